@@ -1,0 +1,14 @@
+#include "engine/Globals.h"
+
+std::uint32_t g_tickStamp = 0;
+bool g_running = true;
+bool g_surfaceLoopActive = true;
+std::string g_programFolder;
+std::string g_preferencePath;
+std::string g_automapFolder;
+std::string g_pictureFile;
+std::uint32_t g_pictureSignature = 0;
+std::uint16_t g_pictureCount = 0;
+Connection* g_connection = nullptr;
+std::uint32_t g_pingMs = 0;
+char g_formatBuffer[FORMAT_BUFFER_SIZE];

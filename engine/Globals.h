@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class Connection;
+
+// State of the main module shared by every subsystem.
+extern std::uint32_t g_tickStamp;           // milliseconds, taken once per frame
+extern bool g_running;                      // ends the outer main loop
+extern bool g_surfaceLoopActive;            // ends the inner loop so the surface is made again
+extern std::string g_programFolder;
+extern std::string g_preferencePath;
+extern std::string g_automapFolder;
+extern std::string g_pictureFile;
+extern std::uint32_t g_pictureSignature;
+extern std::uint16_t g_pictureCount;
+extern Connection* g_connection;
+extern std::uint32_t g_pingMs;
+
+// The shared buffer into which messages and paths are formatted before they are copied.
+const size_t FORMAT_BUFFER_SIZE = 4096;
+extern char g_formatBuffer[FORMAT_BUFFER_SIZE];

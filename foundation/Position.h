@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+// One walking step. Paths are sequences of these bytes.
+enum Direction : std::uint8_t
+{
+	DIRECTION_NORTH = 0,
+	DIRECTION_EAST = 1,
+	DIRECTION_SOUTH = 2,
+	DIRECTION_WEST = 3,
+	DIRECTION_SOUTHWEST = 4,
+	DIRECTION_SOUTHEAST = 5,
+	DIRECTION_NORTHWEST = 6,
+	DIRECTION_NORTHEAST = 7,
+	DIRECTION_NONE = 8
+};
+
+// A square of the game world. x = 65535 with a smaller y marks a place off the map: inventory
+// slot n is (65535, n, 0) and slot s of open container c is (65535, 64 + c, s).
+struct Position
+{
+	Position() = default;
+	Position(std::uint16_t x, std::uint16_t y, std::uint8_t z) : x(x), y(y), z(z) {}
+
+	bool operator==(const Position& other) const { return x == other.x && y == other.y && z == other.z; }
+	bool operator!=(const Position& other) const { return !(*this == other); }
+
+	std::int32_t offsetX(const Position& other) const { return std::int32_t(x) - std::int32_t(other.x); }
+	std::int32_t offsetY(const Position& other) const { return std::int32_t(y) - std::int32_t(other.y); }
+	std::int16_t offsetZ(const Position& other) const { return std::int16_t(std::int16_t(z) - std::int16_t(other.z)); }
+
+	std::int32_t distanceX(const Position& other) const { return std::abs(offsetX(other)); }
+	std::int32_t distanceY(const Position& other) const { return std::abs(offsetY(other)); }
+	std::int16_t distanceZ(const Position& other) const { return std::int16_t(std::abs(offsetZ(other))); }
+
+	// A position is adjacent to itself; squares on other floors never are.
+	bool isAdjacentTo(const Position& other) const
+	{
+		return distanceX(other) <= 1 && distanceY(other) <= 1 && distanceZ(other) == 0;
+	}
+
+	double distanceTo(const Position& other) const
+	{
+		double dx = double(other.x) - double(x);
+		double dy = double(other.y) - double(y);
+		return std::sqrt(dx * dx + dy * dy);
+	}
+
+	// One step away; x and y wrap in 16 bits. Directions above 7 leave the copy unchanged.
+	Position translated(std::uint8_t direction) const
+	{
+		static const std::int8_t stepX[8] = {0, 1, 0, -1, -1, 1, -1, 1};
+		static const std::int8_t stepY[8] = {-1, 0, 1, 0, 1, 1, -1, -1};
+		if(direction > 7)
+			return *this;
+		return Position(std::uint16_t(x + stepX[direction]), std::uint16_t(y + stepY[direction]), z);
+	}
+
+	// Paths are stored with their first step at the back; at most 127 steps are walked.
+	Position translatedByPath(const std::vector<std::uint8_t>& path) const
+	{
+		Position result = *this;
+		size_t steps = path.size() < 127 ? path.size() : 127;
+		for(size_t i = 0; i < steps; ++i)
+			result = result.translated(path[path.size() - 1 - i]);
+		return result;
+	}
+
+	bool moveDown(std::int32_t n = 1)
+	{
+		std::int32_t sum = std::int32_t(z) + n;
+		if(sum > 15)
+			return false;
+		z = std::uint8_t(sum);
+		return true;
+	}
+
+	bool moveUp(std::int32_t n = 1)
+	{
+		std::int32_t difference = std::int32_t(z) - n;
+		if(difference < 0)
+			return false;
+		z = std::uint8_t(difference);
+		return true;
+	}
+
+	bool moveUpDiagonal(std::uint32_t n = 1)
+	{
+		if(std::uint32_t(x) + n > 65535 || std::uint32_t(y) + n > 65535 || z < n || z - n > 15)
+			return false;
+		x = std::uint16_t(x + n);
+		y = std::uint16_t(y + n);
+		z = std::uint8_t(z - n);
+		return true;
+	}
+
+	bool moveDownDiagonal(std::uint32_t n = 1)
+	{
+		if(x < n || y < n || std::uint32_t(z) + n > 15)
+			return false;
+		x = std::uint16_t(x - n);
+		y = std::uint16_t(y - n);
+		z = std::uint8_t(z + n);
+		return true;
+	}
+
+	std::uint16_t x = 0;
+	std::uint16_t y = 0;
+	std::uint8_t z = 0;
+};

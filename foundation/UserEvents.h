@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+class GUI_PanelWindow;
+
+// Work that must not run inside the code asking for it goes through SDL's event queue as a user
+// event; the main loop calls the receiver on the main thread, in queue order.
+enum UserEventCode : std::int32_t
+{
+	USER_EVENT_FIVE_SECOND_TICK = 0,
+	USER_EVENT_SCREENSHOT = 1,
+	USER_EVENT_GUI_CALL = 2,
+	USER_EVENT_PANEL_WINDOW_DROP = 3,
+	USER_EVENT_PANEL_WINDOW_RESIZE = 4,
+	USER_EVENT_SECOND_TICK = 5
+};
+
+typedef void (*GuiEventHandler)(std::uint32_t eventId, std::int32_t value);
+
+void pushScreenshotEvent(const char* fileName, std::uint32_t flag);
+void pushGuiEvent(GuiEventHandler handler, std::uint32_t eventId, std::int32_t value);
+void pushPanelWindowDropEvent(GUI_PanelWindow* window, std::int32_t x, std::int32_t y);
+void pushPanelWindowResizeEvent(GUI_PanelWindow* window, std::int32_t width, std::int32_t height);
+void pushWindowResizedEvent(std::uint32_t windowId, std::int32_t width, std::int32_t height);
+void pushTimerEvent(UserEventCode code);

@@ -1,0 +1,30 @@
+# Shared by scripts/run and scripts/test: installs what is missing and configures a build.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+JOBS="$(nproc 2>/dev/null || echo 2)"
+
+PACKAGES=(build-essential cmake pkg-config ccache
+  libsdl2-dev libcurl4-openssl-dev zlib1g-dev liblzma-dev robin-map-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xfonts-base libgl1-mesa-dri mesa-vulkan-drivers libvulkan-dev
+  clang libclang-rt-14-dev)
+
+install_packages() {
+  local missing=()
+  for package in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# configure_build <folder> <cmake arguments...>
+configure_build() {
+  local folder="$1"; shift
+  cmake -S "$ROOT" -B "$folder" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@" >/dev/null
+}
