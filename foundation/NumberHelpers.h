@@ -20,3 +20,18 @@ inline std::uint16_t minU16(std::uint16_t a, std::uint16_t b) { return a < b ? a
 
 // b when the two are equal or either is not a number.
 inline float maxFloat(float a, float b) { return a > b ? a : b; }
+
+// A uniform draw from [a, b], the bounds swapped when b < a; a without a draw when they are equal.
+// The one generator is seeded from the operating system's entropy: its draws become key bytes.
+std::int32_t randomInt(std::int32_t a, std::int32_t b);
+
+// Widens each modifier pair (Shift 0x3, Ctrl 0xC0, Alt 0x300, GUI 0xC00) and drops every other bit,
+// so key bindings match left and right keys alike and compare the mask exactly.
+std::uint16_t normalizeKeyModifiers(std::uint16_t modifiers);
+
+// The integer scale of the game view: w and h come in as the base size and leave as the base size
+// times the smallest factor from 2 that reaches the target, or times the factor below the one that
+// would pass the maximum. Width and height are settled independently; when neither rule settles
+// one of them by factor 49, both become the maxima.
+void fitScaledSize(std::int32_t& w, std::int32_t& h, std::int32_t targetWidth, std::int32_t targetHeight,
+	std::int32_t maximumWidth, std::int32_t maximumHeight);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <SDL.h>
+#include <string>
+#include <vector>
+
+// One line of the configuration file: the bytes before the first " = " and the bytes after it.
+struct ConfigKey
+{
+	std::string m_key;
+	std::string m_value;
+};
+
+// Opens the streams a ConfigFile reads from and writes to. Tests replace it to feed bytes from
+// memory or to make a write fail part-way.
+typedef SDL_RWops* (*ConfigStreamOpener)(const char* path, const char* mode);
+
+// The configuration-file syntax: a two-line comment header, then one "key = value" per line. Bytes
+// are kept as they are (no trimming, quoting or encoding); keys are case-sensitive.
+//
+// Reading: load, then query. Lines of 4 bytes or fewer and lines that begin with "#" are ignored; one
+// trailing CR is dropped; a line splits at its first " = " (hotkey texts may hold " = " themselves),
+// and a line without one is ignored.
+//
+// Writing: openForWrite, addValue per line in order, then destroy: the destructor writes every entry
+// to a temporary file beside the target and renames it over the target, so a stop or a failed write
+// never leaves an empty or half file; a failed save keeps the old file and logs a warning.
+class ConfigFile
+{
+public:
+	ConfigFile() = default;
+	~ConfigFile();
+	ConfigFile(const ConfigFile&) = delete;
+	ConfigFile& operator=(const ConfigFile&) = delete;
+
+	// False when the file cannot be opened; an empty file loads with no entries.
+	bool load(const std::string& path);
+	// False when the temporary file cannot be created. The target is not touched before destruction.
+	bool openForWrite(const std::string& path);
+
+	// The value of the first entry with the key; empty when there is none.
+	std::string getValue(const std::string& key) const;
+	// The values of all entries with the key, in file order.
+	std::vector<std::string> getValues(const std::string& key) const;
+	// Appends an entry, never replacing one with the same key. Line breaks in either text become
+	// spaces, since they would cut the line.
+	void addValue(const std::string& key, const std::string& value);
+
+	static ConfigStreamOpener setStreamOpener(ConfigStreamOpener opener);
+
+private:
+	bool writeAll();
+	void saveAndClose();
+
+	std::vector<ConfigKey> m_entries;
+	SDL_RWops* m_file = nullptr;
+	std::string m_path;
+};

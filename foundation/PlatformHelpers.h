@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// True for an absolute http:// or https:// address with a host and without whitespace or control
+// bytes: the only kind of address the program hands to the system.
+bool isWebAddress(const std::string& address);
+
+// Opens a web address in the system's browser. Anything that is not a web address is refused with
+// a warning in the diagnostics log, so a setting or a server's text can never start a program or
+// open a local file. Whether the browser opens is not reported.
+void openUrl(const std::string& address);
+
+// The clipboard text converted from UTF-8 to Latin-1, in a buffer the caller frees with SDL_free;
+// null when there is no text or it cannot be converted.
+char* getClipboardTextLatin1();
+
+// Puts a zero-terminated Latin-1 text on the clipboard as UTF-8; does nothing when it cannot be
+// converted.
+void setClipboardTextLatin1(const char* text);

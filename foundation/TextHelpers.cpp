@@ -1,0 +1,131 @@
+#include "foundation/TextHelpers.h"
+
+#include "engine/Globals.h"
+
+#include <SDL.h>
+#include <cstring>
+
+namespace
+{
+const char DIGIT_PAIRS[] =
+	"00010203040506070809"
+	"10111213141516171819"
+	"20212223242526272829"
+	"30313233343536373839"
+	"40414243444546474849"
+	"50515253545556575859"
+	"60616263646566676869"
+	"70717273747576777879"
+	"80818283848586878889"
+	"90919293949596979899";
+}
+
+std::vector<std::string> splitString(const std::string& text, const std::string& separator, std::int32_t count)
+{
+	std::vector<std::string> parts;
+	size_t start = 0;
+	for(std::int32_t cut = 0; count < 0 || cut < count; ++cut)
+	{
+		size_t found = text.find(separator, start);
+		if(found == std::string::npos)
+			break;
+		parts.push_back(text.substr(start, found - start));
+		start = found + separator.size();
+	}
+	parts.push_back(text.substr(start));
+	return parts;
+}
+
+std::string& replaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+	size_t position = 0;
+	while((position = text.find(from, position)) != std::string::npos)
+	{
+		text.replace(position, from.size(), to);
+		position += to.size();
+	}
+	return text;
+}
+
+std::string stripColorCodes(const std::string& text)
+{
+	std::string result;
+	result.reserve(text.size());
+	for(size_t i = 0; i < text.size(); ++i)
+	{
+		if(text[i] == COLOR_ESCAPE)
+			i += 3;
+		else if(text[i] != COLOR_RESET)
+			result.push_back(text[i]);
+	}
+	return result;
+}
+
+std::string copyString(const std::string& text)
+{
+	return text;
+}
+
+std::string formatTime(const char* format, std::time_t time)
+{
+	std::tm local;
+	char buffer[128];
+	if(time == 0 || !localtime_r(&time, &local))
+		return std::string();
+	size_t length = std::strftime(buffer, sizeof(buffer), format, &local);
+	return std::string(buffer, length);
+}
+
+std::string addThousandsSeparators(const std::string& decimal)
+{
+	size_t digitsStart = (!decimal.empty() && decimal[0] == '-') ? 1 : 0;
+	std::string result = decimal;
+	for(size_t position = decimal.size(); position > digitsStart + 3; position -= 3)
+		result.insert(position - 3, 1, ',');
+	return result;
+}
+
+std::string ipToString(std::uint32_t address)
+{
+	int length = SDL_snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%d.%d.%d.%d", int(address & 0xFF),
+		int((address >> 8) & 0xFF), int((address >> 16) & 0xFF), int(address >> 24));
+	return std::string(g_formatBuffer, size_t(length));
+}
+
+std::string& appendCString(std::string& text, const char* tail)
+{
+	return text.append(tail);
+}
+
+std::string& appendUnsigned(std::string& text, std::uint32_t number)
+{
+	return appendDecimal(text, number);
+}
+
+std::string& appendDecimal(std::string& text, std::uint64_t number)
+{
+	char digits[21];
+	char* end = digits + sizeof(digits);
+	char* start = end;
+	while(number >= 100)
+	{
+		start -= 2;
+		std::memcpy(start, DIGIT_PAIRS + (number % 100) * 2, 2);
+		number /= 100;
+	}
+	if(number >= 10)
+	{
+		start -= 2;
+		std::memcpy(start, DIGIT_PAIRS + number * 2, 2);
+	}
+	else
+		*--start = char('0' + number);
+	return text.append(start, size_t(end - start));
+}
+
+std::string makeReservedString(size_t capacity)
+{
+	std::string text;
+	text.reserve(capacity);
+	return text;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+// Game text is Latin-1 bytes in which byte 14 and the three bytes after it (red, green, blue)
+// switch the colour and byte 15 restores it.
+const char COLOR_ESCAPE = 14;
+const char COLOR_RESET = 15;
+
+// Cuts at most count parts at the separator (a negative count means no limit) and always adds the
+// rest of the text as the last part: "a = b = " gives a, b and an empty part; an empty text gives
+// one empty part. The separator must not be empty.
+std::vector<std::string> splitString(const std::string& text, const std::string& separator, std::int32_t count);
+
+// Replaces every occurrence left to right; inserted text is never searched again, so replacing
+// "\n" by "\r\n" changes each line break exactly once. From must not be empty.
+std::string& replaceAll(std::string& text, const std::string& from, const std::string& to);
+
+// A copy without colour escapes; a cut-off escape at the end takes the rest of the text with it.
+std::string stripColorCodes(const std::string& text);
+
+std::string copyString(const std::string& text);
+
+// The local time of a time value in strftime's format; empty for the time value 0, for a time the
+// system cannot convert, and for a text longer than 127 characters.
+std::string formatTime(const char* format, std::time_t time);
+
+// Inserts a comma before every group of three digits counted from the right, a minus sign not
+// counted: -1234 gives -1,234.
+std::string addThousandsSeparators(const std::string& decimal);
+
+// The four bytes of an IPv4 address, lowest first (the wire order). Formats in the shared format
+// buffer, which it overwrites.
+std::string ipToString(std::uint32_t address);
+
+// Chainable appends for building texts without formatting.
+std::string& appendCString(std::string& text, const char* tail);
+std::string& appendUnsigned(std::string& text, std::uint32_t number);
+std::string& appendDecimal(std::string& text, std::uint64_t number);
+std::string makeReservedString(size_t capacity);
