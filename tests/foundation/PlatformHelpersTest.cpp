@@ -1,0 +1,76 @@
+#include "foundation/PlatformHelpers.h"
+
+#include "foundation/DebugLog.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+TEST(PlatformHelpers, OnlyAbsoluteWebAddressesAreOpened)
+{
+	const std::pair<std::string, bool> cases[] = {
+		{"https://example.org/support.php", true},
+		{"http://203.0.113.7/", true},
+		{"http://example.org", true},
+		{"https://example.org/sub.php?page=login", true},
+		{"", false},
+		{"example.org", false},
+		{"file:///etc/passwd", false},
+		{"javascript:alert(1)", false},
+		{"ftp://example.org/", false},
+		{"https://", false},
+		{"https:///local/path", false},
+		{"HTTPS//example.org", false},
+		{"/usr/bin/program", false},
+		{"http://example.org/a b", false},
+		{"http://example.org/\tb", false},
+		{"http://example.org/\nb", false},
+		{"http://example.org/\x7f", false},
+		{"http://example.org/\x85", false},
+		{"http://example.org/\xa0", false},
+		{" http://example.org/", false},
+		{"http://example.org/;rm -rf", false},
+	};
+	for(const auto& c : cases)
+		EXPECT_EQ(isWebAddress(c.first), c.second) << c.first;
+}
+
+TEST(PlatformHelpers, OpenUrlRefusesOtherAddressesWithAWarning)
+{
+	for(const char* address : {"file:///etc/passwd", "calc.exe", "http://a b"})
+	{
+		DebugLog::clear();
+		openUrl(address);
+		ASSERT_EQ(DebugLog::getLines().size(), 1u) << address;
+		EXPECT_EQ(DebugLog::getLines().front().m_kind, DEBUG_LOG_WARNING);
+	}
+	DebugLog::clear();
+}
+
+TEST(PlatformHelpers, ClipboardConvertsBetweenLatin1AndUtf8)
+{
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	// The dummy driver keeps the clipboard in SDL itself; without it there is nothing to test.
+	if(SDL_SetClipboardText("probe") != 0)
+	{
+		SDL_Quit();
+		GTEST_SKIP() << "no clipboard: " << SDL_GetError();
+	}
+
+	setClipboardTextLatin1("caf\xe9 \xa9 ok");
+	char* utf8 = SDL_GetClipboardText();
+	EXPECT_STREQ(utf8, "caf\xc3\xa9 \xc2\xa9 ok");
+	SDL_free(utf8);
+
+	char* latin1 = getClipboardTextLatin1();
+	ASSERT_NE(latin1, nullptr);
+	EXPECT_STREQ(latin1, "caf\xe9 \xa9 ok");
+	SDL_free(latin1);
+
+	SDL_SetClipboardText("\xc3\xbc" "ber");
+	latin1 = getClipboardTextLatin1();
+	ASSERT_NE(latin1, nullptr);
+	EXPECT_STREQ(latin1, "\xfc" "ber");
+	SDL_free(latin1);
+	SDL_Quit();
+}
