@@ -23,7 +23,7 @@ struct FontSheetStyle
 
 const FontSheetStyle FONT_STYLES[3] = {
 	{"6x13-ISO8859-1.pcf.gz", 256, 128, 8, 16, Edge::None},
-	{"7x13B-ISO8859-1.pcf.gz", 512, 128, 16, 16, Edge::Outline},
+	{"6x13-ISO8859-1.pcf.gz", 512, 128, 16, 16, Edge::Outline},
 	{"5x7-ISO8859-1.pcf.gz", 256, 64, 8, 8, Edge::Shadow},
 };
 
