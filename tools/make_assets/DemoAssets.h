@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Canvas.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The signature of the demo picture file: the characters "KMZp" read as a little-endian word.
+const std::uint32_t DEMO_PICTURE_SIGNATURE = 0x705A4D4B;
+
+// The pictures of the demo set, in file order: 0 the main menu background, 1 the sheet of
+// tutorial pictures, 2 font 0, 3 the interface skin, 4 font 1, 5 font 2. False, with a reason in
+// `error`, when a font of the system cannot be read.
+bool makeDemoPictures(std::vector<Canvas>& pictures, std::string& error);
+
+// Writes the demo asset set into `folder` (a path ending with a separator). The same bytes on
+// every run. False, with a reason in `error`, when it cannot be made or written.
+bool writeDemoAssets(const std::string& folder, std::string& error);

@@ -1,0 +1,442 @@
+#include "Skin.h"
+
+#include <cstdint>
+#include <algorithm>
+
+// The skin's look: dark slate surfaces, bronze window frames, gold around the main menu, raised
+// steel buttons that sink when pressed, and light symbols on the small buttons.
+namespace
+{
+const Rgba OUTLINE = {14, 14, 16, 255};
+const Rgba SLATE = {46, 48, 54, 255};
+const Rgba SHADOW = {22, 22, 26, 255};
+const Rgba HIGHLIGHT = {128, 124, 114, 255};
+const Rgba HIGHLIGHT_SOFT = {88, 86, 82, 255};
+const Rgba FRAME_LIGHT = {112, 104, 92, 255};
+const Rgba FRAME = {72, 68, 62, 255};
+const Rgba FRAME_DARK = {40, 38, 35, 255};
+const Rgba BRONZE_LIGHT = {214, 184, 120, 255};
+const Rgba BRONZE = {158, 128, 80, 255};
+const Rgba BRONZE_DARK = {96, 76, 46, 255};
+const Rgba BUTTON_LIGHT = {164, 154, 134, 255};
+const Rgba BUTTON_TOP = {112, 104, 90, 255};
+const Rgba BUTTON_BOTTOM = {74, 69, 60, 255};
+const Rgba BUTTON_DARK = {40, 38, 34, 255};
+const Rgba SUNKEN_TOP = {56, 53, 48, 255};
+const Rgba SUNKEN_BOTTOM = {68, 64, 57, 255};
+const Rgba SYMBOL = {232, 220, 188, 255};
+const Rgba SYMBOL_DISABLED = {104, 102, 98, 255};
+const Rgba WELL = {26, 26, 30, 255};
+const Rgba TRANSPARENT = {0, 0, 0, 0};
+
+enum class Look
+{
+	Normal,
+	Pressed,
+	Disabled
+};
+
+enum class Direction
+{
+	Up,
+	Down,
+	Left,
+	Right
+};
+
+// A small deterministic hash for surface grain; the same pixel always gets the same value.
+int grain(int x, int y)
+{
+	std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
+	h = (h ^ (h >> 13)) * 1274126177u;
+	return static_cast<int>((h ^ (h >> 16)) % 7) - 3;
+}
+
+// Fills a region with stripes across it (`across` true: each row one colour, top to bottom) or
+// down it (each column one colour, left to right), from a list of colours; the last one repeats.
+void stripes(Canvas& canvas, const SkinRegion& r, bool across, std::vector<Rgba> colors)
+{
+	int count = across ? r.h : r.w;
+	for(int i = 0; i < count; ++i)
+	{
+		Rgba color = colors[std::min<size_t>(i, colors.size() - 1)];
+		if(across)
+			canvas.fill(r.x, r.y + i, r.w, 1, color);
+		else
+			canvas.fill(r.x + i, r.y, 1, r.h, color);
+	}
+}
+
+std::vector<Rgba> reversed(std::vector<Rgba> colors)
+{
+	return std::vector<Rgba>(colors.rbegin(), colors.rend());
+}
+
+// The tileable slate surface behind windows, panels and the game view.
+void paintSlate(Canvas& canvas, const SkinRegion& r)
+{
+	for(int y = 0; y < r.h; ++y)
+		for(int x = 0; x < r.w; ++x)
+			canvas.set(r.x + x, r.y + y, shade(SLATE, grain(x / 2, y / 2) + grain(x, y) / 2));
+}
+
+// The main menu's background: darker, with a faint diamond lattice that tiles every 16 pixels.
+void paintLattice(Canvas& canvas, const SkinRegion& r)
+{
+	for(int y = 0; y < r.h; ++y)
+		for(int x = 0; x < r.w; ++x)
+		{
+			bool line = (x + y) % 16 == 0 || (x - y + 32) % 16 == 0;
+			canvas.set(r.x + x, r.y + y, shade({32, 34, 41, 255}, (line ? 7 : 0) + grain(x, y) / 2));
+		}
+}
+
+// A vertical gradient band between two dark rows, used for title bars.
+std::vector<Rgba> titleRows(int height, Rgba top, Rgba bottom, Rgba highlight)
+{
+	std::vector<Rgba> rows = {OUTLINE, highlight};
+	for(int i = 2; i < height - 1; ++i)
+		rows.push_back(mixColors(top, bottom, (i - 2) / float(height - 4)));
+	rows.push_back(SHADOW);
+	return rows;
+}
+
+// The end pieces of a band: the band's rows with an outline and a highlight on the outer side.
+void paintBandEnd(Canvas& canvas, const SkinRegion& r, const std::vector<Rgba>& rows, bool left)
+{
+	stripes(canvas, r, true, rows);
+	int outer = left ? r.x : r.x + r.w - 1;
+	int inner = left ? r.x + 1 : r.x + r.w - 2;
+	canvas.fill(outer, r.y, 1, r.h, OUTLINE);
+	canvas.fill(inner, r.y + 1, 1, r.h - 2, left ? FRAME_LIGHT : FRAME_DARK);
+	canvas.set(outer, r.y, TRANSPARENT);
+}
+
+// The six-pixel gold frame of the main menu, from the outside in.
+const std::vector<Rgba> GOLD_PROFILE = {OUTLINE, BRONZE_LIGHT, BRONZE, BRONZE_DARK, {42, 36, 28, 255}, {20, 18, 16, 255}};
+
+// A corner of the gold frame: every pixel takes the profile colour of its nearer outer edge.
+void paintGoldCorner(Canvas& canvas, const SkinRegion& r, bool right, bool bottom)
+{
+	for(int y = 0; y < r.h; ++y)
+		for(int x = 0; x < r.w; ++x)
+		{
+			int across = right ? r.w - 1 - x : x;
+			int down = bottom ? r.h - 1 - y : y;
+			Rgba color = GOLD_PROFILE[std::min(across, down)];
+			if(across == 0 && down == 0)
+				color = TRANSPARENT;
+			else if(across + down == 1)
+				color = OUTLINE;
+			canvas.set(r.x + x, r.y + y, color);
+		}
+}
+
+// The three-pixel rim of the context menu, alike from both sides.
+const std::vector<Rgba> MENU_RIM = {OUTLINE, BRONZE, OUTLINE};
+
+void paintMenuCorner(Canvas& canvas, const SkinRegion& r, bool right, bool bottom)
+{
+	canvas.fill(r.x, r.y, 3, 3, OUTLINE);
+	canvas.set(r.x + 1, r.y + 1, BRONZE);
+	canvas.set(r.x + (right ? 2 : 0), r.y + (bottom ? 2 : 0), TRANSPARENT);
+}
+
+// A raised or sunken plate with a one-pixel outline and rounded corners.
+void paintPlate(Canvas& canvas, int x, int y, int w, int h, Look look)
+{
+	canvas.outline(x, y, w, h, OUTLINE);
+	if(look == Look::Pressed)
+	{
+		canvas.fillVerticalGradient(x + 1, y + 1, w - 2, h - 2, SUNKEN_TOP, SUNKEN_BOTTOM);
+		canvas.bevel(x + 1, y + 1, w - 2, h - 2, BUTTON_DARK, {92, 86, 76, 255});
+	}
+	else if(look == Look::Disabled)
+	{
+		canvas.fill(x + 1, y + 1, w - 2, h - 2, {60, 60, 62, 255});
+		canvas.bevel(x + 1, y + 1, w - 2, h - 2, {84, 84, 86, 255}, {44, 44, 46, 255});
+	}
+	else
+	{
+		canvas.fillVerticalGradient(x + 1, y + 1, w - 2, h - 2, BUTTON_TOP, BUTTON_BOTTOM);
+		canvas.bevel(x + 1, y + 1, w - 2, h - 2, BUTTON_LIGHT, BUTTON_DARK);
+	}
+	for(int corner = 0; corner < 4; ++corner)
+		canvas.set(x + (corner & 1) * (w - 1), y + (corner >> 1) * (h - 1), TRANSPARENT);
+}
+
+// A filled triangle `size` pixels deep pointing in `direction`, centred on (cx, cy); with `even`
+// the centre lies between pixel cx - 1 and cx across the direction (for plates of even size).
+void paintTriangle(Canvas& canvas, int cx, int cy, int size, Direction direction, bool even, Rgba color)
+{
+	bool vertical = direction == Direction::Up || direction == Direction::Down;
+	bool towardsStart = direction == Direction::Up || direction == Direction::Left;
+	int start = (vertical ? cy : cx) - size / 2;
+	int centre = vertical ? cx : cy;
+	for(int depth = 0; depth < size; ++depth)
+	{
+		int along = towardsStart ? start + depth : start + size - 1 - depth;
+		for(int across = centre - depth - (even ? 1 : 0); across <= centre + depth; ++across)
+			canvas.set(vertical ? across : along, vertical ? along : across, color);
+	}
+}
+
+void paintArrowButton(Canvas& canvas, const SkinRegion& r, Direction direction, Look look)
+{
+	paintPlate(canvas, r.x, r.y, r.w, r.h, look);
+	int shift = look == Look::Pressed ? 1 : 0;
+	paintTriangle(canvas, r.x + 6 + shift, r.y + 6 + shift, 4, direction, true, SYMBOL);
+}
+
+void paintButton(Canvas& canvas, const SkinRegion& r, Look look)
+{
+	paintPlate(canvas, r.x, r.y, r.w, r.h, look);
+	if(look == Look::Normal)
+		canvas.fill(r.x + 2, r.y + 1, r.w - 4, 1, {196, 184, 160, 255});
+}
+
+// The tabs at the game view's edges that open and close sidebars.
+void paintSidebarButton(Canvas& canvas, const SkinRegion& r, Direction direction, Look look)
+{
+	paintPlate(canvas, r.x, r.y, r.w, r.h, look);
+	int shift = look == Look::Pressed ? 1 : 0;
+	Rgba color = look == Look::Disabled ? SYMBOL_DISABLED : SYMBOL;
+	paintTriangle(canvas, r.x + 4 + shift, r.y + 13 + shift, 3, direction, false, color);
+}
+
+// The thumb of the scroll bars: a bronze knob whose halves are also its end caps.
+void paintKnob(Canvas& canvas, const SkinRegion& r)
+{
+	canvas.fill(r.x, r.y, r.w, r.h, BRONZE);
+	canvas.outline(r.x, r.y, r.w, r.h, OUTLINE);
+	canvas.bevel(r.x + 1, r.y + 1, r.w - 2, r.h - 2, BRONZE_LIGHT, BRONZE_DARK);
+	for(int corner = 0; corner < 4; ++corner)
+		canvas.set(r.x + (corner & 1) * (r.w - 1), r.y + (corner >> 1) * (r.h - 1), TRANSPARENT);
+}
+
+const std::vector<Rgba> KNOB_PROFILE = {OUTLINE, BRONZE_LIGHT, BRONZE, BRONZE, BRONZE, BRONZE,
+	BRONZE, BRONZE, BRONZE, BRONZE, BRONZE_DARK, OUTLINE};
+
+void paintTrack(Canvas& canvas, const SkinRegion& r, bool across)
+{
+	stripes(canvas, r, across, {SHADOW, WELL, WELL, WELL, WELL, WELL, WELL, WELL, WELL, WELL, WELL, {50, 50, 54, 255}});
+}
+
+void paintCheckBox(Canvas& canvas, const SkinRegion& r, bool checked)
+{
+	canvas.fill(r.x, r.y, r.w, r.h, WELL);
+	canvas.bevel(r.x, r.y, r.w, r.h, OUTLINE, HIGHLIGHT);
+	canvas.bevel(r.x + 1, r.y + 1, r.w - 2, r.h - 2, SHADOW, {40, 40, 44, 255});
+	if(!checked)
+		return;
+	const int tick[][2] = {{2, 6}, {3, 7}, {4, 8}, {5, 7}, {6, 6}, {7, 5}, {8, 4}, {9, 3}};
+	for(const auto& point : tick)
+	{
+		canvas.set(r.x + point[0], r.y + point[1], BRONZE_LIGHT);
+		canvas.set(r.x + point[0], r.y + point[1] - 1, BRONZE_LIGHT);
+	}
+}
+
+// The mark in a resizable panel window's lower-left corner: three short diagonal grooves.
+void paintResizeMark(Canvas& canvas, const SkinRegion& r)
+{
+	for(int length = 4; length <= 12; length += 4)
+		for(int t = 0; t < length; ++t)
+		{
+			int x = r.x + t;
+			int y = r.y + r.h - length + t;
+			canvas.set(x, y, HIGHLIGHT);
+			canvas.set(x + 1, y, OUTLINE);
+		}
+}
+
+// Marks the place a dragged panel window left: dark diagonal hatching that tiles seamlessly.
+void paintDropSlot(Canvas& canvas, const SkinRegion& r)
+{
+	for(int y = 0; y < r.h; ++y)
+		for(int x = 0; x < r.w; ++x)
+			canvas.set(r.x + x, r.y + y, (x + y) % 8 < 2 ? Rgba{58, 50, 38, 255} : Rgba{24, 24, 28, 255});
+}
+
+void paintCloseSymbol(Canvas& canvas, const SkinRegion& r, Look look)
+{
+	paintPlate(canvas, r.x, r.y, r.w, r.h, look);
+	int shift = look == Look::Pressed ? 1 : 0;
+	for(int i = 0; i < 5; ++i)
+	{
+		canvas.set(r.x + 4 + i + shift, r.y + 4 + i + shift, SYMBOL);
+		canvas.set(r.x + 8 - i + shift, r.y + 4 + i + shift, SYMBOL);
+	}
+}
+
+void paintMinimiseSymbol(Canvas& canvas, const SkinRegion& r, Look look)
+{
+	paintPlate(canvas, r.x, r.y, r.w, r.h, look);
+	int shift = look == Look::Pressed ? 1 : 0;
+	canvas.fill(r.x + 3 + shift, r.y + 7 + shift, 6, 2, SYMBOL);
+}
+
+void paintSlotFrame(Canvas& canvas, const SkinRegion& r)
+{
+	canvas.fill(r.x + 1, r.y + 1, r.w - 2, r.h - 2, {34, 35, 40, 255});
+	canvas.bevel(r.x, r.y, r.w, r.h, OUTLINE, HIGHLIGHT);
+	canvas.bevel(r.x + 1, r.y + 1, r.w - 2, r.h - 2, SHADOW, HIGHLIGHT_SOFT);
+}
+
+std::vector<SkinRegion> buildRegions()
+{
+	const std::vector<Rgba> darkStrip = {SHADOW, OUTLINE};
+	const std::vector<Rgba> lightStrip = {HIGHLIGHT, HIGHLIGHT_SOFT};
+	const std::vector<Rgba> leftBorder = {OUTLINE, FRAME_LIGHT, FRAME, FRAME_DARK};
+	const std::vector<Rgba> rightBorder = {FRAME_LIGHT, FRAME, FRAME_DARK, OUTLINE};
+	const std::vector<Rgba> bottomBorder = {FRAME_LIGHT, FRAME, FRAME_DARK, OUTLINE};
+	const std::vector<Rgba> dialogTitle = titleRows(17, {66, 62, 56, 255}, {40, 38, 35, 255}, FRAME_LIGHT);
+	const std::vector<Rgba> panelTitle = titleRows(15, {112, 94, 64, 255}, {70, 58, 40, 255}, BRONZE_LIGHT);
+
+	auto band = [](std::vector<Rgba> colors, bool across) {
+		return [=](Canvas& c, const SkinRegion& r) { stripes(c, r, across, colors); };
+	};
+	auto bandEnd = [](std::vector<Rgba> rows, bool left) {
+		return [=](Canvas& c, const SkinRegion& r) { paintBandEnd(c, r, rows, left); };
+	};
+	auto arrow = [](Direction direction, Look look) {
+		return [=](Canvas& c, const SkinRegion& r) { paintArrowButton(c, r, direction, look); };
+	};
+	auto button = [](Look look) { return [=](Canvas& c, const SkinRegion& r) { paintButton(c, r, look); }; };
+	auto tab = [](Direction direction, Look look) {
+		return [=](Canvas& c, const SkinRegion& r) { paintSidebarButton(c, r, direction, look); };
+	};
+	auto goldCorner = [](bool right, bool bottom) {
+		return [=](Canvas& c, const SkinRegion& r) { paintGoldCorner(c, r, right, bottom); };
+	};
+	auto menuCorner = [](bool right, bool bottom) {
+		return [=](Canvas& c, const SkinRegion& r) { paintMenuCorner(c, r, right, bottom); };
+	};
+
+	std::vector<SkinRegion> regions = {
+		// Surfaces and the thin strips that frame panels, boxes and the game view.
+		{"background", 0, 0, 96, 96, paintSlate},
+		{"shadow strip across", 0, 96, 96, 2, band(darkStrip, true)},
+		{"shadow strip down", 0, 98, 2, 96, band(darkStrip, false)},
+		{"light strip across", 210, 198, 96, 2, band(lightStrip, true)},
+		{"light strip down", 276, 0, 2, 96, band(lightStrip, false)},
+		{"panel corner", 308, 198, 2, 2, band({HIGHLIGHT, SHADOW}, false)},
+
+		// Dialog windows: title bar, side and bottom borders.
+		{"dialog title bar", 114, 183, 96, 17, band(dialogTitle, true)},
+		{"dialog title bar left end", 106, 183, 4, 17, bandEnd(dialogTitle, true)},
+		{"dialog title bar right end", 110, 183, 4, 17, bandEnd(dialogTitle, false)},
+		{"window left border", 256, 0, 4, 96, band(leftBorder, false)},
+		{"window right border", 260, 0, 4, 96, band(rightBorder, false)},
+
+		// Panel windows: title band and grip; the grip is also the dialogs' bottom border.
+		{"panel window title band", 2, 178, 96, 15, band(panelTitle, true)},
+		{"panel window title left end", 98, 178, 4, 15, bandEnd(panelTitle, true)},
+		{"panel window title right end", 102, 178, 4, 15, bandEnd(panelTitle, false)},
+		{"bottom border", 2, 193, 96, 4, band(bottomBorder, true)},
+		{"bottom border left end", 98, 193, 4, 4, bandEnd(bottomBorder, true)},
+		{"bottom border right end", 102, 193, 4, 4, bandEnd(bottomBorder, false)},
+		{"separator", 2, 192, 96, 2, band({SHADOW, FRAME_LIGHT}, true)},
+		{"panel window resize mark", 258, 98, 16, 16, paintResizeMark},
+		{"dropped panel window slot", 416, 416, 96, 96, paintDropSlot},
+
+		// The context menu's rim.
+		{"menu rim across", 2, 211, 96, 3, band(MENU_RIM, true)},
+		{"menu rim down", 349, 0, 3, 96, band(MENU_RIM, false)},
+		{"menu corner top left", 98, 201, 3, 3, menuCorner(false, false)},
+		{"menu corner top right", 101, 201, 3, 3, menuCorner(true, false)},
+		{"menu corner bottom left", 98, 204, 3, 3, menuCorner(false, true)},
+		{"menu corner bottom right", 101, 204, 3, 3, menuCorner(true, true)},
+
+		// The main menu's gold frame.
+		{"main menu background", 11, 214, 32, 32, paintLattice},
+		{"main menu left edge", 0, 214, 6, 32, band(GOLD_PROFILE, false)},
+		{"main menu right edge", 5, 214, 6, 32, band(reversed(GOLD_PROFILE), false)},
+		{"main menu top edge", 43, 214, 32, 6, band(GOLD_PROFILE, true)},
+		{"main menu bottom edge", 43, 219, 32, 6, band(reversed(GOLD_PROFILE), true)},
+		{"main menu corner top left", 43, 225, 5, 5, goldCorner(false, false)},
+		{"main menu corner top right", 49, 225, 5, 5, goldCorner(true, false)},
+		{"main menu corner bottom left", 43, 231, 5, 5, goldCorner(false, true)},
+		{"main menu corner bottom right", 49, 231, 5, 5, goldCorner(true, true)},
+
+		// Scroll bars.
+		{"scroll track across", 2, 199, 96, 12, [](Canvas& c, const SkinRegion& r) { paintTrack(c, r, true); }},
+		{"scroll track down", 264, 0, 12, 96, [](Canvas& c, const SkinRegion& r) { paintTrack(c, r, false); }},
+		{"scroll up", 232, 64, 12, 12, arrow(Direction::Up, Look::Normal)},
+		{"scroll down", 244, 64, 12, 12, arrow(Direction::Down, Look::Normal)},
+		{"scroll left", 232, 76, 12, 12, arrow(Direction::Left, Look::Normal)},
+		{"scroll right", 244, 76, 12, 12, arrow(Direction::Right, Look::Normal)},
+		{"scroll up pressed", 234, 122, 12, 12, arrow(Direction::Up, Look::Pressed)},
+		{"scroll down pressed", 246, 122, 12, 12, arrow(Direction::Down, Look::Pressed)},
+		{"scroll left pressed", 234, 134, 12, 12, arrow(Direction::Left, Look::Pressed)},
+		{"scroll right pressed", 246, 134, 12, 12, arrow(Direction::Right, Look::Pressed)},
+		{"scroll thumb", 220, 64, 12, 12, paintKnob},
+		{"scroll thumb middle across", 290, 0, 32, 12, band(KNOB_PROFILE, true)},
+		{"scroll thumb middle down", 278, 0, 12, 32, band(KNOB_PROFILE, false)},
+
+		// Check boxes, also the ticks of context menu entries.
+		{"check box", 308, 96, 12, 12, [](Canvas& c, const SkinRegion& r) { paintCheckBox(c, r, false); }},
+		{"check box ticked", 308, 108, 12, 12, [](Canvas& c, const SkinRegion& r) { paintCheckBox(c, r, true); }},
+
+		// Push buttons, by style: normal, then pressed.
+		{"button 34", 174, 138, 34, 20, button(Look::Normal)},
+		{"button 34 pressed", 174, 158, 34, 20, button(Look::Pressed)},
+		{"button 42", 60, 372, 42, 13, button(Look::Normal)},
+		{"button 42 pressed", 60, 385, 42, 13, button(Look::Pressed)},
+		{"button 43", 2, 138, 43, 20, button(Look::Normal)},
+		{"button 43 pressed", 2, 158, 43, 20, button(Look::Pressed)},
+		{"button 44", 75, 452, 43, 20, button(Look::Normal)},
+		{"button 44 pressed", 75, 472, 43, 20, button(Look::Pressed)},
+		{"button 45", 118, 452, 43, 20, button(Look::Normal)},
+		{"button 45 pressed", 118, 472, 43, 20, button(Look::Pressed)},
+		{"button 48", 0, 255, 48, 20, button(Look::Normal)},
+		{"button 48 pressed", 48, 255, 48, 20, button(Look::Pressed)},
+		{"button 58", 236, 252, 58, 20, button(Look::Normal)},
+		{"button 58 pressed", 294, 252, 58, 20, button(Look::Pressed)},
+		{"button 75", 0, 452, 75, 20, button(Look::Normal)},
+		{"button 75 pressed", 0, 472, 75, 20, button(Look::Pressed)},
+		{"button 86", 45, 138, 86, 20, button(Look::Normal)},
+		{"button 86 pressed", 45, 158, 86, 20, button(Look::Pressed)},
+		{"button 87", 180, 404, 86, 20, button(Look::Normal)},
+		{"button 87 pressed", 266, 404, 86, 20, button(Look::Pressed)},
+		{"button 88", 352, 96, 86, 20, button(Look::Normal)},
+		{"button 88 pressed", 352, 116, 86, 20, button(Look::Pressed)},
+
+		// The tabs beside the game view: open and close a right sidebar (upper row), a left one.
+		{"open right sidebar disabled", 352, 458, 9, 27, tab(Direction::Right, Look::Disabled)},
+		{"open right sidebar pressed", 361, 458, 9, 27, tab(Direction::Right, Look::Pressed)},
+		{"open right sidebar", 370, 458, 9, 27, tab(Direction::Right, Look::Normal)},
+		{"close right sidebar disabled", 379, 458, 9, 27, tab(Direction::Left, Look::Disabled)},
+		{"close right sidebar pressed", 388, 458, 9, 27, tab(Direction::Left, Look::Pressed)},
+		{"close right sidebar", 397, 458, 9, 27, tab(Direction::Left, Look::Normal)},
+		{"open left sidebar disabled", 352, 485, 9, 27, tab(Direction::Left, Look::Disabled)},
+		{"open left sidebar", 361, 485, 9, 27, tab(Direction::Left, Look::Normal)},
+		{"open left sidebar pressed", 370, 485, 9, 27, tab(Direction::Left, Look::Pressed)},
+		{"close left sidebar disabled", 379, 485, 9, 27, tab(Direction::Right, Look::Disabled)},
+		{"close left sidebar pressed", 388, 485, 9, 27, tab(Direction::Right, Look::Pressed)},
+		{"close left sidebar", 397, 485, 9, 27, tab(Direction::Right, Look::Normal)},
+
+		// The title icons of panel windows and the frame of item slots.
+		{"close window", 222, 98, 12, 12, [](Canvas& c, const SkinRegion& r) { paintCloseSymbol(c, r, Look::Normal); }},
+		{"close window pressed", 222, 110, 12, 12, [](Canvas& c, const SkinRegion& r) { paintCloseSymbol(c, r, Look::Pressed); }},
+		{"minimise window", 234, 98, 12, 12, [](Canvas& c, const SkinRegion& r) { paintMinimiseSymbol(c, r, Look::Normal); }},
+		{"minimise window pressed", 234, 110, 12, 12, [](Canvas& c, const SkinRegion& r) { paintMinimiseSymbol(c, r, Look::Pressed); }},
+		{"item slot", 186, 64, 34, 34, paintSlotFrame},
+	};
+	return regions;
+}
+}
+
+const std::vector<SkinRegion>& skinRegions()
+{
+	static const std::vector<SkinRegion> regions = buildRegions();
+	return regions;
+}
+
+Canvas makeSkin()
+{
+	Canvas skin(SKIN_SIZE, SKIN_SIZE);
+	for(const SkinRegion& region : skinRegions())
+		region.paint(skin, region);
+	return skin;
+}
