@@ -162,6 +162,7 @@ void Engine::shutdown()
 	{
 		SDL_DestroyWindow(m_window);
 		m_window = nullptr;
+		m_windowId = 0;
 	}
 	saveConfig();
 }

@@ -112,6 +112,7 @@ bool Engine::recreateWindow(bool vulkanWindow, bool openglWindow)
 	{
 		SDL_DestroyWindow(m_window);
 		m_window = nullptr;
+		m_windowId = 0;
 	}
 	std::uint32_t flags = prepareWindowGeometry();
 	if(vulkanWindow)
