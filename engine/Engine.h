@@ -193,7 +193,6 @@ public:
 	Rect& getGameViewRect() { return m_gameViewRect; }
 	std::int32_t getWindowWidth() const { return m_windowWidth; }
 	std::int32_t getWindowHeight() const { return m_windowHeight; }
-	bool isMaximized() const { return m_maximized; }
 	std::uint8_t getRendererId() const { return m_rendererId; }
 	void setRendererId(std::uint8_t id) { m_rendererId = id; }
 	const std::vector<std::uint8_t>& getUsableRendererIds() const { return m_usableRendererIds; }
