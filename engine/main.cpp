@@ -1,6 +1,6 @@
-#include <SDL.h>
+#include "engine/Program.h"
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
-	return 0;
+	return runProgram(argc, argv);
 }

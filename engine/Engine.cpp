@@ -1,0 +1,283 @@
+#include "engine/Engine.h"
+
+#include "engine/Globals.h"
+#include "foundation/MessageBox.h"
+#include "foundation/UserEvents.h"
+#include "game/Game.h"
+#include "gui/GUI_Window.h"
+#include "net/Connection.h"
+#include "net/ProtocolGame.h"
+#include "net/ProtocolLogin.h"
+#include "ui/dialogs/MainMenu.h"
+#include "world/Map.h"
+
+#include <algorithm>
+#include <cstdio>
+
+Engine g_engine;
+
+namespace
+{
+const std::int32_t MAXIMUM_SIDEBARS = 64;
+const std::int32_t FIRST_LEFT_SIDEBAR_ID = 2000;
+const std::int32_t FIRST_EXTRA_RIGHT_SIDEBAR_ID = 1000;
+const std::int32_t MAXIMUM_CONSOLE_HEIGHT = 16384;
+
+// The automatic screenshot is taken on the second tick after arming; the sixth tick disarms it.
+const std::uint8_t AUTO_SCREENSHOT_TAKE_TICK = 1;
+const std::uint8_t AUTO_SCREENSHOT_LAST_TICK = 5;
+
+struct FontLayout
+{
+	std::int32_t pictureWidth, pictureHeight, cellWidth, cellHeight, lineHeight;
+};
+const FontLayout FONT_LAYOUTS[FONT_COUNT] = {
+	{256, 128, 8, 16, 14},
+	{512, 128, 16, 16, 16},
+	{256, 64, 8, 8, 8},
+};
+const std::int32_t FONT_COLUMNS = 32;
+const std::int32_t FONT_ROWS = 7;
+
+// A sidebar id from the settings: none, or one of the first 64 counted from the first id.
+std::int32_t keepSidebarId(std::int32_t id, std::int32_t none, std::int32_t first)
+{
+	if(id < first)
+		return none;
+	return std::min(id, first + MAXIMUM_SIDEBARS - 1);
+}
+
+bool isOnSomeDisplay(std::int32_t x, std::int32_t y)
+{
+	std::int32_t displays = SDL_GetNumVideoDisplays();
+	for(std::int32_t display = 0; display < displays; ++display)
+	{
+		SDL_Rect bounds;
+		if(SDL_GetDisplayBounds(display, &bounds) == 0 && x >= bounds.x && y >= bounds.y &&
+			x - bounds.x < bounds.w && y - bounds.y < bounds.h)
+			return true;
+	}
+	return false;
+}
+}
+
+Engine::Engine() : m_rendererId(m_usableRendererIds.back())
+{
+}
+
+Engine::~Engine() = default;
+
+void Engine::keepSettingsInBounds()
+{
+	m_lastLeftSidebarId = keepSidebarId(m_lastLeftSidebarId, -1, FIRST_LEFT_SIDEBAR_ID);
+	m_lastRightSidebarId = keepSidebarId(m_lastRightSidebarId, 1, FIRST_EXTRA_RIGHT_SIDEBAR_ID);
+	m_consoleHeight = std::clamp(m_consoleHeight, 0, MAXIMUM_CONSOLE_HEIGHT);
+
+	// A window from another desktop must not open out of reach or larger than this one.
+	SDL_Rect desktop = {0, 0, 16384, 16384};
+	SDL_GetDisplayUsableBounds(0, &desktop);
+	m_windowedWidth = std::clamp(m_windowedWidth, 1, std::max(desktop.w, 1));
+	m_windowedHeight = std::clamp(m_windowedHeight, 1, std::max(desktop.h, 1));
+	m_windowWidth = std::clamp(m_windowWidth, 1, std::max(desktop.w, 1));
+	m_windowHeight = std::clamp(m_windowHeight, 1, std::max(desktop.h, 1));
+	bool centred = SDL_WINDOWPOS_ISCENTERED(m_windowX) && SDL_WINDOWPOS_ISCENTERED(m_windowY);
+	if(!centred && !isOnSomeDisplay(m_windowX, m_windowY))
+	{
+		m_windowX = SDL_WINDOWPOS_CENTERED;
+		m_windowY = SDL_WINDOWPOS_CENTERED;
+	}
+}
+
+void Engine::createWindow()
+{
+	SDL_DisplayMode desktop;
+	if(SDL_GetDesktopDisplayMode(0, &desktop) == 0)
+	{
+		setFullscreenMode(desktop.w, desktop.h, displayModeBits(desktop.format), desktop.refresh_rate);
+	}
+	loadConfig();
+	keepSettingsInBounds();
+
+	std::uint32_t flags = prepareWindowGeometry();
+	m_window = SDL_CreateWindow("Quellmark", m_windowX, m_windowY, m_windowWidth, m_windowHeight, flags);
+	if(!m_window)
+	{
+		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Couldn't create SDL Window: %s", SDL_GetError());
+		showErrorMessageBox(true, g_formatBuffer);
+		g_running = false;
+		return;
+	}
+	adoptNewWindow();
+	m_frameLimiterOn = !m_nolimitFramerate && !m_verticalSync;
+
+	for(std::uint8_t font = 0; font < FONT_COUNT; ++font)
+	{
+		const FontLayout& layout = FONT_LAYOUTS[font];
+		buildFont(font, layout.pictureWidth, layout.pictureHeight, FONT_COLUMNS, FONT_ROWS, layout.cellWidth,
+			layout.cellHeight, layout.lineHeight);
+	}
+	openMainMenu();
+	setupKeyBindings(false);
+}
+
+void Engine::adoptNewWindow()
+{
+	if(m_fullscreen)
+	{
+		applyFullscreenDisplayMode();
+		SDL_DisplayMode mode;
+		if(SDL_GetWindowDisplayMode(m_window, &mode) == 0)
+		{
+			m_windowWidth = mode.w;
+			m_windowHeight = mode.h;
+		}
+	}
+	else
+	{
+		SDL_SetWindowMinimumSize(m_window, MINIMUM_WINDOW_WIDTH, MINIMUM_WINDOW_HEIGHT);
+		// The minimum may have grown the window: keep the size it really has.
+		SDL_GetWindowSize(m_window, &m_windowWidth, &m_windowHeight);
+	}
+	m_windowId = SDL_GetWindowID(m_window);
+	pushWindowResizedEvent(m_windowId, m_windowWidth, m_windowHeight);
+}
+
+void Engine::shutdown()
+{
+	if(m_window && !m_fullscreen)
+	{
+		// The restored geometry is saved together with the maximised flag.
+		if(m_maximized)
+			SDL_RestoreWindow(m_window);
+		SDL_GetWindowPosition(m_window, &m_windowX, &m_windowY);
+		SDL_GetWindowSize(m_window, &m_windowWidth, &m_windowHeight);
+		m_windowedWidth = m_windowWidth;
+		m_windowedHeight = m_windowHeight;
+	}
+	closeDialogs();
+	closeSidePanels();
+	deleteClosedWindows();
+	m_surface.reset();
+	if(m_window)
+	{
+		SDL_DestroyWindow(m_window);
+		m_window = nullptr;
+		m_windowId = 0;
+	}
+	saveConfig();
+}
+
+void Engine::update()
+{
+	if(m_inGame)
+		g_map.update();
+}
+
+void Engine::onFiveSecondTick()
+{
+	deleteClosedWindows();
+	g_game.sampleExperience();
+	g_game.sendPing();
+	if(m_inGame)
+		g_game.updateValidationTimer();
+	else
+		g_game.setValidationTimer(0);
+}
+
+void Engine::onSecondTick()
+{
+	if(!m_autoScreenshotPending)
+		return;
+	if(m_autoScreenshotCounter == AUTO_SCREENSHOT_TAKE_TICK)
+		takeScreenshot();
+	if(m_autoScreenshotCounter < AUTO_SCREENSHOT_LAST_TICK)
+		++m_autoScreenshotCounter;
+	else
+	{
+		m_autoScreenshotPending = false;
+		m_autoScreenshotCounter = 0;
+	}
+}
+
+void Engine::onWindowMoved(std::int32_t x, std::int32_t y)
+{
+	if(m_maximized || m_fullscreen)
+		return;
+	m_windowX = x;
+	m_windowY = y;
+}
+
+void Engine::onWindowResized(std::int32_t width, std::int32_t height)
+{
+	m_windowWidth = width;
+	m_windowHeight = height;
+	if(!m_maximized && !m_fullscreen)
+	{
+		m_windowedWidth = width;
+		m_windowedHeight = height;
+	}
+	if(m_surface)
+		m_surface->onResize(width, height);
+	for(GUI_Window* dialog : m_waitingDialogs)
+		dialog->placeOnScreen(width, height);
+	if(m_currentDialog)
+		m_currentDialog->placeOnScreen(width, height);
+	if(m_mainMenuWindow)
+		m_mainMenuWindow->placeOnScreen(width, height);
+	if(m_inGame)
+		updateLayout();
+}
+
+Connection* Engine::connect(bool game)
+{
+	closeConnection();
+	if(game)
+	{
+		if(!hasSelectedCharacter())
+			return nullptr;
+		const CharacterDetail& character = getSelectedCharacter();
+		g_connection = new Connection(character.m_worldAddress, character.m_worldPort, m_proxy, m_proxyAuth,
+			new ProtocolGame());
+	}
+	else
+	{
+		auto port = std::uint16_t(SDL_strtoul(m_loginPort.c_str(), nullptr, 10));
+		g_connection = new Connection(m_loginHost, port, m_proxy, m_proxyAuth, new ProtocolLogin());
+	}
+	return g_connection;
+}
+
+void Engine::closeConnection()
+{
+	delete g_connection;
+	g_connection = nullptr;
+}
+
+const std::string& Engine::getHotkeyText(std::uint8_t index) const
+{
+	static const std::string none;
+	return index < HOTKEY_COUNT ? m_hotkeyTexts[index].m_text : none;
+}
+
+void Engine::setHotkeyText(std::uint8_t index, std::string text)
+{
+	if(index < HOTKEY_COUNT)
+		m_hotkeyTexts[index].m_text = std::move(text);
+}
+
+const VipData* Engine::findVipData(std::uint32_t playerId) const
+{
+	auto found = m_vipData.find(playerId);
+	return found == m_vipData.end() ? nullptr : &found->second;
+}
+
+void Engine::setVipData(std::uint32_t playerId, std::string description, std::uint32_t icon, bool notify)
+{
+	m_vipData[playerId] = VipData{std::move(description), icon, notify};
+}
+
+const CharacterDetail& Engine::getSelectedCharacter() const
+{
+	static const CharacterDetail none;
+	return hasSelectedCharacter() ? m_characterList[size_t(m_selectedCharacter)] : none;
+}

@@ -1,0 +1,615 @@
+#pragma once
+
+// The program's central object: the window, the current rendering surface, the dialogs and side
+// panels, the player's options and hotkey texts, the key bindings, the login data of the session
+// and the screen layout. One global instance, g_engine, used from the main thread only.
+//
+// [SECTION] Records and tables
+// [SECTION] Lifecycle, window and back-end selection
+// [SECTION] Input, frame, dialogs, settings and fonts
+// [SECTION] Accessors: window, screen and rendering
+// [SECTION] Accessors: display of the world
+// [SECTION] Accessors: controls, modes and input state
+// [SECTION] Accessors: hotkeys
+// [SECTION] Accessors: chat, messages, ignore and white lists
+// [SECTION] Accessors: automatic screenshots
+// [SECTION] Accessors: side panels and NPC trade
+// [SECTION] Accessors: login and character list
+// [SECTION] Fields
+
+#include "engine/HotkeyUsage.h"
+#include "engine/ThingLocation.h"
+#include "engine/VipData.h"
+#include "foundation/Rect.h"
+#include "net/CharacterDetail.h"
+#include "render/Surface.h"
+
+#include <SDL.h>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Connection;
+class GUI_ContextMenu;
+class GUI_Panel;
+class GUI_PanelWindow;
+class GUI_ToolTip;
+class GUI_Window;
+
+// [SECTION] Records and tables
+
+// The rendering back ends by the number the settings file and the switches use.
+enum RendererId : std::uint8_t
+{
+	RENDERER_SOFTWARE = 0,
+	RENDERER_OPENGL_LEGACY = 1,
+	RENDERER_DIRECT3D9 = 2,
+	RENDERER_DIRECT3D7 = 3,
+	RENDERER_DIRECT3D11 = 4,
+	RENDERER_VULKAN = 5,
+	RENDERER_OPENGLES = 6,
+	RENDERER_OPENGLES2 = 7,
+	RENDERER_OPENGL_CORE = 8
+};
+
+// The lighting switch: off, the plain light map, or the smooth one.
+enum LightingMode : std::uint8_t
+{
+	LIGHTING_OFF = 0,
+	LIGHTING_PLAIN = 1,
+	LIGHTING_SMOOTH = 2
+};
+
+// One hotkey: the text it puts into the chat line, and whether it is sent at once.
+struct Hotkey
+{
+	std::string m_text;
+	bool m_autoSend = false;
+};
+
+// The 36 hotkeys in key-action order, each with its name: F1 to F12, then with Shift, then with Ctrl.
+const std::uint8_t HOTKEY_COUNT = 36;
+#define QUELLMARK_HOTKEY_BANK(X, modifier, base) \
+	X(modifier##F1, base + 0) X(modifier##F2, base + 1) X(modifier##F3, base + 2) X(modifier##F4, base + 3) \
+	X(modifier##F5, base + 4) X(modifier##F6, base + 5) X(modifier##F7, base + 6) X(modifier##F8, base + 7) \
+	X(modifier##F9, base + 8) X(modifier##F10, base + 9) X(modifier##F11, base + 10) X(modifier##F12, base + 11)
+#define QUELLMARK_HOTKEYS(X) QUELLMARK_HOTKEY_BANK(X, , 0) QUELLMARK_HOTKEY_BANK(X, Shift, 12) QUELLMARK_HOTKEY_BANK(X, Ctrl, 24)
+
+// What arms a screenshot, in the order of the settings file.
+enum ScreenshotTrigger : std::uint8_t
+{
+	SCREENSHOT_ON_PRTSC,
+	SCREENSHOT_ON_LEVEL_ADVANCE,
+	SCREENSHOT_ON_MAGIC_LEVEL_ADVANCE,
+	SCREENSHOT_ON_FIST_ADVANCE,
+	SCREENSHOT_ON_CLUB_ADVANCE,
+	SCREENSHOT_ON_SWORD_ADVANCE,
+	SCREENSHOT_ON_AXE_ADVANCE,
+	SCREENSHOT_ON_DISTANCE_ADVANCE,
+	SCREENSHOT_ON_SHIELDING_ADVANCE,
+	SCREENSHOT_ON_FISHING_ADVANCE,
+	SCREENSHOT_ON_CHARACTER_DEATH,
+	SCREENSHOT_TRIGGER_COUNT
+};
+#define QUELLMARK_SCREENSHOT_TRIGGERS(X) \
+	X(Prtsc, SCREENSHOT_ON_PRTSC) X(LevelAdvance, SCREENSHOT_ON_LEVEL_ADVANCE) \
+	X(MagicLevelAdvance, SCREENSHOT_ON_MAGIC_LEVEL_ADVANCE) X(FistAdvance, SCREENSHOT_ON_FIST_ADVANCE) \
+	X(ClubAdvance, SCREENSHOT_ON_CLUB_ADVANCE) X(SwordAdvance, SCREENSHOT_ON_SWORD_ADVANCE) \
+	X(AxeAdvance, SCREENSHOT_ON_AXE_ADVANCE) X(DistanceAdvance, SCREENSHOT_ON_DISTANCE_ADVANCE) \
+	X(ShieldingAdvance, SCREENSHOT_ON_SHIELDING_ADVANCE) X(FishingAdvance, SCREENSHOT_ON_FISHING_ADVANCE) \
+	X(CharacterDeath, SCREENSHOT_ON_CHARACTER_DEATH)
+
+const std::uint8_t SKILL_BAR_COUNT = 7;
+const std::uint8_t FONT_COUNT = 3;
+const std::int32_t MINIMUM_WINDOW_WIDTH = 800;
+const std::int32_t MINIMUM_WINDOW_HEIGHT = 600;
+
+class Engine
+{
+public:
+	Engine();
+	~Engine();
+	Engine(const Engine&) = delete;
+	Engine& operator=(const Engine&) = delete;
+
+	// [SECTION] Lifecycle, window and back-end selection
+
+	// Start-up: desktop mode, settings, window, fonts, main menu, key bindings. Without a window it
+	// clears g_running, so the program goes straight to shut-down.
+	void createWindow();
+	// Records the window geometry, closes windows and panels, destroys surface and window, saves
+	// the settings.
+	void shutdown();
+	void update();
+	void onFiveSecondTick();
+	void onSecondTick();
+	void onWindowMoved(std::int32_t x, std::int32_t y);
+	void onWindowResized(std::int32_t width, std::int32_t height);
+	void onWindowMaximized() { m_maximized = true; }
+	void onWindowMinimized() { m_maximized = false; }
+	void onWindowRestored() { m_maximized = false; }
+
+	// Replaces the live connection (g_connection) with a new one to the login server, or with
+	// game set, to the world of the selected character. Null when no character is selected.
+	Connection* connect(bool game);
+	void closeConnection();
+
+	// Destroys the current surface, then makes and brings up the back end of the renderer id.
+	// On failure the next choice is already set (or g_running cleared when none is left).
+	bool createSurface();
+	// The "-force-" switches; the last one given wins.
+	void parseCommandLine(int argc, char** argv);
+	// Makes the window anew with the current geometry, for the API a back end needs.
+	bool recreateWindow(bool vulkanWindow, bool openglWindow);
+	void applyFullscreenDisplayMode();
+
+	// [SECTION] Input, frame, dialogs, settings and fonts
+
+	void onKeyDown(const SDL_KeyboardEvent& event);
+	void onKeyUp(const SDL_KeyboardEvent& event);
+	// Typed text, already converted to Latin-1.
+	void onTextInput(const char* text);
+	void onLButtonDown(std::int32_t x, std::int32_t y);
+	void onLButtonUp(std::int32_t x, std::int32_t y);
+	void onRButtonDown(std::int32_t x, std::int32_t y);
+	void onRButtonUp(std::int32_t x, std::int32_t y);
+	void onMouseMove(std::int32_t x, std::int32_t y);
+	// One wheel step; up is away from the user.
+	void onMouseWheel(std::int32_t x, std::int32_t y, bool up);
+	// The window's close button or the system's quit: out of the game both loops end.
+	void onQuitRequest();
+
+	void renderFrame();
+	void updateLayout();
+
+	void closeDialogs();
+	void closeSidePanels();
+	void deleteClosedWindows();
+	void dropPanelWindow(GUI_PanelWindow* window, std::int32_t x, std::int32_t y);
+	void resizePanelWindow(GUI_PanelWindow* window, std::int32_t width, std::int32_t height);
+
+	void loadConfig();
+	void saveConfig();
+	void setupKeyBindings(bool wasd);
+	void takeScreenshot();
+	// Takes ownership of the file name (freed with SDL_free).
+	void saveScreenshot(char* fileName, std::uint32_t kind);
+
+	void buildFont(std::uint8_t font, std::int32_t pictureWidth, std::int32_t pictureHeight, std::int32_t columns,
+		std::int32_t rows, std::int32_t cellWidth, std::int32_t cellHeight, std::int32_t lineHeight);
+	// The character's width plus the font's spacing, and the width every line gets once: together
+	// the text width of the font.
+	std::uint32_t getGlyphAdvance(std::uint8_t font, std::uint8_t character) const;
+	std::uint32_t getFontTrailingWidth(std::uint8_t font) const;
+
+	// [SECTION] Accessors: window, screen and rendering
+
+	SDL_Window* getWindow() const { return m_window; }
+	std::uint32_t getWindowId() const { return m_windowId; }
+	std::unique_ptr<Surface>& getSurface() { return m_surface; }
+	Rect& getGameViewRect() { return m_gameViewRect; }
+	std::int32_t getWindowWidth() const { return m_windowWidth; }
+	std::int32_t getWindowHeight() const { return m_windowHeight; }
+	std::uint8_t getRendererId() const { return m_rendererId; }
+	void setRendererId(std::uint8_t id) { m_rendererId = id; }
+	const std::vector<std::uint8_t>& getUsableRendererIds() const { return m_usableRendererIds; }
+	std::uint8_t getAntialiasing() const { return m_antialiasing; }
+	void setAntialiasing(std::uint8_t mode) { m_antialiasing = mode; }
+	bool isAntialiasingOn() const { return m_antialiasing != 0; }
+	bool getSharpening() const { return m_sharpening; }
+	void setSharpening(bool on) { m_sharpening = on; }
+	bool getNolimitFramerate() const { return m_nolimitFramerate; }
+	void setNolimitFramerate(bool on)
+	{
+		m_nolimitFramerate = on;
+		m_frameLimiterOn = !m_nolimitFramerate && !m_verticalSync;
+	}
+	bool getVerticalSync() const { return m_verticalSync; }
+	void setVerticalSync(bool on)
+	{
+		m_verticalSync = on;
+		m_frameLimiterOn = !m_nolimitFramerate && !m_verticalSync;
+	}
+	bool isFrameLimiterOn() const { return m_frameLimiterOn; }
+	bool getFullscreen() const { return m_fullscreen; }
+	void setFullscreen(bool on) { m_fullscreen = on; }
+	std::int32_t getFullscreenWidth() const { return m_fullscreenWidth; }
+	std::int32_t getFullscreenHeight() const { return m_fullscreenHeight; }
+	std::int32_t getFullscreenBitsPerPixel() const { return m_fullscreenBitsPerPixel; }
+	std::int32_t getFullscreenRefreshRate() const { return m_fullscreenRefreshRate; }
+	void setFullscreenMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel, std::int32_t refreshRate)
+	{
+		m_fullscreenWidth = width;
+		m_fullscreenHeight = height;
+		m_fullscreenBitsPerPixel = bitsPerPixel;
+		m_fullscreenRefreshRate = refreshRate;
+	}
+	std::int32_t getConsoleHeight() const { return m_consoleHeight; }
+	void setConsoleHeight(std::int32_t height)
+	{
+		m_consoleHeight = height;
+		updateLayout();
+	}
+
+	// [SECTION] Accessors: display of the world
+
+	bool getCreatureInfo() const { return m_creatureInfo; }
+	void setCreatureInfo(bool on) { m_creatureInfo = on; }
+	bool getShowCreatureMarks() const { return m_showCreatureMarks; }
+	bool getShowCreatureIcons() const { return m_showCreatureIcons; }
+	bool getShowLargeCreatureIcon() const { return m_showLargeCreatureIcon; }
+	bool getTextualEffects() const { return m_textualEffects; }
+	void setTextualEffects(bool on) { m_textualEffects = on; }
+	bool getShowFps() const { return m_showFps; }
+	void setShowFps(bool on) { m_showFps = on; }
+	bool getShowPing() const { return m_showPing; }
+	void setShowPing(bool on) { m_showPing = on; }
+	bool isLightingEnabled() const { return m_lightingMode != LIGHTING_OFF; }
+	void setLightingEnabled(bool on) { m_lightingMode = on ? LIGHTING_PLAIN : LIGHTING_OFF; }
+	std::uint8_t getLightingMode() const { return m_lightingMode; }
+	void setLightingMode(std::uint8_t mode) { m_lightingMode = mode; }
+	std::uint8_t getLightPercent() const { return m_lightPercent; }
+	std::uint8_t getAmbientLightLevel() const { return m_ambientLightLevel; }
+
+	// [SECTION] Accessors: controls, modes and input state
+
+	bool getClassicControl() const { return m_classicControl; }
+	void setClassicControl(bool on) { m_classicControl = on; }
+	bool getAutoChaseOff() const { return m_autoChaseOff; }
+	void setAutoChaseOff(bool on) { m_autoChaseOff = on; }
+	std::uint8_t getAttackMode() const { return m_attackMode; }
+	void setAttackMode(std::uint8_t mode) { m_attackMode = mode; }
+	std::uint8_t getChaseMode() const { return m_chaseMode; }
+	void setChaseMode(std::uint8_t mode) { m_chaseMode = mode; }
+	std::uint8_t getSecureMode() const { return m_secureMode; }
+	void setSecureMode(std::uint8_t mode) { m_secureMode = mode; }
+	std::uint8_t getPvpMode() const { return m_pvpMode; }
+	void setPvpMode(std::uint8_t mode) { m_pvpMode = mode; }
+	std::uint8_t getMouseMode() const { return m_mouseMode; }
+	std::int32_t getMouseX() const { return m_mouseX; }
+	std::int32_t getMouseY() const { return m_mouseY; }
+	// Location 0 is the thing acted on, 1 the move target and count; a larger index means 1.
+	ThingLocation& getThingLocation(std::uint8_t index) { return m_thingLocations[index > 1 ? 1 : index]; }
+	std::int32_t getWalkRequestTime() const { return m_walkRequestTime; }
+	void setWalkRequestTime(std::int32_t time) { m_walkRequestTime = time; }
+	std::vector<std::uint32_t>& getBattleListClicks() { return m_battleListClicks; }
+	void setBattleListClicks(std::vector<std::uint32_t> clicks) { m_battleListClicks = std::move(clicks); }
+	GUI_PanelWindow* getDraggedPanelWindow() const { return m_draggedPanelWindow; }
+	void setDraggedPanelWindow(GUI_PanelWindow* window) { m_draggedPanelWindow = window; }
+	GUI_Window* getCurrentDialog() const { return m_currentDialog; }
+	GUI_Window* getMainMenuWindow() const { return m_mainMenuWindow; }
+	void setMainMenuWindow(GUI_Window* window) { m_mainMenuWindow = window; }
+	bool isInGame() const { return m_inGame; }
+
+	// [SECTION] Accessors: hotkeys
+
+	// By key action 0 to 35; other indices read as an empty hotkey and store nothing.
+	const std::string& getHotkeyText(std::uint8_t index) const;
+	void setHotkeyText(std::uint8_t index, std::string text);
+	bool getHotkeyAutoSend(std::uint8_t index) const { return index < HOTKEY_COUNT && m_hotkeyTexts[index].m_autoSend; }
+	void setHotkeyAutoSend(std::uint8_t index, bool autoSend)
+	{
+		if(index < HOTKEY_COUNT)
+			m_hotkeyTexts[index].m_autoSend = autoSend;
+	}
+#define QUELLMARK_HOTKEY_ACCESSORS(name, index) \
+	const std::string& getHotkey##name() const { return m_hotkeyTexts[index].m_text; } \
+	void setHotkey##name(std::string text) { m_hotkeyTexts[index].m_text = std::move(text); } \
+	bool getAutoSend##name() const { return m_hotkeyTexts[index].m_autoSend; } \
+	void setAutoSend##name(bool autoSend) { m_hotkeyTexts[index].m_autoSend = autoSend; }
+	QUELLMARK_HOTKEYS(QUELLMARK_HOTKEY_ACCESSORS)
+#undef QUELLMARK_HOTKEY_ACCESSORS
+
+	// [SECTION] Accessors: chat, messages, ignore and white lists
+
+	bool getInfoMessages() const { return m_infoMessages; }
+	void setInfoMessages(bool on) { m_infoMessages = on; }
+	bool getEventMessages() const { return m_eventMessages; }
+	void setEventMessages(bool on) { m_eventMessages = on; }
+	bool getStatusMessages() const { return m_statusMessages; }
+	void setStatusMessages(bool on) { m_statusMessages = on; }
+	bool getStatusMsgOfOthers() const { return m_statusMsgOfOthers; }
+	bool getTimeStamps() const { return m_timeStamps; }
+	void setTimeStamps(bool on) { m_timeStamps = on; }
+	bool getPrivateMessages() const { return m_privateMessages; }
+	void setPrivateMessages(bool on) { m_privateMessages = on; }
+	bool getShowLevels() const { return m_showLevels; }
+	bool isWasdChatActive() const { return m_wasdChatActive; }
+	void setWasdChatActive(bool on) { m_wasdChatActive = on; }
+	bool isIgnoreListActive() const { return m_ignoreListActive; }
+	void setIgnoreListActive(bool on) { m_ignoreListActive = on; }
+	bool isWhiteListActive() const { return m_whiteListActive; }
+	void setWhiteListActive(bool on) { m_whiteListActive = on; }
+	bool getIgnoreYelling() const { return m_ignoreYelling; }
+	void setIgnoreYelling(bool on) { m_ignoreYelling = on; }
+	bool getIgnorePrivateMessages() const { return m_ignorePrivateMessages; }
+	void setIgnorePrivateMessages(bool on) { m_ignorePrivateMessages = on; }
+	bool isVipMessagesAllowed() const { return m_vipMessagesAllowed; }
+	void setVipMessagesAllowed(bool on) { m_vipMessagesAllowed = on; }
+	// Name -> permanent flag.
+	std::unordered_map<std::string, bool>& getIgnoreList() { return m_ignoreList; }
+	std::unordered_map<std::string, bool>& getWhiteList() { return m_whiteList; }
+
+	// [SECTION] Accessors: automatic screenshots
+
+	bool getScreenshotTrigger(ScreenshotTrigger trigger) const
+	{
+		return trigger < SCREENSHOT_TRIGGER_COUNT && m_screenshotTriggers[trigger];
+	}
+	void setScreenshotTrigger(ScreenshotTrigger trigger, bool on)
+	{
+		if(trigger < SCREENSHOT_TRIGGER_COUNT)
+			m_screenshotTriggers[trigger] = on;
+	}
+#define QUELLMARK_SCREENSHOT_ACCESSORS(name, trigger) \
+	bool getScreenshotOn##name() const { return m_screenshotTriggers[trigger]; } \
+	void setScreenshotOn##name(bool on) { m_screenshotTriggers[trigger] = on; }
+	QUELLMARK_SCREENSHOT_TRIGGERS(QUELLMARK_SCREENSHOT_ACCESSORS)
+#undef QUELLMARK_SCREENSHOT_ACCESSORS
+	// Arms the screenshot of the one-second tick; arming an armed one changes nothing.
+	void setAutoScreenshotPending(bool pending) { m_autoScreenshotPending = pending; }
+	bool isAutoScreenshotPending() const { return m_autoScreenshotPending; }
+
+	// [SECTION] Accessors: side panels and NPC trade
+
+	std::uint8_t getBattleSortMethod() const { return m_battleSortMethod; }
+	void setBattleSortMethod(std::uint8_t method) { m_battleSortMethod = method; }
+	std::uint8_t getBuddySortMethod() const { return m_vipSortMethod; }
+	void setVipSortMethod(std::uint8_t method) { m_vipSortMethod = method; }
+	bool getBuddyHideOffline() const { return m_vipHideOffline; }
+	void setVipHideOffline(bool on) { m_vipHideOffline = on; }
+	bool getBuddyHideGroups() const { return m_vipHideGroups; }
+	void setVipHideGroups(bool on) { m_vipHideGroups = on; }
+	bool getLevelBar() const { return m_levelBar; }
+	void setLevelBar(bool on) { m_levelBar = on; }
+	bool getStaminaBar() const { return m_staminaBar; }
+	void setStaminaBar(bool on) { m_staminaBar = on; }
+	bool getMagLevelBar() const { return m_magLevelBar; }
+	void setMagLevelBar(bool on) { m_magLevelBar = on; }
+	bool getOfflineTrainingBar() const { return m_offlineTrainingBar; }
+	void setOfflineTrainingBar(bool on) { m_offlineTrainingBar = on; }
+	// Rows 0 to 6; other rows read as off and store nothing.
+	bool getSkillBar(std::uint8_t row) const { return row < SKILL_BAR_COUNT && m_skillBars[row]; }
+	void setSkillBar(std::uint8_t row, bool on)
+	{
+		if(row < SKILL_BAR_COUNT)
+			m_skillBars[row] = on;
+	}
+	// Null for an unknown id; nothing is inserted.
+	const VipData* findVipData(std::uint32_t playerId) const;
+	void setVipData(std::uint32_t playerId, std::string description, std::uint32_t icon, bool notify);
+
+	std::uint8_t getSortOrderBuy() const { return m_sortOrderBuy; }
+	void setSortOrderBuy(std::uint8_t order) { m_sortOrderBuy = order; }
+	std::uint8_t getSortOrderSell() const { return m_sortOrderSell; }
+	void setSortOrderSell(std::uint8_t order) { m_sortOrderSell = order; }
+	bool getBuyWithBackpacks() const { return m_buyWithBackpacks; }
+	void setBuyWithBackpacks(bool on) { m_buyWithBackpacks = on; }
+	bool getIgnoreCapacity() const { return m_ignoreCapacity; }
+	void setIgnoreCapacity(bool on) { m_ignoreCapacity = on; }
+	bool getKeepEquipped() const { return m_keepEquipped; }
+	// Stores the keep-equipped flag itself: the menu passes the toggled value.
+	void setSellEquipped(bool keepEquipped) { m_keepEquipped = keepEquipped; }
+
+	// [SECTION] Accessors: login and character list
+
+	// Credentials and the session key live in memory only: no file and no log line gets them.
+	const std::string& getLoginHost() const { return m_loginHost; }
+	void setLoginHost(std::string host) { m_loginHost = std::move(host); }
+	const std::string& getLoginPort() const { return m_loginPort; }
+	void setLoginPort(std::string port) { m_loginPort = std::move(port); }
+	const std::string& getProxy() const { return m_proxy; }
+	void setProxy(std::string proxy) { m_proxy = std::move(proxy); }
+	const std::string& getProxyAuth() const { return m_proxyAuth; }
+	void setProxyAuth(std::string proxyAuth) { m_proxyAuth = std::move(proxyAuth); }
+	const std::string& getAccountName() const { return m_accountName; }
+	void setAccountName(std::string name) { m_accountName = std::move(name); }
+	const std::string& getPassword() const { return m_password; }
+	void setPassword(std::string password) { m_password = std::move(password); }
+	const std::string& getSessionKey() const { return m_sessionKey; }
+	void setSessionKey(std::string key) { m_sessionKey = std::move(key); }
+	const std::string& getAuthToken() const { return m_authToken; }
+	void setAuthToken(std::string token) { m_authToken = std::move(token); }
+	std::uint32_t getLastMotd() const { return m_lastMotd; }
+	void setLastMotd(std::uint32_t number) { m_lastMotd = number; }
+	const std::string& getMotd() const { return m_motd; }
+	void setMotd(std::string text) { m_motd = std::move(text); }
+	std::vector<CharacterDetail>& getCharacterList() { return m_characterList; }
+	void setCharacterList(std::vector<CharacterDetail> list) { m_characterList = std::move(list); }
+	bool hasCharacterListOutfits() const { return m_characterListOutfits; }
+	void setCharacterListOutfits(bool on) { m_characterListOutfits = on; }
+	std::int32_t getPremiumDays() const { return m_premiumDays; }
+	void setPremiumDays(std::int32_t days) { m_premiumDays = days; }
+	std::uint8_t getAccountStatus() const { return m_accountStatus; }
+	void setAccountStatus(std::uint8_t status) { m_accountStatus = status; }
+	bool isPremium() const { return m_premium; }
+	void setPremium(bool premium) { m_premium = premium; }
+	std::int32_t getSelectedCharacterIndex() const { return m_selectedCharacter; }
+	void setSelectedCharacterIndex(std::int32_t index) { m_selectedCharacter = index; }
+	bool hasSelectedCharacter() const
+	{
+		return m_selectedCharacter >= 0 && size_t(m_selectedCharacter) < m_characterList.size();
+	}
+	// The selected entry; an index outside the list gives an empty entry.
+	const CharacterDetail& getSelectedCharacter() const;
+	const std::string& getSelectedWorldName() const { return getSelectedCharacter().m_worldName; }
+
+private:
+	// Keeps what the settings file may hold within what the program can use.
+	void keepSettingsInBounds();
+	// The window flags for the current mode; sets the size the window is to be made with.
+	std::uint32_t prepareWindowGeometry();
+	// Records the size the window really got, and its id, after it was made.
+	void adoptNewWindow();
+	// The next back end to try, or the end of the program when none is left.
+	void fallBackToUsableRenderer();
+	// Bits per pixel as the full-screen mode counts them: a 24-bit format by its storage size, an
+	// unknown format as 32.
+	static std::int32_t displayModeBits(std::uint32_t format);
+
+	// [SECTION] Fields
+
+	// Window and pointer.
+	SDL_Window* m_window = nullptr;
+	std::uint32_t m_windowId = 0;
+	std::int32_t m_mouseX = 0;
+	std::int32_t m_mouseY = 0;
+
+	Hotkey m_hotkeyTexts[HOTKEY_COUNT];
+
+	// Chat and login.
+	bool m_wasdChatActive = false;
+	std::string m_loginHost = "localhost";
+	std::string m_loginPort = "7171";
+	std::string m_proxy;
+	std::string m_proxyAuth;
+	std::string m_motd = "No current information.";
+	std::string m_sessionKey;
+	std::string m_accountName;
+	std::string m_password;
+	std::string m_authToken;
+	std::vector<CharacterDetail> m_characterList;
+
+	// Rendering and windows. The usable back ends are tried from the end: the last is preferred.
+	std::vector<std::uint8_t> m_usableRendererIds{RENDERER_SOFTWARE, RENDERER_VULKAN, RENDERER_DIRECT3D11,
+		RENDERER_OPENGL_CORE, RENDERER_OPENGL_LEGACY, RENDERER_DIRECT3D9};
+	std::vector<GUI_Window*> m_closedDialogs;
+	std::vector<GUI_Window*> m_waitingDialogs;
+	GUI_Window* m_currentDialog = nullptr;
+	GUI_Window* m_mainMenuWindow = nullptr;
+	GUI_PanelWindow* m_draggedPanelWindow = nullptr;
+	GUI_ToolTip* m_toolTip = nullptr;
+	GUI_ContextMenu* m_contextMenu = nullptr;
+	std::vector<GUI_Panel*> m_closedPanels;
+	std::vector<GUI_Panel*> m_sidePanels;
+	std::unique_ptr<Surface> m_surface;
+	std::map<std::uint32_t, VipData> m_vipData;
+	std::map<std::uint32_t, std::int32_t> m_savedWindowPanels;
+	std::map<std::uint32_t, std::int32_t> m_savedWindowHeights;
+	std::vector<std::uint32_t> m_reopenWindows;
+
+	// Input state.
+	std::vector<std::uint32_t> m_battleListClicks;
+	std::uint16_t m_autoClicks = 0;
+	std::uint32_t m_mouseDownTime = 0;
+	std::int32_t m_walkRequestTime = 0;
+	std::vector<std::uint16_t> m_mouseClicks;
+	std::vector<std::uint16_t> m_mouseClicksLastTwenty;
+	bool m_clickPatternDetected = false;
+	std::unordered_map<std::string, bool> m_ignoreList;
+	std::unordered_map<std::string, bool> m_whiteList;
+	// Modifier mask -> key code -> index into m_hotkeyUsages.
+	std::map<std::uint16_t, std::map<std::int32_t, std::uint32_t>> m_keyBindings;
+	std::vector<HotkeyUsage> m_hotkeyUsages;
+
+	// Screen layout.
+	Rect m_gameAreaRect;
+	Rect m_gameViewRect;
+	Rect m_consoleRect;
+	std::uint32_t m_tileSize = 32;
+	float m_gameViewScale = 1.0f;
+	std::uint32_t m_lastMotd = 0;
+	std::int32_t m_premiumDays = 0;
+	std::int32_t m_dragStartX = INT32_MIN;
+	std::int32_t m_dragStartY = INT32_MIN;
+	Rect m_sidebarButtonRects[4];
+	std::int32_t m_lastLeftSidebarId = -1;
+	std::int32_t m_lastRightSidebarId = 1;
+	std::int32_t m_consoleHeight = 140;
+	std::int32_t m_fullscreenWidth = 800;
+	std::int32_t m_fullscreenHeight = 600;
+	std::int32_t m_fullscreenBitsPerPixel = 32;
+	std::int32_t m_fullscreenRefreshRate = 60;
+	std::int32_t m_selectedCharacter = 0;
+
+	// Fonts: per font, the source x, y, width and height of each glyph; entry 0 holds the font's
+	// spacing, width margin, cell width and line height.
+	std::int16_t m_glyphX[FONT_COUNT][256] = {};
+	std::int16_t m_glyphY[FONT_COUNT][256] = {};
+	std::int16_t m_glyphWidth[FONT_COUNT][256] = {};
+	std::int16_t m_glyphHeight[FONT_COUNT][256] = {};
+
+	// Window geometry: the position and current client size, and the size to return to from full
+	// screen or maximised.
+	std::int32_t m_windowX = SDL_WINDOWPOS_CENTERED;
+	std::int32_t m_windowY = SDL_WINDOWPOS_CENTERED;
+	std::int32_t m_windowWidth = 640;
+	std::int32_t m_windowHeight = 480;
+	std::int32_t m_windowedWidth = 640;
+	std::int32_t m_windowedHeight = 480;
+	std::uint16_t m_fontPictures[FONT_COUNT] = {};
+
+	ThingLocation m_thingLocations[2];
+
+	// Byte-sized state and options.
+	std::uint8_t m_mouseMode = 0;
+	std::uint8_t m_accountStatus = 0;
+	bool m_premium = false;
+	std::uint8_t m_attackMode = 2;
+	std::uint8_t m_chaseMode = 0;
+	std::uint8_t m_secureMode = 0;
+	std::uint8_t m_pvpMode = 3;
+	std::uint8_t m_antialiasing = 1;
+	std::uint8_t m_ambientLightLevel = 0;
+	std::uint8_t m_lightPercent = 80;
+	std::uint8_t m_lightingMode = LIGHTING_PLAIN;
+	std::uint8_t m_rendererId;
+	std::uint8_t m_sidebarButtonStates[4] = {};
+	bool m_hasLeftSidebars = false;
+	bool m_hasRightSidebars = false;
+	bool m_roomForLeftSidebar = false;
+	bool m_roomForRightSidebar = false;
+	std::uint8_t m_battleSortMethod = 0;
+	std::uint8_t m_vipSortMethod = 0;
+	bool m_vipHideOffline = false;
+	bool m_vipHideGroups = false;
+	bool m_maximized = true;
+	bool m_fullscreen = false;
+	bool m_verticalSync = true;
+	bool m_nolimitFramerate = true;
+	bool m_frameLimiterOn = false;
+	bool m_sharpening = false;
+	bool m_classicControl = true;
+	bool m_autoChaseOff = true;
+	bool m_creatureInfo = true;
+	bool m_showCreatureIcons = true;
+	bool m_showCreatureMarks = true;
+	bool m_showLargeCreatureIcon = true;
+	bool m_textualEffects = true;
+	bool m_showFps = true;
+	bool m_showPing = true;
+	bool m_infoMessages = true;
+	bool m_eventMessages = true;
+	bool m_statusMessages = true;
+	bool m_statusMsgOfOthers = true;
+	bool m_timeStamps = true;
+	bool m_showLevels = true;
+	bool m_privateMessages = true;
+	std::uint8_t m_autoScreenshotCounter = 0;
+	bool m_autoScreenshotPending = false;
+	bool m_screenshotTriggers[SCREENSHOT_TRIGGER_COUNT] = {};
+	bool m_levelBar = true;
+	bool m_staminaBar = true;
+	bool m_magLevelBar = true;
+	bool m_offlineTrainingBar = true;
+	bool m_skillBars[SKILL_BAR_COUNT] = {true, true, true, true, true, true, true};
+	std::uint8_t m_sortOrderBuy = 0;
+	std::uint8_t m_sortOrderSell = 0;
+	bool m_buyWithBackpacks = false;
+	bool m_ignoreCapacity = false;
+	bool m_keepEquipped = true;
+	bool m_ignoreListActive = true;
+	bool m_whiteListActive = true;
+	bool m_ignoreYelling = false;
+	bool m_ignorePrivateMessages = false;
+	bool m_vipMessagesAllowed = false;
+	bool m_characterListOutfits = false;
+	bool m_inGame = false;
+	bool m_showRendererInfo = false;
+	bool m_showDebugLog = false;
+};
+
+extern Engine g_engine;

@@ -1,0 +1,154 @@
+#include "engine/Engine.h"
+
+#include "engine/Globals.h"
+#include "engine/SurfaceFactories.h"
+#include "foundation/MessageBox.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+struct RendererSwitch
+{
+	const char* m_argument;
+	RendererId m_rendererId;
+};
+
+// Direct3D 7 and OpenGL ES name no back end of their own: the selector falls back from them.
+const RendererSwitch RENDERER_SWITCHES[] = {
+	{"-force-d3d11", RENDERER_DIRECT3D11},
+	{"-force-d3d9", RENDERER_DIRECT3D9},
+	{"-force-d3d7", RENDERER_DIRECT3D7},
+	{"-force-vulkan", RENDERER_VULKAN},
+	{"-force-opengl-core", RENDERER_OPENGL_CORE},
+	{"-force-opengl", RENDERER_OPENGL_LEGACY},
+	{"-force-opengl-legacy", RENDERER_OPENGL_LEGACY},
+	{"-force-opengles", RENDERER_OPENGLES},
+	{"-force-opengles2", RENDERER_OPENGLES2},
+	{"-force-software", RENDERER_SOFTWARE},
+};
+}
+
+std::int32_t Engine::displayModeBits(std::uint32_t format)
+{
+	if(format == SDL_PIXELFORMAT_UNKNOWN)
+		return 32;
+	std::int32_t bits = std::int32_t(SDL_BITSPERPIXEL(format));
+	return bits == 24 ? std::int32_t(SDL_BYTESPERPIXEL(format)) * 8 : bits;
+}
+
+void Engine::fallBackToUsableRenderer()
+{
+	if(m_usableRendererIds.empty())
+	{
+		showErrorMessageBox(true, "The engine couldn't find any sufficient graphic engine.");
+		g_running = false;
+		return;
+	}
+	m_rendererId = m_usableRendererIds.back();
+}
+
+bool Engine::createSurface()
+{
+	m_surface.reset();
+	const SurfaceFactoryTable& factories = getSurfaceFactories();
+	SurfaceFactory factory = m_rendererId < factories.size() ? factories[m_rendererId] : nullptr;
+	if(!factory)
+	{
+		fallBackToUsableRenderer();
+		return false;
+	}
+	m_surface = factory();
+	if(m_surface->createDevice())
+	{
+		m_surface->onResize(m_windowWidth, m_windowHeight);
+		m_surface->Init();
+		m_surface->flushCaches();
+		return true;
+	}
+	// The failed back end stays in the owner until the next call replaces it.
+	auto failed = std::find(m_usableRendererIds.begin(), m_usableRendererIds.end(), m_rendererId);
+	if(failed != m_usableRendererIds.end())
+		m_usableRendererIds.erase(failed);
+	fallBackToUsableRenderer();
+	return false;
+}
+
+void Engine::parseCommandLine(int argc, char** argv)
+{
+	for(int i = 1; i < argc; ++i)
+	{
+		for(const RendererSwitch& rendererSwitch : RENDERER_SWITCHES)
+		{
+			if(SDL_strcasecmp(argv[i], rendererSwitch.m_argument) == 0)
+				m_rendererId = rendererSwitch.m_rendererId;
+		}
+	}
+}
+
+std::uint32_t Engine::prepareWindowGeometry()
+{
+	std::uint32_t flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+	if(m_fullscreen)
+	{
+		flags |= SDL_WINDOW_FULLSCREEN;
+		m_windowWidth = m_fullscreenWidth;
+		m_windowHeight = m_fullscreenHeight;
+	}
+	else if(m_maximized)
+	{
+		flags |= SDL_WINDOW_MAXIMIZED;
+		m_windowWidth = m_windowedWidth;
+		m_windowHeight = m_windowedHeight;
+	}
+	return flags;
+}
+
+bool Engine::recreateWindow(bool vulkanWindow, bool openglWindow)
+{
+	if(m_window)
+	{
+		SDL_DestroyWindow(m_window);
+		m_window = nullptr;
+		m_windowId = 0;
+	}
+	std::uint32_t flags = prepareWindowGeometry();
+	if(vulkanWindow)
+		flags |= SDL_WINDOW_VULKAN;
+	else if(openglWindow)
+		flags |= SDL_WINDOW_OPENGL;
+	m_window = SDL_CreateWindow("Quellmark", m_windowX, m_windowY, m_windowWidth, m_windowHeight, flags);
+	if(m_window)
+	{
+		adoptNewWindow();
+		return true;
+	}
+	// A back end that needs a special window reports the failure itself and the selector moves on.
+	if(vulkanWindow || openglWindow)
+		return false;
+	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Couldn't recreate SDL Window: %s", SDL_GetError());
+	showErrorMessageBox(true, g_formatBuffer);
+	std::exit(-1);
+}
+
+void Engine::applyFullscreenDisplayMode()
+{
+	std::int32_t display = SDL_GetWindowDisplayIndex(m_window);
+	if(display < 0)
+		return;
+	std::int32_t modes = SDL_GetNumDisplayModes(display);
+	for(std::int32_t index = 0; index < modes; ++index)
+	{
+		SDL_DisplayMode mode;
+		if(SDL_GetDisplayMode(display, index, &mode) != 0)
+			continue;
+		if(mode.w == m_fullscreenWidth && mode.h == m_fullscreenHeight && mode.refresh_rate == m_fullscreenRefreshRate &&
+			displayModeBits(mode.format) == m_fullscreenBitsPerPixel)
+		{
+			SDL_SetWindowDisplayMode(m_window, &mode);
+			return;
+		}
+	}
+}

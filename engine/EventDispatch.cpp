@@ -1,0 +1,248 @@
+#include "engine/EventDispatch.h"
+
+#include "engine/Cursors.h"
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "engine/KeyRepeat.h"
+#include "engine/TextInputThrottle.h"
+#include "foundation/UserEvents.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+const std::int64_t MAXIMUM_WHEEL_STEPS = 100;
+
+bool g_windowShown = true;
+bool g_windowMinimized = false;
+bool g_windowVisible = true;
+TextInputThrottle g_textInputThrottle;
+
+// Either key of a pair counts as the pair, so bindings match left and right keys alike.
+std::uint16_t normalizeModifiers(std::uint16_t modifiers)
+{
+	static const std::uint16_t PAIRS[] = {KMOD_SHIFT, KMOD_CTRL, KMOD_ALT, KMOD_GUI};
+	std::uint16_t normalized = 0;
+	for(std::uint16_t pair : PAIRS)
+	{
+		if(modifiers & pair)
+			normalized |= pair;
+	}
+	return normalized;
+}
+
+bool isOwnWindow(std::uint32_t windowId)
+{
+	return windowId == g_engine.getWindowId();
+}
+
+void dispatchWindowEvent(const SDL_WindowEvent& event)
+{
+	switch(event.event)
+	{
+		case SDL_WINDOWEVENT_SHOWN:
+			g_windowShown = true;
+			break;
+		case SDL_WINDOWEVENT_HIDDEN:
+			g_windowShown = false;
+			break;
+		case SDL_WINDOWEVENT_MOVED:
+			g_engine.onWindowMoved(event.data1, event.data2);
+			return;
+		case SDL_WINDOWEVENT_RESIZED:
+			g_engine.onWindowResized(event.data1, event.data2);
+			return;
+		case SDL_WINDOWEVENT_MINIMIZED:
+			g_windowMinimized = true;
+			g_engine.onWindowMinimized();
+			break;
+		case SDL_WINDOWEVENT_MAXIMIZED:
+			g_windowMinimized = false;
+			g_engine.onWindowMaximized();
+			break;
+		case SDL_WINDOWEVENT_RESTORED:
+			g_windowMinimized = false;
+			g_engine.onWindowRestored();
+			break;
+		case SDL_WINDOWEVENT_CLOSE:
+			g_engine.onQuitRequest();
+			return;
+		default:
+			return;
+	}
+	g_windowVisible = g_windowShown && !g_windowMinimized;
+}
+
+void dispatchKeyEvent(SDL_KeyboardEvent& event)
+{
+	// SDL's own repeats never reach the engine: the key repeat makes its own presses.
+	if(!isOwnWindow(event.windowID) || (event.repeat != 0 && event.state != SYNTHETIC_KEY_STATE))
+		return;
+	event.keysym.mod = normalizeModifiers(event.keysym.mod);
+	switch(event.state)
+	{
+		case SYNTHETIC_KEY_STATE:
+			g_engine.onKeyDown(event);
+			break;
+		case SDL_PRESSED:
+			g_engine.onKeyDown(event);
+			g_keyRepeat.onKeyPressed(event.keysym.sym, g_tickStamp);
+			break;
+		default:
+			g_engine.onKeyUp(event);
+			g_keyRepeat.onKeyReleased(event.keysym.sym);
+			break;
+	}
+}
+
+void dispatchTextEvent(const SDL_TextInputEvent& event)
+{
+	if(!g_textInputThrottle.accept(g_tickStamp) || !isOwnWindow(event.windowID))
+		return;
+	char* latin1 = SDL_iconv_string("ISO-8859-1", "UTF-8", event.text, std::strlen(event.text) + 1);
+	if(!latin1)
+		return;
+	g_engine.onTextInput(latin1);
+	SDL_free(latin1);
+}
+
+void dispatchButtonEvent(const SDL_MouseButtonEvent& event)
+{
+	if(!isOwnWindow(event.windowID) || (event.button != SDL_BUTTON_LEFT && event.button != SDL_BUTTON_RIGHT))
+		return;
+	bool left = event.button == SDL_BUTTON_LEFT;
+	if(event.state == SDL_PRESSED)
+	{
+		SDL_CaptureMouse(SDL_TRUE);
+		if(left)
+			g_engine.onLButtonDown(event.x, event.y);
+		else
+			g_engine.onRButtonDown(event.x, event.y);
+	}
+	else
+	{
+		SDL_CaptureMouse(SDL_FALSE);
+		if(left)
+			g_engine.onLButtonUp(event.x, event.y);
+		else
+			g_engine.onRButtonUp(event.x, event.y);
+	}
+}
+
+void dispatchWheelEvent(const SDL_MouseWheelEvent& event)
+{
+	if(!isOwnWindow(event.windowID))
+		return;
+	bool up = false;
+	std::uint32_t steps = countWheelSteps(event.x, event.y, event.direction, up);
+	std::int32_t x = 0;
+	std::int32_t y = 0;
+	SDL_GetMouseState(&x, &y);
+	for(std::uint32_t step = 0; step < steps; ++step)
+		g_engine.onMouseWheel(x, y, up);
+}
+
+// The program's own deferred events; the window-id field carries a value.
+void dispatchUserEvent(const SDL_UserEvent& event)
+{
+	auto window = static_cast<GUI_PanelWindow*>(event.data1);
+	auto second = std::int32_t(reinterpret_cast<std::intptr_t>(event.data2));
+	auto third = std::int32_t(event.windowID);
+	switch(event.code)
+	{
+		case USER_EVENT_FIVE_SECOND_TICK:
+			g_engine.onFiveSecondTick();
+			break;
+		case USER_EVENT_SCREENSHOT:
+			g_engine.saveScreenshot(static_cast<char*>(event.data1), std::uint32_t(second));
+			break;
+		case USER_EVENT_GUI_CALL:
+			if(event.data1)
+				reinterpret_cast<GuiEventHandler>(event.data1)(std::uint32_t(second), third);
+			break;
+		case USER_EVENT_PANEL_WINDOW_DROP:
+			g_engine.dropPanelWindow(window, third, second);
+			break;
+		case USER_EVENT_PANEL_WINDOW_RESIZE:
+			g_engine.resizePanelWindow(window, third, second);
+			break;
+		case USER_EVENT_SECOND_TICK:
+			g_engine.onSecondTick();
+			break;
+		default:
+			break;
+	}
+}
+}
+
+bool isWindowVisible()
+{
+	return g_windowVisible;
+}
+
+std::uint32_t countWheelSteps(std::int32_t x, std::int32_t y, std::uint32_t direction, bool& up)
+{
+	std::int64_t stepsX = x;
+	std::int64_t stepsY = y;
+	if(direction == SDL_MOUSEWHEEL_FLIPPED)
+	{
+		stepsX = -stepsX;
+		stepsY = -stepsY;
+	}
+	std::int64_t steps = 0;
+	up = stepsX > 0 || stepsY > 0;
+	if(up)
+		steps = stepsX + stepsY;
+	else if(stepsX < 0 || stepsY < 0)
+		steps = -stepsX - stepsY;
+	return std::uint32_t(std::clamp<std::int64_t>(steps, 0, MAXIMUM_WHEEL_STEPS));
+}
+
+void dispatchEvent(SDL_Event& event)
+{
+	switch(event.type)
+	{
+		case SDL_QUIT:
+			g_engine.onQuitRequest();
+			break;
+		case SDL_WINDOWEVENT:
+			if(isOwnWindow(event.window.windowID))
+				dispatchWindowEvent(event.window);
+			break;
+		case SDL_KEYDOWN:
+		case SDL_KEYUP:
+			dispatchKeyEvent(event.key);
+			break;
+		case SDL_TEXTINPUT:
+			dispatchTextEvent(event.text);
+			break;
+		case SDL_MOUSEMOTION:
+			if(isOwnWindow(event.motion.windowID))
+			{
+				g_requestedCursor = CURSOR_DEFAULT;
+				g_engine.onMouseMove(event.motion.x, event.motion.y);
+				setCursor(g_requestedCursor);
+			}
+			break;
+		case SDL_MOUSEBUTTONDOWN:
+		case SDL_MOUSEBUTTONUP:
+			dispatchButtonEvent(event.button);
+			break;
+		case SDL_MOUSEWHEEL:
+			dispatchWheelEvent(event.wheel);
+			break;
+		case SDL_USEREVENT:
+			dispatchUserEvent(event.user);
+			break;
+		default:
+			break;
+	}
+}
+
+void drainEvents()
+{
+	SDL_Event event;
+	while(SDL_PollEvent(&event))
+		dispatchEvent(event);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+// Paces the frames when neither vertical sync nor the unlimited frame rate is chosen. It sleeps in
+// whole milliseconds until the next frame slot, counted from a start time; a frame that comes too
+// late restarts the count from then instead of being caught up.
+class FrameLimiter
+{
+public:
+	// 60 frames per second, counting from now.
+	void init();
+	// The rate within 30 to 200; the count restarts, the start time stays.
+	void setTargetFps(std::uint32_t fps);
+	void waitFrame();
+
+	std::uint32_t getTargetFps() const { return m_targetFps; }
+	float getFrameTime() const { return m_frameTime; }
+
+private:
+	float m_frameTime = 1000.0f / 60.0f;
+	std::uint32_t m_frameCount = 0;
+	std::uint32_t m_startTime = 0;
+	std::uint32_t m_targetFps = 60;
+};
+
+extern FrameLimiter g_frameLimiter;

@@ -1,0 +1,151 @@
+#include "engine/Program.h"
+
+#include "engine/Cursors.h"
+#include "engine/Engine.h"
+#include "engine/EventDispatch.h"
+#include "engine/FrameLimiter.h"
+#include "engine/Globals.h"
+#include "engine/KeyRepeat.h"
+#include "engine/PictureFile.h"
+#include "engine/Timers.h"
+#include "foundation/MessageBox.h"
+#include "net/Connection.h"
+#include "net/HttpManager.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+#include <curl/curl.h>
+#include <string>
+
+std::uint32_t g_frameDelta = 0;
+std::uint16_t g_framesPerSecond = 0;
+
+namespace
+{
+const std::uint32_t FIVE_SECOND_TICK_MS = 5000;
+const std::uint32_t SECOND_TICK_MS = 1000;
+const std::uint32_t KEY_REPEAT_DELAY_MS = 200;
+const std::uint32_t KEY_REPEAT_INTERVAL_MS = 50;
+const std::uint32_t HIDDEN_WINDOW_SLEEP_MS = 100;
+
+std::uint16_t g_frameCounter = 0;
+std::uint32_t g_lastSecondUpdate = 0;
+
+// Copies a path SDL allocated and frees SDL's copy; empty when SDL has none.
+std::string takeSdlPath(char* path)
+{
+	if(!path)
+		return std::string();
+	std::string copy(path);
+	SDL_free(path);
+	return copy;
+}
+
+void takeFolders()
+{
+	g_programFolder = takeSdlPath(SDL_GetBasePath());
+	// An empty XDG_DATA_HOME would make SDL put the folders below the working directory.
+	const char* dataHome = std::getenv("XDG_DATA_HOME");
+	if(dataHome && !*dataHome)
+		unsetenv("XDG_DATA_HOME");
+	g_preferencePath = takeSdlPath(SDL_GetPrefPath(nullptr, "Quellmark"));
+	g_automapFolder = takeSdlPath(SDL_GetPrefPath("Quellmark", "Automap"));
+}
+
+bool startUp(int argc, char** argv)
+{
+	g_frameLimiter.init();
+	if(SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0)
+	{
+		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Couldn't initialize SDL: %s", SDL_GetError());
+		showErrorMessageBox(true, g_formatBuffer);
+		return false;
+	}
+	if(curl_global_init(CURL_GLOBAL_ALL) != CURLE_OK)
+	{
+		showErrorMessageBox(true, "Couldn't initialize CURL");
+		SDL_Quit();
+		return false;
+	}
+	takeFolders();
+	createCursors();
+
+	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%s%s", g_programFolder.c_str(), "Data2.bin");
+	g_pictureFile = g_formatBuffer;
+	if(!openPictureFile())
+	{
+		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Cannot open file '%s'.\n\nPlease re-install the program.",
+			g_pictureFile.c_str());
+		showErrorMessageBox(true, g_formatBuffer);
+		return false;
+	}
+	if(!SDL_AddTimer(FIVE_SECOND_TICK_MS, pushFiveSecondTick, nullptr) ||
+		!SDL_AddTimer(SECOND_TICK_MS, pushSecondTick, nullptr))
+	{
+		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Couldn't initialize SDL Timer: %s", SDL_GetError());
+		showErrorMessageBox(false, g_formatBuffer);
+		return false;
+	}
+	g_engine.createWindow();
+	g_engine.parseCommandLine(argc, argv);
+	g_keyRepeat.setTiming(KEY_REPEAT_DELAY_MS, KEY_REPEAT_INTERVAL_MS);
+	return true;
+}
+
+void shutDown()
+{
+	g_engine.closeConnection();
+	g_engine.shutdown();
+	curl_global_cleanup();
+	SDL_Quit();
+}
+}
+
+void runFrame()
+{
+	if(g_engine.isFrameLimiterOn())
+		g_frameLimiter.waitFrame();
+	g_frameDelta = SDL_GetTicks() - g_tickStamp;
+	g_tickStamp = SDL_GetTicks();
+	tickKeyRepeat();
+	drainEvents();
+	if(g_tickStamp - g_lastSecondUpdate >= 1000)
+	{
+		SDL_SetWindowTitle(g_engine.getWindow(), "Quellmark");
+		g_lastSecondUpdate = g_tickStamp;
+		g_framesPerSecond = g_frameCounter;
+		g_frameCounter = 0;
+	}
+	g_engine.update();
+	g_httpManager.pumpRequests();
+	if(g_connection)
+		g_connection->poll();
+	if(isWindowVisible())
+		g_engine.renderFrame();
+	else
+		SDL_Delay(HIDDEN_WINDOW_SLEEP_MS);
+	++g_frameCounter;
+}
+
+void runMainLoop()
+{
+	while(g_running)
+	{
+		// A failed creation has already chosen the next back end, or cleared g_running.
+		if(!g_engine.createSurface())
+			continue;
+		g_surfaceLoopActive = true;
+		while(g_surfaceLoopActive)
+			runFrame();
+	}
+}
+
+int runProgram(int argc, char** argv)
+{
+	if(!startUp(argc, argv))
+		return -1;
+	runMainLoop();
+	shutDown();
+	return 0;
+}

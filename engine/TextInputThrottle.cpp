@@ -1,0 +1,22 @@
+#include "engine/TextInputThrottle.h"
+
+namespace
+{
+const std::uint16_t FAST_TEXT_MS = 25;
+const std::uint16_t MAXIMUM_BURST = 30;
+const std::uint16_t DROPPING_BURST = 10;
+}
+
+bool TextInputThrottle::accept(std::uint32_t tickStamp)
+{
+	// Only the low 16 bits are kept; the gap is measured in that ring.
+	auto now = std::uint16_t(tickStamp);
+	auto gap = std::uint16_t(now - m_lastTime);
+	bool fast = gap < FAST_TEXT_MS;
+	if(fast && m_burst < MAXIMUM_BURST)
+		++m_burst;
+	else if(m_burst > 0)
+		--m_burst;
+	m_lastTime = now;
+	return !(fast && m_burst > DROPPING_BURST);
+}

@@ -1,0 +1,7 @@
+#include "net/HttpManager.h"
+
+HttpManager g_httpManager;
+
+void HttpManager::pumpRequests()
+{
+}

@@ -1,0 +1,160 @@
+#include "support/TempFolder.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+struct ChildResult
+{
+	bool exited = false;
+	std::int32_t status = -1;
+	std::string errors;
+};
+
+// Runs a copy of the program from its own folder, with some environment variables replaced (an
+// empty value sets the variable empty). Once the ready test holds it is sent SIGTERM, which SDL
+// turns into a quit request, as a closed window would.
+class ProgramRun : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		const char* binaryFolder = std::getenv("QUELLMARK_TEST_BINARY_DIR");
+		if(!binaryFolder)
+			GTEST_SKIP() << "QUELLMARK_TEST_BINARY_DIR names the build folder; ctest sets it";
+		m_program = m_folder.file("quellmark");
+		std::filesystem::copy_file(std::string(binaryFolder) + "/quellmark", m_program);
+		std::filesystem::create_directories(m_folder.file("work"));
+	}
+
+	ChildResult run(const std::vector<std::string>& arguments, const std::vector<std::pair<std::string, std::string>>& variables,
+		const std::string& readyFile)
+	{
+		std::vector<std::string> environment;
+		for(char** entry = environ; *entry; ++entry)
+		{
+			std::string text = *entry;
+			bool replaced = false;
+			for(const auto& variable : variables)
+				replaced = replaced || text.rfind(variable.first + "=", 0) == 0;
+			if(!replaced)
+				environment.push_back(text);
+		}
+		for(const auto& variable : variables)
+			environment.push_back(variable.first + "=" + variable.second);
+		std::vector<char*> envp;
+		for(std::string& text : environment)
+			envp.push_back(text.data());
+		envp.push_back(nullptr);
+		std::vector<std::string> argumentCopies = {m_program};
+		argumentCopies.insert(argumentCopies.end(), arguments.begin(), arguments.end());
+		std::vector<char*> argv;
+		for(std::string& text : argumentCopies)
+			argv.push_back(text.data());
+		argv.push_back(nullptr);
+
+		std::string errorsFile = m_folder.file("stderr.txt");
+		posix_spawn_file_actions_t actions;
+		posix_spawn_file_actions_init(&actions);
+		posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+		posix_spawn_file_actions_addchdir_np(&actions, m_folder.file("work").c_str());
+		pid_t child = 0;
+		ChildResult result;
+		int spawned = posix_spawn(&child, m_program.c_str(), &actions, nullptr, argv.data(), envp.data());
+		posix_spawn_file_actions_destroy(&actions);
+		if(spawned != 0)
+		{
+			ADD_FAILURE() << "cannot start " << m_program << ": " << std::strerror(spawned);
+			return result;
+		}
+
+		bool quitSent = false;
+		auto started = std::chrono::steady_clock::now();
+		int status = 0;
+		while(waitpid(child, &status, WNOHANG) == 0)
+		{
+			auto elapsed = std::chrono::steady_clock::now() - started;
+			if(!quitSent && !readyFile.empty() && std::filesystem::exists(readyFile))
+			{
+				// Let a few frames run first.
+				std::this_thread::sleep_for(std::chrono::milliseconds(300));
+				kill(child, SIGTERM);
+				quitSent = true;
+			}
+			if(elapsed > std::chrono::seconds(60))
+			{
+				kill(child, SIGKILL);
+				waitpid(child, &status, 0);
+				ADD_FAILURE() << "the program did not end";
+				break;
+			}
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		}
+		result.exited = WIFEXITED(status);
+		result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+		result.errors = readWholeFile(errorsFile);
+		return result;
+	}
+
+	void writePictureFile()
+	{
+		// Signature, then a picture count of 0: all that start-up reads.
+		writeWholeFile(m_folder.file("Data2.bin"), std::string("\x78\x56\x34\x12\x00\x00", 6));
+	}
+
+	TempFolder m_folder;
+	std::string m_program;
+};
+}
+
+TEST_F(ProgramRun, WithoutThePictureFileItAsksForAReinstallAndFails)
+{
+	ChildResult result = run({}, {{"SDL_VIDEODRIVER", "dummy"}, {"XDG_DATA_HOME", m_folder.file("data")}}, "");
+	EXPECT_TRUE(result.exited);
+	EXPECT_EQ(result.status, 255);
+	EXPECT_EQ(result.errors, "Quellmark Client - Fatal Error: Cannot open file '" + m_folder.file("Data2.bin") +
+		"'.\n\nPlease re-install the program.\n");
+}
+
+TEST_F(ProgramRun, StartsRunsAndEndsCleanlyOnAQuitRequest)
+{
+	writePictureFile();
+	struct Case
+	{
+		std::vector<std::string> arguments;
+		std::vector<std::pair<std::string, std::string>> variables;
+		std::string preferenceFolder;
+	};
+	const Case cases[] = {
+		{{}, {{"XDG_DATA_HOME", m_folder.file("data")}}, m_folder.file("data/Quellmark")},
+		{{"-force-opengles", "-FORCE-D3D9", "-force-software"}, {{"XDG_DATA_HOME", m_folder.file("data")}},
+			m_folder.file("data/Quellmark")},
+		// An empty XDG_DATA_HOME counts as unset: the folder goes below the home folder, not below
+		// the working folder.
+		{{}, {{"XDG_DATA_HOME", ""}, {"HOME", m_folder.file("home")}}, m_folder.file("home/.local/share/Quellmark")},
+	};
+	for(const Case& c : cases)
+	{
+		std::vector<std::pair<std::string, std::string>> variables = c.variables;
+		variables.emplace_back("SDL_VIDEODRIVER", "dummy");
+		ChildResult result = run(c.arguments, variables, c.preferenceFolder);
+		EXPECT_TRUE(result.exited) << c.preferenceFolder;
+		EXPECT_EQ(result.status, 0) << c.preferenceFolder;
+		EXPECT_EQ(result.errors, "") << c.preferenceFolder;
+		EXPECT_TRUE(std::filesystem::is_directory(c.preferenceFolder + "/Automap"));
+	}
+	EXPECT_FALSE(std::filesystem::exists(m_folder.file("work/Quellmark")));
+}

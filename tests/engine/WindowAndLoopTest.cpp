@@ -1,0 +1,115 @@
+#include "engine/Engine.h"
+#include "engine/EventDispatch.h"
+#include "engine/Globals.h"
+#include "engine/Program.h"
+#include "engine/SurfaceFactories.h"
+#include "render/SurfaceStandIn.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+namespace
+{
+std::vector<std::pair<std::int32_t, std::int32_t>> g_resizes;
+
+class ResizeRecordingSurface : public SurfaceStandIn
+{
+public:
+	ResizeRecordingSurface() : SurfaceStandIn("Recording") {}
+	bool createDevice() override { return true; }
+	void onResize(std::int32_t width, std::int32_t height) override { g_resizes.emplace_back(width, height); }
+};
+
+std::unique_ptr<Surface> makeResizeRecording()
+{
+	return std::make_unique<ResizeRecordingSurface>();
+}
+
+bool sawResize(std::int32_t width, std::int32_t height)
+{
+	for(const auto& resize : g_resizes)
+	{
+		if(resize.first == width && resize.second == height)
+			return true;
+	}
+	return false;
+}
+}
+
+TEST(EngineWindow, OpensAtLeastAtTheMinimumSizeAndPassesResizesToTheSurface)
+{
+	if(!std::getenv("DISPLAY"))
+		GTEST_SKIP() << "needs an X display";
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	SurfaceFactoryTable saved = getSurfaceFactories();
+	getSurfaceFactories()[RENDERER_SOFTWARE] = makeResizeRecording;
+	g_resizes.clear();
+	g_running = true;
+
+	// Without settings the window asks for 640 x 480; the minimum grows it, and the engine keeps
+	// the size the window really has.
+	g_engine.createWindow();
+	SDL_Window* window = g_engine.getWindow();
+	ASSERT_NE(window, nullptr);
+	std::int32_t width = 0;
+	std::int32_t height = 0;
+	SDL_GetWindowSize(window, &width, &height);
+	EXPECT_GE(width, MINIMUM_WINDOW_WIDTH);
+	EXPECT_GE(height, MINIMUM_WINDOW_HEIGHT);
+	EXPECT_EQ(g_engine.getWindowWidth(), width);
+	EXPECT_EQ(g_engine.getWindowHeight(), height);
+
+	g_engine.setRendererId(RENDERER_SOFTWARE);
+	ASSERT_TRUE(g_engine.createSurface());
+	EXPECT_TRUE(sawResize(width, height));
+
+	SDL_RestoreWindow(window);
+	SDL_SetWindowSize(window, 1000, 700);
+	for(std::int32_t wait = 0; wait < 300 && !sawResize(1000, 700); ++wait)
+	{
+		SDL_Delay(10);
+		drainEvents();
+	}
+	EXPECT_TRUE(sawResize(1000, 700));
+	EXPECT_EQ(g_engine.getWindowWidth(), 1000);
+	EXPECT_EQ(g_engine.getWindowHeight(), 700);
+
+	SDL_SetWindowSize(window, 300, 200);
+	SDL_GetWindowSize(window, &width, &height);
+	EXPECT_GE(width, MINIMUM_WINDOW_WIDTH);
+	EXPECT_GE(height, MINIMUM_WINDOW_HEIGHT);
+
+	g_engine.shutdown();
+	EXPECT_EQ(g_engine.getWindow(), nullptr);
+	EXPECT_EQ(g_engine.getSurface(), nullptr);
+	getSurfaceFactories() = saved;
+	SDL_Quit();
+}
+
+TEST(MainLoop, RunsFramesUntilTheQuitRequestAndShutsDownInOrder)
+{
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	g_running = true;
+	g_engine.createWindow();
+	ASSERT_NE(g_engine.getWindow(), nullptr);
+	SDL_Event quit;
+	SDL_zero(quit);
+	quit.type = SDL_QUIT;
+	SDL_PushEvent(&quit);
+	runMainLoop();
+	EXPECT_FALSE(g_running);
+	ASSERT_NE(g_engine.getSurface(), nullptr);
+	EXPECT_STREQ(g_engine.getSurface()->getEngineName(), "Software");
+	EXPECT_NE(g_tickStamp, 0u);
+
+	g_engine.shutdown();
+	EXPECT_EQ(g_engine.getWindow(), nullptr);
+	EXPECT_EQ(g_engine.getSurface(), nullptr);
+	g_running = true;
+	SDL_Quit();
+}

@@ -1,0 +1,5 @@
+#include "ui/dialogs/ExitWarning.h"
+
+void openExitWarning()
+{
+}

@@ -1,0 +1,5 @@
+#include "ui/dialogs/MainMenu.h"
+
+void openMainMenu()
+{
+}

@@ -1,0 +1,7 @@
+#include "world/Map.h"
+
+Map g_map;
+
+void Map::update()
+{
+}
