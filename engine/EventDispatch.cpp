@@ -5,6 +5,7 @@
 #include "engine/Globals.h"
 #include "engine/KeyRepeat.h"
 #include "engine/TextInputThrottle.h"
+#include "foundation/NumberHelpers.h"
 #include "foundation/UserEvents.h"
 
 #include <algorithm>
@@ -18,19 +19,6 @@ bool g_windowShown = true;
 bool g_windowMinimized = false;
 bool g_windowVisible = true;
 TextInputThrottle g_textInputThrottle;
-
-// Either key of a pair counts as the pair, so bindings match left and right keys alike.
-std::uint16_t normalizeModifiers(std::uint16_t modifiers)
-{
-	static const std::uint16_t PAIRS[] = {KMOD_SHIFT, KMOD_CTRL, KMOD_ALT, KMOD_GUI};
-	std::uint16_t normalized = 0;
-	for(std::uint16_t pair : PAIRS)
-	{
-		if(modifiers & pair)
-			normalized |= pair;
-	}
-	return normalized;
-}
 
 bool isOwnWindow(std::uint32_t windowId)
 {
@@ -79,7 +67,7 @@ void dispatchKeyEvent(SDL_KeyboardEvent& event)
 	// SDL's own repeats never reach the engine: the key repeat makes its own presses.
 	if(!isOwnWindow(event.windowID) || (event.repeat != 0 && event.state != SYNTHETIC_KEY_STATE))
 		return;
-	event.keysym.mod = normalizeModifiers(event.keysym.mod);
+	event.keysym.mod = normalizeKeyModifiers(event.keysym.mod);
 	switch(event.state)
 	{
 		case SYNTHETIC_KEY_STATE:
