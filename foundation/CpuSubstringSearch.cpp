@@ -10,6 +10,24 @@
 
 namespace
 {
+// Whether count bytes are equal. Candidates are frequent in text (think of '<' and '>' in a page), and
+// most fail within the first word, so this stays inline rather than calling memcmp.
+bool bytesEqual(const char* a, const char* b, std::size_t count)
+{
+	for(; count >= 8; count -= 8, a += 8, b += 8)
+	{
+		std::uint64_t wordA, wordB;
+		std::memcpy(&wordA, a, 8);
+		std::memcpy(&wordB, b, 8);
+		if(wordA != wordB)
+			return false;
+	}
+	for(; count > 0; --count, ++a, ++b)
+		if(*a != *b)
+			return false;
+	return true;
+}
+
 // The candidates of the block at blockStart, one bit per offset, confirmed lowest first. The first
 // and last byte already match, so only the bytes between them are compared.
 std::int64_t confirmCandidates(std::uint32_t candidates, const char* haystack, std::size_t blockStart,
@@ -18,7 +36,7 @@ std::int64_t confirmCandidates(std::uint32_t candidates, const char* haystack, s
 	for(; candidates != 0; candidates &= candidates - 1)
 	{
 		const std::size_t offset = blockStart + lowestSetBit(candidates);
-		if(std::memcmp(haystack + offset + 1, needle + 1, needleLength - 2) == 0)
+		if(bytesEqual(haystack + offset + 1, needle + 1, needleLength - 2))
 			return std::int64_t(offset);
 	}
 	return -1;
@@ -31,7 +49,7 @@ std::int64_t findInRemainder(const char* haystack, std::size_t from, std::size_t
 {
 	for(std::size_t offset = from; offset < end; ++offset)
 		if(haystack[offset] == needle[0] && haystack[offset + needleLength - 1] == needle[needleLength - 1] &&
-		   std::memcmp(haystack + offset + 1, needle + 1, needleLength - 2) == 0)
+		   bytesEqual(haystack + offset + 1, needle + 1, needleLength - 2))
 			return std::int64_t(offset);
 	return -1;
 }

@@ -44,3 +44,22 @@ TEST(Adler32, EveryVariantAgreesWithZlib)
 			}
 	}
 }
+
+// The chunk length is the most bytes for which b cannot overflow 32 bits even when a and b both
+// start at 65520. This prefix of one chunk brings them there (a sum of 65519 bytes, placed so that
+// the weighted sum lands on 65520 too); a chunk of 0xFF bytes then takes b to its largest value.
+TEST(Adler32, EveryVariantSurvivesTheLargestSumsAtAChunkEdge)
+{
+	std::vector<std::uint8_t> bytes(5552, 0);
+	bytes[4725] = 239;
+	for(std::size_t i = 5261; i < 5517; ++i)
+		bytes[i] = 255;
+	ASSERT_EQ(zlibAdler32(bytes), 0xFFF0FFF0u);
+	bytes.resize(3 * 5552 + 5, 0xFF);
+	for(const char* variant : ADLER32_VARIANTS)
+	{
+		if(!useCpuVariant(variant))
+			continue;
+		EXPECT_EQ(g_cpuDispatch.computeAdler32(bytes.data(), bytes.size()), zlibAdler32(bytes)) << variant;
+	}
+}
