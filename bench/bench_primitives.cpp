@@ -86,14 +86,14 @@ static void BM_XteaDecryptScalar(benchmark::State& state)
 {
 	runXteaDecrypt(state, xteaDecryptScalar);
 }
-BENCHMARK(BM_XteaDecryptScalar)->Arg(64)->Arg(64 << 10);
+BENCHMARK(BM_XteaDecryptScalar)->Arg(8)->Arg(24)->Arg(64)->Arg(64 << 10);
 
 static void BM_XteaDecryptDispatched(benchmark::State& state)
 {
 	initCpuDispatch();
 	runXteaDecrypt(state, g_cpuDispatch.xteaDecrypt);
 }
-BENCHMARK(BM_XteaDecryptDispatched)->Arg(64)->Arg(64 << 10);
+BENCHMARK(BM_XteaDecryptDispatched)->Arg(8)->Arg(24)->Arg(64)->Arg(64 << 10);
 
 static void BM_FindSubstringMemmem(benchmark::State& state)
 {

@@ -183,10 +183,13 @@ inline __attribute__((always_inline)) void xteaSingleBlocks(std::uint8_t* data, 
 	}
 }
 
+// Below four blocks no vector step runs, and computing the round keys would cost more than it saves.
+const std::size_t SHORTEST_VECTOR_STEP = 32;
+
 template<bool DECRYPT> bool xteaSse2(std::uint8_t* data, std::size_t length, const std::uint32_t key[4])
 {
-	if(length % 8 != 0)
-		return false;
+	if(length % 8 != 0 || length < SHORTEST_VECTOR_STEP)
+		return xteaScalar<DECRYPT>(data, length, key);
 	const RoundKeys roundKeys(key);
 	std::size_t offset = 0;
 	for(; offset + 64 <= length; offset += 64)
@@ -203,8 +206,8 @@ template<bool DECRYPT> bool xteaSse2(std::uint8_t* data, std::size_t length, con
 template<bool DECRYPT>
 __attribute__((target("avx2"))) bool xteaAvx2(std::uint8_t* data, std::size_t length, const std::uint32_t key[4])
 {
-	if(length % 8 != 0)
-		return false;
+	if(length % 8 != 0 || length < SHORTEST_VECTOR_STEP)
+		return xteaScalar<DECRYPT>(data, length, key);
 	const RoundKeys roundKeys(key);
 	std::size_t offset = 0;
 	for(; offset + 128 <= length; offset += 128)
