@@ -42,41 +42,41 @@ template<typename Function> struct Variant
 // Each list runs from the portable variant to the best; start-up takes the last one whose needs the
 // processor meets. Adler-32 has no AVX2 variant, so it stays at SSE2 there.
 const Variant<FindSubstringFunction> SEARCH_VARIANTS[] = {
-    {"findSubstringSwar", 0, findSubstringSwar},
+	{"findSubstringSwar", 0, findSubstringSwar},
 #if defined(__x86_64__)
-    {"findSubstringSse2", CPU_SSE2, findSubstringSse2},
-    {"findSubstringAvx2", CPU_SSE2 | CPU_AVX2, findSubstringAvx2},
+	{"findSubstringSse2", CPU_SSE2, findSubstringSse2},
+	{"findSubstringAvx2", CPU_SSE2 | CPU_AVX2, findSubstringAvx2},
 #endif
 };
 
 const Variant<CopyMemoryFunction> COPY_VARIANTS[] = {
-    {"copyMemoryPlain", 0, copyMemoryPlain},
+	{"copyMemoryPlain", 0, copyMemoryPlain},
 #if defined(__x86_64__)
-    {"copyMemorySse", CPU_SSE, copyMemorySse},
-    {"copyMemorySse41", CPU_SSE | CPU_SSE41, copyMemorySse41},
+	{"copyMemorySse", CPU_SSE, copyMemorySse},
+	{"copyMemorySse41", CPU_SSE | CPU_SSE41, copyMemorySse41},
 #endif
 };
 
 const Variant<XteaFunction> XTEA_DECRYPT_VARIANTS[] = {
-    {"xteaDecryptScalar", 0, xteaDecryptScalar},
+	{"xteaDecryptScalar", 0, xteaDecryptScalar},
 #if defined(__x86_64__)
-    {"xteaDecryptSse2", CPU_SSE2, xteaDecryptSse2},
-    {"xteaDecryptAvx2", CPU_SSE2 | CPU_AVX2, xteaDecryptAvx2},
+	{"xteaDecryptSse2", CPU_SSE2, xteaDecryptSse2},
+	{"xteaDecryptAvx2", CPU_SSE2 | CPU_AVX2, xteaDecryptAvx2},
 #endif
 };
 
 const Variant<XteaFunction> XTEA_ENCRYPT_VARIANTS[] = {
-    {"xteaEncryptScalar", 0, xteaEncryptScalar},
+	{"xteaEncryptScalar", 0, xteaEncryptScalar},
 #if defined(__x86_64__)
-    {"xteaEncryptSse2", CPU_SSE2, xteaEncryptSse2},
-    {"xteaEncryptAvx2", CPU_SSE2 | CPU_AVX2, xteaEncryptAvx2},
+	{"xteaEncryptSse2", CPU_SSE2, xteaEncryptSse2},
+	{"xteaEncryptAvx2", CPU_SSE2 | CPU_AVX2, xteaEncryptAvx2},
 #endif
 };
 
 const Variant<ComputeAdler32Function> ADLER32_VARIANTS[] = {
-    {"computeAdler32Scalar", 0, computeAdler32Scalar},
+	{"computeAdler32Scalar", 0, computeAdler32Scalar},
 #if defined(__x86_64__)
-    {"computeAdler32Sse2", CPU_SSE2, computeAdler32Sse2},
+	{"computeAdler32Sse2", CPU_SSE2, computeAdler32Sse2},
 #endif
 };
 

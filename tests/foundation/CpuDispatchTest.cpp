@@ -56,13 +56,13 @@ TEST(CpuFeatures, BrandStringIsCutAtTheFirstAtSignOrElseTrimmed)
 		const char* raw;
 		const char* expected;
 	} cases[] = {
-	    {"                                               ", " "},
-	    {"Example CPU 9000 @ 3.20GHz", "Example CPU 9000 "},
-	    {"Example CPU 9000 @ 3.20GHz   ", "Example CPU 9000 "},
-	    {"   Example CPU 9000      ", "   Example CPU 9000"},
-	    {"A@B@C", "A"},
-	    {"@ first position stays", "@ first position stays"},
-	    {"", ""},
+		{"                                               ", " "},
+		{"Example CPU 9000 @ 3.20GHz", "Example CPU 9000 "},
+		{"Example CPU 9000 @ 3.20GHz   ", "Example CPU 9000 "},
+		{"   Example CPU 9000      ", "   Example CPU 9000"},
+		{"A@B@C", "A"},
+		{"@ first position stays", "@ first position stays"},
+		{"", ""},
 	};
 	for(const Case& c : cases)
 	{

@@ -44,40 +44,40 @@ TEST(SubstringSearch, EveryVariantMeetsTheContractOnEdgeCases)
 		std::string haystack, needle;
 		std::int64_t expected;
 	} cases[] = {
-	    {"", "", 0},
-	    {"abc", "", 0},
-	    {"", "a", -1},
-	    {"", "ab", -1},
-	    {"ab", "abc", -1},
-	    {"xyz", "y", 1},
-	    {"xyz", "q", -1},
-	    {"abc", "abc", 0},
-	    {"abc", "abd", -1},
+		{"", "", 0},
+		{"abc", "", 0},
+		{"", "a", -1},
+		{"", "ab", -1},
+		{"ab", "abc", -1},
+		{"xyz", "y", 1},
+		{"xyz", "q", -1},
+		{"abc", "abc", 0},
+		{"abc", "abd", -1},
 	    // Only in the last two bytes, for every block width and for a haystack shorter than a block.
-	    {"xy", "xy", 0},
-	    {repeated('.', 7) + "xy", "xy", 7},
-	    {repeated('.', 31) + "xy", "xy", 31},
-	    {repeated('.', 64) + "xy", "xy", 64},
-	    {repeated('.', 100) + "xy", "xy", 100},
+		{"xy", "xy", 0},
+		{repeated('.', 7) + "xy", "xy", 7},
+		{repeated('.', 31) + "xy", "xy", 31},
+		{repeated('.', 64) + "xy", "xy", 64},
+		{repeated('.', 100) + "xy", "xy", 100},
 	    // Twice: the lower offset.
-	    {"..needle....needle..", "needle", 2},
-	    {repeated('.', 30) + "ab" + repeated('.', 30) + "ab", "ab", 30},
+		{"..needle....needle..", "needle", 2},
+		{repeated('.', 30) + "ab" + repeated('.', 30) + "ab", "ab", 30},
 	    // First and last byte match at lower offsets but the middle does not.
-	    {"a-cxaxc.abc", "abc", 8},
-	    {"azzzzzb" + repeated('.', 20) + "azzzyzb" + "azzzyzb", "azzzyzb", 27},
+		{"a-cxaxc.abc", "abc", 8},
+		{"azzzzzb" + repeated('.', 20) + "azzzyzb" + "azzzyzb", "azzzyzb", 27},
 	    // Matches straddling the block edges of 8, 16 and 32 offsets.
-	    {repeated('.', 6) + "<tag>" + repeated('.', 60), "<tag>", 6},
-	    {repeated('.', 15) + "<tag>" + repeated('.', 60), "<tag>", 15},
-	    {repeated('.', 16) + "<tag>" + repeated('.', 60), "<tag>", 16},
-	    {repeated('.', 31) + "<tag>" + repeated('.', 60), "<tag>", 31},
-	    {repeated('.', 32) + "<tag>" + repeated('.', 60), "<tag>", 32},
-	    {repeated('.', 33) + "<tag>", "<tag>", 33},
+		{repeated('.', 6) + "<tag>" + repeated('.', 60), "<tag>", 6},
+		{repeated('.', 15) + "<tag>" + repeated('.', 60), "<tag>", 15},
+		{repeated('.', 16) + "<tag>" + repeated('.', 60), "<tag>", 16},
+		{repeated('.', 31) + "<tag>" + repeated('.', 60), "<tag>", 31},
+		{repeated('.', 32) + "<tag>" + repeated('.', 60), "<tag>", 32},
+		{repeated('.', 33) + "<tag>", "<tag>", 33},
 	    // A needle longer than any block and a needle of almost the haystack's length.
-	    {repeated('.', 50) + block40 + "b", block40 + "b", 50},
-	    {"." + block40, block40, 1},
+		{repeated('.', 50) + block40 + "b", block40 + "b", 50},
+		{"." + block40, block40, 1},
 	    // Bytes above 127 must not turn negative anywhere.
-	    {"\x01\xff\x80\xff\x80\x7f", "\xff\x80\x7f", 3},
-	    {std::string(70, '\xff') + "\xfe\xff", "\xfe\xff", 70},
+		{"\x01\xff\x80\xff\x80\x7f", "\xff\x80\x7f", 3},
+		{std::string(70, '\xff') + "\xfe\xff", "\xfe\xff", 70},
 	};
 	GuardedSearch search;
 	for(const Case& c : cases)
