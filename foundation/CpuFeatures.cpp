@@ -1,0 +1,87 @@
+#include "foundation/CpuFeatures.h"
+
+#include "engine/Globals.h"
+
+#include <SDL.h>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
+namespace
+{
+struct CpuidResult
+{
+	std::uint32_t eax = 0, ebx = 0, ecx = 0, edx = 0;
+};
+
+// Sub-leaf 0; all zero when the processor does not have the leaf.
+CpuidResult cpuid(std::uint32_t leaf)
+{
+	CpuidResult result;
+#if defined(__x86_64__)
+	__get_cpuid_count(leaf, 0, &result.eax, &result.ebx, &result.ecx, &result.edx);
+#else
+	(void)leaf;
+#endif
+	return result;
+}
+
+bool bitSet(std::uint32_t word, int bit)
+{
+	return (word >> bit & 1) != 0;
+}
+}
+
+bool cpuHasFma3()
+{
+	return SDL_HasAVX() && bitSet(cpuid(1).ecx, 12);
+}
+
+bool cpuHasFma4()
+{
+	return SDL_HasAVX() && bitSet(cpuid(0x80000001u).ecx, 16);
+}
+
+bool cpuHasXop()
+{
+	return SDL_HasAVX() && bitSet(cpuid(0x80000001u).ecx, 11);
+}
+
+bool cpuHasSsse3()
+{
+	return bitSet(cpuid(1).ecx, 9);
+}
+
+void tidyCpuBrandString(char brand[CPU_BRAND_LENGTH])
+{
+	for(std::size_t i = CPU_BRAND_LENGTH - 1; i > 0; --i)
+		if(brand[i] == '@')
+			brand[i] = '\0';
+	for(std::size_t i = CPU_BRAND_LENGTH - 1; i > 0 && (brand[i] == '\0' || brand[i] == ' '); --i)
+		brand[i] = '\0';
+}
+
+const char* getCpuBrandString()
+{
+	char* brand = g_formatBuffer;
+	std::memset(brand, 0, CPU_BRAND_LENGTH);
+	// The three brand leaves exist when the highest extended leaf (compared as a signed number, as
+	// the extended leaves all have the top bit set) reaches them.
+	const std::int32_t highest = std::int32_t(cpuid(0x80000000u).eax);
+	for(std::uint32_t part = 0; part < 3; ++part)
+	{
+		const std::uint32_t leaf = 0x80000002u + part;
+		if(std::int32_t(leaf) > highest)
+			break;
+		const CpuidResult result = cpuid(leaf);
+		const std::uint32_t words[4] = {result.eax, result.ebx, result.ecx, result.edx};
+		for(std::size_t word = 0; word < 4; ++word)
+			for(std::size_t byte = 0; byte < 4; ++byte)
+				brand[16 * part + 4 * word + byte] = char(words[word] >> (8 * byte));
+	}
+	tidyCpuBrandString(brand);
+	return brand;
+}
