@@ -8,6 +8,7 @@
 #include "engine/KeyRepeat.h"
 #include "engine/PictureFile.h"
 #include "engine/Timers.h"
+#include "foundation/CpuDispatch.h"
 #include "foundation/MessageBox.h"
 #include "net/Connection.h"
 #include "net/HttpManager.h"
@@ -87,6 +88,7 @@ bool startUp(int argc, char** argv)
 		showErrorMessageBox(false, g_formatBuffer);
 		return false;
 	}
+	initCpuDispatch();
 	g_engine.createWindow();
 	g_engine.parseCommandLine(argc, argv);
 	g_keyRepeat.setTiming(KEY_REPEAT_DELAY_MS, KEY_REPEAT_INTERVAL_MS);
