@@ -51,6 +51,11 @@ void FakeGpuDevice::drawQuads(const TextureHandle* textures, std::int32_t textur
 		if(handle == 0)
 			continue;
 		Texture& shown = texture(handle);
+		if(shown.deleted)
+		{
+			++mismatches;
+			continue;
+		}
 		auto cell = shown.cells.find({std::int32_t(topLeft.u * float(shown.width)) / 32,
 			std::int32_t(topLeft.v * float(shown.height)) / 32});
 		if(cell == shown.cells.end() || cell->second != std::uint32_t(topLeft.x))

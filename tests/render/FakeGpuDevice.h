@@ -49,6 +49,8 @@ public:
 
 	Texture& texture(TextureHandle handle) { return m_textures.at(handle - 1); }
 	std::int32_t liveTextures() const;
+	// Every texture ever made; handle n is the n-th (counted from 1).
+	std::int32_t texturesCreated() const { return std::int32_t(m_textures.size()); }
 	// Uploads of exactly one 32 x 32 cell: the sprites written, in order.
 	std::vector<Upload> cellUploads() const;
 	std::int64_t quadsDrawn() const;
@@ -58,7 +60,8 @@ public:
 	// The creation (counted from 0) that fails, or -1.
 	std::int32_t failingCreation = -1;
 	// When set, every textured quad must show the cell whose first pixel equals its left x: tests
-	// draw sprite n at x = n, and a quad showing another sprite counts as a mismatch.
+	// draw sprite n at x = n, and a quad showing another sprite, or a deleted texture, counts as a
+	// mismatch.
 	bool checkShownSprites = false;
 	std::int32_t mismatches = 0;
 
