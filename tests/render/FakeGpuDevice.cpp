@@ -34,6 +34,8 @@ void FakeGpuDevice::uploadTexels(TextureHandle handle, std::int32_t x, std::int3
 		for(std::int32_t column = 0; column < width; column += 32)
 			target.cells[{(x + column) / 32, (y + row) / 32}] = pixelAt(column, row);
 	std::size_t bytes = std::size_t(width) * height * 4;
+	if(width * height <= 256 * 256)
+		lastPixels.assign(pixels, pixels + bytes);
 	target.allWritesZero = target.allWritesZero && std::all_of(pixels, pixels + bytes, [](std::uint8_t b) { return b == 0; });
 	target.texelsWritten += std::int64_t(width) * height;
 }

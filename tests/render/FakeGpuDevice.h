@@ -56,6 +56,8 @@ public:
 	std::int64_t quadsDrawn() const;
 
 	std::vector<Upload> uploads;
+	// The pixels of the last upload no larger than an automap area.
+	std::vector<std::uint8_t> lastPixels;
 	std::vector<Draw> draws;
 	// The creation (counted from 0) that fails, or -1.
 	std::int32_t failingCreation = -1;
