@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/SurfaceFactories.h"
+#include "foundation/CpuDispatch.h"
 #include "foundation/DebugLog.h"
 #include "foundation/MessageBox.h"
 #include "render/SurfaceStandIn.h"
@@ -221,6 +222,8 @@ TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 	// Information line, and the software back end binds to the window.
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	// The software back end copies through the dispatched primitives, which start-up chooses.
+	initCpuDispatch();
 	g_messages.clear();
 	ErrorMessageSink saved = setErrorMessageSink(captureMessage);
 	g_running = true;

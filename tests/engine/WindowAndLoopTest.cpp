@@ -3,6 +3,7 @@
 #include "engine/Globals.h"
 #include "engine/Program.h"
 #include "engine/SurfaceFactories.h"
+#include "foundation/CpuDispatch.h"
 #include "render/SurfaceStandIn.h"
 
 #include <SDL.h>
@@ -94,6 +95,8 @@ TEST(MainLoop, RunsFramesUntilTheQuitRequestAndShutsDownInOrder)
 {
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	// The software back end copies through the dispatched primitives, which start-up chooses.
+	initCpuDispatch();
 	g_running = true;
 	g_engine.createWindow();
 	ASSERT_NE(g_engine.getWindow(), nullptr);

@@ -80,6 +80,9 @@ protected:
 	void open()
 	{
 		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+		// The window surface is then the X server's own image, in the screen's depth; SDL would
+		// otherwise present through a 32-bit OpenGL texture whatever the depth.
+		SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 		ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 		initCpuDispatch();
 		m_assets = std::make_unique<ConformanceAssets>(m_folder.path());
@@ -102,6 +105,7 @@ protected:
 		g_engine.shutdown();
 		m_assets.reset();
 		SDL_Quit();
+		SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
 	}
 
 	// The screen's colour at (x, y) as red, green, blue.
