@@ -304,9 +304,13 @@ void startRasterizerThreadsWith(const RasterizerSetup& setup)
 		stopRasterizerThreads();
 		count = 1;
 	}
-	g_pool.m_setup = RasterizerSetup{count, setup.m_triangleFill, setup.m_scaledCopy};
-	g_pool.m_triangleFill = triangleFillRoutine(setup.m_triangleFill);
-	g_pool.m_scaledCopy = scaledCopyRoutine(setup.m_scaledCopy);
+	// A form the processor lacks would stop the program on its first instruction.
+	TriangleFillForm triangleFill =
+	    isTriangleFillFormSupported(setup.m_triangleFill) ? setup.m_triangleFill : TriangleFillForm::Plain;
+	ScaledCopyForm scaledCopy = isScaledCopyFormSupported(setup.m_scaledCopy) ? setup.m_scaledCopy : ScaledCopyForm::Plain;
+	g_pool.m_setup = RasterizerSetup{count, triangleFill, scaledCopy};
+	g_pool.m_triangleFill = triangleFillRoutine(triangleFill);
+	g_pool.m_scaledCopy = scaledCopyRoutine(scaledCopy);
 }
 
 void stopRasterizerThreads()

@@ -43,9 +43,9 @@ bool isScaledCopyFormSupported(ScaledCopyForm form);
 
 // Starts the pool with the choice of chooseRasterizerSetup. A running pool is stopped first.
 void startRasterizerThreads();
-// The same with a given setup; tests use it to run every form and worker count. Forms the
-// processor lacks must not be passed. When a worker thread cannot be created the pool runs with
-// one worker, which leaves all drawing to the calling thread.
+// The same with a given setup; tests use it to run every form and worker count. A form the
+// processor lacks is replaced by the plain one. When a worker thread cannot be created the pool runs
+// with one worker, which leaves all drawing to the calling thread.
 void startRasterizerThreadsWith(const RasterizerSetup& setup);
 // Stops and joins every worker. Does nothing when the pool is not running.
 void stopRasterizerThreads();
