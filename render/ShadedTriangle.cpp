@@ -153,10 +153,12 @@ struct VectorLanes
 #endif
 
 template <class Lanes>
-void modulateSpan(const RasterImage& image, std::int32_t y, const ShadedSpan<typename Lanes::Colour>& span)
+void modulateSpan(const RasterImage& target, std::int32_t y, const ShadedSpan<typename Lanes::Colour>& span)
 {
 	if(span.m_leftX == span.m_rightX)
 		return;
+	// A local copy, which the pixel stores cannot alias, keeps the format and the clip in registers.
+	const RasterImage image = target;
 	std::uint32_t* row = image.row(y);
 	typename Lanes::Colour difference = Lanes::difference(span.m_leftColour, span.m_rightColour);
 	float dt = 1.0f / float(span.m_rightX - span.m_leftX);
