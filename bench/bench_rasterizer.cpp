@@ -19,7 +19,8 @@ SDL_Surface* makeRandomSurface(std::int32_t width, std::int32_t height)
 	std::mt19937 random(1);
 	for(std::int32_t y = 0; y < height; ++y)
 	{
-		std::uint32_t* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+		std::uint8_t* bytes = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
+		std::uint32_t* row = reinterpret_cast<std::uint32_t*>(bytes);
 		for(std::int32_t x = 0; x < width; ++x)
 			row[x] = std::uint32_t(random());
 	}

@@ -10,8 +10,8 @@
 struct RasterImage
 {
 	explicit RasterImage(SDL_Surface* surface)
-	    : m_pixels(static_cast<std::uint8_t*>(surface->pixels)), m_width(surface->w), m_height(surface->h),
-	      m_pitch(surface->pitch), m_redShift(surface->format->Rshift), m_greenShift(surface->format->Gshift),
+	    : m_pixels(static_cast<std::uint8_t*>(surface->pixels)), m_pitch(surface->pitch),
+	      m_redShift(surface->format->Rshift), m_greenShift(surface->format->Gshift),
 	      m_blueShift(surface->format->Bshift),
 	      m_colourMask(surface->format->Rmask | surface->format->Gmask | surface->format->Bmask),
 	      m_alphaMask(surface->format->Amask)
@@ -25,8 +25,6 @@ struct RasterImage
 	}
 
 	std::uint8_t* m_pixels;
-	std::int32_t m_width;
-	std::int32_t m_height;
 	std::int32_t m_pitch;
 	std::uint8_t m_redShift;
 	std::uint8_t m_greenShift;

@@ -50,7 +50,8 @@ struct ScaledSteps
 struct SourceRows
 {
 	SourceRows(const RasterImage& source, const SDL_Rect& from, std::uint32_t fy)
-	    : m_upperIndex(std::int32_t(fy >> 16)), m_lowerIndex(m_upperIndex < from.h - 1 ? m_upperIndex + 1 : m_upperIndex),
+	    : m_upperIndex(std::int32_t(fy >> 16)),
+	      m_lowerIndex(m_upperIndex < from.h - 1 ? m_upperIndex + 1 : m_upperIndex),
 	      m_upper(source.row(from.y + m_upperIndex) + from.x), m_lower(source.row(from.y + m_lowerIndex) + from.x),
 	      m_weight(std::int32_t(fy & 0xFFFF))
 	{
@@ -133,7 +134,8 @@ struct Sse41Lanes
 __m128i blendLanes(__m128i from, __m128i to, __m128i weight, __m128i largeWeight)
 {
 	__m128i difference = _mm_sub_epi16(to, from);
-	return _mm_add_epi16(from, _mm_add_epi16(_mm_mulhi_epi16(difference, weight), _mm_and_si128(difference, largeWeight)));
+	__m128i product = _mm_add_epi16(_mm_mulhi_epi16(difference, weight), _mm_and_si128(difference, largeWeight));
+	return _mm_add_epi16(from, product);
 }
 
 // Where each column of a strip reads: the left pixel of a neighbour pair, and the horizontal weight

@@ -133,7 +133,10 @@ struct VectorLanes
 		return Colour{_mm_load_ps(lanes)};
 	}
 
-	static Colour difference(const Colour& from, const Colour& to) { return Colour{_mm_sub_ps(to.m_lanes, from.m_lanes)}; }
+	static Colour difference(const Colour& from, const Colour& to)
+	{
+		return Colour{_mm_sub_ps(to.m_lanes, from.m_lanes)};
+	}
 
 	static Colour step(const Colour& from, const Colour& difference, float t)
 	{

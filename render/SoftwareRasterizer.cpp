@@ -307,7 +307,8 @@ void startRasterizerThreadsWith(const RasterizerSetup& setup)
 	// A form the processor lacks would stop the program on its first instruction.
 	TriangleFillForm triangleFill =
 	    isTriangleFillFormSupported(setup.m_triangleFill) ? setup.m_triangleFill : TriangleFillForm::Plain;
-	ScaledCopyForm scaledCopy = isScaledCopyFormSupported(setup.m_scaledCopy) ? setup.m_scaledCopy : ScaledCopyForm::Plain;
+	ScaledCopyForm scaledCopy =
+	    isScaledCopyFormSupported(setup.m_scaledCopy) ? setup.m_scaledCopy : ScaledCopyForm::Plain;
 	g_pool.m_setup = RasterizerSetup{count, triangleFill, scaledCopy};
 	g_pool.m_triangleFill = triangleFillRoutine(triangleFill);
 	g_pool.m_scaledCopy = scaledCopyRoutine(scaledCopy);
