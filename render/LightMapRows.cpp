@@ -1,16 +1,11 @@
 #include "render/LightMapRows.h"
 
+#include "foundation/ColorHelpers.h"
 #include "foundation/NumberHelpers.h"
 
 namespace
 {
 const float BYTE_TO_LIGHT = 0.003921569f;
-
-struct LightPoint
-{
-	float m_x;
-	float m_y;
-};
 
 struct Light
 {
@@ -54,44 +49,33 @@ void fillTriangle(TriangleFillRoutine fill, const RasterImage& image, const Ligh
 	fill(image, triangle);
 }
 
-float edgeFunction(const LightPoint& a, const LightPoint& b, const LightPoint& c)
-{
-	return (c.m_x - a.m_x) * (b.m_y - a.m_y) - (c.m_y - a.m_y) * (b.m_x - a.m_x);
-}
-
 // The light at q inside the triangle p0, p1, p2, weighted by the areas facing each vertex.
-Light barycentricLight(const LightPoint& p0, const Light& a0, const LightPoint& p1, const Light& a1,
-                       const LightPoint& p2, const Light& a2, const LightPoint& q)
+Light barycentricLight(const PointF& p0, const Light& a0, const PointF& p1, const Light& a1, const PointF& p2,
+                       const Light& a2, const PointF& q)
 {
-	float area = edgeFunction(p0, p1, p2);
-	float w0 = edgeFunction(p1, p2, q) / area;
-	float w1 = edgeFunction(p2, p0, q) / area;
-	float w2 = edgeFunction(p0, p1, q) / area;
 	Light result;
-	for(int channel = 0; channel < 3; ++channel)
-		result.m_channels[channel] = w0 * a0.m_channels[channel] + w1 * a1.m_channels[channel] +
-		                             w2 * a2.m_channels[channel];
+	barycentricInterpolate(p0, p1, p2, a0.m_channels, a1.m_channels, a2.m_channels, q, result.m_channels);
 	return result;
 }
 
 // The light at a point of the quad (in quad coordinates, 0 to cellSize) taken both ways the quad can
 // be split along a diagonal, the larger per channel. Along the quad's edges both agree; at the
 // centre each split is sampled half a pixel towards its own triangle.
-Light sampleQuad(const QuadCorners& corners, float size, const LightPoint& acrossSplit,
-                 const LightPoint& alongSplit)
+Light sampleQuad(const QuadCorners& corners, float size, const PointF& acrossSplit,
+                 const PointF& alongSplit)
 {
-	const LightPoint topLeft{0.0f, 0.0f};
-	const LightPoint topRight{size, 0.0f};
-	const LightPoint bottomLeft{0.0f, size};
-	const LightPoint bottomRight{size, size};
+	const PointF topLeft{0.0f, 0.0f};
+	const PointF topRight{size, 0.0f};
+	const PointF bottomLeft{0.0f, size};
+	const PointF bottomRight{size, size};
 	// Split from top right to bottom left.
-	Light first = acrossSplit.m_x + acrossSplit.m_y <= size
+	Light first = acrossSplit.x + acrossSplit.y <= size
 	                  ? barycentricLight(topLeft, corners.m_topLeft, topRight, corners.m_topRight, bottomLeft,
 	                                     corners.m_bottomLeft, acrossSplit)
 	                  : barycentricLight(topRight, corners.m_topRight, bottomRight, corners.m_bottomRight,
 	                                     bottomLeft, corners.m_bottomLeft, acrossSplit);
 	// Split from top left to bottom right.
-	Light second = alongSplit.m_y <= alongSplit.m_x
+	Light second = alongSplit.y <= alongSplit.x
 	                   ? barycentricLight(topRight, corners.m_topRight, topLeft, corners.m_topLeft, bottomRight,
 	                                      corners.m_bottomRight, alongSplit)
 	                   : barycentricLight(bottomLeft, corners.m_bottomLeft, topLeft, corners.m_topLeft,
@@ -104,7 +88,7 @@ Light sampleQuad(const QuadCorners& corners, float size, const LightPoint& acros
 
 Light sampleQuad(const QuadCorners& corners, float size, float x, float y)
 {
-	return sampleQuad(corners, size, LightPoint{x, y}, LightPoint{x, y});
+	return sampleQuad(corners, size, PointF{x, y}, PointF{x, y});
 }
 }
 
@@ -157,8 +141,8 @@ void drawLightMapSmoothRows(TriangleFillRoutine fill, const RasterImage& image, 
 			Light leftMiddle = sampleQuad(corners, size, 0.0f, middle);
 			Light rightMiddle = sampleQuad(corners, size, size, middle);
 			Light bottomMiddle = sampleQuad(corners, size, middle, size);
-			Light centre = sampleQuad(corners, size, LightPoint{middle - 0.5f, middle - 0.5f},
-			                          LightPoint{middle + 0.5f, middle + 0.5f});
+			Light centre = sampleQuad(corners, size, PointF{middle - 0.5f, middle - 0.5f},
+			                          PointF{middle + 0.5f, middle + 0.5f});
 			// Each quarter is split along the line from its outer corner to the centre.
 			fillTriangle(fill, image, leftMiddle, left, centreY, topLeft, left, top, centre, centreX, centreY);
 			fillTriangle(fill, image, topMiddle, centreX, top, topLeft, left, top, centre, centreX, centreY);

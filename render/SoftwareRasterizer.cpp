@@ -1,5 +1,6 @@
 #include "render/SoftwareRasterizer.h"
 
+#include "foundation/CpuFeatures.h"
 #include "render/LightMapRows.h"
 #include "render/RasterImage.h"
 #include "render/ScaledCopy.h"
@@ -56,25 +57,6 @@ struct RasterizerPool
 };
 
 RasterizerPool g_pool;
-
-// The processor tests SDL does not offer.
-struct ProcessorExtras
-{
-	bool m_fma3;
-	bool m_fma4;
-	bool m_ssse3;
-};
-
-ProcessorExtras processorExtras()
-{
-#if defined(__x86_64__)
-	__builtin_cpu_init();
-	return ProcessorExtras{__builtin_cpu_supports("fma") != 0, __builtin_cpu_supports("fma4") != 0,
-	                       __builtin_cpu_supports("ssse3") != 0};
-#else
-	return ProcessorExtras{false, false, false};
-#endif
-}
 
 SDL_Rect rectOf(const std::int32_t block[4])
 {
@@ -237,9 +219,9 @@ bool isTriangleFillFormSupported(TriangleFillForm form)
 	switch(form)
 	{
 	case TriangleFillForm::Fma3:
-		return SDL_HasAVX() && processorExtras().m_fma3;
+		return SDL_HasAVX() && cpuHasFma3();
 	case TriangleFillForm::Fma4:
-		return SDL_HasAVX() && processorExtras().m_fma4;
+		return SDL_HasAVX() && cpuHasFma4();
 	case TriangleFillForm::Sse:
 		return SDL_HasSSE();
 	case TriangleFillForm::Plain:
@@ -255,7 +237,7 @@ bool isScaledCopyFormSupported(ScaledCopyForm form)
 	case ScaledCopyForm::Sse41:
 		return SDL_HasSSE41();
 	case ScaledCopyForm::Ssse3:
-		return processorExtras().m_ssse3;
+		return cpuHasSsse3();
 	case ScaledCopyForm::Sse2:
 		return SDL_HasSSE2();
 	case ScaledCopyForm::Plain:
