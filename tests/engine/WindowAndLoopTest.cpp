@@ -1,3 +1,5 @@
+#include "TestPictureFile.h"
+
 #include "engine/Engine.h"
 #include "engine/EventDispatch.h"
 #include "engine/Globals.h"
@@ -43,6 +45,7 @@ TEST(EngineWindow, OpensAtLeastAtTheMinimumSizeAndPassesResizesToTheSurface)
 {
 	if(!std::getenv("DISPLAY"))
 		GTEST_SKIP() << "needs an X display";
+	TestPictureFile pictures;
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 	SurfaceFactoryTable saved = getSurfaceFactories();
@@ -92,6 +95,7 @@ TEST(EngineWindow, OpensAtLeastAtTheMinimumSizeAndPassesResizesToTheSurface)
 
 TEST(MainLoop, RunsFramesUntilTheQuitRequestAndShutsDownInOrder)
 {
+	TestPictureFile pictures;
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 	g_running = true;
