@@ -202,7 +202,6 @@ public:
 	// the text width of the font.
 	std::uint32_t getGlyphAdvance(std::uint8_t font, std::uint8_t character) const;
 	std::uint32_t getFontTrailingWidth(std::uint8_t font) const;
-	std::int32_t getLineHeight(std::uint8_t font) const { return font < FONT_COUNT ? m_glyphHeight[font][0] : 0; }
 	// Widths stop at the first line break (10 or 13). Colour escapes take no width; one cut short
 	// by the end of the text ends it. Start and end of a substring are clamped to the text.
 	std::uint32_t getTextWidth(std::uint8_t font, const std::string& text) const;

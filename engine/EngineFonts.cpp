@@ -26,6 +26,7 @@ const FontMetricsRow FONT_METRICS[FONT_COUNT] = {
 	{5, 0, 0, 2},
 };
 const std::uint8_t FIRST_GLYPH = 32;
+const std::uint8_t SPACE = 32;
 const std::uint8_t NO_BREAK_SPACE = 160;
 const std::uint8_t OPAQUE = 255;
 // A colour escape is the escape byte and three colour bytes.
@@ -96,7 +97,7 @@ void Engine::buildFont(std::uint8_t font, std::int32_t pictureWidth, std::int32_
 	m_glyphY[font][0] = metrics.widthMargin;
 	m_glyphWidth[font][0] = std::int16_t(cellWidth);
 	m_glyphHeight[font][0] = std::int16_t(lineHeight);
-	m_glyphWidth[font][' '] = metrics.spaceWidth;
+	m_glyphWidth[font][SPACE] = metrics.spaceWidth;
 	m_glyphWidth[font][NO_BREAK_SPACE] = metrics.spaceWidth;
 }
 

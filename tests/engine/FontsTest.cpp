@@ -129,7 +129,6 @@ TEST_F(Fonts, GlyphsReachFromTheirCellCornerToTheFarthestFullyOpaquePixel)
 		EXPECT_EQ(fontCall.glyphY[0], metrics[font][2]);
 		EXPECT_EQ(fontCall.glyphWidth[0], metrics[font][3]);
 		EXPECT_EQ(fontCall.glyphHeight[0], metrics[font][4]);
-		EXPECT_EQ(m_engine->getLineHeight(font), metrics[font][4]);
 	}
 }
 
