@@ -4,6 +4,7 @@
 #include "engine/Program.h"
 #include "engine/SurfaceFactories.h"
 #include "render/SurfaceStandIn.h"
+#include "support/PreferenceFolder.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -45,6 +46,7 @@ TEST(EngineWindow, OpensAtLeastAtTheMinimumSizeAndPassesResizesToTheSurface)
 		GTEST_SKIP() << "needs an X display";
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	PreferenceFolder preferences;
 	SurfaceFactoryTable saved = getSurfaceFactories();
 	getSurfaceFactories()[RENDERER_SOFTWARE] = makeResizeRecording;
 	g_resizes.clear();
@@ -94,6 +96,7 @@ TEST(MainLoop, RunsFramesUntilTheQuitRequestAndShutsDownInOrder)
 {
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	PreferenceFolder preferences;
 	g_running = true;
 	g_engine.createWindow();
 	ASSERT_NE(g_engine.getWindow(), nullptr);
