@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,7 @@ std::string tuple(std::initializer_list<std::string> parts)
 {
 	std::string text = "(";
 	for(const std::string& part : parts)
-		text.append(text.size() > 1 ? "," : "").append(part);
+		text.append(&part == parts.begin() ? "" : ",").append(part);
 	return text + ")";
 }
 
@@ -91,73 +92,94 @@ struct Engine::SettingsFile
 	// [SECTION] Converters
 
 	template<bool Engine::*field>
+	static void readFlag(Engine& engine, std::uint8_t, const std::string& value)
+	{
+		engine.*field = value == "yes";
+	}
+	template<bool Engine::*field>
+	static void writeFlag(Engine& engine, std::uint8_t, std::vector<std::string>& values)
+	{
+		values.push_back(yesNo(engine.*field));
+	}
+	template<bool Engine::*field>
 	static Row flag(const char* key)
 	{
-		return {key, [](Engine& engine, std::uint8_t, const std::string& value) { engine.*field = value == "yes"; },
-			[](Engine& engine, std::uint8_t, std::vector<std::string>& values) { values.push_back(yesNo(engine.*field)); }};
+		return {key, readFlag<field>, writeFlag<field>};
 	}
 
 	// The low 8 bits of an unsigned number; a value above the highest becomes the fallback.
 	template<std::uint8_t Engine::*field, std::uint8_t highest, std::uint8_t fallback>
+	static void readSmallNumber(Engine& engine, std::uint8_t, const std::string& value)
+	{
+		auto number = std::uint8_t(readUnsigned(value));
+		engine.*field = number > highest ? fallback : number;
+	}
+	template<std::uint8_t Engine::*field>
+	static void writeSmallNumber(Engine& engine, std::uint8_t, std::vector<std::string>& values)
+	{
+		values.push_back(std::to_string(engine.*field));
+	}
+	template<std::uint8_t Engine::*field, std::uint8_t highest, std::uint8_t fallback>
 	static Row smallNumber(const char* key)
 	{
-		return {key,
-			[](Engine& engine, std::uint8_t, const std::string& value) {
-				auto number = std::uint8_t(readUnsigned(value));
-				engine.*field = number > highest ? fallback : number;
-			},
-			[](Engine& engine, std::uint8_t, std::vector<std::string>& values) {
-				values.push_back(std::to_string(engine.*field));
-			}};
+		return {key, readSmallNumber<field, highest, fallback>, writeSmallNumber<field>};
 	}
 
 	// The highest sidebar id in use on one side, kept as the count of sidebars beyond none. Counts
 	// are not limited here: the window set-up keeps them within what the program can show.
 	template<std::int32_t Engine::*field, std::int32_t none, std::int32_t first>
+	static void readSidebarCount(Engine& engine, std::uint8_t, const std::string& value)
+	{
+		std::int32_t count = readSigned(value);
+		engine.*field = count == 0 ? none : saturated(std::int64_t(first) - 1 + count);
+	}
+	template<std::int32_t Engine::*field, std::int32_t none, std::int32_t first>
+	static void writeSidebarCount(Engine& engine, std::uint8_t, std::vector<std::string>& values)
+	{
+		std::int32_t id = engine.*field;
+		values.push_back(std::to_string(id == none ? 0 : saturated(std::int64_t(id) - (first - 1))));
+	}
+	template<std::int32_t Engine::*field, std::int32_t none, std::int32_t first>
 	static Row sidebarCount(const char* key)
 	{
-		return {key,
-			[](Engine& engine, std::uint8_t, const std::string& value) {
-				std::int32_t count = readSigned(value);
-				engine.*field = count == 0 ? none : saturated(std::int64_t(first) - 1 + count);
-			},
-			[](Engine& engine, std::uint8_t, std::vector<std::string>& values) {
-				std::int32_t id = engine.*field;
-				values.push_back(std::to_string(id == none ? 0 : saturated(std::int64_t(id) - (first - 1))));
-			}};
+		return {key, readSidebarCount<field, none, first>, writeSidebarCount<field, none, first>};
 	}
 
-	// Names with the permanent flag, as "{"a","b"}". Names are written sorted, so that the same
-	// list always gives the same file.
+	// Names with the permanent flag, as {"a","b"}; other entries are not kept. The names are
+	// written sorted, so that the same list always gives the same file.
+	template<std::unordered_map<std::string, bool> Engine::*field>
+	static void readNameList(Engine& engine, std::uint8_t, const std::string& value)
+	{
+		if(value.size() <= 2)
+			return;
+		(engine.*field).clear();
+		for(std::string& part : bracketedParts(value))
+		{
+			if(!part.empty() && part.back() == '"')
+				part.pop_back();
+			if(!part.empty() && part[0] == '"')
+				(engine.*field)[part.substr(1)] = true;
+		}
+	}
+	template<std::unordered_map<std::string, bool> Engine::*field>
+	static void writeNameList(Engine& engine, std::uint8_t, std::vector<std::string>& values)
+	{
+		std::vector<std::string> names;
+		for(const auto& [name, permanent] : engine.*field)
+		{
+			if(permanent)
+				names.push_back(name);
+		}
+		std::sort(names.begin(), names.end());
+		std::string text = "{";
+		for(const std::string& name : names)
+			text.append(text.size() > 1 ? ",\"" : "\"").append(name).append("\"");
+		values.push_back(text + "}");
+	}
 	template<std::unordered_map<std::string, bool> Engine::*field>
 	static Row nameList(const char* key)
 	{
-		return {key,
-			[](Engine& engine, std::uint8_t, const std::string& value) {
-				if(value.size() <= 2)
-					return;
-				(engine.*field).clear();
-				for(std::string& part : bracketedParts(value))
-				{
-					if(!part.empty() && part.back() == '"')
-						part.pop_back();
-					if(!part.empty() && part[0] == '"')
-						(engine.*field)[part.substr(1)] = true;
-				}
-			},
-			[](Engine& engine, std::uint8_t, std::vector<std::string>& values) {
-				std::vector<std::string> names;
-				for(const auto& [name, permanent] : engine.*field)
-				{
-					if(permanent)
-						names.push_back(name);
-				}
-				std::sort(names.begin(), names.end());
-				std::string text = "{";
-				for(const std::string& name : names)
-					text.append(text.size() > 1 ? ",\"" : "\"").append(name).append("\"");
-				values.push_back(text + "}");
-			}};
+		return {key, readNameList<field>, writeNameList<field>};
 	}
 
 	static void readHotkeyText(Engine& engine, std::uint8_t index, const std::string& value)
@@ -203,7 +225,8 @@ struct Engine::SettingsFile
 	static void writeWindowedMode(Engine& engine, std::uint8_t, std::vector<std::string>& values)
 	{
 		values.push_back(tuple({std::to_string(engine.m_windowX), std::to_string(engine.m_windowY),
-			std::to_string(engine.m_windowedWidth), std::to_string(engine.m_windowedHeight), yesNo(engine.m_maximized)}));
+			std::to_string(engine.m_windowedWidth), std::to_string(engine.m_windowedHeight),
+			yesNo(engine.m_maximized)}));
 	}
 
 	// Every start is in a window, whatever the file says; the player switches to full screen.
@@ -388,8 +411,8 @@ struct Engine::SettingsFile
 	{
 		for(const auto& [id, vip] : engine.m_vipData)
 		{
-			values.push_back(tuple({std::to_string(id), std::to_string(vip.m_icon), "\"" + vip.m_description + "\"",
-				yesNo(vip.m_notify)}));
+			std::string note = "\"" + vip.m_description + "\"";
+			values.push_back(tuple({std::to_string(id), std::to_string(vip.m_icon), note, yesNo(vip.m_notify)}));
 		}
 	}
 
@@ -402,7 +425,8 @@ struct Engine::SettingsFile
 	}
 	static void writeBuddySortMethods(Engine& engine, std::uint8_t, std::vector<std::string>& values)
 	{
-		values.push_back(engine.m_vipSortMethod == 0 ? "(0,1,2)" : (engine.m_vipSortMethod == 1 ? "(1,2,0)" : "(2,0,1)"));
+		std::uint8_t method = engine.m_vipSortMethod;
+		values.push_back(method == 0 ? "(0,1,2)" : (method == 1 ? "(1,2,0)" : "(2,0,1)"));
 	}
 
 	// The file keeps the opposite: whether equipped items may be sold.

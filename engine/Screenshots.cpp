@@ -13,7 +13,8 @@
 namespace
 {
 const char SCREENSHOT_FOLDER_NAME[] = "Screenshots/";
-const char* const MONTH_NAMES[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const MONTH_NAMES[12] = {
+	"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // The pixels as an SDL surface without an alpha mask, so the file has no alpha channel either.
 void writeBitmap(const char* fileName, std::uint8_t* pixels, std::int32_t width, std::int32_t height, bool bgra)
