@@ -3,6 +3,7 @@
 #include "foundation/CpuDispatch.h"
 #include "render/SurfaceSoftware.h"
 #include "support/ConformanceFrame.h"
+#include "support/PreferenceFolder.h"
 #include "support/TempFolder.h"
 
 #include <SDL.h>
@@ -125,6 +126,7 @@ protected:
 	// Outlives the window, which must close while its X server still runs.
 	std::unique_ptr<SixteenBitDisplay> m_sixteenBitDisplay;
 	TempFolder m_folder;
+	PreferenceFolder m_preferences;
 	std::unique_ptr<ConformanceAssets> m_assets;
 	SurfaceSoftware* m_surface = nullptr;
 };
