@@ -96,7 +96,8 @@ double secondsPerFullFrameCopy()
 {
 	std::vector<std::uint32_t> source(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT, 0x12345678);
 	std::vector<std::uint32_t> destination(source.size());
-	const std::int32_t repeats = 50;
+	std::memcpy(destination.data(), source.data(), source.size() * 4);
+	const std::int32_t repeats = 500;
 	auto start = std::chrono::steady_clock::now();
 	for(std::int32_t i = 0; i < repeats; ++i)
 	{
