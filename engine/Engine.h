@@ -165,7 +165,17 @@ public:
 	void renderFrame();
 	void updateLayout();
 
+	// Places the dialog and makes it current; without onTop it waits behind a current one, with
+	// onTop the current one waits first in line.
+	void showDialog(GUI_Window* window, bool onTop);
+	// Queues the dialog for deletion; the first waiting one becomes current in its place.
+	void closeDialog(GUI_Window* window);
 	void closeDialogs();
+	// Takes ownership of the menu, replacing one that is open, and places it at the point.
+	void openContextMenu(GUI_ContextMenu* menu, std::int32_t x, std::int32_t y);
+	// Asks for the tooltip box to show once the pointer has rested for the delay; the next input
+	// discards it.
+	void showToolTip(std::int32_t x, std::int32_t y, const std::string& text, std::uint32_t delay);
 	void closeSidePanels();
 	void deleteClosedWindows();
 	void dropPanelWindow(GUI_PanelWindow* window, std::int32_t x, std::int32_t y);
@@ -184,6 +194,10 @@ public:
 	// the text width of the font.
 	std::uint32_t getGlyphAdvance(std::uint8_t font, std::uint8_t character) const;
 	std::uint32_t getFontTrailingWidth(std::uint8_t font) const;
+	std::uint32_t getTextWidth(std::uint8_t font, const std::string& text) const;
+	std::uint32_t getSubstringWidth(std::uint8_t font, const std::string& text, size_t start, size_t length) const;
+	void drawText(std::uint8_t font, std::int32_t x, std::int32_t y, const std::string& text, std::uint8_t red,
+		std::uint8_t green, std::uint8_t blue, std::uint8_t alignment);
 
 	// [SECTION] Accessors: window, screen and rendering
 
@@ -280,6 +294,8 @@ public:
 	GUI_PanelWindow* getDraggedPanelWindow() const { return m_draggedPanelWindow; }
 	void setDraggedPanelWindow(GUI_PanelWindow* window) { m_draggedPanelWindow = window; }
 	GUI_Window* getCurrentDialog() const { return m_currentDialog; }
+	GUI_ContextMenu* getContextMenu() const { return m_contextMenu; }
+	GUI_ToolTip* getToolTip() const { return m_toolTip; }
 	GUI_Window* getMainMenuWindow() const { return m_mainMenuWindow; }
 	void setMainMenuWindow(GUI_Window* window) { m_mainMenuWindow = window; }
 	bool isInGame() const { return m_inGame; }
@@ -446,6 +462,11 @@ private:
 	void adoptNewWindow();
 	// The next back end to try, or the end of the program when none is left.
 	void fallBackToUsableRenderer();
+	void closeContextMenu();
+	void discardToolTip();
+	// The window that takes pointer and text input: the current dialog, else out of the game the
+	// main menu.
+	GUI_Window* getInputWindow() const;
 	// Bits per pixel as the full-screen mode counts them: a 24-bit format by its storage size, an
 	// unknown format as 32.
 	static std::int32_t displayModeBits(std::uint32_t format);
