@@ -173,9 +173,11 @@ public:
 	void closeDialogs();
 	// Takes ownership of the menu, replacing one that is open, and places it at the point.
 	void openContextMenu(GUI_ContextMenu* menu, std::int32_t x, std::int32_t y);
+	void closeContextMenu();
 	// Asks for the tooltip box to show once the pointer has rested for the delay; the next input
 	// discards it.
 	void showToolTip(std::int32_t x, std::int32_t y, const std::string& text, std::uint32_t delay);
+	void discardToolTip();
 	void closeSidePanels();
 	void deleteClosedWindows();
 	void dropPanelWindow(GUI_PanelWindow* window, std::int32_t x, std::int32_t y);
@@ -198,6 +200,19 @@ public:
 	std::uint32_t getSubstringWidth(std::uint8_t font, const std::string& text, size_t start, size_t length) const;
 	void drawText(std::uint8_t font, std::int32_t x, std::int32_t y, const std::string& text, std::uint8_t red,
 		std::uint8_t green, std::uint8_t blue, std::uint8_t alignment);
+	// One glyph's place and size in the font picture; entry 0 holds the font's spacing, width
+	// margin, cell width and line height. buildFont measures them from the pictures; tests that
+	// measure text install fonts of their own.
+	void setGlyph(std::uint8_t font, std::uint8_t character, std::int16_t x, std::int16_t y, std::int16_t width,
+		std::int16_t height)
+	{
+		if(font >= FONT_COUNT)
+			return;
+		m_glyphX[font][character] = x;
+		m_glyphY[font][character] = y;
+		m_glyphWidth[font][character] = width;
+		m_glyphHeight[font][character] = height;
+	}
 
 	// [SECTION] Accessors: window, screen and rendering
 
@@ -462,8 +477,6 @@ private:
 	void adoptNewWindow();
 	// The next back end to try, or the end of the program when none is left.
 	void fallBackToUsableRenderer();
-	void closeContextMenu();
-	void discardToolTip();
 	// The window that takes pointer and text input: the current dialog, else out of the game the
 	// main menu.
 	GUI_Window* getInputWindow() const;
