@@ -1,0 +1,26 @@
+#include "render/SurfaceFailure.h"
+
+#include "foundation/MessageBox.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+SurfaceFailureExit g_exit = std::exit;
+}
+
+void failSurface(const char* engineName, const char* reason)
+{
+	char message[256];
+	std::snprintf(message, sizeof(message), "%s: %s", engineName, reason);
+	showErrorMessageBox(true, message);
+	g_exit(-1);
+}
+
+SurfaceFailureExit setSurfaceFailureExit(SurfaceFailureExit exitFunction)
+{
+	SurfaceFailureExit previous = g_exit;
+	g_exit = exitFunction ? exitFunction : std::exit;
+	return previous;
+}

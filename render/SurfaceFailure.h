@@ -1,0 +1,11 @@
+#pragma once
+
+// Ends the program after a failure a surface cannot go on from (video memory ran out, a cache broke
+// its invariant): the fatal box "<engine name>: <reason>", then exit status -1.
+void failSurface(const char* engineName, const char* reason);
+
+// Replaces the exit that follows the box, so that a test can watch the failure; the replacement
+// returns, and the caller then gives up the operation. Null restores std::exit. Returns the
+// previous one.
+typedef void (*SurfaceFailureExit)(int status);
+SurfaceFailureExit setSurfaceFailureExit(SurfaceFailureExit exitFunction);

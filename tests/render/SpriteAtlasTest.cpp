@@ -1,0 +1,373 @@
+#include "foundation/MessageBox.h"
+#include "render/FakeGpuDevice.h"
+#include "render/SpriteAtlas.h"
+#include "render/SurfaceFailure.h"
+
+#include <SDL.h>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace
+{
+std::vector<std::string> g_errors;
+std::vector<int> g_exitStatuses;
+
+void recordError(const char* caption, const char* message)
+{
+	g_errors.push_back(std::string(caption) + " | " + message);
+}
+
+void recordExit(int status)
+{
+	g_exitStatuses.push_back(status);
+}
+
+// Pixels whose every texel is the given value, as the engine's loaders hand them out.
+std::uint8_t* solidSprite(std::uint32_t value)
+{
+	auto* pixels = static_cast<std::uint8_t*>(SDL_malloc(32 * 32 * 4));
+	for(int texel = 0; texel < 32 * 32; ++texel)
+		std::memcpy(pixels + texel * 4, &value, 4);
+	return pixels;
+}
+
+const Rect wholeSprite(0, 0, 32, 32);
+
+class SpriteAtlasTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		g_errors.clear();
+		g_exitStatuses.clear();
+		m_previousSink = setErrorMessageSink(recordError);
+		m_previousExit = setSurfaceFailureExit(recordExit);
+		SpritePixelSource source;
+		source.spriteCount = [this] { return spriteCount; };
+		source.loadSprite = [this](std::uint32_t id) -> std::uint8_t*
+		{
+			loads.push_back(id);
+			return id == 0 || unavailable.count(id) ? nullptr : solidSprite(id);
+		};
+		source.loadColoredSprite = [this](std::uint32_t base, std::uint32_t mask, std::uint32_t colors)
+		{
+			coloredLoads.push_back({base, mask, colors});
+			return solidSprite(base ^ mask << 16);
+		};
+		atlas = std::make_unique<SpriteAtlas>(device, batch, "Fake", source);
+	}
+
+	void TearDown() override
+	{
+		setErrorMessageSink(m_previousSink);
+		setSurfaceFailureExit(m_previousExit);
+	}
+
+	// Sprite n is drawn at x = n, so that the fake device can tell whether its quad shows it.
+	void draw(std::uint32_t id) { atlas->drawSprite(id, Rect(std::int32_t(id), 0, 32, 32), wholeSprite); }
+	void drawRange(std::uint32_t first, std::uint32_t last)
+	{
+		for(std::uint32_t id = first; id <= last; ++id)
+			draw(id);
+	}
+
+	// Forgets the uploads so far (the clearing of the pages among them).
+	void rebuild(std::int32_t maxTextureSize)
+	{
+		m_firstPage = TextureHandle(device.texturesCreated()) + 1;
+		atlas->rebuild(maxTextureSize);
+		device.uploads.clear();
+	}
+
+	// Page number and position of the n-th cell written since the last rebuild.
+	struct Cell
+	{
+		TextureHandle page;
+		std::int32_t x;
+		std::int32_t y;
+		bool operator==(const Cell& other) const { return page == other.page && x == other.x && y == other.y; }
+	};
+	Cell cellOfUpload(std::size_t n) const
+	{
+		FakeGpuDevice::Upload upload = device.cellUploads().at(n);
+		return {upload.texture - m_firstPage, upload.x, upload.y};
+	}
+
+	FakeGpuDevice device;
+	QuadBatch batch{device, 1};
+	std::unique_ptr<SpriteAtlas> atlas;
+	std::uint32_t spriteCount = 100000;
+	std::set<std::uint32_t> unavailable;
+	std::vector<std::uint32_t> loads;
+	std::vector<std::vector<std::uint32_t>> coloredLoads;
+
+private:
+	ErrorMessageSink m_previousSink = nullptr;
+	SurfaceFailureExit m_previousExit = nullptr;
+	TextureHandle m_firstPage = 1;
+};
+}
+
+TEST_F(SpriteAtlasTest, PagesFollowTheMaximumTextureSize)
+{
+	struct Case
+	{
+		std::int32_t maxTextureSize;
+		std::int32_t pages;
+		std::int32_t pageSize;
+	};
+	const Case cases[] = {
+		{8192, 1, 4096}, {4096, 1, 4096}, {4095, 4, 2048}, {2048, 4, 2048}, {2047, 16, 1024}, {1024, 16, 1024}};
+	for(const Case& test : cases)
+	{
+		AtlasLayout layout = chooseAtlasLayout(test.maxTextureSize);
+		EXPECT_EQ(layout.pageCount, test.pages) << test.maxTextureSize;
+		EXPECT_EQ(layout.pageSize, test.pageSize) << test.maxTextureSize;
+		EXPECT_EQ(layout.pageCount * layout.cellsPerPage, 16384) << test.maxTextureSize;
+
+		std::int32_t before = device.texturesCreated();
+		atlas->rebuild(test.maxTextureSize);
+		EXPECT_EQ(device.texturesCreated() - before, test.pages) << test.maxTextureSize;
+		EXPECT_EQ(device.liveTextures(), test.pages) << "the previous pages are deleted";
+		for(TextureHandle page = TextureHandle(before) + 1; page <= TextureHandle(device.texturesCreated()); ++page)
+		{
+			const FakeGpuDevice::Texture& texture = device.texture(page);
+			EXPECT_EQ(texture.width, test.pageSize);
+			EXPECT_EQ(texture.height, test.pageSize);
+			// Every texel is cleared before any sprite can be drawn from the page.
+			EXPECT_EQ(texture.texelsWritten, std::int64_t(test.pageSize) * test.pageSize);
+			EXPECT_TRUE(texture.allWritesZero);
+		}
+	}
+	EXPECT_TRUE(g_errors.empty());
+}
+
+TEST_F(SpriteAtlasTest, CellsFillEachPageRowByRowThenTheNextPage)
+{
+	struct Case
+	{
+		std::int32_t maxTextureSize;
+		std::size_t slot;
+		Cell cell;
+	};
+	const Case cases[] = {
+		{1024, 0, {0, 0, 0}},
+		{1024, 32, {0, 0, 32}},
+		{1024, 1024, {1, 0, 0}},
+		{1024, 16383, {15, 992, 992}},
+		{2048, 4097, {1, 32, 0}},
+		{4096, 200, {0, 2304, 32}},
+	};
+	for(const Case& test : cases)
+	{
+		rebuild(test.maxTextureSize);
+		drawRange(1, std::uint32_t(test.slot) + 1);
+		EXPECT_TRUE(cellOfUpload(test.slot) == test.cell)
+			<< test.maxTextureSize << " slot " << test.slot << ": page " << cellOfUpload(test.slot).page << " at "
+			<< cellOfUpload(test.slot).x << ", " << cellOfUpload(test.slot).y;
+		batch.flush();
+	}
+}
+
+TEST_F(SpriteAtlasTest, AQuadSamplesTheSourcePartOfItsCell)
+{
+	rebuild(1024);
+	drawRange(1, 33);
+	// The 34th sprite takes cell 33: (32, 32) of page 0.
+	atlas->drawSprite(34, Rect(10, 20, 64, 48), Rect(8, 4, 16, 20));
+	batch.flush();
+
+	ASSERT_EQ(device.draws.size(), 1u);
+	const std::vector<BatchVertex>& vertices = device.draws[0].vertices;
+	ASSERT_EQ(vertices.size(), 34u * 4);
+	const float expected[4][4] = {{10, 20, 40, 36}, {10, 68, 40, 56}, {74, 20, 56, 36}, {74, 68, 56, 56}};
+	for(int corner = 0; corner < 4; ++corner)
+	{
+		const BatchVertex& vertex = vertices[33 * 4 + corner];
+		EXPECT_EQ(vertex.x, expected[corner][0]) << corner;
+		EXPECT_EQ(vertex.y, expected[corner][1]) << corner;
+		EXPECT_EQ(vertex.u, expected[corner][2] / 1024) << corner;
+		EXPECT_EQ(vertex.v, expected[corner][3] / 1024) << corner;
+		EXPECT_TRUE(vertex.color.r == 255 && vertex.color.g == 255 && vertex.color.b == 255 && vertex.color.a == 255);
+	}
+}
+
+TEST_F(SpriteAtlasTest, ADrawnSpriteIsFetchedOnce)
+{
+	rebuild(4096);
+	device.checkShownSprites = true;
+	draw(5);
+	draw(6);
+	draw(5);
+	batch.flush();
+	EXPECT_EQ(loads, (std::vector<std::uint32_t>{5, 6}));
+	EXPECT_EQ(device.cellUploads().size(), 2u);
+	ASSERT_EQ(device.draws.size(), 1u);
+	EXPECT_EQ(device.quadsDrawn(), 3);
+	EXPECT_EQ(device.mismatches, 0);
+}
+
+TEST_F(SpriteAtlasTest, IdsAboveTheSpriteCountDrawNothing)
+{
+	rebuild(4096);
+	spriteCount = 50;
+	draw(51);
+	atlas->drawColoredSprite(50, 51, 0x01020304, Rect(0, 0, 32, 32), wholeSprite);
+	atlas->drawColoredSprite(51, 1, 0x01020304, Rect(0, 0, 32, 32), wholeSprite);
+	EXPECT_TRUE(loads.empty());
+	EXPECT_TRUE(coloredLoads.empty());
+	EXPECT_TRUE(batch.empty());
+
+	// The count itself and id 0 pass the test; id 0 has no pixels, so it draws nothing either.
+	draw(50);
+	draw(0);
+	EXPECT_EQ(loads, (std::vector<std::uint32_t>{50, 0}));
+	batch.flush();
+	EXPECT_EQ(device.quadsDrawn(), 1);
+}
+
+TEST_F(SpriteAtlasTest, ASpriteWithoutPixelsTakesNoCell)
+{
+	rebuild(1024);
+	device.checkShownSprites = true;
+	unavailable = {5};
+	draw(5);
+	EXPECT_TRUE(batch.empty());
+	EXPECT_TRUE(device.cellUploads().empty());
+
+	draw(6);
+	EXPECT_TRUE(cellOfUpload(0) == (Cell{0, 0, 0}));
+	draw(5);
+	unavailable.clear();
+	draw(5);
+	EXPECT_EQ(loads, (std::vector<std::uint32_t>{5, 6, 5, 5}));
+	EXPECT_TRUE(cellOfUpload(1) == (Cell{0, 32, 0}));
+	batch.flush();
+	EXPECT_EQ(device.quadsDrawn(), 2);
+	EXPECT_EQ(device.mismatches, 0);
+}
+
+TEST_F(SpriteAtlasTest, OutfitSpritesAreKeyedByBaseAndColoursOnly)
+{
+	rebuild(4096);
+	const std::uint32_t colors = 0x01020304;
+	atlas->drawColoredSprite(7, 8, colors, Rect(0, 0, 32, 32), wholeSprite);
+	atlas->drawColoredSprite(7, 9, colors, Rect(0, 0, 32, 32), wholeSprite);
+	atlas->drawColoredSprite(7, 8, colors + 1, Rect(0, 0, 32, 32), wholeSprite);
+	draw(7);
+	batch.flush();
+
+	EXPECT_EQ(coloredLoads, (std::vector<std::vector<std::uint32_t>>{{7, 8, colors}, {7, 8, colors + 1}}));
+	EXPECT_EQ(loads, std::vector<std::uint32_t>{7});
+	ASSERT_EQ(device.quadsDrawn(), 4);
+	// The draw with the other mask shows the cell cached for the first.
+	const std::vector<BatchVertex>& vertices = device.draws[0].vertices;
+	EXPECT_EQ(vertices[4].u, vertices[0].u);
+	EXPECT_EQ(vertices[4].v, vertices[0].v);
+	EXPECT_NE(vertices[8].u, vertices[0].u);
+}
+
+TEST_F(SpriteAtlasTest, EvictionPassesOverSpritesDrawnInTheCurrentFrame)
+{
+	rebuild(4096);
+	device.checkShownSprites = true;
+	atlas->beginFrame();
+	drawRange(1, 16384);
+	batch.flush();
+
+	// Sprite 1's key fell out of the full ring. Sprite 2, at the front, moves to the back; sprite 5,
+	// in the middle, keeps its place but is drawn in the frame that evicts.
+	atlas->beginFrame();
+	draw(2);
+	atlas->beginFrame();
+	draw(5);
+	std::size_t drawsBefore = device.draws.size();
+	drawRange(20001, 20004);
+	EXPECT_EQ(device.draws.size(), drawsBefore) << "an ordinary eviction flushes nothing";
+	const std::int32_t victimColumns[] = {2, 3, 5, 6};
+	for(std::size_t n = 0; n < 4; ++n)
+		EXPECT_TRUE(cellOfUpload(16384 + n) == (Cell{0, victimColumns[n] * 32, 0})) << "sprite " << 20001 + n;
+
+	loads.clear();
+	draw(1);
+	draw(2);
+	draw(5);
+	EXPECT_TRUE(loads.empty());
+	draw(3);
+	EXPECT_EQ(loads, std::vector<std::uint32_t>{3});
+	batch.flush();
+	EXPECT_EQ(device.mismatches, 0);
+}
+
+TEST_F(SpriteAtlasTest, AFrameWithMoreSpritesThanCellsIsDrawnCompletely)
+{
+	// One page: no change of texture flushes the batch, so every quad of the frame is still
+	// queued when the cells run out.
+	rebuild(4096);
+	device.checkShownSprites = true;
+	atlas->beginFrame();
+	drawRange(1, 20000);
+	batch.flush();
+
+	// Each quad showed its own sprite: a cell was overwritten only after the quads waiting on it
+	// had been drawn.
+	EXPECT_EQ(device.quadsDrawn(), 20000);
+	EXPECT_EQ(device.mismatches, 0);
+	EXPECT_TRUE(g_errors.empty());
+	EXPECT_EQ(device.cellUploads().size(), 20000u);
+	// Once a full ring of keys has been passed over, the oldest queued key (sprite 2) goes.
+	EXPECT_TRUE(cellOfUpload(16384) == (Cell{0, 32, 0}));
+
+	// The first sprite lost its place in the ring and was never a candidate.
+	loads.clear();
+	draw(1);
+	EXPECT_TRUE(loads.empty());
+	batch.flush();
+
+	// A new frame searches again and evicts without flushing.
+	atlas->beginFrame();
+	std::size_t drawsBefore = device.draws.size();
+	draw(30000);
+	EXPECT_EQ(device.draws.size(), drawsBefore);
+	batch.flush();
+	EXPECT_EQ(device.mismatches, 0);
+}
+
+TEST_F(SpriteAtlasTest, RebuildAndReleaseDropTheSprites)
+{
+	rebuild(2048);
+	device.checkShownSprites = true;
+	draw(1);
+	draw(2);
+	// Rebuilding draws the queued quads before their pages go.
+	rebuild(2048);
+	EXPECT_EQ(device.quadsDrawn(), 2);
+	EXPECT_EQ(device.liveTextures(), 4);
+
+	loads.clear();
+	draw(2);
+	EXPECT_EQ(loads, std::vector<std::uint32_t>{2});
+	EXPECT_TRUE(cellOfUpload(0) == (Cell{0, 0, 0}));
+	batch.flush();
+	EXPECT_EQ(device.mismatches, 0);
+
+	atlas.reset();
+	EXPECT_EQ(device.liveTextures(), 0);
+}
+
+TEST_F(SpriteAtlasTest, APageThatCannotBeMadeIsFatal)
+{
+	device.failingCreation = device.texturesCreated() + 2;
+	rebuild(1024);
+	EXPECT_EQ(g_errors, std::vector<std::string>{"Quellmark Client - Fatal Error | Fake: Out of video memory."});
+	EXPECT_EQ(g_exitStatuses, std::vector<int>{-1});
+	EXPECT_EQ(device.liveTextures(), 2);
+
+	// Were the program to go on, a cell on a missing page would draw nothing.
+	drawRange(1, 2049);
+	batch.flush();
+	EXPECT_EQ(device.quadsDrawn(), 2048);
+}
