@@ -7,6 +7,7 @@
 #include "gui/GUI_RadioButton.h"
 #include "gui/GUI_RadioIcon.h"
 #include "gui/GUI_StaticImage.h"
+#include "gui/GUI_ToolTip.h"
 #include "gui/GUI_Window.h"
 
 namespace
@@ -167,9 +168,8 @@ TEST_F(ButtonTest, ACheckBoxDrawsItsFrameTickAndCaption)
 	EXPECT_EQ(tiles[3].arguments, (std::vector<std::int64_t>{3, 276, 0, 2, 96, 159, 61, 1, 20}));
 	EXPECT_EQ(surface().callsTo("drawPicture").front().arguments, (std::vector<std::int64_t>{3, 308, 108, 16, 65, 12, 12}));
 	EXPECT_EQ(drawnTexts(), (std::vector<std::tuple<std::int64_t, std::int64_t, std::string>>{{32, 66, "Sound"}}));
-	std::vector<std::int64_t> color(surface().callsTo("drawText").front().arguments.begin() + 5,
-		surface().callsTo("drawText").front().arguments.end());
-	EXPECT_EQ(color, (std::vector<std::int64_t>{1, 2, 3}));
+	std::vector<std::int64_t> text = surface().callsTo("drawText").front().arguments;
+	EXPECT_EQ(std::vector<std::int64_t>(text.begin() + 5, text.end()), (std::vector<std::int64_t>{1, 2, 3}));
 }
 
 bool g_optionOn = false;

@@ -31,6 +31,9 @@ protected:
 	static SDL_KeyboardEvent keyEvent(SDL_Keycode key, std::uint16_t modifiers = 0);
 	// The recorded text draws: (x, y, text).
 	std::vector<std::tuple<std::int64_t, std::int64_t, std::string>> drawnTexts();
+
+	// What the probe widgets of a test heard; it outlives the windows, which TearDown deletes.
+	std::vector<std::string> m_log;
 };
 
 // A widget that writes down what reaches it, one line per call ("down 10,20", "key 9", "move

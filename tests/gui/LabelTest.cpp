@@ -6,6 +6,7 @@
 #include "gui/GUI_Flash.h"
 #include "gui/GUI_Grouper.h"
 #include "gui/GUI_Label.h"
+#include "gui/GUI_ToolTip.h"
 #include "gui/GUI_Separator.h"
 
 namespace
@@ -49,7 +50,9 @@ TEST_F(LabelTest, ADynamicLabelShortensItsTextWithDotsAndOffersTheWholeTextAsToo
 		label.onMouseMove(11, 11, true);
 		EXPECT_EQ(g_engine.getToolTip() != nullptr, !whole);
 		if(!whole)
+		{
 			EXPECT_EQ(g_engine.getToolTip()->getText(), test.text);
+		}
 	}
 }
 
@@ -134,7 +137,9 @@ TEST_F(LabelTest, AFlashBlinksForEightSecondsAndThenReportsOnEveryFrame)
 			std::vector<SurfaceCall> outlines = surface().callsTo("drawRectOutline");
 			EXPECT_EQ(outlines.size(), frame.drawn ? 1u : 0u);
 			if(frame.drawn)
+			{
 				EXPECT_EQ(outlines[0].arguments, (std::vector<std::int64_t>{1, 2, 30, 40, 1, 255, 160, 0, 255}));
+			}
 			reports().clear();
 			drainEvents();
 			EXPECT_EQ(reports().size(), frame.reports);

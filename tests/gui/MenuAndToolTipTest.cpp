@@ -131,11 +131,10 @@ TEST_F(MenuTest, HoveringFollowsTheRowsAndTheFrameAndGapsHoverNothing)
 
 TEST_F(MenuTest, AnOpenMenuSwallowsKeysPressesAndWheelAndARightReleaseClosesItWithoutAChoice)
 {
-	std::vector<std::string> log;
 	auto* window = new GUI_Window(Rect(0, 0, 800, 600), "Behind", 5);
 	g_engine.showDialog(window, true);
-	window->addChild(new ProbeWidget(Rect(0, 0, 800, 600), 3000, log));
-	log.clear();
+	window->addChild(new ProbeWidget(Rect(0, 0, 800, 600), 3000, m_log));
+	m_log.clear();
 	g_engine.showToolTip(10, 300, "Tip", 500);
 	g_engine.openContextMenu(threeEntries(), 100, 100);
 
@@ -145,13 +144,13 @@ TEST_F(MenuTest, AnOpenMenuSwallowsKeysPressesAndWheelAndARightReleaseClosesItWi
 	g_engine.onRButtonDown(110, 104);
 	g_engine.onMouseWheel(110, 104, true);
 	g_engine.onMouseMove(500, 500);
-	EXPECT_EQ(log, std::vector<std::string>{});
+	EXPECT_EQ(m_log, std::vector<std::string>{});
 	EXPECT_NE(g_engine.getToolTip(), nullptr);
 	ASSERT_NE(g_engine.getContextMenu(), nullptr);
 
 	// Typed text still reaches the dialog.
 	g_engine.onTextInput("x");
-	EXPECT_EQ(log, std::vector<std::string>{"3000 text x"});
+	EXPECT_EQ(m_log, std::vector<std::string>{"3000 text x"});
 
 	g_engine.onRButtonUp(110, 104);
 	EXPECT_EQ(g_engine.getContextMenu(), nullptr);

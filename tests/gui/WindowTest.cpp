@@ -35,8 +35,6 @@ protected:
 	{
 		return std::find(m_log.begin(), m_log.end(), line) != m_log.end();
 	}
-
-	std::vector<std::string> m_log;
 };
 
 struct TabCase
