@@ -2,6 +2,7 @@
 
 #include "engine/Globals.h"
 #include "foundation/MessageBox.h"
+#include "foundation/TextWrap.h"
 #include "foundation/UserEvents.h"
 #include "game/Game.h"
 #include "gui/GUI_Window.h"
@@ -38,6 +39,17 @@ const FontLayout FONT_LAYOUTS[FONT_COUNT] = {
 };
 const std::int32_t FONT_COLUMNS = 32;
 const std::int32_t FONT_ROWS = 7;
+
+// Text wrapping measures with the engine's fonts.
+std::uint32_t engineGlyphAdvance(std::uint8_t font, std::uint8_t character)
+{
+	return g_engine.getGlyphAdvance(font, character);
+}
+
+std::uint32_t engineFontTrailingWidth(std::uint8_t font)
+{
+	return g_engine.getFontTrailingWidth(font);
+}
 
 // A sidebar id from the settings: none, or one of the first 64 counted from the first id.
 std::int32_t keepSidebarId(std::int32_t id, std::int32_t none, std::int32_t first)
@@ -116,6 +128,7 @@ void Engine::createWindow()
 		buildFont(font, layout.pictureWidth, layout.pictureHeight, FONT_COLUMNS, FONT_ROWS, layout.cellWidth,
 			layout.cellHeight, layout.lineHeight);
 	}
+	setFontMetrics({engineGlyphAdvance, engineFontTrailingWidth});
 	openMainMenu();
 	setupKeyBindings(false);
 }

@@ -6,7 +6,8 @@
 //
 // [SECTION] Records and tables
 // [SECTION] Lifecycle, window and back-end selection
-// [SECTION] Input, frame, dialogs, settings and fonts
+// [SECTION] Input, frame, dialogs and settings
+// [SECTION] Pictures, sprites, fonts and text
 // [SECTION] Accessors: window, screen and rendering
 // [SECTION] Accessors: display of the world
 // [SECTION] Accessors: controls, modes and input state
@@ -38,6 +39,7 @@ class GUI_Panel;
 class GUI_PanelWindow;
 class GUI_ToolTip;
 class GUI_Window;
+class ThingType;
 
 // [SECTION] Records and tables
 
@@ -146,7 +148,7 @@ public:
 	bool recreateWindow(bool vulkanWindow, bool openglWindow);
 	void applyFullscreenDisplayMode();
 
-	// [SECTION] Input, frame, dialogs, settings and fonts
+	// [SECTION] Input, frame, dialogs and settings
 
 	void onKeyDown(const SDL_KeyboardEvent& event);
 	void onKeyUp(const SDL_KeyboardEvent& event);
@@ -190,16 +192,45 @@ public:
 	// Takes ownership of the file name (freed with SDL_free).
 	void saveScreenshot(char* fileName, std::uint32_t kind);
 
+	// [SECTION] Pictures, sprites, fonts and text
+
+	// Pixel buffers for the back ends: 4 bytes per pixel, rows top to bottom without padding, in
+	// blue-green-red-alpha order with the flag, else red-green-blue-alpha; the caller frees them
+	// with SDL_free. Each gives null, never a partial buffer, when its pixels cannot be had.
+	// A picture of the picture file, with its size in pixels.
+	static std::uint8_t* loadPicture(std::uint16_t index, bool bgra, std::uint32_t& width, std::uint32_t& height);
+	// A 32 x 32 sprite; null for id 0 and ids above the sprite count.
+	static std::uint8_t* loadSprite(std::uint32_t spriteId, bool bgra);
+	// The base sprite tinted where the mask marks the outfit's parts, by the four outfit colour
+	// indices packed feet << 24 | legs << 16 | body << 8 | head.
+	static std::uint8_t* loadColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors,
+		bool bgra);
+
+	// Measures the glyphs of font 0, 1 or 2 from its picture. A missing or wrongly sized picture
+	// ends the program with the re-install message.
 	void buildFont(std::uint8_t font, std::int32_t pictureWidth, std::int32_t pictureHeight, std::int32_t columns,
 		std::int32_t rows, std::int32_t cellWidth, std::int32_t cellHeight, std::int32_t lineHeight);
 	// The character's width plus the font's spacing, and the width every line gets once: together
 	// the text width of the font.
 	std::uint32_t getGlyphAdvance(std::uint8_t font, std::uint8_t character) const;
 	std::uint32_t getFontTrailingWidth(std::uint8_t font) const;
+	// Widths stop at the first line break (10 or 13). Colour escapes take no width; one cut short
+	// by the end of the text ends it. Start and end of a substring are clamped to the text.
 	std::uint32_t getTextWidth(std::uint8_t font, const std::string& text) const;
 	std::uint32_t getSubstringWidth(std::uint8_t font, const std::string& text, size_t start, size_t length) const;
+	// Alignment 0 starts the text at x, 1 ends each line at x, 2 centres each line on x.
 	void drawText(std::uint8_t font, std::int32_t x, std::int32_t y, const std::string& text, std::uint8_t red,
 		std::uint8_t green, std::uint8_t blue, std::uint8_t alignment);
+	void drawSubstring(std::uint8_t font, std::int32_t x, std::int32_t y, const std::string& text, std::uint8_t red,
+		std::uint8_t green, std::uint8_t blue, std::uint8_t alignment, size_t start, size_t length);
+	// Every layer of the type's idle look scaled into the size x size box at x, y; types larger than
+	// a square shrink by their exact size and are cut at the box's left and top edges.
+	void drawThingTypeScaled(const ThingType* type, std::int32_t x, std::int32_t y, std::int32_t size,
+		std::uint8_t patternX, std::uint8_t patternY, std::uint8_t patternZ, std::uint8_t phase);
+	// The same box with layer 1 as the colour mask of layer 0.
+	void drawOutfitScaled(const ThingType* type, std::int32_t x, std::int32_t y, std::int32_t size,
+		std::uint8_t patternX, std::uint8_t patternY, std::uint8_t patternZ, std::uint8_t phase,
+		std::uint32_t outfitColors);
 	// One glyph's place and size in the font picture; entry 0 holds the font's spacing, width
 	// margin, cell width and line height. buildFont measures them from the pictures; tests that
 	// measure text install fonts of their own.
@@ -480,6 +511,11 @@ private:
 	// The window that takes pointer and text input: the current dialog, else out of the game the
 	// main menu.
 	GUI_Window* getInputWindow() const;
+	// Hands text[begin, end) to the surface in the font's glyphs, the pen starting at x, y.
+	void drawTextRange(std::uint8_t font, std::int32_t x, std::int32_t y, const std::string& text, size_t begin,
+		size_t end, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+	// The frames-per-second and ping texts the options ask for, from the left at x.
+	void drawFrameStatistics(std::int32_t x);
 	// Bits per pixel as the full-screen mode counts them: a 24-bit format by its storage size, an
 	// unknown format as 32.
 	static std::int32_t displayModeBits(std::uint32_t format);

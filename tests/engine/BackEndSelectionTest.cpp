@@ -1,3 +1,5 @@
+#include "TestPictureFile.h"
+
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/SurfaceFactories.h"
@@ -219,6 +221,7 @@ TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 {
 	// The real table: Direct3D and the back ends not built yet decline without a box, leaving an
 	// Information line, and the software back end binds to the window.
+	TestPictureFile pictures;
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 	g_messages.clear();

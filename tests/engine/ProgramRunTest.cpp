@@ -1,4 +1,5 @@
 #include "support/TempFolder.h"
+#include "tools/make_assets/DemoAssets.h"
 
 #include <chrono>
 #include <csignal>
@@ -109,10 +110,11 @@ protected:
 		return result;
 	}
 
+	// The demo set: start-up builds the fonts from its pictures, and the frames show its background.
 	void writePictureFile()
 	{
-		// Signature, then a picture count of 0: all that start-up reads.
-		writeWholeFile(m_folder.file("Data2.bin"), std::string("\x78\x56\x34\x12\x00\x00", 6));
+		std::string error;
+		ASSERT_TRUE(writeDemoAssets(m_folder.path(), error)) << error;
 	}
 
 	TempFolder m_folder;
@@ -126,6 +128,17 @@ TEST_F(ProgramRun, WithoutThePictureFileItAsksForAReinstallAndFails)
 	EXPECT_TRUE(result.exited);
 	EXPECT_EQ(result.status, 255);
 	EXPECT_EQ(result.errors, "Quellmark Client - Fatal Error: Cannot open file '" + m_folder.file("Data2.bin") +
+		"'.\n\nPlease re-install the program.\n");
+}
+
+TEST_F(ProgramRun, APictureFileWithoutTheFontPicturesAsksForAReinstallAndFails)
+{
+	// Signature, then a picture count of 0: the header reads, the first font picture does not.
+	writeWholeFile(m_folder.file("Data2.bin"), std::string("\x78\x56\x34\x12\x00\x00", 6));
+	ChildResult result = run({}, {{"SDL_VIDEODRIVER", "dummy"}, {"XDG_DATA_HOME", m_folder.file("data")}}, "");
+	EXPECT_TRUE(result.exited);
+	EXPECT_EQ(result.status, 255);
+	EXPECT_EQ(result.errors, "Quellmark Client - Fatal Error: Cannot read file '" + m_folder.file("Data2.bin") +
 		"'.\n\nPlease re-install the program.\n");
 }
 
