@@ -109,6 +109,13 @@ const std::uint8_t FONT_COUNT = 3;
 const std::int32_t MINIMUM_WINDOW_WIDTH = 800;
 const std::int32_t MINIMUM_WINDOW_HEIGHT = 600;
 
+// Sidebar ids: -1 no left sidebar, 1 the fixed right one, extra right ones from 1000 and left
+// ones from 2000 upwards.
+const std::int32_t NO_LEFT_SIDEBAR_ID = -1;
+const std::int32_t FIXED_RIGHT_SIDEBAR_ID = 1;
+const std::int32_t FIRST_EXTRA_RIGHT_SIDEBAR_ID = 1000;
+const std::int32_t FIRST_LEFT_SIDEBAR_ID = 2000;
+
 class Engine
 {
 public:
@@ -500,6 +507,9 @@ public:
 	const std::string& getSelectedWorldName() const { return getSelectedCharacter().m_worldName; }
 
 private:
+	// The keys of the settings file with their converters; they read and write the fields.
+	struct SettingsFile;
+
 	// Keeps what the settings file may hold within what the program can use.
 	void keepSettingsInBounds();
 	// The window flags for the current mode; sets the size the window is to be made with.
@@ -586,8 +596,8 @@ private:
 	std::int32_t m_dragStartX = INT32_MIN;
 	std::int32_t m_dragStartY = INT32_MIN;
 	Rect m_sidebarButtonRects[4];
-	std::int32_t m_lastLeftSidebarId = -1;
-	std::int32_t m_lastRightSidebarId = 1;
+	std::int32_t m_lastLeftSidebarId = NO_LEFT_SIDEBAR_ID;
+	std::int32_t m_lastRightSidebarId = FIXED_RIGHT_SIDEBAR_ID;
 	std::int32_t m_consoleHeight = 140;
 	std::int32_t m_fullscreenWidth = 800;
 	std::int32_t m_fullscreenHeight = 600;

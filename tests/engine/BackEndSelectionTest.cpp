@@ -6,6 +6,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/MessageBox.h"
 #include "render/SurfaceStandIn.h"
+#include "support/PreferenceFolder.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -224,6 +225,7 @@ TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 	TestPictureFile pictures;
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	PreferenceFolder preferences;
 	g_messages.clear();
 	ErrorMessageSink saved = setErrorMessageSink(captureMessage);
 	g_running = true;
