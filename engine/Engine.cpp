@@ -165,6 +165,8 @@ void Engine::shutdown()
 		m_windowedWidth = m_windowWidth;
 		m_windowedHeight = m_windowHeight;
 	}
+	closeContextMenu();
+	discardToolTip();
 	closeDialogs();
 	closeSidePanels();
 	deleteClosedWindows();

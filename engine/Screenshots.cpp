@@ -37,12 +37,12 @@ std::string screenshotFolder(const std::string& programFolder)
 {
 	size_t end = programFolder.find_last_not_of('/');
 	if(end == std::string::npos)
-		return programFolder + SCREENSHOT_FOLDER_NAME;
+		return programFolder;
 	size_t start = programFolder.find_last_of('/', end);
 	start = start == std::string::npos ? 0 : start + 1;
 	if(programFolder.compare(start, end + 1 - start, "Data") == 0)
 		return programFolder.substr(0, start) + SCREENSHOT_FOLDER_NAME;
-	return programFolder.substr(0, end + 1) + "/" + SCREENSHOT_FOLDER_NAME;
+	return programFolder.substr(0, end + 1) + "/";
 }
 
 std::string screenshotFileName(const std::string& folder, const std::tm& time)

@@ -69,15 +69,16 @@ TEST(Screenshots, GoBesideADataFolderAndIntoAnyOtherProgramFolder)
 		{"/opt/quellmark/Data", "/opt/quellmark/Screenshots/"},
 		{"Data/", "Screenshots/"},
 		{"/Data/", "/Screenshots/"},
-		{"/opt/quellmark/", "/opt/quellmark/Screenshots/"},
-		{"/opt/quellmark", "/opt/quellmark/Screenshots/"},
-		// Only a last component of exactly "Data" counts, never "Data" inside a name or higher up.
-		{"/opt/MyData/", "/opt/MyData/Screenshots/"},
-		{"/opt/Database/", "/opt/Database/Screenshots/"},
-		{"/opt/data/", "/opt/data/Screenshots/"},
-		{"/Data/quellmark/", "/Data/quellmark/Screenshots/"},
-		{"/", "/Screenshots/"},
-		{"", "Screenshots/"},
+		{"/opt/quellmark/", "/opt/quellmark/"},
+		{"/opt/quellmark", "/opt/quellmark/"},
+		// Only a last component of exactly "Data" counts, never "Data" inside a name or higher up;
+		// any other program folder keeps its screenshots itself.
+		{"/opt/MyData/", "/opt/MyData/"},
+		{"/opt/Database/", "/opt/Database/"},
+		{"/opt/data/", "/opt/data/"},
+		{"/Data/quellmark/", "/Data/quellmark/"},
+		{"/", "/"},
+		{"", ""},
 	};
 	for(const auto& [programFolder, folder] : cases)
 		EXPECT_EQ(screenshotFolder(programFolder), folder) << programFolder;

@@ -1,3 +1,4 @@
+#include "TestPictureFile.h"
 #include "engine/Engine.h"
 #include "engine/FrameLimiter.h"
 #include "engine/Globals.h"
@@ -410,6 +411,7 @@ TEST_F(SettingsFile, TheWindowSetUpLimitsWhatTheFileAsksFor)
 {
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	TestPictureFile pictures;
 	writeWholeFile(m_preferences.file("config.cfg"),
 		"LeftSidebars = 2147483647\nRightSidebars = 100\nConsoleHeight = 99999999\n"
 		"WindowedMode = (-30000,-30000,100000,100000,no)\n");
