@@ -105,6 +105,12 @@ void GUI_ScrollBar::setValue(std::int32_t value)
 		pushGuiEvent(m_handler, m_eventId, value);
 }
 
+// In 64 bits, so that a step from a value near the integer limits cannot overflow.
+void GUI_ScrollBar::stepBy(std::int32_t delta)
+{
+	setValue(std::int32_t(std::max<std::int64_t>(0, std::min<std::int64_t>(m_maximum, std::int64_t(m_value) + delta))));
+}
+
 std::int32_t GUI_ScrollBar::thumbPosition() const
 {
 	return start() + ARROW + (m_stretched ? m_value : m_thumbGeometry);
@@ -129,14 +135,14 @@ void GUI_ScrollBar::onLButtonDown(std::int32_t x, std::int32_t y)
 	{
 		m_pressState = PRESS_FIRST_ARROW;
 		m_repeatStamp = g_tickStamp;
-		setValue(m_value - 1);
+		stepBy(-1);
 		return;
 	}
 	if(section(length() - ARROW, ARROW).contains(x, y))
 	{
 		m_pressState = PRESS_SECOND_ARROW;
 		m_repeatStamp = g_tickStamp;
-		setValue(m_value + 1);
+		stepBy(1);
 		return;
 	}
 	std::int32_t thumb = thumbPosition();
@@ -148,12 +154,12 @@ void GUI_ScrollBar::onLButtonDown(std::int32_t x, std::int32_t y)
 	}
 	if(thumb < p)
 	{
-		setValue(m_value + PAGE);
+		stepBy(PAGE);
 		m_pressState = PRESS_PAGING_UP;
 	}
 	else
 	{
-		setValue(m_value - PAGE);
+		stepBy(-PAGE);
 		m_pressState = PRESS_PAGING_DOWN;
 	}
 	m_repeatStamp = g_tickStamp;
@@ -178,7 +184,7 @@ void GUI_ScrollBar::onMouseMove(std::int32_t x, std::int32_t y, bool)
 
 void GUI_ScrollBar::onMouseWheel(std::int32_t, std::int32_t, bool up)
 {
-	setValue(up ? m_value - 1 : m_value + 1);
+	stepBy(up ? -1 : 1);
 }
 
 // Paging stops at the pressed point: once the thumb reaches it the bar acts as if the thumb had
@@ -189,7 +195,7 @@ void GUI_ScrollBar::stepPaging()
 		return;
 	m_repeatStamp = g_tickStamp;
 	bool towardsZero = m_pressState == PRESS_PAGING_DOWN;
-	setValue(towardsZero ? m_value - PAGE : m_value + PAGE);
+	stepBy(towardsZero ? -PAGE : PAGE);
 	std::int32_t thumb = thumbPosition();
 	if(towardsZero ? thumb <= m_grab : thumb >= m_grab)
 	{
@@ -233,7 +239,7 @@ void GUI_ScrollBar::render()
 		if(g_tickStamp - m_repeatStamp >= ARROW_REPEAT_MS)
 		{
 			m_repeatStamp = g_tickStamp;
-			setValue(firstPressed ? m_value - 1 : m_value + 1);
+			stepBy(firstPressed ? -1 : 1);
 		}
 	}
 	else if(m_pressState == PRESS_PAGING_DOWN || m_pressState == PRESS_PAGING_UP)

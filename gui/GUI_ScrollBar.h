@@ -65,6 +65,7 @@ private:
 	std::int32_t thumbLength() const;
 	// A square or strip of the bar given by its offset and size along the axis.
 	Rect section(std::int32_t offset, std::int32_t size) const;
+	void stepBy(std::int32_t delta);
 	void stepPaging();
 	void drawAlong(Surface& surface, std::int32_t sourceX, std::int32_t sourceY, std::int32_t offset,
 		std::int32_t size) const;
