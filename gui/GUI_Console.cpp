@@ -99,20 +99,19 @@ void GUI_Console::wrapMessage(const ConsoleMessage& message, size_t start)
 		addLine(&context, false, m_text.size(), 1);
 }
 
-void GUI_Console::joinMessages(std::uint64_t wrapAfterId)
+void GUI_Console::appendMessages(std::uint64_t afterId)
 {
-	m_text.clear();
-	bool first = true;
 	for(const ConsoleMessage& message : m_messages)
 	{
-		if(!first)
+		if(message.m_id <= afterId)
+			continue;
+		if(!m_text.empty() || message.m_id != m_messages.front().m_id)
 			m_text.push_back('\n');
-		first = false;
 		size_t start = m_text.size();
 		appendDisplayText(message);
-		if(message.m_id > wrapAfterId)
-			wrapMessage(message, start);
+		wrapMessage(message, start);
 	}
+	m_joinedId = m_messages.empty() ? 0 : m_messages.back().m_id;
 }
 
 void GUI_Console::finishTextChange()
@@ -132,13 +131,14 @@ void GUI_Console::finishTextChange()
 
 void GUI_Console::rebuildText()
 {
+	m_text.clear();
 	m_lines.clear();
-	joinMessages(0);
+	appendMessages(0);
 	finishTextChange();
 }
 
-// Only the new messages are wrapped: the lines of the older ones stay, shifted down by whatever
-// the dropped messages took up.
+// Only the new messages are wrapped and appended: the text and lines of the dropped messages are
+// cut off the front, and the kept lines are shifted by what they took up.
 void GUI_Console::updateText()
 {
 	if(m_messages.empty())
@@ -146,21 +146,28 @@ void GUI_Console::updateText()
 		m_counter = 0;
 		m_text.clear();
 		m_lines.clear();
+		m_joinedId = 0;
 		finishTextChange();
 		return;
 	}
 	std::uint64_t firstId = m_messages.front().m_id;
-	std::uint64_t lastId = m_lines.empty() ? 0 : m_lines.back().m_messageId;
 	if(!m_lines.empty() && m_lines.front().m_messageId != firstId)
 	{
 		auto kept = std::find_if(m_lines.begin(), m_lines.end(),
 			[firstId](const ConsoleLine& line) { return line.m_messageId == firstId; });
-		size_t shift = kept == m_lines.end() ? 0 : kept->m_start;
+		// The oldest kept message has no line yet: every shown message left, or it has no text.
+		if(kept == m_lines.end())
+		{
+			rebuildText();
+			return;
+		}
+		size_t shift = kept->m_start;
 		m_lines.erase(m_lines.begin(), kept);
 		for(ConsoleLine& line : m_lines)
 			line.m_start -= shift;
+		m_text.erase(0, shift);
 	}
-	joinMessages(lastId);
+	appendMessages(m_joinedId);
 	finishTextChange();
 }
 

@@ -92,8 +92,8 @@ private:
 	std::uint32_t length() const { return std::uint32_t(m_text.size()); }
 	void appendDisplayText(const ConsoleMessage& message);
 	void wrapMessage(const ConsoleMessage& message, size_t start);
-	// Joins every message into the console text, wrapping those newer than the id.
-	void joinMessages(std::uint64_t wrapAfterId);
+	// Appends and wraps the messages newer than the id.
+	void appendMessages(std::uint64_t afterId);
 	void rebuildText();
 	void updateText();
 	// The range and the caret follow a text that may have become shorter.
@@ -105,6 +105,8 @@ private:
 	void extendSelection(bool shift, void (GUI_Console::*move)(std::int32_t), std::int32_t n);
 
 	std::uint64_t m_counter = 0;
+	// The newest message whose display text is in the console text.
+	std::uint64_t m_joinedId = 0;
 	std::deque<ConsoleMessage> m_messages;
 	std::vector<ConsoleLine> m_lines;
 	std::string m_text;
