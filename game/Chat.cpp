@@ -1,0 +1,3 @@
+#include "game/Chat.h"
+
+Chat g_chat;
