@@ -20,8 +20,6 @@ Engine g_engine;
 namespace
 {
 const std::int32_t MAXIMUM_SIDEBARS = 64;
-const std::int32_t FIRST_LEFT_SIDEBAR_ID = 2000;
-const std::int32_t FIRST_EXTRA_RIGHT_SIDEBAR_ID = 1000;
 const std::int32_t MAXIMUM_CONSOLE_HEIGHT = 16384;
 
 // The automatic screenshot is taken on the second tick after arming; the sixth tick disarms it.
@@ -81,8 +79,8 @@ Engine::~Engine() = default;
 
 void Engine::keepSettingsInBounds()
 {
-	m_lastLeftSidebarId = keepSidebarId(m_lastLeftSidebarId, -1, FIRST_LEFT_SIDEBAR_ID);
-	m_lastRightSidebarId = keepSidebarId(m_lastRightSidebarId, 1, FIRST_EXTRA_RIGHT_SIDEBAR_ID);
+	m_lastLeftSidebarId = keepSidebarId(m_lastLeftSidebarId, NO_LEFT_SIDEBAR_ID, FIRST_LEFT_SIDEBAR_ID);
+	m_lastRightSidebarId = keepSidebarId(m_lastRightSidebarId, FIXED_RIGHT_SIDEBAR_ID, FIRST_EXTRA_RIGHT_SIDEBAR_ID);
 	m_consoleHeight = std::clamp(m_consoleHeight, 0, MAXIMUM_CONSOLE_HEIGHT);
 
 	// A window from another desktop must not open out of reach or larger than this one.
@@ -167,6 +165,8 @@ void Engine::shutdown()
 		m_windowedWidth = m_windowWidth;
 		m_windowedHeight = m_windowHeight;
 	}
+	closeContextMenu();
+	discardToolTip();
 	closeDialogs();
 	closeSidePanels();
 	deleteClosedWindows();

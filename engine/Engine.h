@@ -109,6 +109,13 @@ const std::uint8_t FONT_COUNT = 3;
 const std::int32_t MINIMUM_WINDOW_WIDTH = 800;
 const std::int32_t MINIMUM_WINDOW_HEIGHT = 600;
 
+// Sidebar ids: -1 no left sidebar, 1 the fixed right one, extra right ones from 1000 and left
+// ones from 2000 upwards.
+const std::int32_t NO_LEFT_SIDEBAR_ID = -1;
+const std::int32_t FIXED_RIGHT_SIDEBAR_ID = 1;
+const std::int32_t FIRST_EXTRA_RIGHT_SIDEBAR_ID = 1000;
+const std::int32_t FIRST_LEFT_SIDEBAR_ID = 2000;
+
 class Engine
 {
 public:
@@ -167,7 +174,19 @@ public:
 	void renderFrame();
 	void updateLayout();
 
+	// Places the dialog and makes it current; without onTop it waits behind a current one, with
+	// onTop the current one waits first in line.
+	void showDialog(GUI_Window* window, bool onTop);
+	// Queues the dialog for deletion; the first waiting one becomes current in its place.
+	void closeDialog(GUI_Window* window);
 	void closeDialogs();
+	// Takes ownership of the menu, replacing one that is open, and places it at the point.
+	void openContextMenu(GUI_ContextMenu* menu, std::int32_t x, std::int32_t y);
+	void closeContextMenu();
+	// Asks for the tooltip box to show once the pointer has rested for the delay; the next input
+	// discards it.
+	void showToolTip(std::int32_t x, std::int32_t y, const std::string& text, std::uint32_t delay);
+	void discardToolTip();
 	void closeSidePanels();
 	void deleteClosedWindows();
 	void dropPanelWindow(GUI_PanelWindow* window, std::int32_t x, std::int32_t y);
@@ -219,6 +238,19 @@ public:
 	void drawOutfitScaled(const ThingType* type, std::int32_t x, std::int32_t y, std::int32_t size,
 		std::uint8_t patternX, std::uint8_t patternY, std::uint8_t patternZ, std::uint8_t phase,
 		std::uint32_t outfitColors);
+	// One glyph's place and size in the font picture; entry 0 holds the font's spacing, width
+	// margin, cell width and line height. buildFont measures them from the pictures; tests that
+	// measure text install fonts of their own.
+	void setGlyph(std::uint8_t font, std::uint8_t character, std::int16_t x, std::int16_t y, std::int16_t width,
+		std::int16_t height)
+	{
+		if(font >= FONT_COUNT)
+			return;
+		m_glyphX[font][character] = x;
+		m_glyphY[font][character] = y;
+		m_glyphWidth[font][character] = width;
+		m_glyphHeight[font][character] = height;
+	}
 
 	// [SECTION] Accessors: window, screen and rendering
 
@@ -315,6 +347,8 @@ public:
 	GUI_PanelWindow* getDraggedPanelWindow() const { return m_draggedPanelWindow; }
 	void setDraggedPanelWindow(GUI_PanelWindow* window) { m_draggedPanelWindow = window; }
 	GUI_Window* getCurrentDialog() const { return m_currentDialog; }
+	GUI_ContextMenu* getContextMenu() const { return m_contextMenu; }
+	GUI_ToolTip* getToolTip() const { return m_toolTip; }
 	GUI_Window* getMainMenuWindow() const { return m_mainMenuWindow; }
 	void setMainMenuWindow(GUI_Window* window) { m_mainMenuWindow = window; }
 	bool isInGame() const { return m_inGame; }
@@ -473,6 +507,9 @@ public:
 	const std::string& getSelectedWorldName() const { return getSelectedCharacter().m_worldName; }
 
 private:
+	// The keys of the settings file with their converters; they read and write the fields.
+	struct SettingsFile;
+
 	// Keeps what the settings file may hold within what the program can use.
 	void keepSettingsInBounds();
 	// The window flags for the current mode; sets the size the window is to be made with.
@@ -481,6 +518,9 @@ private:
 	void adoptNewWindow();
 	// The next back end to try, or the end of the program when none is left.
 	void fallBackToUsableRenderer();
+	// The window that takes pointer and text input: the current dialog, else out of the game the
+	// main menu.
+	GUI_Window* getInputWindow() const;
 	// Hands text[begin, end) to the surface in the font's glyphs, the pen starting at x, y.
 	void drawTextRange(std::uint8_t font, std::int32_t x, std::int32_t y, const std::string& text, size_t begin,
 		size_t end, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
@@ -556,8 +596,8 @@ private:
 	std::int32_t m_dragStartX = INT32_MIN;
 	std::int32_t m_dragStartY = INT32_MIN;
 	Rect m_sidebarButtonRects[4];
-	std::int32_t m_lastLeftSidebarId = -1;
-	std::int32_t m_lastRightSidebarId = 1;
+	std::int32_t m_lastLeftSidebarId = NO_LEFT_SIDEBAR_ID;
+	std::int32_t m_lastRightSidebarId = FIXED_RIGHT_SIDEBAR_ID;
 	std::int32_t m_consoleHeight = 140;
 	std::int32_t m_fullscreenWidth = 800;
 	std::int32_t m_fullscreenHeight = 600;

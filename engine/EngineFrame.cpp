@@ -2,6 +2,9 @@
 
 #include "engine/Globals.h"
 #include "engine/Program.h"
+#include "gui/GUI_ContextMenu.h"
+#include "gui/GUI_ToolTip.h"
+#include "gui/GUI_Window.h"
 
 #include <cstdio>
 
@@ -36,8 +39,9 @@ TextColor pingColor(std::uint32_t pingMs)
 }
 }
 
-// One frame through the current surface. The game view, chat, panels and dialogs are drawn here
-// once they exist; out of the game the background and the statistics show already.
+// One frame through the current surface, back to front: out of the game the background and the
+// main menu, the statistics, the current dialog, the tooltip and last the context menu. The game
+// view, chat and side panels take their places once they exist.
 void Engine::renderFrame()
 {
 	if(!m_surface)
@@ -48,7 +52,15 @@ void Engine::renderFrame()
 		m_surface->drawPictureScaled(BACKGROUND_SHEET, 0, 0, BACKGROUND_WIDTH, BACKGROUND_HEIGHT, 0, 0,
 			m_windowWidth, m_windowHeight);
 	}
+	if(!m_inGame && m_mainMenuWindow)
+		m_mainMenuWindow->render();
 	drawFrameStatistics(m_inGame ? m_gameAreaRect.x + IN_GAME_STATISTICS_INDENT : OUT_OF_GAME_STATISTICS_X);
+	if(m_currentDialog)
+		m_currentDialog->render();
+	if(m_toolTip)
+		m_toolTip->render();
+	if(m_contextMenu)
+		m_contextMenu->render();
 	m_surface->endFrame();
 }
 

@@ -4,6 +4,12 @@
 #include <cstddef>
 #include <vector>
 
+// Bit masks of the flag word, tested with ThingType::hasFlag.
+namespace ThingFlag
+{
+const std::uint64_t AnimateAlways = std::uint64_t(1) << 27;
+}
+
 // One way of drawing a thing type: its size in squares, its drawn size and its sprites for every
 // layer, pattern and animation phase.
 struct FrameGroup
@@ -33,5 +39,9 @@ public:
 	std::uint32_t getSpriteId(std::uint8_t group, std::uint8_t x, std::uint8_t y, std::uint8_t layer,
 		std::uint8_t patternX, std::uint8_t patternY, std::uint8_t patternZ, std::uint8_t phase) const;
 
+	// True when any bit of the mask is set.
+	bool hasFlag(std::uint64_t mask) const { return (m_flags & mask) != 0; }
+
+	std::uint64_t m_flags = 0;
 	FrameGroup m_frameGroups[2];
 };

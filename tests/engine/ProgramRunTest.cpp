@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <string>
@@ -24,6 +25,20 @@ struct ChildResult
 	std::int32_t status = -1;
 	std::string errors;
 };
+
+// SIGTERM only becomes a quit request once SDL has installed its handler; before that it would
+// kill the program. Linux lists the caught signals in /proc.
+bool catchesQuitSignal(pid_t child)
+{
+	std::ifstream status("/proc/" + std::to_string(child) + "/status");
+	std::string line;
+	while(std::getline(status, line))
+	{
+		if(line.rfind("SigCgt:", 0) == 0)
+			return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+	}
+	return false;
+}
 
 // Runs a copy of the program from its own folder, with some environment variables replaced (an
 // empty value sets the variable empty). Once the ready test holds it is sent SIGTERM, which SDL
@@ -88,7 +103,7 @@ protected:
 		while(waitpid(child, &status, WNOHANG) == 0)
 		{
 			auto elapsed = std::chrono::steady_clock::now() - started;
-			if(!quitSent && !readyFile.empty() && std::filesystem::exists(readyFile))
+			if(!quitSent && !readyFile.empty() && std::filesystem::exists(readyFile) && catchesQuitSignal(child))
 			{
 				// Let a few frames run first.
 				std::this_thread::sleep_for(std::chrono::milliseconds(300));

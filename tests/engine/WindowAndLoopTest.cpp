@@ -5,8 +5,10 @@
 #include "engine/Globals.h"
 #include "engine/Program.h"
 #include "engine/SurfaceFactories.h"
+#include "foundation/CpuDispatch.h"
 #include "foundation/TextWrap.h"
 #include "render/SurfaceStandIn.h"
+#include "support/PreferenceFolder.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -49,6 +51,7 @@ TEST(EngineWindow, OpensAtLeastAtTheMinimumSizeAndPassesResizesToTheSurface)
 	TestPictureFile pictures;
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	PreferenceFolder preferences;
 	SurfaceFactoryTable saved = getSurfaceFactories();
 	getSurfaceFactories()[RENDERER_SOFTWARE] = makeResizeRecording;
 	g_resizes.clear();
@@ -99,6 +102,9 @@ TEST(MainLoop, RunsFramesUntilTheQuitRequestAndShutsDownInOrder)
 	TestPictureFile pictures;
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	// The software back end copies through the dispatched primitives, which start-up chooses.
+	initCpuDispatch();
+	PreferenceFolder preferences;
 	g_running = true;
 	g_engine.createWindow();
 	ASSERT_NE(g_engine.getWindow(), nullptr);
