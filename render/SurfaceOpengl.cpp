@@ -1125,11 +1125,14 @@ void SurfaceOpengl::drawLightMapSmooth(const std::uint8_t* light, std::int32_t x
 			const BatchVertex bottomMiddle = makeVertex(left + h, top + size, 0.0f, 0.0f, between(c, d));
 			const BatchVertex middle = makeVertex(left + h, top + h, 0.0f, 0.0f, toColor(centre));
 
+			// The index pattern splits each quarter along its two middle vertices: here always the
+			// line from the cell's outer corner to the centre, as the software back end does, so
+			// that the four quarters shade alike.
 			const BatchVertex quarters[4][4] = {
 				{leftMiddle, topLeft, middle, topMiddle},
 				{leftMiddle, bottomLeft, middle, bottomMiddle},
 				{topMiddle, middle, topRight, rightMiddle},
-				{middle, bottomMiddle, rightMiddle, bottomRight},
+				{bottomMiddle, middle, bottomRight, rightMiddle},
 			};
 			for(const auto& quarter : quarters)
 				m_batch.addQuad(0, quarter);

@@ -3,9 +3,12 @@
 #include "foundation/CpuDispatch.h"
 #include "foundation/MessageBox.h"
 #include "render/SurfaceOpengl.h"
+#include "support/ConformanceFrame.h"
+#include "support/TempFolder.h"
 #include "world/SpriteCatalog.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -82,7 +85,16 @@ protected:
 		if(!std::getenv("DISPLAY"))
 			GTEST_SKIP() << "needs an X display";
 		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-		ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+		// Right after a GL window of the previous test has gone, the virtual X server now and then
+		// refuses a connection for a moment (EAGAIN), which SDL reports as "x11 not available".
+		bool started = false;
+		for(std::int32_t attempt = 0; attempt < 10 && !started; ++attempt)
+		{
+			started = SDL_Init(SDL_INIT_VIDEO) == 0;
+			if(!started)
+				SDL_Delay(50);
+		}
+		ASSERT_TRUE(started) << SDL_GetError();
 		initCpuDispatch();
 		m_savedSink = setErrorMessageSink(captureMessage);
 		m_savedSource = g_spriteCatalog.setSource(&m_sprites);
@@ -448,4 +460,146 @@ TEST_F(OpenglSurface, DrawsOncePerChangeOfTexture)
 	EXPECT_EQ(m_surface->getDrawCallCount(), before + 5);
 	EXPECT_TRUE(isRgb(pixelAt(40 + 16, 40 + 16), 80, 100, 200));
 	EXPECT_FALSE(dirty);
+}
+
+namespace
+{
+// One frame drawn by a back end and read back, red, green, blue, alpha, top row first.
+struct ScreenPixels
+{
+	std::int32_t width = 0;
+	std::int32_t height = 0;
+	std::vector<std::uint8_t> pixels;
+
+	Rgb at(std::int32_t x, std::int32_t y) const
+	{
+		const std::uint8_t* pixel = &pixels[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
+		return {pixel[0], pixel[1], pixel[2]};
+	}
+};
+
+ScreenPixels readBack(Surface& surface)
+{
+	ScreenPixels screen;
+	bool bgra = false;
+	std::uint8_t* pixels = surface.readScreenPixels(screen.width, screen.height, bgra);
+	if(!pixels)
+		return screen;
+	screen.pixels.assign(pixels, pixels + std::size_t(screen.width) * std::size_t(screen.height) * 4);
+	SDL_free(pixels);
+	if(bgra)
+	{
+		for(std::size_t pixel = 0; pixel < screen.pixels.size(); pixel += 4)
+			std::swap(screen.pixels[pixel], screen.pixels[pixel + 2]);
+	}
+	return screen;
+}
+
+std::int32_t largestDifference(const Rgb& a, const Rgb& b)
+{
+	return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// Light grids whose cells all differ, so that every interpolated pixel depends on the shading.
+std::vector<std::uint8_t> gradientLight(std::int32_t columns, std::int32_t rows)
+{
+	std::vector<std::uint8_t> cells;
+	for(std::int32_t row = 0; row < rows; ++row)
+	{
+		for(std::int32_t column = 0; column < columns; ++column)
+		{
+			cells.push_back(std::uint8_t(40 + column * 23 % 215));
+			cells.push_back(std::uint8_t(255 - row * 37 % 200));
+			cells.push_back(std::uint8_t((column * 53 + row * 71) % 256));
+		}
+	}
+	return cells;
+}
+
+const std::int32_t LIGHT_COLUMNS = 8;
+const std::int32_t LIGHT_ROWS = 6;
+const std::int32_t LIGHT_TOP = 40;
+const std::int32_t SMOOTH_LEFT = 400;
+
+void drawLightMaps(Surface& surface)
+{
+	static const std::vector<std::uint8_t> light = gradientLight(LIGHT_COLUMNS, LIGHT_ROWS);
+	surface.beginFrame();
+	surface.fillRect(0, 0, 2000, 2000, 200, 220, 240, 255);
+	surface.drawLightMap(light.data(), 48, LIGHT_TOP + 48, 32, LIGHT_COLUMNS, LIGHT_ROWS);
+	surface.drawLightMapSmooth(light.data(), SMOOTH_LEFT + 48, LIGHT_TOP + 48, 32, LIGHT_COLUMNS, LIGHT_ROWS);
+	surface.endFrame();
+}
+}
+
+TEST_F(OpenglSurface, ConformanceFrameMatchesTheSoftwareBackEnd)
+{
+	TempFolder folder;
+	ConformanceAssets assets(folder.path());
+	ScreenPixels frames[2];
+	const std::uint8_t renderers[2] = {RENDERER_SOFTWARE, RENDERER_OPENGL_LEGACY};
+	for(std::int32_t index = 0; index < 2; ++index)
+	{
+		Surface* surface = openConformanceSurface(renderers[index]);
+		ASSERT_NE(surface, nullptr);
+		pinLoadedLibraries();
+		drawConformanceFrame(*surface, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT);
+		frames[index] = readBack(*surface);
+		ASSERT_EQ(frames[index].width, CONFORMANCE_WIDTH);
+		ASSERT_EQ(frames[index].height, CONFORMANCE_HEIGHT);
+		if(renderers[index] == RENDERER_OPENGL_LEGACY)
+		{
+			for(const std::string& failure : checkConformanceFrame(*surface))
+				ADD_FAILURE() << failure;
+		}
+	}
+	for(const ConformanceProbe& probe : conformanceProbes(CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT))
+	{
+		Rgb software = frames[0].at(probe.m_x, probe.m_y);
+		Rgb opengl = frames[1].at(probe.m_x, probe.m_y);
+		EXPECT_TRUE(isRgb(opengl, software.r, software.g, software.b, 2)) << probe.m_what;
+	}
+}
+
+TEST_F(OpenglSurface, LightMapsMatchTheSoftwareBackEnd)
+{
+	// Uniform light hides the shading; a grid of different cells compares every pixel the light
+	// maps cover. The two back ends place the light differently within a pixel: the software
+	// rasteriser takes it at the pixel's top-left corner and multiplies by level / 256 truncated,
+	// the GPU at the pixel's centre with its own rounding. Half a pixel on this grid's steepest
+	// slope (about 6 levels per pixel where the blue cells wrap) plus the truncation makes up to 5
+	// (plain) and 6 (smooth) per channel.
+	const std::int32_t tolerance = 6;
+	ScreenPixels frames[2];
+	const std::uint8_t renderers[2] = {RENDERER_SOFTWARE, RENDERER_OPENGL_LEGACY};
+	for(std::int32_t index = 0; index < 2; ++index)
+	{
+		Surface* surface = openConformanceSurface(renderers[index]);
+		ASSERT_NE(surface, nullptr);
+		pinLoadedLibraries();
+		drawLightMaps(*surface);
+		frames[index] = readBack(*surface);
+		ASSERT_FALSE(frames[index].pixels.empty());
+	}
+	for(std::int32_t left : {0, SMOOTH_LEFT})
+	{
+		std::int32_t worst = 0;
+		std::int32_t worstX = 0;
+		std::int32_t worstY = 0;
+		for(std::int32_t y = LIGHT_TOP; y < LIGHT_TOP + 32 * LIGHT_ROWS; ++y)
+		{
+			for(std::int32_t x = left; x < left + 32 * LIGHT_COLUMNS; ++x)
+			{
+				std::int32_t difference = largestDifference(frames[0].at(x, y), frames[1].at(x, y));
+				if(difference > worst)
+				{
+					worst = difference;
+					worstX = x;
+					worstY = y;
+				}
+			}
+		}
+		EXPECT_LE(worst, tolerance) << (left ? "smooth" : "plain") << " light map at (" << worstX << ", " << worstY
+									<< ")";
+	}
 }
