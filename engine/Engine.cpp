@@ -2,6 +2,7 @@
 
 #include "engine/Globals.h"
 #include "foundation/MessageBox.h"
+#include "foundation/TextWrap.h"
 #include "foundation/UserEvents.h"
 #include "game/Game.h"
 #include "gui/GUI_Window.h"
@@ -19,8 +20,6 @@ Engine g_engine;
 namespace
 {
 const std::int32_t MAXIMUM_SIDEBARS = 64;
-const std::int32_t FIRST_LEFT_SIDEBAR_ID = 2000;
-const std::int32_t FIRST_EXTRA_RIGHT_SIDEBAR_ID = 1000;
 const std::int32_t MAXIMUM_CONSOLE_HEIGHT = 16384;
 
 // The automatic screenshot is taken on the second tick after arming; the sixth tick disarms it.
@@ -38,6 +37,17 @@ const FontLayout FONT_LAYOUTS[FONT_COUNT] = {
 };
 const std::int32_t FONT_COLUMNS = 32;
 const std::int32_t FONT_ROWS = 7;
+
+// Text wrapping measures with the engine's fonts.
+std::uint32_t engineGlyphAdvance(std::uint8_t font, std::uint8_t character)
+{
+	return g_engine.getGlyphAdvance(font, character);
+}
+
+std::uint32_t engineFontTrailingWidth(std::uint8_t font)
+{
+	return g_engine.getFontTrailingWidth(font);
+}
 
 // A sidebar id from the settings: none, or one of the first 64 counted from the first id.
 std::int32_t keepSidebarId(std::int32_t id, std::int32_t none, std::int32_t first)
@@ -69,8 +79,8 @@ Engine::~Engine() = default;
 
 void Engine::keepSettingsInBounds()
 {
-	m_lastLeftSidebarId = keepSidebarId(m_lastLeftSidebarId, -1, FIRST_LEFT_SIDEBAR_ID);
-	m_lastRightSidebarId = keepSidebarId(m_lastRightSidebarId, 1, FIRST_EXTRA_RIGHT_SIDEBAR_ID);
+	m_lastLeftSidebarId = keepSidebarId(m_lastLeftSidebarId, NO_LEFT_SIDEBAR_ID, FIRST_LEFT_SIDEBAR_ID);
+	m_lastRightSidebarId = keepSidebarId(m_lastRightSidebarId, FIXED_RIGHT_SIDEBAR_ID, FIRST_EXTRA_RIGHT_SIDEBAR_ID);
 	m_consoleHeight = std::clamp(m_consoleHeight, 0, MAXIMUM_CONSOLE_HEIGHT);
 
 	// A window from another desktop must not open out of reach or larger than this one.
@@ -116,6 +126,7 @@ void Engine::createWindow()
 		buildFont(font, layout.pictureWidth, layout.pictureHeight, FONT_COLUMNS, FONT_ROWS, layout.cellWidth,
 			layout.cellHeight, layout.lineHeight);
 	}
+	setFontMetrics({engineGlyphAdvance, engineFontTrailingWidth});
 	openMainMenu();
 	setupKeyBindings(false);
 }
@@ -154,6 +165,8 @@ void Engine::shutdown()
 		m_windowedWidth = m_windowWidth;
 		m_windowedHeight = m_windowHeight;
 	}
+	closeContextMenu();
+	discardToolTip();
 	closeDialogs();
 	closeSidePanels();
 	deleteClosedWindows();

@@ -6,7 +6,8 @@
 //
 // [SECTION] Records and tables
 // [SECTION] Lifecycle, window and back-end selection
-// [SECTION] Input, frame, dialogs, settings and fonts
+// [SECTION] Input, frame, dialogs and settings
+// [SECTION] Pictures, sprites, fonts and text
 // [SECTION] Accessors: window, screen and rendering
 // [SECTION] Accessors: display of the world
 // [SECTION] Accessors: controls, modes and input state
@@ -38,6 +39,7 @@ class GUI_Panel;
 class GUI_PanelWindow;
 class GUI_ToolTip;
 class GUI_Window;
+class ThingType;
 
 // [SECTION] Records and tables
 
@@ -107,6 +109,13 @@ const std::uint8_t FONT_COUNT = 3;
 const std::int32_t MINIMUM_WINDOW_WIDTH = 800;
 const std::int32_t MINIMUM_WINDOW_HEIGHT = 600;
 
+// Sidebar ids: -1 no left sidebar, 1 the fixed right one, extra right ones from 1000 and left
+// ones from 2000 upwards.
+const std::int32_t NO_LEFT_SIDEBAR_ID = -1;
+const std::int32_t FIXED_RIGHT_SIDEBAR_ID = 1;
+const std::int32_t FIRST_EXTRA_RIGHT_SIDEBAR_ID = 1000;
+const std::int32_t FIRST_LEFT_SIDEBAR_ID = 2000;
+
 class Engine
 {
 public:
@@ -146,7 +155,7 @@ public:
 	bool recreateWindow(bool vulkanWindow, bool openglWindow);
 	void applyFullscreenDisplayMode();
 
-	// [SECTION] Input, frame, dialogs, settings and fonts
+	// [SECTION] Input, frame, dialogs and settings
 
 	void onKeyDown(const SDL_KeyboardEvent& event);
 	void onKeyUp(const SDL_KeyboardEvent& event);
@@ -165,7 +174,19 @@ public:
 	void renderFrame();
 	void updateLayout();
 
+	// Places the dialog and makes it current; without onTop it waits behind a current one, with
+	// onTop the current one waits first in line.
+	void showDialog(GUI_Window* window, bool onTop);
+	// Queues the dialog for deletion; the first waiting one becomes current in its place.
+	void closeDialog(GUI_Window* window);
 	void closeDialogs();
+	// Takes ownership of the menu, replacing one that is open, and places it at the point.
+	void openContextMenu(GUI_ContextMenu* menu, std::int32_t x, std::int32_t y);
+	void closeContextMenu();
+	// Asks for the tooltip box to show once the pointer has rested for the delay; the next input
+	// discards it.
+	void showToolTip(std::int32_t x, std::int32_t y, const std::string& text, std::uint32_t delay);
+	void discardToolTip();
 	void closeSidePanels();
 	void deleteClosedWindows();
 	void dropPanelWindow(GUI_PanelWindow* window, std::int32_t x, std::int32_t y);
@@ -178,12 +199,58 @@ public:
 	// Takes ownership of the file name (freed with SDL_free).
 	void saveScreenshot(char* fileName, std::uint32_t kind);
 
+	// [SECTION] Pictures, sprites, fonts and text
+
+	// Pixel buffers for the back ends: 4 bytes per pixel, rows top to bottom without padding, in
+	// blue-green-red-alpha order with the flag, else red-green-blue-alpha; the caller frees them
+	// with SDL_free. Each gives null, never a partial buffer, when its pixels cannot be had.
+	// A picture of the picture file, with its size in pixels.
+	static std::uint8_t* loadPicture(std::uint16_t index, bool bgra, std::uint32_t& width, std::uint32_t& height);
+	// A 32 x 32 sprite; null for id 0 and ids above the sprite count.
+	static std::uint8_t* loadSprite(std::uint32_t spriteId, bool bgra);
+	// The base sprite tinted where the mask marks the outfit's parts, by the four outfit colour
+	// indices packed feet << 24 | legs << 16 | body << 8 | head.
+	static std::uint8_t* loadColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors,
+		bool bgra);
+
+	// Measures the glyphs of font 0, 1 or 2 from its picture. A missing or wrongly sized picture
+	// ends the program with the re-install message.
 	void buildFont(std::uint8_t font, std::int32_t pictureWidth, std::int32_t pictureHeight, std::int32_t columns,
 		std::int32_t rows, std::int32_t cellWidth, std::int32_t cellHeight, std::int32_t lineHeight);
 	// The character's width plus the font's spacing, and the width every line gets once: together
 	// the text width of the font.
 	std::uint32_t getGlyphAdvance(std::uint8_t font, std::uint8_t character) const;
 	std::uint32_t getFontTrailingWidth(std::uint8_t font) const;
+	// Widths stop at the first line break (10 or 13). Colour escapes take no width; one cut short
+	// by the end of the text ends it. Start and end of a substring are clamped to the text.
+	std::uint32_t getTextWidth(std::uint8_t font, const std::string& text) const;
+	std::uint32_t getSubstringWidth(std::uint8_t font, const std::string& text, size_t start, size_t length) const;
+	// Alignment 0 starts the text at x, 1 ends each line at x, 2 centres each line on x.
+	void drawText(std::uint8_t font, std::int32_t x, std::int32_t y, const std::string& text, std::uint8_t red,
+		std::uint8_t green, std::uint8_t blue, std::uint8_t alignment);
+	void drawSubstring(std::uint8_t font, std::int32_t x, std::int32_t y, const std::string& text, std::uint8_t red,
+		std::uint8_t green, std::uint8_t blue, std::uint8_t alignment, size_t start, size_t length);
+	// Every layer of the type's idle look scaled into the size x size box at x, y; types larger than
+	// a square shrink by their exact size and are cut at the box's left and top edges.
+	void drawThingTypeScaled(const ThingType* type, std::int32_t x, std::int32_t y, std::int32_t size,
+		std::uint8_t patternX, std::uint8_t patternY, std::uint8_t patternZ, std::uint8_t phase);
+	// The same box with layer 1 as the colour mask of layer 0.
+	void drawOutfitScaled(const ThingType* type, std::int32_t x, std::int32_t y, std::int32_t size,
+		std::uint8_t patternX, std::uint8_t patternY, std::uint8_t patternZ, std::uint8_t phase,
+		std::uint32_t outfitColors);
+	// One glyph's place and size in the font picture; entry 0 holds the font's spacing, width
+	// margin, cell width and line height. buildFont measures them from the pictures; tests that
+	// measure text install fonts of their own.
+	void setGlyph(std::uint8_t font, std::uint8_t character, std::int16_t x, std::int16_t y, std::int16_t width,
+		std::int16_t height)
+	{
+		if(font >= FONT_COUNT)
+			return;
+		m_glyphX[font][character] = x;
+		m_glyphY[font][character] = y;
+		m_glyphWidth[font][character] = width;
+		m_glyphHeight[font][character] = height;
+	}
 
 	// [SECTION] Accessors: window, screen and rendering
 
@@ -280,6 +347,8 @@ public:
 	GUI_PanelWindow* getDraggedPanelWindow() const { return m_draggedPanelWindow; }
 	void setDraggedPanelWindow(GUI_PanelWindow* window) { m_draggedPanelWindow = window; }
 	GUI_Window* getCurrentDialog() const { return m_currentDialog; }
+	GUI_ContextMenu* getContextMenu() const { return m_contextMenu; }
+	GUI_ToolTip* getToolTip() const { return m_toolTip; }
 	GUI_Window* getMainMenuWindow() const { return m_mainMenuWindow; }
 	void setMainMenuWindow(GUI_Window* window) { m_mainMenuWindow = window; }
 	bool isInGame() const { return m_inGame; }
@@ -438,6 +507,9 @@ public:
 	const std::string& getSelectedWorldName() const { return getSelectedCharacter().m_worldName; }
 
 private:
+	// The keys of the settings file with their converters; they read and write the fields.
+	struct SettingsFile;
+
 	// Keeps what the settings file may hold within what the program can use.
 	void keepSettingsInBounds();
 	// The window flags for the current mode; sets the size the window is to be made with.
@@ -446,6 +518,14 @@ private:
 	void adoptNewWindow();
 	// The next back end to try, or the end of the program when none is left.
 	void fallBackToUsableRenderer();
+	// The window that takes pointer and text input: the current dialog, else out of the game the
+	// main menu.
+	GUI_Window* getInputWindow() const;
+	// Hands text[begin, end) to the surface in the font's glyphs, the pen starting at x, y.
+	void drawTextRange(std::uint8_t font, std::int32_t x, std::int32_t y, const std::string& text, size_t begin,
+		size_t end, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+	// The frames-per-second and ping texts the options ask for, from the left at x.
+	void drawFrameStatistics(std::int32_t x);
 	// Bits per pixel as the full-screen mode counts them: a 24-bit format by its storage size, an
 	// unknown format as 32.
 	static std::int32_t displayModeBits(std::uint32_t format);
@@ -516,8 +596,8 @@ private:
 	std::int32_t m_dragStartX = INT32_MIN;
 	std::int32_t m_dragStartY = INT32_MIN;
 	Rect m_sidebarButtonRects[4];
-	std::int32_t m_lastLeftSidebarId = -1;
-	std::int32_t m_lastRightSidebarId = 1;
+	std::int32_t m_lastLeftSidebarId = NO_LEFT_SIDEBAR_ID;
+	std::int32_t m_lastRightSidebarId = FIXED_RIGHT_SIDEBAR_ID;
 	std::int32_t m_consoleHeight = 140;
 	std::int32_t m_fullscreenWidth = 800;
 	std::int32_t m_fullscreenHeight = 600;

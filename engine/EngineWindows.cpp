@@ -1,12 +1,50 @@
 #include "engine/Engine.h"
 
+#include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_Panel.h"
 #include "gui/GUI_PanelWindow.h"
+#include "gui/GUI_ToolTip.h"
 #include "gui/GUI_Window.h"
+
+#include <algorithm>
 
 // Windows are never deleted by the code that closes them: closed dialogs and retired sidebars
 // wait in the closed lists until deleteClosedWindows, so a handler may still read the window it
 // has just closed.
+
+void Engine::showDialog(GUI_Window* window, bool onTop)
+{
+	window->placeOnScreen(m_windowWidth, m_windowHeight);
+	if(onTop)
+	{
+		if(m_currentDialog)
+			m_waitingDialogs.insert(m_waitingDialogs.begin(), m_currentDialog);
+		m_currentDialog = window;
+	}
+	else if(!m_currentDialog)
+		m_currentDialog = window;
+	else
+		m_waitingDialogs.push_back(window);
+}
+
+void Engine::closeDialog(GUI_Window* window)
+{
+	if(std::find(m_closedDialogs.begin(), m_closedDialogs.end(), window) != m_closedDialogs.end())
+		return;
+	if(window == m_currentDialog)
+	{
+		m_currentDialog = nullptr;
+		if(!m_waitingDialogs.empty())
+		{
+			m_currentDialog = m_waitingDialogs.front();
+			m_waitingDialogs.erase(m_waitingDialogs.begin());
+		}
+	}
+	else
+		m_waitingDialogs.erase(std::remove(m_waitingDialogs.begin(), m_waitingDialogs.end(), window),
+			m_waitingDialogs.end());
+	m_closedDialogs.push_back(window);
+}
 
 void Engine::closeDialogs()
 {
@@ -15,6 +53,32 @@ void Engine::closeDialogs()
 	m_currentDialog = nullptr;
 	m_closedDialogs.insert(m_closedDialogs.end(), m_waitingDialogs.begin(), m_waitingDialogs.end());
 	m_waitingDialogs.clear();
+}
+
+void Engine::openContextMenu(GUI_ContextMenu* menu, std::int32_t x, std::int32_t y)
+{
+	closeContextMenu();
+	m_contextMenu = menu;
+	m_contextMenu->placeAt(x, y);
+}
+
+void Engine::closeContextMenu()
+{
+	delete m_contextMenu;
+	m_contextMenu = nullptr;
+}
+
+void Engine::showToolTip(std::int32_t x, std::int32_t y, const std::string& text, std::uint32_t delay)
+{
+	if(!m_toolTip)
+		m_toolTip = new GUI_ToolTip();
+	m_toolTip->setText(x, y, text, delay);
+}
+
+void Engine::discardToolTip()
+{
+	delete m_toolTip;
+	m_toolTip = nullptr;
 }
 
 void Engine::closeSidePanels()

@@ -11,4 +11,5 @@ std::uint32_t g_pictureSignature = 0;
 std::uint16_t g_pictureCount = 0;
 Connection* g_connection = nullptr;
 std::uint32_t g_pingMs = 0;
+std::uint32_t g_clientVersion = 772;
 char g_formatBuffer[FORMAT_BUFFER_SIZE];

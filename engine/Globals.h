@@ -17,6 +17,7 @@ extern std::uint32_t g_pictureSignature;
 extern std::uint16_t g_pictureCount;
 extern Connection* g_connection;
 extern std::uint32_t g_pingMs;
+extern std::uint32_t g_clientVersion;        // selects the protocol; never kept in the settings
 
 // The shared buffer into which messages and paths are formatted before they are copied.
 const size_t FORMAT_BUFFER_SIZE = 4096;

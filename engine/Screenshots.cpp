@@ -1,13 +1,79 @@
-#include "engine/Engine.h"
+#include "engine/Screenshots.h"
 
-// Screenshots: the file name is made from the local time and the picture is read from the surface
-// between frames. Until the bitmap writer is in place no file is written.
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/UserEvents.h"
+
+#include <sys/stat.h>
+
+// Taking a screenshot has two halves: the name is made at once, and the picture is read from the
+// surface when the loop dispatches the screenshot event, between two drawn frames. No failure is
+// shown: without a folder, a file or pixels nothing is written and the program goes on.
+
+namespace
+{
+const char SCREENSHOT_FOLDER_NAME[] = "Screenshots/";
+const char* const MONTH_NAMES[12] = {
+	"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The pixels as an SDL surface without an alpha mask, so the file has no alpha channel either.
+void writeBitmap(const char* fileName, std::uint8_t* pixels, std::int32_t width, std::int32_t height, bool bgra)
+{
+	if(width <= 0 || height <= 0 || width > INT32_MAX / 4)
+		return;
+	std::uint32_t red = bgra ? 0x00FF0000 : 0x000000FF;
+	std::uint32_t blue = bgra ? 0x000000FF : 0x00FF0000;
+	SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(pixels, width, height, 32, width * 4, red, 0x0000FF00, blue, 0);
+	if(!surface)
+		return;
+	SDL_RWops* file = SDL_RWFromFile(fileName, "wb");
+	if(file)
+		SDL_SaveBMP_RW(surface, file, 1);
+	SDL_FreeSurface(surface);
+}
+}
+
+std::string screenshotFolder(const std::string& programFolder)
+{
+	size_t end = programFolder.find_last_not_of('/');
+	if(end == std::string::npos)
+		return programFolder;
+	size_t start = programFolder.find_last_of('/', end);
+	start = start == std::string::npos ? 0 : start + 1;
+	if(programFolder.compare(start, end + 1 - start, "Data") == 0)
+		return programFolder.substr(0, start) + SCREENSHOT_FOLDER_NAME;
+	return programFolder.substr(0, end + 1) + "/";
+}
+
+std::string screenshotFileName(const std::string& folder, const std::tm& time)
+{
+	const char* month = time.tm_mon >= 0 && time.tm_mon < 12 ? MONTH_NAMES[time.tm_mon] : "";
+	return folder + std::to_string(time.tm_mday) + "_" + month + "_" + std::to_string(time.tm_year + 1900) + "__" +
+		std::to_string(time.tm_hour) + "_" + std::to_string(time.tm_min) + "_" + std::to_string(time.tm_sec) + ".bmp";
+}
 
 void Engine::takeScreenshot()
 {
+	std::time_t now = std::time(nullptr);
+	std::tm local;
+	if(!localtime_r(&now, &local))
+		return;
+	std::string folder = screenshotFolder(g_programFolder);
+	// Usually there already; when it cannot be made, opening the file fails quietly.
+	mkdir(folder.c_str(), 0777);
+	pushScreenshotEvent(screenshotFileName(folder, local).c_str(), SCREENSHOT_KIND_BITMAP);
 }
 
-void Engine::saveScreenshot(char* fileName, std::uint32_t)
+void Engine::saveScreenshot(char* fileName, std::uint32_t kind)
 {
+	if(!fileName)
+		return;
+	std::int32_t width = 0;
+	std::int32_t height = 0;
+	bool bgra = false;
+	std::uint8_t* pixels = m_surface ? m_surface->readScreenPixels(width, height, bgra) : nullptr;
+	if(pixels && kind == SCREENSHOT_KIND_BITMAP)
+		writeBitmap(fileName, pixels, width, height, bgra);
+	SDL_free(pixels);
 	SDL_free(fileName);
 }

@@ -1,5 +1,7 @@
 #include "game/Game.h"
 
+#include <algorithm>
+
 Game g_game;
 
 void Game::sampleExperience()
@@ -16,4 +18,13 @@ void Game::updateValidationTimer()
 
 void Game::setValidationTimer(std::uint32_t)
 {
+}
+
+void Game::setupFeatures(std::uint32_t, std::uint32_t)
+{
+}
+
+void Game::setAutomapZoom(std::int32_t zoom)
+{
+	m_automapZoom = std::clamp(zoom, 1, 8);
 }

@@ -1,18 +1,78 @@
 #pragma once
 
-#include <cstdint>
+#include "foundation/Rect.h"
 
-// A dialog window, as far as the engine needs one yet: something it can own, place and delete.
+#include <SDL.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class GUI_Element;
+
+// The framed window of every dialog. It owns its widgets, keeps one of them focused, turns Tab,
+// Enter and Escape into focus moves and presses, passes mouse input to the child under the
+// pointer, can be dragged by its 17-pixel title bar and draws its frame from the skin.
+//
+// Element ids with a role: 2000 is pressed by Enter, 2001 by Escape, and Tab walks the text fields
+// from 3000 upwards (at most 3500). Dialog type 0, the main menu, has a title-less frame, a fixed
+// place and never drags.
 class GUI_Window
 {
 public:
-	explicit GUI_Window(std::uint32_t dialogType) : m_dialogType(dialogType) {}
-	virtual ~GUI_Window() = default;
+	// Builders pass the rect at (0, 0) and leave the placing to placeOnScreen.
+	GUI_Window(const Rect& rect, const std::string& title, std::int32_t dialogType);
+	~GUI_Window();
+	GUI_Window(const GUI_Window&) = delete;
+	GUI_Window& operator=(const GUI_Window&) = delete;
 
-	// Places the window for a screen of that size; the widget library lays it out.
-	void placeOnScreen(std::int32_t, std::int32_t) {}
-	std::uint32_t getDialogType() const { return m_dialogType; }
+	// Takes ownership; the child's rect, relative to the window, becomes a screen rect. The child
+	// with id 3000 takes the focus.
+	void addChild(GUI_Element* child);
+	// The first direct child with the id, or null.
+	GUI_Element* findChild(std::int32_t elementId) const;
+	// Deletes a child of this window.
+	void removeChild(GUI_Element* child);
+	void clearChildren();
+	void setFocus(GUI_Element* child);
+	GUI_Element* getFocus() const { return m_focus; }
+
+	// Moves the children along with the top-left corner; they keep their size.
+	void setRect(const Rect& rect);
+	const Rect& getRect() const { return m_rect; }
+	// The drag move: the window stays inside the engine window, or at its top-left corner when it
+	// is larger.
+	void moveTo(std::int32_t x, std::int32_t y);
+	// Centred, or for the main menu 60 pixels from the left and bottom edges.
+	void placeOnScreen(std::int32_t screenWidth, std::int32_t screenHeight);
+	bool containsPoint(std::int32_t x, std::int32_t y) const { return m_rect.contains(x, y); }
+	std::int32_t getDialogType() const { return m_dialogType; }
+
+	void onKeyDown(const SDL_KeyboardEvent& event);
+	void onKeyUp(const SDL_KeyboardEvent& event);
+	void onTextInput(const char* text);
+	// The engine passes presses and wheel steps only inside the window, releases wherever they are.
+	void onLButtonDown(std::int32_t x, std::int32_t y);
+	void onLButtonUp(std::int32_t x, std::int32_t y);
+	void onRButtonDown(std::int32_t x, std::int32_t y);
+	void onRButtonUp(std::int32_t x, std::int32_t y);
+	void onMouseMove(std::int32_t x, std::int32_t y, bool inside);
+	void onMouseWheel(std::int32_t x, std::int32_t y, bool up);
+	void render();
 
 private:
-	std::uint32_t m_dialogType;
+	// The last added interactive child under the point: later children lie on top.
+	GUI_Element* childAt(std::int32_t x, std::int32_t y) const;
+	// A press and release at the child's top-left corner, as a click would make them.
+	void pressChild(GUI_Element* child);
+	void focusNextField();
+	void renderFrame();
+
+	std::vector<GUI_Element*> m_children;
+	std::string m_title;
+	GUI_Element* m_focus = nullptr;
+	std::int32_t m_dialogType;
+	std::int32_t m_dragOffsetX = 0;
+	std::int32_t m_dragOffsetY = 0;
+	Rect m_rect;
+	bool m_dragging = false;
 };

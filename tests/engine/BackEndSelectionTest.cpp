@@ -1,9 +1,12 @@
+#include "TestPictureFile.h"
+
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/SurfaceFactories.h"
 #include "foundation/DebugLog.h"
 #include "foundation/MessageBox.h"
 #include "render/SurfaceStandIn.h"
+#include "support/PreferenceFolder.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -219,8 +222,10 @@ TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 {
 	// The real table: Direct3D and the back ends not built yet decline without a box, leaving an
 	// Information line, and the software back end binds to the window.
+	TestPictureFile pictures;
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	PreferenceFolder preferences;
 	g_messages.clear();
 	ErrorMessageSink saved = setErrorMessageSink(captureMessage);
 	g_running = true;

@@ -1,4 +1,5 @@
 #include "support/TempFolder.h"
+#include "tools/make_assets/DemoAssets.h"
 
 #include <chrono>
 #include <csignal>
@@ -6,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <string>
@@ -23,6 +25,20 @@ struct ChildResult
 	std::int32_t status = -1;
 	std::string errors;
 };
+
+// SIGTERM only becomes a quit request once SDL has installed its handler; before that it would
+// kill the program. Linux lists the caught signals in /proc.
+bool catchesQuitSignal(pid_t child)
+{
+	std::ifstream status("/proc/" + std::to_string(child) + "/status");
+	std::string line;
+	while(std::getline(status, line))
+	{
+		if(line.rfind("SigCgt:", 0) == 0)
+			return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+	}
+	return false;
+}
 
 // Runs a copy of the program from its own folder, with some environment variables replaced (an
 // empty value sets the variable empty). Once the ready test holds it is sent SIGTERM, which SDL
@@ -87,7 +103,7 @@ protected:
 		while(waitpid(child, &status, WNOHANG) == 0)
 		{
 			auto elapsed = std::chrono::steady_clock::now() - started;
-			if(!quitSent && !readyFile.empty() && std::filesystem::exists(readyFile))
+			if(!quitSent && !readyFile.empty() && std::filesystem::exists(readyFile) && catchesQuitSignal(child))
 			{
 				// Let a few frames run first.
 				std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -109,10 +125,11 @@ protected:
 		return result;
 	}
 
+	// The demo set: start-up builds the fonts from its pictures, and the frames show its background.
 	void writePictureFile()
 	{
-		// Signature, then a picture count of 0: all that start-up reads.
-		writeWholeFile(m_folder.file("Data2.bin"), std::string("\x78\x56\x34\x12\x00\x00", 6));
+		std::string error;
+		ASSERT_TRUE(writeDemoAssets(m_folder.path(), error)) << error;
 	}
 
 	TempFolder m_folder;
@@ -126,6 +143,17 @@ TEST_F(ProgramRun, WithoutThePictureFileItAsksForAReinstallAndFails)
 	EXPECT_TRUE(result.exited);
 	EXPECT_EQ(result.status, 255);
 	EXPECT_EQ(result.errors, "Quellmark Client - Fatal Error: Cannot open file '" + m_folder.file("Data2.bin") +
+		"'.\n\nPlease re-install the program.\n");
+}
+
+TEST_F(ProgramRun, APictureFileWithoutTheFontPicturesAsksForAReinstallAndFails)
+{
+	// Signature, then a picture count of 0: the header reads, the first font picture does not.
+	writeWholeFile(m_folder.file("Data2.bin"), std::string("\x78\x56\x34\x12\x00\x00", 6));
+	ChildResult result = run({}, {{"SDL_VIDEODRIVER", "dummy"}, {"XDG_DATA_HOME", m_folder.file("data")}}, "");
+	EXPECT_TRUE(result.exited);
+	EXPECT_EQ(result.status, 255);
+	EXPECT_EQ(result.errors, "Quellmark Client - Fatal Error: Cannot read file '" + m_folder.file("Data2.bin") +
 		"'.\n\nPlease re-install the program.\n");
 }
 

@@ -1,9 +1,13 @@
+#include "TestPictureFile.h"
+
 #include "engine/Engine.h"
 #include "engine/EventDispatch.h"
 #include "engine/Globals.h"
 #include "engine/Program.h"
 #include "engine/SurfaceFactories.h"
+#include "foundation/TextWrap.h"
 #include "render/SurfaceStandIn.h"
+#include "support/PreferenceFolder.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -43,8 +47,10 @@ TEST(EngineWindow, OpensAtLeastAtTheMinimumSizeAndPassesResizesToTheSurface)
 {
 	if(!std::getenv("DISPLAY"))
 		GTEST_SKIP() << "needs an X display";
+	TestPictureFile pictures;
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	PreferenceFolder preferences;
 	SurfaceFactoryTable saved = getSurfaceFactories();
 	getSurfaceFactories()[RENDERER_SOFTWARE] = makeResizeRecording;
 	g_resizes.clear();
@@ -92,8 +98,10 @@ TEST(EngineWindow, OpensAtLeastAtTheMinimumSizeAndPassesResizesToTheSurface)
 
 TEST(MainLoop, RunsFramesUntilTheQuitRequestAndShutsDownInOrder)
 {
+	TestPictureFile pictures;
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	PreferenceFolder preferences;
 	g_running = true;
 	g_engine.createWindow();
 	ASSERT_NE(g_engine.getWindow(), nullptr);
@@ -111,5 +119,29 @@ TEST(MainLoop, RunsFramesUntilTheQuitRequestAndShutsDownInOrder)
 	EXPECT_EQ(g_engine.getWindow(), nullptr);
 	EXPECT_EQ(g_engine.getSurface(), nullptr);
 	g_running = true;
+	SDL_Quit();
+}
+
+TEST(EngineWindow, StartUpBuildsTheFontsAndHandsThemToTheTextWrapping)
+{
+	TestPictureFile pictures;
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	g_running = true;
+	g_engine.createWindow();
+	ASSERT_NE(g_engine.getWindow(), nullptr);
+
+	const std::string text = "ab ab";
+	std::uint32_t width = g_engine.getTextWidth(0, text);
+	EXPECT_GT(g_engine.getTextWidth(0, "ab"), 0u);
+	std::vector<std::pair<size_t, size_t>> lines;
+	wrapText(text, 0, 0, std::int32_t(width) - 1, &lines, [](void* context, bool, size_t start, size_t length)
+	{
+		static_cast<std::vector<std::pair<size_t, size_t>>*>(context)->emplace_back(start, length);
+		return std::uint32_t(0);
+	});
+	EXPECT_EQ(lines, (std::vector<std::pair<size_t, size_t>>{{0, 3}, {3, 3}}));
+
+	g_engine.shutdown();
 	SDL_Quit();
 }

@@ -1,0 +1,264 @@
+#include "render/ShadedTriangle.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+// Every form must give the same bytes, so no form may fuse a multiply and an add into one rounding
+// (the FMA forms are compiled for processors that could).
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF
+#elif defined(__GNUC__)
+#pragma GCC optimize("fp-contract=off")
+#endif
+
+namespace
+{
+// One edge of a triangle, upper end first.
+template <class Colour>
+struct ShadedEdge
+{
+	Colour m_topColour;
+	Colour m_bottomColour;
+	std::int32_t m_topX;
+	std::int32_t m_topY;
+	std::int32_t m_bottomX;
+	std::int32_t m_bottomY;
+
+	std::int32_t height() const { return m_bottomY - m_topY; }
+
+	// The edge's x on row y, rounded down. Exact integers make two triangles that share the edge
+	// agree on every row whichever way each walks it, and rounding every edge the same way keeps
+	// the ends of a thin span in order.
+	std::int32_t xAt(std::int32_t y) const
+	{
+		std::int64_t offset = std::int64_t(m_bottomX - m_topX) * (y - m_topY);
+		std::int64_t steps = offset / height();
+		if(offset % height() < 0)
+			--steps;
+		return m_topX + std::int32_t(steps);
+	}
+};
+
+template <class Colour>
+ShadedEdge<Colour> makeEdge(const Colour* colours, const ShadedTriangle& triangle, int first, int second)
+{
+	if(triangle.m_positions[first][1] >= triangle.m_positions[second][1])
+	{
+		int swap = first;
+		first = second;
+		second = swap;
+	}
+	return ShadedEdge<Colour>{colours[first],
+	                          colours[second],
+	                          triangle.m_positions[first][0],
+	                          triangle.m_positions[first][1],
+	                          triangle.m_positions[second][0],
+	                          triangle.m_positions[second][1]};
+}
+
+// One row piece: covers left x up to, not including, right x.
+template <class Colour>
+struct ShadedSpan
+{
+	Colour m_leftColour;
+	Colour m_rightColour;
+	std::int32_t m_leftX;
+	std::int32_t m_rightX;
+};
+
+template <class Colour>
+ShadedSpan<Colour> makeSpan(const Colour& firstColour, std::int32_t firstX, const Colour& secondColour,
+                            std::int32_t secondX)
+{
+	if(firstX < secondX)
+		return ShadedSpan<Colour>{firstColour, secondColour, firstX, secondX};
+	return ShadedSpan<Colour>{secondColour, firstColour, secondX, firstX};
+}
+
+// The plain form: red, green and blue one by one, addressed through the format's shifts.
+struct PlainLanes
+{
+	struct Colour
+	{
+		float m_channels[3];
+	};
+
+	static Colour load(const float rgb[3], const RasterImage&) { return Colour{{rgb[0], rgb[1], rgb[2]}}; }
+
+	static Colour difference(const Colour& from, const Colour& to)
+	{
+		return Colour{{to.m_channels[0] - from.m_channels[0], to.m_channels[1] - from.m_channels[1],
+		               to.m_channels[2] - from.m_channels[2]}};
+	}
+
+	static Colour step(const Colour& from, const Colour& difference, float t)
+	{
+		return Colour{{from.m_channels[0] + difference.m_channels[0] * t,
+		               from.m_channels[1] + difference.m_channels[1] * t,
+		               from.m_channels[2] + difference.m_channels[2] * t}};
+	}
+
+	static std::uint32_t modulate(std::uint32_t pixel, const Colour& light, const RasterImage& image)
+	{
+		const std::uint8_t shifts[3] = {image.m_redShift, image.m_greenShift, image.m_blueShift};
+		std::uint32_t result = image.m_alphaMask;
+		for(int channel = 0; channel < 3; ++channel)
+		{
+			std::uint32_t level = std::uint32_t(std::int32_t(light.m_channels[channel] * 255.0f));
+			std::uint32_t value = (pixel >> shifts[channel]) & 0xFF;
+			result |= ((level * value) >> 8) << shifts[channel];
+		}
+		return result;
+	}
+};
+
+#if defined(__x86_64__)
+// The vector forms: four float lanes, placed at setup in the order of the pixel's bytes, so that a
+// pixel is modulated lane by lane; the lane of the byte outside the three channels carries 1 and its
+// result is replaced by the alpha rule.
+struct VectorLanes
+{
+	struct Colour
+	{
+		__m128 m_lanes;
+	};
+
+	static Colour load(const float rgb[3], const RasterImage& image)
+	{
+		alignas(16) float lanes[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+		lanes[image.m_redShift / 8] = rgb[0];
+		lanes[image.m_greenShift / 8] = rgb[1];
+		lanes[image.m_blueShift / 8] = rgb[2];
+		return Colour{_mm_load_ps(lanes)};
+	}
+
+	static Colour difference(const Colour& from, const Colour& to)
+	{
+		return Colour{_mm_sub_ps(to.m_lanes, from.m_lanes)};
+	}
+
+	static Colour step(const Colour& from, const Colour& difference, float t)
+	{
+		return Colour{_mm_add_ps(from.m_lanes, _mm_mul_ps(difference.m_lanes, _mm_set1_ps(t)))};
+	}
+
+	static std::uint32_t modulate(std::uint32_t pixel, const Colour& light, const RasterImage& image)
+	{
+		__m128i levels = _mm_cvttps_epi32(_mm_mul_ps(light.m_lanes, _mm_set1_ps(255.0f)));
+		levels = _mm_packs_epi32(levels, levels);
+		__m128i values = _mm_unpacklo_epi8(_mm_cvtsi32_si128(std::int32_t(pixel)), _mm_setzero_si128());
+		__m128i products = _mm_srli_epi16(_mm_mullo_epi16(levels, values), 8);
+		std::uint32_t result = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(products, products)));
+		return (result & image.m_colourMask) | image.m_alphaMask;
+	}
+};
+#endif
+
+template <class Lanes>
+void modulateSpan(const RasterImage& target, std::int32_t y, const ShadedSpan<typename Lanes::Colour>& span)
+{
+	if(span.m_leftX == span.m_rightX)
+		return;
+	// A local copy, which the pixel stores cannot alias, keeps the format and the clip in registers.
+	const RasterImage image = target;
+	std::uint32_t* row = image.row(y);
+	typename Lanes::Colour difference = Lanes::difference(span.m_leftColour, span.m_rightColour);
+	float dt = 1.0f / float(span.m_rightX - span.m_leftX);
+	float t = 0.0f;
+	for(std::int32_t x = span.m_leftX; x < span.m_rightX; ++x, t += dt)
+	{
+		if(std::uint32_t(x - image.m_clip.x) < std::uint32_t(image.m_clip.w))
+			row[x] = Lanes::modulate(row[x], Lanes::step(span.m_leftColour, difference, t), image);
+	}
+}
+
+// Walks the rows of the short edge together with the long edge beside it.
+template <class Lanes>
+void walkTriangleEdges(const RasterImage& image, const ShadedEdge<typename Lanes::Colour>& longEdge,
+                       const ShadedEdge<typename Lanes::Colour>& shortEdge)
+{
+	if(longEdge.height() == 0 || shortEdge.height() == 0)
+		return;
+	typename Lanes::Colour longDifference = Lanes::difference(longEdge.m_topColour, longEdge.m_bottomColour);
+	typename Lanes::Colour shortDifference = Lanes::difference(shortEdge.m_topColour, shortEdge.m_bottomColour);
+	float longStep = 1.0f / float(longEdge.height());
+	float shortStep = 1.0f / float(shortEdge.height());
+	float longT = float(shortEdge.m_topY - longEdge.m_topY) / float(longEdge.height());
+	float shortT = 0.0f;
+	for(std::int32_t y = shortEdge.m_topY; y < shortEdge.m_bottomY; ++y, longT += longStep, shortT += shortStep)
+	{
+		if(std::uint32_t(y - image.m_clip.y) >= std::uint32_t(image.m_clip.h))
+			continue;
+		modulateSpan<Lanes>(image, y,
+		                    makeSpan(Lanes::step(longEdge.m_topColour, longDifference, longT), longEdge.xAt(y),
+		                             Lanes::step(shortEdge.m_topColour, shortDifference, shortT),
+		                             shortEdge.xAt(y)));
+	}
+}
+
+template <class Lanes>
+void fillTriangle(const RasterImage& image, const ShadedTriangle& triangle)
+{
+	using Colour = typename Lanes::Colour;
+	Colour colours[3];
+	for(int vertex = 0; vertex < 3; ++vertex)
+		colours[vertex] = Lanes::load(triangle.m_colours[vertex], image);
+	ShadedEdge<Colour> edges[3] = {makeEdge(colours, triangle, 0, 1), makeEdge(colours, triangle, 1, 2),
+	                               makeEdge(colours, triangle, 2, 0)};
+	int longest = 0;
+	for(int edge = 1; edge < 3; ++edge)
+	{
+		if(edges[edge].height() > edges[longest].height())
+			longest = edge;
+	}
+	walkTriangleEdges<Lanes>(image, edges[longest], edges[(longest + 1) % 3]);
+	walkTriangleEdges<Lanes>(image, edges[longest], edges[(longest + 2) % 3]);
+}
+
+void fillShadedTrianglePlain(const RasterImage& image, const ShadedTriangle& triangle)
+{
+	fillTriangle<PlainLanes>(image, triangle);
+}
+
+#if defined(__x86_64__)
+// The vector forms share one body; each is compiled for its instruction set (flatten pulls the
+// shared body into it).
+__attribute__((flatten)) void fillShadedTriangleSse(const RasterImage& image, const ShadedTriangle& triangle)
+{
+	fillTriangle<VectorLanes>(image, triangle);
+}
+
+__attribute__((target("avx,fma"), flatten)) void fillShadedTriangleFma3(const RasterImage& image,
+                                                                        const ShadedTriangle& triangle)
+{
+	fillTriangle<VectorLanes>(image, triangle);
+}
+
+__attribute__((target("avx,fma4"), flatten)) void fillShadedTriangleFma4(const RasterImage& image,
+                                                                         const ShadedTriangle& triangle)
+{
+	fillTriangle<VectorLanes>(image, triangle);
+}
+#endif
+}
+
+TriangleFillRoutine triangleFillRoutine(TriangleFillForm form)
+{
+#if defined(__x86_64__)
+	switch(form)
+	{
+	case TriangleFillForm::Fma3:
+		return fillShadedTriangleFma3;
+	case TriangleFillForm::Fma4:
+		return fillShadedTriangleFma4;
+	case TriangleFillForm::Sse:
+		return fillShadedTriangleSse;
+	case TriangleFillForm::Plain:
+		break;
+	}
+#else
+	(void)form;
+#endif
+	return fillShadedTrianglePlain;
+}

@@ -1,0 +1,442 @@
+#include "render/SoftwareRasterizer.h"
+
+#include "foundation/CpuFeatures.h"
+#include "render/LightMapRows.h"
+#include "render/RasterImage.h"
+#include "render/ScaledCopy.h"
+#include "render/ShadedTriangle.h"
+
+#include <initializer_list>
+
+namespace
+{
+const std::int32_t MAX_WORKERS = 4;
+
+enum class RasterJobKind : std::uint8_t
+{
+	ScaledCopy = 0,
+	LightMap = 1,
+	SmoothLightMap = 2
+};
+
+// The first image is the light map's destination or the scaled copy's source. The blocks hold
+// x, y, cell size, cell size and columns, rows, first quad row, end quad row for a light map, and the
+// source and destination rectangles for a scaled copy.
+struct RasterJob
+{
+	RasterJobKind m_kind;
+	SDL_Surface* m_firstImage;
+	SDL_Surface* m_secondImage;
+	const std::uint8_t* m_light;
+	std::int32_t m_firstBlock[4];
+	std::int32_t m_secondBlock[4];
+};
+
+struct RasterizerWorker
+{
+	SDL_Thread* m_thread = nullptr;
+	SDL_mutex* m_mutex = nullptr;
+	SDL_cond* m_wake = nullptr;
+	SDL_cond* m_done = nullptr;
+	RasterJob m_job = {};
+	bool m_waiting = false;
+	bool m_pending = false;
+	bool m_stop = false;
+};
+
+struct RasterizerPool
+{
+	~RasterizerPool() { stopRasterizerThreads(); }
+
+	RasterizerWorker m_workers[MAX_WORKERS];
+	// Workers with a running thread. With one worker it idles and the calling thread draws.
+	std::int32_t m_running = 0;
+	RasterizerSetup m_setup = {1, TriangleFillForm::Plain, ScaledCopyForm::Plain};
+	TriangleFillRoutine m_triangleFill = triangleFillRoutine(TriangleFillForm::Plain);
+	ScaledCopyRoutine m_scaledCopy = scaledCopyRoutine(ScaledCopyForm::Plain);
+};
+
+RasterizerPool g_pool;
+
+SDL_Rect rectOf(const std::int32_t block[4])
+{
+	return SDL_Rect{block[0], block[1], block[2], block[3]};
+}
+
+void runJob(const RasterJob& job)
+{
+	switch(job.m_kind)
+	{
+	case RasterJobKind::LightMap:
+	case RasterJobKind::SmoothLightMap:
+	{
+		auto drawRows = job.m_kind == RasterJobKind::LightMap ? drawLightMapRows : drawLightMapSmoothRows;
+		drawRows(g_pool.m_triangleFill, RasterImage(job.m_firstImage), job.m_light, job.m_firstBlock[0],
+		         job.m_firstBlock[1], job.m_firstBlock[2], job.m_secondBlock[0], job.m_secondBlock[2],
+		         job.m_secondBlock[3]);
+		break;
+	}
+	case RasterJobKind::ScaledCopy:
+		g_pool.m_scaledCopy(RasterImage(job.m_firstImage), rectOf(job.m_firstBlock), RasterImage(job.m_secondImage),
+		                    rectOf(job.m_secondBlock));
+		break;
+	}
+}
+
+int rasterizerThreadMain(void* argument)
+{
+	RasterizerWorker& worker = *static_cast<RasterizerWorker*>(argument);
+	SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
+	SDL_LockMutex(worker.m_mutex);
+	for(;;)
+	{
+		while(!worker.m_pending && !worker.m_stop)
+			SDL_CondWait(worker.m_wake, worker.m_mutex);
+		if(worker.m_stop)
+			break;
+		// The job runs under the mutex: the main thread's join then simply waits for the lock.
+		runJob(worker.m_job);
+		worker.m_pending = false;
+		if(worker.m_waiting)
+			SDL_CondSignal(worker.m_done);
+	}
+	SDL_UnlockMutex(worker.m_mutex);
+	return 0;
+}
+
+void postJob(RasterizerWorker& worker, const RasterJob& job)
+{
+	SDL_LockMutex(worker.m_mutex);
+	worker.m_job = job;
+	worker.m_pending = true;
+	SDL_CondSignal(worker.m_wake);
+	SDL_UnlockMutex(worker.m_mutex);
+}
+
+void joinWorkers(std::int32_t count)
+{
+	for(std::int32_t index = 0; index < count; ++index)
+	{
+		RasterizerWorker& worker = g_pool.m_workers[index];
+		SDL_LockMutex(worker.m_mutex);
+		while(worker.m_pending)
+		{
+			worker.m_waiting = true;
+			SDL_CondWait(worker.m_done, worker.m_mutex);
+			worker.m_waiting = false;
+		}
+		SDL_UnlockMutex(worker.m_mutex);
+	}
+}
+
+void destroyWorker(RasterizerWorker& worker)
+{
+	if(worker.m_thread)
+	{
+		SDL_LockMutex(worker.m_mutex);
+		worker.m_stop = true;
+		SDL_CondSignal(worker.m_wake);
+		SDL_UnlockMutex(worker.m_mutex);
+		SDL_WaitThread(worker.m_thread, nullptr);
+	}
+	SDL_DestroyCond(worker.m_done);
+	SDL_DestroyCond(worker.m_wake);
+	SDL_DestroyMutex(worker.m_mutex);
+	worker = RasterizerWorker();
+}
+
+bool createWorker(RasterizerWorker& worker)
+{
+	worker = RasterizerWorker();
+	worker.m_mutex = SDL_CreateMutex();
+	worker.m_wake = SDL_CreateCond();
+	worker.m_done = SDL_CreateCond();
+	if(worker.m_mutex && worker.m_wake && worker.m_done)
+		worker.m_thread = SDL_CreateThread(rasterizerThreadMain, "SOFTWARE RASTERIZER", &worker);
+	if(worker.m_thread)
+		return true;
+	destroyWorker(worker);
+	return false;
+}
+
+void drawLightMapSplit(RasterJobKind kind, SDL_Surface* image, const std::uint8_t* light, std::int32_t x,
+                       std::int32_t y, std::int32_t cellSize, std::int32_t columns, std::int32_t rows)
+{
+	if(cellSize <= 0)
+		return;
+	// Quad rows run from -1 (the band above the first sample points) up to, not including, rows - 1.
+	std::int32_t workers = g_pool.m_setup.m_workerCount;
+	if(workers == 1)
+	{
+		auto drawRows = kind == RasterJobKind::LightMap ? drawLightMapRows : drawLightMapSmoothRows;
+		drawRows(g_pool.m_triangleFill, RasterImage(image), light, x, y, cellSize, columns, -1, rows - 1);
+		return;
+	}
+	std::int32_t bounds[MAX_WORKERS + 1] = {-1};
+	if(workers == 2)
+		bounds[1] = (rows + 1) / 2 - 1;
+	else
+	{
+		std::int32_t band = (rows + 3) / 4;
+		for(std::int32_t index = 1; index < 4; ++index)
+			bounds[index] = index * band - 1;
+	}
+	bounds[workers] = rows - 1;
+	for(std::int32_t index = 0; index < workers; ++index)
+	{
+		// With very few rows the even bands would reach past the last light row.
+		std::int32_t first = bounds[index] < rows - 1 ? bounds[index] : rows - 1;
+		std::int32_t end = bounds[index + 1] < rows - 1 ? bounds[index + 1] : rows - 1;
+		postJob(g_pool.m_workers[index],
+		        RasterJob{kind, image, nullptr, light, {x, y, cellSize, cellSize}, {columns, rows, first, end}});
+	}
+	joinWorkers(workers);
+}
+
+// Null means the whole image; false when the rectangle does not lie inside the image.
+bool resolveRect(SDL_Surface* image, const SDL_Rect* rect, SDL_Rect& resolved)
+{
+	if(!rect)
+	{
+		resolved = SDL_Rect{0, 0, image->w, image->h};
+		return true;
+	}
+	resolved = *rect;
+	return rect->x >= 0 && rect->y >= 0 && std::int64_t(rect->x) + rect->w <= image->w &&
+	       std::int64_t(rect->y) + rect->h <= image->h;
+}
+}
+
+std::int32_t workerCountForProcessors(std::int32_t processorCount)
+{
+	if(processorCount < 2)
+		return 1;
+	return processorCount < 4 ? 2 : 4;
+}
+
+bool isTriangleFillFormSupported(TriangleFillForm form)
+{
+	switch(form)
+	{
+	case TriangleFillForm::Fma3:
+		return SDL_HasAVX() && cpuHasFma3();
+	case TriangleFillForm::Fma4:
+		return SDL_HasAVX() && cpuHasFma4();
+	case TriangleFillForm::Sse:
+		return SDL_HasSSE();
+	case TriangleFillForm::Plain:
+		return true;
+	}
+	return false;
+}
+
+bool isScaledCopyFormSupported(ScaledCopyForm form)
+{
+	switch(form)
+	{
+	case ScaledCopyForm::Sse41:
+		return SDL_HasSSE41();
+	case ScaledCopyForm::Ssse3:
+		return cpuHasSsse3();
+	case ScaledCopyForm::Sse2:
+		return SDL_HasSSE2();
+	case ScaledCopyForm::Plain:
+		return true;
+	}
+	return false;
+}
+
+RasterizerSetup chooseRasterizerSetup()
+{
+	RasterizerSetup setup = {workerCountForProcessors(SDL_GetCPUCount()), TriangleFillForm::Plain,
+	                         ScaledCopyForm::Plain};
+	for(TriangleFillForm form : {TriangleFillForm::Fma3, TriangleFillForm::Fma4, TriangleFillForm::Sse})
+	{
+		if(isTriangleFillFormSupported(form))
+		{
+			setup.m_triangleFill = form;
+			break;
+		}
+	}
+	for(ScaledCopyForm form : {ScaledCopyForm::Sse41, ScaledCopyForm::Ssse3, ScaledCopyForm::Sse2})
+	{
+		if(isScaledCopyFormSupported(form))
+		{
+			setup.m_scaledCopy = form;
+			break;
+		}
+	}
+	return setup;
+}
+
+void startRasterizerThreads()
+{
+	startRasterizerThreadsWith(chooseRasterizerSetup());
+}
+
+void startRasterizerThreadsWith(const RasterizerSetup& setup)
+{
+	stopRasterizerThreads();
+	std::int32_t count = setup.m_workerCount == 2 || setup.m_workerCount == 4 ? setup.m_workerCount : 1;
+	while(g_pool.m_running < count && createWorker(g_pool.m_workers[g_pool.m_running]))
+		++g_pool.m_running;
+	if(g_pool.m_running < count)
+	{
+		// A part posted to a missing worker would never be joined: draw alone on the calling thread.
+		stopRasterizerThreads();
+		count = 1;
+	}
+	// A form the processor lacks would stop the program on its first instruction.
+	TriangleFillForm triangleFill =
+	    isTriangleFillFormSupported(setup.m_triangleFill) ? setup.m_triangleFill : TriangleFillForm::Plain;
+	ScaledCopyForm scaledCopy =
+	    isScaledCopyFormSupported(setup.m_scaledCopy) ? setup.m_scaledCopy : ScaledCopyForm::Plain;
+	g_pool.m_setup = RasterizerSetup{count, triangleFill, scaledCopy};
+	g_pool.m_triangleFill = triangleFillRoutine(triangleFill);
+	g_pool.m_scaledCopy = scaledCopyRoutine(scaledCopy);
+}
+
+void stopRasterizerThreads()
+{
+	for(std::int32_t index = 0; index < g_pool.m_running; ++index)
+		destroyWorker(g_pool.m_workers[index]);
+	g_pool.m_running = 0;
+	g_pool.m_setup.m_workerCount = 1;
+}
+
+RasterizerSetup currentRasterizerSetup()
+{
+	return g_pool.m_setup;
+}
+
+void drawLightMapThreaded(SDL_Surface* image, const std::uint8_t* light, std::int32_t x, std::int32_t y,
+                          std::int32_t cellSize, std::int32_t columns, std::int32_t rows)
+{
+	drawLightMapSplit(RasterJobKind::LightMap, image, light, x, y, cellSize, columns, rows);
+}
+
+void drawLightMapSmoothThreaded(SDL_Surface* image, const std::uint8_t* light, std::int32_t x, std::int32_t y,
+                                std::int32_t cellSize, std::int32_t columns, std::int32_t rows)
+{
+	drawLightMapSplit(RasterJobKind::SmoothLightMap, image, light, x, y, cellSize, columns, rows);
+}
+
+std::int32_t fillRectBlended(SDL_Surface* image, SDL_Rect* rect, std::uint32_t colour, std::uint8_t alpha)
+{
+	RasterImage view(image);
+	SDL_Rect area = {0, 0, image->w, image->h};
+	if(rect)
+	{
+		const SDL_Rect& clip = view.m_clip;
+		if(clip.x > rect->x)
+		{
+			rect->w -= clip.x - rect->x;
+			rect->x = clip.x;
+		}
+		if(rect->x + rect->w > clip.x + clip.w)
+			rect->w = clip.x + clip.w - rect->x;
+		if(clip.y > rect->y)
+		{
+			rect->h -= clip.y - rect->y;
+			rect->y = clip.y;
+		}
+		if(rect->y + rect->h > clip.y + clip.h)
+			rect->h = clip.y + clip.h - rect->y;
+		area = *rect;
+	}
+	if(area.w <= 0 || area.h <= 0)
+		return 0;
+	std::uint32_t a = alpha;
+	if(view.m_colourMask == 0xFFFFFF)
+	{
+		// Red and blue blend together in one word, green in another; the byte above them becomes 0.
+		for(std::int32_t y = area.y; y < area.y + area.h; ++y)
+		{
+			std::uint32_t* row = view.row(y);
+			for(std::int32_t x = area.x; x < area.x + area.w; ++x)
+			{
+				std::uint32_t p = row[x];
+				if(a == 128)
+					row[x] = ((colour >> 1) & 0x7F7F7F) + ((p >> 1) & 0x7F7F7F) + (colour & p & 0x010101);
+				else
+					row[x] = (((((colour & 0xFF00FF) - (p & 0xFF00FF)) * a >> 8) + (p & 0xFF00FF)) & 0xFF00FF) |
+					         (((((colour & 0xFF00) - (p & 0xFF00)) * a >> 8) + (p & 0xFF00)) & 0xFF00);
+			}
+		}
+		return 0;
+	}
+	const std::uint8_t shifts[3] = {view.m_redShift, view.m_greenShift, view.m_blueShift};
+	for(std::int32_t y = area.y; y < area.y + area.h; ++y)
+	{
+		std::uint32_t* row = view.row(y);
+		for(std::int32_t x = area.x; x < area.x + area.w; ++x)
+		{
+			std::uint32_t p = row[x];
+			std::uint32_t result = view.m_alphaMask;
+			for(std::uint8_t shift : shifts)
+			{
+				std::int32_t c = std::int32_t((p >> shift) & 0xFF);
+				std::int32_t v = std::int32_t((colour >> shift) & 0xFF);
+				// Arithmetic shift: floor of the division for negative differences too.
+				result |= std::uint32_t(c + ((std::int32_t(a) * (v - c)) >> 8)) << shift;
+			}
+			row[x] = result;
+		}
+	}
+	return 0;
+}
+
+std::int32_t blitSmooth(SDL_Surface* source, const SDL_Rect* sourceRect, SDL_Surface* destination,
+                        const SDL_Rect* destinationRect)
+{
+	SDL_Rect from;
+	SDL_Rect to;
+	if(!resolveRect(source, sourceRect, from) || !resolveRect(destination, destinationRect, to))
+		return -1;
+	g_pool.m_scaledCopy(RasterImage(source), from, RasterImage(destination), to);
+	return 0;
+}
+
+std::int32_t blitSmoothThreaded(SDL_Surface* source, const SDL_Rect* sourceRect, SDL_Surface* destination,
+                                const SDL_Rect* destinationRect)
+{
+	std::int32_t workers = g_pool.m_setup.m_workerCount;
+	if(workers == 1)
+		return blitSmooth(source, sourceRect, destination, destinationRect);
+	SDL_Rect from;
+	SDL_Rect to;
+	if(!resolveRect(source, sourceRect, from) || !resolveRect(destination, destinationRect, to))
+		return -1;
+	if(from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0)
+		return 0;
+	// The upper and left parts take one extra source row and column, so that their last pixels
+	// filter towards their neighbours across the seam.
+	std::int32_t hw = from.w / 2;
+	std::int32_t hh = from.h / 2;
+	std::int32_t dhw = to.w / 2;
+	std::int32_t dhh = to.h / 2;
+	RasterJob parts[MAX_WORKERS];
+	if(workers == 2)
+	{
+		parts[0] = RasterJob{RasterJobKind::ScaledCopy, source, destination, nullptr,
+		                     {from.x, from.y, from.w, hh + 1}, {to.x, to.y, to.w, dhh}};
+		parts[1] = RasterJob{RasterJobKind::ScaledCopy, source, destination, nullptr,
+		                     {from.x, from.y + hh, from.w, from.h - hh}, {to.x, to.y + dhh, to.w, to.h - dhh}};
+	}
+	else
+	{
+		parts[0] = RasterJob{RasterJobKind::ScaledCopy, source, destination, nullptr,
+		                     {from.x, from.y, hw + 1, hh + 1}, {to.x, to.y, dhw, dhh}};
+		parts[1] = RasterJob{RasterJobKind::ScaledCopy, source, destination, nullptr,
+		                     {from.x + hw, from.y, from.w - hw, hh + 1}, {to.x + dhw, to.y, to.w - dhw, dhh}};
+		parts[2] = RasterJob{RasterJobKind::ScaledCopy, source, destination, nullptr,
+		                     {from.x, from.y + hh, hw + 1, from.h - hh}, {to.x, to.y + dhh, dhw, to.h - dhh}};
+		parts[3] = RasterJob{RasterJobKind::ScaledCopy, source, destination, nullptr,
+		                     {from.x + hw, from.y + hh, from.w - hw, from.h - hh},
+		                     {to.x + dhw, to.y + dhh, to.w - dhw, to.h - dhh}};
+	}
+	for(std::int32_t index = 0; index < workers; ++index)
+		postJob(g_pool.m_workers[index], parts[index]);
+	joinWorkers(workers);
+	return 0;
+}

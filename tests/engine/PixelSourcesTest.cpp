@@ -1,0 +1,157 @@
+#include "TestPictureFile.h"
+
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "world/SpriteCatalog.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace
+{
+struct FreePixels
+{
+	void operator()(std::uint8_t* pixels) const { SDL_free(pixels); }
+};
+using Pixels = std::unique_ptr<std::uint8_t, FreePixels>;
+
+struct Color
+{
+	std::uint8_t r, g, b, a;
+	bool operator==(const Color& other) const
+	{
+		return r == other.r && g == other.g && b == other.b && a == other.a;
+	}
+};
+
+// Sprites held as red, green, blue, alpha pixels, handed out in the order asked for.
+class FakeSpriteSource : public SpriteSource
+{
+public:
+	std::uint32_t getSpriteCount() const override { return m_count; }
+	std::uint8_t* getSpritePixels(std::uint32_t spriteId, bool bgra) override
+	{
+		auto found = m_sprites.find(spriteId);
+		if(found == m_sprites.end())
+			return nullptr;
+		std::uint8_t* pixels = static_cast<std::uint8_t*>(SDL_malloc(32 * 32 * 4));
+		for(int i = 0; i < 32 * 32; ++i)
+		{
+			const Color& color = found->second[i];
+			std::uint8_t* pixel = pixels + i * 4;
+			pixel[0] = bgra ? color.b : color.r;
+			pixel[1] = color.g;
+			pixel[2] = bgra ? color.r : color.b;
+			pixel[3] = color.a;
+		}
+		return pixels;
+	}
+
+	std::uint32_t m_count = 0;
+	std::map<std::uint32_t, std::vector<Color>> m_sprites;
+};
+
+Color pixelAt(const std::uint8_t* pixels, int index, bool bgra)
+{
+	const std::uint8_t* pixel = pixels + index * 4;
+	return {bgra ? pixel[2] : pixel[0], pixel[1], bgra ? pixel[0] : pixel[2], pixel[3]};
+}
+
+class PixelSources : public ::testing::Test
+{
+protected:
+	void SetUp() override { m_previous = g_spriteCatalog.setSource(&m_source); }
+	void TearDown() override { g_spriteCatalog.setSource(m_previous); }
+
+	FakeSpriteSource m_source;
+	SpriteSource* m_previous = nullptr;
+};
+}
+
+TEST_F(PixelSources, SpritesComeOnlyForIdsFromOneToTheCount)
+{
+	m_source.m_count = 3;
+	for(std::uint32_t id : {0u, 1u, 3u, 4u})
+		m_source.m_sprites[id] = std::vector<Color>(32 * 32, Color{10, 20, 30, 255});
+	for(bool bgra : {false, true})
+	{
+		SCOPED_TRACE(bgra);
+		EXPECT_EQ(Pixels(Engine::loadSprite(0, bgra)), nullptr);
+		EXPECT_EQ(Pixels(Engine::loadSprite(4, bgra)), nullptr);
+		Pixels last(Engine::loadSprite(3, bgra));
+		ASSERT_NE(last, nullptr);
+		EXPECT_TRUE(pixelAt(last.get(), 1023, bgra) == (Color{10, 20, 30, 255}));
+	}
+	// A valid id whose pixels cannot be had gives nothing as well.
+	EXPECT_EQ(Pixels(Engine::loadSprite(2, true)), nullptr);
+	g_spriteCatalog.setSource(nullptr);
+	EXPECT_EQ(g_spriteCatalog.getSpriteCount(), 0u);
+	EXPECT_EQ(Pixels(Engine::loadSprite(1, true)), nullptr);
+}
+
+TEST_F(PixelSources, OutfitColoursTintTheBaseWhereTheMaskMarksEachPart)
+{
+	// Base sprite 1 is (200, 100, 50) everywhere; mask sprite 2 marks pixel 0 head, 1 body,
+	// 2 legs, 3 feet, 4 yellow but not quite opaque, 5 a colour of no part.
+	m_source.m_count = 2;
+	m_source.m_sprites[1] = std::vector<Color>(32 * 32, Color{200, 100, 50, 255});
+	std::vector<Color> mask(32 * 32, Color{0, 0, 0, 0});
+	mask[0] = {255, 255, 0, 255};
+	mask[1] = {255, 0, 0, 255};
+	mask[2] = {0, 255, 0, 255};
+	mask[3] = {0, 0, 255, 255};
+	mask[4] = {255, 255, 0, 254};
+	mask[5] = {255, 0, 1, 255};
+	m_source.m_sprites[2] = mask;
+
+	// Head 0 is white, body 81 is (85, 255, 0), legs 132 is (127, 0, 0), feet 88 is (0, 0, 255).
+	const std::uint32_t colors = 88u << 24 | 132u << 16 | 81u << 8 | 0u;
+	const Color expected[] = {
+		{200, 100, 50, 255},
+		{66, 100, 0, 255},
+		{99, 0, 0, 255},
+		{0, 0, 50, 255},
+		{200, 100, 50, 255},
+		{200, 100, 50, 255},
+		{200, 100, 50, 255},
+	};
+	for(bool bgra : {false, true})
+	{
+		SCOPED_TRACE(bgra);
+		Pixels tinted(Engine::loadColoredSprite(1, 2, colors, bgra));
+		ASSERT_NE(tinted, nullptr);
+		for(int pixel = 0; pixel < 7; ++pixel)
+		{
+			SCOPED_TRACE(pixel);
+			Color got = pixelAt(tinted.get(), pixel, bgra);
+			EXPECT_TRUE(got == expected[pixel]) << int(got.r) << " " << int(got.g) << " " << int(got.b);
+		}
+	}
+
+	// Without either sprite there is nothing, not a partly made one.
+	EXPECT_EQ(Pixels(Engine::loadColoredSprite(1, 3, colors, true)), nullptr);
+	EXPECT_EQ(Pixels(Engine::loadColoredSprite(3, 2, colors, true)), nullptr);
+	EXPECT_EQ(Pixels(Engine::loadColoredSprite(0, 2, colors, true)), nullptr);
+}
+
+TEST(EnginePictures, PicturesComeFromTheProgramsPictureFileUpToItsCount)
+{
+	Canvas wide(64, 32);
+	wide.set(63, 31, Rgba{10, 20, 30, 40});
+	TestPictureFile pictures({Canvas(32, 32), wide});
+	std::uint32_t width = 0;
+	std::uint32_t height = 0;
+	Pixels picture(Engine::loadPicture(1, true, width, height));
+	ASSERT_NE(picture, nullptr);
+	EXPECT_EQ(width, 64u);
+	EXPECT_EQ(height, 32u);
+	const std::uint8_t* last = picture.get() + (64 * 32 - 1) * 4;
+	EXPECT_EQ(std::vector<std::uint8_t>(last, last + 4), (std::vector<std::uint8_t>{30, 20, 10, 40}));
+	EXPECT_EQ(Pixels(Engine::loadPicture(2, true, width, height)), nullptr);
+
+	g_pictureFile = pictures.path() + ".missing";
+	EXPECT_EQ(Pixels(Engine::loadPicture(0, true, width, height)), nullptr);
+}

@@ -1,0 +1,174 @@
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "engine/Screenshots.h"
+#include "foundation/UserEvents.h"
+#include "render/SurfaceStandIn.h"
+#include "support/TempFolder.h"
+
+#include <SDL.h>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace
+{
+// Three pixels wide, two high: red, green, blue over white, black, grey, each with its own alpha.
+const std::uint8_t PROBE_RGBA[] = {
+	255, 0, 0, 10,       0, 255, 0, 128,   0, 0, 255, 255,
+	255, 255, 255, 0,    0, 0, 0, 77,      90, 140, 200, 255,
+};
+
+// A surface whose screen is the probe picture, handed out in the byte order it is told.
+class ProbeSurface : public SurfaceStandIn
+{
+public:
+	explicit ProbeSurface(bool bgra, bool fail = false) : SurfaceStandIn("Probe"), m_bgra(bgra), m_fail(fail) {}
+	std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) override
+	{
+		if(m_fail)
+			return nullptr;
+		width = 3;
+		height = 2;
+		bgra = m_bgra;
+		auto* pixels = static_cast<std::uint8_t*>(SDL_malloc(sizeof(PROBE_RGBA)));
+		std::memcpy(pixels, PROBE_RGBA, sizeof(PROBE_RGBA));
+		if(m_bgra)
+		{
+			for(size_t pixel = 0; pixel < sizeof(PROBE_RGBA); pixel += 4)
+				std::swap(pixels[pixel], pixels[pixel + 2]);
+		}
+		return pixels;
+	}
+
+private:
+	bool m_bgra;
+	bool m_fail;
+};
+
+std::tm localTime(std::int32_t day, std::int32_t month, std::int32_t year, std::int32_t hour, std::int32_t minute,
+	std::int32_t second)
+{
+	std::tm time = {};
+	time.tm_mday = day;
+	time.tm_mon = month - 1;
+	time.tm_year = year - 1900;
+	time.tm_hour = hour;
+	time.tm_min = minute;
+	time.tm_sec = second;
+	return time;
+}
+}
+
+TEST(Screenshots, GoBesideADataFolderAndIntoAnyOtherProgramFolder)
+{
+	const std::pair<const char*, const char*> cases[] = {
+		{"/opt/quellmark/Data/", "/opt/quellmark/Screenshots/"},
+		{"/opt/quellmark/Data//", "/opt/quellmark/Screenshots/"},
+		{"/opt/quellmark/Data", "/opt/quellmark/Screenshots/"},
+		{"Data/", "Screenshots/"},
+		{"/Data/", "/Screenshots/"},
+		{"/opt/quellmark/", "/opt/quellmark/"},
+		{"/opt/quellmark", "/opt/quellmark/"},
+		// Only a last component of exactly "Data" counts, never "Data" inside a name or higher up;
+		// any other program folder keeps its screenshots itself.
+		{"/opt/MyData/", "/opt/MyData/"},
+		{"/opt/Database/", "/opt/Database/"},
+		{"/opt/data/", "/opt/data/"},
+		{"/Data/quellmark/", "/Data/quellmark/"},
+		{"/", "/"},
+		{"", ""},
+	};
+	for(const auto& [programFolder, folder] : cases)
+		EXPECT_EQ(screenshotFolder(programFolder), folder) << programFolder;
+}
+
+TEST(Screenshots, AreNamedFromTheLocalTimeWithoutLeadingZeros)
+{
+	const std::pair<std::tm, const char*> cases[] = {
+		{localTime(3, 3, 2024, 14, 5, 9), "f/3_Mar_2024__14_5_9.bmp"},
+		{localTime(31, 12, 1999, 0, 0, 0), "f/31_Dec_1999__0_0_0.bmp"},
+		{localTime(1, 1, 2030, 23, 59, 60), "f/1_Jan_2030__23_59_60.bmp"},
+		{localTime(1, 13, 2030, 1, 2, 3), "f/1__2030__1_2_3.bmp"},
+		{localTime(1, 0, 2030, 1, 2, 3), "f/1__2030__1_2_3.bmp"},
+	};
+	for(const auto& [time, name] : cases)
+		EXPECT_EQ(screenshotFileName("f/", time), name);
+}
+
+TEST(Screenshots, TheBitmapHoldsTheScreenInEitherByteOrderWithoutAlpha)
+{
+	TempFolder folder;
+	for(bool bgra : {false, true})
+	{
+		Engine engine;
+		engine.getSurface() = std::make_unique<ProbeSurface>(bgra);
+		std::string path = folder.file(bgra ? "bgra.bmp" : "rgba.bmp");
+		engine.saveScreenshot(SDL_strdup(path.c_str()), SCREENSHOT_KIND_BITMAP);
+
+		SDL_Surface* file = SDL_LoadBMP(path.c_str());
+		ASSERT_NE(file, nullptr) << SDL_GetError();
+		EXPECT_EQ(file->format->Amask, 0u);
+		SDL_Surface* pixels = SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_RGBA32, 0);
+		ASSERT_NE(pixels, nullptr);
+		ASSERT_EQ(pixels->w, 3);
+		ASSERT_EQ(pixels->h, 2);
+		for(std::int32_t y = 0; y < 2; ++y)
+		{
+			for(std::int32_t x = 0; x < 3; ++x)
+			{
+				const auto* pixel = static_cast<const std::uint8_t*>(pixels->pixels) + y * pixels->pitch + x * 4;
+				const std::uint8_t* probe = PROBE_RGBA + (y * 3 + x) * 4;
+				EXPECT_EQ(std::vector<std::uint8_t>(pixel, pixel + 4),
+					(std::vector<std::uint8_t>{probe[0], probe[1], probe[2], 255}))
+					<< (bgra ? "bgra " : "rgba ") << x << "," << y;
+			}
+		}
+		SDL_FreeSurface(pixels);
+		SDL_FreeSurface(file);
+	}
+}
+
+TEST(Screenshots, WithoutPixelsOrAWritableFileNothingIsWritten)
+{
+	TempFolder folder;
+	std::string path = folder.file("shot.bmp");
+	Engine engine;
+	engine.saveScreenshot(nullptr, SCREENSHOT_KIND_BITMAP);
+	engine.saveScreenshot(SDL_strdup(path.c_str()), SCREENSHOT_KIND_BITMAP);
+	engine.getSurface() = std::make_unique<ProbeSurface>(false, true);
+	engine.saveScreenshot(SDL_strdup(path.c_str()), SCREENSHOT_KIND_BITMAP);
+	engine.getSurface() = std::make_unique<ProbeSurface>(false);
+	engine.saveScreenshot(SDL_strdup(path.c_str()), 2);
+	EXPECT_FALSE(std::filesystem::exists(path));
+	engine.saveScreenshot(SDL_strdup(folder.file("missing/shot.bmp").c_str()), SCREENSHOT_KIND_BITMAP);
+	EXPECT_FALSE(std::filesystem::exists(folder.file("missing")));
+}
+
+TEST(Screenshots, TakingOneMakesTheFolderAndTheEventWritesTheFile)
+{
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+	TempFolder folder;
+	std::filesystem::create_directories(folder.file("Data"));
+	std::string savedProgramFolder = g_programFolder;
+	g_programFolder = folder.file("Data/");
+
+	Engine engine;
+	engine.getSurface() = std::make_unique<ProbeSurface>(true);
+	engine.takeScreenshot();
+	EXPECT_TRUE(std::filesystem::is_directory(folder.file("Screenshots")));
+	SDL_Event event;
+	ASSERT_EQ(SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT), 1);
+	EXPECT_EQ(event.user.code, USER_EVENT_SCREENSHOT);
+	std::string name = static_cast<const char*>(event.user.data1);
+	EXPECT_EQ(name.rfind(folder.file("Screenshots/"), 0), 0u) << name;
+	EXPECT_EQ(name.substr(name.size() - 4), ".bmp");
+	engine.saveScreenshot(static_cast<char*>(event.user.data1), std::uint32_t(std::uintptr_t(event.user.data2)));
+	EXPECT_TRUE(std::filesystem::is_regular_file(name));
+
+	g_programFolder = savedProgramFolder;
+	SDL_Quit();
+}

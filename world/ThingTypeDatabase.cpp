@@ -1,0 +1,10 @@
+#include "world/ThingTypeDatabase.h"
+
+ThingTypeDatabase g_thingTypes;
+
+const ThingType* ThingTypeDatabase::getThingType(std::int32_t category, std::uint16_t id) const
+{
+	if(category < 0 || category >= CATEGORY_COUNT || id >= m_types[category].size())
+		return nullptr;
+	return &m_types[category][id];
+}
