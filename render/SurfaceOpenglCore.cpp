@@ -2,7 +2,6 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
-#include "engine/PictureFile.h"
 #include "foundation/ColorHelpers.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/MessageBox.h"
@@ -10,6 +9,7 @@
 #include "render/OpenglCoreShaders.h"
 #include "render/RoundUpToPowerOfTwo.h"
 #include "render/SurfaceFailure.h"
+#include "world/SpriteCatalog.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -62,12 +62,15 @@ const std::uint8_t* lightSample(const std::uint8_t* light, std::int32_t row, std
 	return light + 3 * (std::size_t(row) * std::size_t(columns) + std::size_t(column));
 }
 
+// The engine's sprite loaders in this back end's byte order.
 SpritePixelSource engineSpritePixelSource()
 {
 	SpritePixelSource source;
-	source.spriteCount = []() -> std::uint32_t { return 0; };
-	source.loadSprite = [](std::uint32_t) -> std::uint8_t* { return nullptr; };
-	source.loadColoredSprite = [](std::uint32_t, std::uint32_t, std::uint32_t) -> std::uint8_t* { return nullptr; };
+	source.spriteCount = [] { return g_spriteCatalog.getSpriteCount(); };
+	source.loadSprite = [](std::uint32_t spriteId) { return Engine::loadSprite(spriteId, true); };
+	source.loadColoredSprite = [](std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors) {
+		return Engine::loadColoredSprite(baseId, maskId, outfitColors, true);
+	};
 	return source;
 }
 }
@@ -905,7 +908,7 @@ const OpenglCoreTexture* SurfaceOpenglCore::loadPictureTexture(std::uint16_t she
 		return &texture;
 	std::uint32_t width = 0;
 	std::uint32_t height = 0;
-	std::uint8_t* pixels = loadPictureFromFile(g_pictureFile, g_pictureCount, sheet, true, width, height);
+	std::uint8_t* pixels = Engine::loadPicture(sheet, true, width, height);
 	if(!pixels)
 		return nullptr;
 	bool created = createTexture(texture, std::int32_t(width), std::int32_t(height), linear, false);

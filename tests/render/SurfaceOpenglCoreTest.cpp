@@ -7,7 +7,9 @@
 #include "render/OpenglCoreFunctions.h"
 #include "render/SurfaceOpenglCore.h"
 #include "support/TempFolder.h"
+#include "tools/make_assets/DemoAssets.h"
 #include "tools/make_assets/PictureWriter.h"
+#include "world/SpriteCatalog.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -215,7 +217,7 @@ Pixel colorOfIndex(std::uint8_t colorIndex)
 	return pixel;
 }
 
-// Glyph tables of a font whose every character is the 8 x 8 block at (0, 0) of picture 0, with
+// Glyph tables of a font whose every character is the 8 x 8 block at (0, 0) of its picture, with
 // spacing 1 and line height 10.
 struct Glyphs
 {
@@ -232,6 +234,49 @@ struct Glyphs
 		height[0] = 10;
 	}
 };
+
+// Sprite n is opaque red n, green 2n, blue 3n, left half only; the right half is transparent.
+class StripeSprites : public SpriteSource
+{
+public:
+	std::uint32_t getSpriteCount() const override { return 20; }
+	std::uint8_t* getSpritePixels(std::uint32_t spriteId, bool bgra) override
+	{
+		auto* pixels = static_cast<std::uint8_t*>(SDL_calloc(32 * 32, 4));
+		for(std::int32_t y = 0; y < 32; ++y)
+			for(std::int32_t x = 0; x < 16; ++x)
+			{
+				std::uint8_t* pixel = pixels + (y * 32 + x) * 4;
+				pixel[bgra ? 2 : 0] = std::uint8_t(spriteId);
+				pixel[1] = std::uint8_t(spriteId * 2);
+				pixel[bgra ? 0 : 2] = std::uint8_t(spriteId * 3);
+				pixel[3] = 255;
+			}
+		return pixels;
+	}
+};
+
+// The demo pictures, which the engine's window needs for its fonts, and after them the test's
+// font sheet: a white 8 x 8 glyph block at (0, 0).
+const std::uint16_t TEST_FONT_PICTURE = 6;
+
+const std::string& pictureFileBytes()
+{
+	static std::string bytes;
+	if(bytes.empty())
+	{
+		std::vector<Canvas> pictures;
+		std::string error;
+		if(!makeDemoPictures(pictures, error))
+			ADD_FAILURE() << error;
+		pictures.resize(TEST_FONT_PICTURE, Canvas(32, 32));
+		Canvas font(32, 32);
+		font.fill(0, 0, 8, 8, {255, 255, 255, 255});
+		pictures.push_back(font);
+		bytes = writePictureFile(DEMO_PICTURE_SIGNATURE, pictures);
+	}
+	return bytes;
+}
 
 class OpenglCoreTest : public ::testing::Test
 {
@@ -252,10 +297,7 @@ protected:
 		m_previousSink = setErrorMessageSink(recordMessage);
 		m_previousLookup = setOpenglCoreProcLookup(recordingLookup);
 
-		// Picture 0: a font sheet whose glyph block is white.
-		Canvas font(32, 32);
-		font.fill(0, 0, 8, 8, {255, 255, 255, 255});
-		writeWholeFile(m_folder.file("Data2.bin"), writePictureFile(1, {font}));
+		writeWholeFile(m_folder.file("Data2.bin"), pictureFileBytes());
 		m_savedPictureFile = g_pictureFile;
 		m_savedPictureCount = g_pictureCount;
 		g_pictureFile = m_folder.file("Data2.bin");
@@ -525,8 +567,8 @@ TEST_F(OpenglCoreTest, TextOfSpacesAndLineFeedsAddsNoQuad)
 		m_surface->beginFrame();
 		m_surface->beginScreen();
 		g_calls = GlCalls();
-		m_surface->drawText(0, 10, 10, text.text, 0, std::strlen(text.text), 255, 255, 255, glyphs.x, glyphs.y,
-			glyphs.width, glyphs.height);
+		m_surface->drawText(TEST_FONT_PICTURE, 10, 10, text.text, 0, std::strlen(text.text), 255, 255, 255, glyphs.x,
+			glyphs.y, glyphs.width, glyphs.height);
 		m_surface->endFrame();
 		EXPECT_EQ(g_calls.drawnIndexCounts, text.draws);
 	}
@@ -534,8 +576,8 @@ TEST_F(OpenglCoreTest, TextOfSpacesAndLineFeedsAddsNoQuad)
 	// A colour escape recolours the following glyphs.
 	beginFrame();
 	const char coloured[] = "A\x0e\x50\xa0\xf0" "B";
-	m_surface->drawText(0, 10, 10, coloured, 0, sizeof(coloured) - 1, 255, 255, 255, glyphs.x, glyphs.y, glyphs.width,
-		glyphs.height);
+	m_surface->drawText(TEST_FONT_PICTURE, 10, 10, coloured, 0, sizeof(coloured) - 1, 255, 255, 255, glyphs.x,
+		glyphs.y, glyphs.width, glyphs.height);
 	Screen screen = endFrame();
 	ASSERT_TRUE(screen.pixels);
 	EXPECT_TRUE(near(screen.at(14, 14), {255, 255, 255}, 0));
@@ -668,4 +710,26 @@ TEST_F(OpenglCoreTest, SharpeningBrightensTheLightSideOfAnEdgeOnlyWhenAvailable)
 		}
 		m_surface.reset();
 	}
+}
+
+TEST_F(OpenglCoreTest, SpritesComeFromTheAtlasInTheirOwnColours)
+{
+	StripeSprites sprites;
+	SpriteSource* previous = g_spriteCatalog.setSource(&sprites);
+	ASSERT_TRUE(openSurface());
+	beginFrame();
+	m_surface->fillRect(0, 0, 200, 100, 0, 0, 60, 255);
+	m_surface->drawSprite(20, 0, 0);
+	m_surface->drawSprite(21, 40, 0);
+	m_surface->drawSpriteScaled(7, 80, 0, 64, 64, 0, 0, 32, 32);
+	Screen screen = endFrame();
+	g_spriteCatalog.setSource(previous);
+	ASSERT_TRUE(screen.pixels);
+	EXPECT_TRUE(near(screen.at(5, 5), {20, 40, 60}, 0));
+	// The transparent half shows what lies below.
+	EXPECT_TRUE(near(screen.at(25, 5), {0, 0, 60}, 0));
+	// An id above the sprite count draws nothing.
+	EXPECT_TRUE(near(screen.at(45, 5), {0, 0, 60}, 0));
+	EXPECT_TRUE(near(screen.at(100, 50), {7, 14, 21}, 0));
+	EXPECT_TRUE(near(screen.at(120, 50), {0, 0, 60}, 0));
 }
