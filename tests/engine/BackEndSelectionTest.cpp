@@ -221,7 +221,8 @@ TEST_F(BackEndSelection, AnIdBeyondTheTableFallsBackWithoutMakingAnything)
 TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 {
 	// The real table: Direct3D and the back ends not built yet decline without a box, leaving an
-	// Information line, and the software back end binds to the window.
+	// Information line; the OpenGL core back end finds no OpenGL window under the dummy driver and
+	// says so in a box; the software back end binds to the window.
 	TestPictureFile pictures;
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -236,7 +237,8 @@ TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 		ASSERT_TRUE(g_running);
 	EXPECT_EQ(g_engine.getRendererId(), RENDERER_SOFTWARE);
 	EXPECT_STREQ(g_engine.getSurface()->getEngineName(), "Software");
-	EXPECT_TRUE(g_messages.empty());
+	EXPECT_EQ(g_messages,
+		std::vector<std::string>{"Quellmark Client - Error: OpenGL Core: Failed to create OpenGL window."});
 	std::vector<std::string> lines;
 	for(const DebugLogLine& line : DebugLog::getLines())
 	{
@@ -244,8 +246,8 @@ TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 		lines.push_back(line.m_text);
 	}
 	EXPECT_EQ(lines, (std::vector<std::string>{"Direct3D9: not available in this build.",
-		"OpenGL Legacy: not available in this build.", "OpenGL Core: not available in this build.",
-		"Direct3D11: not available in this build.", "Vulkan: not available in this build."}));
+		"OpenGL Legacy: not available in this build.", "Direct3D11: not available in this build.",
+		"Vulkan: not available in this build."}));
 	g_engine.renderFrame();
 	g_engine.shutdown();
 	setErrorMessageSink(saved);
