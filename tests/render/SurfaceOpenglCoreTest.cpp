@@ -6,6 +6,8 @@
 #include "foundation/MessageBox.h"
 #include "render/OpenglCoreFunctions.h"
 #include "render/SurfaceOpenglCore.h"
+#include "support/LoadedLibraries.h"
+#include "support/PreferenceFolder.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
 #include "tools/make_assets/PictureWriter.h"
@@ -333,6 +335,7 @@ protected:
 		m_surface->onResize(g_engine.getWindowWidth(), g_engine.getWindowHeight());
 		m_surface->Init();
 		m_surface->flushCaches();
+		keepLoadedLibraries();
 		return true;
 	}
 
@@ -352,6 +355,8 @@ protected:
 	}
 
 	std::unique_ptr<SurfaceOpenglCore> m_surface;
+	// Each test starts without settings: no saved window size or maximised window.
+	PreferenceFolder m_preferences;
 	TempFolder m_folder;
 	std::string m_savedPictureFile;
 	std::uint16_t m_savedPictureCount = 0;
@@ -588,7 +593,6 @@ TEST_F(OpenglCoreTest, TextOfSpacesAndLineFeedsAddsNoQuad)
 TEST_F(OpenglCoreTest, ReadsTheScreenTopRowFirstInBlueGreenRedOrder)
 {
 	// An odd height: the middle row stays where it is when the rows are turned over.
-	g_engine.onWindowRestored();
 	g_engine.onWindowResized(800, 601);
 	ASSERT_TRUE(openSurface());
 	SDL_Window* window = g_engine.getWindow();
@@ -621,9 +625,6 @@ TEST_F(OpenglCoreTest, ReadsTheScreenTopRowFirstInBlueGreenRedOrder)
 	SDL_GL_DeleteContext(other);
 	ASSERT_TRUE(again.pixels);
 	EXPECT_TRUE(near(again.at(5, 5), {0, 0, 255}, 0));
-	// The saved settings keep the size of the window; the next test wants the usual one.
-	g_engine.onWindowResized(800, 600);
-	SDL_SetWindowSize(window, 800, 600);
 }
 
 TEST_F(OpenglCoreTest, ClipsOnTheWindowAndInTheGameView)
