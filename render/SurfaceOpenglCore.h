@@ -1,10 +1,185 @@
 #pragma once
 
-#include "render/SurfaceStandIn.h"
+#include "render/AutomapAreaCache.h"
+#include "render/GpuCacheDevice.h"
+#include "render/OpenglCoreFunctions.h"
+#include "render/QuadBatch.h"
+#include "render/SpriteAtlas.h"
+#include "render/Surface.h"
 
-// The OpenGL core back end (OpenGL 4.0 core profile) is not part of this build yet; choosing it falls through to the next back end.
-class SurfaceOpenglCore : public SurfaceStandIn
+#include <SDL.h>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A texture of the core back end; valid while texture is not 0. Render targets also own a
+// framebuffer.
+struct OpenglCoreTexture
+{
+	GLuint texture = 0;
+	GLuint framebuffer = 0;
+	std::int32_t width = 0;
+	std::int32_t height = 0;
+	float inverseWidth = 0.0f;
+	float inverseHeight = 0.0f;
+};
+
+struct OpenglCoreProgram
+{
+	GLuint program = 0;
+	GLuint vertexShader = 0;
+	GLuint fragmentShader = 0;
+	GLint projection = -1;
+};
+
+// The OpenGL 4.0 core-profile back end. Everything is a textured, vertex-coloured quad of the
+// shared quad batch, drawn by one GLSL 1.50 program: each vertex names one of up to 16 textures
+// bound side by side, so a draw call mixes pictures, atlas pages and automap areas. Untextured
+// quads sample a 1x1 white texture. Textures hold blue-green-red-alpha pixels, and the screen
+// reads back in that order.
+class SurfaceOpenglCore : public Surface, private GpuCacheDevice
 {
 public:
-	SurfaceOpenglCore() : SurfaceStandIn("OpenGL Core") {}
+	SurfaceOpenglCore();
+	~SurfaceOpenglCore() override;
+	SurfaceOpenglCore(const SurfaceOpenglCore&) = delete;
+	SurfaceOpenglCore& operator=(const SurfaceOpenglCore&) = delete;
+
+	bool createDevice() override;
+	const char* getEngineName() override { return "OpenGL Core"; }
+	const char* getApiText() override { return m_apiText.c_str(); }
+	const char* getAdapterName() override { return m_adapterName.c_str(); }
+	std::uint32_t getMemoryMB() override { return m_memory; }
+	void Init() override;
+	void onResize(std::int32_t width, std::int32_t height) override;
+	void flushCaches() override;
+	std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) override;
+
+	void beginFrame() override;
+	void endFrame() override;
+
+	void drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
+		std::int32_t columns, std::int32_t rows) override;
+	void drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
+		std::int32_t columns, std::int32_t rows) override;
+
+	void drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH, std::int32_t dstX,
+		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
+	void beginGameView() override;
+	void beginScreen() override;
+	void setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
+	void resetClipRect() override;
+
+	void drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t thickness,
+		std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) override;
+	void fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r, std::uint32_t g,
+		std::uint32_t b, std::uint32_t a) override;
+	void drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin, size_t end,
+		std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX, const std::int16_t* glyphY,
+		const std::int16_t* glyphWidth, const std::int16_t* glyphHeight) override;
+	void drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
+		std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
+	void drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t tileW,
+		std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW, std::int32_t areaH) override;
+	void drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX, std::int32_t dstY,
+		std::int32_t w, std::int32_t h) override;
+	void drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW,
+		std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH) override;
+	void drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y) override;
+	void drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX, std::int32_t dstY,
+		std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
+		std::int32_t srcH, std::uint32_t outfitColors) override;
+	void drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
+		std::uint32_t outfitColors) override;
+	void drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels, std::int32_t dstX,
+		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
+		std::int32_t srcW, std::int32_t srcH) override;
+
+private:
+	// GpuCacheDevice: the atlas pages and automap areas are plain textures named by their GL name,
+	// and the batch's texture 0 is the white texture.
+	TextureHandle createCacheTexture(std::int32_t width, std::int32_t height) override;
+	void deleteCacheTexture(TextureHandle texture) override;
+	void uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+		const std::uint8_t* pixels) override;
+	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
+		std::int32_t vertexCount, std::int32_t indexCount) override;
+
+	bool compileShader(GLuint& shader, const char* source, bool vertex);
+	bool linkProgram(OpenglCoreProgram& program, GLuint vertexShader, GLuint fragmentShader);
+	void useProgram(const OpenglCoreProgram& program);
+	void deleteProgram(OpenglCoreProgram& program);
+	void deleteShader(GLuint& shader);
+	void queryVideoMemory();
+
+	bool createTexture(OpenglCoreTexture& texture, std::int32_t width, std::int32_t height, bool linear,
+		bool renderTarget);
+	void uploadTexture(const OpenglCoreTexture& texture, const std::uint8_t* pixels);
+	void deleteTexture(OpenglCoreTexture& texture);
+	void uploadVertices(const void* bytes, std::size_t length);
+	void clearErrors();
+
+	void resetRenderState();
+	void applyViewport();
+	// Makes a texture's framebuffer (or the window's, for null) the target with a viewport over it.
+	void bindTarget(OpenglCoreTexture* target, std::int32_t width, std::int32_t height);
+	void setBlend(GLenum colorSource, GLenum colorDestination, GLenum alphaSource, GLenum alphaDestination);
+	void setDefaultBlend();
+	// Makes the sharpen program current for a source of sw x sh game-view pixels shown dw x dh
+	// large; false when sharpening is off or unavailable.
+	bool beginSharpening(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH);
+	bool drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
+		std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH);
+	// The light maps' multiplying blend with the white texture on unit 0.
+	void beginLightMap();
+
+	// The picture's texture, loaded with the given filter on first use; null when it cannot be had.
+	const OpenglCoreTexture* loadPictureTexture(std::uint16_t sheet, bool linear);
+	void addPictureQuad(const OpenglCoreTexture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
+		float srcY, float srcW, float srcH, VertexColor color);
+
+	OpenglCoreFunctions m_gl;
+	SDL_GLContext m_context = nullptr;
+	std::string m_apiText;
+	std::string m_adapterName;
+
+	OpenglCoreProgram m_mainProgram;
+	OpenglCoreProgram m_sharpenProgram;
+	GLuint m_vertexShader = 0;
+	GLuint m_fragmentShader = 0;
+	GLuint m_sharpenFragmentShader = 0;
+	GLint m_textureSizeLocation = -1;
+	bool m_sharpeningAvailable = false;
+
+	GLuint m_defaultFramebuffer = 0;
+	std::int32_t m_maxTextureSize = 1024;
+	std::uint32_t m_memory = 0;
+
+	std::unique_ptr<OpenglCoreTexture[]> m_pictures;
+	std::uint16_t m_pictureCount = 0;
+	OpenglCoreTexture m_gameViewTarget;
+	OpenglCoreTexture m_prescaleTexture;
+	std::int32_t m_prescaleWidth = 0;
+	std::int32_t m_prescaleHeight = 0;
+	OpenglCoreTexture m_whiteTexture;
+
+	OpenglCoreTexture* m_currentTarget = nullptr;
+	std::int32_t m_viewportX = 0;
+	std::int32_t m_viewportY = 0;
+	std::int32_t m_viewportWidth = 0;
+	std::int32_t m_viewportHeight = 0;
+
+	GLuint m_vertexArray = 0;
+	GLuint m_indexBuffer = 0;
+	GLuint m_vertexBuffer = 0;
+	std::size_t m_vertexBufferCapacity = 0;
+	// The plain light map's strips, kept between frames so that steady frames allocate nothing.
+	std::vector<BatchVertex> m_stripVertices;
+	std::vector<GLint> m_stripFirsts;
+	std::vector<GLsizei> m_stripCounts;
+
+	QuadBatch m_batch;
+	SpriteAtlas m_atlas;
+	AutomapAreaCache m_automap;
 };

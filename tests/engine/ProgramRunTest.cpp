@@ -168,8 +168,9 @@ TEST_F(ProgramRun, StartsRunsAndEndsCleanlyOnAQuitRequest)
 		std::string errors;
 	};
 	// The dummy video driver has no OpenGL: on its way down the list of back ends the selector
-	// passes OpenGL Legacy, which says so in a non-fatal box.
-	const std::string noOpenglWindow = "Quellmark Client - Error: OpenGL Legacy: Failed to create OpenGL window.\n";
+	// passes both OpenGL back ends, which say so in non-fatal boxes.
+	const std::string noOpenglWindow = "Quellmark Client - Error: OpenGL Legacy: Failed to create OpenGL window.\n"
+		"Quellmark Client - Error: OpenGL Core: Failed to create OpenGL window.\n";
 	const Case cases[] = {
 		{{}, {{"XDG_DATA_HOME", m_folder.file("data")}}, m_folder.file("data/Quellmark"), noOpenglWindow},
 		{{"-force-opengles", "-FORCE-D3D9", "-force-software"}, {{"XDG_DATA_HOME", m_folder.file("data")}},

@@ -1,0 +1,1073 @@
+#include "render/SurfaceOpenglCore.h"
+
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/ColorHelpers.h"
+#include "foundation/CpuDispatch.h"
+#include "foundation/MessageBox.h"
+#include "foundation/NumberHelpers.h"
+#include "render/OpenglCoreShaders.h"
+#include "render/RoundUpToPowerOfTwo.h"
+#include "render/SurfaceFailure.h"
+#include "world/SpriteCatalog.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+// [SECTION] Construction, device and destruction
+// [SECTION] Shaders
+// [SECTION] Resources and caches
+// [SECTION] Textures and the quad batch
+// [SECTION] Render state, frames and targets
+// [SECTION] Read-back
+// [SECTION] Game view
+// [SECTION] Light maps
+// [SECTION] 2D drawing
+
+namespace
+{
+const char ENGINE_NAME[] = "OpenGL Core";
+const std::int32_t GAME_VIEW_WIDTH = 480;
+const std::int32_t GAME_VIEW_HEIGHT = 352;
+const std::int32_t MINIMUM_TEXTURE_SIZE = 1024;
+const GLint MINIMUM_TEXTURE_UNITS = 16;
+const VertexColor OPAQUE_WHITE = {255, 255, 255, 255};
+
+// Video-memory queries of the vendor extensions.
+const GLenum GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX = 0x9047;
+const GLenum TEXTURE_FREE_MEMORY_ATI = 0x87FC;
+const int WGL_GPU_RAM_AMD = 0x21A3;
+typedef unsigned int(APIENTRY* GetGpuIdsAmd)(unsigned int maxCount, unsigned int* ids);
+typedef int(APIENTRY* GetGpuInfoAmd)(unsigned int id, int property, GLenum dataType, unsigned int size, void* data);
+
+// The non-fatal box of a device that cannot start: the selector then tries the next back end.
+void refuseDevice(const char* reason)
+{
+	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%s: %s", ENGINE_NAME, reason);
+	showErrorMessageBox(false, g_formatBuffer);
+}
+
+VertexColor makeColor(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
+{
+	return {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)};
+}
+
+// Sample (row, column) of a light grid: three bytes red, green, blue, rows after each other.
+const std::uint8_t* lightSample(const std::uint8_t* light, std::int32_t row, std::int32_t column, std::int32_t columns)
+{
+	return light + 3 * (std::size_t(row) * std::size_t(columns) + std::size_t(column));
+}
+
+// The engine's sprite loaders in this back end's byte order.
+SpritePixelSource engineSpritePixelSource()
+{
+	SpritePixelSource source;
+	source.spriteCount = [] { return g_spriteCatalog.getSpriteCount(); };
+	source.loadSprite = [](std::uint32_t spriteId) { return Engine::loadSprite(spriteId, true); };
+	source.loadColoredSprite = [](std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors) {
+		return Engine::loadColoredSprite(baseId, maskId, outfitColors, true);
+	};
+	return source;
+}
+}
+
+// [SECTION] Construction, device and destruction
+
+SurfaceOpenglCore::SurfaceOpenglCore() :
+	m_batch(*this, QuadBatch::maxTextureSlots),
+	m_atlas(*this, m_batch, ENGINE_NAME, engineSpritePixelSource()),
+	m_automap(*this, m_batch, ENGINE_NAME, true)
+{
+	SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+	SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+	SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+	SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+	SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+SurfaceOpenglCore::~SurfaceOpenglCore()
+{
+	// GL objects belong to the context; another one may have become current meanwhile.
+	if(m_context)
+		SDL_GL_MakeCurrent(g_engine.getWindow(), m_context);
+	if(m_vertexBuffer)
+		m_gl.glDeleteBuffers(1, &m_vertexBuffer);
+	if(m_indexBuffer)
+		m_gl.glDeleteBuffers(1, &m_indexBuffer);
+	if(m_vertexArray)
+		m_gl.glDeleteVertexArrays(1, &m_vertexArray);
+	deleteProgram(m_mainProgram);
+	deleteShader(m_fragmentShader);
+	deleteShader(m_vertexShader);
+	deleteProgram(m_sharpenProgram);
+	deleteShader(m_sharpenFragmentShader);
+	for(std::uint16_t picture = 0; picture < m_pictureCount; ++picture)
+		deleteTexture(m_pictures[picture]);
+	m_automap.release();
+	m_atlas.release();
+	deleteTexture(m_prescaleTexture);
+	deleteTexture(m_gameViewTarget);
+	deleteTexture(m_whiteTexture);
+	if(m_context)
+		SDL_GL_DeleteContext(m_context);
+}
+
+bool SurfaceOpenglCore::createDevice()
+{
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+	if(!g_engine.recreateWindow(false, true))
+	{
+		refuseDevice("Failed to create OpenGL window.");
+		return false;
+	}
+	SDL_Window* window = g_engine.getWindow();
+	m_context = SDL_GL_CreateContext(window);
+	if(!m_context || SDL_GL_MakeCurrent(window, m_context) != 0)
+	{
+		refuseDevice("Failed to create device context.");
+		return false;
+	}
+	SDL_GL_SetSwapInterval(g_engine.getVerticalSync() ? 1 : 0);
+
+	if(const char* missing = m_gl.load())
+	{
+		char reason[128];
+		std::snprintf(reason, sizeof(reason), "Failed to fetch '%s' function.", missing);
+		refuseDevice(reason);
+		return false;
+	}
+
+	GLint value = 0;
+	m_gl.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &value);
+	m_defaultFramebuffer = GLuint(value);
+	value = 0;
+	m_gl.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &value);
+	m_maxTextureSize = value;
+	if(m_maxTextureSize < MINIMUM_TEXTURE_SIZE)
+	{
+		refuseDevice("Your device doesn't meet minimum requirement for texture dimension.");
+		return false;
+	}
+	value = 0;
+	m_gl.glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &value);
+	if(value < MINIMUM_TEXTURE_UNITS)
+	{
+		refuseDevice("Your device doesn't meet minimum requirement for texture units.");
+		return false;
+	}
+
+	if(!compileShader(m_vertexShader, OPENGL_CORE_VERTEX_SHADER, true) ||
+		!compileShader(m_fragmentShader, OPENGL_CORE_FRAGMENT_SHADER, false) ||
+		!linkProgram(m_mainProgram, m_vertexShader, m_fragmentShader))
+	{
+		refuseDevice("Failed to create shaders.");
+		return false;
+	}
+	// Without the sharpen program the device still works; the game view is just never sharpened.
+	if(compileShader(m_sharpenFragmentShader, OPENGL_CORE_SHARPEN_FRAGMENT_SHADER, false) &&
+		linkProgram(m_sharpenProgram, m_vertexShader, m_sharpenFragmentShader))
+	{
+		m_textureSizeLocation = m_gl.glGetUniformLocation(m_sharpenProgram.program, "textureSize");
+		m_sharpeningAvailable = m_textureSizeLocation >= 0;
+	}
+	useProgram(m_mainProgram);
+
+	// The major and minor digit of a version string such as "4.5 (Core Profile) Mesa 22.3.6".
+	const char* version = reinterpret_cast<const char*>(m_gl.glGetString(GL_VERSION));
+	bool versionKnown = version && std::strlen(version) >= 3;
+	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "OpenGL Core %c.%c", versionKnown ? version[0] : '?',
+		versionKnown ? version[2] : '?');
+	m_apiText = g_formatBuffer;
+	const char* renderer = reinterpret_cast<const char*>(m_gl.glGetString(GL_RENDERER));
+	m_adapterName = renderer ? renderer : "";
+	queryVideoMemory();
+	return true;
+}
+
+void SurfaceOpenglCore::queryVideoMemory()
+{
+	if(SDL_GL_ExtensionSupported("GL_NVX_gpu_memory_info"))
+	{
+		GLint kilobytes = 0;
+		m_gl.glGetIntegerv(GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX, &kilobytes);
+		m_memory = roundUpToPowerOfTwo(std::uint32_t(kilobytes) >> 10);
+	}
+	else if(SDL_GL_ExtensionSupported("WGL_AMD_gpu_association"))
+	{
+		auto getGpuIds = reinterpret_cast<GetGpuIdsAmd>(SDL_GL_GetProcAddress("wglGetGPUIDsAMD"));
+		auto getGpuInfo = reinterpret_cast<GetGpuInfoAmd>(SDL_GL_GetProcAddress("wglGetGPUInfoAMD"));
+		if(!getGpuIds || !getGpuInfo)
+			return;
+		unsigned int count = getGpuIds(0, nullptr);
+		std::unique_ptr<unsigned int[]> ids(new(std::nothrow) unsigned int[count]);
+		if(count == 0 || !ids)
+			return;
+		getGpuIds(count, ids.get());
+		unsigned int megabytes = 0;
+		getGpuInfo(ids[0], WGL_GPU_RAM_AMD, GL_UNSIGNED_INT, sizeof(megabytes), &megabytes);
+		m_memory = roundUpToPowerOfTwo(megabytes);
+	}
+	else if(SDL_GL_ExtensionSupported("GL_ATI_meminfo"))
+	{
+		GLint kilobytes[4] = {};
+		m_gl.glGetIntegerv(TEXTURE_FREE_MEMORY_ATI, kilobytes);
+		m_memory = roundUpToPowerOfTwo(std::uint32_t(kilobytes[0]) >> 10);
+	}
+}
+
+// [SECTION] Shaders
+
+bool SurfaceOpenglCore::compileShader(GLuint& shader, const char* source, bool vertex)
+{
+	shader = m_gl.glCreateShader(vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
+	m_gl.glShaderSource(shader, 1, &source, nullptr);
+	m_gl.glCompileShader(shader);
+	GLint compiled = GL_FALSE;
+	m_gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+	if(compiled == GL_TRUE)
+		return true;
+	deleteShader(shader);
+	return false;
+}
+
+bool SurfaceOpenglCore::linkProgram(OpenglCoreProgram& program, GLuint vertexShader, GLuint fragmentShader)
+{
+	program.program = m_gl.glCreateProgram();
+	program.vertexShader = vertexShader;
+	program.fragmentShader = fragmentShader;
+	m_gl.glAttachShader(program.program, vertexShader);
+	m_gl.glAttachShader(program.program, fragmentShader);
+	m_gl.glBindAttribLocation(program.program, 0, "a_position");
+	m_gl.glBindAttribLocation(program.program, 1, "a_texCoord");
+	m_gl.glBindAttribLocation(program.program, 2, "a_color");
+	m_gl.glBindAttribLocation(program.program, 3, "a_texIndex");
+	m_gl.glLinkProgram(program.program);
+	GLint linked = GL_FALSE;
+	m_gl.glGetProgramiv(program.program, GL_LINK_STATUS, &linked);
+	if(linked != GL_TRUE)
+	{
+		// The shaders are deleted by their owners.
+		deleteProgram(program);
+		return false;
+	}
+
+	useProgram(program);
+	GLint textures = m_gl.glGetUniformLocation(program.program, "u_textures");
+	if(textures >= 0)
+	{
+		GLint units[QuadBatch::maxTextureSlots];
+		for(GLint unit = 0; unit < QuadBatch::maxTextureSlots; ++unit)
+			units[unit] = unit;
+		m_gl.glUniform1iv(textures, QuadBatch::maxTextureSlots, units);
+	}
+	program.projection = m_gl.glGetUniformLocation(program.program, "u_projection");
+	if(program.projection >= 0)
+	{
+		const GLfloat zeros[16] = {};
+		m_gl.glUniformMatrix4fv(program.projection, 1, GL_FALSE, zeros);
+	}
+	return true;
+}
+
+void SurfaceOpenglCore::useProgram(const OpenglCoreProgram& program)
+{
+	m_gl.glUseProgram(program.program);
+}
+
+void SurfaceOpenglCore::deleteProgram(OpenglCoreProgram& program)
+{
+	program.vertexShader = 0;
+	program.fragmentShader = 0;
+	if(program.program)
+		m_gl.glDeleteProgram(program.program);
+	program.program = 0;
+}
+
+void SurfaceOpenglCore::deleteShader(GLuint& shader)
+{
+	if(shader)
+		m_gl.glDeleteShader(shader);
+	shader = 0;
+}
+
+// [SECTION] Resources and caches
+
+void SurfaceOpenglCore::Init()
+{
+	m_pictureCount = g_pictureCount;
+	m_pictures.reset(new(std::nothrow) OpenglCoreTexture[m_pictureCount]);
+	if(!m_pictures)
+	{
+		SDL_OutOfMemory();
+		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Surface::Init() Failed: %s", SDL_GetError());
+		showErrorMessageBox(true, g_formatBuffer);
+		std::exit(-1);
+	}
+
+	if(!createTexture(m_gameViewTarget, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, g_engine.getAntialiasing() == 1, true))
+	{
+		failSurface(ENGINE_NAME, "Out of video memory.");
+		return;
+	}
+
+	m_gl.glGenVertexArrays(1, &m_vertexArray);
+	m_gl.glBindVertexArray(m_vertexArray);
+	// The quad indices never change: they go to the device once, and the vertex array keeps the
+	// element buffer binding.
+	std::vector<std::uint16_t> indices = QuadBatch::buildIndices();
+	m_gl.glGenBuffers(1, &m_indexBuffer);
+	m_gl.glGenBuffers(1, &m_vertexBuffer);
+	m_gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+	m_gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint16_t)), indices.data(),
+		GL_STATIC_DRAW);
+
+	if(!createTexture(m_whiteTexture, 1, 1, true, false))
+	{
+		failSurface(ENGINE_NAME, "Out of video memory.");
+		return;
+	}
+	const std::uint8_t white[4] = {255, 255, 255, 255};
+	uploadTexture(m_whiteTexture, white);
+
+	// The first render state was applied by onResize before the vertex array existed; a core
+	// profile keeps attribute layouts only in a bound vertex array, so it is recorded now.
+	resetRenderState();
+}
+
+void SurfaceOpenglCore::flushCaches()
+{
+	m_batch.flush();
+	m_automap.release();
+	m_atlas.rebuild(m_maxTextureSize);
+}
+
+// [SECTION] Textures and the quad batch
+
+void SurfaceOpenglCore::clearErrors()
+{
+	while(m_gl.glGetError() != GL_NO_ERROR)
+		;
+}
+
+bool SurfaceOpenglCore::createTexture(OpenglCoreTexture& texture, std::int32_t width, std::int32_t height,
+	bool linear, bool renderTarget)
+{
+	deleteTexture(texture);
+	clearErrors();
+	m_gl.glGenTextures(1, &texture.texture);
+	texture.width = width;
+	texture.height = height;
+	texture.inverseWidth = 1.0f / float(width);
+	texture.inverseHeight = 1.0f / float(height);
+	m_gl.glBindTexture(GL_TEXTURE_2D, texture.texture);
+	GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+	m_gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+	m_gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+	m_gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+	m_gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+	m_gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+
+	if(renderTarget)
+	{
+		m_gl.glGenFramebuffers(1, &texture.framebuffer);
+		m_gl.glBindFramebuffer(GL_FRAMEBUFFER, texture.framebuffer);
+		m_gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.texture, 0);
+		GLenum status = m_gl.glCheckFramebufferStatus(GL_FRAMEBUFFER);
+		m_gl.glBindFramebuffer(GL_FRAMEBUFFER, m_defaultFramebuffer);
+		if(status != GL_FRAMEBUFFER_COMPLETE)
+		{
+			deleteTexture(texture);
+			return false;
+		}
+	}
+	if(m_gl.glGetError() != GL_NO_ERROR)
+	{
+		deleteTexture(texture);
+		return false;
+	}
+	return true;
+}
+
+void SurfaceOpenglCore::uploadTexture(const OpenglCoreTexture& texture, const std::uint8_t* pixels)
+{
+	uploadTexels(texture.texture, 0, 0, texture.width, texture.height, pixels);
+}
+
+void SurfaceOpenglCore::deleteTexture(OpenglCoreTexture& texture)
+{
+	if(texture.framebuffer)
+		m_gl.glDeleteFramebuffers(1, &texture.framebuffer);
+	if(texture.texture)
+		m_gl.glDeleteTextures(1, &texture.texture);
+	texture.framebuffer = 0;
+	texture.texture = 0;
+}
+
+TextureHandle SurfaceOpenglCore::createCacheTexture(std::int32_t width, std::int32_t height)
+{
+	OpenglCoreTexture texture;
+	if(!createTexture(texture, width, height, false, false))
+		return 0;
+	return texture.texture;
+}
+
+void SurfaceOpenglCore::deleteCacheTexture(TextureHandle texture)
+{
+	GLuint name = GLuint(texture);
+	m_gl.glDeleteTextures(1, &name);
+}
+
+void SurfaceOpenglCore::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
+	std::int32_t height, const std::uint8_t* pixels)
+{
+	m_gl.glBindTexture(GL_TEXTURE_2D, GLuint(texture));
+	m_gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+	m_gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
+	m_gl.glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+}
+
+void SurfaceOpenglCore::drawQuads(const TextureHandle* textures, std::int32_t textureCount,
+	const BatchVertex* vertices, std::int32_t vertexCount, std::int32_t indexCount)
+{
+	// Bound from the highest slot down, so unit 0 is the active one afterwards.
+	for(std::int32_t slot = textureCount - 1; slot >= 0; --slot)
+	{
+		m_gl.glActiveTexture(GLenum(GL_TEXTURE0 + slot));
+		m_gl.glBindTexture(GL_TEXTURE_2D, textures[slot] ? GLuint(textures[slot]) : m_whiteTexture.texture);
+	}
+	uploadVertices(vertices, std::size_t(vertexCount) * sizeof(BatchVertex));
+	m_gl.glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
+}
+
+void SurfaceOpenglCore::uploadVertices(const void* bytes, std::size_t length)
+{
+	// The buffer grows to the largest batch and is then rewritten in place; it never shrinks.
+	m_gl.glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+	if(m_vertexBufferCapacity < length)
+	{
+		m_gl.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(length), bytes, GL_STREAM_DRAW);
+		m_vertexBufferCapacity = length;
+	}
+	else
+		m_gl.glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(length), bytes);
+}
+
+// [SECTION] Render state, frames and targets
+
+void SurfaceOpenglCore::setBlend(GLenum colorSource, GLenum colorDestination, GLenum alphaSource,
+	GLenum alphaDestination)
+{
+	m_gl.glBlendFuncSeparate(colorSource, colorDestination, alphaSource, alphaDestination);
+}
+
+void SurfaceOpenglCore::setDefaultBlend()
+{
+	setBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void SurfaceOpenglCore::resetRenderState()
+{
+	applyViewport();
+	m_gl.glDisable(GL_SCISSOR_TEST);
+	m_gl.glDisable(GL_DEPTH_TEST);
+	m_gl.glDisable(GL_CULL_FACE);
+	// The alpha channel of a target is never written.
+	m_gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+	m_gl.glActiveTexture(GL_TEXTURE0);
+	m_gl.glEnable(GL_BLEND);
+	setDefaultBlend();
+	m_gl.glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+
+	m_gl.glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+	for(GLuint attribute = 0; attribute < 4; ++attribute)
+		m_gl.glEnableVertexAttribArray(attribute);
+	const GLsizei stride = sizeof(BatchVertex);
+	m_gl.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, x)));
+	m_gl.glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, u)));
+	m_gl.glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+		reinterpret_cast<void*>(offsetof(BatchVertex, color)));
+	m_gl.glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+		reinterpret_cast<void*>(offsetof(BatchVertex, textureSlot)));
+}
+
+void SurfaceOpenglCore::applyViewport()
+{
+	// Pixel row 0 is the top of the window, and row 0 of a render target is texture row 0, so a
+	// target is sampled with v growing downwards like any picture.
+	GLfloat projection[16] = {};
+	projection[0] = 2.0f / float(m_viewportWidth);
+	projection[12] = -1.0f;
+	projection[15] = 1.0f;
+	if(m_currentTarget)
+	{
+		m_gl.glViewport(m_viewportX, m_viewportY, m_viewportWidth, m_viewportHeight);
+		projection[5] = 2.0f / float(m_viewportHeight);
+		projection[13] = -1.0f;
+	}
+	else
+	{
+		std::int32_t drawableWidth = 0;
+		std::int32_t drawableHeight = 0;
+		SDL_GL_GetDrawableSize(g_engine.getWindow(), &drawableWidth, &drawableHeight);
+		m_gl.glViewport(m_viewportX, drawableHeight - m_viewportY - m_viewportHeight, m_viewportWidth,
+			m_viewportHeight);
+		projection[5] = -2.0f / float(m_viewportHeight);
+		projection[13] = 1.0f;
+	}
+	if(m_sharpeningAvailable && m_sharpenProgram.projection >= 0)
+	{
+		useProgram(m_sharpenProgram);
+		m_gl.glUniformMatrix4fv(m_sharpenProgram.projection, 1, GL_FALSE, projection);
+	}
+	useProgram(m_mainProgram);
+	if(m_mainProgram.projection >= 0)
+		m_gl.glUniformMatrix4fv(m_mainProgram.projection, 1, GL_FALSE, projection);
+}
+
+void SurfaceOpenglCore::bindTarget(OpenglCoreTexture* target, std::int32_t width, std::int32_t height)
+{
+	m_gl.glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer : m_defaultFramebuffer);
+	m_currentTarget = target;
+	m_viewportX = 0;
+	m_viewportY = 0;
+	m_viewportWidth = width;
+	m_viewportHeight = height;
+	applyViewport();
+}
+
+void SurfaceOpenglCore::onResize(std::int32_t width, std::int32_t height)
+{
+	m_viewportX = 0;
+	m_viewportY = 0;
+	m_viewportWidth = width;
+	m_viewportHeight = height;
+	if(m_context && SDL_GL_GetCurrentContext() == m_context)
+		resetRenderState();
+}
+
+void SurfaceOpenglCore::beginFrame()
+{
+	m_atlas.beginFrame();
+	if(SDL_GL_GetCurrentContext() != m_context)
+	{
+		SDL_GL_MakeCurrent(g_engine.getWindow(), m_context);
+		resetRenderState();
+	}
+	useProgram(m_mainProgram);
+}
+
+void SurfaceOpenglCore::endFrame()
+{
+	m_batch.flush();
+	SDL_GL_SwapWindow(g_engine.getWindow());
+}
+
+void SurfaceOpenglCore::beginScreen()
+{
+	m_batch.flush();
+	bindTarget(nullptr, g_engine.getWindowWidth(), g_engine.getWindowHeight());
+}
+
+void SurfaceOpenglCore::setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
+{
+	m_batch.flush();
+	m_gl.glEnable(GL_SCISSOR_TEST);
+	if(m_currentTarget)
+	{
+		m_gl.glScissor(x + m_viewportX, y + m_viewportY, w, h);
+		return;
+	}
+	std::int32_t drawableWidth = 0;
+	std::int32_t drawableHeight = 0;
+	SDL_GL_GetDrawableSize(g_engine.getWindow(), &drawableWidth, &drawableHeight);
+	m_gl.glScissor(x + m_viewportX, drawableHeight - m_viewportY - y - h, w, h);
+}
+
+void SurfaceOpenglCore::resetClipRect()
+{
+	m_batch.flush();
+	m_gl.glDisable(GL_SCISSOR_TEST);
+}
+
+// [SECTION] Read-back
+
+std::uint8_t* SurfaceOpenglCore::readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra)
+{
+	if(!m_context || SDL_GL_GetCurrentContext() != m_context)
+		return nullptr;
+	std::int32_t drawableWidth = 0;
+	std::int32_t drawableHeight = 0;
+	SDL_GL_GetDrawableSize(g_engine.getWindow(), &drawableWidth, &drawableHeight);
+	width = drawableWidth;
+	height = drawableHeight;
+	clearErrors();
+	const std::size_t rowBytes = std::size_t(width) * 4;
+	auto* pixels = static_cast<std::uint8_t*>(SDL_malloc(rowBytes * std::size_t(height)));
+	if(!pixels)
+		return nullptr;
+	m_gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+	m_gl.glPixelStorei(GL_PACK_ROW_LENGTH, width);
+	m_gl.glFinish();
+	// After the swap the back buffer still holds the frame just presented (checked on Mesa), so a
+	// read between frames returns what the player sees.
+	m_gl.glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+	if(m_gl.glGetError() != GL_NO_ERROR)
+	{
+		SDL_free(pixels);
+		return nullptr;
+	}
+
+	// GL reads the bottom row first; with an odd height the middle row stays where it is.
+	std::uint8_t* spare = static_cast<std::uint8_t*>(SDL_malloc(rowBytes));
+	if(!spare)
+	{
+		SDL_free(pixels);
+		return nullptr;
+	}
+	for(std::int32_t row = 0; row < height / 2; ++row)
+	{
+		std::uint8_t* top = pixels + std::size_t(row) * rowBytes;
+		std::uint8_t* bottom = pixels + std::size_t(height - 1 - row) * rowBytes;
+		g_cpuDispatch.copyMemory(spare, top, rowBytes);
+		g_cpuDispatch.copyMemory(top, bottom, rowBytes);
+		g_cpuDispatch.copyMemory(bottom, spare, rowBytes);
+	}
+	SDL_free(spare);
+	bgra = true;
+	return pixels;
+}
+
+// [SECTION] Game view
+
+void SurfaceOpenglCore::beginGameView()
+{
+	m_batch.flush();
+	bindTarget(&m_gameViewTarget, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT);
+	fillRect(0, 0, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, 0, 0, 0, 255);
+}
+
+bool SurfaceOpenglCore::beginSharpening(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH)
+{
+	if(!g_engine.getSharpening() || !m_sharpeningAvailable)
+		return false;
+	useProgram(m_sharpenProgram);
+	// One destination pixel in the game-view target's texture coordinates.
+	m_gl.glUniform2f(m_textureSizeLocation, (1.0f / float(dstW)) * (float(srcW) * (1.0f / float(GAME_VIEW_WIDTH))),
+		(1.0f / float(dstH)) * (float(srcH) * (1.0f / float(GAME_VIEW_HEIGHT))));
+	return true;
+}
+
+void SurfaceOpenglCore::drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
+	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
+{
+	if(g_engine.getAntialiasing() == 2)
+	{
+		if(drawGameViewPrescaled(srcX, srcY, srcW, srcH, dstX, dstY, dstW, dstH))
+			return;
+		// Without a prescale texture the view is scaled by the target's own filter from now on.
+		g_engine.setAntialiasing(1);
+	}
+	m_batch.flush();
+	bool sharpening = beginSharpening(srcW, srcH, dstW, dstH);
+	setBlend(GL_ONE, GL_ZERO, GL_ONE, GL_ZERO);
+	const OpenglCoreTexture& view = m_gameViewTarget;
+	m_batch.addRectangle(view.texture, float(dstX), float(dstY), float(dstX) + float(dstW), float(dstY) + float(dstH),
+		float(srcX) * view.inverseWidth, float(srcY) * view.inverseHeight, float(srcX + srcW) * view.inverseWidth,
+		float(srcY + srcH) * view.inverseHeight, OPAQUE_WHITE);
+	m_batch.flush();
+	setDefaultBlend();
+	if(sharpening)
+		useProgram(m_mainProgram);
+}
+
+bool SurfaceOpenglCore::drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
+	std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
+{
+	std::int32_t width = GAME_VIEW_WIDTH;
+	std::int32_t height = GAME_VIEW_HEIGHT;
+	fitScaledSize(width, height, dstW, dstH, m_maxTextureSize, m_maxTextureSize);
+	// A texture large enough is kept, even when larger than needed: only its corner is used.
+	if(!m_prescaleTexture.texture || m_prescaleWidth < width || m_prescaleHeight < height)
+	{
+		if(!createTexture(m_prescaleTexture, width, height, true, true))
+			return false;
+		m_prescaleWidth = width;
+		m_prescaleHeight = height;
+	}
+
+	// Whole-factor enlargement first: the game-view target's nearest filter turns each of its
+	// pixels into a block of whole pixels.
+	m_batch.flush();
+	bindTarget(&m_prescaleTexture, m_prescaleTexture.width, m_prescaleTexture.height);
+	setBlend(GL_ONE, GL_ZERO, GL_ONE, GL_ZERO);
+	const OpenglCoreTexture& view = m_gameViewTarget;
+	m_batch.addRectangle(view.texture, 0.0f, 0.0f, float(width), float(height), float(srcX) * view.inverseWidth,
+		float(srcY) * view.inverseHeight, float(srcX + srcW) * view.inverseWidth,
+		float(srcY + srcH) * view.inverseHeight, OPAQUE_WHITE);
+	m_batch.flush();
+
+	// Then the prescale texture's linear filter does the rest onto the window.
+	bindTarget(nullptr, g_engine.getWindowWidth(), g_engine.getWindowHeight());
+	bool sharpening = beginSharpening(srcW, srcH, dstW, dstH);
+	m_batch.addRectangle(m_prescaleTexture.texture, float(dstX), float(dstY), float(dstX) + float(dstW),
+		float(dstY) + float(dstH), 0.0f, 0.0f, float(width) * m_prescaleTexture.inverseWidth,
+		float(height) * m_prescaleTexture.inverseHeight, OPAQUE_WHITE);
+	m_batch.flush();
+	setDefaultBlend();
+	if(sharpening)
+		useProgram(m_mainProgram);
+	return true;
+}
+
+// [SECTION] Light maps
+
+void SurfaceOpenglCore::beginLightMap()
+{
+	// Every pixel's colour is multiplied by the light; alpha stays.
+	m_batch.flush();
+	setBlend(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
+	m_gl.glActiveTexture(GL_TEXTURE0);
+	m_gl.glBindTexture(GL_TEXTURE_2D, m_whiteTexture.texture);
+}
+
+void SurfaceOpenglCore::drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
+	std::int32_t columns, std::int32_t rows)
+{
+	// An empty grid has no sample to repeat into the extra row and column.
+	if(columns <= 0 || rows <= 0)
+		return;
+	beginLightMap();
+	const std::int32_t half = cellSize / 2;
+	m_stripVertices.clear();
+	m_stripFirsts.clear();
+	m_stripCounts.clear();
+	// One triangle strip per row of cells; the extra strip and column above and left of the grid
+	// repeat the colours of its first row and column.
+	for(std::int32_t row = -1; row <= rows - 2; ++row)
+	{
+		float top = float(y - cellSize - half + (row + 1) * cellSize);
+		std::int32_t upperRow = std::max(row, 0);
+		std::int32_t lowerRow = row + 1;
+		m_stripFirsts.push_back(GLint(m_stripVertices.size()));
+		for(std::int32_t column = -1; column <= columns - 1; ++column)
+		{
+			float vertexX = float(x - cellSize - half + (column + 1) * cellSize);
+			std::int32_t sampleColumn = std::max(column, 0);
+			const std::uint8_t* lower = lightSample(light, lowerRow, sampleColumn, columns);
+			const std::uint8_t* upper = lightSample(light, upperRow, sampleColumn, columns);
+			m_stripVertices.push_back({vertexX, top + float(cellSize), 0.0f, 1.0f,
+				makeColor(lower[0], lower[1], lower[2], 255), 0.0f});
+			m_stripVertices.push_back({vertexX, top, 0.0f, 0.0f, makeColor(upper[0], upper[1], upper[2], 255), 0.0f});
+		}
+		m_stripCounts.push_back(GLsizei(2 * (columns + 1)));
+	}
+	uploadVertices(m_stripVertices.data(), m_stripVertices.size() * sizeof(BatchVertex));
+	m_gl.glMultiDrawArrays(GL_TRIANGLE_STRIP, m_stripFirsts.data(), m_stripCounts.data(),
+		GLsizei(m_stripCounts.size()));
+	setDefaultBlend();
+	m_stripVertices.clear();
+}
+
+namespace
+{
+struct LightCorner
+{
+	PointF point;
+	float color[3];
+};
+
+// The light at q of the triangle a, b, c.
+void lightAt(const LightCorner& a, const LightCorner& b, const LightCorner& c, PointF q, float result[3])
+{
+	barycentricInterpolate(a.point, b.point, c.point, a.color, b.color, c.color, q, result);
+}
+
+// The brighter of two lights, channel by channel, as an opaque vertex colour.
+VertexColor brighterLight(const float first[3], const float second[3])
+{
+	std::uint8_t channels[3];
+	for(std::int32_t channel = 0; channel < 3; ++channel)
+		channels[channel] = std::uint8_t(std::int32_t(maxFloat(first[channel], second[channel]) * 255.0f) & 0xFF);
+	return {channels[0], channels[1], channels[2], 255};
+}
+
+void setLightCorner(LightCorner& corner, const std::uint8_t* light, std::int32_t row, std::int32_t column,
+	std::int32_t columns, float x, float y)
+{
+	const std::uint8_t* sample = lightSample(light, row, column, columns);
+	corner.point = {x, y};
+	for(std::int32_t channel = 0; channel < 3; ++channel)
+		corner.color[channel] = float(sample[channel]) * 0.003921569f;
+}
+}
+
+void SurfaceOpenglCore::drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y,
+	std::int32_t cellSize, std::int32_t columns, std::int32_t rows)
+{
+	// A cell of no area has no barycentric weights.
+	if(columns <= 0 || rows <= 0 || cellSize <= 0)
+		return;
+	beginLightMap();
+	const std::int32_t half = cellSize / 2;
+	const float c = float(cellSize);
+	const float h = float(half);
+	for(std::int32_t row = -1; row <= rows - 2; ++row)
+	{
+		for(std::int32_t column = -1; column <= columns - 2; ++column)
+		{
+			const float left = float(x - cellSize - half + (column + 1) * cellSize);
+			const float top = float(y - cellSize - half + (row + 1) * cellSize);
+			const std::int32_t upperRow = std::max(row, 0);
+			const std::int32_t leftColumn = std::max(column, 0);
+			LightCorner topLeft, topRight, bottomLeft, bottomRight;
+			setLightCorner(topLeft, light, upperRow, leftColumn, columns, left, top);
+			setLightCorner(topRight, light, upperRow, column + 1, columns, left + c, top);
+			setLightCorner(bottomLeft, light, row + 1, leftColumn, columns, left, top + c);
+			setLightCorner(bottomRight, light, row + 1, column + 1, columns, left + c, top + c);
+
+			// Four triangles over the cell, two per diagonal; every point takes the brighter of the
+			// two triangles that meet there, so a light does not fade along one diagonal only.
+			const LightCorner* triangles[4][3] = {{&topLeft, &topRight, &bottomLeft},
+				{&bottomRight, &topRight, &bottomLeft}, {&bottomLeft, &topLeft, &bottomRight},
+				{&topRight, &topLeft, &bottomRight}};
+			auto lightOf = [&](std::int32_t triangle, PointF q, float result[3]) {
+				lightAt(*triangles[triangle][0], *triangles[triangle][1], *triangles[triangle][2], q, result);
+			};
+			auto brighterOf = [&](std::int32_t first, PointF p, std::int32_t second, PointF q) {
+				float firstLight[3];
+				float secondLight[3];
+				lightOf(first, p, firstLight);
+				lightOf(second, q, secondLight);
+				return brighterLight(firstLight, secondLight);
+			};
+			auto cornerColor = [&](const LightCorner& corner, std::int32_t triangle) {
+				float triangleLight[3];
+				lightOf(triangle, corner.point, triangleLight);
+				return brighterLight(corner.color, triangleLight);
+			};
+			const std::int32_t triangleA = 0;
+			const std::int32_t triangleB = 1;
+			const std::int32_t triangleC = 2;
+			const std::int32_t triangleD = 3;
+			const VertexColor topLeftColor = cornerColor(topLeft, triangleC);
+			const VertexColor topRightColor = cornerColor(topRight, triangleA);
+			const VertexColor bottomLeftColor = cornerColor(bottomLeft, triangleB);
+			const VertexColor bottomRightColor = cornerColor(bottomRight, triangleD);
+			const PointF topMiddle = {left + h, top};
+			const PointF leftMiddle = {left, top + h};
+			const PointF rightMiddle = {left + c, top + h};
+			const PointF bottomMiddle = {left + h, top + c};
+			const PointF middle = {left + h, top + h};
+			const VertexColor topCenter = brighterOf(triangleA, topMiddle, triangleD, topMiddle);
+			const VertexColor leftCenter = brighterOf(triangleA, leftMiddle, triangleC, leftMiddle);
+			const VertexColor rightCenter = brighterOf(triangleB, rightMiddle, triangleD, rightMiddle);
+			const VertexColor bottomCenter = brighterOf(triangleB, bottomMiddle, triangleC, bottomMiddle);
+			const VertexColor center = brighterOf(triangleA, PointF{middle.x - 0.5f, middle.y - 0.5f}, triangleD,
+				PointF{middle.x + 0.5f, middle.y + 0.5f});
+
+			// Each quarter is split along the line from the cell's corner to its centre.
+			auto vertex = [](PointF point, VertexColor color, float u, float v) {
+				return BatchVertex{point.x, point.y, u, v, color, 0.0f};
+			};
+			const PointF topLeftPoint = topLeft.point;
+			const PointF topRightPoint = topRight.point;
+			const PointF bottomLeftPoint = bottomLeft.point;
+			const PointF bottomRightPoint = bottomRight.point;
+			const BatchVertex quarters[4][4] = {
+				{vertex(leftMiddle, leftCenter, 0, 1), vertex(topLeftPoint, topLeftColor, 0, 0),
+					vertex(middle, center, 1, 1), vertex(topMiddle, topCenter, 1, 0)},
+				{vertex(leftMiddle, leftCenter, 0, 0), vertex(bottomLeftPoint, bottomLeftColor, 0, 1),
+					vertex(middle, center, 1, 0), vertex(bottomMiddle, bottomCenter, 1, 1)},
+				{vertex(topMiddle, topCenter, 0, 0), vertex(middle, center, 0, 1),
+					vertex(topRightPoint, topRightColor, 1, 0), vertex(rightMiddle, rightCenter, 1, 1)},
+				{vertex(bottomMiddle, bottomCenter, 0, 1), vertex(middle, center, 0, 0),
+					vertex(bottomRightPoint, bottomRightColor, 1, 1), vertex(rightMiddle, rightCenter, 1, 0)},
+			};
+			for(const auto& quarter : quarters)
+				m_batch.addQuad(0, quarter);
+		}
+	}
+	m_batch.flush();
+	setDefaultBlend();
+}
+
+// [SECTION] 2D drawing
+
+const OpenglCoreTexture* SurfaceOpenglCore::loadPictureTexture(std::uint16_t sheet, bool linear)
+{
+	if(sheet >= m_pictureCount)
+		return nullptr;
+	OpenglCoreTexture& texture = m_pictures[sheet];
+	if(texture.texture)
+		return &texture;
+	std::uint32_t width = 0;
+	std::uint32_t height = 0;
+	std::uint8_t* pixels = Engine::loadPicture(sheet, true, width, height);
+	if(!pixels)
+		return nullptr;
+	bool created = createTexture(texture, std::int32_t(width), std::int32_t(height), linear, false);
+	if(created)
+		uploadTexture(texture, pixels);
+	SDL_free(pixels);
+	return created ? &texture : nullptr;
+}
+
+void SurfaceOpenglCore::addPictureQuad(const OpenglCoreTexture& texture, float dstX, float dstY, float dstW,
+	float dstH, float srcX, float srcY, float srcW, float srcH, VertexColor color)
+{
+	m_batch.addRectangle(texture.texture, dstX, dstY, dstX + dstW, dstY + dstH, srcX * texture.inverseWidth,
+		srcY * texture.inverseHeight, (srcX + srcW) * texture.inverseWidth, (srcY + srcH) * texture.inverseHeight,
+		color);
+}
+
+void SurfaceOpenglCore::drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+	std::int32_t thickness, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
+{
+	const VertexColor color = makeColor(r, g, b, a);
+	const float left = float(x);
+	const float top = float(y);
+	const float right = float(x + w);
+	const float bottom = float(y + h);
+	const float t = float(thickness);
+	// The vertical bars take the full height, the horizontal ones fit between them.
+	m_batch.addRectangle(0, left, top, left + t, bottom, 0.0f, 0.0f, 1.0f, 1.0f, color);
+	m_batch.addRectangle(0, right - t, top, right, bottom, 0.0f, 0.0f, 1.0f, 1.0f, color);
+	m_batch.addRectangle(0, left + t, top, right - t, top + t, 0.0f, 0.0f, 1.0f, 1.0f, color);
+	m_batch.addRectangle(0, left + t, bottom - t, right - t, bottom, 0.0f, 0.0f, 1.0f, 1.0f, color);
+}
+
+void SurfaceOpenglCore::fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r,
+	std::uint32_t g, std::uint32_t b, std::uint32_t a)
+{
+	m_batch.addRectangle(0, float(x), float(y), float(x + w), float(y + h), 0.0f, 0.0f, 1.0f, 1.0f,
+		makeColor(r, g, b, a));
+}
+
+void SurfaceOpenglCore::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin,
+	size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
+	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
+{
+	const OpenglCoreTexture* texture = loadPictureTexture(sheet, false);
+	if(!texture)
+		return;
+	m_batch.bindTexture(texture->texture);
+	const VertexColor baseColor = makeColor(r, g, b, 255);
+	VertexColor color = baseColor;
+	std::int32_t penX = x;
+	std::int32_t penY = y;
+	for(size_t index = begin; index < end; ++index)
+	{
+		const std::uint8_t character = std::uint8_t(text[index]);
+		switch(character)
+		{
+		case 10:
+			penX = x;
+			penY += glyphHeight[0];
+			break;
+		case 13:
+			penX = x;
+			break;
+		case 14:
+			if(index + 4 >= end)
+				return;
+			color = makeColor(std::uint8_t(text[index + 1]), std::uint8_t(text[index + 2]),
+				std::uint8_t(text[index + 3]), 255);
+			index += 3;
+			break;
+		case 15:
+			color = baseColor;
+			break;
+		case 32:
+			penX += glyphX[0] + glyphWidth[32];
+			break;
+		default:
+			addPictureQuad(*texture, float(penX), float(penY), float(glyphWidth[character]),
+				float(glyphHeight[character]), float(glyphX[character]), float(glyphY[character]),
+				float(glyphWidth[character]), float(glyphHeight[character]), color);
+			penX += glyphX[0] + glyphWidth[character];
+			break;
+		}
+	}
+}
+
+void SurfaceOpenglCore::drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY,
+	std::int32_t srcW, std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
+{
+	const OpenglCoreTexture* texture = loadPictureTexture(sheet, g_engine.isAntialiasingOn());
+	if(texture)
+		addPictureQuad(*texture, float(dstX), float(dstY), float(dstW), float(dstH), float(srcX), float(srcY),
+			float(srcW), float(srcH), OPAQUE_WHITE);
+}
+
+void SurfaceOpenglCore::drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY,
+	std::int32_t tileW, std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW,
+	std::int32_t areaH)
+{
+	// An empty tile would never cover the area.
+	if(tileW <= 0 || tileH <= 0)
+		return;
+	const OpenglCoreTexture* texture = loadPictureTexture(sheet, false);
+	if(!texture)
+		return;
+	// Tiles at the right and bottom edges are cut, not scaled.
+	for(std::int32_t rowY = dstY, remainingHeight = areaH; remainingHeight > 0;
+		rowY += tileH, remainingHeight -= tileH)
+	{
+		const std::int32_t rowHeight = std::min(tileH, remainingHeight);
+		for(std::int32_t tileX = dstX, remainingWidth = areaW; remainingWidth > 0;
+			tileX += tileW, remainingWidth -= tileW)
+		{
+			const std::int32_t width = std::min(tileW, remainingWidth);
+			addPictureQuad(*texture, float(tileX), float(rowY), float(width), float(rowHeight), float(srcX),
+				float(srcY), float(width), float(rowHeight), OPAQUE_WHITE);
+		}
+	}
+}
+
+void SurfaceOpenglCore::drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX,
+	std::int32_t dstY, std::int32_t w, std::int32_t h)
+{
+	const OpenglCoreTexture* texture = loadPictureTexture(sheet, false);
+	if(texture)
+		addPictureQuad(*texture, float(dstX), float(dstY), float(w), float(h), float(srcX), float(srcY), float(w),
+			float(h), OPAQUE_WHITE);
+}
+
+void SurfaceOpenglCore::drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY,
+	std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH)
+{
+	m_atlas.drawSprite(spriteId, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
+}
+
+void SurfaceOpenglCore::drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y)
+{
+	drawSpriteScaled(spriteId, x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize, 0, 0, SpriteAtlas::cellSize,
+		SpriteAtlas::cellSize);
+}
+
+void SurfaceOpenglCore::drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX,
+	std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
+	std::int32_t srcH, std::uint32_t outfitColors)
+{
+	m_atlas.drawColoredSprite(baseId, maskId, outfitColors, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
+}
+
+void SurfaceOpenglCore::drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
+	std::uint32_t outfitColors)
+{
+	drawColoredSpriteScaled(baseId, maskId, x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize, 0, 0,
+		SpriteAtlas::cellSize, SpriteAtlas::cellSize, outfitColors);
+}
+
+void SurfaceOpenglCore::drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels,
+	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
+	std::int32_t srcW, std::int32_t srcH)
+{
+	m_automap.draw(areaKey, dirty, pixels, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
+}
