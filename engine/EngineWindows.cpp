@@ -27,9 +27,20 @@ void Engine::showDialog(GUI_Window* window, bool onTop)
 		m_waitingDialogs.push_back(window);
 }
 
+GUI_Window* Engine::findDialog(std::int32_t dialogType) const
+{
+	if(m_currentDialog && m_currentDialog->getDialogType() == dialogType)
+		return m_currentDialog;
+	for(GUI_Window* dialog : m_waitingDialogs)
+		if(dialog->getDialogType() == dialogType)
+			return dialog;
+	return nullptr;
+}
+
+// A second close of the same dialog would delete it twice.
 void Engine::closeDialog(GUI_Window* window)
 {
-	if(std::find(m_closedDialogs.begin(), m_closedDialogs.end(), window) != m_closedDialogs.end())
+	if(!window || std::find(m_closedDialogs.begin(), m_closedDialogs.end(), window) != m_closedDialogs.end())
 		return;
 	if(window == m_currentDialog)
 	{
