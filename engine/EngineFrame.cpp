@@ -2,8 +2,11 @@
 
 #include "engine/Globals.h"
 #include "engine/Program.h"
+#include "foundation/DebugLog.h"
 #include "game/Chat.h"
 #include "gui/GUI_ContextMenu.h"
+#include "gui/GUI_Panel.h"
+#include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_ToolTip.h"
 #include "gui/GUI_Window.h"
 #include "gui/Skin.h"
@@ -85,7 +88,7 @@ void drawStrip(Surface& surface, const SkinPicture& strip, std::int32_t x, std::
 
 // One frame through the current surface, back to front: the game screen or, out of the game, the
 // background and the main menu; then the statistics, the renderer information, the current dialog,
-// the tooltip and last the context menu.
+// the diagnostics console, the tooltip and last the context menu.
 void Engine::renderFrame()
 {
 	if(!m_surface)
@@ -106,6 +109,8 @@ void Engine::renderFrame()
 								  : m_windowWidth - RENDERER_INFO_INDENT);
 	if(m_currentDialog)
 		m_currentDialog->render();
+	if(m_showDebugLog)
+		DebugLog::render(0, 0, m_windowWidth, m_windowHeight);
 	if(m_toolTip)
 		m_toolTip->render();
 	if(m_contextMenu)
@@ -130,7 +135,12 @@ void Engine::drawGameScreen()
 	g_map.drawOverlays(view.x, view.y, view.w, view.h, m_gameViewScale, m_tileSize);
 	surface.resetClipRect();
 	g_chat.render(m_consoleRect);
+	for(GUI_Panel* panel : m_sidePanels)
+		panel->render();
 	drawSidebarButtons();
+	// Its sidebar leaves it out; drawn last, it floats over every sidebar it is dragged across.
+	if(m_draggedPanelWindow)
+		m_draggedPanelWindow->render();
 }
 
 // The button rectangles are made here, each frame, and the mouse handling hit-tests the ones of
@@ -193,7 +203,40 @@ void Engine::drawRendererInfo(std::int32_t x)
 	line("VRAM: %u MB", unsigned(m_surface->getMemoryMB()));
 }
 
-// Places the sidebars, the game view and the console for the window size, once they exist.
+// A sidebar that no longer fits is deleted at once with its windows; it leaves the list before its
+// windows' close handlers run, so they never meet a half-deleted sidebar.
 void Engine::updateLayout()
 {
+	std::vector<std::int32_t> ids;
+	for(GUI_Panel* panel : m_sidePanels)
+		ids.push_back(panel->getId());
+	ScreenLayout layout = computeScreenLayout(m_windowWidth, m_windowHeight, m_consoleHeight, getMainPanelHeight(), ids);
+	size_t index = 0;
+	for(const SidebarPlace& place : layout.sidebars)
+	{
+		GUI_Panel* panel = m_sidePanels[index];
+		if(!place.fits)
+		{
+			m_sidePanels.erase(m_sidePanels.begin() + std::ptrdiff_t(index));
+			delete panel;
+			continue;
+		}
+		panel->setRect(place.rect);
+		// Sidebar 1 is as high as its windows; the others may have to shrink or close some.
+		if(panel->getId() != FIXED_RIGHT_SIDEBAR_ID)
+			panel->makeRoom(0);
+		++index;
+	}
+	m_gameAreaRect = layout.gameAreaRect;
+	m_gameViewRect = layout.gameViewRect;
+	m_consoleRect = layout.consoleRect;
+	m_tileSize = layout.tileSize;
+	m_gameViewScale = layout.gameViewScale;
+	m_consoleHeight = layout.consoleHeight;
+	m_lastLeftSidebarId = layout.lastLeftSidebarId;
+	m_lastRightSidebarId = layout.lastRightSidebarId;
+	m_hasLeftSidebars = layout.hasLeftSidebars;
+	m_hasRightSidebars = layout.hasRightSidebars;
+	m_roomForLeftSidebar = layout.roomForSidebar;
+	m_roomForRightSidebar = layout.roomForSidebar;
 }

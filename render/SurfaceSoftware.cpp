@@ -493,8 +493,15 @@ void SurfaceSoftware::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t
 
 // [SECTION] Sprites
 
-SDL_Surface* SurfaceSoftware::cacheSprite(std::uint64_t key, SDL_Surface* image)
+SDL_Surface* SurfaceSoftware::cacheSprite(std::uint64_t key, std::uint8_t* pixels)
 {
+	if(!pixels)
+		return nullptr;
+	SDL_Surface* image = wrapPixels(pixels, SPRITE_SIZE, SPRITE_SIZE);
+	if(!image)
+		return nullptr;
+	SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_BLEND);
+	SDL_SetSurfaceRLE(image, 1);
 	if(m_sprites.insert(key, image))
 		return image;
 	SDL_FreeSurface(image);
@@ -503,29 +510,13 @@ SDL_Surface* SurfaceSoftware::cacheSprite(std::uint64_t key, SDL_Surface* image)
 
 SDL_Surface* SurfaceSoftware::loadSpriteImage(std::uint64_t key, std::uint32_t spriteId)
 {
-	std::uint8_t* pixels = g_engine.loadSprite(spriteId, true);
-	if(!pixels)
-		return nullptr;
-	SDL_Surface* image = wrapPixels(pixels, SPRITE_SIZE, SPRITE_SIZE);
-	if(!image)
-		return nullptr;
-	SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_BLEND);
-	SDL_SetSurfaceRLE(image, 1);
-	return cacheSprite(key, image);
+	return cacheSprite(key, g_engine.loadSprite(spriteId, true));
 }
 
 SDL_Surface* SurfaceSoftware::loadColoredSpriteImage(std::uint64_t key, std::uint32_t baseId,
 	std::uint32_t maskId, std::uint32_t outfitColors)
 {
-	std::uint8_t* pixels = g_engine.loadColoredSprite(baseId, maskId, outfitColors, true);
-	if(!pixels)
-		return nullptr;
-	SDL_Surface* image = wrapPixels(pixels, SPRITE_SIZE, SPRITE_SIZE);
-	if(!image)
-		return nullptr;
-	SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_BLEND);
-	SDL_SetSurfaceRLE(image, 1);
-	return cacheSprite(key, image);
+	return cacheSprite(key, g_engine.loadColoredSprite(baseId, maskId, outfitColors, true));
 }
 
 SDL_Surface* SurfaceSoftware::getSpriteImage(std::uint32_t spriteId)

@@ -117,8 +117,9 @@ private:
 	SDL_Surface* loadSpriteImage(std::uint64_t key, std::uint32_t spriteId);
 	SDL_Surface* loadColoredSpriteImage(std::uint64_t key, std::uint32_t baseId, std::uint32_t maskId,
 		std::uint32_t outfitColors);
-	// Takes a loaded sprite into the cache, or frees it when the cache reported a broken order.
-	SDL_Surface* cacheSprite(std::uint64_t key, SDL_Surface* image);
+	// Wraps fetched sprite pixels (null when the fetch failed) in a blended image and takes it into
+	// the cache; frees it when the cache reported a broken order.
+	SDL_Surface* cacheSprite(std::uint64_t key, std::uint8_t* pixels);
 	void blitSprite(SDL_Surface* image, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH,
 		std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH);
 

@@ -5,6 +5,7 @@
 #include "engine/SurfaceFactories.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/DebugLog.h"
+#include "gui/GUI_Console.h"
 #include "foundation/MessageBox.h"
 #include "render/SurfaceStandIn.h"
 #include "support/PreferenceFolder.h"
@@ -241,9 +242,9 @@ TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 	EXPECT_STREQ(g_engine.getSurface()->getEngineName(), "Software");
 	EXPECT_TRUE(g_messages.empty());
 	std::vector<std::string> lines;
-	for(const DebugLogLine& line : DebugLog::getLines())
+	for(const ConsoleMessage& line : DebugLog::getLines())
 	{
-		EXPECT_EQ(line.m_kind, DEBUG_LOG_INFORMATION);
+		EXPECT_EQ(line.m_speaker, "Information");
 		lines.push_back(line.m_text);
 	}
 	EXPECT_EQ(lines, (std::vector<std::string>{"Direct3D9: not available in this build.",
