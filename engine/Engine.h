@@ -281,8 +281,6 @@ public:
 	const Rect& getConsoleRect() const { return m_consoleRect; }
 	std::int32_t getTileSize() const { return m_tileSize; }
 	float getGameViewScale() const { return m_gameViewScale; }
-	// The sidebars in creation order.
-	const std::vector<GUI_Panel*>& getSidePanels() const { return m_sidePanels; }
 	std::int32_t getWindowWidth() const { return m_windowWidth; }
 	std::int32_t getWindowHeight() const { return m_windowHeight; }
 	std::uint8_t getRendererId() const { return m_rendererId; }
@@ -452,6 +450,23 @@ public:
 	bool isAutoScreenshotPending() const { return m_autoScreenshotPending; }
 
 	// [SECTION] Accessors: side panels and NPC trade
+
+	// The highest left sidebar (-1 none) and extra right sidebar (1 none) to build on entering the
+	// game; the layout keeps them up to date.
+	std::int32_t getLastLeftSidebarId() const { return m_lastLeftSidebarId; }
+	void setLastLeftSidebarId(std::int32_t id) { m_lastLeftSidebarId = id; }
+	std::int32_t getLastRightSidebarId() const { return m_lastRightSidebarId; }
+	void setLastRightSidebarId(std::int32_t id) { m_lastRightSidebarId = id; }
+	// The panel windows to reopen on entering the game, in sidebar order and top to bottom.
+	const std::vector<std::uint32_t>& getReopenWindows() const { return m_reopenWindows; }
+	void setReopenWindows(std::vector<std::uint32_t> ids) { m_reopenWindows = std::move(ids); }
+	// Buttons 0 to 3: open a left sidebar, close the last left one, open a right one, close the last
+	// right one; state 0 idle, 1 pressed with the pointer on it, 2 pressed with the pointer off it.
+	void setSidebarButtonState(std::uint8_t button, std::uint8_t state)
+	{
+		if(button < 4)
+			m_sidebarButtonStates[button] = state;
+	}
 
 	std::uint8_t getBattleSortMethod() const { return m_battleSortMethod; }
 	void setBattleSortMethod(std::uint8_t method) { m_battleSortMethod = method; }

@@ -8,6 +8,17 @@
 
 #include <algorithm>
 
+namespace
+{
+// Container windows (64 and up), the player trade (9) and the NPC trade (11) are never reopened;
+// no window has the id 13.
+bool isRemembered(std::int32_t panelWindowId)
+{
+	return panelWindowId >= 1 && panelWindowId <= 25 && panelWindowId != 9 && panelWindowId != 11 &&
+	       panelWindowId != 13;
+}
+}
+
 // Windows are never deleted by the code that closes them: closed dialogs and retired sidebars
 // wait in the closed lists until deleteClosedWindows, so a handler may still read the window it
 // has just closed.
@@ -92,11 +103,6 @@ void Engine::discardToolTip()
 	m_toolTip = nullptr;
 }
 
-void Engine::closeSidePanels()
-{
-	m_closedPanels.insert(m_closedPanels.end(), m_sidePanels.begin(), m_sidePanels.end());
-	m_sidePanels.clear();
-}
 
 void Engine::deleteClosedWindows()
 {
@@ -138,4 +144,95 @@ void Engine::resizePanelWindow(GUI_PanelWindow* window, std::int32_t width, std:
 {
 	if(GUI_PanelWindow::isLive(window) && window->getPanel())
 		window->getPanel()->resizeWindow(window, width, height);
+}
+
+void Engine::closeSidePanels()
+{
+	if(!m_sidePanels.empty())
+	{
+		m_reopenWindows.clear();
+		for(GUI_Panel* panel : m_sidePanels)
+			for(GUI_PanelWindow* window : panel->getWindows())
+			{
+				std::int32_t id = window->getId();
+				if(!isRemembered(id))
+					continue;
+				m_savedWindowPanels[std::uint32_t(id)] = panel->getId();
+				m_reopenWindows.push_back(std::uint32_t(id));
+			}
+	}
+	m_closedPanels.insert(m_closedPanels.end(), m_sidePanels.begin(), m_sidePanels.end());
+	m_sidePanels.clear();
+}
+
+bool Engine::dockPanelWindow(GUI_PanelWindow* window, std::int32_t sidebarId)
+{
+	std::int32_t height = window->getDockedRect().h;
+	GUI_Panel* target = nullptr;
+	if(sidebarId != -1)
+	{
+		auto named = std::find_if(m_sidePanels.begin(), m_sidePanels.end(),
+			[sidebarId](GUI_Panel* panel) { return panel->getId() == sidebarId; });
+		if(named != m_sidePanels.end() && ((*named)->getFreeHeight() >= height || (*named)->tryAddWindow(window)))
+			target = *named;
+	}
+	else
+	{
+		for(GUI_Panel* panel : m_sidePanels)
+			if(panel->getFreeHeight() >= height)
+			{
+				target = panel;
+				break;
+			}
+		// None has the room: the first that can make it, by shrinking the window or its neighbours.
+		for(size_t i = 0; !target && i < m_sidePanels.size(); ++i)
+			if(m_sidePanels[i]->tryAddWindow(window))
+				target = m_sidePanels[i];
+	}
+	if(!target)
+		return false;
+	if(GUI_Panel* old = window->getPanel())
+		old->removeWindow(window, false);
+	target->addWindow(window);
+	window->setPanel(target);
+	return true;
+}
+
+GUI_PanelWindow* Engine::findPanelWindow(std::int32_t panelWindowId) const
+{
+	for(GUI_Panel* panel : m_sidePanels)
+		if(GUI_PanelWindow* window = panel->findWindow(panelWindowId))
+			return window;
+	return nullptr;
+}
+
+void Engine::closePanelWindow(GUI_PanelWindow* window)
+{
+	for(GUI_Panel* panel : m_sidePanels)
+		panel->removeWindow(window, false);
+	delete window;
+}
+
+std::int32_t Engine::getMainPanelHeight() const
+{
+	for(GUI_Panel* panel : m_sidePanels)
+		if(panel->getId() == FIXED_RIGHT_SIDEBAR_ID)
+			return panel->getRect().h - panel->getFreeHeight();
+	return 0;
+}
+
+std::int32_t Engine::getSavedWindowHeight(std::uint32_t panelWindowId) const
+{
+	auto found = m_savedWindowHeights.find(panelWindowId);
+	return found == m_savedWindowHeights.end() ? 0 : found->second;
+}
+
+std::int32_t Engine::takeSavedWindowPanel(std::uint32_t panelWindowId)
+{
+	auto found = m_savedWindowPanels.find(panelWindowId);
+	if(found == m_savedWindowPanels.end())
+		return -1;
+	std::int32_t sidebarId = found->second;
+	m_savedWindowPanels.erase(found);
+	return sidebarId;
 }
