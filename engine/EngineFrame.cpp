@@ -204,13 +204,18 @@ void Engine::drawRendererInfo(std::int32_t x)
 }
 
 // A sidebar that no longer fits is deleted at once with its windows; it leaves the list before its
-// windows' close handlers run, so they never meet a half-deleted sidebar.
+// windows' close handlers run, so they never meet a half-deleted sidebar. Out of the game there are
+// no sidebars to place, and laying them out would forget how many to build on entering the game
+// (a console height changed from the main menu's options would do that).
 void Engine::updateLayout()
 {
+	if(!m_inGame)
+		return;
 	std::vector<std::int32_t> ids;
 	for(GUI_Panel* panel : m_sidePanels)
 		ids.push_back(panel->getId());
-	ScreenLayout layout = computeScreenLayout(m_windowWidth, m_windowHeight, m_consoleHeight, getMainPanelHeight(), ids);
+	ScreenLayout layout =
+		computeScreenLayout(m_windowWidth, m_windowHeight, m_consoleHeight, getMainPanelHeight(), ids);
 	size_t index = 0;
 	for(const SidebarPlace& place : layout.sidebars)
 	{

@@ -15,6 +15,21 @@ namespace
 const std::int32_t PROVISIONAL_MAIN_PANEL_HEIGHT = 1000;
 // With direction 8 the map drops every tile and missile.
 const std::uint8_t SHIFT_DROP_ALL = 8;
+
+// The windows reopened once the sidebars exist, each by its toggle, so that a window remembered
+// twice ends up closed. The spell list is remembered but not reopened.
+struct ReopenedWindow
+{
+	PanelWindowId id;
+	void (*toggle)();
+};
+const ReopenedWindow REOPENED_WINDOWS[] = {
+	{PANEL_WINDOW_SKILLS, toggleSkillsWindow},
+	{PANEL_WINDOW_STATISTICS, openStatisticsWindow},
+	{PANEL_WINDOW_BATTLE_LIST, toggleBattleList},
+	{PANEL_WINDOW_VIP_LIST, toggleVipList},
+	{PANEL_WINDOW_PARTY_LIST, togglePartyList},
+};
 }
 
 // The sidebars and panel windows are built anew on every entry: first what was open is recorded
@@ -45,22 +60,22 @@ void Engine::enterGame()
 	bool controlButtons = false;
 	for(std::uint32_t id : reopen)
 	{
-		if(id == 3 && !minimap)
+		if(id == PANEL_WINDOW_MINIMAP && !minimap)
 		{
 			buildMinimapPanel();
 			minimap = true;
 		}
-		else if(id == 4 && !statusBars)
+		else if(id == PANEL_WINDOW_STATUS_BARS && !statusBars)
 		{
 			buildStatusBars();
 			statusBars = true;
 		}
-		else if((id == 1 || id == 2) && !inventory)
+		else if((id == PANEL_WINDOW_INVENTORY || id == PANEL_WINDOW_INVENTORY_MINIMISED) && !inventory)
 		{
-			buildInventoryPanel(id == 2);
+			buildInventoryPanel(id == PANEL_WINDOW_INVENTORY_MINIMISED);
 			inventory = true;
 		}
-		else if(id == 5 && !controlButtons)
+		else if(id == PANEL_WINDOW_CONTROL_BUTTONS && !controlButtons)
 		{
 			buildControlButtons();
 			controlButtons = true;
@@ -88,30 +103,10 @@ void Engine::enterGame()
 		for(std::int32_t id = FIRST_LEFT_SIDEBAR_ID; id <= m_lastLeftSidebarId; ++id)
 			m_sidePanels.push_back(new GUI_Panel(Rect(0, 0, SIDEBAR_WIDTH, m_windowHeight), id));
 
-	// The spell list is remembered but not reopened; a window named twice is toggled twice.
 	for(std::uint32_t id : reopen)
-	{
-		switch(id)
-		{
-			case 6:
-				toggleSkillsWindow();
-				break;
-			case 7:
-				openStatisticsWindow();
-				break;
-			case 8:
-				toggleBattleList();
-				break;
-			case 10:
-				toggleVipList();
-				break;
-			case 16:
-				togglePartyList();
-				break;
-			default:
-				break;
-		}
-	}
+		for(const ReopenedWindow& window : REOPENED_WINDOWS)
+			if(window.id == std::int32_t(id))
+				window.toggle();
 	updateLayout();
 	m_savedWindowPanels.clear();
 }

@@ -5,17 +5,22 @@
 #include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_ToolTip.h"
 #include "gui/GUI_Window.h"
+#include "ui/panels/SidebarWindows.h"
 
 #include <algorithm>
 
 namespace
 {
-// Container windows (64 and up), the player trade (9) and the NPC trade (11) are never reopened;
-// no window has the id 13.
+// Container windows and the two trade windows are never reopened; ids up to 25 are kept for
+// kinds of window to come, and no window has the id 13.
+const std::int32_t LAST_REMEMBERED_WINDOW_ID = 25;
+const std::int32_t UNUSED_WINDOW_ID = 13;
+
 bool isRemembered(std::int32_t panelWindowId)
 {
-	return panelWindowId >= 1 && panelWindowId <= 25 && panelWindowId != 9 && panelWindowId != 11 &&
-	       panelWindowId != 13;
+	return panelWindowId >= PANEL_WINDOW_INVENTORY && panelWindowId <= LAST_REMEMBERED_WINDOW_ID &&
+	       panelWindowId != PANEL_WINDOW_PLAYER_TRADE && panelWindowId != PANEL_WINDOW_NPC_TRADE &&
+	       panelWindowId != UNUSED_WINDOW_ID;
 }
 }
 

@@ -44,7 +44,8 @@ ScreenLayout computeScreenLayout(std::int32_t width, std::int32_t height, std::i
 			{
 				if(layout.lastRightSidebarId == FIXED_RIGHT_SIDEBAR_ID || layout.lastRightSidebarId < id)
 					layout.lastRightSidebarId = id;
-				place = {true, Rect(width - (id - FIRST_EXTRA_RIGHT_SIDEBAR_ID + 2) * SIDEBAR_WIDTH, top, SIDEBAR_WIDTH, height)};
+				std::int32_t x = width - (id - FIRST_EXTRA_RIGHT_SIDEBAR_ID + 2) * SIDEBAR_WIDTH;
+				place = {true, Rect(x, top, SIDEBAR_WIDTH, height)};
 				layout.hasRightSidebars = true;
 			}
 			else

@@ -100,6 +100,20 @@ TEST_F(EnterGame, WindowsWithoutARememberedSidebarLeaveSidebarOneToTheMainWindow
 		}
 }
 
+TEST_F(EnterGame, AConsoleHeightChangedOutOfTheGameKeepsTheSidebarsToBuild)
+{
+	resize(1920, 1080);
+	g_engine.setLastRightSidebarId(1001);
+	g_engine.setLastLeftSidebarId(2000);
+	g_engine.setConsoleHeight(200);
+	EXPECT_EQ(g_engine.getLastRightSidebarId(), 1001);
+	EXPECT_EQ(g_engine.getLastLeftSidebarId(), 2000);
+	g_engine.enterGame();
+	EXPECT_EQ(sidebars().size(), 5u);
+	// In the game the layout gives the console what the tile size leaves: 1080 - (11 x 79 + 4).
+	EXPECT_EQ(g_engine.getConsoleHeight(), 207);
+}
+
 TEST_F(EnterGame, AWindowNamedTwiceIsToggledTwiceAndEndsClosed)
 {
 	g_engine.setReopenWindows({8, 6, 8, 10});

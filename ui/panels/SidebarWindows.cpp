@@ -9,20 +9,6 @@ namespace
 {
 const std::int32_t WINDOW_WIDTH = 172;
 
-enum PanelWindowId : std::int32_t
-{
-	INVENTORY = 1,
-	INVENTORY_MINIMISED = 2,
-	MINIMAP = 3,
-	STATUS_BARS = 4,
-	CONTROL_BUTTONS = 5,
-	SKILLS = 6,
-	STATISTICS = 7,
-	BATTLE_LIST = 8,
-	VIP_LIST = 10,
-	PARTY_LIST = 16
-};
-
 // Remembered heights below this are no real window height.
 const std::int32_t SMALLEST_SAVED_HEIGHT = 38;
 const std::int32_t DEFAULT_HEIGHT = 119;
@@ -65,49 +51,49 @@ void toggleWindow(std::int32_t id)
 
 void buildMinimapPanel()
 {
-	if(!g_engine.findPanelWindow(MINIMAP))
-		buildMainWindow(MINIMAP, 117);
+	if(!g_engine.findPanelWindow(PANEL_WINDOW_MINIMAP))
+		buildMainWindow(PANEL_WINDOW_MINIMAP, 117);
 }
 
 void buildStatusBars()
 {
-	if(!g_engine.findPanelWindow(STATUS_BARS))
-		buildMainWindow(STATUS_BARS, 32);
+	if(!g_engine.findPanelWindow(PANEL_WINDOW_STATUS_BARS))
+		buildMainWindow(PANEL_WINDOW_STATUS_BARS, 32);
 }
 
 void buildInventoryPanel(bool minimised)
 {
-	if(!g_engine.findPanelWindow(INVENTORY) && !g_engine.findPanelWindow(INVENTORY_MINIMISED))
-		buildMainWindow(minimised ? INVENTORY_MINIMISED : INVENTORY, minimised ? 64 : 170);
+	if(!g_engine.findPanelWindow(PANEL_WINDOW_INVENTORY) && !g_engine.findPanelWindow(PANEL_WINDOW_INVENTORY_MINIMISED))
+		buildMainWindow(minimised ? PANEL_WINDOW_INVENTORY_MINIMISED : PANEL_WINDOW_INVENTORY, minimised ? 64 : 170);
 }
 
 void buildControlButtons()
 {
-	if(!g_engine.findPanelWindow(CONTROL_BUTTONS))
-		buildMainWindow(CONTROL_BUTTONS, 26);
+	if(!g_engine.findPanelWindow(PANEL_WINDOW_CONTROL_BUTTONS))
+		buildMainWindow(PANEL_WINDOW_CONTROL_BUTTONS, 26);
 }
 
 void toggleSkillsWindow()
 {
-	toggleWindow(SKILLS);
+	toggleWindow(PANEL_WINDOW_SKILLS);
 }
 
 void openStatisticsWindow()
 {
-	toggleWindow(STATISTICS);
+	toggleWindow(PANEL_WINDOW_STATISTICS);
 }
 
 void toggleBattleList()
 {
-	toggleWindow(BATTLE_LIST);
+	toggleWindow(PANEL_WINDOW_BATTLE_LIST);
 }
 
 void toggleVipList()
 {
-	toggleWindow(VIP_LIST);
+	toggleWindow(PANEL_WINDOW_VIP_LIST);
 }
 
 void togglePartyList()
 {
-	toggleWindow(PARTY_LIST);
+	toggleWindow(PANEL_WINDOW_PARTY_LIST);
 }
