@@ -223,7 +223,8 @@ TEST_F(BackEndSelection, AnIdBeyondTheTableFallsBackWithoutMakingAnything)
 TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 {
 	// The real table: Direct3D and the back ends not built yet decline without a box, leaving an
-	// Information line, and the software back end binds to the window.
+	// Information line; OpenGL Legacy, which the dummy video driver cannot give a GL window, says so
+	// in a non-fatal box; and the software back end binds to the window.
 	TestPictureFile pictures;
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -240,7 +241,8 @@ TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 		ASSERT_TRUE(g_running);
 	EXPECT_EQ(g_engine.getRendererId(), RENDERER_SOFTWARE);
 	EXPECT_STREQ(g_engine.getSurface()->getEngineName(), "Software");
-	EXPECT_TRUE(g_messages.empty());
+	EXPECT_EQ(g_messages,
+		(std::vector<std::string>{"Quellmark Client - Error: OpenGL Legacy: Failed to create OpenGL window."}));
 	std::vector<std::string> lines;
 	for(const ConsoleMessage& line : DebugLog::getLines())
 	{
@@ -248,7 +250,7 @@ TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 		lines.push_back(line.m_text);
 	}
 	EXPECT_EQ(lines, (std::vector<std::string>{"Direct3D9: not available in this build.",
-		"OpenGL Legacy: not available in this build.", "OpenGL Core: not available in this build.",
+		"OpenGL Core: not available in this build.",
 		"Direct3D11: not available in this build.", "Vulkan: not available in this build."}));
 	g_engine.renderFrame();
 	g_engine.shutdown();
