@@ -19,6 +19,7 @@
 // [SECTION] Fields
 
 #include "engine/HotkeyUsage.h"
+#include "engine/ScreenLayout.h"
 #include "engine/ThingLocation.h"
 #include "engine/VipData.h"
 #include "foundation/Rect.h"
@@ -109,13 +110,6 @@ const std::uint8_t FONT_COUNT = 3;
 const std::int32_t MINIMUM_WINDOW_WIDTH = 800;
 const std::int32_t MINIMUM_WINDOW_HEIGHT = 600;
 
-// Sidebar ids: -1 no left sidebar, 1 the fixed right one, extra right ones from 1000 and left
-// ones from 2000 upwards.
-const std::int32_t NO_LEFT_SIDEBAR_ID = -1;
-const std::int32_t FIXED_RIGHT_SIDEBAR_ID = 1;
-const std::int32_t FIRST_EXTRA_RIGHT_SIDEBAR_ID = 1000;
-const std::int32_t FIRST_LEFT_SIDEBAR_ID = 2000;
-
 class Engine
 {
 public:
@@ -177,7 +171,10 @@ public:
 	// Places the dialog and makes it current; without onTop it waits behind a current one, with
 	// onTop the current one waits first in line.
 	void showDialog(GUI_Window* window, bool onTop);
-	// Queues the dialog for deletion; the first waiting one becomes current in its place.
+	// The current dialog of the type, else the first waiting one; never a closed one.
+	GUI_Window* findDialog(std::int32_t dialogType) const;
+	// Queues the dialog for deletion; the first waiting one becomes current in its place. Closing
+	// a dialog that is already closed does nothing.
 	void closeDialog(GUI_Window* window);
 	void closeDialogs();
 	// Takes ownership of the menu, replacing one that is open, and places it at the point.
@@ -187,10 +184,32 @@ public:
 	// discards it.
 	void showToolTip(std::int32_t x, std::int32_t y, const std::string& text, std::uint32_t delay);
 	void discardToolTip();
+	// Records the open panel windows as the ones to reopen, then retires every sidebar.
 	void closeSidePanels();
 	void deleteClosedWindows();
 	void dropPanelWindow(GUI_PanelWindow* window, std::int32_t x, std::int32_t y);
 	void resizePanelWindow(GUI_PanelWindow* window, std::int32_t width, std::int32_t height);
+	// Docks the window in the sidebar with the id, or with -1 in the first one that has or can make
+	// room. False when none takes it; the caller then deletes the window.
+	bool dockPanelWindow(GUI_PanelWindow* window, std::int32_t sidebarId);
+	GUI_PanelWindow* findPanelWindow(std::int32_t panelWindowId) const;
+	// Deletes the window at once; its close handler runs.
+	void closePanelWindow(GUI_PanelWindow* window);
+	// The height the windows of sidebar 1 take, 0 without it.
+	std::int32_t getMainPanelHeight() const;
+	// The remembered height of a kind of panel window, 0 when none.
+	std::int32_t getSavedWindowHeight(std::uint32_t panelWindowId) const;
+	void setSavedWindowHeight(std::uint32_t panelWindowId, std::int32_t height)
+	{
+		m_savedWindowHeights[panelWindowId] = height;
+	}
+	// The remembered sidebar of a kind of panel window, forgotten by the call; -1 when none.
+	std::int32_t takeSavedWindowPanel(std::uint32_t panelWindowId);
+
+	// Builds the sidebars and reopens the remembered panel windows once the game server has
+	// accepted the character; leaveGame deletes every dialog and sidebar again.
+	void enterGame();
+	void leaveGame();
 
 	void loadConfig();
 	void saveConfig();
@@ -258,6 +277,10 @@ public:
 	std::uint32_t getWindowId() const { return m_windowId; }
 	std::unique_ptr<Surface>& getSurface() { return m_surface; }
 	Rect& getGameViewRect() { return m_gameViewRect; }
+	const Rect& getGameAreaRect() const { return m_gameAreaRect; }
+	const Rect& getConsoleRect() const { return m_consoleRect; }
+	std::int32_t getTileSize() const { return m_tileSize; }
+	float getGameViewScale() const { return m_gameViewScale; }
 	std::int32_t getWindowWidth() const { return m_windowWidth; }
 	std::int32_t getWindowHeight() const { return m_windowHeight; }
 	std::uint8_t getRendererId() const { return m_rendererId; }
@@ -314,6 +337,8 @@ public:
 	void setShowFps(bool on) { m_showFps = on; }
 	bool getShowPing() const { return m_showPing; }
 	void setShowPing(bool on) { m_showPing = on; }
+	bool getShowRendererInfo() const { return m_showRendererInfo; }
+	void setShowRendererInfo(bool on) { m_showRendererInfo = on; }
 	bool isLightingEnabled() const { return m_lightingMode != LIGHTING_OFF; }
 	void setLightingEnabled(bool on) { m_lightingMode = on ? LIGHTING_PLAIN : LIGHTING_OFF; }
 	std::uint8_t getLightingMode() const { return m_lightingMode; }
@@ -426,6 +451,23 @@ public:
 
 	// [SECTION] Accessors: side panels and NPC trade
 
+	// The highest left sidebar (-1 none) and extra right sidebar (1 none) to build on entering the
+	// game; the layout keeps them up to date.
+	std::int32_t getLastLeftSidebarId() const { return m_lastLeftSidebarId; }
+	void setLastLeftSidebarId(std::int32_t id) { m_lastLeftSidebarId = id; }
+	std::int32_t getLastRightSidebarId() const { return m_lastRightSidebarId; }
+	void setLastRightSidebarId(std::int32_t id) { m_lastRightSidebarId = id; }
+	// The panel windows to reopen on entering the game, in sidebar order and top to bottom.
+	const std::vector<std::uint32_t>& getReopenWindows() const { return m_reopenWindows; }
+	void setReopenWindows(std::vector<std::uint32_t> ids) { m_reopenWindows = std::move(ids); }
+	// Buttons 0 to 3: open a left sidebar, close the last left one, open a right one, close the last
+	// right one; state 0 idle, 1 pressed with the pointer on it, 2 pressed with the pointer off it.
+	void setSidebarButtonState(std::uint8_t button, std::uint8_t state)
+	{
+		if(button < 4)
+			m_sidebarButtonStates[button] = state;
+	}
+
 	std::uint8_t getBattleSortMethod() const { return m_battleSortMethod; }
 	void setBattleSortMethod(std::uint8_t method) { m_battleSortMethod = method; }
 	std::uint8_t getBuddySortMethod() const { return m_vipSortMethod; }
@@ -526,8 +568,14 @@ private:
 	// Hands text[begin, end) to the surface in the font's glyphs, the pen starting at x, y.
 	void drawTextRange(std::uint8_t font, std::int32_t x, std::int32_t y, const std::string& text, size_t begin,
 		size_t end, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+	// The in-game part of the frame: game view and its frame, overlays, chat, sidebars and their
+	// buttons, and the dragged panel window.
+	void drawGameScreen();
+	void drawSidebarButtons();
 	// The frames-per-second and ping texts the options ask for, from the left at x.
 	void drawFrameStatistics(std::int32_t x);
+	// Six lines about the frame and the back end, ending at x.
+	void drawRendererInfo(std::int32_t x);
 	// Bits per pixel as the full-screen mode counts them: a 24-bit format by its storage size, an
 	// unknown format as 32.
 	static std::int32_t displayModeBits(std::uint32_t format);
@@ -591,7 +639,7 @@ private:
 	Rect m_gameAreaRect;
 	Rect m_gameViewRect;
 	Rect m_consoleRect;
-	std::uint32_t m_tileSize = 32;
+	std::int32_t m_tileSize = 32;
 	float m_gameViewScale = 1.0f;
 	std::uint32_t m_lastMotd = 0;
 	std::int32_t m_premiumDays = 0;

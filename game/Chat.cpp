@@ -1,3 +1,11 @@
 #include "game/Chat.h"
 
 Chat g_chat;
+
+void Chat::render(const Rect&)
+{
+}
+
+void Chat::resetChannels()
+{
+}

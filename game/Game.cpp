@@ -4,11 +4,27 @@
 
 Game g_game;
 
+void Game::reset()
+{
+}
+
+void Game::resetExpPerHour()
+{
+}
+
 void Game::sampleExperience()
 {
 }
 
 void Game::sendPing()
+{
+}
+
+void Game::sendPingBack()
+{
+}
+
+void Game::sendFightModes()
 {
 }
 

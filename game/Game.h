@@ -2,12 +2,19 @@
 
 #include <cstdint>
 
-// The game session, as far as the engine's timer ticks and the settings file call it yet.
+// The game session, as far as the engine's timer ticks, the settings file and entering the game
+// call it yet.
 class Game
 {
 public:
+	// Clears the played character's state for a new stay in the game.
+	void reset();
+	void resetExpPerHour();
 	void sampleExperience();
 	void sendPing();
+	void sendPingBack();
+	// Sends the engine's attack, chase, secure and PvP modes.
+	void sendFightModes();
 	void updateValidationTimer();
 	void setValidationTimer(std::uint32_t ticks);
 

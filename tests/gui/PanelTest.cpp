@@ -347,7 +347,8 @@ TEST_F(PanelTest, AFreeMovingWindowIsDraggedIntoAnotherPanelThatHasRoom)
 	EXPECT_EQ(free->getRect().y, 142);
 	EXPECT_EQ(free->getDockedRect().y, 102);
 
-	// Only its slot is left in the panel it is dragged over; the engine draws it above all.
+	// The panel it is dragged over leaves it out; the engine draws it above all, and the window
+	// itself marks its empty slot.
 	surface().m_calls.clear();
 	right->render();
 	std::vector<SurfaceCall> slots;
@@ -355,7 +356,7 @@ TEST_F(PanelTest, AFreeMovingWindowIsDraggedIntoAnotherPanelThatHasRoom)
 		if(call.arguments[1] == 416)
 			slots.push_back(call);
 	EXPECT_TRUE(slots.empty());
-	g_engine.renderFrame();
+	free->render();
 	for(const SurfaceCall& call : surface().callsTo("drawPictureTiled"))
 		if(call.arguments[1] == 416)
 			slots.push_back(call);

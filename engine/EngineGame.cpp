@@ -1,0 +1,123 @@
+#include "engine/Engine.h"
+
+#include "engine/Globals.h"
+#include "game/Chat.h"
+#include "game/Game.h"
+#include "gui/GUI_Panel.h"
+#include "ui/panels/SidebarWindows.h"
+#include "world/Map.h"
+
+#include <vector>
+
+namespace
+{
+// Sidebar 1 starts this high, so that all main windows fit before the layout gives it its height.
+const std::int32_t PROVISIONAL_MAIN_PANEL_HEIGHT = 1000;
+// With direction 8 the map drops every tile and missile.
+const std::uint8_t SHIFT_DROP_ALL = 8;
+
+// The windows reopened once the sidebars exist, each by its toggle, so that a window remembered
+// twice ends up closed. The spell list is remembered but not reopened.
+struct ReopenedWindow
+{
+	PanelWindowId id;
+	void (*toggle)();
+};
+const ReopenedWindow REOPENED_WINDOWS[] = {
+	{PANEL_WINDOW_SKILLS, toggleSkillsWindow},
+	{PANEL_WINDOW_STATISTICS, openStatisticsWindow},
+	{PANEL_WINDOW_BATTLE_LIST, toggleBattleList},
+	{PANEL_WINDOW_VIP_LIST, toggleVipList},
+	{PANEL_WINDOW_PARTY_LIST, togglePartyList},
+};
+}
+
+// The sidebars and panel windows are built anew on every entry: first what was open is recorded
+// (when sidebars exist), then sidebar 1 gets its four main windows (those remembered in their
+// remembered order, the others after them), then the other sidebars and the other remembered
+// windows follow, and last the layout places everything.
+void Engine::enterGame()
+{
+	m_inGame = true;
+	g_pingMs = 0;
+	g_chat.resetChannels();
+	g_game.reset();
+	g_game.resetExpPerHour();
+	closeDialogs();
+	closeSidePanels();
+	deleteClosedWindows();
+	g_game.sendPing();
+	g_game.sendPingBack();
+	g_game.sendFightModes();
+
+	// The builders take their remembered places from the lists, so they walk a copy.
+	const std::vector<std::uint32_t> reopen = m_reopenWindows;
+	m_sidePanels.push_back(
+		new GUI_Panel(Rect(0, 0, SIDEBAR_WIDTH, PROVISIONAL_MAIN_PANEL_HEIGHT), FIXED_RIGHT_SIDEBAR_ID));
+	bool minimap = false;
+	bool statusBars = false;
+	bool inventory = false;
+	bool controlButtons = false;
+	for(std::uint32_t id : reopen)
+	{
+		if(id == PANEL_WINDOW_MINIMAP && !minimap)
+		{
+			buildMinimapPanel();
+			minimap = true;
+		}
+		else if(id == PANEL_WINDOW_STATUS_BARS && !statusBars)
+		{
+			buildStatusBars();
+			statusBars = true;
+		}
+		else if((id == PANEL_WINDOW_INVENTORY || id == PANEL_WINDOW_INVENTORY_MINIMISED) && !inventory)
+		{
+			buildInventoryPanel(id == PANEL_WINDOW_INVENTORY_MINIMISED);
+			inventory = true;
+		}
+		else if(id == PANEL_WINDOW_CONTROL_BUTTONS && !controlButtons)
+		{
+			buildControlButtons();
+			controlButtons = true;
+		}
+	}
+	if(!minimap)
+		buildMinimapPanel();
+	if(!statusBars)
+		buildStatusBars();
+	if(!inventory)
+		buildInventoryPanel(false);
+	if(!controlButtons)
+		buildControlButtons();
+	// Sidebar 1 shrinks to its main windows before the others are reopened: its provisional
+	// room would take every window without a remembered sidebar, and as sidebar 1 never makes
+	// room, enough of them would push it past the window's bottom edge.
+	m_sidePanels.front()->setRect(Rect(0, 0, SIDEBAR_WIDTH, getMainPanelHeight()));
+
+	m_sidePanels.push_back(new GUI_Panel(Rect(0, 0, SIDEBAR_WIDTH, m_windowHeight - getMainPanelHeight()),
+		LOWER_RIGHT_SIDEBAR_ID));
+	if(m_lastRightSidebarId != FIXED_RIGHT_SIDEBAR_ID)
+		for(std::int32_t id = FIRST_EXTRA_RIGHT_SIDEBAR_ID; id <= m_lastRightSidebarId; ++id)
+			m_sidePanels.push_back(new GUI_Panel(Rect(0, 0, SIDEBAR_WIDTH, m_windowHeight), id));
+	if(m_lastLeftSidebarId != NO_LEFT_SIDEBAR_ID)
+		for(std::int32_t id = FIRST_LEFT_SIDEBAR_ID; id <= m_lastLeftSidebarId; ++id)
+			m_sidePanels.push_back(new GUI_Panel(Rect(0, 0, SIDEBAR_WIDTH, m_windowHeight), id));
+
+	for(std::uint32_t id : reopen)
+		for(const ReopenedWindow& window : REOPENED_WINDOWS)
+			if(window.id == std::int32_t(id))
+				window.toggle();
+	updateLayout();
+	m_savedWindowPanels.clear();
+}
+
+void Engine::leaveGame()
+{
+	m_inGame = false;
+	g_pingMs = 0;
+	g_map.shiftTiles(SHIFT_DROP_ALL);
+	g_map.reset();
+	closeDialogs();
+	closeSidePanels();
+	deleteClosedWindows();
+}

@@ -1,0 +1,216 @@
+#include "InGameFixture.h"
+
+#include "engine/Engine.h"
+#include "gui/GUI_Element.h"
+#include "gui/GUI_Panel.h"
+#include "gui/GUI_PanelWindow.h"
+#include "gui/GUI_Window.h"
+#include "ui/panels/SidebarWindows.h"
+
+#include <string>
+
+namespace
+{
+using Sidebars = std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>>;
+
+class EnterGame : public InGameTest
+{
+};
+
+// Counts its own deletion, which comes with its window's.
+class DeletionProbe : public GUI_Element
+{
+public:
+	explicit DeletionProbe(int& deleted) : m_deleted(deleted) {}
+	~DeletionProbe() override { ++m_deleted; }
+
+private:
+	int& m_deleted;
+};
+
+// Minimap, health and mana bars, inventory and control buttons with the sidebar's border.
+const std::int32_t FIRST_GAME_MAIN_PANEL_HEIGHT = 117 + 32 + 170 + 26 + 4;
+}
+
+TEST_F(EnterGame, TheFirstGameHasTheFourMainWindowsInSidebarOneAndAnEmptySidebarTwo)
+{
+	g_engine.enterGame();
+	EXPECT_TRUE(g_engine.isInGame());
+	EXPECT_EQ(sidebars(), (Sidebars{{1, {3, 4, 1, 5}}, {2, {}}}));
+	EXPECT_EQ(g_engine.getMainPanelHeight(), FIRST_GAME_MAIN_PANEL_HEIGHT);
+	EXPECT_EQ(g_engine.getTileSize(), 41);
+	const Rect& view = g_engine.getGameViewRect();
+	EXPECT_EQ(std::make_tuple(view.x, view.y, view.w, view.h), std::make_tuple(5, 2, 615, 451));
+	// The console keeps the height the tile size left over.
+	EXPECT_EQ(g_engine.getConsoleHeight(), 145);
+}
+
+TEST_F(EnterGame, RememberedMainWindowsKeepTheirOrderAndTheMissingOnesFollow)
+{
+	struct Case
+	{
+		std::vector<std::uint32_t> remembered;
+		std::vector<std::int32_t> mainWindows;
+	};
+	const Case cases[] = {
+		// Only the first of the two inventory forms counts.
+		{{2, 3, 1, 5}, {2, 3, 5, 4}},
+		{{5, 1, 2, 3, 3}, {5, 1, 3, 4}},
+		// Other kinds are not main windows; the spell list is remembered but not reopened.
+		{{12, 8, 4}, {4, 3, 1, 5}},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(::testing::PrintToString(c.remembered));
+		g_engine.leaveGame();
+		g_engine.setReopenWindows(c.remembered);
+		g_engine.enterGame();
+		ASSERT_FALSE(sidebars().empty());
+		EXPECT_EQ(sidebars()[0], (std::make_pair(1, c.mainWindows)));
+		EXPECT_EQ(g_engine.findPanelWindow(12), nullptr);
+	}
+}
+
+TEST_F(EnterGame, SidebarsAreBuiltUpToTheRememberedIdsRightOnesFirst)
+{
+	resize(1920, 1080);
+	g_engine.setLastRightSidebarId(1001);
+	g_engine.setLastLeftSidebarId(2000);
+	g_engine.enterGame();
+	std::vector<std::int32_t> ids;
+	for(const auto& sidebar : sidebars())
+		ids.push_back(sidebar.first);
+	EXPECT_EQ(ids, (std::vector<std::int32_t>{1, 2, 1000, 1001, 2000}));
+	EXPECT_EQ(g_engine.getGameAreaRect().x, 176);
+}
+
+TEST_F(EnterGame, WindowsWithoutARememberedSidebarLeaveSidebarOneToTheMainWindowsAndStayOnScreen)
+{
+	g_engine.setReopenWindows({8, 6, 10, 7, 16});
+	g_engine.enterGame();
+	Sidebars placed = sidebars();
+	ASSERT_EQ(placed.size(), 2u);
+	EXPECT_EQ(placed[0], (std::make_pair(1, std::vector<std::int32_t>{3, 4, 1, 5})));
+	EXPECT_FALSE(placed[1].second.empty());
+	for(GUI_Panel* panel : g_engine.getSidePanels())
+		for(GUI_PanelWindow* window : panel->getWindows())
+		{
+			SCOPED_TRACE(window->getId());
+			EXPECT_LE(window->getDockedRect().y + window->getDockedRect().h, 600);
+		}
+}
+
+TEST_F(EnterGame, AConsoleHeightChangedOutOfTheGameKeepsTheSidebarsToBuild)
+{
+	resize(1920, 1080);
+	g_engine.setLastRightSidebarId(1001);
+	g_engine.setLastLeftSidebarId(2000);
+	g_engine.setConsoleHeight(200);
+	EXPECT_EQ(g_engine.getLastRightSidebarId(), 1001);
+	EXPECT_EQ(g_engine.getLastLeftSidebarId(), 2000);
+	g_engine.enterGame();
+	EXPECT_EQ(sidebars().size(), 5u);
+	// In the game the layout gives the console what the tile size leaves: 1080 - (11 x 79 + 4).
+	EXPECT_EQ(g_engine.getConsoleHeight(), 207);
+}
+
+TEST_F(EnterGame, AWindowNamedTwiceIsToggledTwiceAndEndsClosed)
+{
+	g_engine.setReopenWindows({8, 6, 8, 10});
+	g_engine.enterGame();
+	EXPECT_EQ(sidebars()[1], (std::make_pair(2, std::vector<std::int32_t>{6, 10})));
+}
+
+TEST_F(EnterGame, LeavingAndEnteringAgainReopensTheSameWindowsInTheSameSidebarsInTheSameOrder)
+{
+	resize(1920, 1080);
+	g_engine.setLastRightSidebarId(1000);
+	g_engine.enterGame();
+	toggleBattleList();
+	toggleSkillsWindow();
+	toggleVipList();
+	ASSERT_TRUE(g_engine.dockPanelWindow(g_engine.findPanelWindow(6), 1000));
+	// Trade, NPC trade, spell list and container windows.
+	for(std::int32_t id : {9, 11, 12, 64})
+	{
+		auto* window = new GUI_PanelWindow(Rect(0, 0, 172, 60), true, id, true);
+		ASSERT_TRUE(g_engine.dockPanelWindow(window, 1000));
+	}
+	EXPECT_EQ(sidebars(), (Sidebars{{1, {3, 4, 1, 5}}, {2, {8, 10}}, {1000, {6, 9, 11, 12, 64}}}));
+
+	g_engine.leaveGame();
+	EXPECT_FALSE(g_engine.isInGame());
+	EXPECT_TRUE(sidebars().empty());
+	EXPECT_EQ(g_engine.getReopenWindows(), (std::vector<std::uint32_t>{3, 4, 1, 5, 8, 10, 6, 12}));
+	// The close handlers stored the heights the windows had.
+	EXPECT_EQ(g_engine.getSavedWindowHeight(8), 119);
+
+	g_engine.enterGame();
+	EXPECT_EQ(sidebars(), (Sidebars{{1, {3, 4, 1, 5}}, {2, {8, 10}}, {1000, {6}}}));
+	// Entering empties what was remembered of the sidebars.
+	EXPECT_EQ(g_engine.takeSavedWindowPanel(12), -1);
+}
+
+TEST_F(EnterGame, AWindowRememberedInASidebarThatIsGoneGoesToTheFirstWithRoom)
+{
+	resize(1920, 1080);
+	g_engine.setLastRightSidebarId(1000);
+	g_engine.enterGame();
+	toggleBattleList();
+	ASSERT_TRUE(g_engine.dockPanelWindow(g_engine.findPanelWindow(8), 1000));
+	g_engine.leaveGame();
+
+	g_engine.setLastRightSidebarId(FIXED_RIGHT_SIDEBAR_ID);
+	g_engine.enterGame();
+	EXPECT_EQ(sidebars(), (Sidebars{{1, {3, 4, 1, 5}}, {2, {8}}}));
+}
+
+TEST_F(EnterGame, ASidebarThatNoLongerFitsIsDeletedWithItsWindowsAndTheirCloseHandlersRun)
+{
+	resize(1920, 1080);
+	g_engine.setLastRightSidebarId(1001);
+	g_engine.setLastLeftSidebarId(2000);
+	g_engine.enterGame();
+	toggleBattleList();
+	ASSERT_TRUE(g_engine.dockPanelWindow(g_engine.findPanelWindow(8), 2000));
+	g_engine.setSavedWindowHeight(8, 0);
+
+	resize(800, 600);
+	EXPECT_EQ(sidebars(), (Sidebars{{1, {3, 4, 1, 5}}, {2, {}}, {1000, {}}, {1001, {}}}));
+	EXPECT_EQ(g_engine.findPanelWindow(8), nullptr);
+	EXPECT_EQ(g_engine.getSavedWindowHeight(8), 119);
+	EXPECT_EQ(g_engine.getLastLeftSidebarId(), NO_LEFT_SIDEBAR_ID);
+	EXPECT_EQ(g_engine.getLastRightSidebarId(), 1001);
+}
+
+TEST_F(EnterGame, NoDialogSurvivesLeavingTheGameNotEvenAWaitingOne)
+{
+	int deleted = 0;
+	g_engine.enterGame();
+	for(std::int32_t type : {17, 12, 5})
+	{
+		auto* dialog = new GUI_Window(Rect(0, 0, 100, 100), "", type);
+		dialog->addChild(new DeletionProbe(deleted));
+		g_engine.showDialog(dialog, false);
+	}
+	g_engine.leaveGame();
+	EXPECT_EQ(deleted, 3);
+	EXPECT_EQ(g_engine.getCurrentDialog(), nullptr);
+	EXPECT_EQ(g_engine.findDialog(12), nullptr);
+	EXPECT_EQ(g_engine.findDialog(5), nullptr);
+}
+
+TEST_F(EnterGame, DockingInANamedSidebarNeedsThatSidebar)
+{
+	g_engine.enterGame();
+	auto* window = new GUI_PanelWindow(Rect(0, 0, 172, 100), true, 8, true);
+	// Sidebar 1 never makes room; 1000 does not exist.
+	EXPECT_FALSE(g_engine.dockPanelWindow(window, 1));
+	EXPECT_FALSE(g_engine.dockPanelWindow(window, 1000));
+	EXPECT_EQ(window->getPanel(), nullptr);
+	EXPECT_TRUE(g_engine.dockPanelWindow(window, -1));
+	EXPECT_EQ(g_engine.findPanelWindow(8), window);
+	g_engine.closePanelWindow(window);
+	EXPECT_EQ(g_engine.findPanelWindow(8), nullptr);
+	EXPECT_EQ(sidebars()[1], (std::make_pair(2, std::vector<std::int32_t>{})));
+}
