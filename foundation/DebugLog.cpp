@@ -1,5 +1,7 @@
 #include "foundation/DebugLog.h"
 
+#include "foundation/StandInCalls.h"
+
 namespace
 {
 const size_t MAX_LINES = 1000;
@@ -23,4 +25,49 @@ const std::deque<DebugLogLine>& DebugLog::getLines()
 void DebugLog::clear()
 {
 	g_lines.clear();
+}
+
+void DebugLog::onKeyDown(const SDL_KeyboardEvent& event)
+{
+	recordStandInCall("DebugLog::onKeyDown", event.keysym.sym);
+}
+
+void DebugLog::onKeyUp(const SDL_KeyboardEvent& event)
+{
+	recordStandInCall("DebugLog::onKeyUp", event.keysym.sym);
+}
+
+void DebugLog::onTextInput(const char* text)
+{
+	recordStandInCall("DebugLog::onTextInput", text);
+}
+
+void DebugLog::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
+{
+	recordStandInCall("DebugLog::onMouseMove", x, y, inside);
+}
+
+void DebugLog::onLButtonDown(std::int32_t x, std::int32_t y)
+{
+	recordStandInCall("DebugLog::onLButtonDown", x, y);
+}
+
+void DebugLog::onLButtonUp(std::int32_t x, std::int32_t y)
+{
+	recordStandInCall("DebugLog::onLButtonUp", x, y);
+}
+
+void DebugLog::onRButtonDown(std::int32_t x, std::int32_t y)
+{
+	recordStandInCall("DebugLog::onRButtonDown", x, y);
+}
+
+void DebugLog::onRButtonUp(std::int32_t x, std::int32_t y)
+{
+	recordStandInCall("DebugLog::onRButtonUp", x, y);
+}
+
+void DebugLog::onMouseWheel(std::int32_t x, std::int32_t y, bool up)
+{
+	recordStandInCall("DebugLog::onMouseWheel", x, y, up);
 }

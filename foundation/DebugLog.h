@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SDL.h>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -25,4 +26,16 @@ public:
 	static void addLogLine(std::int32_t kind, const std::string& text);
 	static const std::deque<DebugLogLine>& getLines();
 	static void clear();
+
+	// Input while the console is shown. Until the console widget exists each call is only
+	// recorded (foundation/StandInCalls.h).
+	static void onKeyDown(const SDL_KeyboardEvent& event);
+	static void onKeyUp(const SDL_KeyboardEvent& event);
+	static void onTextInput(const char* text);
+	static void onMouseMove(std::int32_t x, std::int32_t y, bool inside);
+	static void onLButtonDown(std::int32_t x, std::int32_t y);
+	static void onLButtonUp(std::int32_t x, std::int32_t y);
+	static void onRButtonDown(std::int32_t x, std::int32_t y);
+	static void onRButtonUp(std::int32_t x, std::int32_t y);
+	static void onMouseWheel(std::int32_t x, std::int32_t y, bool up);
 };
