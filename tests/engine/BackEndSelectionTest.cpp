@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/SurfaceFactories.h"
+#include "foundation/CpuDispatch.h"
 #include "foundation/DebugLog.h"
 #include "foundation/MessageBox.h"
 #include "render/SurfaceStandIn.h"
@@ -225,6 +226,8 @@ TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 	TestPictureFile pictures;
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	// The software back end copies through the dispatched primitives, which start-up chooses.
+	initCpuDispatch();
 	PreferenceFolder preferences;
 	g_messages.clear();
 	ErrorMessageSink saved = setErrorMessageSink(captureMessage);

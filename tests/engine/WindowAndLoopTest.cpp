@@ -5,6 +5,7 @@
 #include "engine/Globals.h"
 #include "engine/Program.h"
 #include "engine/SurfaceFactories.h"
+#include "foundation/CpuDispatch.h"
 #include "foundation/TextWrap.h"
 #include "render/SurfaceStandIn.h"
 #include "support/PreferenceFolder.h"
@@ -101,6 +102,8 @@ TEST(MainLoop, RunsFramesUntilTheQuitRequestAndShutsDownInOrder)
 	TestPictureFile pictures;
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	// The software back end copies through the dispatched primitives, which start-up chooses.
+	initCpuDispatch();
 	PreferenceFolder preferences;
 	g_running = true;
 	g_engine.createWindow();

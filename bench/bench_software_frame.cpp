@@ -1,0 +1,201 @@
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/CpuDispatch.h"
+#include "render/Surface.h"
+#include "tools/make_assets/PictureWriter.h"
+#include "tools/make_assets/Skin.h"
+#include "world/SpriteCatalog.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <vector>
+
+// One in-game frame of the software back end at 1920 x 1080 on SDL's dummy video driver: the
+// background, 2,000 sprites into the game view, the game view scaled bilinearly (filter mode 1),
+// the light map and 300 glyphs. Its reference is a plain copy of one 1920 x 1080 frame of 32-bit
+// pixels: the counter copy_ratio is the frame's time over the copy's, both measured in this run.
+
+namespace
+{
+const std::int32_t SCREEN_WIDTH = 1920;
+const std::int32_t SCREEN_HEIGHT = 1080;
+const std::uint32_t DISTINCT_SPRITES = 600;
+const std::int32_t SPRITES_PER_FRAME = 2000;
+const std::int32_t TEXT_LINES = 10;
+const char* const TEXT_LINE = "Quellmark renders thirty glyph";
+
+// Sprites of a few colours with transparent corners, like the things of a map.
+class BenchSprites : public SpriteSource
+{
+public:
+	std::uint32_t getSpriteCount() const override { return DISTINCT_SPRITES; }
+	std::uint8_t* getSpritePixels(std::uint32_t spriteId, bool) override
+	{
+		std::uint8_t* pixels = static_cast<std::uint8_t*>(SDL_calloc(32 * 32, 4));
+		if(!pixels)
+			return nullptr;
+		for(std::int32_t y = 0; y < 32; ++y)
+		{
+			for(std::int32_t x = 0; x < 32; ++x)
+			{
+				if((x - 16) * (x - 16) + (y - 16) * (y - 16) > 200)
+					continue;
+				std::uint8_t* pixel = pixels + (y * 32 + x) * 4;
+				pixel[0] = std::uint8_t(spriteId * 7);
+				pixel[1] = std::uint8_t(spriteId * 13 + y);
+				pixel[2] = std::uint8_t(spriteId * 29 + x);
+				pixel[3] = 255;
+			}
+		}
+		return pixels;
+	}
+};
+
+// Pictures 0 to 3: a background, an unused sheet, a font of 8 x 12 cells and the demo skin.
+void writeBenchPictures(const std::string& path)
+{
+	std::vector<Canvas> pictures;
+	Canvas background(640, 480);
+	background.fillVerticalGradient(0, 0, 640, 480, Rgba{20, 30, 60, 255}, Rgba{60, 40, 20, 255});
+	pictures.push_back(background);
+	pictures.push_back(Canvas(32, 32));
+	Canvas font(256, 192);
+	for(std::int32_t character = 0; character < 256; ++character)
+		font.fill((character % 32) * 8 + 1, (character / 32) * 12 + 2, 5, 8, Rgba{255, 255, 255, 255});
+	pictures.push_back(font);
+	pictures.push_back(makeSkin());
+	std::ofstream(path, std::ios::binary) << writePictureFile(0, pictures);
+}
+
+struct Glyphs
+{
+	std::int16_t x[256], y[256], width[256], height[256];
+
+	Glyphs()
+	{
+		for(std::int32_t character = 0; character < 256; ++character)
+		{
+			x[character] = std::int16_t((character % 32) * 8);
+			y[character] = std::int16_t((character / 32) * 12);
+			width[character] = 7;
+			height[character] = 12;
+		}
+		x[0] = 1;
+		height[0] = 14;
+	}
+};
+
+double secondsPerFullFrameCopy()
+{
+	std::vector<std::uint32_t> source(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT, 0x12345678);
+	std::vector<std::uint32_t> destination(source.size());
+	std::memcpy(destination.data(), source.data(), source.size() * 4);
+	const std::int32_t repeats = 500;
+	auto start = std::chrono::steady_clock::now();
+	for(std::int32_t i = 0; i < repeats; ++i)
+	{
+		std::memcpy(destination.data(), source.data(), source.size() * 4);
+		benchmark::ClobberMemory();
+	}
+	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;
+}
+
+void drawInGameFrame(Surface& surface, const std::vector<std::uint8_t>& light, const Glyphs& glyphs)
+{
+	// The 15 x 11 game view at three times its size, centred.
+	const std::int32_t viewWidth = 1440;
+	const std::int32_t viewHeight = 1056;
+	const std::int32_t viewX = (SCREEN_WIDTH - viewWidth) / 2;
+	const std::int32_t viewY = (SCREEN_HEIGHT - viewHeight) / 2;
+	surface.beginFrame();
+	surface.drawPictureScaled(0, 0, 0, 640, 480, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+	surface.beginGameView();
+	for(std::int32_t i = 0; i < SPRITES_PER_FRAME; ++i)
+		surface.drawSprite(1 + std::uint32_t(i) % DISTINCT_SPRITES, (i * 37) % 512 - 32, (i * 53) % 384 - 32);
+	surface.beginScreen();
+	surface.drawPictureTiled(3, 0, 0, 32, 32, viewX - 4, viewY - 4, viewWidth + 8, 4);
+	surface.drawGameView(0, 0, 480, 352, viewX, viewY, viewWidth, viewHeight);
+	surface.setClipRect(viewX, viewY, viewWidth, viewHeight);
+	surface.drawLightMap(light.data(), viewX, viewY, 96, 18, 14);
+	for(std::int32_t line = 0; line < TEXT_LINES; ++line)
+	{
+		surface.drawText(2, viewX + 40, viewY + 40 + line * 20, TEXT_LINE, 0, std::strlen(TEXT_LINE), 240, 240, 0,
+			glyphs.x, glyphs.y, glyphs.width, glyphs.height);
+	}
+	surface.resetClipRect();
+	surface.endFrame();
+}
+
+void BM_SoftwareFrame(benchmark::State& state)
+{
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+	if(SDL_Init(SDL_INIT_VIDEO) != 0)
+	{
+		state.SkipWithError("no SDL video");
+		return;
+	}
+	initCpuDispatch();
+	char* folder = SDL_GetPrefPath("Quellmark", "Benchmark");
+	std::string savedPictureFile = g_pictureFile;
+	std::uint16_t savedPictureCount = g_pictureCount;
+	g_pictureFile = std::string(folder ? folder : "./") + "Data2.bin";
+	SDL_free(folder);
+	writeBenchPictures(g_pictureFile);
+	g_pictureCount = 4;
+	BenchSprites sprites;
+	SpriteSource* savedSource = g_spriteCatalog.setSource(&sprites);
+
+	g_engine.onWindowMinimized();
+	g_engine.onWindowResized(SCREEN_WIDTH, SCREEN_HEIGHT);
+	g_engine.setRendererId(RENDERER_SOFTWARE);
+	g_engine.setAntialiasing(1);
+	if(g_engine.createSurface())
+	{
+		Surface& surface = *g_engine.getSurface();
+		std::vector<std::uint8_t> light(18 * 14 * 3);
+		std::mt19937 random(3);
+		for(std::uint8_t& byte : light)
+			byte = std::uint8_t(96 + random() % 160);
+		static const Glyphs glyphs;
+		// The first frame fills the caches, as the first frames in a game do.
+		drawInGameFrame(surface, light, glyphs);
+		const double copySeconds = secondsPerFullFrameCopy();
+		auto start = std::chrono::steady_clock::now();
+		for(auto _ : state)
+			drawInGameFrame(surface, light, glyphs);
+		const double frameSeconds =
+			std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+		state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+		state.counters["copy_ratio"] = frameSeconds / copySeconds;
+	}
+	else
+		state.SkipWithError("the software back end did not start");
+
+	g_engine.shutdown();
+	g_spriteCatalog.setSource(savedSource);
+	g_pictureFile = savedPictureFile;
+	g_pictureCount = savedPictureCount;
+	SDL_Quit();
+}
+BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FullFrameCopy(benchmark::State& state)
+{
+	std::vector<std::uint32_t> source(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT, 0x12345678);
+	std::vector<std::uint32_t> destination(source.size());
+	for(auto _ : state)
+	{
+		std::memcpy(destination.data(), source.data(), source.size() * 4);
+		benchmark::ClobberMemory();
+	}
+	state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FullFrameCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+}

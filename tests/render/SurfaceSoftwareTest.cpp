@@ -1,0 +1,311 @@
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/CpuDispatch.h"
+#include "render/SurfaceSoftware.h"
+#include "support/ConformanceFrame.h"
+#include "support/PreferenceFolder.h"
+#include "support/TempFolder.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+// A second virtual X server whose screen is 16 bits deep, so that the window surface is RGB565 and
+// the back end has to draw through its back buffer. DISPLAY points at it while it lives.
+class SixteenBitDisplay
+{
+public:
+	SixteenBitDisplay()
+	{
+		const char* saved = std::getenv("DISPLAY");
+		m_savedDisplay = saved ? saved : "";
+		int pipeEnds[2];
+		if(pipe(pipeEnds) != 0)
+			return;
+		std::string displayFd = std::to_string(pipeEnds[1]);
+		const char* arguments[] = {"Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", "1024x768x16", "-nolisten",
+			"tcp", nullptr};
+		if(posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, const_cast<char**>(arguments), environ) != 0)
+			m_pid = 0;
+		close(pipeEnds[1]);
+		// The server writes its display number once it accepts connections.
+		std::string number;
+		pollfd ready = {pipeEnds[0], POLLIN, 0};
+		char digit;
+		while(m_pid && poll(&ready, 1, 10000) > 0 && read(pipeEnds[0], &digit, 1) == 1 && digit != '\n')
+			number += digit;
+		close(pipeEnds[0]);
+		if(m_pid && !number.empty())
+		{
+			m_display = ":" + number;
+			setenv("DISPLAY", m_display.c_str(), 1);
+		}
+	}
+
+	~SixteenBitDisplay()
+	{
+		if(!m_savedDisplay.empty())
+			setenv("DISPLAY", m_savedDisplay.c_str(), 1);
+		if(m_pid)
+		{
+			kill(m_pid, SIGTERM);
+			waitpid(m_pid, nullptr, 0);
+		}
+	}
+
+	bool isReady() const { return !m_display.empty(); }
+
+private:
+	pid_t m_pid = 0;
+	std::string m_savedDisplay;
+	std::string m_display;
+};
+
+// The software back end in an 800 x 600 engine window on the X display, with the conformance
+// frame's pictures and sprites.
+class SoftwareSurface : public ::testing::Test
+{
+protected:
+	void open()
+	{
+		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+		// The window surface is then the X server's own image, in the screen's depth; SDL would
+		// otherwise present through a 32-bit OpenGL texture whatever the depth.
+		SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+		ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+		initCpuDispatch();
+		m_assets = std::make_unique<ConformanceAssets>(m_folder.path());
+		g_running = true;
+		ASSERT_NE(openConformanceSurface(RENDERER_SOFTWARE), nullptr);
+		m_surface = dynamic_cast<SurfaceSoftware*>(g_engine.getSurface().get());
+		ASSERT_NE(m_surface, nullptr);
+	}
+
+	void SetUp() override
+	{
+		if(!std::getenv("DISPLAY"))
+			GTEST_SKIP() << "needs an X display";
+	}
+
+	void TearDown() override
+	{
+		if(!m_assets)
+			return;
+		g_engine.shutdown();
+		m_assets.reset();
+		SDL_Quit();
+		SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+	}
+
+	// The screen's colour at (x, y) as red, green, blue.
+	std::vector<std::int32_t> pixelAt(std::int32_t x, std::int32_t y)
+	{
+		std::int32_t width = 0;
+		std::int32_t height = 0;
+		bool bgra = false;
+		std::unique_ptr<std::uint8_t, decltype(&SDL_free)> pixels(m_surface->readScreenPixels(width, height, bgra),
+			SDL_free);
+		if(!pixels || x >= width || y >= height)
+			return {};
+		const std::uint8_t* pixel = pixels.get() + (size_t(y) * size_t(width) + size_t(x)) * 4;
+		return {bgra ? pixel[2] : pixel[0], pixel[1], bgra ? pixel[0] : pixel[2]};
+	}
+
+	// Outlives the window, which must close while its X server still runs.
+	std::unique_ptr<SixteenBitDisplay> m_sixteenBitDisplay;
+	TempFolder m_folder;
+	PreferenceFolder m_preferences;
+	std::unique_ptr<ConformanceAssets> m_assets;
+	SurfaceSoftware* m_surface = nullptr;
+};
+
+void expectConformance(Surface& surface)
+{
+	drawConformanceFrame(surface, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT);
+	for(const std::string& failure : checkConformanceFrame(surface))
+		ADD_FAILURE() << failure;
+}
+
+// Fails the sprite's first fetch, then serves it.
+class FlakySpriteSource : public SpriteSource
+{
+public:
+	explicit FlakySpriteSource(SpriteSource& inner) : m_inner(inner) {}
+	std::uint32_t getSpriteCount() const override { return m_inner.getSpriteCount(); }
+	std::uint8_t* getSpritePixels(std::uint32_t spriteId, bool bgra) override
+	{
+		return m_fetches++ == 0 ? nullptr : m_inner.getSpritePixels(spriteId, bgra);
+	}
+
+private:
+	SpriteSource& m_inner;
+	std::int32_t m_fetches = 0;
+};
+}
+
+TEST_F(SoftwareSurface, DrawsTheConformanceFrameIntoTheWindowSurface)
+{
+	open();
+	ASSERT_FALSE(HasFatalFailure());
+	EXPECT_FALSE(m_surface->usesBackBuffer());
+	EXPECT_STREQ(m_surface->getEngineName(), "Software");
+	EXPECT_STREQ(m_surface->getApiText(), "Rudizuzi 1.0");
+	EXPECT_NE(m_surface->getMemoryMB(), 0u);
+	expectConformance(*m_surface);
+}
+
+TEST_F(SoftwareSurface, DrawsTheConformanceFrameThroughTheBackBufferOnASixteenBitScreen)
+{
+	m_sixteenBitDisplay = std::make_unique<SixteenBitDisplay>();
+	if(!m_sixteenBitDisplay->isReady())
+		GTEST_SKIP() << "no second virtual X server";
+	open();
+	ASSERT_FALSE(HasFatalFailure());
+	ASSERT_TRUE(m_surface->usesBackBuffer());
+	expectConformance(*m_surface);
+	std::int32_t width = 0;
+	std::int32_t height = 0;
+	bool bgra = false;
+	std::unique_ptr<std::uint8_t, decltype(&SDL_free)> pixels(m_surface->readScreenPixels(width, height, bgra), SDL_free);
+	ASSERT_NE(pixels, nullptr);
+	EXPECT_TRUE(bgra);
+	EXPECT_EQ(width, CONFORMANCE_WIDTH);
+	EXPECT_EQ(height, CONFORMANCE_HEIGHT);
+
+	// The back buffer follows the window's size.
+	g_engine.onWindowResized(640, 480);
+	m_surface->beginFrame();
+	m_surface->endFrame();
+	pixels.reset(m_surface->readScreenPixels(width, height, bgra));
+	EXPECT_EQ(width, 640);
+	EXPECT_EQ(height, 480);
+}
+
+TEST_F(SoftwareSurface, KeepsEachSkinRegionAtTheSizeOfItsFirstRequest)
+{
+	open();
+	ASSERT_FALSE(HasFatalFailure());
+	m_surface->beginFrame();
+	m_surface->drawPicture(3, 16, 0, 100, 100, 16, 16);
+	const SkinRegion* region = m_surface->findSkinRegion(16, 0);
+	ASSERT_NE(region, nullptr);
+	ASSERT_NE(region->m_image, nullptr);
+	EXPECT_EQ(region->m_image->w, 16);
+	EXPECT_EQ(region->m_image->h, 16);
+	m_surface->drawPicture(3, 16, 0, 100, 100, 24, 16);
+	m_surface->drawPictureTiled(3, 16, 0, 16, 24, 100, 100, 40, 40);
+	EXPECT_EQ(m_surface->findSkinRegion(16, 0), region);
+	EXPECT_EQ(region->m_image->w, 16);
+	EXPECT_EQ(region->m_image->h, 16);
+	// Other sheets are never cut.
+	m_surface->drawPicture(1, 32, 0, 100, 100, 8, 8);
+	EXPECT_EQ(m_surface->findSkinRegion(32, 0), nullptr);
+}
+
+TEST_F(SoftwareSurface, ScalesTheBackgroundOncePerDestinationSize)
+{
+	open();
+	ASSERT_FALSE(HasFatalFailure());
+	m_surface->beginFrame();
+	m_surface->drawPictureScaled(0, 0, 0, 640, 480, 0, 0, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT);
+	std::vector<std::int32_t> background = pixelAt(10, 10);
+	std::vector<std::int32_t> marker = pixelAt(CONFORMANCE_WIDTH - 5, CONFORMANCE_HEIGHT - 5);
+	EXPECT_EQ(background, (std::vector<std::int32_t>{50, 60, 70}));
+	EXPECT_EQ(marker, (std::vector<std::int32_t>{200, 30, 30}));
+	// Another sheet at the same size shows the image made before.
+	m_surface->drawPictureScaled(1, 0, 0, 32, 32, 0, 0, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT);
+	EXPECT_EQ(pixelAt(10, 10), background);
+	// A new size scales anew, and is copied over the top-left of the screen only.
+	m_surface->drawPictureScaled(1, 0, 0, 32, 32, 0, 0, 400, 300);
+	EXPECT_EQ(pixelAt(10, 10), (std::vector<std::int32_t>{10, 200, 30}));
+	EXPECT_EQ(pixelAt(CONFORMANCE_WIDTH - 5, CONFORMANCE_HEIGHT - 5), marker);
+	// A destination larger than the screen is cut to the screen.
+	m_surface->drawPictureScaled(0, 0, 0, 640, 480, 0, 0, 2000, 1500);
+	EXPECT_EQ(pixelAt(10, 10), background);
+}
+
+TEST_F(SoftwareSurface, PrescalesTheGameViewByWholeFactorsPerAxis)
+{
+	open();
+	ASSERT_FALSE(HasFatalFailure());
+	const std::uint8_t saved = g_engine.getAntialiasing();
+	g_engine.setAntialiasing(2);
+	struct Case
+	{
+		std::int32_t width, height;
+		std::uint32_t prescaleWidth, prescaleHeight;
+	};
+	const Case cases[] = {
+		{960, 704, 960, 704},
+		{1000, 700, 1440, 704},
+		{240, 176, 960, 704},
+	};
+	m_surface->beginFrame();
+	for(const Case& c : cases)
+	{
+		m_surface->drawGameView(0, 0, 480, 352, 0, 0, c.width, c.height);
+		EXPECT_EQ(m_surface->getPrescaleWidth(), c.prescaleWidth) << c.width << " x " << c.height;
+		EXPECT_EQ(m_surface->getPrescaleHeight(), c.prescaleHeight) << c.width << " x " << c.height;
+	}
+	EXPECT_EQ(g_engine.getAntialiasing(), 2);
+	g_engine.setAntialiasing(saved);
+}
+
+TEST_F(SoftwareSurface, EvictsTheOldestQueuedAutomapAreaForTheSeventeenth)
+{
+	open();
+	ASSERT_FALSE(HasFatalFailure());
+	// Index 180 is red, 35 cyan. An area drawn with a clear dirty flag shows the new pixels only
+	// when it was not cached.
+	std::vector<std::uint8_t> red(65536, 180);
+	std::vector<std::uint8_t> cyan(65536, 35);
+	m_surface->beginFrame();
+	auto draw = [this](std::int32_t key, const std::vector<std::uint8_t>& pixels, bool dirty) {
+		m_surface->drawAutomapArea(key, dirty, pixels.data(), 0, 0, 16, 16, 0, 0, 256, 256);
+		EXPECT_FALSE(dirty);
+		return pixelAt(8, 8);
+	};
+	const std::vector<std::int32_t> shownRed = {255, 0, 0};
+	const std::vector<std::int32_t> shownCyan = {0, 255, 255};
+	for(std::int32_t key = 1; key <= 16; ++key)
+		EXPECT_EQ(draw(key, red, false), shownRed) << key;
+	// The queue keeps 15 keys, so it runs from area 2; drawn again while oldest, area 2 becomes
+	// the newest, and the seventeenth area takes the place of area 3.
+	EXPECT_EQ(draw(2, cyan, false), shownRed);
+	EXPECT_EQ(draw(17, red, false), shownRed);
+	EXPECT_EQ(draw(3, cyan, false), shownCyan);
+	EXPECT_EQ(draw(2, cyan, false), shownRed);
+	EXPECT_EQ(draw(16, cyan, false), shownRed);
+	// A set dirty flag rebuilds a cached area.
+	EXPECT_EQ(draw(16, cyan, true), shownCyan);
+	// Flushing forgets every area.
+	m_surface->flushCaches();
+	EXPECT_EQ(draw(2, cyan, false), shownCyan);
+}
+
+TEST_F(SoftwareSurface, RetriesASpriteWhoseFetchFailed)
+{
+	open();
+	ASSERT_FALSE(HasFatalFailure());
+	FlakySpriteSource flaky(*m_assets);
+	SpriteSource* saved = g_spriteCatalog.setSource(&flaky);
+	m_surface->beginFrame();
+	m_surface->fillRect(0, 0, 64, 64, 0, 0, 0, 255);
+	m_surface->drawSprite(1, 0, 0);
+	EXPECT_EQ(pixelAt(24, 8), (std::vector<std::int32_t>{0, 0, 0}));
+	m_surface->drawSprite(1, 0, 0);
+	EXPECT_EQ(pixelAt(24, 8), (std::vector<std::int32_t>{0, 0, 255}));
+	g_spriteCatalog.setSource(saved);
+}
