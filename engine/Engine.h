@@ -374,6 +374,8 @@ public:
 	void setWalkRequestTime(std::int32_t time) { m_walkRequestTime = time; }
 	std::vector<std::uint32_t>& getBattleListClicks() { return m_battleListClicks; }
 	void setBattleListClicks(std::vector<std::uint32_t> clicks) { m_battleListClicks = std::move(clicks); }
+	// The side panels in creation order; the engine owns them.
+	std::vector<GUI_Panel*>& getSidePanels() { return m_sidePanels; }
 	GUI_PanelWindow* getDraggedPanelWindow() const { return m_draggedPanelWindow; }
 	void setDraggedPanelWindow(GUI_PanelWindow* window) { m_draggedPanelWindow = window; }
 	GUI_Window* getCurrentDialog() const { return m_currentDialog; }

@@ -2,7 +2,10 @@
 
 #include "engine/Globals.h"
 #include "engine/Program.h"
+#include "foundation/DebugLog.h"
 #include "gui/GUI_ContextMenu.h"
+#include "gui/GUI_Panel.h"
+#include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_ToolTip.h"
 #include "gui/GUI_Window.h"
 
@@ -40,8 +43,9 @@ TextColor pingColor(std::uint32_t pingMs)
 }
 
 // One frame through the current surface, back to front: out of the game the background and the
-// main menu, the statistics, the current dialog, the tooltip and last the context menu. The game
-// view, chat and side panels take their places once they exist.
+// main menu, the side panels with the dragged panel window over them, the statistics, the current
+// dialog, the diagnostics console, the tooltip and last the context menu. The game view and chat
+// take their places once they exist.
 void Engine::renderFrame()
 {
 	if(!m_surface)
@@ -52,11 +56,18 @@ void Engine::renderFrame()
 		m_surface->drawPictureScaled(BACKGROUND_SHEET, 0, 0, BACKGROUND_WIDTH, BACKGROUND_HEIGHT, 0, 0,
 			m_windowWidth, m_windowHeight);
 	}
+	for(GUI_Panel* panel : m_sidePanels)
+		panel->render();
+	// Above every panel, so that it can be dragged over any of them.
+	if(m_draggedPanelWindow)
+		m_draggedPanelWindow->render();
 	if(!m_inGame && m_mainMenuWindow)
 		m_mainMenuWindow->render();
 	drawFrameStatistics(m_inGame ? m_gameAreaRect.x + IN_GAME_STATISTICS_INDENT : OUT_OF_GAME_STATISTICS_X);
 	if(m_currentDialog)
 		m_currentDialog->render();
+	if(m_showDebugLog)
+		DebugLog::render(0, 0, m_windowWidth, m_windowHeight);
 	if(m_toolTip)
 		m_toolTip->render();
 	if(m_contextMenu)

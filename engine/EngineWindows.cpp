@@ -97,11 +97,34 @@ void Engine::deleteClosedWindows()
 	m_closedPanels.clear();
 }
 
-// Moving and resizing docked panel windows comes with the side panels.
-void Engine::dropPanelWindow(GUI_PanelWindow*, std::int32_t, std::int32_t)
+// Drop and resize requests wait in the event queue; the window they name may have been closed
+// since, and is then skipped.
+void Engine::dropPanelWindow(GUI_PanelWindow* window, std::int32_t x, std::int32_t y)
 {
+	if(!GUI_PanelWindow::isLive(window))
+		return;
+	Rect shown = window->getRect();
+	auto target = std::find_if(m_sidePanels.begin(), m_sidePanels.end(),
+		[x, y](GUI_Panel* panel) { return panel->containsPoint(x, y); });
+	if(target == m_sidePanels.end())
+		return;
+	GUI_Panel* panel = *target;
+	GUI_Panel* own = window->getPanel();
+	if(panel != own)
+	{
+		if(!window->isFreeMoving() || panel->getFreeHeight() < shown.h)
+			return;
+		if(own)
+			own->removeWindow(window, false);
+		panel->addWindow(window);
+		window->setPanel(panel);
+	}
+	panel->insertWindowAt(window, x, y);
+	window->setRect(shown, false);
 }
 
-void Engine::resizePanelWindow(GUI_PanelWindow*, std::int32_t, std::int32_t)
+void Engine::resizePanelWindow(GUI_PanelWindow* window, std::int32_t width, std::int32_t height)
 {
+	if(GUI_PanelWindow::isLive(window) && window->getPanel())
+		window->getPanel()->resizeWindow(window, width, height);
 }

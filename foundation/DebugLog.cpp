@@ -1,73 +1,100 @@
 #include "foundation/DebugLog.h"
 
-#include "foundation/StandInCalls.h"
+#include "engine/Engine.h"
+#include "gui/GUI_Console.h"
+
+#include <ctime>
 
 namespace
 {
-const size_t MAX_LINES = 1000;
-std::deque<DebugLogLine> g_lines;
+struct LogKind
+{
+	const char* speaker;
+	std::uint8_t red, green, blue;
+};
+const LogKind KINDS[] = {
+	{"Information", 255, 255, 255},
+	{"Warning", 255, 255, 0},
+	{"Error", 255, 0, 0},
+};
+const std::int32_t SCROLL_BAR_COLUMN = 12;
+
+// Made on first use, so that a line logged while other globals are built still has its console;
+// destroyed at exit.
+GUI_Console& console()
+{
+	static GUI_Console instance(Rect(0, 0, 0, 0), 0);
+	return instance;
+}
 }
 
 void DebugLog::addLogLine(std::int32_t kind, const std::string& text)
 {
 	if(kind < DEBUG_LOG_INFORMATION || kind > DEBUG_LOG_ERROR)
 		return;
-	g_lines.push_back(DebugLogLine{kind, text});
-	if(g_lines.size() > MAX_LINES)
-		g_lines.pop_front();
+	const LogKind& look = KINDS[kind];
+	console().addMessage(0, std::time(nullptr), look.speaker, 0, text, look.red, look.green, look.blue, 0);
 }
 
-const std::deque<DebugLogLine>& DebugLog::getLines()
+const std::deque<ConsoleMessage>& DebugLog::getLines()
 {
-	return g_lines;
+	return console().getMessages();
 }
 
 void DebugLog::clear()
 {
-	g_lines.clear();
+	console().clear();
 }
 
 void DebugLog::onKeyDown(const SDL_KeyboardEvent& event)
 {
-	recordStandInCall("DebugLog::onKeyDown", event.keysym.sym);
+	console().onKeyDown(event);
 }
 
 void DebugLog::onKeyUp(const SDL_KeyboardEvent& event)
 {
-	recordStandInCall("DebugLog::onKeyUp", event.keysym.sym);
+	console().onKeyUp(event);
 }
 
 void DebugLog::onTextInput(const char* text)
 {
-	recordStandInCall("DebugLog::onTextInput", text);
+	console().onTextInput(text);
 }
 
 void DebugLog::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
 {
-	recordStandInCall("DebugLog::onMouseMove", x, y, inside);
+	console().onMouseMove(x, y, inside);
 }
 
 void DebugLog::onLButtonDown(std::int32_t x, std::int32_t y)
 {
-	recordStandInCall("DebugLog::onLButtonDown", x, y);
+	console().onLButtonDown(x, y);
 }
 
 void DebugLog::onLButtonUp(std::int32_t x, std::int32_t y)
 {
-	recordStandInCall("DebugLog::onLButtonUp", x, y);
+	console().onLButtonUp(x, y);
 }
 
 void DebugLog::onRButtonDown(std::int32_t x, std::int32_t y)
 {
-	recordStandInCall("DebugLog::onRButtonDown", x, y);
+	console().onRButtonDown(x, y);
 }
 
 void DebugLog::onRButtonUp(std::int32_t x, std::int32_t y)
 {
-	recordStandInCall("DebugLog::onRButtonUp", x, y);
+	console().onRButtonUp(x, y);
 }
 
 void DebugLog::onMouseWheel(std::int32_t x, std::int32_t y, bool up)
 {
-	recordStandInCall("DebugLog::onMouseWheel", x, y, up);
+	console().onMouseWheel(x, y, up);
+}
+
+void DebugLog::render(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
+{
+	if(Surface* surface = g_engine.getSurface().get())
+		surface->fillRect(x, y, width - SCROLL_BAR_COLUMN, height, 0, 0, 0, 128);
+	console().setRect(Rect(x, y, width, height));
+	console().render();
 }

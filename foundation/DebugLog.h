@@ -5,6 +5,8 @@
 #include <deque>
 #include <string>
 
+struct ConsoleMessage;
+
 enum DebugLogKind : std::int32_t
 {
 	DEBUG_LOG_INFORMATION = 0,
@@ -12,23 +14,19 @@ enum DebugLogKind : std::int32_t
 	DEBUG_LOG_ERROR = 2
 };
 
-struct DebugLogLine
-{
-	std::int32_t m_kind;
-	std::string m_text;
-};
-
-// The diagnostics console: collects trace, warning and error lines from every subsystem. Until the
-// console widget exists it only keeps the newest 1000 lines.
+// The diagnostics console: collects trace, warning and error lines from every subsystem from
+// program start, whether it is shown or not, in a console widget that keeps the newest 1000. Each
+// line shows its kind as the speaker: "Information" in white, "Warning" in yellow, "Error" in red.
+// While the engine shows it, it takes the input and is drawn over the whole window.
 class DebugLog
 {
 public:
+	// Other kinds are ignored.
 	static void addLogLine(std::int32_t kind, const std::string& text);
-	static const std::deque<DebugLogLine>& getLines();
+	// The lines kept, oldest first; the speaker names the kind.
+	static const std::deque<ConsoleMessage>& getLines();
 	static void clear();
 
-	// Input while the console is shown. Until the console widget exists each call is only
-	// recorded (foundation/StandInCalls.h).
 	static void onKeyDown(const SDL_KeyboardEvent& event);
 	static void onKeyUp(const SDL_KeyboardEvent& event);
 	static void onTextInput(const char* text);
@@ -38,4 +36,6 @@ public:
 	static void onRButtonDown(std::int32_t x, std::int32_t y);
 	static void onRButtonUp(std::int32_t x, std::int32_t y);
 	static void onMouseWheel(std::int32_t x, std::int32_t y, bool up);
+	// A half-transparent shade under the console, leaving the scroll bar's column unshaded.
+	static void render(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
 };

@@ -16,6 +16,12 @@ struct Rect
 		       std::uint32_t(py) - std::uint32_t(y) < std::uint32_t(h);
 	}
 
+	bool operator==(const Rect& other) const
+	{
+		return x == other.x && y == other.y && w == other.w && h == other.h;
+	}
+	bool operator!=(const Rect& other) const { return !(*this == other); }
+
 	std::int32_t x = 0;
 	std::int32_t y = 0;
 	std::int32_t w = 0;

@@ -14,9 +14,9 @@ struct Channel
 	GUI_Element* m_console = nullptr;
 };
 
-// The chat area below the game view, as far as the engine calls it yet. Until it is built, every
-// call is written to the stand-in call list (foundation/StandInCalls.h), and the state the engine
-// reads is set directly.
+// The chat area below the game view, as far as the engine and the widgets call it yet. Until it
+// is built, every call is written to the stand-in call list (foundation/StandInCalls.h), and the
+// state the engine and the widgets read is set directly.
 class Chat
 {
 public:
@@ -35,6 +35,7 @@ public:
 	void onMouseMove(const Rect& console, std::int32_t x, std::int32_t y);
 	void onMouseWheel(const Rect& console, std::int32_t x, std::int32_t y, bool up);
 
+	// Whether letter keys walk (the W/A/S/D mode) instead of typing.
 	bool isWasdMode() const { return m_wasdMode; }
 	void setWasdMode(bool on) { m_wasdMode = on; }
 	// Null while no channel is open.

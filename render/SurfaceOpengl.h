@@ -1,10 +1,217 @@
 #pragma once
 
-#include "render/SurfaceStandIn.h"
+#include "render/AutomapAreaCache.h"
+#include "render/GpuCacheDevice.h"
+#include "render/OpenglFunctions.h"
+#include "render/QuadBatch.h"
+#include "render/SpriteAtlas.h"
+#include "render/Surface.h"
 
-// The OpenGL legacy back end (OpenGL 1.2) is not part of this build yet; choosing it falls through to the next back end.
-class SurfaceOpengl : public SurfaceStandIn
+#include <SDL.h>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A texture of this back end. Without non-power-of-two textures the allocated size is the asked
+// size rounded up to powers of two; the inverse sizes are those of the allocation.
+struct OpenglTexture
+{
+	GLuint name = 0;
+	GLuint framebuffer = 0;
+	std::uint32_t width = 0;
+	std::uint32_t height = 0;
+	float inverseWidth = 0.0f;
+	float inverseHeight = 0.0f;
+
+	bool isValid() const { return name != 0; }
+};
+
+struct OpenglProgram
+{
+	GLhandleARB program = 0;
+	GLhandleARB vertexShader = 0;
+	GLhandleARB fragmentShader = 0;
+};
+
+// What the back end pretends its driver lacks, so that the paths for weaker drivers run on any
+// machine. Tests set it before createDevice; the default hides nothing.
+struct OpenglDriverLimits
+{
+	// An entry point fetched as if the driver had none by this name.
+	std::string missingFunction;
+	bool noFramebufferObjects = false;
+	bool noNonPowerOfTwoTextures = false;
+	// 0: the driver's own maximum; else the smaller of the two.
+	std::int32_t maxTextureSize = 0;
+};
+
+// The OpenGL legacy back end: an OpenGL 1.2 context without a profile, the fixed-function pipeline
+// and client-side vertex arrays. Every picture, glyph, sprite and rectangle is a quad of the shared
+// quad batch, one texture per draw. Framebuffer objects, non-power-of-two textures, auxiliary
+// buffers and the sharpen shader are used when the driver has them.
+//
+// [SECTION] Device, texts and resources
+// [SECTION] Frame, targets and game view
+// [SECTION] Drawing
+// [SECTION] Test seams
+// [SECTION] Internals
+class SurfaceOpengl : public Surface, private GpuCacheDevice
 {
 public:
-	SurfaceOpengl() : SurfaceStandIn("OpenGL Legacy") {}
+	SurfaceOpengl();
+	~SurfaceOpengl() override;
+	SurfaceOpengl(const SurfaceOpengl&) = delete;
+	SurfaceOpengl& operator=(const SurfaceOpengl&) = delete;
+
+	// [SECTION] Device, texts and resources
+
+	bool createDevice() override;
+	const char* getEngineName() override { return "OpenGL Legacy"; }
+	const char* getApiText() override { return m_apiText.c_str(); }
+	const char* getAdapterName() override { return m_adapterName.c_str(); }
+	std::uint32_t getMemoryMB() override { return m_videoMemoryMB; }
+	void Init() override;
+	void onResize(std::int32_t width, std::int32_t height) override;
+	void flushCaches() override;
+	std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) override;
+
+	// [SECTION] Frame, targets and game view
+
+	void beginFrame() override;
+	void endFrame() override;
+	void drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
+		std::int32_t columns, std::int32_t rows) override;
+	void drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
+		std::int32_t columns, std::int32_t rows) override;
+	void drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH, std::int32_t dstX,
+		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
+	void beginGameView() override;
+	void beginScreen() override;
+	void setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
+	void resetClipRect() override;
+
+	// [SECTION] Drawing
+
+	void drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t thickness,
+		std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) override;
+	void fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r, std::uint32_t g,
+		std::uint32_t b, std::uint32_t a) override;
+	void drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin, size_t end,
+		std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX, const std::int16_t* glyphY,
+		const std::int16_t* glyphWidth, const std::int16_t* glyphHeight) override;
+	void drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
+		std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
+	void drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t tileW,
+		std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW, std::int32_t areaH) override;
+	void drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX, std::int32_t dstY,
+		std::int32_t w, std::int32_t h) override;
+	void drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW,
+		std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH) override;
+	void drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y) override;
+	void drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX, std::int32_t dstY,
+		std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
+		std::int32_t srcH, std::uint32_t outfitColors) override;
+	void drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
+		std::uint32_t outfitColors) override;
+	void drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels, std::int32_t dstX,
+		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
+		std::int32_t srcW, std::int32_t srcH) override;
+
+	// [SECTION] Test seams
+
+	// Applies to every createDevice from now on.
+	static void setDriverLimits(const OpenglDriverLimits& limits);
+	// Indexed draws issued since the device was made: one per flush of the quad batch.
+	std::uint32_t getDrawCallCount() const { return m_drawCalls; }
+	bool hasFramebufferObjects() const { return m_framebufferObjects; }
+	bool hasSharpenShader() const { return m_sharpenShader; }
+	// The size of the whole-number enlargement of the game view as last created; 0 before.
+	std::int32_t getPrescaleWidth() const { return m_prescaleWidth; }
+	std::int32_t getPrescaleHeight() const { return m_prescaleHeight; }
+
+private:
+	// [SECTION] Internals
+
+	// GpuCacheDevice: the atlas pages and automap images are plain nearest textures, named by
+	// their GL texture name; texture 0 draws untextured quads.
+	TextureHandle createCacheTexture(std::int32_t width, std::int32_t height) override;
+	void deleteCacheTexture(TextureHandle texture) override;
+	void uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+		const std::uint8_t* pixels) override;
+	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
+		std::int32_t vertexCount, std::int32_t indexCount) override;
+
+	bool fetchFunctions();
+	void buildSharpenShader();
+	void readVideoMemory();
+
+	bool createTexture(OpenglTexture& texture, std::int32_t width, std::int32_t height, bool linear,
+		bool renderTarget);
+	void deleteTexture(OpenglTexture& texture);
+	void uploadTexture(const OpenglTexture& texture, const std::uint8_t* pixels);
+	// Entry sheet of the picture table, loaded on first use with the filter of that first use;
+	// null when the sheet does not exist or cannot be loaded.
+	const OpenglTexture* loadPictureTexture(std::uint16_t sheet, bool linear);
+
+	// A quad from (left, top) to (right, bottom) sampling the pixel rectangle of the texture.
+	void addTexturedQuad(const OpenglTexture& texture, float left, float top, float right, float bottom, float srcX,
+		float srcY, float srcW, float srcH, VertexColor color);
+	void addUntexturedQuad(float left, float top, float right, float bottom, VertexColor color);
+	// Draws one quad at once with the blend (GL_ONE, GL_ZERO): the texture replaces what is below.
+	void drawReplacingQuad(const OpenglTexture& texture, const BatchVertex (&corners)[4]);
+	void flushBatch() { m_batch.flush(); }
+	void setRenderTarget(const OpenglTexture* target, std::int32_t width, std::int32_t height);
+	void applyViewport();
+	void resetRenderState();
+	std::int32_t getDrawableHeight() const;
+
+	bool buildProgram(OpenglProgram& program, const char* vertexSource, const char* fragmentSource);
+	void deleteProgram(OpenglProgram& program);
+	// Sets up the sharpen pass for a source of srcW x srcH game-view pixels shown dstW x dstH
+	// large; false when sharpening is off or unavailable.
+	bool useSharpenProgram(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH);
+	void saveScreenRegion(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
+	void restoreScreenRegion(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
+	bool drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
+		std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH);
+
+	QuadBatch m_batch;
+	SpriteAtlas m_atlas;
+	AutomapAreaCache m_automapAreas;
+	std::vector<std::uint16_t> m_indices;
+	std::unique_ptr<OpenglTexture[]> m_pictures;
+	std::uint16_t m_pictureCount = 0;
+	std::string m_apiText;
+	std::string m_adapterName;
+	SDL_GLContext m_context = nullptr;
+
+	const OpenglTexture* m_renderTarget = nullptr;
+	OpenglTexture m_gameView;
+	OpenglTexture m_prescale;
+	OpenglTexture m_savedScreen;
+	// A copy of each frame taken before it is presented: reading the front buffer back after the
+	// swap gives black on some drivers (Mesa's software rasteriser under an X server among them).
+	OpenglTexture m_presentedFrame;
+	std::int32_t m_presentedWidth = 0;
+	std::int32_t m_presentedHeight = 0;
+
+	OpenglFunctions m_gl;
+	OpenglProgram m_sharpenProgram;
+	GLint m_textureSizeLocation = -1;
+	std::int32_t m_maxTextureSize = 1024;
+	std::int32_t m_prescaleWidth = 0;
+	std::int32_t m_prescaleHeight = 0;
+	std::uint32_t m_videoMemoryMB = 0;
+	std::uint32_t m_drawCalls = 0;
+
+	std::int32_t m_viewportX = 0;
+	std::int32_t m_viewportY = 0;
+	std::int32_t m_viewportWidth = 0;
+	std::int32_t m_viewportHeight = 0;
+
+	bool m_framebufferObjects = false;
+	bool m_auxiliaryBuffer = false;
+	bool m_nonPowerOfTwo = false;
+	bool m_sharpenShader = false;
 };

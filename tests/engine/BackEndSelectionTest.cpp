@@ -5,6 +5,7 @@
 #include "engine/SurfaceFactories.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/DebugLog.h"
+#include "gui/GUI_Console.h"
 #include "foundation/MessageBox.h"
 #include "render/SurfaceStandIn.h"
 #include "support/PreferenceFolder.h"
@@ -222,7 +223,8 @@ TEST_F(BackEndSelection, AnIdBeyondTheTableFallsBackWithoutMakingAnything)
 TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 {
 	// The real table: Direct3D and the back ends not built yet decline without a box, leaving an
-	// Information line, and the software back end binds to the window.
+	// Information line; OpenGL Legacy, which the dummy video driver cannot give a GL window, says so
+	// in a non-fatal box; and the software back end binds to the window.
 	TestPictureFile pictures;
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -239,15 +241,16 @@ TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 		ASSERT_TRUE(g_running);
 	EXPECT_EQ(g_engine.getRendererId(), RENDERER_SOFTWARE);
 	EXPECT_STREQ(g_engine.getSurface()->getEngineName(), "Software");
-	EXPECT_TRUE(g_messages.empty());
+	EXPECT_EQ(g_messages,
+		(std::vector<std::string>{"Quellmark Client - Error: OpenGL Legacy: Failed to create OpenGL window."}));
 	std::vector<std::string> lines;
-	for(const DebugLogLine& line : DebugLog::getLines())
+	for(const ConsoleMessage& line : DebugLog::getLines())
 	{
-		EXPECT_EQ(line.m_kind, DEBUG_LOG_INFORMATION);
+		EXPECT_EQ(line.m_speaker, "Information");
 		lines.push_back(line.m_text);
 	}
 	EXPECT_EQ(lines, (std::vector<std::string>{"Direct3D9: not available in this build.",
-		"OpenGL Legacy: not available in this build.", "OpenGL Core: not available in this build.",
+		"OpenGL Core: not available in this build.",
 		"Direct3D11: not available in this build.", "Vulkan: not available in this build."}));
 	g_engine.renderFrame();
 	g_engine.shutdown();

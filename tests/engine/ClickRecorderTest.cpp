@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 #include "foundation/DebugLog.h"
+#include "gui/GUI_Console.h"
 #include "support/EngineTestAccess.h"
 
 #include <gtest/gtest.h>

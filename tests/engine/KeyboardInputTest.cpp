@@ -4,6 +4,7 @@
 #include "engine/EventDispatch.h"
 #include "engine/Globals.h"
 #include "engine/KeyRepeat.h"
+#include "foundation/DebugLog.h"
 #include "foundation/UserEvents.h"
 #include "game/Chat.h"
 #include "game/Game.h"
@@ -12,6 +13,7 @@
 #include "support/EngineTestAccess.h"
 #include "world/Map.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -72,22 +74,38 @@ TEST_F(KeyboardInput, ADialogTakesKeysExceptTheDisplayActionsAndEscapeDismissesI
 	EXPECT_EQ(takeCalls(), Calls{});
 }
 
+// The console shows on the clipboard what reaches it: Ctrl+A and Ctrl+C copy the whole log, and
+// a press that clears the selection leaves nothing to copy.
 TEST_F(KeyboardInput, AShownConsoleTakesEveryEventBeforeTheDialogAndTheGame)
 {
+	auto clipboard = []() {
+		char* text = SDL_GetClipboardText();
+		std::string copied = text ? text : "";
+		SDL_free(text);
+		SDL_SetClipboardText("");
+		return copied;
+	};
+	DebugLog::clear();
+	DebugLog::addLogLine(DEBUG_LOG_INFORMATION, "seen");
+	DebugLog::render(0, 0, 800, 600);
+	SDL_SetClipboardText("");
 	showDialog();
 	EngineTestAccess::setShowDebugLog(engine(), true);
-	pressKey(SDLK_UP);
-	releaseKey(SDLK_UP);
+	pressKey(SDLK_a, KMOD_CTRL);
+	pressKey(SDLK_c, KMOD_CTRL);
+	releaseKey(SDLK_c, KMOD_CTRL);
+	EXPECT_THAT(clipboard(), ::testing::EndsWith("Information: seen"));
 	engine().onTextInput("x");
 	engine().onLButtonDown(30, 30);
 	engine().onMouseMove(31, 30);
 	engine().onMouseWheel(31, 30, true);
 	g_tickStamp += 100;
 	engine().onLButtonUp(31, 30);
-	EXPECT_EQ(takeCalls(), (Calls{"DebugLog::onKeyDown 1073741906", "DebugLog::onKeyUp 1073741906",
-		"DebugLog::onTextInput x", "DebugLog::onLButtonDown 30 30", "DebugLog::onMouseMove 31 30 1",
-		"DebugLog::onMouseWheel 31 30 1", "DebugLog::onLButtonUp 31 30"}));
+	pressKey(SDLK_c, KMOD_CTRL);
+	EXPECT_EQ(clipboard(), "");
+	EXPECT_EQ(takeCalls(), Calls{});
 	EXPECT_EQ(m_log, Calls{});
+	DebugLog::clear();
 }
 
 TEST_F(KeyboardInput, OutOfTheGameKeysDoNothingAndTextGoesToTheMainMenu)

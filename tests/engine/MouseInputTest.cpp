@@ -7,6 +7,7 @@
 #include "game/Game.h"
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_Panel.h"
+#include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_ToolTip.h"
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
@@ -24,28 +25,30 @@ using Calls = std::vector<std::string>;
 
 const std::uint64_t MULTI_USE = 0x80;
 
-// A sidebar whose panel window shows one item over its whole rectangle, or none, and writes down
-// the presses and releases it gets. A press on its item holds the button for a click, as a
-// container window does.
-class ItemPanel : public GUI_Panel
+// An element over the whole of its panel window that shows one item, or none, and writes what
+// reaches it into the log. A press on its item holds the button for a click, as a container
+// window does.
+class ItemProbe : public ProbeElement
 {
 public:
-	ItemPanel(Engine& engine, const Rect& rect, ItemUI* item) : GUI_Panel(rect, 1), m_engine(engine), m_item(item) {}
+	ItemProbe(Engine& engine, const Rect& rect, ItemUI* item, std::vector<std::string>& log)
+		: ProbeElement(1, rect, log), m_engine(engine), m_item(item)
+	{
+	}
 
 	void onLButtonDown(std::int32_t x, std::int32_t y) override
 	{
-		m_log.push_back("panel down " + point(x, y));
+		ProbeElement::onLButtonDown(x, y);
 		press(x, y, 1);
 	}
-	void onRButtonDown(std::int32_t x, std::int32_t y) override { press(x, y, 2); }
-	void onLButtonUp(std::int32_t x, std::int32_t y) override { m_log.push_back("panel up " + point(x, y)); }
-	void onMouseWheel(std::int32_t, std::int32_t, bool) override { m_log.push_back("panel wheel"); }
+	void onRButtonDown(std::int32_t x, std::int32_t y) override
+	{
+		ProbeElement::onRButtonDown(x, y);
+		press(x, y, 2);
+	}
 	ItemUI* hitTest(std::int32_t, std::int32_t) override { return m_item; }
 
-	std::vector<std::string> m_log;
-
 private:
-	static std::string point(std::int32_t x, std::int32_t y) { return std::to_string(x) + "," + std::to_string(y); }
 	void press(std::int32_t x, std::int32_t y, std::uint8_t mode)
 	{
 		if(!m_item)
@@ -98,12 +101,20 @@ protected:
 						[](const std::string& call) { return call.rfind("Chat::onMouseMove", 0) == 0; }),
 			calls.end());
 	}
-	ItemPanel* addPanel(ItemUI* item)
+	// A side panel at the window's right edge whose one window, at the panel's top, shows the
+	// item (or none) through an item probe writing into the log.
+	static GUI_Panel* makePanel(Engine& engine, ItemUI* item, std::vector<std::string>& log)
 	{
-		auto* panel = new ItemPanel(engine(), Rect(600, 0, 176, 400), item);
-		EngineTestAccess::sidePanels(engine()).push_back(panel);
+		auto* panel = new GUI_Panel(Rect(600, 0, 176, 400), 2);
+		auto* window = new GUI_PanelWindow(Rect(0, 0, 172, 100), false, 1, false);
+		window->addChild(new ItemProbe(engine, Rect(0, 0, 172, 100), item, log));
+		window->setPanel(panel);
+		panel->addWindow(window);
 		return panel;
 	}
+	void addPanel(ItemUI* item) { EngineTestAccess::sidePanels(engine()).push_back(makePanel(engine(), item, m_panelLog)); }
+
+	std::vector<std::string> m_panelLog;
 
 	ThingType m_plainType;
 	ThingType m_multiUse;
@@ -312,7 +323,7 @@ TEST_F(MouseInput, UseWithWaitsForTheTargetAndARightReleaseCancelsIt)
 	setModifiers(0);
 	g_game.setHoveredCreature(0x40000001);
 	EngineTestAccess::sidePanels(engine()).insert(EngineTestAccess::sidePanels(engine()).begin(),
-		new ItemPanel(engine(), Rect(600, 0, 176, 100), nullptr));
+		makePanel(engine(), nullptr, m_panelLog));
 	leftClick(610, 10);
 	EXPECT_EQ(takeCalls(), Calls{"sendUseOnCreature 65535,65,2 3003 0 1073741825"});
 
@@ -369,10 +380,10 @@ TEST_F(MouseInput, WithADialogOpenPressesAndWheelOutsideItDoNothing)
 
 TEST_F(MouseInput, TheWheelGoesToThePanelUnderThePointerElseToTheChat)
 {
-	ItemPanel* panel = addPanel(nullptr);
+	addPanel(nullptr);
 	engine().onMouseWheel(610, 10, false);
 	engine().onMouseWheel(100, 100, true);
-	EXPECT_EQ(panel->m_log, Calls{"panel wheel"});
+	EXPECT_EQ(m_panelLog, Calls{"wheel"});
 	EXPECT_EQ(takeCalls(), Calls{"Chat::onMouseWheel 100 100 1"});
 }
 

@@ -165,14 +165,19 @@ TEST_F(ProgramRun, StartsRunsAndEndsCleanlyOnAQuitRequest)
 		std::vector<std::string> arguments;
 		std::vector<std::pair<std::string, std::string>> variables;
 		std::string preferenceFolder;
+		std::string errors;
 	};
+	// The dummy video driver has no OpenGL: on its way down the list of back ends the selector
+	// passes OpenGL Legacy, which says so in a non-fatal box.
+	const std::string noOpenglWindow = "Quellmark Client - Error: OpenGL Legacy: Failed to create OpenGL window.\n";
 	const Case cases[] = {
-		{{}, {{"XDG_DATA_HOME", m_folder.file("data")}}, m_folder.file("data/Quellmark")},
+		{{}, {{"XDG_DATA_HOME", m_folder.file("data")}}, m_folder.file("data/Quellmark"), noOpenglWindow},
 		{{"-force-opengles", "-FORCE-D3D9", "-force-software"}, {{"XDG_DATA_HOME", m_folder.file("data")}},
-			m_folder.file("data/Quellmark")},
+			m_folder.file("data/Quellmark"), ""},
 		// An empty XDG_DATA_HOME counts as unset: the folder goes below the home folder, not below
 		// the working folder.
-		{{}, {{"XDG_DATA_HOME", ""}, {"HOME", m_folder.file("home")}}, m_folder.file("home/.local/share/Quellmark")},
+		{{}, {{"XDG_DATA_HOME", ""}, {"HOME", m_folder.file("home")}}, m_folder.file("home/.local/share/Quellmark"),
+			noOpenglWindow},
 	};
 	for(const Case& c : cases)
 	{
@@ -181,7 +186,7 @@ TEST_F(ProgramRun, StartsRunsAndEndsCleanlyOnAQuitRequest)
 		ChildResult result = run(c.arguments, variables, c.preferenceFolder);
 		EXPECT_TRUE(result.exited) << c.preferenceFolder;
 		EXPECT_EQ(result.status, 0) << c.preferenceFolder;
-		EXPECT_EQ(result.errors, "") << c.preferenceFolder;
+		EXPECT_EQ(result.errors, c.errors) << c.preferenceFolder;
 		EXPECT_TRUE(std::filesystem::is_directory(c.preferenceFolder + "/Automap"));
 	}
 	EXPECT_FALSE(std::filesystem::exists(m_folder.file("work/Quellmark")));

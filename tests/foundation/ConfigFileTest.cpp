@@ -1,6 +1,7 @@
 #include "foundation/ConfigFile.h"
 
 #include "foundation/DebugLog.h"
+#include "gui/GUI_Console.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -199,7 +200,7 @@ TEST_F(ConfigFileTest, FailedOrUnfinishedSaveKeepsTheOldFile)
 		EXPECT_EQ(readWholeFile(m_path), old) << "budget " << budget;
 		EXPECT_FALSE(fileExists(m_path + ".tmp")) << "budget " << budget;
 		ASSERT_EQ(DebugLog::getLines().size(), 1u) << "budget " << budget;
-		EXPECT_EQ(DebugLog::getLines().front().m_kind, DEBUG_LOG_WARNING);
+		EXPECT_EQ(DebugLog::getLines().front().m_speaker, "Warning");
 	}
 	DebugLog::clear();
 }

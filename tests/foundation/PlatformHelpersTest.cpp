@@ -1,6 +1,7 @@
 #include "foundation/PlatformHelpers.h"
 
 #include "foundation/DebugLog.h"
+#include "gui/GUI_Console.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ TEST(PlatformHelpers, OpenUrlRefusesOtherAddressesWithAWarning)
 		DebugLog::clear();
 		openUrl(address);
 		ASSERT_EQ(DebugLog::getLines().size(), 1u) << address;
-		EXPECT_EQ(DebugLog::getLines().front().m_kind, DEBUG_LOG_WARNING);
+		EXPECT_EQ(DebugLog::getLines().front().m_speaker, "Warning");
 	}
 	DebugLog::clear();
 }

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/EventDispatch.h"
 #include "engine/Globals.h"
+#include "foundation/TextWrap.h"
 
 #include <memory>
 
@@ -26,6 +27,9 @@ void GuiTest::SetUp()
 			g_engine.setGlyph(font, std::uint8_t(character), std::int16_t(character * 8), 0, GLYPH_WIDTH, LINE_HEIGHT);
 		g_engine.setGlyph(font, 0, GLYPH_SPACING, 0, 8, LINE_HEIGHT);
 	}
+	// Wrapping measures through the same tables.
+	setFontMetrics({[](std::uint8_t font, std::uint8_t character) { return g_engine.getGlyphAdvance(font, character); },
+		[](std::uint8_t font) { return g_engine.getFontTrailingWidth(font); }});
 	g_engine.getSurface() = std::make_unique<RecordingSurface>();
 	g_engine.onWindowResized(800, 600);
 	g_tickStamp = 1000;

@@ -5,7 +5,15 @@
 #include "gui/GUI_CharacterView.h"
 #include "gui/GUI_CheckBox.h"
 #include "gui/GUI_ContextMenu.h"
+#include "gui/GUI_Console.h"
+#include "gui/GUI_Container.h"
 #include "gui/GUI_Grouper.h"
+#include "gui/GUI_ListBox.h"
+#include "gui/GUI_MultiTextBox.h"
+#include "gui/GUI_Panel.h"
+#include "gui/GUI_PanelWindow.h"
+#include "gui/GUI_ScrollBar.h"
+#include "gui/GUI_TextBox.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 #include "tools/make_assets/Skin.h"
@@ -42,6 +50,25 @@ TEST_F(SkinCoverageTest, EverySkinRegionTheWidgetsDrawIsPaintedByTheDemoAssets)
 		window->addChild(new GUI_Separator(Rect(200, 80, 150, 2), 0));
 		window->addChild(new GUI_Grouper(Rect(200, 90, 150, 60), 0));
 		window->addChild(new GUI_CharacterView(Rect(200, 160, 200, 82), 0));
+		// Scroll bars with pressed arrows, a ratio thumb and a stretched one.
+		auto* ratio = new GUI_HScrollBar(Rect(200, 250, 136, 12), 400, 100, 0);
+		ratio->onLButtonDown(200, 250);
+		window->addChild(ratio);
+		auto* stretched = new GUI_HScrollBar(Rect(200, 265, 136, 12), 40, 10, 0);
+		stretched->onLButtonDown(335, 265);
+		window->addChild(stretched);
+		auto* up = new GUI_VScrollBar(Rect(350, 250, 12, 136), 40, 10, 0);
+		up->onLButtonDown(350, 250);
+		window->addChild(up);
+		auto* down = new GUI_VScrollBar(Rect(365, 250, 12, 136), 400, 10, 0);
+		down->onLButtonDown(365, 385);
+		window->addChild(down);
+		window->addChild(new GUI_TextBox(Rect(380, 250, 100, 20), "text", 0, 255, 255, 255));
+		window->addChild(new GUI_MultiTextBox(Rect(380, 275, 100, 60), true, "some text", 0, 255, 255, 255));
+		auto* list = new GUI_ListBox(Rect(200, 280, 140, 50), 0);
+		list->addItem("item");
+		window->addChild(list);
+		window->addChild(new GUI_Container(Rect(10, 300, 150, 80), nullptr, 0));
 		g_engine.showDialog(window, true);
 		auto* menu = new GUI_ContextMenu();
 		menu->addEntry(CONTEXT_MENU_PLAIN, 0, "a", "");
@@ -49,6 +76,15 @@ TEST_F(SkinCoverageTest, EverySkinRegionTheWidgetsDrawIsPaintedByTheDemoAssets)
 		menu->addEntry(CONTEXT_MENU_TICKED, 0, "b", "");
 		menu->addEntry(CONTEXT_MENU_UNTICKED, 0, "c", "");
 		g_engine.openContextMenu(menu, 10, 10);
+
+		// Side panels: resizable, plain, minimised and dragged windows.
+		auto* panel = new GUI_Panel(Rect(600, 0, 176, 600), 2);
+		for(bool resizable : {true, false, true, true})
+			panel->addWindow(new GUI_PanelWindow(Rect(0, 0, 172, 100), resizable, 8, false));
+		panel->getWindows()[2]->setSize(172, 19);
+		panel->layoutWindows();
+		panel->onLButtonDown(700, 300);
+		g_engine.getSidePanels().push_back(panel);
 
 		g_engine.renderFrame();
 		// drawPicture gives its size after the destination, drawPictureTiled its tile size first.
@@ -65,6 +101,8 @@ TEST_F(SkinCoverageTest, EverySkinRegionTheWidgetsDrawIsPaintedByTheDemoAssets)
 			++checked;
 		}
 		EXPECT_GT(checked, 40u);
+		g_engine.getSidePanels().clear();
+		delete panel;
 		g_engine.closeContextMenu();
 		g_engine.closeDialog(window);
 		surface().m_calls.clear();

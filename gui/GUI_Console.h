@@ -1,0 +1,127 @@
+#pragma once
+
+#include "gui/GUI_ScrollBar.h"
+
+#include <cstdint>
+#include <ctime>
+#include <deque>
+#include <string>
+#include <vector>
+
+// One message of a console. Mode and type are the caller's and kept unused.
+struct ConsoleMessage
+{
+	std::uint64_t m_id;
+	std::string m_speaker;
+	std::string m_text;
+	std::string m_time;
+	std::int32_t m_mode;
+	std::int32_t m_type;
+	std::uint16_t m_level;
+	std::uint8_t m_red;
+	std::uint8_t m_green;
+	std::uint8_t m_blue;
+};
+
+// One display line: a range of the console text belonging to one message, indented 4 pixels on
+// the message's first line and 14 on its continuation lines.
+struct ConsoleLine
+{
+	std::uint64_t m_messageId;
+	size_t m_start;
+	size_t m_length;
+	std::int32_t m_indent;
+	std::int32_t m_highlightX;
+	std::int32_t m_highlightWidth;
+	std::uint8_t m_red;
+	std::uint8_t m_green;
+	std::uint8_t m_blue;
+};
+
+// The read-only scrolling message view of the chat channels and the diagnostics console. It keeps
+// the newest 1000 messages, joins their display texts ("12:05 Speaker[42]: text") into one
+// console text with line feeds, wraps it into lines drawn bottom-aligned, follows new messages
+// while the view stands at the bottom, and lets the user select and copy (colour escapes
+// removed). It draws no background or frame of its own.
+//
+// Additions only mark work: the next render (or the next key or pointer event) wraps just the new
+// messages and shifts the lines of the old ones; a full rebuild happens only at construction, on
+// a new size, after clear and when the time-stamp or level option changes.
+class GUI_Console : public GUI_Element
+{
+public:
+	GUI_Console(const Rect& rect, std::int32_t elementId);
+
+	void addMessage(std::int32_t type, std::time_t time, const std::string& speaker, std::uint16_t level,
+		const std::string& text, std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::int32_t mode);
+	void clear();
+	// The message shown at the point's height, or null; valid until the console's list changes.
+	const ConsoleMessage* messageAt(std::int32_t x, std::int32_t y);
+	const std::deque<ConsoleMessage>& getMessages() const { return m_messages; }
+
+	bool hasSelection() const { return m_selectionStart != m_selectionEnd; }
+	void clearSelection();
+	void setSelection(std::uint32_t a, std::uint32_t b);
+	void selectAll();
+	std::uint32_t getSelectionStart() const { return m_selectionStart; }
+	std::uint32_t getSelectionEnd() const { return m_selectionEnd; }
+	std::uint32_t getCaret() const { return m_caret; }
+	void setCaret(std::uint32_t position);
+	void moveCaret(std::int32_t n);
+	void moveCaretLines(std::int32_t n);
+	std::uint32_t positionAt(std::int32_t x, std::int32_t y);
+
+	// Brings the console text and the lines up to date with the messages and the options.
+	void refresh();
+	const std::string& getText() const { return m_text; }
+	const std::vector<ConsoleLine>& getLines() const { return m_lines; }
+	GUI_VScrollBar& getScrollBar() { return m_scrollBar; }
+
+	void setRect(const Rect& rect) override;
+	void deactivate() override;
+	void onKeyDown(const SDL_KeyboardEvent& event) override;
+	void onMouseMove(std::int32_t x, std::int32_t y, bool inside) override;
+	void onLButtonDown(std::int32_t x, std::int32_t y) override;
+	void onLButtonUp(std::int32_t x, std::int32_t y) override;
+	void onMouseWheel(std::int32_t x, std::int32_t y, bool up) override;
+	void render() override;
+
+private:
+	struct WrapContext;
+	static std::uint32_t addLine(void* context, bool splitInsideWord, size_t start, size_t length);
+	std::uint32_t length() const { return std::uint32_t(m_text.size()); }
+	void appendDisplayText(const ConsoleMessage& message);
+	void wrapMessage(const ConsoleMessage& message, size_t start);
+	// Appends and wraps the messages newer than the id.
+	void appendMessages(std::uint64_t afterId);
+	void rebuildText();
+	void updateText();
+	// The range and the caret follow a text that may have become shorter.
+	void finishTextChange();
+	void layoutSelection();
+	const ConsoleMessage* findMessage(std::uint64_t id) const;
+	// The row geometry: the top of the first drawn row.
+	std::int32_t firstRowTop() const;
+	void extendSelection(bool shift, void (GUI_Console::*move)(std::int32_t), std::int32_t n);
+
+	std::uint64_t m_counter = 0;
+	// The newest message whose display text is in the console text.
+	std::uint64_t m_joinedId = 0;
+	std::deque<ConsoleMessage> m_messages;
+	std::vector<ConsoleLine> m_lines;
+	std::string m_text;
+	GUI_VScrollBar m_scrollBar;
+	std::uint32_t m_caret = 0;
+	std::uint32_t m_anchor = 0;
+	std::uint32_t m_selectionStart = 0;
+	std::uint32_t m_selectionEnd = 0;
+	std::int32_t m_visibleLines = 0;
+	std::uint8_t m_font = 0;
+	bool m_dragging = false;
+	bool m_fullRebuild = true;
+	bool m_messagesAdded = false;
+	bool m_highlightDirty = false;
+	bool m_stickToBottom = false;
+	bool m_levelsShown = false;
+	bool m_timeStampsShown = false;
+};

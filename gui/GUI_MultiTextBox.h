@@ -1,0 +1,112 @@
+#pragma once
+
+#include "foundation/UserEvents.h"
+#include "gui/GUI_ScrollBar.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One display line of a multi-line box: the range of the text it covers (a breaking line feed or
+// blank included; the last line covers the position after the text) and its selection highlight.
+struct MultiLine
+{
+	size_t m_start;
+	size_t m_length;
+	std::int32_t m_highlightX;
+	std::int32_t m_highlightWidth;
+};
+
+// A text of several lines wrapped to the box's width, with a scroll bar at the right edge whose
+// value is the first shown line. Editable boxes take typing, pasting, Enter and the erasing keys;
+// read-only ones still move an invisible caret, select and copy. Text changes are reported to the
+// handler: 0 after setText, 1 after an insertion, 2 after an erasure.
+//
+// The lines follow a change of the text lazily: at the next render, or before the next key or
+// pointer event needs them.
+class GUI_MultiTextBox : public GUI_Element
+{
+public:
+	GUI_MultiTextBox(const Rect& rect, bool editable, const std::string& text, std::int32_t elementId,
+		std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+
+	const std::string& getText() const { return m_text; }
+	// Keeps line feeds and the bytes 32 to 255 (Latin-1 letters included); cut to the maximum.
+	void setText(const std::string& text);
+	// -1: no limit. The current text is not cut.
+	void setMaxLength(std::int32_t length) { m_maxLength = length; }
+	void setTextColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+	void setHandler(GuiEventHandler handler, std::uint32_t eventId)
+	{
+		m_handler = handler;
+		m_eventId = eventId;
+	}
+
+	bool hasSelection() const { return m_selectionStart != m_selectionEnd; }
+	void clearSelection();
+	void setSelection(std::uint32_t a, std::uint32_t b);
+	void selectAll();
+	std::uint32_t getSelectionStart() const { return m_selectionStart; }
+	std::uint32_t getSelectionEnd() const { return m_selectionEnd; }
+	std::uint32_t getCaret() const { return m_caret; }
+	void setCaret(std::uint32_t position);
+	void moveCaret(std::int32_t n);
+	// Up (negative) or down by lines, keeping the column where the target line is long enough.
+	void moveCaretLines(std::int32_t n);
+	// The text position under the point.
+	std::uint32_t positionAt(std::int32_t x, std::int32_t y);
+	// The number of bytes inserted; the caret does not move.
+	std::uint32_t insertText(const std::string& text, std::uint32_t position);
+	void eraseText(std::uint32_t count, std::uint32_t position);
+	void deleteSelection();
+	void layoutLines();
+	void layoutSelection();
+	const std::vector<MultiLine>& getLines();
+	GUI_VScrollBar& getScrollBar() { return m_scrollBar; }
+
+	void setRect(const Rect& rect) override;
+	void activate() override;
+	void deactivate() override;
+	void onTextInput(const char* text) override;
+	void onKeyDown(const SDL_KeyboardEvent& event) override;
+	void onMouseMove(std::int32_t x, std::int32_t y, bool inside) override;
+	void onLButtonDown(std::int32_t x, std::int32_t y) override;
+	void onLButtonUp(std::int32_t x, std::int32_t y) override;
+	void onMouseWheel(std::int32_t x, std::int32_t y, bool up) override;
+	void render() override;
+
+private:
+	static std::uint32_t addLine(void* context, bool splitInsideWord, size_t start, size_t length);
+	std::uint32_t length() const { return std::uint32_t(m_text.size()); }
+	std::int32_t widthOf(size_t start, size_t count) const;
+	void notify(std::int32_t value);
+	void refreshLines();
+	void clampIntoText();
+	void copySelection();
+	void pasteClipboard();
+	// The selection anchored where it began, after a caret move.
+	void extendSelection(bool shift, void (GUI_MultiTextBox::*move)(std::int32_t), std::int32_t n);
+
+	std::vector<MultiLine> m_lines;
+	GuiEventHandler m_handler = nullptr;
+	std::string m_text;
+	GUI_VScrollBar m_scrollBar;
+	std::uint32_t m_eventId = 0;
+	std::int32_t m_maxLength = -1;
+	std::uint32_t m_blinkStamp = 0;
+	std::uint32_t m_caret = 0;
+	std::uint32_t m_textInset = 4;
+	std::uint32_t m_anchor = 0;
+	std::uint32_t m_selectionStart = 0;
+	std::uint32_t m_selectionEnd = 0;
+	std::int32_t m_visibleLines = 0;
+	std::uint8_t m_red;
+	std::uint8_t m_green;
+	std::uint8_t m_blue;
+	std::uint8_t m_font = 0;
+	bool m_editable;
+	bool m_caretVisible = false;
+	bool m_dragging = false;
+	bool m_linesDirty = true;
+	bool m_highlightDirty = false;
+};

@@ -1,0 +1,321 @@
+#include "gui/GUI_PanelWindow.h"
+
+#include "engine/Cursors.h"
+#include "engine/Engine.h"
+#include "gui/GUI_Element.h"
+#include "gui/GUI_Panel.h"
+#include "gui/Skin.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace
+{
+const std::int32_t GRIP_HEIGHT = 4;
+const std::int32_t MARGIN = 2;
+
+std::unordered_set<const GUI_PanelWindow*>& liveWindows()
+{
+	static std::unordered_set<const GUI_PanelWindow*> windows;
+	return windows;
+}
+}
+
+GUI_PanelWindow::GUI_PanelWindow(const Rect& rect, bool resizable, std::int32_t panelWindowId, bool freeMoving)
+	: m_panelWindowId(panelWindowId), m_resizable(resizable), m_freeMoving(freeMoving)
+{
+	setRect(rect, true);
+	m_savedHeight = m_dockedRect.h;
+	liveWindows().insert(this);
+}
+
+GUI_PanelWindow::~GUI_PanelWindow()
+{
+	liveWindows().erase(this);
+	clearChildren();
+	if(m_handler)
+		m_handler(m_closedEventId, isMinimised() ? m_savedHeight : m_shownRect.h);
+	if(g_engine.getDraggedPanelWindow() == this)
+		g_engine.setDraggedPanelWindow(nullptr);
+}
+
+bool GUI_PanelWindow::isLive(const GUI_PanelWindow* window)
+{
+	return window && liveWindows().count(window) != 0;
+}
+
+void GUI_PanelWindow::setHandler(GuiEventHandler handler, std::uint32_t widthEventId, std::uint32_t heightEventId,
+	std::uint32_t closedEventId)
+{
+	m_handler = handler;
+	m_widthEventId = widthEventId;
+	m_heightEventId = heightEventId;
+	m_closedEventId = closedEventId;
+}
+
+void GUI_PanelWindow::addChild(GUI_Element* child)
+{
+	m_children.push_back(child);
+	const Rect& rect = child->getRect();
+	child->setRect(Rect(m_shownRect.x + rect.x, m_shownRect.y + rect.y, rect.w, rect.h));
+}
+
+GUI_Element* GUI_PanelWindow::findChild(std::int32_t elementId) const
+{
+	for(GUI_Element* child : m_children)
+		if(child->getId() == elementId)
+			return child;
+	return nullptr;
+}
+
+void GUI_PanelWindow::removeChild(GUI_Element* child)
+{
+	if(m_focus == child)
+		setFocus(nullptr);
+	auto it = std::find(m_children.begin(), m_children.end(), child);
+	if(it == m_children.end())
+		return;
+	m_children.erase(it);
+	delete child;
+}
+
+void GUI_PanelWindow::clearChildren()
+{
+	setFocus(nullptr);
+	for(GUI_Element* child : m_children)
+		delete child;
+	m_children.clear();
+}
+
+void GUI_PanelWindow::setFocus(GUI_Element* child)
+{
+	if(m_focus == child)
+		return;
+	if(m_focus)
+		m_focus->deactivate();
+	m_focus = child;
+	if(!m_focus)
+		return;
+	m_focus->activate();
+	auto it = std::find(m_children.begin(), m_children.end(), child);
+	if(it != m_children.end())
+		std::rotate(it, it + 1, m_children.end());
+}
+
+void GUI_PanelWindow::setRect(const Rect& rect, bool docked)
+{
+	std::int32_t dx = rect.x - m_shownRect.x;
+	std::int32_t dy = rect.y - m_shownRect.y;
+	for(GUI_Element* child : m_children)
+	{
+		const Rect& old = child->getRect();
+		child->setRect(Rect(old.x + dx, old.y + dy, old.w, old.h));
+	}
+	if(docked)
+		m_dockedRect = rect;
+	m_shownRect = rect;
+}
+
+void GUI_PanelWindow::setSize(std::int32_t width, std::int32_t height)
+{
+	m_dockedRect.w = width;
+	m_dockedRect.h = height;
+	m_shownRect.w = width;
+	m_shownRect.h = height;
+	if(m_handler)
+	{
+		pushGuiEvent(m_handler, m_widthEventId, width);
+		pushGuiEvent(m_handler, m_heightEventId, height);
+	}
+}
+
+void GUI_PanelWindow::relayoutPanel()
+{
+	if(m_panel)
+		m_panel->layoutWindows();
+}
+
+Rect GUI_PanelWindow::gripRect() const
+{
+	return Rect(m_shownRect.x, m_shownRect.y + m_shownRect.h - GRIP_HEIGHT, m_shownRect.w, GRIP_HEIGHT);
+}
+
+bool GUI_PanelWindow::onGrip(std::int32_t x, std::int32_t y) const
+{
+	return m_resizable && !isMinimised() && gripRect().contains(x, y);
+}
+
+// Pressing a child may reorder the list through setFocus, so the walk is over a copy.
+GUI_Element* GUI_PanelWindow::childAt(std::int32_t x, std::int32_t y) const
+{
+	std::vector<GUI_Element*> children = m_children;
+	for(auto it = children.rbegin(); it != children.rend(); ++it)
+		if((*it)->isInteractive() && (*it)->containsPoint(x, y))
+			return *it;
+	return nullptr;
+}
+
+ItemUI* GUI_PanelWindow::hitTest(std::int32_t x, std::int32_t y)
+{
+	for(GUI_Element* child : m_children)
+		if(child->isInteractive() && child->containsPoint(x, y))
+			return child->hitTest(x, y);
+	return nullptr;
+}
+
+void GUI_PanelWindow::onLButtonDown(std::int32_t x, std::int32_t y)
+{
+	if(GUI_Element* child = childAt(x, y))
+	{
+		setFocus(child);
+		child->onLButtonDown(x, y);
+		return;
+	}
+	if(onGrip(x, y))
+	{
+		m_resizing = true;
+		m_grabX = x - m_shownRect.w;
+		m_grabY = y - m_shownRect.h;
+		return;
+	}
+	m_dragging = true;
+	m_grabX = x - m_shownRect.x;
+	m_grabY = y - m_shownRect.y;
+	g_engine.setDraggedPanelWindow(this);
+}
+
+void GUI_PanelWindow::onRButtonDown(std::int32_t x, std::int32_t y)
+{
+	if(GUI_Element* child = childAt(x, y))
+	{
+		setFocus(child);
+		child->onRButtonDown(x, y);
+	}
+}
+
+void GUI_PanelWindow::onMouseWheel(std::int32_t x, std::int32_t y, bool up)
+{
+	if(GUI_Element* child = childAt(x, y))
+	{
+		setFocus(child);
+		child->onMouseWheel(x, y, up);
+	}
+}
+
+void GUI_PanelWindow::onLButtonUp(std::int32_t x, std::int32_t y)
+{
+	if(m_dragging)
+	{
+		g_engine.setDraggedPanelWindow(nullptr);
+		m_dragging = false;
+		setRect(m_dockedRect, false);
+	}
+	m_resizing = false;
+	for(GUI_Element* child : m_children)
+		child->onLButtonUp(x, y);
+}
+
+void GUI_PanelWindow::onRButtonUp(std::int32_t x, std::int32_t y)
+{
+	for(GUI_Element* child : m_children)
+		child->onRButtonUp(x, y);
+}
+
+void GUI_PanelWindow::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
+{
+	if(m_dragging)
+	{
+		std::int32_t previousY = m_shownRect.y;
+		if(m_freeMoving)
+			moveFree(x - m_grabX, y - m_grabY);
+		else
+			moveWithinPanel(m_shownRect.x, y - m_grabY);
+		// The drop point leads in the direction of the move: the top edge going up, the bottom
+		// edge going down.
+		std::int32_t dropY = m_shownRect.y > previousY ? m_shownRect.y + m_shownRect.h : m_shownRect.y;
+		pushPanelWindowDropEvent(this, m_shownRect.x + m_shownRect.w / 2, dropY);
+		return;
+	}
+	if(m_resizing)
+	{
+		pushPanelWindowResizeEvent(this, m_shownRect.w, y - m_grabY);
+		g_requestedCursor = CURSOR_RESIZE_VERTICAL;
+		return;
+	}
+	bool over = inside && containsPoint(x, y);
+	for(GUI_Element* child : m_children)
+		child->onMouseMove(x, y, over);
+	if(onGrip(x, y))
+		g_requestedCursor = CURSOR_RESIZE_VERTICAL;
+}
+
+void GUI_PanelWindow::moveWithinPanel(std::int32_t x, std::int32_t y)
+{
+	if(m_panel)
+	{
+		const Rect& panel = m_panel->getRect();
+		if(y + m_shownRect.h > panel.y + panel.h - MARGIN)
+			y = panel.y + panel.h - MARGIN - m_shownRect.h;
+		if(y < panel.y + MARGIN)
+			y = panel.y + MARGIN;
+	}
+	setRect(Rect(x, y, m_shownRect.w, m_shownRect.h), false);
+}
+
+// The bottom limit lets the window overhang the application window's lower edge by the margin.
+void GUI_PanelWindow::moveFree(std::int32_t x, std::int32_t y)
+{
+	std::int32_t width = g_engine.getWindowWidth();
+	std::int32_t height = g_engine.getWindowHeight();
+	if(x + m_shownRect.w > width - MARGIN)
+		x = width - MARGIN - m_shownRect.w;
+	if(y + m_shownRect.h > height + MARGIN)
+		y = height + MARGIN - m_shownRect.h;
+	setRect(Rect(std::max(x, MARGIN), std::max(y, MARGIN), m_shownRect.w, m_shownRect.h), false);
+}
+
+void GUI_PanelWindow::renderFrame()
+{
+	Surface* surface = g_engine.getSurface().get();
+	if(!surface)
+		return;
+	const Rect& d = m_dockedRect;
+	std::int32_t sx = m_shownRect.x;
+	std::int32_t sy = m_shownRect.y;
+	std::int32_t sw = m_shownRect.w;
+	std::int32_t sh = m_shownRect.h;
+	if(m_dragging)
+		surface->drawPictureTiled(SKIN_SHEET, 416, 416, 96, 96, d.x, d.y, d.w, d.h);
+	if(!m_resizable)
+	{
+		surface->drawPictureTiled(SKIN_SHEET, 0, 0, 96, 96, sx, sy, sw, sh);
+		return;
+	}
+	surface->drawPicture(SKIN_SHEET, 98, 178, sx - 2, sy - 2, 4, 15);
+	surface->drawPictureTiled(SKIN_SHEET, 2, 178, 96, 15, sx + 2, sy - 2, sw - 4, 15);
+	surface->drawPicture(SKIN_SHEET, 102, 178, sx + sw - 2, sy - 2, 4, 15);
+	surface->drawPicture(SKIN_SHEET, 98, 193, sx - 2, sy + sh - 6, 4, 4);
+	surface->drawPictureTiled(SKIN_SHEET, 2, 193, 96, 4, sx + 2, sy + sh - 6, sw - 4, 4);
+	surface->drawPicture(SKIN_SHEET, 102, 193, sx + sw - 2, sy + sh - 6, 4, 4);
+	if(!m_dragging)
+	{
+		surface->drawPicture(SKIN_SHEET, 308, 198, sx + sw, sy + sh - 2, 2, 2);
+		surface->drawPictureTiled(SKIN_SHEET, 210, 198, 96, 2, sx - 2, sy + sh - 2, sw + 2, 2);
+	}
+	if(!isMinimised())
+	{
+		surface->drawPictureTiled(SKIN_SHEET, 0, 0, 96, 96, sx + 2, sy + 13, sw - 4, sh - 19);
+		surface->drawPictureTiled(SKIN_SHEET, 256, 0, 4, 96, sx - 2, sy + 13, 4, sh - 19);
+		surface->drawPictureTiled(SKIN_SHEET, 260, 0, 4, 96, sx + sw - 2, sy + 13, 4, sh - 19);
+	}
+}
+
+void GUI_PanelWindow::render()
+{
+	renderFrame();
+	for(GUI_Element* child : m_children)
+		child->render();
+	Surface* surface = g_engine.getSurface().get();
+	if(surface && m_resizable && !isMinimised())
+		surface->drawPicture(SKIN_SHEET, 258, 98, m_shownRect.x + 1, m_shownRect.y + m_shownRect.h - 21, 16, 16);
+}

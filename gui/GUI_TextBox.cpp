@@ -1,0 +1,418 @@
+#include "gui/GUI_TextBox.h"
+
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/PlatformHelpers.h"
+#include "foundation/TextHelpers.h"
+#include "game/Chat.h"
+#include "gui/KeyModifiers.h"
+#include "gui/ThinFrame.h"
+
+#include <algorithm>
+
+namespace
+{
+// Typing and erasing stop at this caret position, whatever the maximum length.
+const std::uint32_t TYPING_LIMIT = 200;
+const std::uint32_t BLINK_MS = 333;
+
+bool isDigit(char byte)
+{
+	return byte >= '0' && byte <= '9';
+}
+}
+
+GUI_TextBox::GUI_TextBox(const Rect& rect, const std::string& text, std::int32_t elementId, std::uint8_t red,
+	std::uint8_t green, std::uint8_t blue)
+	: m_text(text), m_displayText(text), m_blinkStamp(g_tickStamp), m_red(red), m_green(green), m_blue(blue)
+{
+	m_rect = rect;
+	m_id = elementId;
+}
+
+std::int32_t GUI_TextBox::widthOf(std::uint32_t start, std::uint32_t count) const
+{
+	return std::int32_t(g_engine.getSubstringWidth(m_font, m_displayText, start, count));
+}
+
+void GUI_TextBox::rebuildDisplayText()
+{
+	if(m_maskChar != 0)
+		m_displayText.assign(m_text.size(), char(m_maskChar));
+	else
+		m_displayText = m_text;
+}
+
+void GUI_TextBox::notify(std::int32_t value)
+{
+	if(m_handler)
+		pushGuiEvent(m_handler, m_eventId, value);
+}
+
+void GUI_TextBox::setMaskChar(std::uint8_t character)
+{
+	m_maskChar = character;
+	rebuildDisplayText();
+}
+
+void GUI_TextBox::setText(const std::string& text, bool resetCaret)
+{
+	m_text.clear();
+	for(char byte : text)
+	{
+		std::uint8_t value = std::uint8_t(byte);
+		if(m_digitsOnly ? isDigit(byte) : (value >= 32 && value <= 127))
+			m_text.push_back(byte);
+	}
+	if(m_text.size() > std::uint32_t(m_maxLength))
+		m_text.resize(std::uint32_t(m_maxLength));
+	rebuildDisplayText();
+	if(resetCaret)
+	{
+		m_caret = 0;
+		m_caretColumn = 0;
+		m_firstShown = 0;
+	}
+	clampIntoText();
+	notify(0);
+}
+
+void GUI_TextBox::clampIntoText()
+{
+	m_caret = std::min(m_caret, length());
+	m_firstShown = std::min(m_firstShown, m_caret);
+	m_caretColumn = m_caret - m_firstShown;
+	m_anchor = std::min(m_anchor, length());
+	m_selectionStart = std::min(m_selectionStart, length());
+	m_selectionEnd = std::min(m_selectionEnd, length());
+	if(!hasSelection())
+		clearSelection();
+}
+
+void GUI_TextBox::clearSelection()
+{
+	m_selectionStart = 0;
+	m_selectionEnd = 0;
+}
+
+void GUI_TextBox::setSelection(std::uint32_t a, std::uint32_t b)
+{
+	if(a == m_selectionStart && b == m_selectionEnd)
+		return;
+	m_selectionStart = std::min(std::min(a, b), length());
+	m_selectionEnd = std::min(std::max(a, b), length());
+}
+
+void GUI_TextBox::selectAll()
+{
+	setSelection(0, length());
+}
+
+std::uint32_t GUI_TextBox::getVisibleCount() const
+{
+	std::int32_t room = m_rect.w - std::int32_t(m_textInset);
+	std::uint32_t count = m_firstShown < length() ? length() - m_firstShown : 0;
+	for(std::uint32_t i = 1; i <= count; ++i)
+		if(widthOf(m_firstShown, i) >= room)
+			return i - 1;
+	return count;
+}
+
+// Widths shrink as the start moves towards the caret, so the walk goes back from the caret until
+// the next character would no longer fit.
+std::uint32_t GUI_TextBox::findFirstShown(std::uint32_t caret) const
+{
+	std::int32_t room = m_rect.w - std::int32_t(m_textInset);
+	caret = std::min(caret, length());
+	if(widthOf(caret, 0) >= room)
+		return 0;
+	std::uint32_t first = caret;
+	while(first > 0 && widthOf(first - 1, caret - first + 1) < room)
+		--first;
+	return first;
+}
+
+void GUI_TextBox::moveCaret(std::int32_t n)
+{
+	std::uint32_t target = m_caret + std::uint32_t(n);
+	if(target <= length())
+	{
+		m_caret = target;
+		// A negative sum wraps around and counts as past the right end as well.
+		if(m_caretColumn + std::uint32_t(n) > getVisibleCount())
+		{
+			m_firstShown = findFirstShown(m_caret);
+			m_caretColumn = m_caret - m_firstShown;
+		}
+		else
+			m_caretColumn += std::uint32_t(n);
+	}
+	m_blinkStamp = g_tickStamp;
+	m_caretVisible = true;
+}
+
+// A text already at or over the maximum (after the maximum was lowered) takes nothing.
+std::uint32_t GUI_TextBox::room() const
+{
+	std::uint32_t maximum = std::uint32_t(m_maxLength);
+	return length() >= maximum ? 0 : maximum - length();
+}
+
+std::uint32_t GUI_TextBox::insertText(const std::string& text, std::uint32_t position)
+{
+	std::uint32_t available = room();
+	if(available == 0)
+		return 0;
+	std::string taken = text.substr(0, available);
+	position = std::min(position, length());
+	std::uint32_t count = 0;
+	for(char byte : taken)
+	{
+		if(m_digitsOnly ? !isDigit(byte) : byte == '\n')
+			continue;
+		m_text.insert(m_text.begin() + position + count, byte == '\r' ? ' ' : byte);
+		++count;
+	}
+	rebuildDisplayText();
+	notify(1);
+	return count;
+}
+
+void GUI_TextBox::eraseText(std::uint32_t count, std::uint32_t position)
+{
+	if(m_caret >= TYPING_LIMIT || position >= length())
+		return;
+	m_text.erase(position, count);
+	rebuildDisplayText();
+	notify(2);
+}
+
+void GUI_TextBox::deleteSelection()
+{
+	std::uint32_t selected = m_selectionEnd - m_selectionStart;
+	if(selected == 0)
+		return;
+	if(m_caret >= TYPING_LIMIT)
+		return;
+	eraseText(selected, m_selectionStart);
+	if(m_caret != m_selectionStart)
+		moveCaret(std::int32_t(m_selectionStart) - std::int32_t(m_caret));
+	clearSelection();
+}
+
+void GUI_TextBox::activate()
+{
+	m_active = true;
+	if(SDL_HasScreenKeyboardSupport() && !SDL_IsTextInputActive())
+		SDL_StartTextInput();
+	m_blinkStamp = g_tickStamp;
+	m_caretVisible = true;
+	clearSelection();
+	if(m_caret != length())
+		moveCaret(std::int32_t(length() - m_caret));
+}
+
+void GUI_TextBox::deactivate()
+{
+	m_active = false;
+	if(SDL_HasScreenKeyboardSupport() && SDL_IsTextInputActive())
+		SDL_StopTextInput();
+	clearSelection();
+}
+
+void GUI_TextBox::onTextInput(const char* text)
+{
+	if(hasSelection())
+		deleteSelection();
+	if(m_caret >= TYPING_LIMIT)
+		return;
+	std::uint32_t count = insertText(text, m_caret);
+	if(count > 0)
+		moveCaret(std::int32_t(count));
+}
+
+// A password never leaves the box.
+void GUI_TextBox::copySelection()
+{
+	if(!hasSelection() || m_maskChar != 0)
+		return;
+	std::string selected = stripColorCodes(m_text.substr(m_selectionStart, m_selectionEnd - m_selectionStart));
+	setClipboardTextLatin1(selected.c_str());
+}
+
+void GUI_TextBox::pasteClipboard()
+{
+	if(hasSelection())
+		deleteSelection();
+	char* clipboard = getClipboardTextLatin1();
+	if(!clipboard)
+		return;
+	std::uint32_t count = insertText(clipboard, m_caret);
+	if(count > 0)
+		moveCaret(std::int32_t(count));
+	SDL_free(clipboard);
+}
+
+void GUI_TextBox::onKeyDown(const SDL_KeyboardEvent& event)
+{
+	std::uint16_t modifiers = event.keysym.mod;
+	bool shift = modifiers == MODIFIERS_SHIFT;
+	bool ctrl = modifiers == MODIFIERS_CTRL;
+	switch(event.keysym.sym)
+	{
+		case SDLK_HOME:
+			if(m_caret == 0)
+				break;
+			if(shift)
+				setSelection(m_caret, 0);
+			else
+				clearSelection();
+			moveCaret(-std::int32_t(m_caret));
+			break;
+		case SDLK_END:
+			if(m_caret == length())
+				break;
+			if(shift)
+				setSelection(m_caret, length());
+			else
+				clearSelection();
+			moveCaret(std::int32_t(length() - m_caret));
+			break;
+		case SDLK_RIGHT:
+		case SDLK_LEFT:
+		{
+			std::int32_t step = event.keysym.sym == SDLK_RIGHT ? 1 : -1;
+			if(shift)
+			{
+				if(!hasSelection())
+					m_anchor = m_caret;
+				moveCaret(step);
+				setSelection(m_anchor, m_caret);
+			}
+			else
+			{
+				clearSelection();
+				moveCaret(step);
+			}
+			break;
+		}
+		case SDLK_DELETE:
+			if(modifiers != MODIFIERS_NONE)
+				break;
+			if(hasSelection())
+				deleteSelection();
+			else if(m_caret != length())
+				eraseText(1, m_caret);
+			break;
+		case SDLK_BACKSPACE:
+			if(modifiers != MODIFIERS_NONE)
+				break;
+			if(hasSelection())
+				deleteSelection();
+			else if(m_caret != 0)
+			{
+				eraseText(1, m_caret - 1);
+				moveCaret(-1);
+			}
+			break;
+		case SDLK_a:
+			if(!ctrl)
+				break;
+			m_anchor = 0;
+			setSelection(0, length());
+			moveCaret(std::int32_t(length() - m_caret));
+			break;
+		case SDLK_c:
+			if(ctrl)
+				copySelection();
+			break;
+		case SDLK_x:
+			if(ctrl && hasSelection() && m_maskChar == 0)
+			{
+				copySelection();
+				deleteSelection();
+			}
+			break;
+		case SDLK_v:
+			if(ctrl)
+				pasteClipboard();
+			break;
+		default:
+			break;
+	}
+}
+
+std::uint32_t GUI_TextBox::columnAt(std::int32_t x) const
+{
+	std::uint32_t count = getVisibleCount();
+	std::int32_t left = m_rect.x + std::int32_t(m_textInset);
+	std::int32_t previous = left + widthOf(m_firstShown, 0);
+	if(x < previous)
+		return 0;
+	for(std::uint32_t i = 1; i <= count; ++i)
+	{
+		std::int32_t boundary = left + widthOf(m_firstShown, i);
+		if(boundary > x)
+			return boundary - x < x - previous ? i : i - 1;
+		previous = boundary;
+	}
+	return count;
+}
+
+void GUI_TextBox::onLButtonDown(std::int32_t x, std::int32_t)
+{
+	m_dragging = true;
+	m_caretColumn = columnAt(x);
+	m_caret = m_firstShown + m_caretColumn;
+	m_anchor = m_caret;
+	setSelection(m_caret, m_caret);
+}
+
+void GUI_TextBox::onMouseMove(std::int32_t x, std::int32_t, bool)
+{
+	if(!m_dragging)
+		return;
+	m_caretColumn = columnAt(x);
+	m_caret = m_firstShown + m_caretColumn;
+	setSelection(m_anchor, m_caret);
+}
+
+void GUI_TextBox::onLButtonUp(std::int32_t, std::int32_t)
+{
+	m_dragging = false;
+}
+
+void GUI_TextBox::render()
+{
+	// In the chat's walking mode the caret shows only briefly after each move.
+	if(g_tickStamp - m_blinkStamp >= BLINK_MS)
+	{
+		if(g_chat.isWasdMode() && !g_engine.isWasdChatActive())
+			m_caretVisible = false;
+		else
+		{
+			m_blinkStamp = g_tickStamp;
+			m_caretVisible = !m_caretVisible;
+		}
+	}
+	Surface* surface = g_engine.getSurface().get();
+	if(!surface)
+		return;
+	std::uint32_t count = getVisibleCount();
+	std::int32_t x = m_rect.x;
+	std::int32_t y = m_rect.y;
+	std::int32_t textX = x + std::int32_t(m_textInset);
+	surface->fillRect(x, y, m_rect.w, m_rect.h, 54, 54, 54, 255);
+	drawThinFrame(m_rect);
+	if(hasSelection())
+	{
+		std::uint32_t from = std::max(m_firstShown, m_selectionStart);
+		std::uint32_t to = std::min(m_firstShown + count, m_selectionEnd);
+		if(from <= to)
+			surface->fillRect(textX + widthOf(m_firstShown, from - m_firstShown), y + 2, widthOf(from, to - from),
+				m_rect.h - 4, 128, 128, 128, 255);
+	}
+	g_engine.drawSubstring(m_font, textX, y + 3, m_displayText, m_red, m_green, m_blue, 0, m_firstShown, count);
+	if(m_active && m_caretVisible)
+		surface->fillRect(textX + widthOf(m_firstShown, m_caretColumn), y + 2, 1, m_rect.h - 4, 255, 255, 255, 255);
+}

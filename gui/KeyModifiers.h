@@ -1,0 +1,9 @@
+#pragma once
+
+#include <cstdint>
+
+// The modifier masks that the text widgets compare exactly, as the main loop reduces them: either
+// Shift sets both Shift bits, either Ctrl both Ctrl bits.
+const std::uint16_t MODIFIERS_NONE = 0;
+const std::uint16_t MODIFIERS_SHIFT = 0x3;
+const std::uint16_t MODIFIERS_CTRL = 0xC0;

@@ -1,0 +1,1143 @@
+#include "render/SurfaceOpengl.h"
+
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/ColorHelpers.h"
+#include "foundation/CpuDispatch.h"
+#include "foundation/MessageBox.h"
+#include "foundation/NumberHelpers.h"
+#include "render/RoundUpToPowerOfTwo.h"
+#include "render/SurfaceFailure.h"
+#include "world/SpriteCatalog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+
+// [SECTION] Driver access
+// [SECTION] Device, texts and resources
+// [SECTION] Textures and the quad batch
+// [SECTION] Frame, render state and clip
+// [SECTION] Game view
+// [SECTION] Drawing
+// [SECTION] Light maps
+
+namespace
+{
+const char* const ENGINE_NAME = "OpenGL Legacy";
+const std::int32_t GAME_VIEW_WIDTH = 480;
+const std::int32_t GAME_VIEW_HEIGHT = 352;
+const std::int32_t MINIMUM_TEXTURE_SIZE = 1024;
+const VertexColor OPAQUE_WHITE = {255, 255, 255, 255};
+
+// Only through wglGetProcAddress on drivers that report the extension; declared here because no
+// GL header of this platform has them.
+const GLint WGL_GPU_RAM_AMD = 0x21A3;
+typedef GLuint(APIENTRY* GetGpuIdsAmd)(GLuint maxCount, GLuint* ids);
+typedef GLint(APIENTRY* GetGpuInfoAmd)(GLuint id, GLint property, GLenum dataType, GLuint size, void* data);
+
+const char* const SHARPEN_VERTEX_SHADER =
+	"varying vec4 v_color;\n"
+	"varying vec2 v_texCoord;\n"
+	"void main()\n"
+	"{\n"
+	"	gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;\n"
+	"	v_color = gl_Color;\n"
+	"	v_texCoord = gl_MultiTexCoord0.xy;\n"
+	"}\n";
+
+// Pushes each pixel away from the mean of its four diagonal neighbours by half the luma
+// difference, limited to +-0.05, so edges gain contrast and flat areas stay as they are.
+const char* const SHARPEN_FRAGMENT_SHADER =
+	"uniform sampler2D tex0;\n"
+	"uniform vec2 textureSize;\n"
+	"varying vec2 v_texCoord;\n"
+	"const float sharp_clamp = 0.05;\n"
+	"const float sharp_strength = 0.5;\n"
+	"const vec3 CoefLuma = vec3(0.2126, 0.7152, 0.0722);\n"
+	"void main()\n"
+	"{\n"
+	"	vec3 c = texture2D(tex0, v_texCoord).rgb;\n"
+	"	vec3 blur = texture2D(tex0, v_texCoord + vec2(textureSize.x, -textureSize.y)).rgb;\n"
+	"	blur += texture2D(tex0, v_texCoord - textureSize).rgb;\n"
+	"	blur += texture2D(tex0, v_texCoord + textureSize).rgb;\n"
+	"	blur += texture2D(tex0, v_texCoord - vec2(textureSize.x, -textureSize.y)).rgb;\n"
+	"	blur *= 0.25;\n"
+	"	float l0 = sharp_strength * dot(c - blur, CoefLuma);\n"
+	"	float l = clamp(l0 * 0.5 / sharp_clamp + 0.5, 0.0, 1.0) * 2.0 * sharp_clamp - sharp_clamp;\n"
+	"	gl_FragColor = vec4(clamp(c + l, 0.0, 1.0), 1.0);\n"
+	"}\n";
+
+// [SECTION] Driver access
+
+OpenglDriverLimits g_driverLimits;
+
+void* fetchProcedure(const char* name)
+{
+	if(g_driverLimits.missingFunction == name)
+		return nullptr;
+	return SDL_GL_GetProcAddress(name);
+}
+
+template<typename Function>
+bool fetch(Function& function, const char* name)
+{
+	void* procedure = fetchProcedure(name);
+	function = reinterpret_cast<Function>(procedure);
+	return procedure != nullptr;
+}
+
+bool hasExtension(const char* name)
+{
+	if(g_driverLimits.noFramebufferObjects &&
+		(std::strcmp(name, "GL_ARB_framebuffer_object") == 0 || std::strcmp(name, "GL_EXT_framebuffer_object") == 0))
+		return false;
+	if(g_driverLimits.noNonPowerOfTwoTextures && std::strcmp(name, "GL_ARB_texture_non_power_of_two") == 0)
+		return false;
+	return SDL_GL_ExtensionSupported(name) == SDL_TRUE;
+}
+
+// A device that cannot start: a non-fatal box, and the engine tries its next back end.
+bool refuseDevice(const char* reason)
+{
+	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%s: %s", ENGINE_NAME, reason);
+	showErrorMessageBox(false, g_formatBuffer);
+	return false;
+}
+
+bool refuseMissingFunction(const char* name)
+{
+	char reason[128];
+	std::snprintf(reason, sizeof(reason), "Failed to fetch '%s' function.", name);
+	return refuseDevice(reason);
+}
+
+std::int32_t allocatedSize(float inverseSize)
+{
+	return std::int32_t(1.0f / inverseSize + 0.5f);
+}
+
+std::uint8_t lightByte(float value)
+{
+	// Also turns a not-a-number from a degenerate cell into darkness rather than undefined
+	// behaviour.
+	if(!(value > 0.0f))
+		return 0;
+	return value < 1.0f ? std::uint8_t(value * 255.0f) : 255;
+}
+
+VertexColor lightCell(const std::uint8_t* light, std::int32_t columns, std::int32_t column, std::int32_t row)
+{
+	const std::uint8_t* cell = light + (std::size_t(row) * std::size_t(columns) + std::size_t(column)) * 3;
+	return {cell[0], cell[1], cell[2], 255};
+}
+
+BatchVertex makeVertex(float x, float y, float u, float v, VertexColor color)
+{
+	return {x, y, u, v, color, 0.0f};
+}
+}
+
+// [SECTION] Device, texts and resources
+
+SurfaceOpengl::SurfaceOpengl() :
+	m_batch(*this, 1),
+	m_atlas(*this, m_batch, ENGINE_NAME,
+		{[] { return g_spriteCatalog.getSpriteCount(); },
+			[](std::uint32_t spriteId) { return Engine::loadSprite(spriteId, false); },
+			[](std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors) {
+				return Engine::loadColoredSprite(baseId, maskId, outfitColors, false);
+			}}),
+	m_automapAreas(*this, m_batch, ENGINE_NAME, false)
+{
+	SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+	SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+	SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+	SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+	SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+SurfaceOpengl::~SurfaceOpengl()
+{
+	deleteProgram(m_sharpenProgram);
+	if(m_pictures)
+	{
+		for(std::uint16_t sheet = 0; sheet < m_pictureCount; ++sheet)
+			deleteTexture(m_pictures[sheet]);
+	}
+	m_automapAreas.release();
+	m_atlas.release();
+	deleteTexture(m_presentedFrame);
+	deleteTexture(m_savedScreen);
+	deleteTexture(m_prescale);
+	deleteTexture(m_gameView);
+	if(m_context)
+		SDL_GL_DeleteContext(m_context);
+}
+
+void SurfaceOpengl::setDriverLimits(const OpenglDriverLimits& limits)
+{
+	g_driverLimits = limits;
+}
+
+bool SurfaceOpengl::createDevice()
+{
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
+	if(!g_engine.recreateWindow(false, true))
+		return refuseDevice("Failed to create OpenGL window.");
+	m_context = SDL_GL_CreateContext(g_engine.getWindow());
+	if(!m_context || SDL_GL_MakeCurrent(g_engine.getWindow(), m_context) < 0)
+		return refuseDevice("Failed to create device context.");
+	SDL_GL_SetSwapInterval(g_engine.getVerticalSync() ? 1 : 0);
+	if(!fetchFunctions())
+		return false;
+
+	GLint maxTextureSize = 0;
+	m_gl.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+	if(g_driverLimits.maxTextureSize > 0)
+		maxTextureSize = std::min(maxTextureSize, GLint(g_driverLimits.maxTextureSize));
+	if(maxTextureSize < MINIMUM_TEXTURE_SIZE)
+		return refuseDevice("Your device doesn't meet minimum requirement for texture dimension.");
+	m_maxTextureSize = maxTextureSize;
+
+	buildSharpenShader();
+
+	// The version string should begin "major.minor", but a driver may hand out anything, or
+	// nothing at all.
+	const char* version = reinterpret_cast<const char*>(m_gl.glGetString(GL_VERSION));
+	if(version && std::strlen(version) >= 3)
+		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "OpenGL %c.%c", version[0], version[2]);
+	else
+		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "OpenGL %s", version ? version : "");
+	m_apiText = g_formatBuffer;
+	const char* renderer = reinterpret_cast<const char*>(m_gl.glGetString(GL_RENDERER));
+	m_adapterName = renderer ? renderer : "";
+
+	readVideoMemory();
+	return true;
+}
+
+bool SurfaceOpengl::fetchFunctions()
+{
+#define QUELLMARK_GL_FETCH(name) \
+	if(!fetch(m_gl.name, #name)) \
+		return refuseMissingFunction(#name);
+	QUELLMARK_GL_CORE_FUNCTIONS(QUELLMARK_GL_FETCH)
+#undef QUELLMARK_GL_FETCH
+
+	// The core names when the driver has the ARB extension, else the EXT names; a driver that
+	// reports the ARB extension but lacks one of its functions is refused rather than tried with
+	// the other set.
+	bool coreNames = hasExtension("GL_ARB_framebuffer_object");
+	if(coreNames || hasExtension("GL_EXT_framebuffer_object"))
+	{
+#define QUELLMARK_GL_FETCH_FRAMEBUFFER(name, extensionName) \
+	if(!fetch(m_gl.name, coreNames ? #name : #extensionName)) \
+		return refuseMissingFunction(coreNames ? #name : #extensionName);
+		QUELLMARK_GL_FRAMEBUFFER_FUNCTIONS(QUELLMARK_GL_FETCH_FRAMEBUFFER)
+#undef QUELLMARK_GL_FETCH_FRAMEBUFFER
+		m_framebufferObjects = true;
+	}
+	else
+	{
+		GLint auxiliaryBuffers = 0;
+		m_gl.glGetIntegerv(GL_AUX_BUFFERS, &auxiliaryBuffers);
+		m_auxiliaryBuffer = auxiliaryBuffers > 0;
+	}
+	m_nonPowerOfTwo = hasExtension("GL_ARB_texture_non_power_of_two");
+	return true;
+}
+
+void SurfaceOpengl::buildSharpenShader()
+{
+	// Without the shader the game view is simply not sharpened: nothing here is an error.
+	if(!hasExtension("GL_ARB_shader_objects") || !hasExtension("GL_ARB_shading_language_100") ||
+		!hasExtension("GL_ARB_vertex_shader") || !hasExtension("GL_ARB_fragment_shader"))
+		return;
+#define QUELLMARK_GL_FETCH(name) \
+	if(!fetch(m_gl.name, #name)) \
+		return;
+	QUELLMARK_GL_SHADER_FUNCTIONS(QUELLMARK_GL_FETCH)
+#undef QUELLMARK_GL_FETCH
+	if(!buildProgram(m_sharpenProgram, SHARPEN_VERTEX_SHADER, SHARPEN_FRAGMENT_SHADER))
+		return;
+	m_textureSizeLocation = m_gl.glGetUniformLocationARB(m_sharpenProgram.program, "textureSize");
+	if(m_textureSizeLocation >= 0)
+		m_sharpenShader = true;
+	else
+		deleteProgram(m_sharpenProgram);
+}
+
+void SurfaceOpengl::readVideoMemory()
+{
+	std::uint32_t megabytes = 0;
+	if(hasExtension("GL_NVX_gpu_memory_info"))
+	{
+		GLint kilobytes = 0;
+		m_gl.glGetIntegerv(GL_GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX, &kilobytes);
+		megabytes = std::uint32_t(std::max(kilobytes, 0)) / 1024;
+	}
+	else if(hasExtension("WGL_AMD_gpu_association"))
+	{
+		GetGpuIdsAmd getGpuIds = nullptr;
+		GetGpuInfoAmd getGpuInfo = nullptr;
+		if(!fetch(getGpuIds, "wglGetGPUIDsAMD") || !fetch(getGpuInfo, "wglGetGPUInfoAMD"))
+			return;
+		GLuint gpuCount = getGpuIds(0, nullptr);
+		if(gpuCount == 0)
+			return;
+		std::vector<GLuint> gpuIds(gpuCount);
+		getGpuIds(gpuCount, gpuIds.data());
+		getGpuInfo(gpuIds[0], WGL_GPU_RAM_AMD, GL_UNSIGNED_INT, 1, &megabytes);
+	}
+	else if(hasExtension("GL_ATI_meminfo"))
+	{
+		GLint values[4] = {};
+		m_gl.glGetIntegerv(GL_TEXTURE_FREE_MEMORY_ATI, values);
+		megabytes = std::uint32_t(std::max(values[0], 0)) / 1024;
+	}
+	else
+		return;
+	m_videoMemoryMB = roundUpToPowerOfTwo(megabytes);
+}
+
+void SurfaceOpengl::Init()
+{
+	m_gl.glEnable(GL_TEXTURE_2D);
+	m_pictureCount = g_pictureCount;
+	m_pictures.reset(new(std::nothrow) OpenglTexture[m_pictureCount]);
+	if(!m_pictures)
+	{
+		SDL_OutOfMemory();
+		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Surface::Init() Failed: %s", SDL_GetError());
+		showErrorMessageBox(true, g_formatBuffer);
+		std::exit(-1);
+	}
+	// The filter of the game view decides filter modes 0 and 1, and gives mode 2 its whole-pixel
+	// enlargement.
+	if(!createTexture(m_gameView, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, g_engine.getAntialiasing() == 1, true))
+	{
+		failSurface(ENGINE_NAME, "Out of video memory.");
+		return;
+	}
+	m_indices = QuadBatch::buildIndices();
+}
+
+void SurfaceOpengl::onResize(std::int32_t width, std::int32_t height)
+{
+	m_viewportX = 0;
+	m_viewportY = 0;
+	m_viewportWidth = width;
+	m_viewportHeight = height;
+	if(m_context && SDL_GL_GetCurrentContext() == m_context)
+		resetRenderState();
+}
+
+void SurfaceOpengl::flushCaches()
+{
+	m_automapAreas.release();
+	m_atlas.rebuild(m_maxTextureSize);
+}
+
+std::uint8_t* SurfaceOpengl::readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra)
+{
+	// Reading through another surface's context would return its picture, not ours.
+	if(!m_context || SDL_GL_GetCurrentContext() != m_context)
+		return nullptr;
+	SDL_GL_GetDrawableSize(g_engine.getWindow(), &width, &height);
+	while(m_gl.glGetError() != GL_NO_ERROR)
+	{
+	}
+	if(width <= 0 || height <= 0)
+		return nullptr;
+	const std::size_t rowBytes = std::size_t(width) * 4;
+	std::uint8_t* pixels = static_cast<std::uint8_t*>(SDL_malloc(rowBytes * std::size_t(height)));
+	if(!pixels)
+		return nullptr;
+	m_gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+
+	bool failed;
+	if(m_presentedFrame.isValid() && m_presentedWidth == width && m_presentedHeight == height)
+	{
+		// The copy holds the window's rows bottom first, as the front buffer would.
+		std::int32_t textureWidth = allocatedSize(m_presentedFrame.inverseWidth);
+		std::int32_t textureHeight = allocatedSize(m_presentedFrame.inverseHeight);
+		std::uint8_t* texels = static_cast<std::uint8_t*>(
+			SDL_malloc(std::size_t(textureWidth) * std::size_t(textureHeight) * 4));
+		if(!texels)
+		{
+			SDL_free(pixels);
+			return nullptr;
+		}
+		m_gl.glBindTexture(GL_TEXTURE_2D, m_presentedFrame.name);
+		m_gl.glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+		failed = m_gl.glGetError() != GL_NO_ERROR;
+		for(std::int32_t row = 0; !failed && row < height; ++row)
+			g_cpuDispatch.copyMemory(pixels + std::size_t(row) * rowBytes,
+				texels + std::size_t(row) * std::size_t(textureWidth) * 4, rowBytes);
+		SDL_free(texels);
+	}
+	else
+	{
+		m_gl.glReadBuffer(GL_FRONT);
+		m_gl.glFinish();
+		m_gl.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+		failed = m_gl.glGetError() != GL_NO_ERROR;
+		m_gl.glReadBuffer(GL_BACK);
+	}
+	if(failed)
+	{
+		SDL_free(pixels);
+		return nullptr;
+	}
+
+	std::vector<std::uint8_t> swapRow(rowBytes);
+	for(std::int32_t row = 0; row < height / 2; ++row)
+	{
+		std::uint8_t* top = pixels + std::size_t(row) * rowBytes;
+		std::uint8_t* bottom = pixels + std::size_t(height - 1 - row) * rowBytes;
+		g_cpuDispatch.copyMemory(swapRow.data(), top, rowBytes);
+		g_cpuDispatch.copyMemory(top, bottom, rowBytes);
+		g_cpuDispatch.copyMemory(bottom, swapRow.data(), rowBytes);
+	}
+	bgra = false;
+	return pixels;
+}
+
+// [SECTION] Textures and the quad batch
+
+bool SurfaceOpengl::createTexture(OpenglTexture& texture, std::int32_t width, std::int32_t height, bool linear,
+	bool renderTarget)
+{
+	deleteTexture(texture);
+	while(m_gl.glGetError() != GL_NO_ERROR)
+	{
+	}
+	if(width <= 0 || height <= 0)
+		return false;
+	std::int32_t allocatedWidth = m_nonPowerOfTwo ? width : std::int32_t(roundUpToPowerOfTwo(std::uint32_t(width)));
+	std::int32_t allocatedHeight =
+		m_nonPowerOfTwo ? height : std::int32_t(roundUpToPowerOfTwo(std::uint32_t(height)));
+	// A driver refuses such a size with an error anyway; asking first keeps a lowered maximum honest.
+	if(allocatedWidth > m_maxTextureSize || allocatedHeight > m_maxTextureSize)
+		return false;
+
+	texture.width = std::uint32_t(width);
+	texture.height = std::uint32_t(height);
+	texture.inverseWidth = 1.0f / float(allocatedWidth);
+	texture.inverseHeight = 1.0f / float(allocatedHeight);
+	m_gl.glGenTextures(1, &texture.name);
+	m_gl.glBindTexture(GL_TEXTURE_2D, texture.name);
+	GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+	m_gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+	m_gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+	m_gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+	m_gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+	m_gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, allocatedWidth, allocatedHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+		nullptr);
+
+	if(renderTarget && m_framebufferObjects)
+	{
+		m_gl.glGenFramebuffers(1, &texture.framebuffer);
+		m_gl.glBindFramebuffer(GL_FRAMEBUFFER, texture.framebuffer);
+		m_gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.name, 0);
+		GLenum status = m_gl.glCheckFramebufferStatus(GL_FRAMEBUFFER);
+		m_gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+		if(status != GL_FRAMEBUFFER_COMPLETE)
+		{
+			deleteTexture(texture);
+			return false;
+		}
+	}
+	if(m_gl.glGetError() != GL_NO_ERROR)
+	{
+		deleteTexture(texture);
+		return false;
+	}
+	return true;
+}
+
+void SurfaceOpengl::deleteTexture(OpenglTexture& texture)
+{
+	if(texture.framebuffer)
+		m_gl.glDeleteFramebuffers(1, &texture.framebuffer);
+	if(texture.name)
+		m_gl.glDeleteTextures(1, &texture.name);
+	texture.framebuffer = 0;
+	texture.name = 0;
+}
+
+void SurfaceOpengl::uploadTexture(const OpenglTexture& texture, const std::uint8_t* pixels)
+{
+	uploadTexels(texture.name, 0, 0, std::int32_t(texture.width), std::int32_t(texture.height), pixels);
+}
+
+const OpenglTexture* SurfaceOpengl::loadPictureTexture(std::uint16_t sheet, bool linear)
+{
+	if(sheet >= m_pictureCount || !m_pictures)
+		return nullptr;
+	OpenglTexture& entry = m_pictures[sheet];
+	if(entry.isValid())
+		return &entry;
+	std::uint32_t width = 0;
+	std::uint32_t height = 0;
+	std::uint8_t* pixels = Engine::loadPicture(sheet, false, width, height);
+	if(!pixels)
+		return nullptr;
+	bool created = createTexture(entry, std::int32_t(width), std::int32_t(height), linear, false);
+	if(created)
+		uploadTexture(entry, pixels);
+	SDL_free(pixels);
+	return created ? &entry : nullptr;
+}
+
+TextureHandle SurfaceOpengl::createCacheTexture(std::int32_t width, std::int32_t height)
+{
+	OpenglTexture texture;
+	if(!createTexture(texture, width, height, false, false))
+		return 0;
+	return texture.name;
+}
+
+void SurfaceOpengl::deleteCacheTexture(TextureHandle texture)
+{
+	GLuint name = GLuint(texture);
+	m_gl.glDeleteTextures(1, &name);
+}
+
+void SurfaceOpengl::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
+	std::int32_t height, const std::uint8_t* pixels)
+{
+	m_gl.glBindTexture(GL_TEXTURE_2D, GLuint(texture));
+	m_gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+	m_gl.glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
+void SurfaceOpengl::drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
+	std::int32_t, std::int32_t indexCount)
+{
+	GLuint texture = textureCount > 0 ? GLuint(textures[0]) : 0;
+	if(texture)
+		m_gl.glBindTexture(GL_TEXTURE_2D, texture);
+	else
+	{
+		m_gl.glDisable(GL_TEXTURE_2D);
+		m_gl.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+	}
+	m_gl.glVertexPointer(2, GL_FLOAT, sizeof(BatchVertex), &vertices->x);
+	m_gl.glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &vertices->u);
+	m_gl.glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(BatchVertex), &vertices->color);
+	m_gl.glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, m_indices.data());
+	++m_drawCalls;
+	if(!texture)
+	{
+		m_gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+		m_gl.glEnable(GL_TEXTURE_2D);
+	}
+}
+
+void SurfaceOpengl::addTexturedQuad(const OpenglTexture& texture, float left, float top, float right, float bottom,
+	float srcX, float srcY, float srcW, float srcH, VertexColor color)
+{
+	m_batch.addRectangle(texture.name, left, top, right, bottom, srcX * texture.inverseWidth,
+		srcY * texture.inverseHeight, (srcX + srcW) * texture.inverseWidth, (srcY + srcH) * texture.inverseHeight,
+		color);
+}
+
+void SurfaceOpengl::addUntexturedQuad(float left, float top, float right, float bottom, VertexColor color)
+{
+	m_batch.addRectangle(0, left, top, right, bottom, 0.0f, 0.0f, 0.0f, 0.0f, color);
+}
+
+void SurfaceOpengl::drawReplacingQuad(const OpenglTexture& texture, const BatchVertex (&corners)[4])
+{
+	flushBatch();
+	m_gl.glBlendFunc(GL_ONE, GL_ZERO);
+	m_batch.addQuad(texture.name, corners);
+	flushBatch();
+	m_gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// [SECTION] Frame, render state and clip
+
+void SurfaceOpengl::beginFrame()
+{
+	m_atlas.beginFrame();
+	if(SDL_GL_GetCurrentContext() != m_context)
+	{
+		SDL_GL_MakeCurrent(g_engine.getWindow(), m_context);
+		resetRenderState();
+	}
+}
+
+void SurfaceOpengl::endFrame()
+{
+	flushBatch();
+	std::int32_t width = 0;
+	std::int32_t height = 0;
+	SDL_GL_GetDrawableSize(g_engine.getWindow(), &width, &height);
+	bool large = m_presentedFrame.isValid() && std::int32_t(m_presentedFrame.width) >= width &&
+		std::int32_t(m_presentedFrame.height) >= height;
+	if(large || createTexture(m_presentedFrame, width, height, false, false))
+	{
+		m_gl.glBindTexture(GL_TEXTURE_2D, m_presentedFrame.name);
+		m_gl.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+		m_presentedWidth = width;
+		m_presentedHeight = height;
+	}
+	else
+	{
+		// The frame is too large for a texture: screenshots fall back to the front buffer.
+		m_presentedWidth = 0;
+		m_presentedHeight = 0;
+	}
+	SDL_GL_SwapWindow(g_engine.getWindow());
+}
+
+void SurfaceOpengl::resetRenderState()
+{
+	applyViewport();
+	const GLenum unused[] = {GL_POLYGON_STIPPLE, GL_LINE_SMOOTH, GL_LINE_STIPPLE, GL_ALPHA_TEST, GL_FOG, GL_COLOR_LOGIC_OP,
+		GL_SCISSOR_TEST, GL_DEPTH_TEST, GL_CULL_FACE, GL_LIGHTING};
+	for(GLenum capability : unused)
+		m_gl.glDisable(capability);
+	// The alpha channel of the targets is never written.
+	m_gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+	m_gl.glEnable(GL_TEXTURE_2D);
+	m_gl.glEnable(GL_BLEND);
+	m_gl.glEnableClientState(GL_VERTEX_ARRAY);
+	m_gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+	m_gl.glEnableClientState(GL_COLOR_ARRAY);
+	m_gl.glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+	m_gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+	m_gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void SurfaceOpengl::setRenderTarget(const OpenglTexture* target, std::int32_t width, std::int32_t height)
+{
+	m_renderTarget = target;
+	m_viewportX = 0;
+	m_viewportY = 0;
+	m_viewportWidth = width;
+	m_viewportHeight = height;
+	applyViewport();
+}
+
+void SurfaceOpengl::applyViewport()
+{
+	m_gl.glMatrixMode(GL_PROJECTION);
+	m_gl.glLoadIdentity();
+	if(m_renderTarget)
+	{
+		// Row 0 of a target texture is its top row when it is drawn, so y grows upwards here.
+		m_gl.glViewport(m_viewportX, m_viewportY, m_viewportWidth, m_viewportHeight);
+		m_gl.glOrtho(0, m_viewportWidth, 0, m_viewportHeight, 0, 1);
+	}
+	else
+	{
+		m_gl.glViewport(m_viewportX, getDrawableHeight() - m_viewportY - m_viewportHeight, m_viewportWidth,
+			m_viewportHeight);
+		m_gl.glOrtho(0, m_viewportWidth, m_viewportHeight, 0, 0, 1);
+	}
+	m_gl.glMatrixMode(GL_MODELVIEW);
+	m_gl.glLoadIdentity();
+}
+
+std::int32_t SurfaceOpengl::getDrawableHeight() const
+{
+	std::int32_t width = 0;
+	std::int32_t height = 0;
+	SDL_GL_GetDrawableSize(g_engine.getWindow(), &width, &height);
+	return height;
+}
+
+void SurfaceOpengl::setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
+{
+	flushBatch();
+	m_gl.glEnable(GL_SCISSOR_TEST);
+	if(m_renderTarget)
+		m_gl.glScissor(x + m_viewportX, y + m_viewportY, w, h);
+	else
+		m_gl.glScissor(x + m_viewportX, getDrawableHeight() - m_viewportY - y - h, w, h);
+}
+
+void SurfaceOpengl::resetClipRect()
+{
+	flushBatch();
+	m_gl.glDisable(GL_SCISSOR_TEST);
+}
+
+// [SECTION] Game view
+
+void SurfaceOpengl::beginGameView()
+{
+	flushBatch();
+	if(m_framebufferObjects)
+	{
+		m_gl.glBindFramebuffer(GL_FRAMEBUFFER, m_gameView.framebuffer);
+		setRenderTarget(&m_gameView, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT);
+	}
+	else
+	{
+		// Without render targets the map is drawn over the window's top-left corner (or into the
+		// auxiliary buffer) and copied from there by beginScreen.
+		setClipRect(0, 0, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT);
+		if(m_auxiliaryBuffer)
+		{
+			m_gl.glDrawBuffer(GL_AUX0);
+			m_gl.glReadBuffer(GL_AUX0);
+		}
+		else
+			saveScreenRegion(0, 0, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT);
+	}
+	fillRect(0, 0, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, 0, 0, 0, 255);
+}
+
+void SurfaceOpengl::beginScreen()
+{
+	flushBatch();
+	if(m_framebufferObjects)
+	{
+		m_gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+		setRenderTarget(nullptr, g_engine.getWindowWidth(), g_engine.getWindowHeight());
+		return;
+	}
+	// The copy arrives bottom row first: the texture holds the game view upside down.
+	m_gl.glBindTexture(GL_TEXTURE_2D, m_gameView.name);
+	m_gl.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, m_viewportHeight - GAME_VIEW_HEIGHT, GAME_VIEW_WIDTH,
+		GAME_VIEW_HEIGHT);
+	if(m_auxiliaryBuffer)
+	{
+		m_gl.glReadBuffer(GL_BACK);
+		m_gl.glDrawBuffer(GL_BACK);
+	}
+	else
+		restoreScreenRegion(0, 0, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT);
+	resetClipRect();
+}
+
+void SurfaceOpengl::saveScreenRegion(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
+{
+	flushBatch();
+	bool large = m_savedScreen.isValid() && std::int32_t(m_savedScreen.width) >= w &&
+		std::int32_t(m_savedScreen.height) >= h;
+	if(!large && !createTexture(m_savedScreen, w, h, false, false))
+		return;
+	m_gl.glBindTexture(GL_TEXTURE_2D, m_savedScreen.name);
+	m_gl.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, m_viewportHeight - y - h, w, h);
+}
+
+void SurfaceOpengl::restoreScreenRegion(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
+{
+	if(!m_savedScreen.isValid())
+		return;
+	// The copy is upside down: its row 0 is the region's bottom row.
+	float right = float(w) * m_savedScreen.inverseWidth;
+	float top = float(h) * m_savedScreen.inverseHeight;
+	const BatchVertex corners[4] = {
+		makeVertex(float(x), float(y + h), 0.0f, 0.0f, OPAQUE_WHITE),
+		makeVertex(float(x), float(y), 0.0f, top, OPAQUE_WHITE),
+		makeVertex(float(x + w), float(y + h), right, 0.0f, OPAQUE_WHITE),
+		makeVertex(float(x + w), float(y), right, top, OPAQUE_WHITE),
+	};
+	drawReplacingQuad(m_savedScreen, corners);
+}
+
+bool SurfaceOpengl::useSharpenProgram(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH)
+{
+	if(!g_engine.getSharpening() || !m_sharpenShader)
+		return false;
+	m_gl.glUseProgramObjectARB(m_sharpenProgram.program);
+	// One destination pixel, measured in the game-view texture's coordinates.
+	m_gl.glUniform2fARB(m_textureSizeLocation, float(srcW) * m_gameView.inverseWidth / float(dstW),
+		float(srcH) * m_gameView.inverseHeight / float(dstH));
+	return true;
+}
+
+void SurfaceOpengl::drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
+	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
+{
+	if(dstW <= 0 || dstH <= 0)
+		return;
+	if(g_engine.getAntialiasing() == 2)
+	{
+		if(m_framebufferObjects && drawGameViewPrescaled(srcX, srcY, srcW, srcH, dstX, dstY, dstW, dstH))
+			return;
+		// Mode 1 from now on; the game-view texture keeps the filter it was made with.
+		g_engine.setAntialiasing(1);
+	}
+
+	float u0 = float(srcX) * m_gameView.inverseWidth;
+	float u1 = float(srcX + srcW) * m_gameView.inverseWidth;
+	float v0 = float(srcY) * m_gameView.inverseHeight;
+	float v1 = float(srcY + srcH) * m_gameView.inverseHeight;
+	if(!m_framebufferObjects)
+	{
+		// The copied game view is upside down: its row r sits at texture row 351 - r. Measuring
+		// from the bottom keeps any source region (the outfit window's too) the right way up.
+		v0 = float(GAME_VIEW_HEIGHT - srcY) * m_gameView.inverseHeight;
+		v1 = float(GAME_VIEW_HEIGHT - srcY - srcH) * m_gameView.inverseHeight;
+	}
+	float left = float(dstX);
+	float top = float(dstY);
+	float right = float(dstX + dstW);
+	float bottom = float(dstY + dstH);
+	const BatchVertex corners[4] = {
+		makeVertex(left, top, u0, v0, OPAQUE_WHITE),
+		makeVertex(left, bottom, u0, v1, OPAQUE_WHITE),
+		makeVertex(right, top, u1, v0, OPAQUE_WHITE),
+		makeVertex(right, bottom, u1, v1, OPAQUE_WHITE),
+	};
+	flushBatch();
+	bool sharpened = useSharpenProgram(srcW, srcH, dstW, dstH);
+	drawReplacingQuad(m_gameView, corners);
+	if(sharpened)
+		m_gl.glUseProgramObjectARB(0);
+}
+
+bool SurfaceOpengl::drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
+	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
+{
+	std::int32_t width = GAME_VIEW_WIDTH;
+	std::int32_t height = GAME_VIEW_HEIGHT;
+	fitScaledSize(width, height, dstW, dstH, m_maxTextureSize, m_maxTextureSize);
+	if(!m_prescale.isValid() || m_prescaleWidth < width || m_prescaleHeight < height)
+	{
+		if(!createTexture(m_prescale, width, height, true, true))
+			return false;
+		m_prescaleWidth = width;
+		m_prescaleHeight = height;
+	}
+
+	// Whole-pixel enlargement through the game view's own (nearest) filter...
+	flushBatch();
+	m_gl.glBindFramebuffer(GL_FRAMEBUFFER, m_prescale.framebuffer);
+	setRenderTarget(&m_prescale, m_prescaleWidth, m_prescaleHeight);
+	float u0 = float(srcX) * m_gameView.inverseWidth;
+	float u1 = float(srcX + srcW) * m_gameView.inverseWidth;
+	float v0 = float(srcY) * m_gameView.inverseHeight;
+	float v1 = float(srcY + srcH) * m_gameView.inverseHeight;
+	const BatchVertex enlarged[4] = {
+		makeVertex(0.0f, 0.0f, u0, v0, OPAQUE_WHITE),
+		makeVertex(0.0f, float(height), u0, v1, OPAQUE_WHITE),
+		makeVertex(float(width), 0.0f, u1, v0, OPAQUE_WHITE),
+		makeVertex(float(width), float(height), u1, v1, OPAQUE_WHITE),
+	};
+	drawReplacingQuad(m_gameView, enlarged);
+	m_gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+	setRenderTarget(nullptr, g_engine.getWindowWidth(), g_engine.getWindowHeight());
+
+	// ...then the linear filter of the prescale texture does the remaining, non-whole scaling.
+	bool sharpened = useSharpenProgram(srcW, srcH, dstW, dstH);
+	float right = float(width) * m_prescale.inverseWidth;
+	float bottom = float(height) * m_prescale.inverseHeight;
+	const BatchVertex scaled[4] = {
+		makeVertex(float(dstX), float(dstY), 0.0f, 0.0f, OPAQUE_WHITE),
+		makeVertex(float(dstX), float(dstY + dstH), 0.0f, bottom, OPAQUE_WHITE),
+		makeVertex(float(dstX + dstW), float(dstY), right, 0.0f, OPAQUE_WHITE),
+		makeVertex(float(dstX + dstW), float(dstY + dstH), right, bottom, OPAQUE_WHITE),
+	};
+	drawReplacingQuad(m_prescale, scaled);
+	if(sharpened)
+		m_gl.glUseProgramObjectARB(0);
+	return true;
+}
+
+bool SurfaceOpengl::buildProgram(OpenglProgram& program, const char* vertexSource, const char* fragmentSource)
+{
+	while(m_gl.glGetError() != GL_NO_ERROR)
+	{
+	}
+	program.program = m_gl.glCreateProgramObjectARB();
+	program.vertexShader = m_gl.glCreateShaderObjectARB(GL_VERTEX_SHADER_ARB);
+	program.fragmentShader = m_gl.glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
+	auto compile = [this](GLhandleARB shader, const char* source) {
+		m_gl.glShaderSourceARB(shader, 1, &source, nullptr);
+		m_gl.glCompileShaderARB(shader);
+		GLint compiled = 0;
+		m_gl.glGetObjectParameterivARB(shader, GL_OBJECT_COMPILE_STATUS_ARB, &compiled);
+		return compiled != 0;
+	};
+	bool built = compile(program.vertexShader, vertexSource) && compile(program.fragmentShader, fragmentSource);
+	if(built)
+	{
+		m_gl.glAttachObjectARB(program.program, program.vertexShader);
+		m_gl.glAttachObjectARB(program.program, program.fragmentShader);
+		// A program that failed to link cannot be made current, which the error check below sees.
+		m_gl.glLinkProgramARB(program.program);
+		m_gl.glUseProgramObjectARB(program.program);
+		GLint textureLocation = m_gl.glGetUniformLocationARB(program.program, "tex0");
+		if(textureLocation >= 0)
+			m_gl.glUniform1iARB(textureLocation, 0);
+		m_gl.glUseProgramObjectARB(0);
+		built = m_gl.glGetError() == GL_NO_ERROR;
+	}
+	if(!built)
+		deleteProgram(program);
+	return built;
+}
+
+void SurfaceOpengl::deleteProgram(OpenglProgram& program)
+{
+	for(GLhandleARB* object : {&program.vertexShader, &program.fragmentShader, &program.program})
+	{
+		if(*object)
+			m_gl.glDeleteObjectARB(*object);
+		*object = 0;
+	}
+}
+
+// [SECTION] Drawing
+
+void SurfaceOpengl::fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r,
+	std::uint32_t g, std::uint32_t b, std::uint32_t a)
+{
+	addUntexturedQuad(float(x), float(y), float(x + w), float(y + h),
+		{std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)});
+}
+
+void SurfaceOpengl::drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+	std::int32_t thickness, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
+{
+	const VertexColor color = {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)};
+	const std::int32_t t = thickness;
+	// The top and bottom bars run between the side bars, so a translucent frame has one tint.
+	addUntexturedQuad(float(x), float(y), float(x + t), float(y + h), color);
+	addUntexturedQuad(float(x + w - t), float(y), float(x + w), float(y + h), color);
+	addUntexturedQuad(float(x + t), float(y), float(x + w - t), float(y + t), color);
+	addUntexturedQuad(float(x + t), float(y + h - t), float(x + w - t), float(y + h), color);
+}
+
+void SurfaceOpengl::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin,
+	size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
+	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
+{
+	const OpenglTexture* texture = loadPictureTexture(sheet, false);
+	if(!texture)
+		return;
+	const VertexColor baseColor = {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), 255};
+	VertexColor color = baseColor;
+	const std::int32_t spacing = glyphX[0];
+	std::int32_t penX = x;
+	std::int32_t penY = y;
+	for(size_t position = begin; position < end; ++position)
+	{
+		std::uint8_t character = std::uint8_t(text[position]);
+		switch(character)
+		{
+			case 10:
+				penX = x;
+				penY += glyphHeight[0];
+				break;
+			case 13:
+				penX = x;
+				break;
+			case 14:
+				if(position + 4 >= end)
+					return;
+				color = {std::uint8_t(text[position + 1]), std::uint8_t(text[position + 2]),
+					std::uint8_t(text[position + 3]), 255};
+				position += 3;
+				break;
+			case 15:
+				color = baseColor;
+				break;
+			case 32:
+				penX += glyphWidth[32] + spacing;
+				break;
+			default:
+			{
+				float width = float(glyphWidth[character]);
+				float height = float(glyphHeight[character]);
+				addTexturedQuad(*texture, float(penX), float(penY), float(penX) + width, float(penY) + height,
+					float(glyphX[character]), float(glyphY[character]), width, height, color);
+				penX += glyphWidth[character] + spacing;
+				break;
+			}
+		}
+	}
+}
+
+void SurfaceOpengl::drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
+	std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
+{
+	const OpenglTexture* texture = loadPictureTexture(sheet, g_engine.isAntialiasingOn());
+	if(!texture)
+		return;
+	addTexturedQuad(*texture, float(dstX), float(dstY), float(dstX + dstW), float(dstY + dstH), float(srcX),
+		float(srcY), float(srcW), float(srcH), OPAQUE_WHITE);
+}
+
+void SurfaceOpengl::drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t tileW,
+	std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW, std::int32_t areaH)
+{
+	if(tileW <= 0 || tileH <= 0)
+		return;
+	const OpenglTexture* texture = loadPictureTexture(sheet, false);
+	if(!texture)
+		return;
+	// Cut tiles at the right and bottom show the top-left part of the source tile.
+	for(std::int32_t top = dstY, remainingHeight = areaH; remainingHeight > 0;
+		top += tileH, remainingHeight -= tileH)
+	{
+		std::int32_t rowHeight = std::min(tileH, remainingHeight);
+		for(std::int32_t left = dstX, remainingWidth = areaW; remainingWidth > 0;
+			left += tileW, remainingWidth -= tileW)
+		{
+			std::int32_t width = std::min(tileW, remainingWidth);
+			addTexturedQuad(*texture, float(left), float(top), float(left + width), float(top + rowHeight),
+				float(srcX), float(srcY), float(width), float(rowHeight), OPAQUE_WHITE);
+		}
+	}
+}
+
+void SurfaceOpengl::drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX,
+	std::int32_t dstY, std::int32_t w, std::int32_t h)
+{
+	const OpenglTexture* texture = loadPictureTexture(sheet, false);
+	if(!texture)
+		return;
+	addTexturedQuad(*texture, float(dstX), float(dstY), float(dstX + w), float(dstY + h), float(srcX), float(srcY),
+		float(w), float(h), OPAQUE_WHITE);
+}
+
+void SurfaceOpengl::drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW,
+	std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH)
+{
+	m_atlas.drawSprite(spriteId, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
+}
+
+void SurfaceOpengl::drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y)
+{
+	m_atlas.drawSprite(spriteId, Rect(x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize),
+		Rect(0, 0, SpriteAtlas::cellSize, SpriteAtlas::cellSize));
+}
+
+void SurfaceOpengl::drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX,
+	std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
+	std::int32_t srcH, std::uint32_t outfitColors)
+{
+	m_atlas.drawColoredSprite(baseId, maskId, outfitColors, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
+}
+
+void SurfaceOpengl::drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
+	std::uint32_t outfitColors)
+{
+	m_atlas.drawColoredSprite(baseId, maskId, outfitColors, Rect(x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize),
+		Rect(0, 0, SpriteAtlas::cellSize, SpriteAtlas::cellSize));
+}
+
+void SurfaceOpengl::drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels, std::int32_t dstX,
+	std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
+	std::int32_t srcH)
+{
+	m_automapAreas.draw(areaKey, dirty, pixels, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
+}
+
+// [SECTION] Light maps
+
+void SurfaceOpengl::drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
+	std::int32_t columns, std::int32_t rows)
+{
+	flushBatch();
+	// The target is multiplied by the light: white leaves it, black darkens it to black.
+	m_gl.glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+	const std::int32_t half = cellSize / 2;
+	const float size = float(cellSize);
+	for(std::int32_t row = -1; row <= rows - 2; ++row)
+	{
+		float top = float(y - cellSize - half + (row + 1) * cellSize);
+		for(std::int32_t column = -1; column <= columns - 2; ++column)
+		{
+			float left = float(x - cellSize - half + (column + 1) * cellSize);
+			VertexColor topLeft = lightCell(light, columns, std::max(column, 0), std::max(row, 0));
+			VertexColor topRight = lightCell(light, columns, column + 1, std::max(row, 0));
+			VertexColor bottomLeft = lightCell(light, columns, std::max(column, 0), row + 1);
+			VertexColor bottomRight = lightCell(light, columns, column + 1, row + 1);
+			// In this corner order the index pattern splits the cell along its top-left to
+			// bottom-right diagonal, as the software back end's Gouraud triangles do.
+			const BatchVertex corners[4] = {
+				makeVertex(left, top + size, 0.0f, 0.0f, bottomLeft),
+				makeVertex(left + size, top + size, 0.0f, 0.0f, bottomRight),
+				makeVertex(left, top, 0.0f, 0.0f, topLeft),
+				makeVertex(left + size, top, 0.0f, 0.0f, topRight),
+			};
+			m_batch.addQuad(0, corners);
+		}
+	}
+	flushBatch();
+	m_gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void SurfaceOpengl::drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y,
+	std::int32_t cellSize, std::int32_t columns, std::int32_t rows)
+{
+	flushBatch();
+	m_gl.glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+	const std::int32_t half = cellSize / 2;
+	const float size = float(cellSize);
+	const float fraction = cellSize > 0 ? float(half) / size : 0.0f;
+	auto toFloats = [](VertexColor color, float (&channels)[3]) {
+		channels[0] = float(color.r) / 255.0f;
+		channels[1] = float(color.g) / 255.0f;
+		channels[2] = float(color.b) / 255.0f;
+	};
+	auto toColor = [](const float (&channels)[3]) {
+		return VertexColor{lightByte(channels[0]), lightByte(channels[1]), lightByte(channels[2]), 255};
+	};
+	auto between = [fraction](const float (&from)[3], const float (&to)[3]) {
+		return VertexColor{lightByte(from[0] + (to[0] - from[0]) * fraction),
+			lightByte(from[1] + (to[1] - from[1]) * fraction), lightByte(from[2] + (to[2] - from[2]) * fraction), 255};
+	};
+	for(std::int32_t row = -1; row <= rows - 2; ++row)
+	{
+		const float top = float(y - cellSize - half + (row + 1) * cellSize);
+		for(std::int32_t column = -1; column <= columns - 2; ++column)
+		{
+			const float left = float(x - cellSize - half + (column + 1) * cellSize);
+			float a[3], b[3], c[3], d[3];
+			toFloats(lightCell(light, columns, std::max(column, 0), std::max(row, 0)), a);
+			toFloats(lightCell(light, columns, column + 1, std::max(row, 0)), b);
+			toFloats(lightCell(light, columns, std::max(column, 0), row + 1), c);
+			toFloats(lightCell(light, columns, column + 1, row + 1), d);
+
+			// The centre takes the brighter of the two triangles' values just beside it, so a
+			// single lit cell does not fade into a diamond.
+			const float h = float(half);
+			float upper[3], lower[3], centre[3];
+			barycentricInterpolate({0.0f, 0.0f}, {size, 0.0f}, {0.0f, size}, a, b, c, {h - 0.5f, h - 0.5f}, upper);
+			barycentricInterpolate({size, 0.0f}, {0.0f, 0.0f}, {size, size}, b, a, d, {h + 0.5f, h + 0.5f}, lower);
+			for(std::int32_t channel = 0; channel < 3; ++channel)
+				centre[channel] = maxFloat(upper[channel], lower[channel]);
+
+			const BatchVertex topLeft = makeVertex(left, top, 0.0f, 0.0f, toColor(a));
+			const BatchVertex topRight = makeVertex(left + size, top, 0.0f, 0.0f, toColor(b));
+			const BatchVertex bottomLeft = makeVertex(left, top + size, 0.0f, 0.0f, toColor(c));
+			const BatchVertex bottomRight = makeVertex(left + size, top + size, 0.0f, 0.0f, toColor(d));
+			const BatchVertex topMiddle = makeVertex(left + h, top, 0.0f, 0.0f, between(a, b));
+			const BatchVertex leftMiddle = makeVertex(left, top + h, 0.0f, 0.0f, between(a, c));
+			const BatchVertex rightMiddle = makeVertex(left + size, top + h, 0.0f, 0.0f, between(b, d));
+			const BatchVertex bottomMiddle = makeVertex(left + h, top + size, 0.0f, 0.0f, between(c, d));
+			const BatchVertex middle = makeVertex(left + h, top + h, 0.0f, 0.0f, toColor(centre));
+
+			// The index pattern splits each quarter along its two middle vertices: here always the
+			// line from the cell's outer corner to the centre, as the software back end does, so
+			// that the four quarters shade alike.
+			const BatchVertex quarters[4][4] = {
+				{leftMiddle, topLeft, middle, topMiddle},
+				{leftMiddle, bottomLeft, middle, bottomMiddle},
+				{topMiddle, middle, topRight, rightMiddle},
+				{bottomMiddle, middle, bottomRight, rightMiddle},
+			};
+			for(const auto& quarter : quarters)
+				m_batch.addQuad(0, quarter);
+		}
+	}
+	flushBatch();
+	m_gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}

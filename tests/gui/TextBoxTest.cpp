@@ -1,0 +1,181 @@
+#include "GuiFixture.h"
+
+#include "gui/GUI_TextBox.h"
+
+namespace
+{
+typedef std::vector<std::pair<std::uint32_t, std::int32_t>> Reports;
+
+const std::uint16_t SHIFT = 0x3;
+const std::uint16_t CTRL = 0xC0;
+
+class TextBoxTest : public GuiTest
+{
+protected:
+	void press(GUI_TextBox& box, SDL_Keycode key, std::uint16_t modifiers = 0) { box.onKeyDown(keyEvent(key, modifiers)); }
+
+	static std::string clipboardUtf8()
+	{
+		char* text = SDL_GetClipboardText();
+		std::string copy = text ? text : "";
+		SDL_free(text);
+		return copy;
+	}
+};
+
+struct PasteCase
+{
+	const char* what;
+	const char* before;
+	std::int32_t maximum;
+	bool digitsOnly;
+	const char* clipboard;
+	const char* after;
+	Reports reported;
+};
+
+TEST_F(TextBoxTest, PastingIsCutToTheRoomAndFilteredAfterwards)
+{
+	const PasteCase cases[] = {
+		{"nearly full", "abcdefgh", 10, false, "12345", "abcdefgh12", {{5, 1}}},
+		{"full", "abcdefghij", 10, false, "12345", "abcdefghij", {}},
+		{"over the maximum", "abcdefghijkl", 10, false, "12345", "abcdefghijkl", {}},
+		{"digits only, cut before the filter", "1234567", 10, true, "a1b2c3", "12345671", {{5, 1}}},
+		{"line breaks", "", -1, false, "one\r\ntwo", "one two", {{5, 1}}},
+		{"Latin-1", "", -1, false, "caf\xc3\xa9", "caf\xe9", {{5, 1}}},
+	};
+	for(const PasteCase& test : cases)
+	{
+		SCOPED_TRACE(test.what);
+		GUI_TextBox box(Rect(0, 0, 300, 20), test.before, 3000, 255, 255, 255);
+		box.setMaxLength(test.maximum);
+		box.setDigitsOnly(test.digitsOnly);
+		box.setHandler(recordReport, 5);
+		box.activate();
+		ASSERT_EQ(SDL_SetClipboardText(test.clipboard), 0) << SDL_GetError();
+		press(box, SDLK_v, CTRL);
+		EXPECT_EQ(box.getText(), test.after);
+		EXPECT_EQ(box.getCaret(), box.getText().size());
+		drainEvents();
+		EXPECT_EQ(reports(), test.reported);
+		reports().clear();
+	}
+}
+
+TEST_F(TextBoxTest, SetTextKeepsPrintableAsciiOrDigitsAndBringsCaretAndSelectionBack)
+{
+	GUI_TextBox box(Rect(0, 0, 300, 20), "", 0, 255, 255, 255);
+	box.setText("caf\xe9\t!", true);
+	EXPECT_EQ(box.getText(), "caf!");
+	box.setDigitsOnly(true);
+	box.setText("12-34", true);
+	EXPECT_EQ(box.getText(), "1234");
+
+	box.activate();
+	box.setSelection(1, 4);
+	box.setText("7", false);
+	EXPECT_EQ(box.getCaret(), 1u);
+	EXPECT_FALSE(box.hasSelection());
+	box.setSelection(0, 1);
+	box.setText("", false);
+	EXPECT_EQ(box.getCaret(), 0u);
+	EXPECT_FALSE(box.hasSelection());
+	box.onTextInput("9");
+	EXPECT_EQ(box.getText(), "9");
+}
+
+TEST_F(TextBoxTest, MaskedTextIsShownAsTheMaskAndNeverCopied)
+{
+	GUI_TextBox box(Rect(0, 0, 300, 20), "pass", 0, 255, 255, 255);
+	box.setMaskChar('*');
+	EXPECT_EQ(box.getDisplayText(), "****");
+	EXPECT_EQ(box.getText(), "pass");
+	SDL_SetClipboardText("kept");
+	box.selectAll();
+	press(box, SDLK_c, CTRL);
+	press(box, SDLK_x, CTRL);
+	EXPECT_EQ(clipboardUtf8(), "kept");
+	EXPECT_EQ(box.getText(), "pass");
+}
+
+TEST_F(TextBoxTest, CopyingConvertsLatin1AndDropsColourEscapes)
+{
+	GUI_TextBox box(Rect(0, 0, 300, 20), std::string("a\x0e\xff\x00\x00red\x0f", 9) + "b", 0, 255, 255, 255);
+	box.activate();
+	box.onTextInput("\xe9");
+	press(box, SDLK_a, CTRL);
+	press(box, SDLK_c, CTRL);
+	EXPECT_EQ(clipboardUtf8(), "aredb\xc3\xa9");
+
+	GUI_TextBox other(Rect(0, 0, 300, 20), "", 0, 255, 255, 255);
+	press(other, SDLK_v, CTRL);
+	EXPECT_EQ(other.getText(), "aredb\xe9");
+}
+
+TEST_F(TextBoxTest, ShiftAndCtrlASelectFromAFixedAnchor)
+{
+	GUI_TextBox box(Rect(0, 0, 300, 20), "abcdefgh", 0, 255, 255, 255);
+	box.moveCaret(2);
+	for(std::int32_t i = 0; i < 3; ++i)
+		press(box, SDLK_RIGHT, SHIFT);
+	EXPECT_EQ(std::make_pair(box.getSelectionStart(), box.getSelectionEnd()), std::make_pair(2u, 5u));
+	press(box, SDLK_LEFT, SHIFT);
+	EXPECT_EQ(std::make_pair(box.getSelectionStart(), box.getSelectionEnd()), std::make_pair(2u, 4u));
+	// Home at 0 keeps the selection; Right without Shift clears it.
+	press(box, SDLK_a, CTRL);
+	EXPECT_EQ(box.getCaret(), 8u);
+	press(box, SDLK_LEFT, SHIFT);
+	EXPECT_EQ(std::make_pair(box.getSelectionStart(), box.getSelectionEnd()), std::make_pair(0u, 7u));
+	press(box, SDLK_RIGHT);
+	EXPECT_FALSE(box.hasSelection());
+
+	// Select all with the caret in the middle, then type: the text is replaced.
+	box.moveCaret(-4);
+	box.selectAll();
+	box.onTextInput("z");
+	EXPECT_EQ(box.getText(), "z");
+	EXPECT_EQ(box.getCaret(), 1u);
+}
+
+TEST_F(TextBoxTest, AtCaret200TypingAndDeletingStopAndBackspaceOnlyMovesLeft)
+{
+	GUI_TextBox box(Rect(0, 0, 300, 20), "", 0, 255, 255, 255);
+	box.onTextInput(std::string(200, 'x').c_str());
+	EXPECT_EQ(box.getCaret(), 200u);
+	box.onTextInput("y");
+	press(box, SDLK_BACKSPACE);
+	EXPECT_EQ(box.getText().size(), 200u);
+	EXPECT_EQ(box.getCaret(), 199u);
+	press(box, SDLK_BACKSPACE);
+	EXPECT_EQ(box.getText().size(), 199u);
+	EXPECT_EQ(box.getCaret(), 198u);
+}
+
+TEST_F(TextBoxTest, TheShownPartFollowsTheCaretAndPressesPickTheNearerBoundary)
+{
+	// Room for text: 54 - 4 = 50 pixels, so at most 9 characters of 5 pixels show.
+	GUI_TextBox box(Rect(100, 0, 54, 20), "", 0, 255, 255, 255);
+	box.onTextInput("abcdefghijkl");
+	EXPECT_EQ(box.getCaret(), 12u);
+	EXPECT_EQ(box.getFirstShown(), 3u);
+	EXPECT_EQ(box.getVisibleCount(), 9u);
+	box.moveCaret(-9);
+	EXPECT_EQ(box.getFirstShown(), 3u);
+	box.moveCaret(-1);
+	EXPECT_EQ(box.getFirstShown(), 0u);
+
+	// Boundaries at 104, 109, 114...: 111 is nearer 109, 112 nearer 114, and the midpoint
+	// between 104 and 109 goes left.
+	box.onLButtonDown(111, 5);
+	EXPECT_EQ(box.getCaret(), 1u);
+	box.onLButtonDown(112, 5);
+	EXPECT_EQ(box.getCaret(), 2u);
+	box.onMouseMove(500, 5, true);
+	EXPECT_EQ(std::make_pair(box.getSelectionStart(), box.getSelectionEnd()), std::make_pair(2u, 9u));
+	box.onLButtonUp(500, 5);
+
+	// Gaining the focus puts the caret at the end.
+	box.activate();
+	EXPECT_EQ(box.getCaret(), 12u);
+}
+}
