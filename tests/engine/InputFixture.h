@@ -12,8 +12,8 @@
 
 // A fresh engine in the game, its game view of 32-pixel squares at the window's corner with the
 // chat area below, and the local player standing at PLAYER_POSITION (column 7, row 5 of the
-// view). The stand-ins of the world, the session and the chat, the panels and dialogs start empty; what
-// the engine asks of them is read from the stand-in call list.
+// view). The world, the session, the chat, the panels and the dialogs start empty; what the engine
+// asks of the stand-ins among them is read from the stand-in call list.
 class InputTest : public ::testing::Test
 {
 protected:
