@@ -40,7 +40,11 @@ class GUI_Panel;
 class GUI_PanelWindow;
 class GUI_ToolTip;
 class GUI_Window;
+class Creature;
+class Item;
 class ThingType;
+class Tile;
+struct ItemUI;
 
 // [SECTION] Records and tables
 
@@ -151,7 +155,9 @@ public:
 
 	// [SECTION] Input, frame, dialogs and settings
 
-	void onKeyDown(const SDL_KeyboardEvent& event);
+	// May rewrite the event's key to a walk key still held down, so that the main loop's key repeat
+	// goes on with that key.
+	void onKeyDown(SDL_KeyboardEvent& event);
 	void onKeyUp(const SDL_KeyboardEvent& event);
 	// Typed text, already converted to Latin-1.
 	void onTextInput(const char* text);
@@ -213,7 +219,31 @@ public:
 
 	void loadConfig();
 	void saveConfig();
+	// Adds the default bindings of the arrow or the W/A/S/D layout over what is bound already.
 	void setupKeyBindings(bool wasd);
+	// Binds the key with exactly this modifier mask, replacing its earlier binding.
+	void addKeyBinding(std::uint8_t alternate, std::int32_t keyCode, std::uint16_t modifiers, std::int32_t action);
+	// The binding of exactly this key and modifier mask, or null.
+	const HotkeyUsage* findKeyBinding(std::int32_t keyCode, std::uint16_t modifiers) const;
+	// Rewrites the event to the last walk key held down (arrows, then W, A, S, D), modifiers 0;
+	// leaves it alone when none is held.
+	void getHeldWalkKey(SDL_KeyboardEvent& event) const;
+
+	// Stores the mouse mode and shows its cursor at once.
+	void setMouseMode(std::uint8_t mode);
+	void setThingLocation(std::uint8_t index, std::uint32_t creatureId, std::uint16_t thingId, std::uint16_t x,
+		std::uint16_t y, std::uint8_t z, std::uint8_t stackPos);
+	void setDragStart(std::int32_t x, std::int32_t y);
+	// Finishes the drag of thing location 0 onto the place (map, inventory or container).
+	void dropThing(std::uint16_t x, std::uint16_t y, std::uint8_t z);
+	// Tells the server of a click far from the player, in the game only.
+	void notifyMouseClick();
+	// Records a button event (1 left press, 2 left release, 3 right press, 4 right release); true
+	// when the event repeats a run of twenty seen twice before and is to be dropped.
+	bool recordMouseClick(std::int32_t x, std::int32_t y, std::int32_t button);
+	// The menu of a creature, a panel item and a map item (each may be null), not yet shown; thing
+	// location 0 remembers what it is about.
+	GUI_ContextMenu* buildThingContextMenu(const Creature* creature, const ItemUI* panelItem, Item* mapItem);
 	void takeScreenshot();
 	// Takes ownership of the file name (freed with SDL_free).
 	void saveScreenshot(char* fileName, std::uint32_t kind);
@@ -554,6 +584,42 @@ private:
 	// The keys of the settings file with their converters; they read and write the fields.
 	struct SettingsFile;
 
+	// What a click on the game view or a panel acts on.
+	struct ClickTargets;
+	// Tests reach the layout and session state that the layout and entering the game set.
+	friend struct EngineTestAccess;
+
+	// The actions that act even over the console and dialogs: the console, the renderer overlay
+	// and full screen. False for every other action.
+	bool runDisplayKeyAction(std::int32_t action, bool repeat);
+	void runKeyAction(std::int32_t action, SDL_KeyboardEvent& event);
+	// The chat line's editing keys.
+	void pressChatKey(SDL_KeyboardEvent& event);
+	void releaseChatKey(const SDL_KeyboardEvent& event);
+
+	void onButtonDown(std::int32_t x, std::int32_t y, bool left);
+	// The fast-release filter and the recorder; false when the release is dropped.
+	bool acceptRelease(std::int32_t x, std::int32_t y, bool left);
+	// Ends the pending mouse mode on a release; false when the mode was 0.
+	bool endMouseMode(std::int32_t x, std::int32_t y, bool left);
+	void releaseToWidgets(std::int32_t x, std::int32_t y, bool left);
+	void pressGameView(std::int32_t x, std::int32_t y, bool left);
+	GUI_Panel* findPanelAt(std::int32_t x, std::int32_t y) const;
+	ClickTargets findClickTargets(std::int32_t x, std::int32_t y, bool withLookThing);
+	// The click that ends a held button over the game view or a panel item.
+	void click(std::int32_t x, std::int32_t y, bool left, bool bothButtons);
+	void useWith(std::int32_t x, std::int32_t y);
+	void tradeWith(std::int32_t x, std::int32_t y);
+	void look(const ClickTargets& targets);
+	// False when no creature other than the player was there to attack.
+	bool attack(const ClickTargets& targets);
+	void use(const ClickTargets& targets, bool classicRightButton);
+	void openThingMenu(const ClickTargets& targets, std::int32_t x, std::int32_t y, bool panelItemOnly);
+	void walkTo(std::int32_t x, std::int32_t y, bool stopFirst);
+	void pressSidebarButtons(std::int32_t x, std::int32_t y);
+	void hoverSidebarButtons(std::int32_t x, std::int32_t y);
+	void releaseSidebarButtons();
+
 	// Keeps what the settings file may hold within what the program can use.
 	void keepSettingsInBounds();
 	// The window flags for the current mode; sets the size the window is to be made with.
@@ -625,6 +691,8 @@ private:
 	std::vector<std::uint32_t> m_battleListClicks;
 	std::uint16_t m_autoClicks = 0;
 	std::uint32_t m_mouseDownTime = 0;
+	// The buttons the engine was told are down: bit 0 left, bit 1 right.
+	std::uint8_t m_heldMouseButtons = 0;
 	std::int32_t m_walkRequestTime = 0;
 	std::vector<std::uint16_t> m_mouseClicks;
 	std::vector<std::uint16_t> m_mouseClicksLastTwenty;

@@ -46,6 +46,7 @@ public:
 	const Rect& getRect() const { return m_rect; }
 	bool containsPoint(std::int32_t x, std::int32_t y) const { return m_rect.contains(x, y); }
 	std::int32_t getHoveredEntry() const { return m_hoveredEntry; }
+	const std::vector<ContextMenuChild>& getEntries() const { return m_entries; }
 
 	void onMouseMove(std::int32_t x, std::int32_t y, bool inside);
 	// Reports the entry under the point; frame, separator gaps and the space between rows choose

@@ -1,8 +1,21 @@
 #include "world/Map.h"
 
 #include "engine/Engine.h"
+#include "world/Creature.h"
+#include "world/Tile.h"
 
 Map g_map;
+
+namespace
+{
+const std::int32_t PLAYER_COLUMN = 7;
+const std::int32_t PLAYER_ROW = 5;
+const std::int32_t VISIBLE_COLUMNS = 15;
+const std::int32_t VISIBLE_ROWS = 11;
+}
+
+Map::Map() = default;
+Map::~Map() = default;
 
 void Map::update()
 {
@@ -26,4 +39,61 @@ void Map::shiftTiles(std::uint8_t)
 
 void Map::reset()
 {
+	m_creatures.clear();
+	m_tiles.clear();
+}
+
+Tile* Map::getTileAtScreenPoint(std::int32_t x, std::int32_t y, const Rect& gameView, std::uint32_t tileSize, float,
+	Creature*& creature, bool allFloors)
+{
+	creature = nullptr;
+	Creature* player = getLocalPlayer();
+	if(!player || tileSize == 0 || !gameView.contains(x, y))
+		return nullptr;
+	std::int32_t column = (x - gameView.x) / std::int32_t(tileSize);
+	std::int32_t row = (y - gameView.y) / std::int32_t(tileSize);
+	if(column >= VISIBLE_COLUMNS || row >= VISIBLE_ROWS)
+		return nullptr;
+	const Position& center = player->getPosition();
+	for(std::int32_t floor = allFloors ? 0 : center.z; floor <= center.z; ++floor)
+	{
+		std::int32_t shift = center.z - floor;
+		Position position(std::uint16_t(center.x + column - PLAYER_COLUMN + shift),
+			std::uint16_t(center.y + row - PLAYER_ROW + shift), std::uint8_t(floor));
+		Tile* tile = getTile(position);
+		if(!tile)
+			continue;
+		for(const auto& [id, candidate] : m_creatures)
+			if(candidate->getPosition() == position && (!creature || tile->getStackPos(candidate) > tile->getStackPos(creature)))
+				creature = candidate;
+		return tile;
+	}
+	return nullptr;
+}
+
+Tile* Map::getTile(const Position& position)
+{
+	auto it = m_tiles.find({position.x, position.y, position.z});
+	return it == m_tiles.end() ? nullptr : it->second.get();
+}
+
+Creature* Map::getCreatureById(std::uint32_t id)
+{
+	auto it = m_creatures.find(id);
+	return it == m_creatures.end() ? nullptr : it->second;
+}
+
+Creature* Map::getLocalPlayer()
+{
+	return getCreatureById(m_localPlayerId);
+}
+
+void Map::addThing(const Position& position, Thing* thing)
+{
+	auto& tile = m_tiles[{position.x, position.y, position.z}];
+	if(!tile)
+		tile = std::make_unique<Tile>(position);
+	tile->addThing(thing);
+	if(auto* creature = dynamic_cast<Creature*>(thing))
+		m_creatures[creature->getId()] = creature;
 }

@@ -1,11 +1,27 @@
 #pragma once
 
-#include <cstdint>
+#include "foundation/Position.h"
+#include "foundation/Rect.h"
 
-// The map window around the player, as far as the engine calls it yet.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+
+class Creature;
+class Thing;
+class Tile;
+
+// The map window around the player, as far as the engine calls it yet. The game view shows 15 x 11
+// squares with the local player on column 7, row 5.
 class Map
 {
 public:
+	Map();
+	~Map();
+	Map(const Map&) = delete;
+	Map& operator=(const Map&) = delete;
+
 	// Once per frame while in the game: advances effects and the local player's walk.
 	void update();
 	// Draws the world into the 480 x 352 game view; it leaves the surface drawing to the screen.
@@ -17,6 +33,25 @@ public:
 	void shiftTiles(std::uint8_t direction);
 	// Deletes every creature and tile and clears the battle list.
 	void reset();
+
+	// The tile under a point of the game view, with the topmost creature on it. With allFloors
+	// the floors above the player are searched first, each shifted one square per floor as they
+	// are drawn; without it only the player's floor.
+	Tile* getTileAtScreenPoint(std::int32_t x, std::int32_t y, const Rect& gameView, std::uint32_t tileSize,
+		float scale, Creature*& creature, bool allFloors);
+	Tile* getTile(const Position& position);
+	Creature* getCreatureById(std::uint32_t id);
+	Creature* getLocalPlayer();
+
+	// Puts a thing on top of the tile at the position, making the tile when it is missing; the
+	// tile owns it.
+	void addThing(const Position& position, Thing* thing);
+	void setLocalPlayerId(std::uint32_t id) { m_localPlayerId = id; }
+
+private:
+	std::map<std::tuple<std::uint16_t, std::uint16_t, std::uint8_t>, std::unique_ptr<Tile>> m_tiles;
+	std::map<std::uint32_t, Creature*> m_creatures;
+	std::uint32_t m_localPlayerId = 0;
 };
 
 extern Map g_map;

@@ -214,3 +214,25 @@ TEST_F(EnterGame, DockingInANamedSidebarNeedsThatSidebar)
 	EXPECT_EQ(g_engine.findPanelWindow(8), nullptr);
 	EXPECT_EQ(sidebars()[1], (std::make_pair(2, std::vector<std::int32_t>{})));
 }
+
+TEST_F(EnterGame, ControlKeysToggleTheBattleListSkillsAndVipWindows)
+{
+	g_engine.enterGame();
+	g_engine.setupKeyBindings(false);
+	const std::pair<SDL_Keycode, std::int32_t> cases[] = {
+		{SDLK_b, PANEL_WINDOW_BATTLE_LIST}, {SDLK_s, PANEL_WINDOW_SKILLS}, {SDLK_p, PANEL_WINDOW_VIP_LIST}};
+	for(const auto& [key, windowId] : cases)
+	{
+		for(bool open : {true, false})
+		{
+			SDL_KeyboardEvent event;
+			SDL_zero(event);
+			event.type = SDL_KEYDOWN;
+			event.state = SDL_PRESSED;
+			event.keysym.sym = key;
+			event.keysym.mod = KMOD_CTRL;
+			g_engine.onKeyDown(event);
+			EXPECT_EQ(g_engine.findPanelWindow(windowId) != nullptr, open) << key;
+		}
+	}
+}

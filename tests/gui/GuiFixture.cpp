@@ -1,5 +1,7 @@
 #include "GuiFixture.h"
 
+#include "support/EngineTestAccess.h"
+
 #include "engine/Engine.h"
 #include "engine/EventDispatch.h"
 #include "engine/Globals.h"
@@ -31,6 +33,7 @@ void GuiTest::SetUp()
 	g_engine.getSurface() = std::make_unique<RecordingSurface>();
 	g_engine.onWindowResized(800, 600);
 	g_tickStamp = 1000;
+	EngineTestAccess::resetPointer(g_engine);
 	reports().clear();
 }
 
@@ -75,6 +78,12 @@ SDL_KeyboardEvent GuiTest::keyEvent(SDL_Keycode key, std::uint16_t modifiers)
 	event.keysym.sym = key;
 	event.keysym.mod = modifiers;
 	return event;
+}
+
+void GuiTest::pressKey(SDL_Keycode key, std::uint16_t modifiers)
+{
+	SDL_KeyboardEvent event = keyEvent(key, modifiers);
+	g_engine.onKeyDown(event);
 }
 
 std::vector<std::tuple<std::int64_t, std::int64_t, std::string>> GuiTest::drawnTexts()

@@ -29,6 +29,8 @@ protected:
 	static std::vector<std::pair<std::uint32_t, std::int32_t>>& reports();
 	static void recordReport(std::uint32_t eventId, std::int32_t value);
 	static SDL_KeyboardEvent keyEvent(SDL_Keycode key, std::uint16_t modifiers = 0);
+	// A real key press handed to the engine.
+	static void pressKey(SDL_Keycode key, std::uint16_t modifiers = 0);
 	// The recorded text draws: (x, y, text).
 	std::vector<std::tuple<std::int64_t, std::int64_t, std::string>> drawnTexts();
 

@@ -138,7 +138,7 @@ TEST_F(MenuTest, AnOpenMenuSwallowsKeysPressesAndWheelAndARightReleaseClosesItWi
 	g_engine.showToolTip(10, 300, "Tip", 500);
 	g_engine.openContextMenu(threeEntries(), 100, 100);
 
-	g_engine.onKeyDown(keyEvent(SDLK_a));
+	pressKey(SDLK_a);
 	g_engine.onKeyUp(keyEvent(SDLK_a));
 	g_engine.onLButtonDown(110, 104);
 	g_engine.onRButtonDown(110, 104);
@@ -259,7 +259,7 @@ TEST_F(ToolTipTest, TheEngineDiscardsTheTooltipOnInputButNotOnTypedText)
 	g_engine.onMouseMove(30, 300);
 	EXPECT_EQ(g_engine.getToolTip(), nullptr);
 	g_engine.showToolTip(20, 300, "third", 500);
-	g_engine.onKeyDown(keyEvent(SDLK_a));
+	pressKey(SDLK_a);
 	EXPECT_EQ(g_engine.getToolTip(), nullptr);
 }
 }

@@ -64,7 +64,7 @@ TEST_F(WindowTest, TabWalksTheTextFieldsAndWrapsAtTheFirstGap)
 			window->setFocus(window->findChild(test.focusFirst));
 		for(std::int32_t expected : test.focusAfterEachTab)
 		{
-			g_engine.onKeyDown(keyEvent(SDLK_TAB));
+			pressKey(SDLK_TAB);
 			EXPECT_EQ(focusedId(window), expected);
 		}
 		EXPECT_FALSE(logged("3000 key 9 0"));
@@ -94,7 +94,7 @@ TEST_F(WindowTest, KeysWithModifiersGoToTheFocusedChild)
 	for(const auto& key : keys)
 	{
 		m_log.clear();
-		g_engine.onKeyDown(keyEvent(key.first, key.second));
+		pressKey(key.first, key.second);
 		EXPECT_EQ(m_log, std::vector<std::string>{"3000 key " + std::to_string(key.first) + " " +
 			std::to_string(key.second)});
 		EXPECT_EQ(focusedId(window), 3000);
@@ -108,9 +108,9 @@ TEST_F(WindowTest, EnterAndEscapePressTheirChildAtItsTopLeftCornerWithoutMovingT
 	addProbe(window, 2000, Rect(20, 100, 40, 20), false);
 	addProbe(window, 2001, Rect(120, 100, 40, 20), false);
 	m_log.clear();
-	g_engine.onKeyDown(keyEvent(SDLK_RETURN));
-	g_engine.onKeyDown(keyEvent(SDLK_KP_ENTER));
-	g_engine.onKeyDown(keyEvent(SDLK_ESCAPE));
+	pressKey(SDLK_RETURN);
+	pressKey(SDLK_KP_ENTER);
+	pressKey(SDLK_ESCAPE);
 	EXPECT_EQ(m_log, (std::vector<std::string>{"2000 down 320,325", "2000 up 320,325", "2000 down 320,325",
 		"2000 up 320,325", "2001 down 420,325", "2001 up 420,325"}));
 	EXPECT_EQ(focusedId(window), 3000);
@@ -120,8 +120,8 @@ TEST_F(WindowTest, EnterWithoutAConfirmingChildReachesTheFocusedChild)
 {
 	GUI_Window* window = showWindow();
 	addProbe(window, 3000);
-	g_engine.onKeyDown(keyEvent(SDLK_RETURN));
-	g_engine.onKeyDown(keyEvent(SDLK_ESCAPE));
+	pressKey(SDLK_RETURN);
+	pressKey(SDLK_ESCAPE);
 	EXPECT_TRUE(logged("3000 key 13 0"));
 	EXPECT_TRUE(logged("3000 key 27 0"));
 }
@@ -132,7 +132,7 @@ TEST_F(WindowTest, TheConfirmingButtonReportsOnlyOnceTheQueueIsDrained)
 	auto* button = new GUI_Button(Rect(20, 100, 86, 20), "Ok", 2000, "");
 	button->setHandler(recordReport, 1000);
 	window->addChild(button);
-	g_engine.onKeyDown(keyEvent(SDLK_RETURN));
+	pressKey(SDLK_RETURN);
 	EXPECT_TRUE(reports().empty());
 	drainEvents();
 	EXPECT_EQ(reports(), (std::vector<std::pair<std::uint32_t, std::int32_t>>{{1000, 1}}));

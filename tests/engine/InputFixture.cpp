@@ -1,0 +1,119 @@
+#include "InputFixture.h"
+
+#include "engine/Globals.h"
+#include "foundation/StandInCalls.h"
+#include "game/Chat.h"
+#include "game/Game.h"
+#include "gui/GUI_Window.h"
+#include "net/Connection.h"
+#include "net/ProtocolGame.h"
+#include "support/EngineTestAccess.h"
+#include "ui/panels/PanelToggles.h"
+#include "world/Map.h"
+
+const Position InputTest::PLAYER_POSITION{100, 100, 7};
+
+void InputTest::SetUp()
+{
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+	setModifiers(0);
+	g_tickStamp = 100000;
+	g_map.reset();
+	g_game = Game();
+	g_chat = Chat();
+	getVipNames().clear();
+	m_engine = std::make_unique<Engine>();
+	m_engine->setupKeyBindings(false);
+	EngineTestAccess::setInGame(*m_engine, true);
+	EngineTestAccess::setGameView(*m_engine, 0, 0, 32);
+	m_player = new Creature(PLAYER_ID, "Hero", true);
+	g_map.addThing(PLAYER_POSITION, m_player);
+	g_map.setLocalPlayerId(PLAYER_ID);
+	g_game.setPlayerId(PLAYER_ID);
+	standInCalls().clear();
+}
+
+void InputTest::TearDown()
+{
+	delete g_connection;
+	g_connection = nullptr;
+	m_engine->closeContextMenu();
+	m_engine->discardToolTip();
+	m_engine->closeDialogs();
+	m_engine->closeSidePanels();
+	m_engine->deleteClosedWindows();
+	delete m_engine->getMainMenuWindow();
+	m_engine.reset();
+	g_map.reset();
+	standInCalls().clear();
+	SDL_Quit();
+}
+
+std::vector<std::string> InputTest::takeCalls()
+{
+	std::vector<std::string> calls;
+	calls.swap(standInCalls());
+	return calls;
+}
+
+std::int32_t InputTest::screenX(const Position& position)
+{
+	return (position.x - PLAYER_POSITION.x + 7) * 32 + 16;
+}
+
+std::int32_t InputTest::screenY(const Position& position)
+{
+	return (position.y - PLAYER_POSITION.y + 5) * 32 + 16;
+}
+
+Position InputTest::nearPlayer(std::int32_t dx, std::int32_t dy)
+{
+	return Position(std::uint16_t(PLAYER_POSITION.x + dx), std::uint16_t(PLAYER_POSITION.y + dy), PLAYER_POSITION.z);
+}
+
+void InputTest::connectToGame()
+{
+	delete g_connection;
+	g_connection = new Connection("localhost", 7172, "", "", new ProtocolGame());
+}
+
+SDL_KeyboardEvent InputTest::pressKey(SDL_Keycode key, std::uint16_t modifiers, std::uint8_t repeat)
+{
+	SDL_KeyboardEvent event;
+	SDL_zero(event);
+	event.type = SDL_KEYDOWN;
+	event.state = SDL_PRESSED;
+	event.repeat = repeat;
+	event.keysym.sym = key;
+	event.keysym.mod = modifiers;
+	m_engine->onKeyDown(event);
+	return event;
+}
+
+void InputTest::releaseKey(SDL_Keycode key, std::uint16_t modifiers)
+{
+	SDL_KeyboardEvent event;
+	SDL_zero(event);
+	event.type = SDL_KEYUP;
+	event.keysym.sym = key;
+	event.keysym.mod = modifiers;
+	m_engine->onKeyUp(event);
+}
+
+void InputTest::leftClick(std::int32_t x, std::int32_t y)
+{
+	m_engine->onLButtonDown(x, y);
+	g_tickStamp += 100;
+	m_engine->onLButtonUp(x, y);
+	g_tickStamp += 100;
+}
+
+void InputTest::rightClick(std::int32_t x, std::int32_t y)
+{
+	m_engine->onRButtonDown(x, y);
+	g_tickStamp += 100;
+	m_engine->onRButtonUp(x, y);
+	g_tickStamp += 100;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/Engine.h"
+#include "foundation/Position.h"
+#include "world/Creature.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A fresh engine in the game, its game view of 32-pixel squares at the window's corner with the
+// chat area below, and the local player standing at PLAYER_POSITION (column 7, row 5 of the
+// view). The world, the session, the chat, the panels and the dialogs start empty; what the engine
+// asks of the stand-ins among them is read from the stand-in call list.
+class InputTest : public ::testing::Test
+{
+protected:
+	static const std::uint32_t PLAYER_ID = 0x10000001;
+	static const Position PLAYER_POSITION;
+
+	void SetUp() override;
+	void TearDown() override;
+
+	Engine& engine() { return *m_engine; }
+	// The calls of the stand-ins since the last look, which clears them.
+	static std::vector<std::string> takeCalls();
+	// The window point in the middle of the square of a map position on the player's floor.
+	static std::int32_t screenX(const Position& position);
+	static std::int32_t screenY(const Position& position);
+	static Position nearPlayer(std::int32_t dx, std::int32_t dy);
+	// A live game connection whose click notices are recorded.
+	static void connectToGame();
+	static void setModifiers(std::uint16_t modifiers) { SDL_SetModState(SDL_Keymod(modifiers)); }
+
+	SDL_KeyboardEvent pressKey(SDL_Keycode key, std::uint16_t modifiers = 0, std::uint8_t repeat = 0);
+	void releaseKey(SDL_Keycode key, std::uint16_t modifiers = 0);
+	// A press and its release 100 ms later, so that no fast-release rule applies.
+	void leftClick(std::int32_t x, std::int32_t y);
+	void rightClick(std::int32_t x, std::int32_t y);
+
+	std::unique_ptr<Engine> m_engine;
+	Creature* m_player = nullptr;
+};

@@ -1,0 +1,312 @@
+#include "InputFixture.h"
+#include "ProbeElement.h"
+
+#include "engine/EventDispatch.h"
+#include "engine/Globals.h"
+#include "engine/KeyRepeat.h"
+#include "foundation/DebugLog.h"
+#include "foundation/UserEvents.h"
+#include "game/Chat.h"
+#include "game/Game.h"
+#include "gui/GUI_ContextMenu.h"
+#include "gui/GUI_Window.h"
+#include "support/EngineTestAccess.h"
+#include "world/Map.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace
+{
+using Calls = std::vector<std::string>;
+
+const std::int32_t DIALOG_DISMISS_ELEMENT = 2001;
+const std::int32_t FIRST_FIELD_ELEMENT = 3000;
+
+void setKeyHeld(SDL_Keycode key, bool held)
+{
+	const_cast<Uint8*>(SDL_GetKeyboardState(nullptr))[SDL_GetScancodeFromKey(key)] = held ? 1 : 0;
+}
+
+class KeyboardInput : public InputTest
+{
+protected:
+	// A dialog with a focused field and a dismiss button, both writing into m_log.
+	GUI_Window* showDialog()
+	{
+		auto* window = new GUI_Window(Rect(0, 0, 200, 100), "Dialog", 5);
+		window->addChild(new ProbeElement(FIRST_FIELD_ELEMENT, Rect(10, 20, 100, 20), m_log));
+		window->addChild(new ProbeElement(DIALOG_DISMISS_ELEMENT, Rect(10, 60, 50, 20), m_log));
+		engine().showDialog(window, true);
+		return window;
+	}
+
+	std::string walkCall(const char* direction) { return std::string("walkInDirection ") + direction; }
+
+	std::vector<std::string> m_log;
+};
+}
+
+TEST_F(KeyboardInput, AnOpenMenuSwallowsKeysButNotText)
+{
+	auto* menu = new GUI_ContextMenu();
+	menu->addEntry(CONTEXT_MENU_PLAIN, 1, "Entry", "");
+	engine().openContextMenu(menu, 10, 10);
+	pressKey(SDLK_f, KMOD_CTRL);
+	pressKey(SDLK_RETURN, KMOD_ALT);
+	pressKey(SDLK_UP);
+	releaseKey(SDLK_UP);
+	engine().onTextInput("x");
+	EXPECT_FALSE(engine().getFullscreen());
+	EXPECT_EQ(takeCalls(), Calls{"Chat::onTextInput x"});
+}
+
+TEST_F(KeyboardInput, ADialogTakesKeysExceptTheDisplayActionsAndEscapeDismissesIt)
+{
+	showDialog();
+	pressKey(SDLK_f, KMOD_CTRL);
+	EXPECT_TRUE(engine().getFullscreen());
+	pressKey(SDLK_ESCAPE);
+	pressKey(SDLK_UP);
+	engine().onTextInput("x");
+	EXPECT_EQ(m_log, (Calls{"down 230,250", "up 230,250", "key 1073741906 0", "text x"}));
+	// Neither Stop All Actions nor a step: the dialog had the keys alone.
+	EXPECT_EQ(takeCalls(), Calls{});
+}
+
+// The console shows on the clipboard what reaches it: Ctrl+A and Ctrl+C copy the whole log, and
+// a press that clears the selection leaves nothing to copy.
+TEST_F(KeyboardInput, AShownConsoleTakesEveryEventBeforeTheDialogAndTheGame)
+{
+	auto clipboard = []() {
+		char* text = SDL_GetClipboardText();
+		std::string copied = text ? text : "";
+		SDL_free(text);
+		SDL_SetClipboardText("");
+		return copied;
+	};
+	DebugLog::clear();
+	DebugLog::addLogLine(DEBUG_LOG_INFORMATION, "seen");
+	DebugLog::render(0, 0, 800, 600);
+	SDL_SetClipboardText("");
+	showDialog();
+	EngineTestAccess::setShowDebugLog(engine(), true);
+	pressKey(SDLK_a, KMOD_CTRL);
+	pressKey(SDLK_c, KMOD_CTRL);
+	releaseKey(SDLK_c, KMOD_CTRL);
+	EXPECT_THAT(clipboard(), ::testing::EndsWith("Information: seen"));
+	engine().onTextInput("x");
+	engine().onLButtonDown(30, 30);
+	engine().onMouseMove(31, 30);
+	engine().onMouseWheel(31, 30, true);
+	g_tickStamp += 100;
+	engine().onLButtonUp(31, 30);
+	pressKey(SDLK_c, KMOD_CTRL);
+	EXPECT_EQ(clipboard(), "");
+	EXPECT_EQ(takeCalls(), Calls{});
+	EXPECT_EQ(m_log, Calls{});
+	DebugLog::clear();
+}
+
+TEST_F(KeyboardInput, OutOfTheGameKeysDoNothingAndTextGoesToTheMainMenu)
+{
+	EngineTestAccess::setInGame(engine(), false);
+	auto* mainMenu = new GUI_Window(Rect(0, 0, 200, 100), "Main", 0);
+	mainMenu->addChild(new ProbeElement(FIRST_FIELD_ELEMENT, Rect(10, 20, 100, 20), m_log));
+	engine().setMainMenuWindow(mainMenu);
+	pressKey(SDLK_UP);
+	pressKey(SDLK_ESCAPE);
+	pressKey(SDLK_F1);
+	releaseKey(SDLK_UP);
+	engine().onTextInput("a");
+	EXPECT_EQ(takeCalls(), Calls{});
+	EXPECT_EQ(m_log, Calls{"text a"});
+}
+
+TEST_F(KeyboardInput, ARepeatCarriesOutOnlyTheRepeatingActions)
+{
+	engine().setHotkeyText(0, "hi");
+	engine().setHotkeyAutoSend(0, true);
+	struct Case
+	{
+		SDL_Keycode key;
+		std::uint16_t modifiers;
+		Calls onPress;
+		Calls onRepeat;
+	};
+	const Case cases[] = {
+		{SDLK_UP, 0, {walkCall("0")}, {walkCall("0")}},
+		{SDLK_LEFT, KMOD_CTRL, {"sendTurn 3"}, {"sendTurn 3"}},
+		{SDLK_F1, 0, {"sendTalk 1 0  hi"}, {"sendTalk 1 0  hi"}},
+		{SDLK_TAB, 0, {"selectNextChannel"}, {"selectNextChannel"}},
+		{SDLK_e, KMOD_CTRL, {"closeCurrentChannel"}, {}},
+		{SDLK_ESCAPE, 0, {"stopCurrentAction"}, {}},
+		{SDLK_l, KMOD_CTRL, {"sendLogout"}, {}},
+		{SDLK_k, KMOD_CTRL, {"openHotkeysDialog"}, {}},
+		{SDLK_UP, KMOD_ALT, {"scrollAutomapNorth"}, {"scrollAutomapNorth"}},
+	};
+	for(const Case& test : cases)
+	{
+		pressKey(test.key, test.modifiers);
+		EXPECT_EQ(takeCalls(), test.onPress) << test.key;
+		pressKey(test.key, test.modifiers, 1);
+		EXPECT_EQ(takeCalls(), test.onRepeat) << test.key;
+	}
+	pressKey(SDLK_f, KMOD_CTRL);
+	pressKey(SDLK_f, KMOD_CTRL, 1);
+	EXPECT_TRUE(engine().getFullscreen());
+}
+
+TEST_F(KeyboardInput, BoundActionsReachTheSession)
+{
+	engine().setHotkeyText(13, "exura");
+	g_game.sendFollow(m_player);
+	g_game.setFeature(GAME_FEATURE_MOUNTS, true);
+	// Actions the default table leaves without a key act when a binding names them.
+	engine().addKeyBinding(0, SDLK_F13, 0, 83);
+	engine().addKeyBinding(0, SDLK_F14, 0, 86);
+	engine().addKeyBinding(0, SDLK_F15, 0, 48);
+	takeCalls();
+	struct Case
+	{
+		SDL_Keycode key;
+		std::uint16_t modifiers;
+		Calls calls;
+	};
+	const Case cases[] = {
+		// Walking stops following first; the hotkey text waits in the chat line.
+		{SDLK_DOWN, 0, {"sendFollow 0", walkCall("2")}},
+		{SDLK_F2, KMOD_SHIFT, {"Chat::setInputText exura"}},
+		{SDLK_F1, KMOD_CTRL | KMOD_SHIFT, {}},
+		{SDLK_TAB, KMOD_SHIFT, {"selectPreviousChannel"}},
+		{SDLK_g, KMOD_CTRL, {"openCharacterList"}},
+		{SDLK_PAGEDOWN, KMOD_ALT, {"automapFloorDown"}},
+		{SDLK_w, 0, {}},
+		{SDLK_F13, 0, {"sendFightModes"}},
+		{SDLK_F14, 0, {"sendFightModes"}},
+		{SDLK_F15, 0, {"sendMount 1"}},
+	};
+	for(const Case& test : cases)
+	{
+		pressKey(test.key, test.modifiers);
+		EXPECT_EQ(takeCalls(), test.calls) << test.key;
+	}
+	EXPECT_EQ(engine().getChaseMode(), 1);
+	EXPECT_EQ(engine().getPvpMode(), 3);
+	pressKey(SDLK_F13);
+	EXPECT_EQ(engine().getChaseMode(), 0);
+
+	pressKey(SDLK_h, KMOD_CTRL);
+	EXPECT_EQ(engine().getMouseMode(), 7);
+}
+
+TEST_F(KeyboardInput, CopyFromTheConsoleGoesToTheChatLineAndTheChannelConsole)
+{
+	Channel channel;
+	ProbeElement console(0, Rect(), m_log);
+	channel.m_console = &console;
+	g_chat.setCurrentChannel(&channel);
+	pressKey(SDLK_c, KMOD_CTRL);
+	EXPECT_EQ(takeCalls(), Calls{"Chat::onKeyDown 99 192"});
+	EXPECT_EQ(m_log, Calls{"key 99 192"});
+	g_chat.setCurrentChannel(nullptr);
+}
+
+TEST_F(KeyboardInput, EnterSendsTheLineAndInTheWasdModeSwitchesTheChatInput)
+{
+	pressKey(SDLK_RETURN);
+	EXPECT_EQ(takeCalls(), Calls{"Chat::sendInputLine"});
+	EXPECT_FALSE(engine().isWasdChatActive());
+
+	// The chat area's button: the mode on, its layout installed, the chat input off.
+	g_chat.setWasdMode(true);
+	engine().setupKeyBindings(true);
+	pressKey(SDLK_w);
+	EXPECT_EQ(takeCalls(), Calls{walkCall("0")});
+	pressKey(SDLK_RETURN);
+	EXPECT_TRUE(engine().isWasdChatActive());
+	pressKey(SDLK_w);
+	EXPECT_EQ(takeCalls(), Calls{"Chat::sendInputLine"});
+	pressKey(SDLK_KP_ENTER);
+	EXPECT_FALSE(engine().isWasdChatActive());
+	pressKey(SDLK_w);
+	EXPECT_EQ(takeCalls(), (Calls{"Chat::sendInputLine", walkCall("0")}));
+}
+
+TEST_F(KeyboardInput, OnlyAPlainReleaseOfAWalkKeyReleasesTheWalk)
+{
+	releaseKey(SDLK_UP, KMOD_CTRL);
+	EXPECT_EQ(takeCalls(), Calls{});
+	releaseKey(SDLK_UP);
+	releaseKey(SDLK_BACKSPACE);
+	EXPECT_EQ(takeCalls(), (Calls{"releaseWalkKey", "Chat::onKeyUp 8 0"}));
+}
+
+TEST_F(KeyboardInput, TheChatEditingKeysNeedTheirExactModifiers)
+{
+	pressKey(SDLK_UP, KMOD_SHIFT);
+	pressKey(SDLK_DOWN, KMOD_SHIFT);
+	pressKey(SDLK_LEFT, KMOD_SHIFT);
+	pressKey(SDLK_DELETE);
+	pressKey(SDLK_v, KMOD_CTRL | KMOD_SHIFT);
+	EXPECT_EQ(takeCalls(), (Calls{"Chat::browseInputHistory -1", "Chat::browseInputHistory 1",
+		"Chat::onKeyDown 1073741904 3", "Chat::onKeyDown 127 0"}));
+}
+
+TEST_F(KeyboardInput, PrintScreenTakesAScreenshotOnlyWhenTheOptionIsOn)
+{
+	for(bool on : {false, true})
+	{
+		engine().setScreenshotOnPrtsc(on);
+		pressKey(SDLK_PRINTSCREEN);
+		SDL_Event event;
+		bool queued = SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT) == 1;
+		EXPECT_EQ(queued, on);
+		if(queued)
+		{
+			EXPECT_EQ(event.user.code, USER_EVENT_SCREENSHOT);
+			EXPECT_NE(event.user.data1, nullptr);
+			SDL_free(event.user.data1);
+		}
+	}
+}
+
+TEST_F(KeyboardInput, AQuitRequestInTheGameAsksAndKeepsTheLoopsRunning)
+{
+	g_running = true;
+	g_surfaceLoopActive = true;
+	engine().onQuitRequest();
+	EXPECT_EQ(takeCalls(), Calls{"openExitWarning"});
+	EXPECT_TRUE(g_running);
+	EXPECT_TRUE(g_surfaceLoopActive);
+}
+
+// Through the main loop's own dispatch and key repeat: after a hotkey pressed while an arrow is
+// held, the repeat goes on with the arrow, so walking does not stop.
+TEST_F(KeyboardInput, AHotkeyPressedWhileAnArrowIsHeldActsOnceAndTheRepeatContinuesOnTheArrow)
+{
+	g_engine.setupKeyBindings(false);
+	EngineTestAccess::setInGame(g_engine, true);
+	g_engine.setHotkeyText(4, "hello");
+	g_keyRepeat = KeyRepeat();
+	setKeyHeld(SDLK_UP, true);
+
+	auto dispatchPress = [](SDL_Keycode key, std::uint8_t state, std::uint8_t repeat) {
+		SDL_Event event;
+		SDL_zero(event);
+		event.type = SDL_KEYDOWN;
+		event.key.state = state;
+		event.key.repeat = repeat;
+		event.key.keysym.sym = key;
+		dispatchEvent(event);
+	};
+	dispatchPress(SDLK_UP, SDL_PRESSED, 0);
+	dispatchPress(SDLK_F5, SDL_PRESSED, 0);
+	EXPECT_EQ(g_keyRepeat.m_heldKey, SDLK_UP);
+	dispatchPress(g_keyRepeat.m_heldKey, SYNTHETIC_KEY_STATE, 1);
+	EXPECT_EQ(takeCalls(), (Calls{walkCall("0"), "Chat::setInputText hello", walkCall("0")}));
+
+	setKeyHeld(SDLK_UP, false);
+	g_keyRepeat = KeyRepeat();
+	EngineTestAccess::setInGame(g_engine, false);
+}

@@ -1,0 +1,425 @@
+#include "InputFixture.h"
+#include "ProbeElement.h"
+
+#include "engine/Cursors.h"
+#include "engine/Globals.h"
+#include "foundation/StandInCalls.h"
+#include "game/Game.h"
+#include "gui/GUI_ContextMenu.h"
+#include "gui/GUI_Panel.h"
+#include "gui/GUI_PanelWindow.h"
+#include "gui/GUI_ToolTip.h"
+#include "gui/GUI_Window.h"
+#include "support/EngineTestAccess.h"
+#include "world/Item.h"
+#include "world/ItemUI.h"
+#include "world/Map.h"
+#include "world/ThingType.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace
+{
+using Calls = std::vector<std::string>;
+
+const std::uint64_t MULTI_USE = 0x80;
+
+// An element over the whole of its panel window that shows one item, or none, and writes what
+// reaches it into the log. A press on its item holds the button for a click, as a container
+// window does.
+class ItemProbe : public ProbeElement
+{
+public:
+	ItemProbe(Engine& engine, const Rect& rect, ItemUI* item, std::vector<std::string>& log)
+		: ProbeElement(1, rect, log), m_engine(engine), m_item(item)
+	{
+	}
+
+	void onLButtonDown(std::int32_t x, std::int32_t y) override
+	{
+		ProbeElement::onLButtonDown(x, y);
+		press(x, y, 1);
+	}
+	void onRButtonDown(std::int32_t x, std::int32_t y) override
+	{
+		ProbeElement::onRButtonDown(x, y);
+		press(x, y, 2);
+	}
+	ItemUI* hitTest(std::int32_t, std::int32_t) override { return m_item; }
+
+private:
+	void press(std::int32_t x, std::int32_t y, std::uint8_t mode)
+	{
+		if(!m_item)
+			return;
+		const Position& position = m_item->getPosition();
+		m_engine.setThingLocation(0, 0, m_item->getId(), position.x, position.y, position.z, 0);
+		m_engine.setThingLocation(1, 0, m_item->getCount(), 0xFFFF, 0, 0, 0);
+		m_engine.setDragStart(x, y);
+		m_engine.setMouseMode(mode);
+	}
+
+	Engine& m_engine;
+	ItemUI* m_item;
+};
+
+class MouseInput : public InputTest
+{
+protected:
+	void SetUp() override
+	{
+		InputTest::SetUp();
+		// Modern control unless a test says otherwise; the option is on by default.
+		engine().setClassicControl(false);
+		m_multiUse.m_flags = MULTI_USE;
+	}
+
+	// An item put on top of the square near the player.
+	Item* putItem(std::int32_t dx, std::int32_t dy, std::uint16_t id, std::uint16_t count = 1,
+		const ThingType* type = nullptr)
+	{
+		auto* item = new Item(id, count, type ? type : &m_plainType);
+		g_map.addThing(nearPlayer(dx, dy), item);
+		return item;
+	}
+	Creature* putCreature(std::int32_t dx, std::int32_t dy, std::uint32_t id, bool player)
+	{
+		auto* creature = new Creature(id, player ? "Other" : "Rat", player);
+		g_map.addThing(nearPlayer(dx, dy), creature);
+		return creature;
+	}
+	std::int32_t x(std::int32_t dx) { return screenX(nearPlayer(dx, 0)); }
+	std::int32_t y(std::int32_t dy) { return screenY(nearPlayer(0, dy)); }
+	void moveTo(std::int32_t toX, std::int32_t toY)
+	{
+		g_requestedCursor = CURSOR_DEFAULT;
+		engine().onMouseMove(toX, toY);
+		// The chat area hears every move; only what the move did besides matters here.
+		auto& calls = standInCalls();
+		calls.erase(std::remove_if(calls.begin(), calls.end(),
+						[](const std::string& call) { return call.rfind("Chat::onMouseMove", 0) == 0; }),
+			calls.end());
+	}
+	// A side panel at the window's right edge whose one window, at the panel's top, shows the
+	// item (or none) through an item probe writing into the log.
+	static GUI_Panel* makePanel(Engine& engine, ItemUI* item, std::vector<std::string>& log)
+	{
+		auto* panel = new GUI_Panel(Rect(600, 0, 176, 400), 2);
+		auto* window = new GUI_PanelWindow(Rect(0, 0, 172, 100), false, 1, false);
+		window->addChild(new ItemProbe(engine, Rect(0, 0, 172, 100), item, log));
+		window->setPanel(panel);
+		panel->addWindow(window);
+		return panel;
+	}
+	void addPanel(ItemUI* item) { EngineTestAccess::sidePanels(engine()).push_back(makePanel(engine(), item, m_panelLog)); }
+
+	std::vector<std::string> m_panelLog;
+
+	ThingType m_plainType;
+	ThingType m_multiUse;
+};
+}
+
+TEST_F(MouseInput, TheEleventhFastReleaseInARowIsDroppedAndASlowOneLowersTheCount)
+{
+	const std::int32_t chatY = 400;
+	std::vector<std::int32_t> reached;
+	auto fastClick = [&](std::int32_t pointX, std::uint32_t heldFor) {
+		engine().onLButtonDown(pointX, chatY);
+		g_tickStamp += heldFor;
+		engine().onLButtonUp(pointX, chatY);
+		g_tickStamp += 500;
+		Calls calls = takeCalls();
+		if(std::find(calls.begin(), calls.end(), "Chat::onLButtonUp " + std::to_string(pointX) + " 400") != calls.end())
+			reached.push_back(pointX);
+	};
+	for(std::int32_t click = 1; click <= 12; ++click)
+		fastClick(click, 10);
+	fastClick(13, 25);
+	fastClick(14, 24);
+	EXPECT_EQ(reached, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13}));
+}
+
+TEST_F(MouseInput, AMoveOfFivePixelsStartsTheDragAndTheReleaseMovesTheThing)
+{
+	Item* item = putItem(1, 0, 3031);
+	engine().onLButtonDown(x(1), y(0));
+	moveTo(x(1) + 4, y(0) - 4);
+	EXPECT_EQ(engine().getMouseMode(), 1);
+	EXPECT_EQ(g_requestedCursor, CURSOR_DEFAULT);
+	moveTo(x(1), y(0) + 5);
+	EXPECT_EQ(engine().getMouseMode(), 4);
+	EXPECT_EQ(g_requestedCursor, CURSOR_MOVE);
+	putItem(2, 1, 100);
+	g_tickStamp += 300;
+	engine().onLButtonUp(x(2), y(1));
+	EXPECT_EQ(engine().getMouseMode(), 0);
+	EXPECT_EQ(takeCalls(), Calls{"sendMove 101,100,7 3031 0 102,101,7 1"});
+	EXPECT_EQ(item->getPosition(), nearPlayer(1, 0));
+}
+
+TEST_F(MouseInput, DroppingAStackMovesOneWithShiftAllWithCtrlAndAsksOtherwise)
+{
+	struct Case
+	{
+		std::uint16_t modifiers;
+		Calls calls;
+	};
+	const Case cases[] = {
+		{KMOD_SHIFT, {"sendMove 101,100,7 3031 0 102,101,7 1"}},
+		{KMOD_CTRL, {"sendMove 101,100,7 3031 0 102,101,7 25"}},
+		{KMOD_ALT, {"openMoveItemsDialog"}},
+		{0, {"openMoveItemsDialog"}},
+	};
+	putItem(1, 0, 3031, 25);
+	putItem(2, 1, 100);
+	for(const Case& test : cases)
+	{
+		engine().onLButtonDown(x(1), y(0));
+		moveTo(x(2), y(1));
+		setModifiers(test.modifiers);
+		g_tickStamp += 300;
+		engine().onLButtonUp(x(2), y(1));
+		setModifiers(0);
+		EXPECT_EQ(takeCalls(), test.calls) << test.modifiers;
+	}
+	const ThingLocation& destination = engine().getThingLocation(1);
+	EXPECT_EQ(destination.m_position, nearPlayer(2, 1));
+	EXPECT_EQ(destination.m_thingId, 25);
+}
+
+TEST_F(MouseInput, APressOnAnEmptySquareForgetsTheThingPressedBefore)
+{
+	putItem(1, 0, 3031);
+	leftClick(x(1), y(0));
+	takeCalls();
+	engine().onLButtonDown(x(-3), y(2));
+	moveTo(x(1), y(0));
+	EXPECT_EQ(engine().getMouseMode(), 1);
+	EXPECT_EQ(g_requestedCursor, CURSOR_DEFAULT);
+	EXPECT_EQ(EngineTestAccess::getDragStartX(engine()), INT32_MIN);
+}
+
+TEST_F(MouseInput, AClickActsByControlSchemeButtonAndModifiers)
+{
+	putItem(1, 0, 100);
+	putCreature(1, 0, 0x40000001, false);
+	struct Case
+	{
+		bool classic;
+		std::uint16_t modifiers;
+		bool left;
+		Calls calls;
+		bool menu;
+	};
+	const Case cases[] = {
+		{false, 0, true, {"sendWalk 8", "autoWalk 101,100,7"}, false},
+		{false, 0, false, {}, true},
+		{false, KMOD_CTRL, true, {"stopAutoWalk", "sendUseItem 101,100,7 100 0 0"}, false},
+		{false, KMOD_ALT, true, {"sendAttack 1073741825"}, false},
+		{false, KMOD_SHIFT, false, {"sendLook 101,100,7 98 1"}, false},
+		{false, KMOD_CTRL | KMOD_SHIFT, true, {}, false},
+		{true, 0, true, {"sendWalk 8", "autoWalk 101,100,7"}, false},
+		{true, 0, false, {"sendAttack 1073741825"}, false},
+		{true, KMOD_ALT, false, {"sendAttack 1073741825"}, false},
+		{true, KMOD_CTRL, true, {}, true},
+		{true, KMOD_SHIFT, true, {"sendLook 101,100,7 98 1"}, false},
+	};
+	for(const Case& test : cases)
+	{
+		engine().setClassicControl(test.classic);
+		setModifiers(test.modifiers);
+		test.left ? leftClick(x(1), y(0)) : rightClick(x(1), y(0));
+		setModifiers(0);
+		std::string label = std::to_string(test.classic) + " " + std::to_string(test.modifiers) + " " +
+			std::to_string(test.left);
+		EXPECT_EQ(takeCalls(), test.calls) << label;
+		EXPECT_EQ(engine().getContextMenu() != nullptr, test.menu) << label;
+		EXPECT_EQ(engine().getMouseMode(), 0) << label;
+		engine().closeContextMenu();
+		// The attack above is undone, so the next one attacks again.
+		g_game.sendAttack(nullptr);
+		takeCalls();
+	}
+}
+
+TEST_F(MouseInput, ClassicBothButtonsLookWhileModernIgnoresTheSecondPress)
+{
+	putCreature(1, 0, 0x40000001, false);
+	engine().setClassicControl(true);
+	engine().onLButtonDown(x(1), y(0));
+	engine().onRButtonDown(x(1), y(0));
+	EXPECT_EQ(engine().getMouseMode(), 3);
+	g_tickStamp += 100;
+	engine().onLButtonUp(x(1), y(0));
+	EXPECT_EQ(takeCalls(), Calls{});
+	engine().onRButtonUp(x(1), y(0));
+	EXPECT_EQ(takeCalls(), Calls{"sendLook 101,100,7 98 0"});
+
+	engine().setClassicControl(false);
+	g_tickStamp += 100;
+	engine().onLButtonDown(x(1), y(0));
+	engine().onRButtonDown(x(1), y(0));
+	EXPECT_EQ(engine().getMouseMode(), 1);
+	g_tickStamp += 100;
+	engine().onLButtonUp(x(1), y(0));
+	EXPECT_EQ(takeCalls(), (Calls{"sendWalk 8", "autoWalk 101,100,7"}));
+	engine().onRButtonUp(x(1), y(0));
+	EXPECT_EQ(engine().getContextMenu(), nullptr);
+	EXPECT_EQ(takeCalls(), Calls{"Chat::onRButtonUp 272 176"});
+}
+
+TEST_F(MouseInput, AFarPressTellsTheServerAtOnceAndTheReleaseWalksThroughTheSession)
+{
+	connectToGame();
+	putCreature(2, -2, 0x40000001, false);
+	putItem(-3, 0, 100);
+	engine().onLButtonDown(x(2), y(-2));
+	EXPECT_EQ(takeCalls(), Calls{"sendAutoWalkNotice"});
+	g_tickStamp += 100;
+	engine().onLButtonUp(x(2), y(-2));
+	EXPECT_EQ(takeCalls(), (Calls{"sendWalk 8", "autoWalk 102,98,7"}));
+	EXPECT_EQ(engine().getWalkRequestTime(), std::int32_t(g_tickStamp));
+
+	// A right press on a far square tells it too; a near one does not.
+	engine().setClassicControl(false);
+	rightClick(x(-3), y(0));
+	rightClick(x(1), y(0));
+	EXPECT_EQ(takeCalls(), Calls{"sendAutoWalkNotice"});
+	engine().closeContextMenu();
+
+	// Nothing under the point: the left click walks there without a stop first, on the
+	// player's floor only.
+	putItem(-4, 3, 100);
+	takeCalls();
+	EngineTestAccess::setInGame(engine(), true);
+	leftClick(x(-4), y(4));
+	EXPECT_EQ(takeCalls(), Calls{});
+}
+
+TEST_F(MouseInput, UseWithWaitsForTheTargetAndARightReleaseCancelsIt)
+{
+	ItemUI rope(3003, 1, Position(0xFFFF, 0x41, 2), &m_multiUse);
+	addPanel(&rope);
+	Item* ground = putItem(1, 0, 100);
+	putCreature(1, 0, 0x40000001, false);
+
+	setModifiers(KMOD_CTRL);
+	leftClick(610, 10);
+	setModifiers(0);
+	EXPECT_EQ(engine().getMouseMode(), 5);
+	moveTo(x(1), y(0));
+	EXPECT_EQ(g_requestedCursor, CURSOR_MOVE);
+	leftClick(x(1), y(0));
+	EXPECT_EQ(engine().getMouseMode(), 0);
+	EXPECT_EQ(takeCalls(), Calls{"sendUseItemWith 65535,65,2 3003 0 101,100,7 100 0"});
+	EXPECT_EQ(ground->getPosition(), nearPlayer(1, 0));
+
+	// Over the battle list, a panel without items in front of the container: the creature it
+	// shows under the pointer.
+	setModifiers(KMOD_CTRL);
+	leftClick(610, 10);
+	setModifiers(0);
+	g_game.setHoveredCreature(0x40000001);
+	EngineTestAccess::sidePanels(engine()).insert(EngineTestAccess::sidePanels(engine()).begin(),
+		makePanel(engine(), nullptr, m_panelLog));
+	leftClick(610, 10);
+	EXPECT_EQ(takeCalls(), Calls{"sendUseOnCreature 65535,65,2 3003 0 1073741825"});
+
+	engine().setMouseMode(5);
+	rightClick(x(1), y(0));
+	EXPECT_EQ(engine().getMouseMode(), 0);
+	EXPECT_EQ(takeCalls(), Calls{});
+}
+
+TEST_F(MouseInput, TradeWithAsksForAPlayer)
+{
+	putCreature(1, 0, 0x40000001, false);
+	putCreature(-1, 0, 0x10000002, true);
+	engine().setThingLocation(0, 0, 3031, 0xFFFF, 3, 0, 0);
+	for(std::int32_t dx : {1, -1})
+	{
+		engine().setMouseMode(6);
+		leftClick(x(dx), y(0));
+	}
+	EXPECT_EQ(takeCalls(), (Calls{"showTextMessage 19 Select a player to trade with.",
+		"sendRequestTrade 65535,3,0 3031 0 268435458"}));
+}
+
+TEST_F(MouseInput, APanelItemIsUsedWithTheClickNoticeAroundTheUse)
+{
+	connectToGame();
+	ThingType plain;
+	ItemUI potion(266, 1, Position(0xFFFF, 0x43, 5), &plain);
+	addPanel(&potion);
+	setModifiers(KMOD_CTRL);
+	leftClick(610, 10);
+	setModifiers(0);
+	EXPECT_EQ(takeCalls(), (Calls{"sendAutoWalkNotice", "sendUseItem 65535,67,5 266 0 3"}));
+	// Classic right-button use of an item in an open container: the notice follows the use.
+	engine().setClassicControl(true);
+	rightClick(610, 10);
+	EXPECT_EQ(takeCalls(), (Calls{"sendUseItem 65535,67,5 266 0 3", "sendAutoWalkNotice"}));
+}
+
+TEST_F(MouseInput, WithADialogOpenPressesAndWheelOutsideItDoNothing)
+{
+	std::vector<std::string> log;
+	auto* window = new GUI_Window(Rect(0, 0, 100, 60), "Dialog", 5);
+	window->addChild(new ProbeElement(3000, Rect(0, 20, 100, 40), log));
+	engine().showDialog(window, true);
+	putItem(1, 0, 100);
+	rightClick(x(1), y(0));
+	engine().onMouseWheel(x(1), y(0), true);
+	EXPECT_EQ(engine().getContextMenu(), nullptr);
+	EXPECT_EQ(engine().getMouseMode(), 0);
+	EXPECT_EQ(takeCalls(), Calls{});
+	EXPECT_EQ(log, Calls{"rup"});
+}
+
+TEST_F(MouseInput, TheWheelGoesToThePanelUnderThePointerElseToTheChat)
+{
+	addPanel(nullptr);
+	engine().onMouseWheel(610, 10, false);
+	engine().onMouseWheel(100, 100, true);
+	EXPECT_EQ(m_panelLog, Calls{"wheel"});
+	EXPECT_EQ(takeCalls(), Calls{"Chat::onMouseWheel 100 100 1"});
+}
+
+TEST_F(MouseInput, TheSidebarButtonsActOnlyWhenReleasedOnThemAndHintWhatTheyDo)
+{
+	const Rect openLeft(500, 360, 9, 27);
+	const Rect closeLeft(500, 390, 9, 27);
+	EngineTestAccess::setSidebarButton(engine(), 0, openLeft);
+	EngineTestAccess::setSidebarButton(engine(), 1, closeLeft);
+	EngineTestAccess::setSidebarRoom(engine(), true, false);
+
+	engine().onMouseMove(502, 395);
+	ASSERT_NE(engine().getToolTip(), nullptr);
+	EXPECT_EQ(engine().getToolTip()->getText(), "Last sidebar cannot be closed");
+	leftClick(502, 395);
+	EXPECT_TRUE(EngineTestAccess::sidePanels(engine()).empty());
+
+	engine().onMouseMove(502, 365);
+	EXPECT_EQ(engine().getToolTip()->getText(), "Open new sidebar");
+	engine().onLButtonDown(502, 365);
+	EXPECT_EQ(EngineTestAccess::getSidebarButtonState(engine(), 0), 1);
+	moveTo(400, 365);
+	EXPECT_EQ(EngineTestAccess::getSidebarButtonState(engine(), 0), 2);
+	g_tickStamp += 100;
+	engine().onLButtonUp(400, 365);
+	EXPECT_TRUE(EngineTestAccess::sidePanels(engine()).empty());
+
+	engine().onLButtonDown(502, 365);
+	moveTo(400, 365);
+	moveTo(503, 366);
+	g_tickStamp += 100;
+	engine().onLButtonUp(503, 366);
+	ASSERT_EQ(EngineTestAccess::sidePanels(engine()).size(), 1u);
+	EXPECT_EQ(EngineTestAccess::sidePanels(engine())[0]->getId(), 2000);
+	EXPECT_EQ(EngineTestAccess::getLastLeftSidebarId(engine()), 2000);
+
+	leftClick(502, 395);
+	EXPECT_TRUE(EngineTestAccess::sidePanels(engine()).empty());
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/Engine.h"
+
+#include <cstdint>
+#include <vector>
+
+// The engine state that the layout, entering the game and earlier input set, reached directly so
+// a test can start from a known screen and a fresh pointer.
+struct EngineTestAccess
+{
+	// Forgets the mouse mode, the drag, the held buttons and what the anti-automation rules
+	// remember of earlier clicks.
+	static void resetPointer(Engine& engine);
+	static void setInGame(Engine& engine, bool inGame) { engine.m_inGame = inGame; }
+	static void setShowDebugLog(Engine& engine, bool shown) { engine.m_showDebugLog = shown; }
+	static bool isDebugLogShown(const Engine& engine) { return engine.m_showDebugLog; }
+	static bool isRendererInfoShown(const Engine& engine) { return engine.m_showRendererInfo; }
+	// The game view of 15 x 11 squares of the size at the corner, the chat area below it.
+	static void setGameView(Engine& engine, std::int32_t x, std::int32_t y, std::uint32_t tileSize);
+	static void setSidebarButton(Engine& engine, std::uint8_t button, const Rect& rect)
+	{
+		engine.m_sidebarButtonRects[button] = rect;
+	}
+	static std::uint8_t getSidebarButtonState(const Engine& engine, std::uint8_t button)
+	{
+		return engine.m_sidebarButtonStates[button];
+	}
+	static void setSidebarRoom(Engine& engine, bool roomForLeft, bool hasLeft)
+	{
+		engine.m_roomForLeftSidebar = roomForLeft;
+		engine.m_hasLeftSidebars = hasLeft;
+	}
+	static std::vector<GUI_Panel*>& sidePanels(Engine& engine) { return engine.m_sidePanels; }
+	static std::int32_t getLastLeftSidebarId(const Engine& engine) { return engine.m_lastLeftSidebarId; }
+	static const std::vector<std::uint16_t>& getClickHistory(const Engine& engine) { return engine.m_mouseClicks; }
+	static std::int32_t getDragStartX(const Engine& engine) { return engine.m_dragStartX; }
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Builds and shows the options menu.
+void openOptionsMenu();
