@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "engine/Screenshots.h"
 #include "foundation/CpuDispatch.h"
 #include "render/SurfaceSoftware.h"
 #include "support/ConformanceFrame.h"
@@ -164,6 +165,32 @@ TEST_F(SoftwareSurface, DrawsTheConformanceFrameIntoTheWindowSurface)
 	EXPECT_STREQ(m_surface->getApiText(), "Rudizuzi 1.0");
 	EXPECT_NE(m_surface->getMemoryMB(), 0u);
 	expectConformance(*m_surface);
+}
+
+TEST_F(SoftwareSurface, AScreenshotOfTheFrameIsABitmapWithTheFramesColours)
+{
+	open();
+	ASSERT_FALSE(HasFatalFailure());
+	drawConformanceFrame(*m_surface, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT);
+	std::string path = m_folder.file("shot.bmp");
+	g_engine.saveScreenshot(SDL_strdup(path.c_str()), SCREENSHOT_KIND_BITMAP);
+	SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+	ASSERT_NE(loaded, nullptr) << SDL_GetError();
+	// Red, green, blue, alpha bytes in memory, whatever layout the file has.
+	SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+	SDL_FreeSurface(loaded);
+	ASSERT_NE(image, nullptr);
+	EXPECT_EQ(image->w, CONFORMANCE_WIDTH);
+	EXPECT_EQ(image->h, CONFORMANCE_HEIGHT);
+	for(const ConformanceProbe& probe : conformanceProbes(image->w, image->h))
+	{
+		const std::uint8_t* pixel =
+			static_cast<const std::uint8_t*>(image->pixels) + probe.m_y * image->pitch + probe.m_x * 4;
+		const std::uint8_t expected[3] = {probe.m_red, probe.m_green, probe.m_blue};
+		for(int channel = 0; channel < 3; ++channel)
+			EXPECT_LE(std::abs(int(pixel[channel]) - int(expected[channel])), int(probe.m_tolerance)) << probe.m_what;
+	}
+	SDL_FreeSurface(image);
 }
 
 TEST_F(SoftwareSurface, DrawsTheConformanceFrameThroughTheBackBufferOnASixteenBitScreen)
