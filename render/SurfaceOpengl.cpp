@@ -6,6 +6,7 @@
 #include "foundation/CpuDispatch.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumberHelpers.h"
+#include "render/OpenglShared.h"
 #include "render/RoundUpToPowerOfTwo.h"
 #include "render/SurfaceFailure.h"
 #include "world/SpriteCatalog.h"
@@ -415,9 +416,7 @@ bool SurfaceOpengl::createTexture(OpenglTexture& texture, std::int32_t width, st
 	bool renderTarget)
 {
 	deleteTexture(texture);
-	while(m_gl.glGetError() != GL_NO_ERROR)
-	{
-	}
+	clearOpenglErrors(m_gl);
 	if(width <= 0 || height <= 0)
 		return false;
 	std::int32_t allocatedWidth = m_nonPowerOfTwo ? width : std::int32_t(roundUpToPowerOfTwo(std::uint32_t(width)));
@@ -433,28 +432,12 @@ bool SurfaceOpengl::createTexture(OpenglTexture& texture, std::int32_t width, st
 	texture.inverseHeight = 1.0f / float(allocatedHeight);
 	m_gl.glGenTextures(1, &texture.name);
 	m_gl.glBindTexture(GL_TEXTURE_2D, texture.name);
-	GLint filter = linear ? GL_LINEAR : GL_NEAREST;
-	m_gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-	m_gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-	m_gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-	m_gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+	setTextureSampling(m_gl, linear);
 	m_gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, allocatedWidth, allocatedHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
 		nullptr);
 
-	if(renderTarget && m_framebufferObjects)
-	{
-		m_gl.glGenFramebuffers(1, &texture.framebuffer);
-		m_gl.glBindFramebuffer(GL_FRAMEBUFFER, texture.framebuffer);
-		m_gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.name, 0);
-		GLenum status = m_gl.glCheckFramebufferStatus(GL_FRAMEBUFFER);
-		m_gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-		if(status != GL_FRAMEBUFFER_COMPLETE)
-		{
-			deleteTexture(texture);
-			return false;
-		}
-	}
-	if(m_gl.glGetError() != GL_NO_ERROR)
+	bool failed = renderTarget && m_framebufferObjects && !attachFramebuffer(m_gl, texture.name, 0, texture.framebuffer);
+	if(failed || m_gl.glGetError() != GL_NO_ERROR)
 	{
 		deleteTexture(texture);
 		return false;
@@ -464,12 +447,7 @@ bool SurfaceOpengl::createTexture(OpenglTexture& texture, std::int32_t width, st
 
 void SurfaceOpengl::deleteTexture(OpenglTexture& texture)
 {
-	if(texture.framebuffer)
-		m_gl.glDeleteFramebuffers(1, &texture.framebuffer);
-	if(texture.name)
-		m_gl.glDeleteTextures(1, &texture.name);
-	texture.framebuffer = 0;
-	texture.name = 0;
+	deleteTextureAndFramebuffer(m_gl, texture.name, texture.framebuffer);
 }
 
 void SurfaceOpengl::uploadTexture(const OpenglTexture& texture, const std::uint8_t* pixels)
@@ -506,16 +484,13 @@ TextureHandle SurfaceOpengl::createCacheTexture(std::int32_t width, std::int32_t
 
 void SurfaceOpengl::deleteCacheTexture(TextureHandle texture)
 {
-	GLuint name = GLuint(texture);
-	m_gl.glDeleteTextures(1, &name);
+	deleteTextureName(m_gl, texture);
 }
 
 void SurfaceOpengl::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
 	std::int32_t height, const std::uint8_t* pixels)
 {
-	m_gl.glBindTexture(GL_TEXTURE_2D, GLuint(texture));
-	m_gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-	m_gl.glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+	uploadTexelRect(m_gl, GLuint(texture), x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
 
 void SurfaceOpengl::drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
@@ -640,7 +615,7 @@ void SurfaceOpengl::applyViewport()
 	}
 	else
 	{
-		m_gl.glViewport(m_viewportX, getDrawableHeight() - m_viewportY - m_viewportHeight, m_viewportWidth,
+		m_gl.glViewport(m_viewportX, getOpenglDrawableHeight() - m_viewportY - m_viewportHeight, m_viewportWidth,
 			m_viewportHeight);
 		m_gl.glOrtho(0, m_viewportWidth, m_viewportHeight, 0, 0, 1);
 	}
@@ -648,22 +623,10 @@ void SurfaceOpengl::applyViewport()
 	m_gl.glLoadIdentity();
 }
 
-std::int32_t SurfaceOpengl::getDrawableHeight() const
-{
-	std::int32_t width = 0;
-	std::int32_t height = 0;
-	SDL_GL_GetDrawableSize(g_engine.getWindow(), &width, &height);
-	return height;
-}
-
 void SurfaceOpengl::setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
 {
 	flushBatch();
-	m_gl.glEnable(GL_SCISSOR_TEST);
-	if(m_renderTarget)
-		m_gl.glScissor(x + m_viewportX, y + m_viewportY, w, h);
-	else
-		m_gl.glScissor(x + m_viewportX, getDrawableHeight() - m_viewportY - y - h, w, h);
+	setScissorRect(m_gl, x, y, w, h, m_viewportX, m_viewportY, m_renderTarget != nullptr);
 }
 
 void SurfaceOpengl::resetClipRect()
@@ -921,46 +884,14 @@ void SurfaceOpengl::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y
 	if(!texture)
 		return;
 	const VertexColor baseColor = {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), 255};
-	VertexColor color = baseColor;
-	const std::int32_t spacing = glyphX[0];
-	std::int32_t penX = x;
-	std::int32_t penY = y;
-	for(size_t position = begin; position < end; ++position)
-	{
-		std::uint8_t character = std::uint8_t(text[position]);
-		switch(character)
+	layoutText(text, begin, end, x, y, baseColor, glyphX, glyphWidth, glyphHeight,
+		[&](std::int32_t penX, std::int32_t penY, std::uint8_t character, VertexColor color)
 		{
-			case 10:
-				penX = x;
-				penY += glyphHeight[0];
-				break;
-			case 13:
-				penX = x;
-				break;
-			case 14:
-				if(position + 4 >= end)
-					return;
-				color = {std::uint8_t(text[position + 1]), std::uint8_t(text[position + 2]),
-					std::uint8_t(text[position + 3]), 255};
-				position += 3;
-				break;
-			case 15:
-				color = baseColor;
-				break;
-			case 32:
-				penX += glyphWidth[32] + spacing;
-				break;
-			default:
-			{
-				float width = float(glyphWidth[character]);
-				float height = float(glyphHeight[character]);
-				addTexturedQuad(*texture, float(penX), float(penY), float(penX) + width, float(penY) + height,
-					float(glyphX[character]), float(glyphY[character]), width, height, color);
-				penX += glyphWidth[character] + spacing;
-				break;
-			}
-		}
-	}
+			float width = float(glyphWidth[character]);
+			float height = float(glyphHeight[character]);
+			addTexturedQuad(*texture, float(penX), float(penY), float(penX) + width, float(penY) + height,
+				float(glyphX[character]), float(glyphY[character]), width, height, color);
+		});
 }
 
 void SurfaceOpengl::drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
@@ -982,18 +913,12 @@ void SurfaceOpengl::drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std
 	if(!texture)
 		return;
 	// Cut tiles at the right and bottom show the top-left part of the source tile.
-	for(std::int32_t top = dstY, remainingHeight = areaH; remainingHeight > 0;
-		top += tileH, remainingHeight -= tileH)
-	{
-		std::int32_t rowHeight = std::min(tileH, remainingHeight);
-		for(std::int32_t left = dstX, remainingWidth = areaW; remainingWidth > 0;
-			left += tileW, remainingWidth -= tileW)
+	layoutTiles(dstX, dstY, areaW, areaH, tileW, tileH,
+		[&](std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
 		{
-			std::int32_t width = std::min(tileW, remainingWidth);
-			addTexturedQuad(*texture, float(left), float(top), float(left + width), float(top + rowHeight),
-				float(srcX), float(srcY), float(width), float(rowHeight), OPAQUE_WHITE);
-		}
-	}
+			addTexturedQuad(*texture, float(left), float(top), float(left + width), float(top + height), float(srcX),
+				float(srcY), float(width), float(height), OPAQUE_WHITE);
+		});
 }
 
 void SurfaceOpengl::drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX,

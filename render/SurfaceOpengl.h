@@ -164,7 +164,6 @@ private:
 	void setRenderTarget(const OpenglTexture* target, std::int32_t width, std::int32_t height);
 	void applyViewport();
 	void resetRenderState();
-	std::int32_t getDrawableHeight() const;
 
 	bool buildProgram(OpenglProgram& program, const char* vertexSource, const char* fragmentSource);
 	void deleteProgram(OpenglProgram& program);

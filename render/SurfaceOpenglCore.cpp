@@ -6,6 +6,7 @@
 #include "foundation/CpuDispatch.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumberHelpers.h"
+#include "render/OpenglShared.h"
 #include "render/OpenglCoreShaders.h"
 #include "render/RoundUpToPowerOfTwo.h"
 #include "render/SurfaceFailure.h"
@@ -349,44 +350,23 @@ void SurfaceOpenglCore::flushCaches()
 
 // [SECTION] Textures and the quad batch
 
-void SurfaceOpenglCore::clearErrors()
-{
-	while(m_gl.glGetError() != GL_NO_ERROR)
-		;
-}
-
 bool SurfaceOpenglCore::createTexture(OpenglCoreTexture& texture, std::int32_t width, std::int32_t height,
 	bool linear, bool renderTarget)
 {
 	deleteTexture(texture);
-	clearErrors();
+	clearOpenglErrors(m_gl);
 	m_gl.glGenTextures(1, &texture.texture);
 	texture.width = width;
 	texture.height = height;
 	texture.inverseWidth = 1.0f / float(width);
 	texture.inverseHeight = 1.0f / float(height);
 	m_gl.glBindTexture(GL_TEXTURE_2D, texture.texture);
-	GLint filter = linear ? GL_LINEAR : GL_NEAREST;
-	m_gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-	m_gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-	m_gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-	m_gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+	setTextureSampling(m_gl, linear);
 	m_gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
 
-	if(renderTarget)
-	{
-		m_gl.glGenFramebuffers(1, &texture.framebuffer);
-		m_gl.glBindFramebuffer(GL_FRAMEBUFFER, texture.framebuffer);
-		m_gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.texture, 0);
-		GLenum status = m_gl.glCheckFramebufferStatus(GL_FRAMEBUFFER);
-		m_gl.glBindFramebuffer(GL_FRAMEBUFFER, m_defaultFramebuffer);
-		if(status != GL_FRAMEBUFFER_COMPLETE)
-		{
-			deleteTexture(texture);
-			return false;
-		}
-	}
-	if(m_gl.glGetError() != GL_NO_ERROR)
+	bool failed =
+		renderTarget && !attachFramebuffer(m_gl, texture.texture, m_defaultFramebuffer, texture.framebuffer);
+	if(failed || m_gl.glGetError() != GL_NO_ERROR)
 	{
 		deleteTexture(texture);
 		return false;
@@ -401,12 +381,7 @@ void SurfaceOpenglCore::uploadTexture(const OpenglCoreTexture& texture, const st
 
 void SurfaceOpenglCore::deleteTexture(OpenglCoreTexture& texture)
 {
-	if(texture.framebuffer)
-		m_gl.glDeleteFramebuffers(1, &texture.framebuffer);
-	if(texture.texture)
-		m_gl.glDeleteTextures(1, &texture.texture);
-	texture.framebuffer = 0;
-	texture.texture = 0;
+	deleteTextureAndFramebuffer(m_gl, texture.texture, texture.framebuffer);
 }
 
 TextureHandle SurfaceOpenglCore::createCacheTexture(std::int32_t width, std::int32_t height)
@@ -419,17 +394,13 @@ TextureHandle SurfaceOpenglCore::createCacheTexture(std::int32_t width, std::int
 
 void SurfaceOpenglCore::deleteCacheTexture(TextureHandle texture)
 {
-	GLuint name = GLuint(texture);
-	m_gl.glDeleteTextures(1, &name);
+	deleteTextureName(m_gl, texture);
 }
 
 void SurfaceOpenglCore::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
 	std::int32_t height, const std::uint8_t* pixels)
 {
-	m_gl.glBindTexture(GL_TEXTURE_2D, GLuint(texture));
-	m_gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-	m_gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
-	m_gl.glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+	uploadTexelRect(m_gl, GLuint(texture), x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
 }
 
 void SurfaceOpenglCore::drawQuads(const TextureHandle* textures, std::int32_t textureCount,
@@ -512,10 +483,7 @@ void SurfaceOpenglCore::applyViewport()
 	}
 	else
 	{
-		std::int32_t drawableWidth = 0;
-		std::int32_t drawableHeight = 0;
-		SDL_GL_GetDrawableSize(g_engine.getWindow(), &drawableWidth, &drawableHeight);
-		m_gl.glViewport(m_viewportX, drawableHeight - m_viewportY - m_viewportHeight, m_viewportWidth,
+		m_gl.glViewport(m_viewportX, getOpenglDrawableHeight() - m_viewportY - m_viewportHeight, m_viewportWidth,
 			m_viewportHeight);
 		projection[5] = -2.0f / float(m_viewportHeight);
 		projection[13] = 1.0f;
@@ -577,16 +545,7 @@ void SurfaceOpenglCore::beginScreen()
 void SurfaceOpenglCore::setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
 {
 	m_batch.flush();
-	m_gl.glEnable(GL_SCISSOR_TEST);
-	if(m_currentTarget)
-	{
-		m_gl.glScissor(x + m_viewportX, y + m_viewportY, w, h);
-		return;
-	}
-	std::int32_t drawableWidth = 0;
-	std::int32_t drawableHeight = 0;
-	SDL_GL_GetDrawableSize(g_engine.getWindow(), &drawableWidth, &drawableHeight);
-	m_gl.glScissor(x + m_viewportX, drawableHeight - m_viewportY - y - h, w, h);
+	setScissorRect(m_gl, x, y, w, h, m_viewportX, m_viewportY, m_currentTarget != nullptr);
 }
 
 void SurfaceOpenglCore::resetClipRect()
@@ -606,7 +565,7 @@ std::uint8_t* SurfaceOpenglCore::readScreenPixels(std::int32_t& width, std::int3
 	SDL_GL_GetDrawableSize(g_engine.getWindow(), &drawableWidth, &drawableHeight);
 	width = drawableWidth;
 	height = drawableHeight;
-	clearErrors();
+	clearOpenglErrors(m_gl);
 	const std::size_t rowBytes = std::size_t(width) * 4;
 	auto* pixels = static_cast<std::uint8_t*>(SDL_malloc(rowBytes * std::size_t(height)));
 	if(!pixels)
@@ -957,43 +916,13 @@ void SurfaceOpenglCore::drawText(std::uint16_t sheet, std::int32_t x, std::int32
 	if(!texture)
 		return;
 	m_batch.bindTexture(texture->texture);
-	const VertexColor baseColor = makeColor(r, g, b, 255);
-	VertexColor color = baseColor;
-	std::int32_t penX = x;
-	std::int32_t penY = y;
-	for(size_t index = begin; index < end; ++index)
-	{
-		const std::uint8_t character = std::uint8_t(text[index]);
-		switch(character)
+	layoutText(text, begin, end, x, y, makeColor(r, g, b, 255), glyphX, glyphWidth, glyphHeight,
+		[&](std::int32_t penX, std::int32_t penY, std::uint8_t character, VertexColor color)
 		{
-		case 10:
-			penX = x;
-			penY += glyphHeight[0];
-			break;
-		case 13:
-			penX = x;
-			break;
-		case 14:
-			if(index + 4 >= end)
-				return;
-			color = makeColor(std::uint8_t(text[index + 1]), std::uint8_t(text[index + 2]),
-				std::uint8_t(text[index + 3]), 255);
-			index += 3;
-			break;
-		case 15:
-			color = baseColor;
-			break;
-		case 32:
-			penX += glyphX[0] + glyphWidth[32];
-			break;
-		default:
 			addPictureQuad(*texture, float(penX), float(penY), float(glyphWidth[character]),
 				float(glyphHeight[character]), float(glyphX[character]), float(glyphY[character]),
 				float(glyphWidth[character]), float(glyphHeight[character]), color);
-			penX += glyphX[0] + glyphWidth[character];
-			break;
-		}
-	}
+		});
 }
 
 void SurfaceOpenglCore::drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY,
@@ -1015,19 +944,12 @@ void SurfaceOpenglCore::drawPictureTiled(std::uint16_t sheet, std::int32_t srcX,
 	const OpenglCoreTexture* texture = loadPictureTexture(sheet, false);
 	if(!texture)
 		return;
-	// Tiles at the right and bottom edges are cut, not scaled.
-	for(std::int32_t rowY = dstY, remainingHeight = areaH; remainingHeight > 0;
-		rowY += tileH, remainingHeight -= tileH)
-	{
-		const std::int32_t rowHeight = std::min(tileH, remainingHeight);
-		for(std::int32_t tileX = dstX, remainingWidth = areaW; remainingWidth > 0;
-			tileX += tileW, remainingWidth -= tileW)
+	layoutTiles(dstX, dstY, areaW, areaH, tileW, tileH,
+		[&](std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
 		{
-			const std::int32_t width = std::min(tileW, remainingWidth);
-			addPictureQuad(*texture, float(tileX), float(rowY), float(width), float(rowHeight), float(srcX),
-				float(srcY), float(width), float(rowHeight), OPAQUE_WHITE);
-		}
-	}
+			addPictureQuad(*texture, float(left), float(top), float(width), float(height), float(srcX), float(srcY),
+				float(width), float(height), OPAQUE_WHITE);
+		});
 }
 
 void SurfaceOpenglCore::drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX,

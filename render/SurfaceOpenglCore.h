@@ -118,7 +118,6 @@ private:
 	void uploadTexture(const OpenglCoreTexture& texture, const std::uint8_t* pixels);
 	void deleteTexture(OpenglCoreTexture& texture);
 	void uploadVertices(const void* bytes, std::size_t length);
-	void clearErrors();
 
 	void resetRenderState();
 	void applyViewport();

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "render/BatchVertex.h"
+
+// Both entry-point tables take their types from the prototypes, whichever header comes first.
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES
+#endif
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+// What the two OpenGL back ends do alike: calls that read the same in an OpenGL 1.2 context and a
+// 4.0 core context, and the layout arithmetic of texts and tiled pictures. Gl is the caller's own
+// entry-point table; every member used here has the same name and type in both tables.
+
+// Drops the errors of earlier calls, so the next glGetError speaks only of what follows.
+template<class Gl>
+void clearOpenglErrors(const Gl& gl)
+{
+	while(gl.glGetError() != GL_NO_ERROR)
+	{
+	}
+}
+
+// Filter and edge clamping of the texture bound to GL_TEXTURE_2D.
+template<class Gl>
+void setTextureSampling(const Gl& gl, bool linear)
+{
+	GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+	gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+	gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+	gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+	gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// Makes framebuffer a render target drawing into texture, then binds restoreFramebuffer again.
+// False when the driver calls the result incomplete; framebuffer is set either way.
+template<class Gl>
+bool attachFramebuffer(const Gl& gl, GLuint texture, GLuint restoreFramebuffer, GLuint& framebuffer)
+{
+	gl.glGenFramebuffers(1, &framebuffer);
+	gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+	gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+	GLenum status = gl.glCheckFramebufferStatus(GL_FRAMEBUFFER);
+	gl.glBindFramebuffer(GL_FRAMEBUFFER, restoreFramebuffer);
+	return status == GL_FRAMEBUFFER_COMPLETE;
+}
+
+// Deletes what of the pair exists and zeroes both names.
+template<class Gl>
+void deleteTextureAndFramebuffer(const Gl& gl, GLuint& texture, GLuint& framebuffer)
+{
+	if(framebuffer)
+		gl.glDeleteFramebuffers(1, &framebuffer);
+	if(texture)
+		gl.glDeleteTextures(1, &texture);
+	framebuffer = 0;
+	texture = 0;
+}
+
+// The texture name behind a shared cache's handle.
+template<class Gl>
+void deleteTextureName(const Gl& gl, std::uint64_t handle)
+{
+	GLuint name = GLuint(handle);
+	gl.glDeleteTextures(1, &name);
+}
+
+// Writes width x height pixels, rows packed top to bottom, into texture with their top-left corner
+// at (x, y); format and type give the caller's byte order.
+template<class Gl>
+void uploadTexelRect(const Gl& gl, GLuint texture, std::int32_t x, std::int32_t y, std::int32_t width,
+	std::int32_t height, GLenum format, GLenum type, const std::uint8_t* pixels)
+{
+	gl.glBindTexture(GL_TEXTURE_2D, texture);
+	gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+	gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
+	gl.glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, format, type, pixels);
+}
+
+// The height of the window's drawable in pixels: GL counts window rows from the bottom.
+std::int32_t getOpenglDrawableHeight();
+
+// Clips to the rectangle (x, y, w, h) of the current viewport, in top-down pixels. A render target
+// is addressed top-down already; the window is flipped.
+template<class Gl>
+void setScissorRect(const Gl& gl, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+	std::int32_t viewportX, std::int32_t viewportY, bool renderTarget)
+{
+	gl.glEnable(GL_SCISSOR_TEST);
+	if(renderTarget)
+		gl.glScissor(x + viewportX, y + viewportY, w, h);
+	else
+		gl.glScissor(x + viewportX, getOpenglDrawableHeight() - viewportY - y - h, w, h);
+}
+
+// Walks the characters text[begin, end) of a picture font: 10 starts a new line, 13 returns to
+// the line's start, 14 r g b sets the colour until 15 restores baseColor, 32 advances by the
+// space's width. Every other character is handed to drawGlyph(penX, penY, character, color).
+// glyphX[0] is the font's spacing and glyphHeight[0] its line height.
+template<class DrawGlyph>
+void layoutText(const char* text, std::size_t begin, std::size_t end, std::int32_t x, std::int32_t y,
+	VertexColor baseColor, const std::int16_t* glyphX, const std::int16_t* glyphWidth,
+	const std::int16_t* glyphHeight, DrawGlyph drawGlyph)
+{
+	VertexColor color = baseColor;
+	const std::int32_t spacing = glyphX[0];
+	std::int32_t penX = x;
+	std::int32_t penY = y;
+	for(std::size_t position = begin; position < end; ++position)
+	{
+		std::uint8_t character = std::uint8_t(text[position]);
+		switch(character)
+		{
+			case 10:
+				penX = x;
+				penY += glyphHeight[0];
+				break;
+			case 13:
+				penX = x;
+				break;
+			case 14:
+				if(position + 4 >= end)
+					return;
+				color = {std::uint8_t(text[position + 1]), std::uint8_t(text[position + 2]),
+					std::uint8_t(text[position + 3]), 255};
+				position += 3;
+				break;
+			case 15:
+				color = baseColor;
+				break;
+			case 32:
+				penX += glyphWidth[32] + spacing;
+				break;
+			default:
+				drawGlyph(penX, penY, character, color);
+				penX += glyphWidth[character] + spacing;
+				break;
+		}
+	}
+}
+
+// Covers areaW x areaH at (dstX, dstY) with tileW x tileH tiles, calling drawTile(left, top, width,
+// height) for each; tiles at the right and bottom edges are cut, not scaled. An empty tile draws
+// nothing, as it would never cover the area.
+template<class DrawTile>
+void layoutTiles(std::int32_t dstX, std::int32_t dstY, std::int32_t areaW, std::int32_t areaH, std::int32_t tileW,
+	std::int32_t tileH, DrawTile drawTile)
+{
+	if(tileW <= 0 || tileH <= 0)
+		return;
+	for(std::int32_t top = dstY, remainingHeight = areaH; remainingHeight > 0; top += tileH, remainingHeight -= tileH)
+	{
+		std::int32_t rowHeight = std::min(tileH, remainingHeight);
+		for(std::int32_t left = dstX, remainingWidth = areaW; remainingWidth > 0;
+			left += tileW, remainingWidth -= tileW)
+			drawTile(left, top, std::min(tileW, remainingWidth), rowHeight);
+	}
+}
