@@ -27,7 +27,8 @@ struct GUI_Console::WrapContext
 	bool firstLine;
 };
 
-GUI_Console::GUI_Console(const Rect& rect, std::int32_t elementId) : m_scrollBar(Rect(), 0, 0, 0)
+GUI_Console::GUI_Console(const Rect& rect, std::int32_t elementId)
+	: GUI_SelectableText(std::string()), m_scrollBar(Rect(), 0, 0, 0)
 {
 	setRect(rect);
 	m_id = elementId;
@@ -119,14 +120,9 @@ void GUI_Console::finishTextChange()
 	m_scrollBar.setMaximum(std::int32_t(m_lines.size()) - m_visibleLines);
 	m_scrollBar.setValue(m_scrollBar.getValue());
 	// After old messages left or a shorter rebuild the positions may lie beyond the text.
-	m_caret = std::min(m_caret, length());
-	m_anchor = std::min(m_anchor, length());
-	m_selectionStart = std::min(m_selectionStart, length());
-	m_selectionEnd = std::min(m_selectionEnd, length());
+	clampSelectionIntoText();
 	if(hasSelection())
 		m_highlightDirty = true;
-	else
-		clearSelection();
 }
 
 void GUI_Console::rebuildText()
@@ -192,29 +188,6 @@ void GUI_Console::refresh()
 		rebuildText();
 		m_fullRebuild = false;
 	}
-}
-
-void GUI_Console::clearSelection()
-{
-	if(!hasSelection())
-		return;
-	m_selectionStart = 0;
-	m_selectionEnd = 0;
-	m_highlightDirty = true;
-}
-
-void GUI_Console::setSelection(std::uint32_t a, std::uint32_t b)
-{
-	if(a == m_selectionStart && b == m_selectionEnd)
-		return;
-	m_selectionStart = std::min(std::min(a, b), length());
-	m_selectionEnd = std::min(std::max(a, b), length());
-	m_highlightDirty = true;
-}
-
-void GUI_Console::selectAll()
-{
-	setSelection(0, length());
 }
 
 void GUI_Console::setCaret(std::uint32_t position)
@@ -304,78 +277,17 @@ const ConsoleMessage* GUI_Console::messageAt(std::int32_t, std::int32_t y)
 	return findMessage(m_lines[index - 1].m_messageId);
 }
 
-void GUI_Console::extendSelection(bool shift, void (GUI_Console::*move)(std::int32_t), std::int32_t n)
-{
-	if(shift)
-	{
-		if(!hasSelection())
-			m_anchor = m_caret;
-		(this->*move)(n);
-		setSelection(m_anchor, m_caret);
-	}
-	else
-	{
-		clearSelection();
-		(this->*move)(n);
-	}
-}
-
 void GUI_Console::onKeyDown(const SDL_KeyboardEvent& event)
 {
 	refresh();
 	std::uint16_t modifiers = event.keysym.mod;
 	bool shift = modifiers == MODIFIERS_SHIFT;
 	bool ctrl = modifiers == MODIFIERS_CTRL;
-	switch(event.keysym.sym)
-	{
-		case SDLK_HOME:
-			if(m_caret == 0)
-				break;
-			if(shift)
-				setSelection(m_caret, 0);
-			else
-				clearSelection();
-			setCaret(0);
-			break;
-		case SDLK_END:
-			if(m_caret == length())
-				break;
-			if(shift)
-				setSelection(m_caret, length());
-			else
-				clearSelection();
-			setCaret(length());
-			break;
-		case SDLK_RIGHT:
-			extendSelection(shift, &GUI_Console::moveCaret, 1);
-			break;
-		case SDLK_LEFT:
-			extendSelection(shift, &GUI_Console::moveCaret, -1);
-			break;
-		case SDLK_DOWN:
-			if(m_caret != length())
-				extendSelection(shift, &GUI_Console::moveCaretLines, 1);
-			break;
-		case SDLK_UP:
-			if(m_caret != 0)
-				extendSelection(shift, &GUI_Console::moveCaretLines, -1);
-			break;
-		case SDLK_a:
-			if(!ctrl)
-				break;
-			m_anchor = 0;
-			setSelection(0, length());
-			setCaret(length());
-			break;
-		case SDLK_c:
-		case SDLK_x:
-			if(ctrl && hasSelection())
-				setClipboardTextLatin1(
-					stripColorCodes(m_text.substr(m_selectionStart, m_selectionEnd - m_selectionStart)).c_str());
-			break;
-		default:
-			break;
-	}
+	if(handleCaretKey(event.keysym.sym, shift, ctrl, true))
+		return;
+	bool copyKey = event.keysym.sym == SDLK_c || event.keysym.sym == SDLK_x;
+	if(copyKey && ctrl && hasSelection())
+		setClipboardTextLatin1(selectedText().c_str());
 }
 
 void GUI_Console::onLButtonDown(std::int32_t x, std::int32_t y)
@@ -386,10 +298,7 @@ void GUI_Console::onLButtonDown(std::int32_t x, std::int32_t y)
 		return;
 	}
 	refresh();
-	m_dragging = true;
-	m_caret = positionAt(x, y);
-	m_anchor = m_caret;
-	setSelection(m_anchor, m_caret);
+	startDrag(positionAt(x, y));
 }
 
 void GUI_Console::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
@@ -398,8 +307,7 @@ void GUI_Console::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
 	if(!m_dragging)
 		return;
 	refresh();
-	m_caret = positionAt(x, y);
-	setSelection(m_anchor, m_caret);
+	dragTo(positionAt(x, y));
 }
 
 void GUI_Console::onLButtonUp(std::int32_t x, std::int32_t y)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/GUI_ScrollBar.h"
+#include "gui/GUI_SelectableText.h"
 
 #include <cstdint>
 #include <ctime>
@@ -47,7 +48,7 @@ struct ConsoleLine
 // Additions only mark work: the next render (or the next key or pointer event) wraps just the new
 // messages and shifts the lines of the old ones; a full rebuild happens only at construction, on
 // a new size, after clear and when the time-stamp or level option changes.
-class GUI_Console : public GUI_Element
+class GUI_Console : public GUI_SelectableText
 {
 public:
 	GUI_Console(const Rect& rect, std::int32_t elementId);
@@ -59,21 +60,13 @@ public:
 	const ConsoleMessage* messageAt(std::int32_t x, std::int32_t y);
 	const std::deque<ConsoleMessage>& getMessages() const { return m_messages; }
 
-	bool hasSelection() const { return m_selectionStart != m_selectionEnd; }
-	void clearSelection();
-	void setSelection(std::uint32_t a, std::uint32_t b);
-	void selectAll();
-	std::uint32_t getSelectionStart() const { return m_selectionStart; }
-	std::uint32_t getSelectionEnd() const { return m_selectionEnd; }
-	std::uint32_t getCaret() const { return m_caret; }
 	void setCaret(std::uint32_t position);
-	void moveCaret(std::int32_t n);
-	void moveCaretLines(std::int32_t n);
+	void moveCaret(std::int32_t n) override;
+	void moveCaretLines(std::int32_t n) override;
 	std::uint32_t positionAt(std::int32_t x, std::int32_t y);
 
 	// Brings the console text and the lines up to date with the messages and the options.
 	void refresh();
-	const std::string& getText() const { return m_text; }
 	const std::vector<ConsoleLine>& getLines() const { return m_lines; }
 	GUI_VScrollBar& getScrollBar() { return m_scrollBar; }
 
@@ -89,7 +82,6 @@ public:
 private:
 	struct WrapContext;
 	static std::uint32_t addLine(void* context, bool splitInsideWord, size_t start, size_t length);
-	std::uint32_t length() const { return std::uint32_t(m_text.size()); }
 	void appendDisplayText(const ConsoleMessage& message);
 	void wrapMessage(const ConsoleMessage& message, size_t start);
 	// Appends and wraps the messages newer than the id.
@@ -102,25 +94,17 @@ private:
 	const ConsoleMessage* findMessage(std::uint64_t id) const;
 	// The row geometry: the top of the first drawn row.
 	std::int32_t firstRowTop() const;
-	void extendSelection(bool shift, void (GUI_Console::*move)(std::int32_t), std::int32_t n);
 
 	std::uint64_t m_counter = 0;
 	// The newest message whose display text is in the console text.
 	std::uint64_t m_joinedId = 0;
 	std::deque<ConsoleMessage> m_messages;
 	std::vector<ConsoleLine> m_lines;
-	std::string m_text;
 	GUI_VScrollBar m_scrollBar;
-	std::uint32_t m_caret = 0;
-	std::uint32_t m_anchor = 0;
-	std::uint32_t m_selectionStart = 0;
-	std::uint32_t m_selectionEnd = 0;
 	std::int32_t m_visibleLines = 0;
 	std::uint8_t m_font = 0;
-	bool m_dragging = false;
 	bool m_fullRebuild = true;
 	bool m_messagesAdded = false;
-	bool m_highlightDirty = false;
 	bool m_stickToBottom = false;
 	bool m_levelsShown = false;
 	bool m_timeStampsShown = false;

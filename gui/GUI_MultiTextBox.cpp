@@ -3,7 +3,6 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/PlatformHelpers.h"
-#include "foundation/TextHelpers.h"
 #include "foundation/TextWrap.h"
 #include "gui/KeyModifiers.h"
 #include "gui/TextLines.h"
@@ -24,7 +23,7 @@ bool keptByInsertion(std::uint8_t byte)
 
 GUI_MultiTextBox::GUI_MultiTextBox(const Rect& rect, bool editable, const std::string& text, std::int32_t elementId,
 	std::uint8_t red, std::uint8_t green, std::uint8_t blue)
-	: m_text(text), m_scrollBar(Rect(), 0, 0, 0), m_red(red), m_green(green), m_blue(blue), m_editable(editable)
+	: GUI_EditableText(text), m_scrollBar(Rect(), 0, 0, 0), m_red(red), m_green(green), m_blue(blue), m_editable(editable)
 {
 	setRect(rect);
 	m_id = elementId;
@@ -64,39 +63,8 @@ void GUI_MultiTextBox::setText(const std::string& text)
 
 void GUI_MultiTextBox::clampIntoText()
 {
-	m_caret = std::min(m_caret, length());
-	m_anchor = std::min(m_anchor, length());
-	m_selectionStart = std::min(m_selectionStart, length());
-	m_selectionEnd = std::min(m_selectionEnd, length());
-	if(!hasSelection())
-	{
-		m_selectionStart = 0;
-		m_selectionEnd = 0;
-	}
+	clampSelectionIntoText();
 	m_highlightDirty = true;
-}
-
-void GUI_MultiTextBox::clearSelection()
-{
-	if(!hasSelection())
-		return;
-	m_selectionStart = 0;
-	m_selectionEnd = 0;
-	m_highlightDirty = true;
-}
-
-void GUI_MultiTextBox::setSelection(std::uint32_t a, std::uint32_t b)
-{
-	if(a == m_selectionStart && b == m_selectionEnd)
-		return;
-	m_selectionStart = std::min(std::min(a, b), length());
-	m_selectionEnd = std::min(std::max(a, b), length());
-	m_highlightDirty = true;
-}
-
-void GUI_MultiTextBox::selectAll()
-{
-	setSelection(0, length());
 }
 
 void GUI_MultiTextBox::setCaret(std::uint32_t position)
@@ -262,46 +230,14 @@ void GUI_MultiTextBox::onTextInput(const char* text)
 		return;
 	if(hasSelection())
 		deleteSelection();
-	std::uint32_t count = insertText(text, m_caret);
-	if(count > 0)
-		moveCaret(std::int32_t(count));
+	insertAtCaret(text);
 }
 
 void GUI_MultiTextBox::copySelection()
 {
 	if(!hasSelection())
 		return;
-	std::string selected = stripColorCodes(m_text.substr(m_selectionStart, m_selectionEnd - m_selectionStart));
-	setClipboardTextLatin1(selected.c_str());
-}
-
-void GUI_MultiTextBox::pasteClipboard()
-{
-	if(hasSelection())
-		deleteSelection();
-	char* clipboard = getClipboardTextLatin1();
-	if(!clipboard)
-		return;
-	std::uint32_t count = insertText(clipboard, m_caret);
-	if(count > 0)
-		moveCaret(std::int32_t(count));
-	SDL_free(clipboard);
-}
-
-void GUI_MultiTextBox::extendSelection(bool shift, void (GUI_MultiTextBox::*move)(std::int32_t), std::int32_t n)
-{
-	if(shift)
-	{
-		if(!hasSelection())
-			m_anchor = m_caret;
-		(this->*move)(n);
-		setSelection(m_anchor, m_caret);
-	}
-	else
-	{
-		clearSelection();
-		(this->*move)(n);
-	}
+	setClipboardTextLatin1(selectedText().c_str());
 }
 
 void GUI_MultiTextBox::onKeyDown(const SDL_KeyboardEvent& event)
@@ -311,76 +247,23 @@ void GUI_MultiTextBox::onKeyDown(const SDL_KeyboardEvent& event)
 	bool shift = modifiers == MODIFIERS_SHIFT;
 	bool ctrl = modifiers == MODIFIERS_CTRL;
 	bool plainEdit = m_editable && modifiers == MODIFIERS_NONE;
+	if(handleCaretKey(event.keysym.sym, shift, ctrl, true))
+		return;
 	switch(event.keysym.sym)
 	{
-		case SDLK_HOME:
-			if(m_caret == 0)
-				break;
-			if(shift)
-				setSelection(m_caret, 0);
-			else
-				clearSelection();
-			setCaret(0);
-			break;
-		case SDLK_END:
-			if(m_caret == length())
-				break;
-			if(shift)
-				setSelection(m_caret, length());
-			else
-				clearSelection();
-			setCaret(length());
-			break;
-		case SDLK_RIGHT:
-			extendSelection(shift, &GUI_MultiTextBox::moveCaret, 1);
-			break;
-		case SDLK_LEFT:
-			extendSelection(shift, &GUI_MultiTextBox::moveCaret, -1);
-			break;
-		case SDLK_DOWN:
-			if(m_caret != length())
-				extendSelection(shift, &GUI_MultiTextBox::moveCaretLines, 1);
-			break;
-		case SDLK_UP:
-			if(m_caret != 0)
-				extendSelection(shift, &GUI_MultiTextBox::moveCaretLines, -1);
-			break;
 		case SDLK_RETURN:
 		case SDLK_KP_ENTER:
 			if(plainEdit)
 			{
 				if(hasSelection())
 					deleteSelection();
-				std::uint32_t count = insertText("\n", m_caret);
-				if(count > 0)
-					moveCaret(std::int32_t(count));
+				insertAtCaret("\n");
 			}
 			break;
 		case SDLK_BACKSPACE:
-			if(!plainEdit)
-				break;
-			if(hasSelection())
-				deleteSelection();
-			else if(m_caret != 0)
-			{
-				eraseText(1, m_caret - 1);
-				moveCaret(-1);
-			}
-			break;
 		case SDLK_DELETE:
-			if(!plainEdit)
-				break;
-			if(hasSelection())
-				deleteSelection();
-			else if(m_caret != length())
-				eraseText(1, m_caret);
-			break;
-		case SDLK_a:
-			if(!ctrl)
-				break;
-			m_anchor = 0;
-			setSelection(0, length());
-			setCaret(length());
+			if(plainEdit)
+				eraseByKey(event.keysym.sym == SDLK_BACKSPACE);
 			break;
 		case SDLK_c:
 			if(ctrl)
@@ -410,11 +293,7 @@ void GUI_MultiTextBox::onLButtonDown(std::int32_t x, std::int32_t y)
 		return;
 	}
 	refreshLines();
-	m_dragging = true;
-	std::uint32_t position = positionAt(x, y);
-	m_caret = position;
-	m_anchor = position;
-	setSelection(position, position);
+	startDrag(positionAt(x, y));
 }
 
 void GUI_MultiTextBox::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
@@ -423,8 +302,7 @@ void GUI_MultiTextBox::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
 	if(!m_dragging)
 		return;
 	refreshLines();
-	m_caret = positionAt(x, y);
-	setSelection(m_anchor, m_caret);
+	dragTo(positionAt(x, y));
 }
 
 void GUI_MultiTextBox::onLButtonUp(std::int32_t x, std::int32_t y)

@@ -2,6 +2,7 @@
 
 #include "foundation/UserEvents.h"
 #include "gui/GUI_ScrollBar.h"
+#include "gui/GUI_EditableText.h"
 
 #include <cstdint>
 #include <string>
@@ -24,13 +25,12 @@ struct MultiLine
 //
 // The lines follow a change of the text lazily: at the next render, or before the next key or
 // pointer event needs them.
-class GUI_MultiTextBox : public GUI_Element
+class GUI_MultiTextBox : public GUI_EditableText
 {
 public:
 	GUI_MultiTextBox(const Rect& rect, bool editable, const std::string& text, std::int32_t elementId,
 		std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
-	const std::string& getText() const { return m_text; }
 	// Keeps line feeds and the bytes 32 to 255 (Latin-1 letters included); cut to the maximum.
 	void setText(const std::string& text);
 	// -1: no limit. The current text is not cut.
@@ -42,23 +42,16 @@ public:
 		m_eventId = eventId;
 	}
 
-	bool hasSelection() const { return m_selectionStart != m_selectionEnd; }
-	void clearSelection();
-	void setSelection(std::uint32_t a, std::uint32_t b);
-	void selectAll();
-	std::uint32_t getSelectionStart() const { return m_selectionStart; }
-	std::uint32_t getSelectionEnd() const { return m_selectionEnd; }
-	std::uint32_t getCaret() const { return m_caret; }
 	void setCaret(std::uint32_t position);
-	void moveCaret(std::int32_t n);
+	void moveCaret(std::int32_t n) override;
 	// Up (negative) or down by lines, keeping the column where the target line is long enough.
-	void moveCaretLines(std::int32_t n);
+	void moveCaretLines(std::int32_t n) override;
 	// The text position under the point.
 	std::uint32_t positionAt(std::int32_t x, std::int32_t y);
 	// The number of bytes inserted; the caret does not move.
-	std::uint32_t insertText(const std::string& text, std::uint32_t position);
-	void eraseText(std::uint32_t count, std::uint32_t position);
-	void deleteSelection();
+	std::uint32_t insertText(const std::string& text, std::uint32_t position) override;
+	void eraseText(std::uint32_t count, std::uint32_t position) override;
+	void deleteSelection() override;
 	void layoutLines();
 	void layoutSelection();
 	const std::vector<MultiLine>& getLines();
@@ -77,28 +70,19 @@ public:
 
 private:
 	static std::uint32_t addLine(void* context, bool splitInsideWord, size_t start, size_t length);
-	std::uint32_t length() const { return std::uint32_t(m_text.size()); }
 	std::int32_t widthOf(size_t start, size_t count) const;
 	void notify(std::int32_t value);
 	void refreshLines();
 	void clampIntoText();
 	void copySelection();
-	void pasteClipboard();
-	// The selection anchored where it began, after a caret move.
-	void extendSelection(bool shift, void (GUI_MultiTextBox::*move)(std::int32_t), std::int32_t n);
 
 	std::vector<MultiLine> m_lines;
 	GuiEventHandler m_handler = nullptr;
-	std::string m_text;
 	GUI_VScrollBar m_scrollBar;
 	std::uint32_t m_eventId = 0;
 	std::int32_t m_maxLength = -1;
 	std::uint32_t m_blinkStamp = 0;
-	std::uint32_t m_caret = 0;
 	std::uint32_t m_textInset = 4;
-	std::uint32_t m_anchor = 0;
-	std::uint32_t m_selectionStart = 0;
-	std::uint32_t m_selectionEnd = 0;
 	std::int32_t m_visibleLines = 0;
 	std::uint8_t m_red;
 	std::uint8_t m_green;
@@ -106,7 +90,5 @@ private:
 	std::uint8_t m_font = 0;
 	bool m_editable;
 	bool m_caretVisible = false;
-	bool m_dragging = false;
 	bool m_linesDirty = true;
-	bool m_highlightDirty = false;
 };

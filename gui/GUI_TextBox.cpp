@@ -3,7 +3,6 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/PlatformHelpers.h"
-#include "foundation/TextHelpers.h"
 #include "game/Chat.h"
 #include "gui/KeyModifiers.h"
 #include "gui/ThinFrame.h"
@@ -24,7 +23,7 @@ bool isDigit(char byte)
 
 GUI_TextBox::GUI_TextBox(const Rect& rect, const std::string& text, std::int32_t elementId, std::uint8_t red,
 	std::uint8_t green, std::uint8_t blue)
-	: m_text(text), m_displayText(text), m_blinkStamp(g_tickStamp), m_red(red), m_green(green), m_blue(blue)
+	: GUI_EditableText(text), m_displayText(text), m_blinkStamp(g_tickStamp), m_red(red), m_green(green), m_blue(blue)
 {
 	m_rect = rect;
 	m_id = elementId;
@@ -79,33 +78,9 @@ void GUI_TextBox::setText(const std::string& text, bool resetCaret)
 
 void GUI_TextBox::clampIntoText()
 {
-	m_caret = std::min(m_caret, length());
+	clampSelectionIntoText();
 	m_firstShown = std::min(m_firstShown, m_caret);
 	m_caretColumn = m_caret - m_firstShown;
-	m_anchor = std::min(m_anchor, length());
-	m_selectionStart = std::min(m_selectionStart, length());
-	m_selectionEnd = std::min(m_selectionEnd, length());
-	if(!hasSelection())
-		clearSelection();
-}
-
-void GUI_TextBox::clearSelection()
-{
-	m_selectionStart = 0;
-	m_selectionEnd = 0;
-}
-
-void GUI_TextBox::setSelection(std::uint32_t a, std::uint32_t b)
-{
-	if(a == m_selectionStart && b == m_selectionEnd)
-		return;
-	m_selectionStart = std::min(std::min(a, b), length());
-	m_selectionEnd = std::min(std::max(a, b), length());
-}
-
-void GUI_TextBox::selectAll()
-{
-	setSelection(0, length());
 }
 
 std::uint32_t GUI_TextBox::getVisibleCount() const
@@ -226,9 +201,7 @@ void GUI_TextBox::onTextInput(const char* text)
 		deleteSelection();
 	if(m_caret >= TYPING_LIMIT)
 		return;
-	std::uint32_t count = insertText(text, m_caret);
-	if(count > 0)
-		moveCaret(std::int32_t(count));
+	insertAtCaret(text);
 }
 
 // A password never leaves the box.
@@ -236,21 +209,7 @@ void GUI_TextBox::copySelection()
 {
 	if(!hasSelection() || m_maskChar != 0)
 		return;
-	std::string selected = stripColorCodes(m_text.substr(m_selectionStart, m_selectionEnd - m_selectionStart));
-	setClipboardTextLatin1(selected.c_str());
-}
-
-void GUI_TextBox::pasteClipboard()
-{
-	if(hasSelection())
-		deleteSelection();
-	char* clipboard = getClipboardTextLatin1();
-	if(!clipboard)
-		return;
-	std::uint32_t count = insertText(clipboard, m_caret);
-	if(count > 0)
-		moveCaret(std::int32_t(count));
-	SDL_free(clipboard);
+	setClipboardTextLatin1(selectedText().c_str());
 }
 
 void GUI_TextBox::onKeyDown(const SDL_KeyboardEvent& event)
@@ -258,69 +217,14 @@ void GUI_TextBox::onKeyDown(const SDL_KeyboardEvent& event)
 	std::uint16_t modifiers = event.keysym.mod;
 	bool shift = modifiers == MODIFIERS_SHIFT;
 	bool ctrl = modifiers == MODIFIERS_CTRL;
+	if(handleCaretKey(event.keysym.sym, shift, ctrl, false))
+		return;
 	switch(event.keysym.sym)
 	{
-		case SDLK_HOME:
-			if(m_caret == 0)
-				break;
-			if(shift)
-				setSelection(m_caret, 0);
-			else
-				clearSelection();
-			moveCaret(-std::int32_t(m_caret));
-			break;
-		case SDLK_END:
-			if(m_caret == length())
-				break;
-			if(shift)
-				setSelection(m_caret, length());
-			else
-				clearSelection();
-			moveCaret(std::int32_t(length() - m_caret));
-			break;
-		case SDLK_RIGHT:
-		case SDLK_LEFT:
-		{
-			std::int32_t step = event.keysym.sym == SDLK_RIGHT ? 1 : -1;
-			if(shift)
-			{
-				if(!hasSelection())
-					m_anchor = m_caret;
-				moveCaret(step);
-				setSelection(m_anchor, m_caret);
-			}
-			else
-			{
-				clearSelection();
-				moveCaret(step);
-			}
-			break;
-		}
 		case SDLK_DELETE:
-			if(modifiers != MODIFIERS_NONE)
-				break;
-			if(hasSelection())
-				deleteSelection();
-			else if(m_caret != length())
-				eraseText(1, m_caret);
-			break;
 		case SDLK_BACKSPACE:
-			if(modifiers != MODIFIERS_NONE)
-				break;
-			if(hasSelection())
-				deleteSelection();
-			else if(m_caret != 0)
-			{
-				eraseText(1, m_caret - 1);
-				moveCaret(-1);
-			}
-			break;
-		case SDLK_a:
-			if(!ctrl)
-				break;
-			m_anchor = 0;
-			setSelection(0, length());
-			moveCaret(std::int32_t(length() - m_caret));
+			if(modifiers == MODIFIERS_NONE)
+				eraseByKey(event.keysym.sym == SDLK_BACKSPACE);
 			break;
 		case SDLK_c:
 			if(ctrl)
@@ -361,11 +265,8 @@ std::uint32_t GUI_TextBox::columnAt(std::int32_t x) const
 
 void GUI_TextBox::onLButtonDown(std::int32_t x, std::int32_t)
 {
-	m_dragging = true;
 	m_caretColumn = columnAt(x);
-	m_caret = m_firstShown + m_caretColumn;
-	m_anchor = m_caret;
-	setSelection(m_caret, m_caret);
+	startDrag(m_firstShown + m_caretColumn);
 }
 
 void GUI_TextBox::onMouseMove(std::int32_t x, std::int32_t, bool)
@@ -373,8 +274,7 @@ void GUI_TextBox::onMouseMove(std::int32_t x, std::int32_t, bool)
 	if(!m_dragging)
 		return;
 	m_caretColumn = columnAt(x);
-	m_caret = m_firstShown + m_caretColumn;
-	setSelection(m_anchor, m_caret);
+	dragTo(m_firstShown + m_caretColumn);
 }
 
 void GUI_TextBox::onLButtonUp(std::int32_t, std::int32_t)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/UserEvents.h"
-#include "gui/GUI_Element.h"
+#include "gui/GUI_EditableText.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +13,7 @@
 //
 // Typing and erasing stop while the caret stands at 200 or beyond (a caret placed there by
 // pasting); Backspace then only moves it left. The masked text is never copied.
-class GUI_TextBox : public GUI_Element
+class GUI_TextBox : public GUI_EditableText
 {
 public:
 	// The text is taken as given: neither the filters nor a maximum apply to it.
@@ -22,7 +22,6 @@ public:
 
 	// Keeps digits only in a digit box, else the bytes 32 to 127; cut to the maximum length.
 	void setText(const std::string& text, bool resetCaret);
-	const std::string& getText() const { return m_text; }
 	// -1: no limit. Neither cuts the current text.
 	void setMaxLength(std::int32_t length) { m_maxLength = length; }
 	void setDigitsOnly(bool digitsOnly) { m_digitsOnly = digitsOnly; }
@@ -34,22 +33,15 @@ public:
 		m_eventId = eventId;
 	}
 
-	bool hasSelection() const { return m_selectionStart != m_selectionEnd; }
-	void clearSelection();
-	void setSelection(std::uint32_t a, std::uint32_t b);
-	void selectAll();
-	std::uint32_t getSelectionStart() const { return m_selectionStart; }
-	std::uint32_t getSelectionEnd() const { return m_selectionEnd; }
-	std::uint32_t getCaret() const { return m_caret; }
 	std::uint32_t getFirstShown() const { return m_firstShown; }
 	const std::string& getDisplayText() const { return m_displayText; }
 
 	// Moves the caret by n when it stays within the text, scrolling the shown part as needed.
-	void moveCaret(std::int32_t n);
+	void moveCaret(std::int32_t n) override;
 	// The number of bytes inserted at the position; the caret does not move.
-	std::uint32_t insertText(const std::string& text, std::uint32_t position);
-	void eraseText(std::uint32_t count, std::uint32_t position);
-	void deleteSelection();
+	std::uint32_t insertText(const std::string& text, std::uint32_t position) override;
+	void eraseText(std::uint32_t count, std::uint32_t position) override;
+	void deleteSelection() override;
 	// How many characters from the first shown fit strictly inside the box.
 	std::uint32_t getVisibleCount() const;
 	// The leftmost first character that keeps everything up to the caret inside the box.
@@ -67,7 +59,6 @@ public:
 	void render() override;
 
 private:
-	std::uint32_t length() const { return std::uint32_t(m_text.size()); }
 	std::uint32_t room() const;
 	std::int32_t widthOf(std::uint32_t start, std::uint32_t count) const;
 	void rebuildDisplayText();
@@ -75,21 +66,15 @@ private:
 	// After the text changed under them, the caret, the shown part and the selection lie within it.
 	void clampIntoText();
 	void copySelection();
-	void pasteClipboard();
 
 	GuiEventHandler m_handler = nullptr;
-	std::string m_text;
 	std::string m_displayText;
 	std::uint32_t m_eventId = 0;
 	std::int32_t m_maxLength = -1;
 	std::uint32_t m_blinkStamp;
-	std::uint32_t m_caret = 0;
 	std::uint32_t m_caretColumn = 0;
 	std::uint32_t m_textInset = 4;
 	std::uint32_t m_firstShown = 0;
-	std::uint32_t m_anchor = 0;
-	std::uint32_t m_selectionStart = 0;
-	std::uint32_t m_selectionEnd = 0;
 	std::uint8_t m_red;
 	std::uint8_t m_green;
 	std::uint8_t m_blue;
@@ -97,5 +82,4 @@ private:
 	std::uint8_t m_maskChar = 0;
 	bool m_caretVisible = false;
 	bool m_digitsOnly = false;
-	bool m_dragging = false;
 };

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "gui/GUI_SelectableText.h"
+
+#include <cstdint>
+#include <string>
+
+// A selectable text the user may also change: typing and pasting replace the selection, and the
+// erasing keys take the selection or the character beside the caret. Each widget filters what it
+// takes in insertText.
+class GUI_EditableText : public GUI_SelectableText
+{
+public:
+	// The number of bytes inserted; the caret does not move.
+	virtual std::uint32_t insertText(const std::string& text, std::uint32_t position) = 0;
+	virtual void eraseText(std::uint32_t count, std::uint32_t position) = 0;
+	virtual void deleteSelection() = 0;
+
+protected:
+	explicit GUI_EditableText(const std::string& text) : GUI_SelectableText(text) {}
+
+	// Inserts at the caret and moves the caret past what was taken.
+	void insertAtCaret(const std::string& text);
+	void pasteClipboard();
+	// Backspace erases before the caret (and steps back), Delete after it.
+	void eraseByKey(bool backward);
+};
