@@ -223,8 +223,9 @@ TEST_F(BackEndSelection, AnIdBeyondTheTableFallsBackWithoutMakingAnything)
 TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 {
 	// The real table: Direct3D and the back ends not built yet decline without a box, leaving an
-	// Information line; the OpenGL back ends, which the dummy video driver cannot give a GL window,
-	// say so in non-fatal boxes; and the software back end binds to the window.
+	// Information line; the OpenGL and Vulkan back ends, which the dummy video driver cannot give a
+	// window of their kind, say so in non-fatal boxes; and the software back end binds to the
+	// window.
 	TestPictureFile pictures;
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -243,7 +244,8 @@ TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 	EXPECT_STREQ(g_engine.getSurface()->getEngineName(), "Software");
 	EXPECT_EQ(g_messages,
 		(std::vector<std::string>{"Quellmark Client - Error: OpenGL Legacy: Failed to create OpenGL window.",
-			"Quellmark Client - Error: OpenGL Core: Failed to create OpenGL window."}));
+			"Quellmark Client - Error: OpenGL Core: Failed to create OpenGL window.",
+			"Quellmark Client - Error: Vulkan: Failed to create Vulkan window."}));
 	std::vector<std::string> lines;
 	for(const ConsoleMessage& line : DebugLog::getLines())
 	{
@@ -251,7 +253,7 @@ TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 		lines.push_back(line.m_text);
 	}
 	EXPECT_EQ(lines, (std::vector<std::string>{"Direct3D9: not available in this build.",
-		"Direct3D11: not available in this build.", "Vulkan: not available in this build."}));
+		"Direct3D11: not available in this build."}));
 	g_engine.renderFrame();
 	g_engine.shutdown();
 	setErrorMessageSink(saved);

@@ -5,6 +5,7 @@
 #include "support/LoadedLibraries.h"
 #include "support/PreferenceFolder.h"
 #include "support/TempFolder.h"
+#include "support/VulkanValidation.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -84,18 +85,31 @@ std::int32_t largestDifference(const Image& first, const Image& second, const Re
 				largest = std::max(largest, std::abs(first.at(x, y)[channel] - second.at(x, y)[channel]));
 	return largest;
 }
+
+struct GpuBackEnd
+{
+	const char* name;
+	std::uint8_t rendererId;
+};
+
+class GpuConformance : public ::testing::TestWithParam<GpuBackEnd>
+{
+};
 }
 
-// Both back ends draw the conformance frame into an 800 x 600 window; the OpenGL core one must
-// pass the same probes and match the software one pixel by pixel.
-TEST(OpenglCoreConformance, DrawsTheFrameAsTheSoftwareBackEndDoes)
+// The software back end and a GPU back end draw the conformance frame into an 800 x 600 window;
+// the GPU one must pass the same probes and match the software one pixel by pixel. Vulkan draws
+// with the validation layer watching, which must stay silent.
+TEST_P(GpuConformance, DrawsTheFrameAsTheSoftwareBackEndDoes)
 {
 	if(!std::getenv("DISPLAY"))
-		GTEST_SKIP() << "needs an X display with OpenGL";
+		GTEST_SKIP() << "needs an X display with OpenGL and Vulkan";
+	const GpuBackEnd backEnd = GetParam();
+	VulkanValidation validation;
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 	// The software back end then draws straight into the X server's image.
 	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-	// Video stays up for the whole test program, as in the other OpenGL core tests.
+	// Video stays up for the whole test program, as in the other GPU back-end tests.
 	ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
 	initCpuDispatch();
 	TempFolder folder;
@@ -106,22 +120,28 @@ TEST(OpenglCoreConformance, DrawsTheFrameAsTheSoftwareBackEndDoes)
 	std::vector<std::string> softwareFailures;
 	Image software = drawFrame(RENDERER_SOFTWARE, softwareFailures);
 	SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-	std::vector<std::string> coreFailures;
-	Image core = drawFrame(RENDERER_OPENGL_CORE, coreFailures);
+	std::vector<std::string> gpuFailures;
+	Image gpu = drawFrame(backEnd.rendererId, gpuFailures);
 	EXPECT_TRUE(softwareFailures.empty()) << "the software reference fails its own probes";
-	for(const std::string& failure : coreFailures)
+	for(const std::string& failure : gpuFailures)
 		ADD_FAILURE() << failure;
+	if(backEnd.rendererId == RENDERER_VULKAN)
+	{
+		EXPECT_TRUE(validation.layerLoaded()) << "the validation layer did not watch";
+	}
+	for(const std::string& message : validation.newMessages())
+		ADD_FAILURE() << message;
 	ASSERT_EQ(software.width, CONFORMANCE_WIDTH);
 	ASSERT_EQ(software.height, CONFORMANCE_HEIGHT);
-	ASSERT_EQ(core.width, CONFORMANCE_WIDTH);
-	ASSERT_EQ(core.height, CONFORMANCE_HEIGHT);
+	ASSERT_EQ(gpu.width, CONFORMANCE_WIDTH);
+	ASSERT_EQ(gpu.height, CONFORMANCE_HEIGHT);
 
 	// The light maps are clipped to these two rectangles. Both back ends interpolate the light
 	// linearly over the same triangles and multiply it into the same grey, but the GPU rounds its
 	// interpolated colours and the blend on its own terms, so a channel may end one level apart.
 	const Region lights[] = {{"plain light map", 0, 300, 190, 150}, {"smooth light map", 210, 300, 190, 150}};
 	for(const Region& light : lights)
-		EXPECT_LE(largestDifference(software, core, light), 1) << light.what;
+		EXPECT_LE(largestDifference(software, gpu, light), 1) << light.what;
 
 	// Where a picture is scaled with linear filtering the two back ends sample at different
 	// points: the software copy maps the corners of the source onto the corners of the
@@ -157,7 +177,7 @@ TEST(OpenglCoreConformance, DrawsTheFrameAsTheSoftwareBackEndDoes)
 						lowest = std::min(lowest, value);
 						highest = std::max(highest, value);
 					}
-				std::int32_t got = core.at(x, y)[channel];
+				std::int32_t got = gpu.at(x, y)[channel];
 				matched = matched && got >= lowest - 2 && got <= highest + 2;
 			}
 			if(!matched && mismatches++ < 10)
@@ -165,3 +185,7 @@ TEST(OpenglCoreConformance, DrawsTheFrameAsTheSoftwareBackEndDoes)
 		}
 	EXPECT_EQ(mismatches, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, GpuConformance,
+	::testing::Values(GpuBackEnd{"OpenglCore", RENDERER_OPENGL_CORE}, GpuBackEnd{"Vulkan", RENDERER_VULKAN}),
+	[](const ::testing::TestParamInfo<GpuBackEnd>& info) { return std::string(info.param.name); });
