@@ -12,15 +12,18 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <vector>
 
-// One in-game frame of the software back end at 1920 x 1080 on SDL's dummy video driver: the
-// background, 2,000 sprites into the game view, the game view scaled bilinearly (filter mode 1),
-// the light map and 300 glyphs. Its reference is a plain copy of one 1920 x 1080 frame of 32-bit
-// pixels: the counter copy_ratio is the frame's time over the copy's, both measured in this run.
+// One in-game frame at 1920 x 1080: the background, 2,000 sprites into the game view, the game
+// view scaled bilinearly (filter mode 1), the light map and 300 glyphs. The software back end draws
+// it on SDL's dummy video driver; the GPU back ends (OpenGL core, Vulkan) draw it into an X window,
+// so they need a display (Xvfb, where both run on Mesa's CPU rasterizers). The reference is a
+// plain copy of one 1920 x 1080 frame of 32-bit pixels: the counter copy_ratio is the frame's time
+// over the copy's, both measured in this run.
 
 namespace
 {
@@ -133,9 +136,9 @@ void drawInGameFrame(Surface& surface, const std::vector<std::uint8_t>& light, c
 	surface.endFrame();
 }
 
-void BM_SoftwareFrame(benchmark::State& state)
+void runFrameBenchmark(benchmark::State& state, std::uint8_t rendererId, const char* videoDriver)
 {
-	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDriver);
 	if(SDL_Init(SDL_INIT_VIDEO) != 0)
 	{
 		state.SkipWithError("no SDL video");
@@ -154,7 +157,7 @@ void BM_SoftwareFrame(benchmark::State& state)
 
 	g_engine.onWindowMinimized();
 	g_engine.onWindowResized(SCREEN_WIDTH, SCREEN_HEIGHT);
-	g_engine.setRendererId(RENDERER_SOFTWARE);
+	g_engine.setRendererId(rendererId);
 	g_engine.setAntialiasing(1);
 	if(g_engine.createSurface())
 	{
@@ -176,7 +179,7 @@ void BM_SoftwareFrame(benchmark::State& state)
 		state.counters["copy_ratio"] = frameSeconds / copySeconds;
 	}
 	else
-		state.SkipWithError("the software back end did not start");
+		state.SkipWithError("the back end did not start");
 
 	g_engine.shutdown();
 	g_spriteCatalog.setSource(savedSource);
@@ -184,7 +187,29 @@ void BM_SoftwareFrame(benchmark::State& state)
 	g_pictureCount = savedPictureCount;
 	SDL_Quit();
 }
+
+void BM_SoftwareFrame(benchmark::State& state)
+{
+	runFrameBenchmark(state, RENDERER_SOFTWARE, "dummy");
+}
 BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Argument: the renderer id of OpenGL core or of Vulkan.
+void BM_GpuFrame(benchmark::State& state)
+{
+	if(!std::getenv("DISPLAY"))
+	{
+		state.SkipWithError("needs an X display");
+		return;
+	}
+	state.SetLabel(state.range(0) == RENDERER_VULKAN ? "Vulkan" : "OpenGL Core");
+	runFrameBenchmark(state, std::uint8_t(state.range(0)), "x11");
+}
+BENCHMARK(BM_GpuFrame)
+	->Arg(RENDERER_OPENGL_CORE)
+	->Arg(RENDERER_VULKAN)
+	->Unit(benchmark::kMillisecond)
+	->UseRealTime();
 
 void BM_FullFrameCopy(benchmark::State& state)
 {
