@@ -219,8 +219,6 @@ bool SurfaceVulkan::createInstanceAndDevice()
 		// Without vkDestroyInstance the instance cannot be released; it is left to the loader.
 		if(!m_vk.vkDestroyInstance)
 			m_instance = VK_NULL_HANDLE;
-		if(!m_vk.vkDestroySurfaceKHR)
-			m_surface = VK_NULL_HANDLE;
 		return false;
 	}
 	if(SDL_Vulkan_CreateSurface(window, m_instance, &m_surface) != SDL_TRUE)

@@ -167,18 +167,19 @@ TEST_F(ProgramRun, StartsRunsAndEndsCleanlyOnAQuitRequest)
 		std::string preferenceFolder;
 		std::string errors;
 	};
-	// The dummy video driver has no OpenGL: on its way down the list of back ends the selector
-	// passes both OpenGL back ends, which say so in non-fatal boxes.
-	const std::string noOpenglWindow = "Quellmark Client - Error: OpenGL Legacy: Failed to create OpenGL window.\n"
-		"Quellmark Client - Error: OpenGL Core: Failed to create OpenGL window.\n";
+	// The dummy video driver has no OpenGL and no Vulkan: on its way down the list of back ends the
+	// selector passes both OpenGL back ends and the Vulkan one, which say so in non-fatal boxes.
+	const std::string noGpuWindow = "Quellmark Client - Error: OpenGL Legacy: Failed to create OpenGL window.\n"
+		"Quellmark Client - Error: OpenGL Core: Failed to create OpenGL window.\n"
+		"Quellmark Client - Error: Vulkan: Failed to create Vulkan window.\n";
 	const Case cases[] = {
-		{{}, {{"XDG_DATA_HOME", m_folder.file("data")}}, m_folder.file("data/Quellmark"), noOpenglWindow},
+		{{}, {{"XDG_DATA_HOME", m_folder.file("data")}}, m_folder.file("data/Quellmark"), noGpuWindow},
 		{{"-force-opengles", "-FORCE-D3D9", "-force-software"}, {{"XDG_DATA_HOME", m_folder.file("data")}},
 			m_folder.file("data/Quellmark"), ""},
 		// An empty XDG_DATA_HOME counts as unset: the folder goes below the home folder, not below
 		// the working folder.
 		{{}, {{"XDG_DATA_HOME", ""}, {"HOME", m_folder.file("home")}}, m_folder.file("home/.local/share/Quellmark"),
-			noOpenglWindow},
+			noGpuWindow},
 	};
 	for(const Case& c : cases)
 	{
