@@ -4,6 +4,7 @@
 #include "world/Creature.h"
 
 #include <algorithm>
+#include <utility>
 
 Game g_game;
 
@@ -35,8 +36,12 @@ void Game::setValidationTimer(std::uint32_t)
 {
 }
 
-void Game::setupFeatures(std::uint32_t, std::uint32_t)
+// Only the features that decide the layout of the data files, until the session's full table.
+void Game::setupFeatures(std::uint32_t protocolVersion, std::uint32_t)
 {
+	const std::pair<std::uint32_t, std::uint32_t> firstVersions[] = {{34, 960}, {53, 1050}, {57, 1057}, {71, 1100}};
+	for(const auto& [feature, firstVersion] : firstVersions)
+		setFeature(feature, protocolVersion >= firstVersion);
 }
 
 void Game::setFeature(std::uint32_t feature, bool on)

@@ -69,8 +69,7 @@ protected:
 
 std::string goldenPath()
 {
-	std::string source = __FILE__;
-	return source.substr(0, source.find_last_of('/') + 1) + "data/settings_golden.cfg";
+	return std::string(QUELLMARK_TESTS_SOURCE_DIR) + "/engine/data/settings_golden.cfg";
 }
 
 std::string skillBars(Engine& engine)
