@@ -521,7 +521,7 @@ SDL_Surface* SurfaceSoftware::loadColoredSpriteImage(std::uint64_t key, std::uin
 
 SDL_Surface* SurfaceSoftware::getSpriteImage(std::uint32_t spriteId)
 {
-	if(spriteId > g_spriteCatalog.getSpriteCount())
+	if(spriteId > g_spriteCount)
 		return nullptr;
 	SDL_Surface* image = m_sprites.find(spriteKey(spriteId));
 	return image ? image : loadSpriteImage(spriteKey(spriteId), spriteId);
@@ -530,7 +530,7 @@ SDL_Surface* SurfaceSoftware::getSpriteImage(std::uint32_t spriteId)
 SDL_Surface* SurfaceSoftware::getColoredSpriteImage(std::uint32_t baseId, std::uint32_t maskId,
 	std::uint32_t outfitColors)
 {
-	std::uint32_t spriteCount = g_spriteCatalog.getSpriteCount();
+	std::uint32_t spriteCount = g_spriteCount;
 	if(baseId > spriteCount || maskId > spriteCount)
 		return nullptr;
 	std::uint64_t key = coloredSpriteKey(baseId, outfitColors);

@@ -6,6 +6,8 @@
 #include "support/ConformanceFrame.h"
 #include "support/PreferenceFolder.h"
 #include "support/TempFolder.h"
+#include "support/TestSpriteFile.h"
+#include "world/SpriteCatalog.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -138,22 +140,6 @@ void expectConformance(Surface& surface)
 	for(const std::string& failure : checkConformanceFrame(surface))
 		ADD_FAILURE() << failure;
 }
-
-// Fails the sprite's first fetch, then serves it.
-class FlakySpriteSource : public SpriteSource
-{
-public:
-	explicit FlakySpriteSource(SpriteSource& inner) : m_inner(inner) {}
-	std::uint32_t getSpriteCount() const override { return m_inner.getSpriteCount(); }
-	std::uint8_t* getSpritePixels(std::uint32_t spriteId, bool bgra) override
-	{
-		return m_fetches++ == 0 ? nullptr : m_inner.getSpritePixels(spriteId, bgra);
-	}
-
-private:
-	SpriteSource& m_inner;
-	std::int32_t m_fetches = 0;
-};
 }
 
 TEST_F(SoftwareSurface, DrawsTheConformanceFrameIntoTheWindowSurface)
@@ -326,13 +312,14 @@ TEST_F(SoftwareSurface, RetriesASpriteWhoseFetchFailed)
 {
 	open();
 	ASSERT_FALSE(HasFatalFailure());
-	FlakySpriteSource flaky(*m_assets);
-	SpriteSource* saved = g_spriteCatalog.setSource(&flaky);
+	// Sprite 1 is counted but no source can serve it: nothing is drawn and nothing is cached.
+	g_spriteCatalog.unload();
+	g_spriteCount = 1;
 	m_surface->beginFrame();
 	m_surface->fillRect(0, 0, 64, 64, 0, 0, 0, 255);
 	m_surface->drawSprite(1, 0, 0);
 	EXPECT_EQ(pixelAt(24, 8), (std::vector<std::int32_t>{0, 0, 0}));
+	TestSpriteFile blue({solidSprite(Rgba{0, 0, 255, 255})});
 	m_surface->drawSprite(1, 0, 0);
 	EXPECT_EQ(pixelAt(24, 8), (std::vector<std::int32_t>{0, 0, 255}));
-	g_spriteCatalog.setSource(saved);
 }
