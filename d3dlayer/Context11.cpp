@@ -359,28 +359,6 @@ private:
 		return stage.linear ? sampleLinear(stage.texture, u, v) : samplePoint(stage.texture, u, v);
 	}
 
-	// The sharpen filter: the centre plus half the luma of its difference from the four diagonal
-	// neighbours one destination pixel away, limited to 0.05.
-	static Color4 sharpen(const PixelStage& stage, float u, float v)
-	{
-		const float* step = stage.step;
-		Color4 centre = sample(stage, u, v);
-		Color4 corners[4] = {sample(stage, u + step[0], v - step[1]), sample(stage, u - step[0], v - step[1]),
-			sample(stage, u + step[0], v + step[1]), sample(stage, u - step[0], v + step[1])};
-		float difference[3] = {centre.r, centre.g, centre.b};
-		for(const Color4& corner : corners)
-		{
-			difference[0] -= corner.r / 4.0f;
-			difference[1] -= corner.g / 4.0f;
-			difference[2] -= corner.b / 4.0f;
-		}
-		float luma = std::clamp(1.063f * difference[0] + 3.576f * difference[1] + 0.361f * difference[2] + 0.5f,
-			0.0f, 1.0f);
-		float added = luma * 0.1f - 0.05f;
-		return {std::clamp(centre.r + added, 0.0f, 1.0f), std::clamp(centre.g + added, 0.0f, 1.0f),
-			std::clamp(centre.b + added, 0.0f, 1.0f), 1.0f};
-	}
-
 	static void shadePixel(const PixelStage& stage, std::int32_t x, std::int32_t y, const float* attributes)
 	{
 		const float* color = attributes + ATTRIBUTE_COLOR;
@@ -391,7 +369,8 @@ private:
 			result = {texel.r * color[0], texel.g * color[1], texel.b * color[2], texel.a * color[3]};
 		}
 		else if(stage.program == SHADER_PROGRAM_SHARPEN)
-			result = sharpen(stage, attributes[ATTRIBUTE_U], attributes[ATTRIBUTE_V]);
+			result = sharpenSample([&](float u, float v) { return sample(stage, u, v); }, attributes[ATTRIBUTE_U],
+				attributes[ATTRIBUTE_V], stage.step);
 		const Color4 destination = stage.blend.enabled ? readTexel(stage.target, x, y) : Color4{0, 0, 0, 0};
 		writeTexel(stage.target, x, y, blendColors(stage.blend, result, destination), stage.blend.writeMask);
 	}

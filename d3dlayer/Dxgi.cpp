@@ -1,4 +1,5 @@
 #include "d3dlayer/Objects11.h"
+#include "d3dlayer/WindowPresenter.h"
 
 #include <SDL.h>
 
@@ -43,19 +44,8 @@ public:
 			control.nextPresentResult = 0;
 			return forced;
 		}
-		SDL_Surface* surface = SDL_GetWindowSurface(m_window);
-		if(!surface)
+		if(!presentToWindow(m_window, m_buffer->image()))
 			return DXGI_ERROR_DEVICE_REMOVED;
-		const D3D11_TEXTURE2D_DESC& desc = m_buffer->desc();
-		const std::int32_t width = std::min(std::int32_t(desc.Width), surface->w);
-		const std::int32_t height = std::min(std::int32_t(desc.Height), surface->h);
-		if(SDL_MUSTLOCK(surface))
-			SDL_LockSurface(surface);
-		SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, m_buffer->bytes(), std::int32_t(m_buffer->rowPitch()),
-			surface->format->format, surface->pixels, surface->pitch);
-		if(SDL_MUSTLOCK(surface))
-			SDL_UnlockSurface(surface);
-		SDL_UpdateWindowSurface(m_window);
 		return S_OK;
 	}
 

@@ -54,6 +54,24 @@ struct LayerControl
 	// Every present since the layer was loaded.
 	std::uint32_t presents = 0;
 
+	// Direct3D 9: the extended interface fails, the plain one too; the device's capabilities
+	// (0: the layer's own); a device lost until the test clears it, after which it waits for a
+	// reset; resets that fail. Default-pool textures alive block a reset, as on the real system.
+	bool failCreate9Ex = false;
+	bool failCreate9 = false;
+	std::uint32_t maxTextureWidth = 0;
+	std::uint32_t maxTextureHeight = 0;
+	std::uint32_t pixelShaderVersion = 0;
+	bool withoutSeparateAlpha = false;
+	bool deviceLost = false;
+	bool refuseReset = false;
+	std::uint32_t resets = 0;
+	// The presentation of the last device made or reset.
+	std::uint32_t presentationInterval = 0;
+	std::uint32_t backBufferCount = 0;
+	std::uint32_t swapEffect = 0;
+	std::uint32_t lastPresentFlags = 0;
+
 	// Back to a healthy layer with an empty log; the live-object count is left alone.
 	void reset()
 	{
@@ -66,6 +84,9 @@ struct LayerControl
 		texturesBeforeFailure = -1;
 		nextPresentResult = nextResizeResult = 0;
 		rowPitchPadding = 0;
+		failCreate9Ex = failCreate9 = false;
+		maxTextureWidth = maxTextureHeight = pixelShaderVersion = 0;
+		withoutSeparateAlpha = deviceLost = refuseReset = false;
 	}
 };
 

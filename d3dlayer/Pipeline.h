@@ -51,6 +51,28 @@ struct BlendSetup
 };
 Color4 blendColors(const BlendSetup& setup, const Color4& source, const Color4& destination);
 
+// The game view's sharpen filter at (u, v): the centre plus half the luma of its difference from
+// the four diagonal neighbours step away, limited to 0.05; alpha 1. sample(u, v) reads the texture.
+template<typename Sample>
+Color4 sharpenSample(Sample sample, float u, float v, const float* step)
+{
+	Color4 centre = sample(u, v);
+	Color4 corners[4] = {sample(u + step[0], v - step[1]), sample(u - step[0], v - step[1]),
+		sample(u + step[0], v + step[1]), sample(u - step[0], v + step[1])};
+	float difference[3] = {centre.r, centre.g, centre.b};
+	for(const Color4& corner : corners)
+	{
+		difference[0] -= corner.r / 4.0f;
+		difference[1] -= corner.g / 4.0f;
+		difference[2] -= corner.b / 4.0f;
+	}
+	float luma = std::clamp(1.063f * difference[0] + 3.576f * difference[1] + 0.361f * difference[2] + 0.5f, 0.0f,
+		1.0f);
+	float added = luma * 0.1f - 0.05f;
+	return {std::clamp(centre.r + added, 0.0f, 1.0f), std::clamp(centre.g + added, 0.0f, 1.0f),
+		std::clamp(centre.b + added, 0.0f, 1.0f), 1.0f};
+}
+
 // [SECTION] Rasterizer
 
 const std::int32_t RASTER_ATTRIBUTES = 6;
