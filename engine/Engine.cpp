@@ -170,6 +170,8 @@ void Engine::shutdown()
 	closeDialogs();
 	closeSidePanels();
 	deleteClosedWindows();
+	// The session's items go while the surface that may hold their pictures still exists.
+	g_game.reset();
 	m_surface.reset();
 	if(m_window)
 	{
