@@ -458,6 +458,8 @@ void SurfaceSoftware::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t
 		std::uint8_t character = std::uint8_t(text[i]);
 		switch(character)
 		{
+			case 0:
+				break;
 			case '\n':
 				penX = x;
 				penY += glyphHeight[0];
