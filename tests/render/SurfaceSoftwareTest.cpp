@@ -2,6 +2,7 @@
 #include "engine/Globals.h"
 #include "engine/Screenshots.h"
 #include "foundation/CpuDispatch.h"
+#include "foundation/MessageBox.h"
 #include "render/SurfaceSoftware.h"
 #include "support/ConformanceFrame.h"
 #include "support/PreferenceFolder.h"
@@ -23,6 +24,13 @@ extern char** environ;
 
 namespace
 {
+std::vector<std::string> g_messages;
+
+void recordMessage(const char*, const char* message)
+{
+	g_messages.push_back(message);
+}
+
 // A second virtual X server whose screen is 16 bits deep, so that the window surface is RGB565 and
 // the back end has to draw through its back buffer. DISPLAY points at it while it lives.
 class SixteenBitDisplay
@@ -218,6 +226,14 @@ TEST_F(SoftwareSurface, DrawsTheConformanceFrameThroughTheBackBufferOnASixteenBi
 	pixels.reset(m_surface->readScreenPixels(width, height, bgra));
 	EXPECT_EQ(width, 640);
 	EXPECT_EQ(height, 480);
+
+	// A back buffer that cannot be made is reported, as at the start.
+	g_messages.clear();
+	ErrorMessageSink previous = setErrorMessageSink(recordMessage);
+	m_surface->onResize(1 << 30, 1);
+	setErrorMessageSink(previous);
+	EXPECT_EQ(g_messages, std::vector<std::string>{"Software: Out of system memory."});
+	EXPECT_EQ(m_surface->readScreenPixels(width, height, bgra), nullptr);
 }
 
 TEST_F(SoftwareSurface, KeepsEachSkinRegionAtTheSizeOfItsFirstRequest)
