@@ -175,13 +175,13 @@ TEST_F(SoftwareSurface, DrawsTheConformanceFrameIntoTheWindowSurface)
 	expectConformance(*m_surface);
 }
 
-TEST_F(SoftwareSurface, AScreenshotOfTheFrameIsABitmapWithTheFramesColours)
+TEST_F(SoftwareSurface, AScreenshotIsABitmapOfTheNextFrameInItsColours)
 {
 	open();
 	ASSERT_FALSE(HasFatalFailure());
-	drawConformanceFrame(*m_surface, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT);
 	std::string path = m_folder.file("shot.bmp");
 	g_engine.saveScreenshot(SDL_strdup(path.c_str()), SCREENSHOT_KIND_BITMAP);
+	g_engine.renderFrame();
 	SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
 	ASSERT_NE(loaded, nullptr) << SDL_GetError();
 	// Red, green, blue, alpha bytes in memory, whatever layout the file has.
@@ -190,13 +190,13 @@ TEST_F(SoftwareSurface, AScreenshotOfTheFrameIsABitmapWithTheFramesColours)
 	ASSERT_NE(image, nullptr);
 	EXPECT_EQ(image->w, CONFORMANCE_WIDTH);
 	EXPECT_EQ(image->h, CONFORMANCE_HEIGHT);
-	for(const ConformanceProbe& probe : conformanceProbes(image->w, image->h))
+	for(std::int32_t y = 0; y < image->h; y += 37)
 	{
-		const std::uint8_t* pixel =
-			static_cast<const std::uint8_t*>(image->pixels) + probe.m_y * image->pitch + probe.m_x * 4;
-		const std::uint8_t expected[3] = {probe.m_red, probe.m_green, probe.m_blue};
-		for(int channel = 0; channel < 3; ++channel)
-			EXPECT_LE(std::abs(int(pixel[channel]) - int(expected[channel])), int(probe.m_tolerance)) << probe.m_what;
+		for(std::int32_t x = 0; x < image->w; x += 41)
+		{
+			const std::uint8_t* pixel = static_cast<const std::uint8_t*>(image->pixels) + y * image->pitch + x * 4;
+			EXPECT_EQ((std::vector<std::int32_t>{pixel[0], pixel[1], pixel[2]}), pixelAt(x, y)) << x << "," << y;
+		}
 	}
 	SDL_FreeSurface(image);
 }

@@ -269,6 +269,7 @@ Surface* openConformanceSurface(std::uint8_t rendererId)
 	g_engine.setRendererId(rendererId);
 	if(!g_engine.createSurface())
 		return nullptr;
+	g_engine.getSurface()->keepPresentedFrames(true);
 	return g_engine.getSurface().get();
 }
 
