@@ -32,7 +32,7 @@ configure_build() {
   for argument in "$@"; do
     case "$argument" in -DCMAKE_CXX_COMPILER=*) compiler="${argument#*=}" ;; esac
   done
-  compiler="$(command -v "${compiler:-c++}")"
+  compiler="$(command -v "${compiler:-${CXX:-c++}}")"
   local cache="$folder/CMakeCache.txt"
   if [ -f "$cache" ] && ! { grep -qx "CMAKE_GENERATOR:INTERNAL=Ninja" "$cache" &&
       grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$compiler" "$cache"; }; then
