@@ -595,7 +595,9 @@ TEST_F(OpenglCoreTest, TextOfSpacesAndLineFeedsAddsNoQuad)
 
 TEST_F(OpenglCoreTest, ReadsTheScreenTopRowFirstInBlueGreenRedOrder)
 {
-	// An odd height: the middle row stays where it is when the rows are turned over.
+	// An odd height: the middle row stays where it is when the rows are turned over. A maximised
+	// window would keep its earlier size.
+	g_engine.onWindowRestored();
 	g_engine.onWindowResized(800, 601);
 	ASSERT_TRUE(openSurface());
 	SDL_Window* window = g_engine.getWindow();
@@ -606,8 +608,8 @@ TEST_F(OpenglCoreTest, ReadsTheScreenTopRowFirstInBlueGreenRedOrder)
 	Screen screen = endFrame();
 	ASSERT_TRUE(screen.pixels);
 	EXPECT_TRUE(screen.bgra);
-	EXPECT_EQ(screen.width, 800);
-	EXPECT_EQ(screen.height, 601);
+	ASSERT_EQ(screen.width, 800);
+	ASSERT_EQ(screen.height, 601);
 	EXPECT_TRUE(near(screen.at(5, 0), {255, 0, 0}, 0));
 	EXPECT_TRUE(near(screen.at(5, 1), {0, 0, 0}, 0));
 	EXPECT_TRUE(near(screen.at(5, 300), {0, 255, 0}, 0));
