@@ -248,9 +248,9 @@ TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 	EXPECT_EQ(g_engine.getRendererId(), RENDERER_SOFTWARE);
 	EXPECT_STREQ(g_engine.getSurface()->getEngineName(), "Software");
 	EXPECT_EQ(g_messages,
-		(std::vector<std::string>{"Quellmark Client - Error: OpenGL Legacy: Failed to create OpenGL window.",
+		(std::vector<std::string>{"Quellmark Client - Error: Direct3D9: Failed to create Direct3D9 interface.",
+			"Quellmark Client - Error: OpenGL Legacy: Failed to create OpenGL window.",
 			"Quellmark Client - Error: OpenGL Core: Failed to create OpenGL window.",
-			"Quellmark Client - Error: Direct3D9: Failed to create Direct3D9 interface.",
 			"Quellmark Client - Error: Direct3D11: Failed to create Direct3D11 interface."}));
 	std::vector<std::string> lines;
 	for(const ConsoleMessage& line : DebugLog::getLines())
