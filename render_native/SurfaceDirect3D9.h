@@ -5,6 +5,7 @@
 #include "render/GpuCacheDevice.h"
 #include "render/QuadBatch.h"
 #include "render/SpriteAtlas.h"
+#include "render/TexturedQuads.h"
 #include "render/Surface.h"
 
 #include <cstdint>
@@ -143,6 +144,7 @@ private:
 	void endLightMap();
 
 	const Direct3D9Texture* loadPictureTexture(std::uint16_t sheet, bool linear);
+	BatchTexture batchTexture(const Direct3D9Texture& texture) const;
 	void addTextureQuad(const Direct3D9Texture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
 		float srcY, float srcW, float srcH, VertexColor color);
 

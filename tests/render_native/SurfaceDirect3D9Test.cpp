@@ -228,6 +228,10 @@ TEST_F(Direct3D9Test, AFailedResetDrawsNothingUntilALaterResetSucceeds)
 		EXPECT_FALSE(readScreen().pixels);
 	}
 	EXPECT_EQ(m_layer->presents, presents);
+	// A new sprite store meanwhile makes no page on the unusable device, and ends nothing.
+	m_surface->flushCaches();
+	EXPECT_TRUE(g_direct3DExits.empty());
+	EXPECT_TRUE(g_direct3DMessages.empty());
 	m_layer->refuseReset = false;
 	Screen screen = drawRedFrame();
 	ASSERT_TRUE(screen.pixels);
