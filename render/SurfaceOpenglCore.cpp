@@ -62,7 +62,7 @@ VertexColor makeColor(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::ui
 SpritePixelSource engineSpritePixelSource()
 {
 	SpritePixelSource source;
-	source.spriteCount = [] { return g_spriteCatalog.getSpriteCount(); };
+	source.spriteCount = [] { return g_spriteCount; };
 	source.loadSprite = [](std::uint32_t spriteId) { return Engine::loadSprite(spriteId, true); };
 	source.loadColoredSprite = [](std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors) {
 		return Engine::loadColoredSprite(baseId, maskId, outfitColors, true);
@@ -528,6 +528,14 @@ void SurfaceOpenglCore::beginFrame()
 void SurfaceOpenglCore::endFrame()
 {
 	m_batch.flush();
+	std::int32_t width = 0;
+	std::int32_t height = 0;
+	if(m_keptFrame.wanted)
+	{
+		SDL_GL_GetDrawableSize(g_engine.getWindow(), &width, &height);
+		bindTarget(nullptr, g_engine.getWindowWidth(), g_engine.getWindowHeight());
+	}
+	keepFrame(m_gl, m_keptFrame, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV);
 	SDL_GL_SwapWindow(g_engine.getWindow());
 }
 
@@ -553,48 +561,8 @@ void SurfaceOpenglCore::resetClipRect()
 
 std::uint8_t* SurfaceOpenglCore::readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra)
 {
-	if(!m_context || SDL_GL_GetCurrentContext() != m_context)
-		return nullptr;
-	std::int32_t drawableWidth = 0;
-	std::int32_t drawableHeight = 0;
-	SDL_GL_GetDrawableSize(g_engine.getWindow(), &drawableWidth, &drawableHeight);
-	width = drawableWidth;
-	height = drawableHeight;
-	clearOpenglErrors(m_gl);
-	const std::size_t rowBytes = std::size_t(width) * 4;
-	auto* pixels = static_cast<std::uint8_t*>(SDL_malloc(rowBytes * std::size_t(height)));
-	if(!pixels)
-		return nullptr;
-	m_gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-	m_gl.glPixelStorei(GL_PACK_ROW_LENGTH, width);
-	m_gl.glFinish();
-	// After the swap the back buffer still holds the frame just presented (checked on Mesa), so a
-	// read between frames returns what the player sees.
-	m_gl.glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
-	if(m_gl.glGetError() != GL_NO_ERROR)
-	{
-		SDL_free(pixels);
-		return nullptr;
-	}
-
-	// GL reads the bottom row first; with an odd height the middle row stays where it is.
-	std::uint8_t* spare = static_cast<std::uint8_t*>(SDL_malloc(rowBytes));
-	if(!spare)
-	{
-		SDL_free(pixels);
-		return nullptr;
-	}
-	for(std::int32_t row = 0; row < height / 2; ++row)
-	{
-		std::uint8_t* top = pixels + std::size_t(row) * rowBytes;
-		std::uint8_t* bottom = pixels + std::size_t(height - 1 - row) * rowBytes;
-		g_cpuDispatch.copyMemory(spare, top, rowBytes);
-		g_cpuDispatch.copyMemory(top, bottom, rowBytes);
-		g_cpuDispatch.copyMemory(bottom, spare, rowBytes);
-	}
-	SDL_free(spare);
 	bgra = true;
-	return pixels;
+	return copyKeptFrame(m_keptFrame, width, height);
 }
 
 // [SECTION] Game view
