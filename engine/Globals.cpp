@@ -8,6 +8,8 @@ std::string g_preferencePath;
 std::string g_automapFolder;
 std::string g_pictureFile;
 std::uint32_t g_pictureSignature = 0;
+std::uint32_t g_thingTypeSignature = 0;
+std::uint32_t g_spriteSignature = 0;
 std::uint16_t g_pictureCount = 0;
 Connection* g_connection = nullptr;
 std::uint32_t g_pingMs = 0;
