@@ -112,6 +112,7 @@ bool startUp(int argc, char** argv)
 void shutDown()
 {
 	g_engine.closeConnection();
+	g_httpManager.shutdown();
 	g_engine.shutdown();
 	curl_global_cleanup();
 	SDL_Quit();
