@@ -1,5 +1,8 @@
 #include "render/ShadedTriangle.h"
 
+#include <algorithm>
+#include <vector>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -111,6 +114,14 @@ struct PlainLanes
 		}
 		return result;
 	}
+
+	// Two neighbouring pixels at the steps t[0] and t[1] along a span from left.
+	static void modulatePair(std::uint32_t* pixels, const Colour& left, const Colour& difference, const float* t,
+	                         const RasterImage& image)
+	{
+		pixels[0] = modulate(pixels[0], step(left, difference, t[0]), image);
+		pixels[1] = modulate(pixels[1], step(left, difference, t[1]), image);
+	}
 };
 
 #if defined(__x86_64__)
@@ -152,19 +163,89 @@ struct VectorLanes
 		std::uint32_t result = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(products, products)));
 		return (result & image.m_colourMask) | image.m_alphaMask;
 	}
+
+	// modulate for two neighbouring pixels at the steps t[0] and t[1] along a span from left, with one
+	// pass of the integer steps for both.
+	static void modulatePair(std::uint32_t* pixels, const Colour& left, const Colour& difference, const float* t,
+	                         const RasterImage& image)
+	{
+		const __m128 scale = _mm_set1_ps(255.0f);
+		__m128i firstLevels = _mm_cvttps_epi32(_mm_mul_ps(step(left, difference, t[0]).m_lanes, scale));
+		__m128i secondLevels = _mm_cvttps_epi32(_mm_mul_ps(step(left, difference, t[1]).m_lanes, scale));
+		__m128i levels = _mm_packs_epi32(firstLevels, secondLevels);
+		__m128i values =
+		    _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels)), _mm_setzero_si128());
+		__m128i products = _mm_srli_epi16(_mm_mullo_epi16(levels, values), 8);
+		__m128i result = _mm_packus_epi16(products, products);
+		result = _mm_or_si128(_mm_and_si128(result, _mm_set1_epi32(std::int32_t(image.m_colourMask))),
+		                      _mm_set1_epi32(std::int32_t(image.m_alphaMask)));
+		_mm_storel_epi64(reinterpret_cast<__m128i*>(pixels), result);
+	}
 };
 #endif
+
+// Where along a span each pixel lies: 0, dt, dt + dt and so on with dt = 1 / width, added up in
+// float pixel by pixel. Kept for every width up to TABLED_SPAN_WIDTH, which spares a span that
+// chain of dependent additions and lets it start at the clip rectangle.
+class SpanSteps
+{
+public:
+	static const std::int32_t TABLED_SPAN_WIDTH = 256;
+
+	SpanSteps() : m_steps(std::size_t(TABLED_SPAN_WIDTH) * (TABLED_SPAN_WIDTH + 1) / 2)
+	{
+		for(std::int32_t width = 1; width <= TABLED_SPAN_WIDTH; ++width)
+		{
+			float* steps = &m_steps[start(width)];
+			float dt = 1.0f / float(width);
+			float t = 0.0f;
+			for(std::int32_t pixel = 0; pixel < width; ++pixel, t += dt)
+				steps[pixel] = t;
+		}
+	}
+
+	// Null above TABLED_SPAN_WIDTH.
+	const float* forWidth(std::int32_t width) const
+	{
+		return width <= TABLED_SPAN_WIDTH ? &m_steps[start(width)] : nullptr;
+	}
+
+private:
+	static std::size_t start(std::int32_t width) { return std::size_t(width) * std::size_t(width - 1) / 2; }
+
+	std::vector<float> m_steps;
+};
+
+const SpanSteps& spanSteps()
+{
+	static const SpanSteps steps;
+	return steps;
+}
 
 template <class Lanes>
 void modulateSpan(const RasterImage& target, std::int32_t y, const ShadedSpan<typename Lanes::Colour>& span)
 {
-	if(span.m_leftX == span.m_rightX)
+	const std::int32_t width = span.m_rightX - span.m_leftX;
+	if(width == 0)
 		return;
 	// A local copy, which the pixel stores cannot alias, keeps the format and the clip in registers.
 	const RasterImage image = target;
 	std::uint32_t* row = image.row(y);
 	typename Lanes::Colour difference = Lanes::difference(span.m_leftColour, span.m_rightColour);
-	float dt = 1.0f / float(span.m_rightX - span.m_leftX);
+	const float* steps = spanSteps().forWidth(width);
+	if(steps)
+	{
+		const std::int32_t first = std::max(span.m_leftX, image.m_clip.x);
+		const std::int32_t end = std::min(span.m_rightX, image.m_clip.x + image.m_clip.w);
+		std::int32_t x = first;
+		for(; x + 1 < end; x += 2)
+			Lanes::modulatePair(row + x, span.m_leftColour, difference, steps + (x - span.m_leftX), image);
+		if(x < end)
+			row[x] = Lanes::modulate(row[x], Lanes::step(span.m_leftColour, difference, steps[x - span.m_leftX]),
+			                         image);
+		return;
+	}
+	float dt = 1.0f / float(width);
 	float t = 0.0f;
 	for(std::int32_t x = span.m_leftX; x < span.m_rightX; ++x, t += dt)
 	{
