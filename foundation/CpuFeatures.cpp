@@ -1,7 +1,5 @@
 #include "foundation/CpuFeatures.h"
 
-#include "engine/Globals.h"
-
 #include <SDL.h>
 #include <cstdint>
 #include <cstring>
@@ -73,8 +71,9 @@ void tidyCpuBrandString(char brand[CPU_BRAND_LENGTH])
 
 const char* getCpuBrandString()
 {
-	char* brand = g_formatBuffer;
-	std::memset(brand, 0, CPU_BRAND_LENGTH);
+	// One byte more than the brand, so that the text always ends.
+	static char brand[CPU_BRAND_LENGTH + 1];
+	std::memset(brand, 0, sizeof(brand));
 	// The three brand leaves exist when the highest extended leaf (compared as a signed number, as
 	// the extended leaves all have the top bit set) reaches them.
 	const std::int32_t highest = std::int32_t(cpuid(0x80000000u).eax);

@@ -14,7 +14,7 @@ bool cpuHasAvx512BwVnni();
 
 const std::size_t CPU_BRAND_LENGTH = 48;
 
-// The processor's brand string in g_formatBuffer, cut at its first at sign (which drops the clock
+// The processor's brand string in a buffer of its own (the next call overwrites it), cut at its first at sign (which drops the clock
 // rate some makers append) or else without trailing blanks.
 const char* getCpuBrandString();
 
