@@ -8,7 +8,8 @@
 
 // The layout arithmetic of texts and tiled pictures that the GPU back ends share.
 
-// Walks the characters text[begin, end) of a picture font: 10 starts a new line, 13 returns to
+// Walks the characters text[begin, end) of a picture font: 0 has no glyph and takes no room (entry
+// 0 of the tables holds the font's metrics), 10 starts a new line, 13 returns to
 // the line's start, 14 r g b sets the colour until 15 restores baseColor, 32 advances by the
 // space's width. Every other character is handed to drawGlyph(penX, penY, character, color).
 // glyphX[0] is the font's spacing and glyphHeight[0] its line height.
@@ -26,6 +27,8 @@ void layoutText(const char* text, std::size_t begin, std::size_t end, std::int32
 		std::uint8_t character = std::uint8_t(text[position]);
 		switch(character)
 		{
+			case 0:
+				break;
 			case 10:
 				penX = x;
 				penY += glyphHeight[0];

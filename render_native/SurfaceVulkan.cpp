@@ -72,7 +72,7 @@ const std::uint8_t* lightSample(const std::uint8_t* light, std::int32_t row, std
 SpritePixelSource engineSpritePixelSource()
 {
 	SpritePixelSource source;
-	source.spriteCount = [] { return g_spriteCatalog.getSpriteCount(); };
+	source.spriteCount = [] { return g_spriteCount; };
 	source.loadSprite = [](std::uint32_t spriteId) { return Engine::loadSprite(spriteId, true); };
 	source.loadColoredSprite = [](std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors) {
 		return Engine::loadColoredSprite(baseId, maskId, outfitColors, true);
@@ -1390,7 +1390,8 @@ void SurfaceVulkan::endFrame()
 	m_batch.flush();
 	endRenderPass();
 	const std::int32_t frame = m_currentFrame;
-	if(m_screenCopySupported)
+	const bool keepFrame = m_keepFrames && m_screenCopySupported;
+	if(keepFrame)
 		recordScreenCopy();
 	m_vk.vkEndCommandBuffer(m_commandBuffers[frame]);
 	m_recording = false;
@@ -1420,8 +1421,7 @@ void SurfaceVulkan::endFrame()
 	submitInfo.signalSemaphoreCount = 1;
 	submitInfo.pSignalSemaphores = &m_renderFinished[frame];
 	m_vk.vkQueueSubmit(m_graphicsQueue, 1, &submitInfo, m_inFlight[frame]);
-	if(m_screenCopySupported)
-		m_lastScreenCopy = frame;
+	m_lastScreenCopy = keepFrame ? frame : -1;
 
 	VkPresentInfoKHR presentInfo = {};
 	presentInfo.sType = VK_STRUCTURE_TYPE_PRESENT_INFO_KHR;

@@ -44,6 +44,7 @@ public:
 	void onResize(std::int32_t width, std::int32_t height) override;
 	void flushCaches() override;
 	std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) override;
+	void keepPresentedFrames(bool keep) override { m_keepFrames = keep; }
 
 	void beginFrame() override;
 	void endFrame() override;
@@ -200,9 +201,11 @@ private:
 	VkPipeline m_pipelines[2][PIPELINE_COUNT] = {};
 	bool m_separateTargetPipelines = false;
 	bool m_sharpenAvailable = false;
-	// Per frame index: the screen as that frame left it, copied before presenting, for screenshots.
+	// Per frame index: the screen as that frame left it, copied before presenting while frames are
+	// kept for screenshots; the last frame presented has a copy only when it was kept.
 	VulkanBuffer m_screenCopies[FRAMES_IN_FLIGHT];
 	std::int32_t m_lastScreenCopy = -1;
+	bool m_keepFrames = false;
 
 	VulkanBuffer m_stagingBuffers[FRAMES_IN_FLIGHT];
 	VulkanBuffer m_vertexBuffers[FRAMES_IN_FLIGHT];

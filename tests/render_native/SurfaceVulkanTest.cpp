@@ -7,8 +7,8 @@
 #include "support/LoadedLibraries.h"
 #include "support/PreferenceFolder.h"
 #include "support/TempFolder.h"
+#include "support/TestSpriteFile.h"
 #include "support/VulkanValidation.h"
-#include "world/SpriteCatalog.h"
 
 #include <SDL.h>
 #include <SDL_vulkan.h>
@@ -211,25 +211,17 @@ void recordMessage(const char*, const char* message)
 }
 
 // Sprite n is opaque red n, green 255 - n, blue 100, left half only; the right half is transparent.
-class NumberedSprites : public SpriteSource
+std::vector<Canvas> numberedSprites()
 {
-public:
-	std::uint32_t getSpriteCount() const override { return 4000; }
-	std::uint8_t* getSpritePixels(std::uint32_t spriteId, bool bgra) override
+	std::vector<Canvas> sprites;
+	for(std::int32_t id = 1; id <= 400; ++id)
 	{
-		auto* pixels = static_cast<std::uint8_t*>(SDL_calloc(32 * 32, 4));
-		for(std::int32_t y = 0; y < 32; ++y)
-			for(std::int32_t x = 0; x < 16; ++x)
-			{
-				std::uint8_t* pixel = pixels + (y * 32 + x) * 4;
-				pixel[bgra ? 2 : 0] = std::uint8_t(spriteId);
-				pixel[1] = std::uint8_t(255 - spriteId);
-				pixel[bgra ? 0 : 2] = 100;
-				pixel[3] = 255;
-			}
-		return pixels;
+		Canvas sprite(32, 32);
+		sprite.fill(0, 0, 16, 32, Rgba{std::uint8_t(id), std::uint8_t(255 - id), 100, 255});
+		sprites.push_back(sprite);
 	}
-};
+	return sprites;
+}
 
 struct Pixel
 {
@@ -274,7 +266,7 @@ protected:
 		m_previousSink = setErrorMessageSink(recordMessage);
 		m_previousSource = setVulkanProcAddrSource(wrappingSource);
 		m_assets = std::make_unique<ConformanceAssets>(m_folder.path());
-		m_previousSprites = g_spriteCatalog.setSource(&m_sprites);
+		m_sprites = std::make_unique<TestSpriteFile>(numberedSprites());
 		g_running = true;
 		m_opened = true;
 	}
@@ -286,7 +278,7 @@ protected:
 		g_engine.setAntialiasing(0);
 		g_engine.setSharpening(false);
 		g_engine.shutdown();
-		g_spriteCatalog.setSource(m_previousSprites);
+		m_sprites.reset();
 		m_assets.reset();
 		setVulkanProcAddrSource(m_previousSource);
 		setErrorMessageSink(m_previousSink);
@@ -335,8 +327,7 @@ protected:
 	PreferenceFolder m_preferences;
 	TempFolder m_folder;
 	std::unique_ptr<ConformanceAssets> m_assets;
-	NumberedSprites m_sprites;
-	SpriteSource* m_previousSprites = nullptr;
+	std::unique_ptr<TestSpriteFile> m_sprites;
 	Surface* m_surface = nullptr;
 	ErrorMessageSink m_previousSink = nullptr;
 	VulkanProcAddrSource m_previousSource = nullptr;
