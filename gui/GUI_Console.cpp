@@ -28,7 +28,7 @@ struct GUI_Console::WrapContext
 };
 
 GUI_Console::GUI_Console(const Rect& rect, std::int32_t elementId)
-	: ScrollingRows<GUI_SelectableText>(std::string())
+	: ScrollingText<GUI_SelectableText>(std::string())
 {
 	setRect(rect);
 	m_id = elementId;
@@ -278,18 +278,10 @@ void GUI_Console::onKeyDown(const SDL_KeyboardEvent& event)
 		setClipboardTextLatin1(selectedText().c_str());
 }
 
-void GUI_Console::pressRows(std::int32_t x, std::int32_t y)
+std::uint32_t GUI_Console::positionUnder(std::int32_t x, std::int32_t y)
 {
 	refresh();
-	startDrag(positionAt(x, y));
-}
-
-void GUI_Console::dragRows(std::int32_t x, std::int32_t y)
-{
-	if(!m_dragging)
-		return;
-	refresh();
-	dragTo(positionAt(x, y));
+	return positionAt(x, y);
 }
 
 void GUI_Console::deactivate()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/GUI_SelectableText.h"
-#include "gui/ScrollingRows.h"
+#include "gui/ScrollingText.h"
 
 #include <cstdint>
 #include <ctime>
@@ -48,7 +48,7 @@ struct ConsoleLine
 // Additions only mark work: the next render (or the next key or pointer event) wraps just the new
 // messages and shifts the lines of the old ones; a full rebuild happens only at construction, on
 // a new size, after clear and when the time-stamp or level option changes.
-class GUI_Console : public ScrollingRows<GUI_SelectableText>
+class GUI_Console : public ScrollingText<GUI_SelectableText>
 {
 public:
 	GUI_Console(const Rect& rect, std::int32_t elementId);
@@ -75,9 +75,7 @@ public:
 	void render() override;
 
 protected:
-	void pressRows(std::int32_t x, std::int32_t y) override;
-	void dragRows(std::int32_t x, std::int32_t y) override;
-	void releaseRows() override { m_dragging = false; }
+	std::uint32_t positionUnder(std::int32_t x, std::int32_t y) override;
 
 private:
 	struct WrapContext;

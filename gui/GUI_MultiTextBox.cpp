@@ -23,7 +23,7 @@ bool keptByInsertion(std::uint8_t byte)
 
 GUI_MultiTextBox::GUI_MultiTextBox(const Rect& rect, bool editable, const std::string& text, std::int32_t elementId,
 	std::uint8_t red, std::uint8_t green, std::uint8_t blue)
-	: ScrollingRows<GUI_EditableText>(text), m_red(red), m_green(green), m_blue(blue), m_editable(editable)
+	: ScrollingText<GUI_EditableText>(text), m_red(red), m_green(green), m_blue(blue), m_editable(editable)
 {
 	setRect(rect);
 	m_id = elementId;
@@ -271,18 +271,10 @@ void GUI_MultiTextBox::onKeyDown(const SDL_KeyboardEvent& event)
 	}
 }
 
-void GUI_MultiTextBox::pressRows(std::int32_t x, std::int32_t y)
+std::uint32_t GUI_MultiTextBox::positionUnder(std::int32_t x, std::int32_t y)
 {
 	refreshLines();
-	startDrag(positionAt(x, y));
-}
-
-void GUI_MultiTextBox::dragRows(std::int32_t x, std::int32_t y)
-{
-	if(!m_dragging)
-		return;
-	refreshLines();
-	dragTo(positionAt(x, y));
+	return positionAt(x, y);
 }
 
 void GUI_MultiTextBox::render()

@@ -2,7 +2,7 @@
 
 #include "foundation/UserEvents.h"
 #include "gui/GUI_EditableText.h"
-#include "gui/ScrollingRows.h"
+#include "gui/ScrollingText.h"
 
 #include <cstdint>
 #include <string>
@@ -25,7 +25,7 @@ struct MultiLine
 //
 // The lines follow a change of the text lazily: at the next render, or before the next key or
 // pointer event needs them.
-class GUI_MultiTextBox : public ScrollingRows<GUI_EditableText>
+class GUI_MultiTextBox : public ScrollingText<GUI_EditableText>
 {
 public:
 	GUI_MultiTextBox(const Rect& rect, bool editable, const std::string& text, std::int32_t elementId,
@@ -64,9 +64,7 @@ public:
 	void render() override;
 
 protected:
-	void pressRows(std::int32_t x, std::int32_t y) override;
-	void dragRows(std::int32_t x, std::int32_t y) override;
-	void releaseRows() override { m_dragging = false; }
+	std::uint32_t positionUnder(std::int32_t x, std::int32_t y) override;
 
 private:
 	static std::uint32_t addLine(void* context, bool splitInsideWord, size_t start, size_t length);
