@@ -53,6 +53,13 @@ bool cpuHasSsse3()
 	return bitSet(cpuid(1).ecx, 9);
 }
 
+bool cpuHasAvx512BwVnni()
+{
+	// SDL's AVX-512 test includes the system's saving of the registers.
+	const CpuidResult features = cpuid(7);
+	return SDL_HasAVX512F() && bitSet(features.ebx, 30) && bitSet(features.ecx, 11);
+}
+
 void tidyCpuBrandString(char brand[CPU_BRAND_LENGTH])
 {
 	for(std::size_t i = CPU_BRAND_LENGTH - 1; i > 0; --i)

@@ -8,6 +8,9 @@ bool cpuHasFma3();
 bool cpuHasFma4();
 bool cpuHasXop();
 bool cpuHasSsse3();
+// AVX-512 byte and word instructions and the byte multiply-adds (VNNI), with the system saving the
+// 512-bit registers.
+bool cpuHasAvx512BwVnni();
 
 const std::size_t CPU_BRAND_LENGTH = 48;
 

@@ -46,6 +46,8 @@ public:
 	void placeOnScreen(std::int32_t screenWidth, std::int32_t screenHeight);
 	bool containsPoint(std::int32_t x, std::int32_t y) const { return m_rect.contains(x, y); }
 	std::int32_t getDialogType() const { return m_dialogType; }
+	const std::string& getTitle() const { return m_title; }
+	const std::vector<GUI_Element*>& getChildren() const { return m_children; }
 
 	void onKeyDown(const SDL_KeyboardEvent& event);
 	void onKeyUp(const SDL_KeyboardEvent& event);

@@ -142,7 +142,7 @@ BatchVertex makeVertex(float x, float y, float u, float v, VertexColor color)
 SurfaceOpengl::SurfaceOpengl() :
 	m_batch(*this, 1),
 	m_atlas(*this, m_batch, ENGINE_NAME,
-		{[] { return g_spriteCatalog.getSpriteCount(); },
+		{[] { return g_spriteCount; },
 			[](std::uint32_t spriteId) { return Engine::loadSprite(spriteId, false); },
 			[](std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors) {
 				return Engine::loadColoredSprite(baseId, maskId, outfitColors, false);

@@ -121,6 +121,10 @@ SurfaceSoftware::~SurfaceSoftware()
 
 bool SurfaceSoftware::createDevice()
 {
+	// Otherwise SDL may present the window surface through an OpenGL texture, which on a machine
+	// without a GPU costs more than drawing the frame. SDL reads the hint when it makes the first
+	// window surface.
+	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 	SDL_Surface* screen = SDL_GetWindowSurface(g_engine.getWindow());
 	if(!screen)
 	{
@@ -522,7 +526,7 @@ SDL_Surface* SurfaceSoftware::loadColoredSpriteImage(std::uint64_t key, std::uin
 
 SDL_Surface* SurfaceSoftware::getSpriteImage(std::uint32_t spriteId)
 {
-	if(spriteId > g_spriteCatalog.getSpriteCount())
+	if(spriteId > g_spriteCount)
 		return nullptr;
 	SDL_Surface* image = m_sprites.find(spriteKey(spriteId));
 	return image ? image : loadSpriteImage(spriteKey(spriteId), spriteId);
@@ -531,7 +535,7 @@ SDL_Surface* SurfaceSoftware::getSpriteImage(std::uint32_t spriteId)
 SDL_Surface* SurfaceSoftware::getColoredSpriteImage(std::uint32_t baseId, std::uint32_t maskId,
 	std::uint32_t outfitColors)
 {
-	std::uint32_t spriteCount = g_spriteCatalog.getSpriteCount();
+	std::uint32_t spriteCount = g_spriteCount;
 	if(baseId > spriteCount || maskId > spriteCount)
 		return nullptr;
 	std::uint64_t key = coloredSpriteKey(baseId, outfitColors);

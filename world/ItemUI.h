@@ -17,6 +17,8 @@ struct ItemUI
 
 	std::uint16_t getId() const { return m_id; }
 	const Position& getPosition() const { return m_position; }
+	// Where the item is shown, in the inventory or container form.
+	void setPosition(const Position& position) { m_position = position; }
 	std::uint16_t getCount() const { return m_count; }
 	const ThingType* getThingType() const { return m_type; }
 

@@ -176,7 +176,7 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 {
 	engine().setHotkeyText(13, "exura");
 	g_game.sendFollow(m_player);
-	g_game.setFeature(GAME_FEATURE_MOUNTS, true);
+	g_game.enableFeature(FeatureMounts);
 	// Actions the default table leaves without a key act when a binding names them.
 	engine().addKeyBinding(0, SDLK_F13, 0, 83);
 	engine().addKeyBinding(0, SDLK_F14, 0, 86);

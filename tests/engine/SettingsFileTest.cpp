@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -67,10 +68,12 @@ protected:
 	PreferenceFolder m_preferences;
 };
 
+// The golden file lives in the checkout's test folder, which ctest names; a program started by hand
+// from the checkout finds it too.
 std::string goldenPath()
 {
-	std::string source = __FILE__;
-	return source.substr(0, source.find_last_of('/') + 1) + "data/settings_golden.cfg";
+	const char* tests = std::getenv("QUELLMARK_TEST_SOURCE_DIR");
+	return std::string(tests ? tests : "tests") + "/engine/data/settings_golden.cfg";
 }
 
 std::string skillBars(Engine& engine)

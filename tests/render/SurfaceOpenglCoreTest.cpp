@@ -11,7 +11,7 @@
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
 #include "tools/make_assets/PictureWriter.h"
-#include "world/SpriteCatalog.h"
+#include "support/TestSpriteFile.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -248,25 +248,17 @@ struct Glyphs
 };
 
 // Sprite n is opaque red n, green 2n, blue 3n, left half only; the right half is transparent.
-class StripeSprites : public SpriteSource
+std::vector<Canvas> stripeSprites()
 {
-public:
-	std::uint32_t getSpriteCount() const override { return 20; }
-	std::uint8_t* getSpritePixels(std::uint32_t spriteId, bool bgra) override
+	std::vector<Canvas> sprites;
+	for(std::uint32_t spriteId = 1; spriteId <= 20; ++spriteId)
 	{
-		auto* pixels = static_cast<std::uint8_t*>(SDL_calloc(32 * 32, 4));
-		for(std::int32_t y = 0; y < 32; ++y)
-			for(std::int32_t x = 0; x < 16; ++x)
-			{
-				std::uint8_t* pixel = pixels + (y * 32 + x) * 4;
-				pixel[bgra ? 2 : 0] = std::uint8_t(spriteId);
-				pixel[1] = std::uint8_t(spriteId * 2);
-				pixel[bgra ? 0 : 2] = std::uint8_t(spriteId * 3);
-				pixel[3] = 255;
-			}
-		return pixels;
+		Canvas sprite(32, 32);
+		sprite.fill(0, 0, 16, 32, Rgba{std::uint8_t(spriteId), std::uint8_t(spriteId * 2), std::uint8_t(spriteId * 3), 255});
+		sprites.push_back(sprite);
 	}
-};
+	return sprites;
+}
 
 // The demo pictures, which the engine's window needs for its fonts, and after them the test's
 // font sheet: a white 8 x 8 glyph block at (0, 0).
@@ -603,7 +595,9 @@ TEST_F(OpenglCoreTest, TextOfSpacesAndLineFeedsAddsNoQuad)
 
 TEST_F(OpenglCoreTest, ReadsTheScreenTopRowFirstInBlueGreenRedOrder)
 {
-	// An odd height: the middle row stays where it is when the rows are turned over.
+	// An odd height: the middle row stays where it is when the rows are turned over. A maximised
+	// window would keep its earlier size.
+	g_engine.onWindowRestored();
 	g_engine.onWindowResized(800, 601);
 	ASSERT_TRUE(openSurface());
 	SDL_Window* window = g_engine.getWindow();
@@ -614,8 +608,8 @@ TEST_F(OpenglCoreTest, ReadsTheScreenTopRowFirstInBlueGreenRedOrder)
 	Screen screen = endFrame();
 	ASSERT_TRUE(screen.pixels);
 	EXPECT_TRUE(screen.bgra);
-	EXPECT_EQ(screen.width, 800);
-	EXPECT_EQ(screen.height, 601);
+	ASSERT_EQ(screen.width, 800);
+	ASSERT_EQ(screen.height, 601);
 	EXPECT_TRUE(near(screen.at(5, 0), {255, 0, 0}, 0));
 	EXPECT_TRUE(near(screen.at(5, 1), {0, 0, 0}, 0));
 	EXPECT_TRUE(near(screen.at(5, 300), {0, 255, 0}, 0));
@@ -750,8 +744,7 @@ TEST_F(OpenglCoreTest, SharpeningBrightensTheLightSideOfAnEdgeOnlyWhenAvailable)
 
 TEST_F(OpenglCoreTest, SpritesComeFromTheAtlasInTheirOwnColours)
 {
-	StripeSprites sprites;
-	SpriteSource* previous = g_spriteCatalog.setSource(&sprites);
+	TestSpriteFile sprites(stripeSprites());
 	ASSERT_TRUE(openSurface());
 	beginFrame();
 	m_surface->fillRect(0, 0, 200, 100, 0, 0, 60, 255);
@@ -759,7 +752,6 @@ TEST_F(OpenglCoreTest, SpritesComeFromTheAtlasInTheirOwnColours)
 	m_surface->drawSprite(21, 40, 0);
 	m_surface->drawSpriteScaled(7, 80, 0, 64, 64, 0, 0, 32, 32);
 	Screen screen = endFrame();
-	g_spriteCatalog.setSource(previous);
 	ASSERT_TRUE(screen.pixels);
 	EXPECT_TRUE(near(screen.at(5, 5), {20, 40, 60}, 0));
 	// The transparent half shows what lies below.

@@ -5,7 +5,7 @@
 #include "render/SurfaceOpengl.h"
 #include "support/ConformanceFrame.h"
 #include "support/TempFolder.h"
-#include "world/SpriteCatalog.h"
+#include "support/TestSpriteFile.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -57,23 +57,13 @@ struct Rgb
 };
 
 // Sprites of one flat colour each, made from their id.
-class FlatSpriteSource : public SpriteSource
+std::vector<Canvas> flatSprites()
 {
-public:
-	std::uint32_t getSpriteCount() const override { return 100; }
-	std::uint8_t* getSpritePixels(std::uint32_t spriteId, bool) override
-	{
-		std::uint8_t* pixels = static_cast<std::uint8_t*>(SDL_malloc(32 * 32 * 4));
-		for(std::int32_t i = 0; i < 32 * 32; ++i)
-		{
-			pixels[i * 4] = std::uint8_t(spriteId * 40);
-			pixels[i * 4 + 1] = 100;
-			pixels[i * 4 + 2] = 200;
-			pixels[i * 4 + 3] = 255;
-		}
-		return pixels;
-	}
-};
+	std::vector<Canvas> sprites;
+	for(std::uint32_t spriteId = 1; spriteId <= 100; ++spriteId)
+		sprites.push_back(solidSprite(Rgba{std::uint8_t(spriteId * 40), 100, 200, 255}));
+	return sprites;
+}
 
 // The OpenGL legacy back end in the engine's window on the X display, brought up by the engine's
 // own selection, with the driver limits and engine options a test asks for.
@@ -97,7 +87,7 @@ protected:
 		ASSERT_TRUE(started) << SDL_GetError();
 		initCpuDispatch();
 		m_savedSink = setErrorMessageSink(captureMessage);
-		m_savedSource = g_spriteCatalog.setSource(&m_sprites);
+		m_sprites = std::make_unique<TestSpriteFile>(flatSprites());
 		g_messages.clear();
 		g_running = true;
 		m_initialised = true;
@@ -111,7 +101,7 @@ protected:
 		SurfaceOpengl::setDriverLimits(OpenglDriverLimits());
 		g_engine.setAntialiasing(1);
 		g_engine.setSharpening(false);
-		g_spriteCatalog.setSource(m_savedSource);
+		m_sprites.reset();
 		setErrorMessageSink(m_savedSink);
 		SDL_Quit();
 	}
@@ -171,8 +161,7 @@ protected:
 private:
 	bool m_initialised = false;
 	ErrorMessageSink m_savedSink = nullptr;
-	SpriteSource* m_savedSource = nullptr;
-	FlatSpriteSource m_sprites;
+	std::unique_ptr<TestSpriteFile> m_sprites;
 };
 
 // Within tolerance of the colour in each channel.

@@ -7,6 +7,8 @@
 #include "support/ConformanceFrame.h"
 #include "support/PreferenceFolder.h"
 #include "support/TempFolder.h"
+#include "support/TestSpriteFile.h"
+#include "world/SpriteCatalog.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -90,9 +92,6 @@ protected:
 	void open()
 	{
 		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-		// The window surface is then the X server's own image, in the screen's depth; SDL would
-		// otherwise present through a 32-bit OpenGL texture whatever the depth.
-		SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 		ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 		initCpuDispatch();
 		m_assets = std::make_unique<ConformanceAssets>(m_folder.path());
@@ -146,22 +145,6 @@ void expectConformance(Surface& surface)
 	for(const std::string& failure : checkConformanceFrame(surface))
 		ADD_FAILURE() << failure;
 }
-
-// Fails the sprite's first fetch, then serves it.
-class FlakySpriteSource : public SpriteSource
-{
-public:
-	explicit FlakySpriteSource(SpriteSource& inner) : m_inner(inner) {}
-	std::uint32_t getSpriteCount() const override { return m_inner.getSpriteCount(); }
-	std::uint8_t* getSpritePixels(std::uint32_t spriteId, bool bgra) override
-	{
-		return m_fetches++ == 0 ? nullptr : m_inner.getSpritePixels(spriteId, bgra);
-	}
-
-private:
-	SpriteSource& m_inner;
-	std::int32_t m_fetches = 0;
-};
 }
 
 TEST_F(SoftwareSurface, DrawsTheConformanceFrameIntoTheWindowSurface)
@@ -169,6 +152,9 @@ TEST_F(SoftwareSurface, DrawsTheConformanceFrameIntoTheWindowSurface)
 	open();
 	ASSERT_FALSE(HasFatalFailure());
 	EXPECT_FALSE(m_surface->usesBackBuffer());
+	// The window surface is the X server's own image: SDL made no renderer to present it through
+	// an OpenGL texture.
+	EXPECT_EQ(SDL_GetRenderer(g_engine.getWindow()), nullptr);
 	EXPECT_STREQ(m_surface->getEngineName(), "Software");
 	EXPECT_STREQ(m_surface->getApiText(), "Rudizuzi 1.0");
 	EXPECT_NE(m_surface->getMemoryMB(), 0u);
@@ -342,13 +328,14 @@ TEST_F(SoftwareSurface, RetriesASpriteWhoseFetchFailed)
 {
 	open();
 	ASSERT_FALSE(HasFatalFailure());
-	FlakySpriteSource flaky(*m_assets);
-	SpriteSource* saved = g_spriteCatalog.setSource(&flaky);
+	// Sprite 1 is counted but no source can serve it: nothing is drawn and nothing is cached.
+	g_spriteCatalog.unload();
+	g_spriteCount = 1;
 	m_surface->beginFrame();
 	m_surface->fillRect(0, 0, 64, 64, 0, 0, 0, 255);
 	m_surface->drawSprite(1, 0, 0);
 	EXPECT_EQ(pixelAt(24, 8), (std::vector<std::int32_t>{0, 0, 0}));
+	TestSpriteFile blue({solidSprite(Rgba{0, 0, 255, 255})});
 	m_surface->drawSprite(1, 0, 0);
 	EXPECT_EQ(pixelAt(24, 8), (std::vector<std::int32_t>{0, 0, 255}));
-	g_spriteCatalog.setSource(saved);
 }

@@ -120,6 +120,18 @@ std::vector<Canvas> makePictures()
 	return pictures;
 }
 
+// Sprite 1 is blue on its right half only, 2 the flat grey outfit base, 3 its template: the head
+// colour over the top half and the body colour under it.
+std::vector<Canvas> makeSprites()
+{
+	Canvas halfBlue(32, 32);
+	halfBlue.fill(16, 0, 16, 32, rgba(SPRITE_BLUE));
+	Canvas mask(32, 32);
+	mask.fill(0, 0, 32, 16, rgba(YELLOW));
+	mask.fill(0, 16, 32, 16, rgba(RED));
+	return {halfBlue, solidSprite(rgba({OUTFIT_BASE, OUTFIT_BASE, OUTFIT_BASE})), mask};
+}
+
 // The font's glyph tables: spacing 1, line height 10, and like the engine's a cell width in entry 0,
 // which is no glyph.
 struct Glyphs
@@ -211,53 +223,14 @@ ConformanceAssets::ConformanceAssets(const std::string& folder)
 	std::ofstream(path, std::ios::binary) << writePictureFile(0x434F4E46, makePictures());
 	g_pictureFile = path;
 	g_pictureCount = SHEET_COUNT;
-	m_savedSource = g_spriteCatalog.setSource(this);
+	m_sprites = std::make_unique<TestSpriteFile>(makeSprites());
 }
 
 ConformanceAssets::~ConformanceAssets()
 {
-	g_spriteCatalog.setSource(m_savedSource);
+	m_sprites.reset();
 	g_pictureFile = m_savedPictureFile;
 	g_pictureCount = m_savedPictureCount;
-}
-
-std::uint32_t ConformanceAssets::getSpriteCount() const
-{
-	return SPRITE_COUNT;
-}
-
-std::uint8_t* ConformanceAssets::getSpritePixels(std::uint32_t spriteId, bool bgra)
-{
-	if(spriteId == 0 || spriteId > SPRITE_COUNT)
-		return nullptr;
-	std::uint8_t* pixels = static_cast<std::uint8_t*>(SDL_calloc(32 * 32, 4));
-	if(!pixels)
-		return nullptr;
-	for(std::int32_t y = 0; y < 32; ++y)
-	{
-		for(std::int32_t x = 0; x < 32; ++x)
-		{
-			Color color = {0, 0, 0};
-			std::uint8_t alpha = 255;
-			if(spriteId == SPRITE_HALF_BLUE)
-			{
-				color = SPRITE_BLUE;
-				alpha = x < 16 ? 0 : 255;
-			}
-			else if(spriteId == SPRITE_OUTFIT_BASE)
-				color = {OUTFIT_BASE, OUTFIT_BASE, OUTFIT_BASE};
-			else
-				color = y < 16 ? YELLOW : RED;
-			if(alpha == 0)
-				continue;
-			std::uint8_t* pixel = pixels + (y * 32 + x) * 4;
-			pixel[0] = bgra ? color.b : color.r;
-			pixel[1] = color.g;
-			pixel[2] = bgra ? color.r : color.b;
-			pixel[3] = alpha;
-		}
-	}
-	return pixels;
 }
 
 // [SECTION] The window
