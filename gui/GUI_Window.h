@@ -47,7 +47,7 @@ public:
 	bool containsPoint(std::int32_t x, std::int32_t y) const { return m_rect.contains(x, y); }
 	std::int32_t getDialogType() const { return m_dialogType; }
 	const std::string& getTitle() const { return m_title; }
-	const std::vector<GUI_Element*>& getChildren() const { return m_children; }
+	const std::vector<GUI_Element*>& getChildren() const { return m_children.items(); }
 
 	void onKeyDown(const SDL_KeyboardEvent& event);
 	void onKeyUp(const SDL_KeyboardEvent& event);

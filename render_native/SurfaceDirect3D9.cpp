@@ -92,7 +92,7 @@ const D3DMATRIX IDENTITY = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0,
 SpritePixelSource engineSpritePixelSource()
 {
 	SpritePixelSource source;
-	source.spriteCount = [] { return g_spriteCatalog.getSpriteCount(); };
+	source.spriteCount = [] { return g_spriteCount; };
 	source.loadSprite = [](std::uint32_t spriteId) { return Engine::loadSprite(spriteId, true); };
 	source.loadColoredSprite = [](std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors) {
 		return Engine::loadColoredSprite(baseId, maskId, outfitColors, true);
