@@ -376,6 +376,7 @@ public:
 	void setLightingMode(std::uint8_t mode) { m_lightingMode = mode; }
 	std::uint8_t getLightPercent() const { return m_lightPercent; }
 	std::uint8_t getAmbientLightLevel() const { return m_ambientLightLevel; }
+	void setAmbientLightLevel(std::uint8_t level) { m_ambientLightLevel = level; }
 
 	// [SECTION] Accessors: controls, modes and input state
 
