@@ -44,7 +44,6 @@ void InputTest::TearDown()
 	m_engine->closeDialogs();
 	m_engine->closeSidePanels();
 	m_engine->deleteClosedWindows();
-	delete m_engine->getMainMenuWindow();
 	m_engine.reset();
 	g_map.reset();
 	standInCalls().clear();
