@@ -409,7 +409,8 @@ public:
 	GUI_ContextMenu* getContextMenu() const { return m_contextMenu; }
 	GUI_ToolTip* getToolTip() const { return m_toolTip; }
 	GUI_Window* getMainMenuWindow() const { return m_mainMenuWindow; }
-	void setMainMenuWindow(GUI_Window* window) { m_mainMenuWindow = window; }
+	// The slot owns the main menu: a new one replaces (and deletes) the old, and shut-down deletes it.
+	void setMainMenuWindow(GUI_Window* window);
 	bool isInGame() const { return m_inGame; }
 
 	// [SECTION] Accessors: hotkeys

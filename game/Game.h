@@ -152,6 +152,7 @@ public:
 	void setWorldTime(std::uint16_t minutes) { m_worldTime = minutes; }
 
 	void setPremiumAccount(bool premium) { m_premiumAccount = premium; }
+	bool isPremiumAccount() const { return m_premiumAccount; }
 	bool hasGmActions() const { return m_gmActions; }
 	bool isExpertModeEnabled() const { return m_expertMode; }
 	void setExpertMode(bool on) { m_expertMode = on; }

@@ -45,7 +45,6 @@ void InputTest::TearDown()
 	m_engine->closeDialogs();
 	m_engine->closeSidePanels();
 	m_engine->deleteClosedWindows();
-	delete m_engine->getMainMenuWindow();
 	m_engine.reset();
 	g_map.reset();
 	g_thingTypes.unload();
