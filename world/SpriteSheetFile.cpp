@@ -1,5 +1,6 @@
 #include "world/SpriteSheetFile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <lzma.h>
 
@@ -36,6 +37,10 @@ std::vector<std::uint8_t> decodeSpriteSheet(const std::uint8_t* data, std::size_
 	lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
 	if(lzma_properties_decode(&filters[0], nullptr, data + properties, PROPERTIES_BYTES) != LZMA_OK)
 		return {};
+	// The header may name a dictionary of up to 4 GiB. The output never exceeds the bitmap limit, so
+	// no match can reach further back than that, and a dictionary of that size decodes the same.
+	auto* options = static_cast<lzma_options_lzma*>(filters[0].options);
+	options->dict_size = std::min<std::uint32_t>(options->dict_size, SPRITE_SHEET_BITMAP_LIMIT);
 	lzma_stream stream = LZMA_STREAM_INIT;
 	lzma_ret result = lzma_raw_decoder(&stream, filters);
 	std::free(filters[0].options);

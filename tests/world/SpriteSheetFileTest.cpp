@@ -46,6 +46,11 @@ TEST(SpriteSheetFile, DecodesWhatTheToolWritesWhateverTheHeaderLooksLike)
 	};
 	for(const std::string& header : headers)
 		EXPECT_EQ(decode(withHeader(file, header)), bytesOf(bitmap));
+
+	// A dictionary of 4 GiB in the properties is not taken at its word.
+	std::string hugeDictionary = file;
+	hugeDictionary.replace(10, 4, "\xFF\xFF\xFF\xFF");
+	EXPECT_EQ(decode(hugeDictionary), bytesOf(bitmap));
 }
 
 TEST(SpriteSheetFile, ABitmapLongerThanTheLimitIsCutThere)
