@@ -65,3 +65,23 @@ std::vector<std::uint8_t> decodeSpriteSheet(const std::uint8_t* data, std::size_
 	bitmap.resize(decoded);
 	return bitmap;
 }
+
+std::vector<SheetCell> sheetCells(std::int32_t spriteType, std::uint32_t firstIndex, std::uint32_t lastIndex)
+{
+	if(spriteType < 0 || spriteType > 3)
+		return {};
+	const std::uint32_t width = spriteType >= 2 ? 2 : 1;
+	const std::uint32_t height = spriteType % 2 == 1 ? 2 : 1;
+	std::vector<SheetCell> cells;
+	std::uint64_t tile = firstIndex;
+	for(std::uint32_t row = 0; row < SPRITE_SHEET_CELLS; row += height)
+		for(std::uint32_t column = 0; column < SPRITE_SHEET_CELLS; column += width)
+		{
+			if(tile > lastIndex)
+				return cells;
+			for(std::uint32_t dy = height; dy-- > 0;)
+				for(std::uint32_t dx = width; dx-- > 0;)
+					cells.push_back({std::uint32_t(tile++), std::uint8_t(column + dx), std::uint8_t(row + dy)});
+		}
+	return cells;
+}
