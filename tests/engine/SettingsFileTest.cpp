@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -69,8 +70,9 @@ protected:
 
 std::string goldenPath()
 {
-	std::string source = __FILE__;
-	return source.substr(0, source.find_last_of('/') + 1) + "data/settings_golden.cfg";
+	// The source file's own path is not usable here: the compiler cache may record it relative.
+	const char* sources = std::getenv("QUELLMARK_TEST_SOURCE_DIR");
+	return std::string(sources ? sources : ".") + "/engine/data/settings_golden.cfg";
 }
 
 std::string skillBars(Engine& engine)
