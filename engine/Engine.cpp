@@ -264,8 +264,10 @@ Connection* Engine::connect(bool game)
 
 void Engine::closeConnection()
 {
-	delete g_connection;
+	// Cleared first: a protocol told of the close must find no live connection to reach.
+	Connection* connection = g_connection;
 	g_connection = nullptr;
+	Connection::destroy(connection);
 }
 
 const std::string& Engine::getHotkeyText(std::uint8_t index) const

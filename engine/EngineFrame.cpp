@@ -115,7 +115,7 @@ void Engine::renderFrame()
 		m_toolTip->render();
 	if(m_contextMenu)
 		m_contextMenu->render();
-	m_surface->endFrame();
+	presentFrame();
 }
 
 void Engine::drawGameScreen()

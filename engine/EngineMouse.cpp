@@ -399,8 +399,10 @@ void Engine::releaseSidebarButtons()
 				[&](GUI_Panel* panel) { return panel->getId() == lastId; });
 			if(last != m_sidePanels.end())
 			{
-				delete *last;
+				// Off the list first: its windows' close handlers run inside the delete.
+				GUI_Panel* panel = *last;
 				m_sidePanels.erase(last);
+				delete panel;
 			}
 			updateLayout();
 		}

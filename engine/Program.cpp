@@ -9,9 +9,11 @@
 #include "engine/PictureFile.h"
 #include "engine/Timers.h"
 #include "foundation/CpuDispatch.h"
+#include "foundation/DeploymentSettings.h"
 #include "foundation/MessageBox.h"
 #include "net/Connection.h"
 #include "net/HttpManager.h"
+#include "net/RsaKey.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -54,6 +56,17 @@ void takeFolders()
 	g_automapFolder = takeSdlPath(SDL_GetPrefPath("Quellmark", "Automap"));
 }
 
+// Before the configuration is read: its absence leaves the deployment's defaults in force.
+void applyDeploymentSettings()
+{
+	loadDeploymentSettings(g_preferencePath + "deployment.cfg");
+	const DeploymentSettings& settings = getDeploymentSettings();
+	g_rsaKey.setModulus(settings.m_rsaModulus);
+	g_engine.setLoginHost(settings.m_loginHost);
+	g_engine.setLoginPort(std::to_string(settings.m_loginPort));
+	g_clientVersion = settings.m_clientVersion;
+}
+
 bool startUp(int argc, char** argv)
 {
 	g_frameLimiter.init();
@@ -70,6 +83,7 @@ bool startUp(int argc, char** argv)
 		return false;
 	}
 	takeFolders();
+	applyDeploymentSettings();
 	createCursors();
 
 	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%s%s", g_programFolder.c_str(), "Data2.bin");

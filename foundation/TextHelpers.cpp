@@ -24,7 +24,8 @@ std::vector<std::string> splitString(const std::string& text, const std::string&
 {
 	std::vector<std::string> parts;
 	size_t start = 0;
-	for(std::int32_t cut = 0; count < 0 || cut < count; ++cut)
+	// An empty separator would be found at every position without moving on.
+	for(std::int32_t cut = 0; !separator.empty() && (count < 0 || cut < count); ++cut)
 	{
 		size_t found = text.find(separator, start);
 		if(found == std::string::npos)
@@ -38,6 +39,8 @@ std::vector<std::string> splitString(const std::string& text, const std::string&
 
 std::string& replaceAll(std::string& text, const std::string& from, const std::string& to)
 {
+	if(from.empty())
+		return text;
 	size_t position = 0;
 	while((position = text.find(from, position)) != std::string::npos)
 	{

@@ -106,9 +106,11 @@ void GUI_ListBox::onLButtonDown(std::int32_t x, std::int32_t y)
 	{
 		if(!Rect(m_rect.x + 2, top, m_rect.w - 16, ROW_HEIGHT).contains(x, y))
 			continue;
-		if(g_tickStamp < m_doubleClickDeadline && m_selection == row)
+		// By signed difference, so that a deadline past the tick counter's wrap still holds.
+		if(m_selection == row && m_clickedRow == row && std::int32_t(g_tickStamp - m_doubleClickDeadline) < 0)
 			m_doubleClickArmed = true;
 		m_selection = row;
+		m_clickedRow = row;
 		m_doubleClickDeadline = g_tickStamp + DOUBLE_CLICK_MS;
 		report(row);
 		return;

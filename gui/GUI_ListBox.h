@@ -51,6 +51,8 @@ private:
 	GUI_VScrollBar m_scrollBar;
 	std::uint32_t m_eventId = 0;
 	std::uint32_t m_doubleClickDeadline = 0;
+	std::int32_t m_clickedRow = -1; // the deadline belongs to a click on this row; -1 before the first
+
 	std::int32_t m_visibleRows = 0;
 	std::int32_t m_selection = -1;
 	bool m_doubleClickArmed = false;

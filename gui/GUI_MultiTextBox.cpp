@@ -142,23 +142,9 @@ void GUI_MultiTextBox::layoutSelection()
 
 std::uint32_t GUI_MultiTextBox::positionAt(std::int32_t x, std::int32_t y)
 {
-	size_t index = size_t(m_scrollBar.getValue());
-	if(m_lines.empty() || index >= m_lines.size())
-		return m_lines.empty() ? 0 : length();
-	std::int32_t top = m_rect.y + 4;
-	if(y < top)
-		return std::uint32_t(m_lines[index].m_start);
 	std::int32_t left = m_rect.x + std::int32_t(m_textInset);
-	for(; index < m_lines.size() && top <= m_rect.y + m_rect.h - 18; ++index, top += LINE_HEIGHT)
-	{
-		const MultiLine& line = m_lines[index];
-		if(y < top + LINE_HEIGHT)
-			return std::uint32_t(positionInLine(x, left, m_text, m_font, line.m_start, line.m_length));
-	}
-	if(index == m_lines.size())
-		return length();
-	const MultiLine& last = m_lines[index - 1];
-	return std::uint32_t(last.m_start + last.m_length - 1);
+	return std::uint32_t(positionAtPoint(m_lines, size_t(m_scrollBar.getValue()), m_rect.y + 4, m_rect.y + m_rect.h - 18,
+		LINE_HEIGHT, x, y, m_text, m_font, [left](const MultiLine&) { return left; }));
 }
 
 std::uint32_t GUI_MultiTextBox::insertText(const std::string& text, std::uint32_t position)

@@ -7,31 +7,34 @@
 #include "gui/Skin.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace
 {
 const std::int32_t GRIP_HEIGHT = 4;
 const std::int32_t MARGIN = 2;
 
-std::unordered_set<const GUI_PanelWindow*>& liveWindows()
+// The live windows by serial number; serial numbers are never reused.
+std::unordered_map<std::uint64_t, GUI_PanelWindow*>& liveWindows()
 {
-	static std::unordered_set<const GUI_PanelWindow*> windows;
+	static std::unordered_map<std::uint64_t, GUI_PanelWindow*> windows;
 	return windows;
 }
+
+std::uint64_t g_lastSerial = 0;
 }
 
 GUI_PanelWindow::GUI_PanelWindow(const Rect& rect, bool resizable, std::int32_t panelWindowId, bool freeMoving)
-	: m_panelWindowId(panelWindowId), m_resizable(resizable), m_freeMoving(freeMoving)
+	: m_serial(++g_lastSerial), m_panelWindowId(panelWindowId), m_resizable(resizable), m_freeMoving(freeMoving)
 {
 	setRect(rect, true);
 	m_savedHeight = m_dockedRect.h;
-	liveWindows().insert(this);
+	liveWindows().emplace(m_serial, this);
 }
 
 GUI_PanelWindow::~GUI_PanelWindow()
 {
-	liveWindows().erase(this);
+	liveWindows().erase(m_serial);
 	clearChildren();
 	if(m_handler)
 		m_handler(m_closedEventId, isMinimised() ? m_savedHeight : m_shownRect.h);
@@ -39,9 +42,10 @@ GUI_PanelWindow::~GUI_PanelWindow()
 		g_engine.setDraggedPanelWindow(nullptr);
 }
 
-bool GUI_PanelWindow::isLive(const GUI_PanelWindow* window)
+GUI_PanelWindow* GUI_PanelWindow::findLive(std::uint64_t serial)
 {
-	return window && liveWindows().count(window) != 0;
+	auto found = liveWindows().find(serial);
+	return found == liveWindows().end() ? nullptr : found->second;
 }
 
 void GUI_PanelWindow::setHandler(GuiEventHandler handler, std::uint32_t widthEventId, std::uint32_t heightEventId,
@@ -233,12 +237,12 @@ void GUI_PanelWindow::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
 		// The drop point leads in the direction of the move: the top edge going up, the bottom
 		// edge going down.
 		std::int32_t dropY = m_shownRect.y > previousY ? m_shownRect.y + m_shownRect.h : m_shownRect.y;
-		pushPanelWindowDropEvent(this, m_shownRect.x + m_shownRect.w / 2, dropY);
+		pushPanelWindowDropEvent(m_serial, m_shownRect.x + m_shownRect.w / 2, dropY);
 		return;
 	}
 	if(m_resizing)
 	{
-		pushPanelWindowResizeEvent(this, m_shownRect.w, y - m_grabY);
+		pushPanelWindowResizeEvent(m_serial, m_shownRect.w, y - m_grabY);
 		g_requestedCursor = CURSOR_RESIZE_VERTICAL;
 		return;
 	}

@@ -18,7 +18,8 @@ struct ItemUI;
 // The docked rect is the window's slot in its panel; the shown rect is where it is drawn and
 // differs only while it is dragged. Dragging and resizing only ask: every pointer move queues a
 // drop or resize request that the engine carries out later through the panel. A queued request
-// may outlive the window, so the engine resolves it with isLive first.
+// may outlive the window, so it names the window by serial number and the engine resolves it with
+// findLive.
 //
 // The handler hears the new width and height after setSize, and exactly once, synchronously from
 // the destructor, the closed event with the last height (the saved one when minimised).
@@ -30,8 +31,10 @@ public:
 	GUI_PanelWindow(const GUI_PanelWindow&) = delete;
 	GUI_PanelWindow& operator=(const GUI_PanelWindow&) = delete;
 
-	// Whether the pointer names a panel window that has not been destroyed.
-	static bool isLive(const GUI_PanelWindow* window);
+	// The live window of a serial number, or nullptr once it has been destroyed.
+	static GUI_PanelWindow* findLive(std::uint64_t serial);
+	// Numbers the windows in the order they are made, from 1, never twice.
+	std::uint64_t getSerial() const { return m_serial; }
 
 	void setHandler(GuiEventHandler handler, std::uint32_t widthEventId, std::uint32_t heightEventId,
 		std::uint32_t closedEventId);
@@ -103,6 +106,7 @@ private:
 	std::uint32_t m_widthEventId = 0;
 	std::uint32_t m_heightEventId = 0;
 	std::uint32_t m_closedEventId = 0;
+	const std::uint64_t m_serial;
 	std::int32_t m_panelWindowId;
 	std::int32_t m_savedHeight = 0;
 	std::int32_t m_minHeight = 57;

@@ -1,35 +1,45 @@
 #pragma once
 
+#include <SDL.h>
 #include <cstdint>
+#include <string>
+#include <vector>
 
-// Where sprite pixels come from: the classic sprite file or the asset catalog, once their readers
-// exist. Until then the catalog has no source and no sprites; tests install a source of their own.
-class SpriteSource
-{
-public:
-	virtual ~SpriteSource() = default;
-	// Sprite ids 1 to the count are valid.
-	virtual std::uint32_t getSpriteCount() const = 0;
-	// A new 32 x 32 buffer of 4 bytes per pixel (BGRA or RGBA) from SDL_malloc, or null.
-	virtual std::uint8_t* getSpritePixels(std::uint32_t spriteId, bool bgra) = 0;
-};
+// The sprite file's signature, also sent by the login packets; "KMZs" until a file is read.
+extern std::uint32_t g_sprSignature;
+// The number of 32 x 32 sprite tiles of the loaded source; tile indices 1 to the count are valid.
+extern std::uint32_t g_spriteCount;
 
-// The one global source of sprite pixels. The engine checks ids against the count before asking.
+// The one global source of sprite pixels, which the rendering back ends fetch through the engine.
 class SpriteCatalog
 {
 public:
-	// A new 4096-byte buffer in blue-green-red-alpha or red-green-blue-alpha order, which the
-	// caller frees with SDL_free; null without a source or when the source has no pixels for it.
-	std::uint8_t* getSpriteBgra(std::uint32_t spriteId);
-	std::uint8_t* getSpriteRgba(std::uint32_t spriteId);
-	// 0 without a source.
-	std::uint32_t getSpriteCount() const;
+	SpriteCatalog() = default;
+	~SpriteCatalog();
+	SpriteCatalog(const SpriteCatalog&) = delete;
+	SpriteCatalog& operator=(const SpriteCatalog&) = delete;
 
-	// Replaces the source (not owned; null removes it) and returns the previous one.
-	SpriteSource* setSource(SpriteSource* source);
+	// Opens the classic sprite file, held in memory when it fits; false when it cannot be opened.
+	bool loadSpriteFile(const std::string& path);
+	// A new 4096-byte buffer of 32 x 32 pixels in blue-green-red-alpha or red-green-blue-alpha
+	// order, allocated with SDL_calloc for the caller to free with SDL_free; null when it cannot be
+	// allocated or no source is loaded. The engine checks the index against g_spriteCount first.
+	std::uint8_t* readSpriteBGRA(std::uint32_t spriteId);
+	std::uint8_t* readSpriteRGBA(std::uint32_t spriteId);
+	bool isLoaded() const { return m_loaded; }
+	void unload();
 
 private:
-	SpriteSource* m_source = nullptr;
+	std::uint8_t* readSprite(std::uint32_t spriteId, bool bgra);
+
+	SDL_RWops* m_spriteFile = nullptr;
+	void* m_fileCopy = nullptr;
+	// Where the address table starts: after a u32 or a u16 sprite count.
+	std::uint32_t m_headerSize = 6;
+	// One record's run data, kept between reads.
+	std::vector<std::uint8_t> m_record;
+	bool m_loaded = false;
+	bool m_spriteFileInMemory = false;
 };
 
 extern SpriteCatalog g_spriteCatalog;

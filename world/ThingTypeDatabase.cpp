@@ -1,10 +1,41 @@
 #include "world/ThingTypeDatabase.h"
 
+#include "world/Animator.h"
+
 ThingTypeDatabase g_thingTypes;
+
+ThingTypeDatabase::~ThingTypeDatabase()
+{
+	clear();
+}
 
 const ThingType* ThingTypeDatabase::getThingType(std::int32_t category, std::uint16_t id) const
 {
 	if(category < 0 || category >= CATEGORY_COUNT || id >= m_types[category].size())
 		return nullptr;
 	return &m_types[category][id];
+}
+
+void ThingTypeDatabase::clear()
+{
+	for(std::vector<ThingType>& types : m_types)
+	{
+		for(ThingType& type : types)
+		{
+			Animator* idle = type.m_frameGroups[0].m_animator;
+			Animator* moving = type.m_frameGroups[1].m_animator;
+			delete idle;
+			if(moving != idle)
+				delete moving;
+			type.m_frameGroups[0].m_animator = nullptr;
+			type.m_frameGroups[1].m_animator = nullptr;
+		}
+		types.clear();
+	}
+}
+
+void ThingTypeDatabase::unload()
+{
+	m_loaded = false;
+	clear();
 }

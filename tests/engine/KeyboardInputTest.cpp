@@ -74,6 +74,20 @@ TEST_F(KeyboardInput, ADialogTakesKeysExceptTheDisplayActionsAndEscapeDismissesI
 	EXPECT_EQ(takeCalls(), Calls{});
 }
 
+TEST_F(KeyboardInput, CtrlShiftDTogglesTheDiagnosticsConsoleAndCtrlShiftRTheRendererOverlay)
+{
+	const std::uint16_t ctrlShift = KMOD_CTRL | KMOD_SHIFT;
+	pressKey(SDLK_d, ctrlShift);
+	pressKey(SDLK_r, ctrlShift);
+	EXPECT_TRUE(EngineTestAccess::isDebugLogShown(engine()));
+	EXPECT_TRUE(EngineTestAccess::isRendererInfoShown(engine()));
+	pressKey(SDLK_d, ctrlShift);
+	pressKey(SDLK_r, ctrlShift);
+	EXPECT_FALSE(EngineTestAccess::isDebugLogShown(engine()));
+	EXPECT_FALSE(EngineTestAccess::isRendererInfoShown(engine()));
+	EXPECT_EQ(takeCalls(), Calls{});
+}
+
 // The console shows on the clipboard what reaches it: Ctrl+A and Ctrl+C copy the whole log, and
 // a press that clears the selection leaves nothing to copy.
 TEST_F(KeyboardInput, AShownConsoleTakesEveryEventBeforeTheDialogAndTheGame)

@@ -129,7 +129,7 @@ protected:
 	void writePictureFile()
 	{
 		std::string error;
-		ASSERT_TRUE(writeDemoAssets(m_folder.path(), error)) << error;
+		ASSERT_TRUE(writeDemoAssets(m_folder.path(), 772, error)) << error;
 	}
 
 	TempFolder m_folder;

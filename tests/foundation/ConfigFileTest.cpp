@@ -4,7 +4,11 @@
 #include "gui/GUI_Console.h"
 #include "support/TempFolder.h"
 
+#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -209,4 +213,41 @@ TEST_F(ConfigFileTest, OpenForWriteFailsWhereNoFileCanBeMade)
 {
 	ConfigFile config;
 	EXPECT_FALSE(config.openForWrite(m_folder.file("missing/config.cfg")));
+}
+
+// A settings file is small and a regular file: anything else would cost memory out of proportion or
+// block the start in the open. Refused with a warning, it leaves the defaults in place.
+TEST_F(ConfigFileTest, OnlyARegularFileUpToTheSizeCapLoads)
+{
+	std::string atCap = HEADER + "\r\nWidth = 1024\r\n";
+	atCap.resize(CONFIG_FILE_MAX_BYTES, '\n');
+	writeWholeFile(m_path, atCap);
+	DebugLog::clear();
+	{
+		ConfigFile config;
+		ASSERT_TRUE(config.load(m_path));
+		EXPECT_EQ(config.getValue("Width"), "1024");
+		EXPECT_TRUE(DebugLog::getLines().empty());
+	}
+
+	const std::string overCap = atCap + "\n";
+	const std::string fifo = m_folder.file("fifo.cfg");
+	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+	// A writer keeps the open from waiting, so that reading the pipe would not hang this test.
+	int writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+	ASSERT_GE(writer, 0);
+	writeWholeFile(m_folder.file("large.cfg"), overCap);
+	std::filesystem::create_directory(m_folder.file("folder.cfg"));
+	for(const char* name : {"large.cfg", "fifo.cfg", "folder.cfg"})
+	{
+		SCOPED_TRACE(name);
+		DebugLog::clear();
+		ConfigFile config;
+		EXPECT_FALSE(config.load(m_folder.file(name)));
+		EXPECT_EQ(config.getValue("Width"), "");
+		ASSERT_EQ(DebugLog::getLines().size(), 1u);
+		EXPECT_EQ(DebugLog::getLines().front().m_speaker, "Warning");
+	}
+	close(writer);
+	DebugLog::clear();
 }

@@ -138,6 +138,18 @@ TEST_F(ConsoleTest, FewLinesSitAtTheBottomAndPointsAboveThemGiveTheFirst)
 	EXPECT_EQ(console.getMessages().front().m_id, 1u);
 }
 
+TEST_F(ConsoleTest, AConsoleTooLowForARowGivesTheFirstLineBelowIt)
+{
+	GUI_Console console(Rect(0, 0, 300, 10), 0);
+	add(console, "one");
+	console.render();
+	console.onMouseWheel(10, 5, true);
+	EXPECT_EQ(console.positionAt(50, 0), 0u);
+	EXPECT_EQ(console.positionAt(50, 20), 3u);
+	ASSERT_NE(console.messageAt(50, 20), nullptr);
+	EXPECT_EQ(console.messageAt(50, 20)->m_text, "one");
+}
+
 TEST_F(ConsoleTest, NewMessagesFollowOnlyAViewAtTheBottom)
 {
 	// Five rows.

@@ -1,9 +1,13 @@
 #include "DemoAssets.h"
 
 #include "Background.h"
+#include "DemoIds.h"
+#include "DemoThings.h"
 #include "FontSheets.h"
 #include "PictureWriter.h"
 #include "Skin.h"
+#include "SpriteWriter.h"
+#include "game/Game.h"
 
 #include <cstdio>
 
@@ -44,16 +48,38 @@ bool makeDemoPictures(std::vector<Canvas>& pictures, std::string& error)
 	return true;
 }
 
-bool writeDemoAssets(const std::string& folder, std::string& error)
+ClassicThingTypeLayout demoLayout(std::uint32_t clientVersion)
+{
+	// The features are the game session's for that version, the same table the client reads.
+	Game session;
+	session.setupFeatures(clientVersion, clientVersion);
+	ClassicThingTypeLayout layout;
+	layout.m_clientVersion = clientVersion;
+	layout.m_u32Sprites = session.hasFeature(34);
+	layout.m_animationBlocks = session.hasFeature(53);
+	layout.m_outfitGroups = session.hasFeature(57);
+	return layout;
+}
+
+bool writeDemoAssets(const std::string& folder, std::uint32_t clientVersion, std::string& error)
 {
 	std::vector<Canvas> pictures;
 	if(!makeDemoPictures(pictures, error))
 		return false;
-	std::string path = folder + "Data2.bin";
-	if(!writeFile(path, writePictureFile(DEMO_PICTURE_SIGNATURE, pictures)))
+	ClassicThingTypeLayout layout = demoLayout(clientVersion);
+	DemoThingSet things = makeDemoThings(layout);
+	const std::pair<const char*, std::string> files[] = {
+		{"Data2.bin", writePictureFile(DEMO_PICTURE_SIGNATURE, pictures)},
+		{"Data.bin", writeSpriteFile(DemoIds::SPRITE_SIGNATURE, things.m_sprites, layout.m_u32Sprites)},
+		{"Data3.bin", writeThingTypeFile(DemoIds::THING_TYPE_SIGNATURE, layout, things.m_types)}};
+	for(const auto& [name, bytes] : files)
 	{
-		error = "cannot write '" + path + "'";
-		return false;
+		std::string path = folder + name;
+		if(!writeFile(path, bytes))
+		{
+			error = "cannot write '" + path + "'";
+			return false;
+		}
 	}
 	return true;
 }
