@@ -87,7 +87,7 @@ TextureHandle handleOf(const ID3D11ShaderResourceView* view)
 SpritePixelSource engineSpritePixelSource()
 {
 	SpritePixelSource source;
-	source.spriteCount = [] { return g_spriteCatalog.getSpriteCount(); };
+	source.spriteCount = [] { return g_spriteCount; };
 	source.loadSprite = [](std::uint32_t spriteId) { return Engine::loadSprite(spriteId, true); };
 	source.loadColoredSprite = [](std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors) {
 		return Engine::loadColoredSprite(baseId, maskId, outfitColors, true);
