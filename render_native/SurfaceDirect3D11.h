@@ -5,6 +5,7 @@
 #include "render/GpuCacheDevice.h"
 #include "render/QuadBatch.h"
 #include "render/SpriteAtlas.h"
+#include "render/TexturedQuads.h"
 #include "render/Surface.h"
 
 #include <cstdint>
@@ -131,6 +132,7 @@ private:
 
 	// The picture's texture, loaded with the given filter on first use; null when it cannot be had.
 	const Direct3D11Texture* loadPictureTexture(std::uint16_t sheet, bool linear);
+	BatchTexture batchTexture(const Direct3D11Texture& texture) const;
 	void addTextureQuad(const Direct3D11Texture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
 		float srcY, float srcW, float srcH, VertexColor color);
 

@@ -1,183 +1,12 @@
-#include "engine/Engine.h"
-#include "engine/Globals.h"
-#include "foundation/CpuDispatch.h"
-#include "foundation/MessageBox.h"
-#include "render/SurfaceFailure.h"
-#include "render_native/NativeLibrary.h"
-#include "render_native/SurfaceDirect3D11.h"
-#include "support/ConformanceFrame.h"
-#include "support/Direct3DLayer.h"
-#include "support/PreferenceFolder.h"
-#include "support/TempFolder.h"
+#include "Direct3DSurfaceFixture.h"
 
 #include "d3dlayer/ShaderBlob.h"
-
-#include <SDL.h>
-#include <cstring>
-#include <gtest/gtest.h>
-#include <memory>
-#include <string>
-#include <vector>
+#include "render_native/SurfaceDirect3D11.h"
 
 namespace
 {
-std::vector<std::string> g_messages;
-const char* g_withheldLibrary = nullptr;
-const char* g_withheldFunction = nullptr;
-std::vector<int> g_exits;
-
-void recordMessage(const char* caption, const char* message)
+class Direct3D11Test : public Direct3DSurfaceTest<SurfaceDirect3D11>
 {
-	g_messages.push_back(std::string(caption) + " | " + message);
-}
-
-void recordExit(int status)
-{
-	g_exits.push_back(status);
-}
-
-void* withholdingLoadObject(const char* name)
-{
-	if(g_withheldLibrary && std::strcmp(name, g_withheldLibrary) == 0)
-		return nullptr;
-	return SDL_LoadObject(name);
-}
-
-void* withholdingLoadFunction(void* library, const char* name)
-{
-	if(g_withheldFunction && std::strcmp(name, g_withheldFunction) == 0)
-		return nullptr;
-	return SDL_LoadFunction(library, name);
-}
-
-struct Pixel
-{
-	std::uint8_t r;
-	std::uint8_t g;
-	std::uint8_t b;
-
-	bool operator==(const Pixel& other) const { return r == other.r && g == other.g && b == other.b; }
-};
-
-std::ostream& operator<<(std::ostream& stream, const Pixel& pixel)
-{
-	return stream << "(" << int(pixel.r) << ", " << int(pixel.g) << ", " << int(pixel.b) << ")";
-}
-
-// The screen as read back, blue-green-red-alpha.
-struct Screen
-{
-	std::int32_t width = -1;
-	std::int32_t height = -1;
-	bool bgra = false;
-	std::unique_ptr<std::uint8_t, decltype(&SDL_free)> pixels{nullptr, SDL_free};
-
-	Pixel at(std::int32_t x, std::int32_t y) const
-	{
-		const std::uint8_t* pixel = pixels.get() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
-		return {pixel[2], pixel[1], pixel[0]};
-	}
-};
-
-// The conformance assets in an 800 x 600 window: sheet 1 holds an opaque green picture at (0, 0),
-// sprite 1 is blue on its right half.
-class Direct3D11Test : public ::testing::Test
-{
-protected:
-	void SetUp() override
-	{
-		ASSERT_NE(&*m_layer, nullptr) << "the Direct3D layer is not beside the test program";
-		SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-		ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-		initCpuDispatch();
-		g_messages.clear();
-		g_exits.clear();
-		g_withheldLibrary = nullptr;
-		g_withheldFunction = nullptr;
-		m_previousSink = setErrorMessageSink(recordMessage);
-		m_previousExit = setSurfaceFailureExit(recordExit);
-		m_previousLoader = nativeLibraryLoader();
-		nativeLibraryLoader().loadObject = withholdingLoadObject;
-		nativeLibraryLoader().loadFunction = withholdingLoadFunction;
-		m_assets = std::make_unique<ConformanceAssets>(m_folder.path());
-		g_running = true;
-		g_surfaceLoopActive = true;
-		g_engine.onWindowMinimized();
-		g_engine.onWindowResized(800, 600);
-		m_liveBefore = m_layer->liveObjects;
-	}
-
-	void TearDown() override
-	{
-		m_surface.reset();
-		// Whatever the test did, the surface released every object of the layer it made.
-		EXPECT_EQ(m_layer->liveObjects, m_liveBefore);
-		g_engine.setAntialiasing(0);
-		g_engine.setSharpening(false);
-		g_engine.shutdown();
-		m_assets.reset();
-		nativeLibraryLoader() = m_previousLoader;
-		setSurfaceFailureExit(m_previousExit);
-		setErrorMessageSink(m_previousSink);
-		SDL_QuitSubSystem(SDL_INIT_VIDEO);
-	}
-
-	// Brings the back end up in the engine's order; false when the device was refused.
-	bool openSurface()
-	{
-		m_surface = std::make_unique<SurfaceDirect3D11>();
-		if(!m_surface->createDevice())
-			return false;
-		m_surface->onResize(g_engine.getWindowWidth(), g_engine.getWindowHeight());
-		m_surface->Init();
-		m_surface->flushCaches();
-		return true;
-	}
-
-	void beginFrame()
-	{
-		m_surface->beginFrame();
-		m_surface->fillRect(0, 0, g_engine.getWindowWidth(), g_engine.getWindowHeight(), 0, 0, 0, 255);
-	}
-
-	Screen readScreen()
-	{
-		Screen screen;
-		screen.pixels.reset(m_surface->readScreenPixels(screen.width, screen.height, screen.bgra));
-		return screen;
-	}
-
-	Screen endFrame()
-	{
-		m_surface->endFrame();
-		return readScreen();
-	}
-
-	// The draws and copies the layer logged from now on.
-	void startLog()
-	{
-		m_layer->log.clear();
-		m_layer->logging = true;
-	}
-
-	std::vector<LayerLogEntry> entries(LayerLogEntry::Kind kind) const
-	{
-		std::vector<LayerLogEntry> found;
-		for(const LayerLogEntry& entry : m_layer->log)
-			if(entry.kind == kind)
-				found.push_back(entry);
-		return found;
-	}
-
-	LayerFaults m_layer;
-	PreferenceFolder m_preferences;
-	TempFolder m_folder;
-	std::unique_ptr<ConformanceAssets> m_assets;
-	std::unique_ptr<SurfaceDirect3D11> m_surface;
-	ErrorMessageSink m_previousSink = nullptr;
-	SurfaceFailureExit m_previousExit = nullptr;
-	NativeLibraryLoader m_previousLoader = {};
-	std::int32_t m_liveBefore = 0;
 };
 }
 
@@ -187,7 +16,7 @@ TEST_F(Direct3D11Test, CreatesTheNewestDeviceAndDescribesIt)
 	EXPECT_STREQ(m_surface->getApiText(), "Direct3D");
 	m_surface.reset();
 	ASSERT_TRUE(openSurface());
-	EXPECT_TRUE(g_messages.empty());
+	EXPECT_TRUE(g_direct3DMessages.empty());
 	EXPECT_STREQ(m_surface->getEngineName(), "Direct3D11");
 	EXPECT_STREQ(m_surface->getApiText(), "Direct3D 11.1");
 	EXPECT_STREQ(m_surface->getAdapterName(), "Quellmark Direct3D layer (processor)");
@@ -224,7 +53,7 @@ TEST_F(Direct3D11Test, EachFailureOfDeviceCreationHasItsOwnTextAndLeavesNothingA
 	{
 		SCOPED_TRACE(failure.message);
 		m_layer->reset();
-		g_messages.clear();
+		g_direct3DMessages.clear();
 		g_withheldLibrary = failure.withheldLibrary;
 		g_withheldFunction = failure.withheldFunction;
 		m_layer->withoutFactory = failure.withoutFactory;
@@ -232,7 +61,7 @@ TEST_F(Direct3D11Test, EachFailureOfDeviceCreationHasItsOwnTextAndLeavesNothingA
 		m_layer->refuseDevice = failure.refuseDevice;
 		m_layer->refusedShaderProgram = failure.refusedShader;
 		EXPECT_FALSE(openSurface());
-		EXPECT_EQ(g_messages, std::vector<std::string>{std::string("Quellmark Client - Error | Direct3D11: ") +
+		EXPECT_EQ(g_direct3DMessages, std::vector<std::string>{std::string("Quellmark Client - Error | Direct3D11: ") +
 			failure.message});
 		m_surface.reset();
 		EXPECT_EQ(m_layer->liveObjects, m_liveBefore);
@@ -245,8 +74,8 @@ TEST_F(Direct3D11Test, TheEngineFallsBackWhenTheLayerIsMissing)
 	g_engine.setRendererId(RENDERER_DIRECT3D11);
 	EXPECT_FALSE(g_engine.createSurface());
 	EXPECT_NE(g_engine.getRendererId(), RENDERER_DIRECT3D11);
-	ASSERT_EQ(g_messages.size(), 1u);
-	EXPECT_EQ(g_messages[0], "Quellmark Client - Error | Direct3D11: Failed to create Direct3D11 interface.");
+	ASSERT_EQ(g_direct3DMessages.size(), 1u);
+	EXPECT_EQ(g_direct3DMessages[0], "Quellmark Client - Error | Direct3D11: Failed to create Direct3D11 interface.");
 }
 
 TEST_F(Direct3D11Test, TheFeatureLevelSetsTheApiTextAndTheTextureSize)
@@ -279,7 +108,7 @@ TEST_F(Direct3D11Test, TheFeatureLevelSetsTheApiTextAndTheTextureSize)
 		EXPECT_EQ(entries(LayerLogEntry::COPY).size(), level.pageClears);
 		m_surface.reset();
 	}
-	EXPECT_TRUE(g_messages.empty());
+	EXPECT_TRUE(g_direct3DMessages.empty());
 }
 
 TEST_F(Direct3D11Test, ReadsTheScreenOnlyAfterTheFirstFrameAndPacksPaddedRows)
@@ -340,14 +169,14 @@ TEST_F(Direct3D11Test, PresentationFailuresResizeOrEndTheSurface)
 	m_surface->endFrame();
 	EXPECT_FALSE(g_surfaceLoopActive);
 	EXPECT_FALSE(readScreen().pixels);
-	EXPECT_TRUE(g_messages.empty());
+	EXPECT_TRUE(g_direct3DMessages.empty());
 
 	m_layer->nextPresentResult = HRESULT(0x80004005u);
 	beginFrame();
 	m_surface->endFrame();
-	EXPECT_EQ(g_messages, std::vector<std::string>{
+	EXPECT_EQ(g_direct3DMessages, std::vector<std::string>{
 		"Quellmark Client - Fatal Error | Direct3D11: Failed to present swapchain."});
-	EXPECT_EQ(g_exits, std::vector<int>{-1});
+	EXPECT_EQ(g_direct3DExits, std::vector<int>{-1});
 }
 
 TEST_F(Direct3D11Test, WithTheOlderFactoryTheSwapChainStillPresents)

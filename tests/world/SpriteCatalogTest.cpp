@@ -53,10 +53,7 @@ TEST_F(SpriteCatalogTest, TheAddressTableFollowsACountOfTheFeaturesWidth)
 	for(bool u32Count : {false, true})
 	{
 		SCOPED_TRACE(u32Count);
-		if(u32Count)
-			g_game.enableFeature(FeatureSpriteIdsU32);
-		else
-			g_game.disableFeature(FeatureSpriteIdsU32);
+		u32Count ? g_game.enableFeature(FeatureSpriteIdsU32) : g_game.disableFeature(FeatureSpriteIdsU32);
 		TestSpriteFile file({Canvas(32, 32), sprite});
 		EXPECT_TRUE(g_spriteCatalog.isLoaded());
 		EXPECT_EQ(g_spriteCount, 2u);

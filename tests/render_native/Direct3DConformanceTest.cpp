@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-// The software back end and the Direct3D 11 one on the processor layer draw the conformance frame
-// into an 800 x 600 window; the Direct3D 11 one must pass the same probes, match the software one
-// pixel by pixel, and leave no object of the layer alive.
-TEST(Direct3D11Conformance, DrawsTheFrameAsTheSoftwareBackEndDoes)
+// The software back end and the two Direct3D back ends on the processor layer draw the
+// conformance frame into an 800 x 600 window; each Direct3D one must pass the same probes, match
+// the software one pixel by pixel, and leave no object of the layer alive.
+TEST(Direct3DConformance, DrawsTheFrameAsTheSoftwareBackEndDoes)
 {
 	LayerFaults layer;
 	ASSERT_NE(&*layer, nullptr) << "the Direct3D layer is not beside the test program";
@@ -32,14 +32,18 @@ TEST(Direct3D11Conformance, DrawsTheFrameAsTheSoftwareBackEndDoes)
 
 	std::vector<std::string> softwareFailures;
 	ConformanceImage software = drawConformanceImage(RENDERER_SOFTWARE, softwareFailures);
-	std::vector<std::string> direct3DFailures;
-	ConformanceImage direct3D = drawConformanceImage(RENDERER_DIRECT3D11, direct3DFailures);
-	SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
 	EXPECT_TRUE(softwareFailures.empty()) << "the software reference fails its own probes";
-	for(const std::string& failure : direct3DFailures)
-		ADD_FAILURE() << failure;
-	for(const std::string& failure : compareWithReference(software, direct3D))
-		ADD_FAILURE() << failure;
-	EXPECT_EQ(layer->liveObjects, liveBefore);
+	for(std::uint8_t rendererId : {RENDERER_DIRECT3D11, RENDERER_DIRECT3D9})
+	{
+		SCOPED_TRACE(rendererId == RENDERER_DIRECT3D11 ? "Direct3D 11" : "Direct3D 9");
+		std::vector<std::string> failures;
+		ConformanceImage direct3D = drawConformanceImage(rendererId, failures);
+		for(const std::string& failure : failures)
+			ADD_FAILURE() << failure;
+		for(const std::string& failure : compareWithReference(software, direct3D))
+			ADD_FAILURE() << failure;
+		EXPECT_EQ(layer->liveObjects, liveBefore);
+	}
+	SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
 	SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
