@@ -1,6 +1,5 @@
 #include "foundation/TextHelpers.h"
 
-#include "engine/Globals.h"
 
 #include <SDL.h>
 #include <cstring>
@@ -90,9 +89,10 @@ std::string addThousandsSeparators(const std::string& decimal)
 
 std::string ipToString(std::uint32_t address)
 {
-	int length = SDL_snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%d.%d.%d.%d", int(address & 0xFF),
-		int((address >> 8) & 0xFF), int((address >> 16) & 0xFF), int(address >> 24));
-	return std::string(g_formatBuffer, size_t(length));
+	char text[16];
+	int length = SDL_snprintf(text, sizeof(text), "%d.%d.%d.%d", int(address & 0xFF), int((address >> 8) & 0xFF),
+		int((address >> 16) & 0xFF), int(address >> 24));
+	return std::string(text, size_t(length));
 }
 
 std::string& appendCString(std::string& text, const char* tail)

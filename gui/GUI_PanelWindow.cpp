@@ -57,64 +57,9 @@ void GUI_PanelWindow::setHandler(GuiEventHandler handler, std::uint32_t widthEve
 	m_closedEventId = closedEventId;
 }
 
-void GUI_PanelWindow::addChild(GUI_Element* child)
-{
-	m_children.push_back(child);
-	const Rect& rect = child->getRect();
-	child->setRect(Rect(m_shownRect.x + rect.x, m_shownRect.y + rect.y, rect.w, rect.h));
-}
-
-GUI_Element* GUI_PanelWindow::findChild(std::int32_t elementId) const
-{
-	for(GUI_Element* child : m_children)
-		if(child->getId() == elementId)
-			return child;
-	return nullptr;
-}
-
-void GUI_PanelWindow::removeChild(GUI_Element* child)
-{
-	if(m_focus == child)
-		setFocus(nullptr);
-	auto it = std::find(m_children.begin(), m_children.end(), child);
-	if(it == m_children.end())
-		return;
-	m_children.erase(it);
-	delete child;
-}
-
-void GUI_PanelWindow::clearChildren()
-{
-	setFocus(nullptr);
-	for(GUI_Element* child : m_children)
-		delete child;
-	m_children.clear();
-}
-
-void GUI_PanelWindow::setFocus(GUI_Element* child)
-{
-	if(m_focus == child)
-		return;
-	if(m_focus)
-		m_focus->deactivate();
-	m_focus = child;
-	if(!m_focus)
-		return;
-	m_focus->activate();
-	auto it = std::find(m_children.begin(), m_children.end(), child);
-	if(it != m_children.end())
-		std::rotate(it, it + 1, m_children.end());
-}
-
 void GUI_PanelWindow::setRect(const Rect& rect, bool docked)
 {
-	std::int32_t dx = rect.x - m_shownRect.x;
-	std::int32_t dy = rect.y - m_shownRect.y;
-	for(GUI_Element* child : m_children)
-	{
-		const Rect& old = child->getRect();
-		child->setRect(Rect(old.x + dx, old.y + dy, old.w, old.h));
-	}
+	m_children.offset(rect.x - m_shownRect.x, rect.y - m_shownRect.y);
 	if(docked)
 		m_dockedRect = rect;
 	m_shownRect = rect;
@@ -149,32 +94,15 @@ bool GUI_PanelWindow::onGrip(std::int32_t x, std::int32_t y) const
 	return m_resizable && !isMinimised() && gripRect().contains(x, y);
 }
 
-// Pressing a child may reorder the list through setFocus, so the walk is over a copy.
-GUI_Element* GUI_PanelWindow::childAt(std::int32_t x, std::int32_t y) const
-{
-	std::vector<GUI_Element*> children = m_children;
-	for(auto it = children.rbegin(); it != children.rend(); ++it)
-		if((*it)->isInteractive() && (*it)->containsPoint(x, y))
-			return *it;
-	return nullptr;
-}
-
 ItemUI* GUI_PanelWindow::hitTest(std::int32_t x, std::int32_t y)
 {
-	for(GUI_Element* child : m_children)
-		if(child->isInteractive() && child->containsPoint(x, y))
-			return child->hitTest(x, y);
-	return nullptr;
+	return m_children.hitTest(x, y);
 }
 
 void GUI_PanelWindow::onLButtonDown(std::int32_t x, std::int32_t y)
 {
-	if(GUI_Element* child = childAt(x, y))
-	{
-		setFocus(child);
-		child->onLButtonDown(x, y);
+	if(m_children.press(x, y, true))
 		return;
-	}
 	if(onGrip(x, y))
 	{
 		m_resizing = true;
@@ -190,20 +118,12 @@ void GUI_PanelWindow::onLButtonDown(std::int32_t x, std::int32_t y)
 
 void GUI_PanelWindow::onRButtonDown(std::int32_t x, std::int32_t y)
 {
-	if(GUI_Element* child = childAt(x, y))
-	{
-		setFocus(child);
-		child->onRButtonDown(x, y);
-	}
+	m_children.press(x, y, false);
 }
 
 void GUI_PanelWindow::onMouseWheel(std::int32_t x, std::int32_t y, bool up)
 {
-	if(GUI_Element* child = childAt(x, y))
-	{
-		setFocus(child);
-		child->onMouseWheel(x, y, up);
-	}
+	m_children.wheel(x, y, up);
 }
 
 void GUI_PanelWindow::onLButtonUp(std::int32_t x, std::int32_t y)
@@ -215,14 +135,12 @@ void GUI_PanelWindow::onLButtonUp(std::int32_t x, std::int32_t y)
 		setRect(m_dockedRect, false);
 	}
 	m_resizing = false;
-	for(GUI_Element* child : m_children)
-		child->onLButtonUp(x, y);
+	m_children.release(x, y, true);
 }
 
 void GUI_PanelWindow::onRButtonUp(std::int32_t x, std::int32_t y)
 {
-	for(GUI_Element* child : m_children)
-		child->onRButtonUp(x, y);
+	m_children.release(x, y, false);
 }
 
 void GUI_PanelWindow::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
@@ -246,9 +164,7 @@ void GUI_PanelWindow::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
 		g_requestedCursor = CURSOR_RESIZE_VERTICAL;
 		return;
 	}
-	bool over = inside && containsPoint(x, y);
-	for(GUI_Element* child : m_children)
-		child->onMouseMove(x, y, over);
+	m_children.move(x, y, inside && containsPoint(x, y));
 	if(onGrip(x, y))
 		g_requestedCursor = CURSOR_RESIZE_VERTICAL;
 }
@@ -317,8 +233,7 @@ void GUI_PanelWindow::renderFrame()
 void GUI_PanelWindow::render()
 {
 	renderFrame();
-	for(GUI_Element* child : m_children)
-		child->render();
+	m_children.render();
 	Surface* surface = g_engine.getSurface().get();
 	if(surface && m_resizable && !isMinimised())
 		surface->drawPicture(SKIN_SHEET, 258, 98, m_shownRect.x + 1, m_shownRect.y + m_shownRect.h - 21, 16, 16);

@@ -2,9 +2,9 @@
 
 #include "foundation/Rect.h"
 #include "foundation/UserEvents.h"
+#include "gui/ChildList.h"
 
 #include <cstdint>
-#include <vector>
 
 class GUI_Element;
 class GUI_Panel;
@@ -39,13 +39,13 @@ public:
 	void setHandler(GuiEventHandler handler, std::uint32_t widthEventId, std::uint32_t heightEventId,
 		std::uint32_t closedEventId);
 	// Takes ownership; the child's rect is relative to the window.
-	void addChild(GUI_Element* child);
-	GUI_Element* findChild(std::int32_t elementId) const;
+	void addChild(GUI_Element* child) { m_children.add(child, m_shownRect.x, m_shownRect.y); }
+	GUI_Element* findChild(std::int32_t elementId) const { return m_children.find(elementId); }
 	// Deletes the child.
-	void removeChild(GUI_Element* child);
-	void clearChildren();
+	void removeChild(GUI_Element* child) { m_children.remove(child); }
+	void clearChildren() { m_children.clear(); }
 	// The focused child moves to the end: drawn last, pressed first.
-	void setFocus(GUI_Element* child);
+	void setFocus(GUI_Element* child) { m_children.setFocus(child); }
 
 	// Moves the children along; with docked the window's slot moves too.
 	void setRect(const Rect& rect, bool docked);
@@ -83,8 +83,6 @@ private:
 	bool isMinimised() const { return m_shownRect.h < MINIMISED_HEIGHT; }
 	Rect gripRect() const;
 	bool onGrip(std::int32_t x, std::int32_t y) const;
-	// The last interactive child under the point, from a copy of the list.
-	GUI_Element* childAt(std::int32_t x, std::int32_t y) const;
 	// Keeps a window that may not leave its panel inside the panel's stack area.
 	void moveWithinPanel(std::int32_t x, std::int32_t y);
 	// Keeps a free-moving window inside the application window.
@@ -94,8 +92,7 @@ private:
 	static const std::int32_t MINIMISED_HEIGHT = 20;
 
 	GuiEventHandler m_handler = nullptr;
-	std::vector<GUI_Element*> m_children;
-	GUI_Element* m_focus = nullptr;
+	ChildList m_children{true};
 	GUI_Panel* m_panel = nullptr;
 	// At a drag start the pointer minus the shown corner; at a resize start the pointer minus the
 	// shown size.

@@ -16,11 +16,6 @@ namespace
 const std::uint8_t ATTRIBUTE_END = 255;
 const std::uint32_t MAX_GROUP_SPRITES = 16384;
 
-// The protocol features that change the file's layout.
-const std::uint32_t FEATURE_U32_SPRITES = 34;
-const std::uint32_t FEATURE_ANIMATION_BLOCKS = 53;
-const std::uint32_t FEATURE_OUTFIT_GROUPS = 57;
-
 // Older versions numbered the attributes differently. Each row maps the ids of a range of
 // versions onto the common numbering: ids from `shiftFrom` to `shiftTo` move up by `shift`,
 // the listed ids take fixed new values, and some rows swap 6 and 7 afterwards.
@@ -189,9 +184,9 @@ ClassicThingTypeLayout currentClassicThingTypeLayout()
 {
 	ClassicThingTypeLayout layout;
 	layout.m_clientVersion = g_clientVersion;
-	layout.m_u32Sprites = g_game.hasFeature(FEATURE_U32_SPRITES);
-	layout.m_animationBlocks = g_game.hasFeature(FEATURE_ANIMATION_BLOCKS);
-	layout.m_outfitGroups = g_game.hasFeature(FEATURE_OUTFIT_GROUPS);
+	layout.m_u32Sprites = g_game.hasFeature(FeatureSpriteIdsU32);
+	layout.m_animationBlocks = g_game.hasFeature(FeatureAnimationDurations);
+	layout.m_outfitGroups = g_game.hasFeature(FeatureFrameGroups);
 	return layout;
 }
 

@@ -11,7 +11,6 @@ SpriteCatalog g_spriteCatalog;
 
 namespace
 {
-const std::uint32_t FEATURE_U32_SPRITES = 34;
 const std::size_t SPRITE_BYTES = 32 * 32 * 4;
 const std::size_t LAST_PIXEL = SPRITE_BYTES - 4;
 }
@@ -51,7 +50,7 @@ bool SpriteCatalog::loadSpriteFile(const std::string& path)
 	}
 	BinaryReader reader(m_spriteFile);
 	g_sprSignature = reader.readU32();
-	bool u32Count = g_game.hasFeature(FEATURE_U32_SPRITES);
+	bool u32Count = g_game.hasFeature(FeatureSpriteIdsU32);
 	g_spriteCount = u32Count ? reader.readU32() : reader.readU16();
 	m_headerSize = u32Count ? 8 : 6;
 	m_loaded = true;

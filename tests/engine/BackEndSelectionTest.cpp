@@ -4,9 +4,9 @@
 #include "engine/Globals.h"
 #include "engine/SurfaceFactories.h"
 #include "foundation/CpuDispatch.h"
-#include "foundation/DebugLog.h"
-#include "gui/GUI_Console.h"
 #include "foundation/MessageBox.h"
+#include "gui/DiagnosticsConsole.h"
+#include "gui/GUI_Console.h"
 #include "render/SurfaceStandIn.h"
 #include "render_native/NativeLibrary.h"
 #include "support/PreferenceFolder.h"
@@ -242,7 +242,7 @@ TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 	g_running = true;
 	g_engine.createWindow();
 	ASSERT_NE(g_engine.getWindow(), nullptr);
-	DebugLog::clear();
+	DiagnosticsConsole::clear();
 	while(!g_engine.createSurface())
 		ASSERT_TRUE(g_running);
 	EXPECT_EQ(g_engine.getRendererId(), RENDERER_SOFTWARE);
@@ -253,7 +253,7 @@ TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 			"Quellmark Client - Error: OpenGL Core: Failed to create OpenGL window.",
 			"Quellmark Client - Error: Direct3D11: Failed to create Direct3D11 interface."}));
 	std::vector<std::string> lines;
-	for(const ConsoleMessage& line : DebugLog::getLines())
+	for(const ConsoleMessage& line : DiagnosticsConsole::getLines())
 	{
 		EXPECT_EQ(line.m_speaker, "Information");
 		lines.push_back(line.m_text);

@@ -8,6 +8,7 @@
 #include "foundation/UserEvents.h"
 #include "game/Chat.h"
 #include "game/Game.h"
+#include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
@@ -99,9 +100,9 @@ TEST_F(KeyboardInput, AShownConsoleTakesEveryEventBeforeTheDialogAndTheGame)
 		SDL_SetClipboardText("");
 		return copied;
 	};
-	DebugLog::clear();
+	DiagnosticsConsole::clear();
 	DebugLog::addLogLine(DEBUG_LOG_INFORMATION, "seen");
-	DebugLog::render(0, 0, 800, 600);
+	DiagnosticsConsole::render(0, 0, 800, 600);
 	SDL_SetClipboardText("");
 	showDialog();
 	EngineTestAccess::setShowDebugLog(engine(), true);
@@ -119,7 +120,7 @@ TEST_F(KeyboardInput, AShownConsoleTakesEveryEventBeforeTheDialogAndTheGame)
 	EXPECT_EQ(clipboard(), "");
 	EXPECT_EQ(takeCalls(), Calls{});
 	EXPECT_EQ(m_log, Calls{});
-	DebugLog::clear();
+	DiagnosticsConsole::clear();
 }
 
 TEST_F(KeyboardInput, OutOfTheGameKeysDoNothingAndTextGoesToTheMainMenu)

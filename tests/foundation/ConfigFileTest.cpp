@@ -1,6 +1,6 @@
 #include "foundation/ConfigFile.h"
 
-#include "foundation/DebugLog.h"
+#include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_Console.h"
 #include "support/TempFolder.h"
 
@@ -193,7 +193,7 @@ TEST_F(ConfigFileTest, FailedOrUnfinishedSaveKeepsTheOldFile)
 	ConfigFile::setStreamOpener(openLimitedStream);
 	for(size_t budget : {size_t(0), size_t(10), HEADER.size(), HEADER.size() + 5})
 	{
-		DebugLog::clear();
+		DiagnosticsConsole::clear();
 		g_writeBudget = budget;
 		{
 			ConfigFile config;
@@ -203,10 +203,10 @@ TEST_F(ConfigFileTest, FailedOrUnfinishedSaveKeepsTheOldFile)
 		}
 		EXPECT_EQ(readWholeFile(m_path), old) << "budget " << budget;
 		EXPECT_FALSE(fileExists(m_path + ".tmp")) << "budget " << budget;
-		ASSERT_EQ(DebugLog::getLines().size(), 1u) << "budget " << budget;
-		EXPECT_EQ(DebugLog::getLines().front().m_speaker, "Warning");
+		ASSERT_EQ(DiagnosticsConsole::getLines().size(), 1u) << "budget " << budget;
+		EXPECT_EQ(DiagnosticsConsole::getLines().front().m_speaker, "Warning");
 	}
-	DebugLog::clear();
+	DiagnosticsConsole::clear();
 }
 
 TEST_F(ConfigFileTest, OpenForWriteFailsWhereNoFileCanBeMade)
@@ -222,12 +222,12 @@ TEST_F(ConfigFileTest, OnlyARegularFileUpToTheSizeCapLoads)
 	std::string atCap = HEADER + "\r\nWidth = 1024\r\n";
 	atCap.resize(CONFIG_FILE_MAX_BYTES, '\n');
 	writeWholeFile(m_path, atCap);
-	DebugLog::clear();
+	DiagnosticsConsole::clear();
 	{
 		ConfigFile config;
 		ASSERT_TRUE(config.load(m_path));
 		EXPECT_EQ(config.getValue("Width"), "1024");
-		EXPECT_TRUE(DebugLog::getLines().empty());
+		EXPECT_TRUE(DiagnosticsConsole::getLines().empty());
 	}
 
 	const std::string overCap = atCap + "\n";
@@ -241,13 +241,13 @@ TEST_F(ConfigFileTest, OnlyARegularFileUpToTheSizeCapLoads)
 	for(const char* name : {"large.cfg", "fifo.cfg", "folder.cfg"})
 	{
 		SCOPED_TRACE(name);
-		DebugLog::clear();
+		DiagnosticsConsole::clear();
 		ConfigFile config;
 		EXPECT_FALSE(config.load(m_folder.file(name)));
 		EXPECT_EQ(config.getValue("Width"), "");
-		ASSERT_EQ(DebugLog::getLines().size(), 1u);
-		EXPECT_EQ(DebugLog::getLines().front().m_speaker, "Warning");
+		ASSERT_EQ(DiagnosticsConsole::getLines().size(), 1u);
+		EXPECT_EQ(DiagnosticsConsole::getLines().front().m_speaker, "Warning");
 	}
 	close(writer);
-	DebugLog::clear();
+	DiagnosticsConsole::clear();
 }

@@ -92,9 +92,6 @@ protected:
 	void open()
 	{
 		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-		// The window surface is then the X server's own image, in the screen's depth; SDL would
-		// otherwise present through a 32-bit OpenGL texture whatever the depth.
-		SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 		ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 		initCpuDispatch();
 		m_assets = std::make_unique<ConformanceAssets>(m_folder.path());
@@ -155,6 +152,9 @@ TEST_F(SoftwareSurface, DrawsTheConformanceFrameIntoTheWindowSurface)
 	open();
 	ASSERT_FALSE(HasFatalFailure());
 	EXPECT_FALSE(m_surface->usesBackBuffer());
+	// The window surface is the X server's own image: SDL made no renderer to present it through
+	// an OpenGL texture.
+	EXPECT_EQ(SDL_GetRenderer(g_engine.getWindow()), nullptr);
 	EXPECT_STREQ(m_surface->getEngineName(), "Software");
 	EXPECT_STREQ(m_surface->getApiText(), "Rudizuzi 1.0");
 	EXPECT_NE(m_surface->getMemoryMB(), 0u);
