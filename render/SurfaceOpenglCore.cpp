@@ -11,7 +11,6 @@
 #include "render/OpenglCoreShaders.h"
 #include "render/RoundUpToPowerOfTwo.h"
 #include "render/SurfaceFailure.h"
-#include "world/SpriteCatalog.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -57,25 +56,13 @@ VertexColor makeColor(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::ui
 {
 	return {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)};
 }
-
-// The engine's sprite loaders in this back end's byte order.
-SpritePixelSource engineSpritePixelSource()
-{
-	SpritePixelSource source;
-	source.spriteCount = [] { return g_spriteCount; };
-	source.loadSprite = [](std::uint32_t spriteId) { return Engine::loadSprite(spriteId, true); };
-	source.loadColoredSprite = [](std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors) {
-		return Engine::loadColoredSprite(baseId, maskId, outfitColors, true);
-	};
-	return source;
-}
 }
 
 // [SECTION] Construction, device and destruction
 
 SurfaceOpenglCore::SurfaceOpenglCore() :
 	m_batch(*this, QuadBatch::maxTextureSlots),
-	m_atlas(*this, m_batch, ENGINE_NAME, engineSpritePixelSource()),
+	m_atlas(*this, m_batch, ENGINE_NAME, engineSpritePixelSource(true)),
 	m_automap(*this, m_batch, ENGINE_NAME, true)
 {
 	SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);

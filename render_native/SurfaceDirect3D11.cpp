@@ -11,7 +11,6 @@
 #include "render_native/Direct3D11Shaders.h"
 #include "render_native/NativeLibrary.h"
 #include "render_native/NativeWindow.h"
-#include "world/SpriteCatalog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -82,25 +81,13 @@ TextureHandle handleOf(const ID3D11ShaderResourceView* view)
 {
 	return TextureHandle(reinterpret_cast<std::uintptr_t>(view));
 }
-
-// The engine's sprite loaders in this back end's byte order.
-SpritePixelSource engineSpritePixelSource()
-{
-	SpritePixelSource source;
-	source.spriteCount = [] { return g_spriteCount; };
-	source.loadSprite = [](std::uint32_t spriteId) { return Engine::loadSprite(spriteId, true); };
-	source.loadColoredSprite = [](std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors) {
-		return Engine::loadColoredSprite(baseId, maskId, outfitColors, true);
-	};
-	return source;
-}
 }
 
 // [SECTION] Construction, device and destruction
 
 SurfaceDirect3D11::SurfaceDirect3D11() :
 	m_batch(*this, 1),
-	m_atlas(*this, m_batch, ENGINE_NAME, engineSpritePixelSource()),
+	m_atlas(*this, m_batch, ENGINE_NAME, engineSpritePixelSource(true)),
 	m_automap(*this, m_batch, ENGINE_NAME, true)
 {
 	g_engine.recreateWindow(false, false);

@@ -11,7 +11,6 @@
 #include "render/TexturedQuads.h"
 #include "render_native/NativeLibrary.h"
 #include "render_native/NativeWindow.h"
-#include "world/SpriteCatalog.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -89,23 +88,13 @@ TextureHandle handleOf(const IDirect3DTexture9* texture)
 
 const D3DMATRIX IDENTITY = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
 
-SpritePixelSource engineSpritePixelSource()
-{
-	SpritePixelSource source;
-	source.spriteCount = [] { return g_spriteCount; };
-	source.loadSprite = [](std::uint32_t spriteId) { return Engine::loadSprite(spriteId, true); };
-	source.loadColoredSprite = [](std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors) {
-		return Engine::loadColoredSprite(baseId, maskId, outfitColors, true);
-	};
-	return source;
-}
 }
 
 // [SECTION] Construction, device and destruction
 
 SurfaceDirect3D9::SurfaceDirect3D9() :
 	m_batch(*this, 1),
-	m_atlas(*this, m_batch, ENGINE_NAME, engineSpritePixelSource()),
+	m_atlas(*this, m_batch, ENGINE_NAME, engineSpritePixelSource(true)),
 	m_automap(*this, m_batch, ENGINE_NAME, true)
 {
 	g_engine.recreateWindow(false, false);
