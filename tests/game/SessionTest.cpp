@@ -1,15 +1,21 @@
 #include "game/Game.h"
 #include "game/OpenContainer.h"
 #include "world/ItemUI.h"
+#include "world/ThingType.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 namespace
 {
+// An item of a type with the id; the types live as long as the test program.
 std::unique_ptr<ItemUI> item(std::uint16_t id)
 {
-	return std::make_unique<ItemUI>(id, 1, Position(), nullptr);
+	static std::map<std::uint16_t, ThingType> types;
+	ThingType& type = types[id];
+	type.m_id = id;
+	return std::make_unique<ItemUI>(&type);
 }
 
 void openContainer(Game& game, std::uint8_t id, bool hasParent = false, std::size_t items = 0)
