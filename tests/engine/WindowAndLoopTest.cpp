@@ -8,6 +8,7 @@
 #include "foundation/CpuDispatch.h"
 #include "foundation/TextWrap.h"
 #include "render/SurfaceStandIn.h"
+#include "render_native/NativeLibrary.h"
 #include "support/PreferenceFolder.h"
 
 #include <SDL.h>
@@ -105,6 +106,10 @@ TEST(MainLoop, RunsFramesUntilTheQuitRequestAndShutsDownInOrder)
 	// The software back end copies through the dispatched primitives, which start-up chooses.
 	initCpuDispatch();
 	PreferenceFolder preferences;
+	// Without the Direct3D layer, as beside the client a player runs, the selection ends at the
+	// software back end.
+	const NativeLibraryLoader savedLoader = nativeLibraryLoader();
+	nativeLibraryLoader().loadObject = [](const char*) -> void* { return nullptr; };
 	g_running = true;
 	g_engine.createWindow();
 	ASSERT_NE(g_engine.getWindow(), nullptr);
@@ -121,6 +126,7 @@ TEST(MainLoop, RunsFramesUntilTheQuitRequestAndShutsDownInOrder)
 	g_engine.shutdown();
 	EXPECT_EQ(g_engine.getWindow(), nullptr);
 	EXPECT_EQ(g_engine.getSurface(), nullptr);
+	nativeLibraryLoader() = savedLoader;
 	g_running = true;
 	SDL_Quit();
 }
