@@ -75,7 +75,18 @@ Engine::Engine() : m_rendererId(m_usableRendererIds.back())
 {
 }
 
-Engine::~Engine() = default;
+Engine::~Engine()
+{
+	delete m_mainMenuWindow;
+}
+
+void Engine::setMainMenuWindow(GUI_Window* window)
+{
+	if(window == m_mainMenuWindow)
+		return;
+	delete m_mainMenuWindow;
+	m_mainMenuWindow = window;
+}
 
 void Engine::keepSettingsInBounds()
 {
@@ -170,6 +181,7 @@ void Engine::shutdown()
 	closeDialogs();
 	closeSidePanels();
 	deleteClosedWindows();
+	setMainMenuWindow(nullptr);
 	// The session's items go while the surface that may hold their pictures still exists.
 	g_game.reset();
 	m_surface.reset();

@@ -376,6 +376,7 @@ public:
 	void setLightingMode(std::uint8_t mode) { m_lightingMode = mode; }
 	std::uint8_t getLightPercent() const { return m_lightPercent; }
 	std::uint8_t getAmbientLightLevel() const { return m_ambientLightLevel; }
+	void setAmbientLightLevel(std::uint8_t level) { m_ambientLightLevel = level; }
 
 	// [SECTION] Accessors: controls, modes and input state
 
@@ -408,7 +409,8 @@ public:
 	GUI_ContextMenu* getContextMenu() const { return m_contextMenu; }
 	GUI_ToolTip* getToolTip() const { return m_toolTip; }
 	GUI_Window* getMainMenuWindow() const { return m_mainMenuWindow; }
-	void setMainMenuWindow(GUI_Window* window) { m_mainMenuWindow = window; }
+	// The slot owns the main menu: a new one replaces (and deletes) the old, and shut-down deletes it.
+	void setMainMenuWindow(GUI_Window* window);
 	bool isInGame() const { return m_inGame; }
 
 	// [SECTION] Accessors: hotkeys

@@ -90,3 +90,11 @@ void loadDeploymentSettings(const std::string& path)
 	else if(!version.empty())
 		reportBadValue("ClientVersion", version);
 }
+
+std::string operatorPage(const std::string& path)
+{
+	std::string address = g_deploymentSettings.m_homePage;
+	while(!address.empty() && address.back() == '/')
+		address.pop_back();
+	return address + "/" + path;
+}

@@ -24,6 +24,9 @@ extern const char DEFAULT_RSA_MODULUS[];
 const DeploymentSettings& getDeploymentSettings();
 DeploymentSettings defaultDeploymentSettings();
 
+// A page of the operator's web site: the home page's address joined with the path.
+std::string operatorPage(const std::string& path);
+
 // Reads the file when it exists. A value that is unusable gets an "Error" line and the default
 // stays; the RSA modulus is checked by its user. A missing file changes nothing.
 void loadDeploymentSettings(const std::string& path);

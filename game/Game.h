@@ -152,6 +152,7 @@ public:
 	void setWorldTime(std::uint16_t minutes) { m_worldTime = minutes; }
 
 	void setPremiumAccount(bool premium) { m_premiumAccount = premium; }
+	bool isPremiumAccount() const { return m_premiumAccount; }
 	bool hasGmActions() const { return m_gmActions; }
 	bool isExpertModeEnabled() const { return m_expertMode; }
 	void setExpertMode(bool on) { m_expertMode = on; }
@@ -189,6 +190,8 @@ public:
 
 	// Walking and turning.
 	void walkInDirection(Direction direction);
+	// Starts the local player's next step, when one is due.
+	void walkNextStep();
 	void releaseWalkKey();
 	void sendTurn(std::uint8_t direction);
 	void sendWalk(Direction direction);

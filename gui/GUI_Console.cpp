@@ -28,7 +28,7 @@ struct GUI_Console::WrapContext
 };
 
 GUI_Console::GUI_Console(const Rect& rect, std::int32_t elementId)
-	: GUI_SelectableText(std::string()), m_scrollBar(Rect(), 0, 0, 0)
+	: ScrollingText<GUI_SelectableText>(std::string())
 {
 	setRect(rect);
 	m_id = elementId;
@@ -60,7 +60,7 @@ void GUI_Console::setRect(const Rect& rect)
 {
 	if(rect == m_rect)
 		return;
-	m_scrollBar.setRect(Rect(rect.x + rect.w - 13, rect.y + 1, 12, rect.h - 2));
+	placeScrollBar(rect);
 	m_rect = rect;
 	m_visibleLines = rect.h / LINE_HEIGHT;
 	m_fullRebuild = true;
@@ -278,35 +278,10 @@ void GUI_Console::onKeyDown(const SDL_KeyboardEvent& event)
 		setClipboardTextLatin1(selectedText().c_str());
 }
 
-void GUI_Console::onLButtonDown(std::int32_t x, std::int32_t y)
+std::uint32_t GUI_Console::positionUnder(std::int32_t x, std::int32_t y)
 {
-	if(m_scrollBar.containsPoint(x, y))
-	{
-		m_scrollBar.onLButtonDown(x, y);
-		return;
-	}
 	refresh();
-	startDrag(positionAt(x, y));
-}
-
-void GUI_Console::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
-{
-	m_scrollBar.onMouseMove(x, y, inside);
-	if(!m_dragging)
-		return;
-	refresh();
-	dragTo(positionAt(x, y));
-}
-
-void GUI_Console::onLButtonUp(std::int32_t x, std::int32_t y)
-{
-	m_scrollBar.onLButtonUp(x, y);
-	m_dragging = false;
-}
-
-void GUI_Console::onMouseWheel(std::int32_t, std::int32_t, bool up)
-{
-	m_scrollBar.setValue(up ? m_scrollBar.getValue() - 1 : m_scrollBar.getValue() + 1);
+	return positionAt(x, y);
 }
 
 void GUI_Console::deactivate()

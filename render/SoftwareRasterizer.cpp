@@ -203,12 +203,9 @@ void drawLightMapSplit(RasterJobKind kind, SDL_Surface* image, const std::uint8_
 	const std::int32_t workers = g_pool.m_setup.m_workerCount;
 	for(std::int32_t index = 0; index < workers; ++index)
 	{
-		const RasterJob job{kind,
-		                    image,
-		                    nullptr,
-		                    light,
-		                    {x, y, cellSize, columns},
-		                    {rows, top + (bottom - top) * index / workers, top + (bottom - top) * (index + 1) / workers, 0}};
+		const std::int32_t bandTop = top + (bottom - top) * index / workers;
+		const std::int32_t bandBottom = top + (bottom - top) * (index + 1) / workers;
+		const RasterJob job{kind, image, nullptr, light, {x, y, cellSize, columns}, {rows, bandTop, bandBottom, 0}};
 		if(workers == 1)
 			runJob(job);
 		else

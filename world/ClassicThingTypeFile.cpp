@@ -2,6 +2,7 @@
 
 #include "engine/Globals.h"
 #include "foundation/BinaryReader.h"
+#include "foundation/WholeFile.h"
 #include "game/Game.h"
 #include "world/Animator.h"
 #include "world/ThingTypeDatabase.h"
@@ -151,32 +152,6 @@ bool readFrameGroup(ThingType& type, std::uint8_t groupType, BinaryReader& reade
 	for(std::uint32_t& sprite : group.m_sprites)
 		sprite = layout.m_u32Sprites ? reader.readU32() : reader.readU16();
 	return true;
-}
-
-SDL_RWops* openWholeFile(const std::string& path, void*& buffer)
-{
-	buffer = nullptr;
-	SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-	if(!file)
-		return nullptr;
-	Sint64 size = SDL_RWsize(file);
-	if(size <= 0 || size > 0x7FFFFFFF || !(buffer = SDL_malloc(std::size_t(size))))
-		return file;
-	if(SDL_RWread(file, buffer, 1, std::size_t(size)) != std::size_t(size))
-	{
-		SDL_free(buffer);
-		buffer = nullptr;
-		SDL_RWseek(file, 0, RW_SEEK_SET);
-		return file;
-	}
-	SDL_RWclose(file);
-	SDL_RWops* memory = SDL_RWFromConstMem(buffer, int(size));
-	if(!memory)
-	{
-		SDL_free(buffer);
-		buffer = nullptr;
-	}
-	return memory;
 }
 }
 

@@ -72,8 +72,10 @@ std::uint8_t* SpriteCatalog::readSpriteRGBA(std::uint32_t spriteId)
 // buffer.
 std::uint8_t* SpriteCatalog::readSprite(std::uint32_t spriteId, bool bgra)
 {
-	if(!m_spriteFile || spriteId == 0)
+	if(spriteId == 0 || !m_loaded)
 		return nullptr;
+	if(!m_spriteFile)
+		return getCatalogSprite(spriteId, bgra);
 	std::uint8_t* pixels = static_cast<std::uint8_t*>(SDL_calloc(SPRITE_BYTES, 1));
 	if(!pixels)
 		return nullptr;
@@ -124,6 +126,9 @@ void SpriteCatalog::unload()
 		m_fileCopy = nullptr;
 	}
 	m_spriteFileInMemory = false;
+	m_tileCache.clear();
+	m_catalog = AssetCatalog();
+	m_catalogFolder.clear();
 	m_loaded = false;
 	g_spriteCount = 0;
 	m_record.clear();

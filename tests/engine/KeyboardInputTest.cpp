@@ -194,7 +194,7 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 		{SDLK_F2, KMOD_SHIFT, {"Chat::setInputText exura"}},
 		{SDLK_F1, KMOD_CTRL | KMOD_SHIFT, {}},
 		{SDLK_TAB, KMOD_SHIFT, {"selectPreviousChannel"}},
-		{SDLK_g, KMOD_CTRL, {"openCharacterList"}},
+		{SDLK_g, KMOD_CTRL, {}},
 		{SDLK_PAGEDOWN, KMOD_ALT, {"automapFloorDown"}},
 		{SDLK_w, 0, {}},
 		{SDLK_F13, 0, {"sendFightModes"}},
@@ -206,6 +206,10 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 		pressKey(test.key, test.modifiers);
 		EXPECT_EQ(takeCalls(), test.calls) << test.key;
 	}
+	// Ctrl+G opened the real character list.
+	EXPECT_NE(g_engine.findDialog(14), nullptr);
+	g_engine.closeDialogs();
+	g_engine.deleteClosedWindows();
 	EXPECT_EQ(engine().getChaseMode(), 1);
 	EXPECT_EQ(engine().getPvpMode(), 3);
 	pressKey(SDLK_F13);

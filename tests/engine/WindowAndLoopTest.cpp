@@ -111,6 +111,8 @@ TEST(MainLoop, RunsFramesUntilTheQuitRequestAndShutsDownInOrder)
 	const NativeLibraryLoader savedLoader = nativeLibraryLoader();
 	nativeLibraryLoader().loadObject = [](const char*) -> void* { return nullptr; };
 	g_running = true;
+	// The test programs have the Direct3D layer beside them, which would start first.
+	g_engine.setRendererId(RENDERER_SOFTWARE);
 	g_engine.createWindow();
 	ASSERT_NE(g_engine.getWindow(), nullptr);
 	SDL_Event quit;

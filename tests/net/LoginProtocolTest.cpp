@@ -412,3 +412,18 @@ TEST_F(LoginProtocol, CharacterListsOfBothLayouts)
 		g_engine.setCharacterList({});
 	}
 }
+
+TEST_F(LoginProtocol, CredentialsTooLongForTheRsaBlockAreNeverSent)
+{
+	// 1 + 16 + 2 + 80 + 2 + 30 = 131 bytes: more than the block holds.
+	g_engine.setAccountName(std::string(80, 'a'));
+	g_engine.setPassword(std::string(30, 'p'));
+	startLogin(1250);
+	ASSERT_TRUE(pollUntil([this] { return g_connection == nullptr || state() >= Connection::STATE_CLOSED; }));
+	EXPECT_EQ(g_connection, nullptr);
+	ASSERT_NE(messageWindow(), nullptr);
+	EXPECT_EQ(windowText(messageWindow()), "The account name or password is too long.");
+	m_server.acceptClient(200);
+	EXPECT_FALSE(m_server.waitReceived(1, 200));
+	EXPECT_TRUE(m_server.received().empty());
+}
