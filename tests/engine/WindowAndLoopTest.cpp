@@ -8,7 +8,6 @@
 #include "foundation/CpuDispatch.h"
 #include "foundation/TextWrap.h"
 #include "render/SurfaceStandIn.h"
-#include "render_native/NativeLibrary.h"
 #include "support/PreferenceFolder.h"
 
 #include <SDL.h>
@@ -106,10 +105,6 @@ TEST(MainLoop, RunsFramesUntilTheQuitRequestAndShutsDownInOrder)
 	// The software back end copies through the dispatched primitives, which start-up chooses.
 	initCpuDispatch();
 	PreferenceFolder preferences;
-	// Without the Direct3D layer, as beside the client a player runs, the selection ends at the
-	// software back end.
-	const NativeLibraryLoader savedLoader = nativeLibraryLoader();
-	nativeLibraryLoader().loadObject = [](const char*) -> void* { return nullptr; };
 	g_running = true;
 	// The test programs have the Direct3D layer beside them, which would start first.
 	g_engine.setRendererId(RENDERER_SOFTWARE);
@@ -128,7 +123,6 @@ TEST(MainLoop, RunsFramesUntilTheQuitRequestAndShutsDownInOrder)
 	g_engine.shutdown();
 	EXPECT_EQ(g_engine.getWindow(), nullptr);
 	EXPECT_EQ(g_engine.getSurface(), nullptr);
-	nativeLibraryLoader() = savedLoader;
 	g_running = true;
 	SDL_Quit();
 }
