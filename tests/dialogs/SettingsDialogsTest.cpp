@@ -279,3 +279,202 @@ TEST_F(SettingsDialogs, CreatureNamesAreWrittenAsTwoAndReadAsAnyNonZero)
 		EXPECT_EQ(g_engine.getCreatureInfo(), on) << value;
 	}
 }
+
+TEST_F(SettingsDialogs, HotkeysAreEditedPerBankAndStoredOnOk)
+{
+	for(std::uint8_t index = 0; index < HOTKEY_COUNT; ++index)
+	{
+		g_engine.setHotkeyText(index, "text " + std::to_string(index));
+		g_engine.setHotkeyAutoSend(index, false);
+	}
+	openOptionsMenu();
+	onOptionsMenu(1004, 0);
+	GUI_Window* dialog = g_engine.getCurrentDialog();
+	ASSERT_EQ(dialogType(), 11);
+	EXPECT_EQ(dialog->getChildren().size(), 112u);
+	EXPECT_EQ(dialog->getFocus(), nullptr);
+	EXPECT_EQ(child<GUI_TextBox>(4005)->getText(), "text 16");
+
+	// Tab walks the plain column only, and stops at F12.
+	const std::pair<std::int32_t, std::int32_t> tabs[] = {{3001, 3002}, {3011, 3012}, {3012, 3012}, {4001, 4001}};
+	for(const auto& [from, to] : tabs)
+	{
+		dialog->setFocus(dialog->findChild(from));
+		dialog->onKeyDown(keyDown(SDLK_TAB));
+		EXPECT_EQ(dialog->getFocus(), dialog->findChild(to)) << from;
+	}
+
+	// F5, Shift+F5 and Ctrl+F5 each keep their own text and flag; a pasted line break never
+	// reaches a stored text, and a text stops at 100 characters.
+	child<GUI_TextBox>(3005)->setText("", true);
+	child<GUI_TextBox>(3005)->insertText("exura\r\nvita", 0);
+	child<GUI_CheckBox>(6005)->setChecked(true);
+	child<GUI_TextBox>(4005)->setText("", true);
+	child<GUI_TextBox>(4005)->insertText(std::string(150, 'x'), 0);
+	child<GUI_TextBox>(5005)->setText("", true);
+	onHotkeysDialog(1001, 0);
+	EXPECT_EQ(dialogType(), OPTIONS_MENU);
+	EXPECT_EQ(g_engine.getHotkeyF5().find_first_of("\r\n"), std::string::npos);
+	EXPECT_EQ(g_engine.getHotkeyF5().substr(0, 5), "exura");
+	EXPECT_TRUE(g_engine.getAutoSendF5());
+	EXPECT_EQ(g_engine.getHotkeyShiftF5(), std::string(100, 'x'));
+	EXPECT_FALSE(g_engine.getAutoSendShiftF5());
+	EXPECT_EQ(g_engine.getHotkeyCtrlF5(), "");
+	EXPECT_FALSE(g_engine.getAutoSendCtrlF5());
+	EXPECT_EQ(g_engine.getHotkeyCtrlF6(), "text 29");
+
+	// Cancel, and a second opening, discard edits; Ok while another dialog is current does nothing.
+	openHotkeysDialog();
+	child<GUI_TextBox>(3001)->setText("lost", true);
+	openHotkeysDialog();
+	EXPECT_EQ(child<GUI_TextBox>(3001)->getText(), "text 0");
+	child<GUI_TextBox>(3001)->setText("lost", true);
+	onHotkeysDialog(1000, 0);
+	EXPECT_EQ(g_engine.getHotkeyF1(), "text 0");
+	openHotkeysDialog();
+	openGeneralOptions();
+	onHotkeysDialog(1001, 0);
+	EXPECT_NE(g_engine.findDialog(11), nullptr);
+}
+
+namespace
+{
+std::vector<SDL_DisplayMode> platformModes()
+{
+	return {
+		{SDL_PIXELFORMAT_INDEX8, 640, 480, 60, nullptr},
+		{SDL_PIXELFORMAT_RGB565, 1024, 768, 60, nullptr},
+		{SDL_PIXELFORMAT_RGB888, 1920, 1080, 60, nullptr},
+		{SDL_PIXELFORMAT_RGB24, 1280, 1024, 75, nullptr},
+		{SDL_PIXELFORMAT_UNKNOWN, 800, 600, 60, nullptr},
+	};
+}
+}
+
+TEST_F(SettingsDialogs, GraphicsOptionsListTheDeepModesAndRestartOnlyForTheScreenInUse)
+{
+	setDisplayModeSource(platformModes);
+	g_engine.setFullscreen(false);
+	g_engine.setFullscreenMode(1280, 1024, 24, 75);
+	openGraphicsOptions();
+	auto* list = child<GUI_ListBox>(1005);
+	ASSERT_NE(list, nullptr);
+	EXPECT_EQ(list->getItems(),
+		(std::vector<std::string>{"1920*1080, 32 Bits, 60 Hz", "1280*1024, 24 Bits, 75 Hz", "800*600, 32 Bits, 60 Hz"}));
+	EXPECT_EQ(list->getSelection(), 1);
+	g_engine.setFullscreenMode(1024, 768, 16, 60);
+	openGraphicsOptions();
+	EXPECT_EQ(child<GUI_ListBox>(1005)->getSelection(), 0);
+
+	struct Step
+	{
+		bool m_boxOn;
+		std::int32_t m_row;
+		bool m_fullscreen;
+		bool m_restarts;
+	};
+	const Step steps[] = {
+		{false, 2, false, false}, // a window: the mode is only stored
+		{true, 0, true, true},    // into full screen
+		{true, 0, true, true},    // full screen always restarts, even for the same mode
+		{false, 0, false, true},  // back to a window
+	};
+	for(const Step& step : steps)
+	{
+		g_surfaceLoopActive = true;
+		openGraphicsOptions();
+		child<GUI_CheckBox>(1003)->setChecked(step.m_boxOn);
+		child<GUI_ListBox>(1005)->setSelection(step.m_row);
+		onGraphicsOptions(1001, 0);
+		EXPECT_EQ(g_engine.getFullscreen(), step.m_fullscreen);
+		EXPECT_EQ(!g_surfaceLoopActive, step.m_restarts) << step.m_row;
+		const FullscreenMode expected = listFullscreenModes()[size_t(step.m_row)];
+		EXPECT_EQ(g_engine.getFullscreenWidth(), expected.m_width);
+		EXPECT_EQ(g_engine.getFullscreenBitsPerPixel(), expected.m_bitsPerPixel);
+	}
+
+	// "Advanced" opens its dialog on top; Cancel there returns here unchanged.
+	g_surfaceLoopActive = true;
+	openGraphicsOptions();
+	onGraphicsOptions(1004, 0);
+	EXPECT_EQ(dialogType(), 8);
+	onAdvancedGraphicsOptions(1000, 0);
+	EXPECT_EQ(dialogType(), 7);
+	onGraphicsOptions(1000, 0);
+	EXPECT_EQ(g_engine.getCurrentDialog(), nullptr);
+	EXPECT_TRUE(g_surfaceLoopActive);
+}
+
+TEST_F(SettingsDialogs, AdvancedOptionsShowTheBackEndAndRestartOnlyWhatNeedsIt)
+{
+	const std::pair<std::uint8_t, std::int32_t> rows[] = {{RENDERER_SOFTWARE, 0}, {RENDERER_OPENGL_LEGACY, 1},
+		{RENDERER_OPENGL_CORE, 2}, {RENDERER_DIRECT3D9, 3}, {RENDERER_DIRECT3D11, 4}, {RENDERER_VULKAN, 5},
+		{RENDERER_DIRECT3D7, 0}};
+	for(const auto& [id, row] : rows)
+	{
+		g_engine.setRendererId(id);
+		EXPECT_EQ(rendererListIndex(), row) << int(id);
+	}
+
+	g_engine.setRendererId(RENDERER_OPENGL_CORE);
+	g_engine.setAntialiasing(1);
+	g_engine.setSharpening(false);
+	g_engine.setVerticalSync(false);
+	g_engine.setNolimitFramerate(false);
+	g_frameLimiter.setTargetFps(60);
+
+	struct Change
+	{
+		const char* m_name;
+		void (*m_edit)();
+		bool m_restarts;
+	};
+	const Change changes[] = {
+		{"nothing", [] {}, false},
+		{"sharpening", [] { child<GUI_CheckBox>(1009)->setChecked(true); }, false},
+		{"filter", [] { child<GUI_ListBox>(1004)->setSelection(2); }, true},
+		{"vertical sync", [] { child<GUI_CheckBox>(1010)->setChecked(true); }, true},
+		{"back end", [] { child<GUI_ListBox>(1003)->setSelection(0); }, true},
+	};
+	for(const Change& change : changes)
+	{
+		g_surfaceLoopActive = true;
+		openAdvancedGraphicsOptions();
+		EXPECT_EQ(child<GUI_Label>(1013)->getText(), "Adjust Framerate Limit: 60") << change.m_name;
+		change.m_edit();
+		onAdvancedGraphicsOptions(1001, 0);
+		EXPECT_EQ(!g_surfaceLoopActive, change.m_restarts) << change.m_name;
+		// Vertical sync switches the limiter off; turn it back for the next row.
+		g_engine.setVerticalSync(false);
+	}
+	EXPECT_TRUE(g_engine.getSharpening());
+	EXPECT_EQ(g_engine.getAntialiasing(), 2);
+	EXPECT_EQ(g_engine.getRendererId(), RENDERER_SOFTWARE);
+
+	// The frame-rate bar: its label follows it, Ok stores it, Cancel does not.
+	const struct
+	{
+		std::int32_t m_value;
+		const char* m_text;
+		bool m_noLimit;
+		std::uint32_t m_target;
+	} bars[] = {{171, "Adjust Framerate Limit: max", true, 60}, {0, "Adjust Framerate Limit: 30", false, 30},
+		{170, "Adjust Framerate Limit: 200", false, 200}};
+	for(const auto& bar : bars)
+	{
+		openAdvancedGraphicsOptions();
+		child<GUI_ScrollBar>(1008)->setValue(bar.m_value);
+		onAdvancedGraphicsOptions(1008, bar.m_value);
+		EXPECT_EQ(child<GUI_Label>(1013)->getText(), bar.m_text);
+		onAdvancedGraphicsOptions(1000, 0);
+		EXPECT_FALSE(g_engine.getNolimitFramerate());
+		openAdvancedGraphicsOptions();
+		child<GUI_ScrollBar>(1008)->setValue(bar.m_value);
+		onAdvancedGraphicsOptions(1001, 0);
+		EXPECT_EQ(g_engine.getNolimitFramerate(), bar.m_noLimit) << bar.m_value;
+		EXPECT_EQ(g_frameLimiter.getTargetFps(), bar.m_target) << bar.m_value;
+		g_engine.setNolimitFramerate(false);
+		g_frameLimiter.setTargetFps(60);
+	}
+	EXPECT_EQ(g_engine.getCurrentDialog(), nullptr);
+}
