@@ -14,6 +14,9 @@
 
 #include <SDL.h>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
@@ -277,4 +280,43 @@ TEST_F(ServerBrowser, CancelDuringADownloadStopsItAndStaleCompletionsDoNothing)
 	onServerBrowserEvent(1001, 0);
 	EXPECT_EQ(g_engine.getLoginHost(), "127.0.0.1");
 	EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER), nullptr);
+}
+
+TEST_F(ServerBrowser, ReadsTheListPagesOfAWebServerUntilThereAreNoMore)
+{
+	// A plain web server with two list pages; the third page is missing, and its error page ends
+	// the chain. The server stops by itself after the three requests or twenty seconds.
+	TempFolder site;
+	writeWholeFile(site.file("list-server_players_online-desc-1.html"),
+		listPage(1, {{"alpha.example.test", "Alpha", "12 / 100", "x5", "Open PvP", "8.60"}}));
+	writeWholeFile(site.file("list-server_players_online-desc-2.html"),
+		listPage(2, {{"beta.example.test", "Beta", "40 / 100", "x3", "No PvP", "10.98"}}));
+	const char* tests = std::getenv("QUELLMARK_TEST_SOURCE_DIR");
+	const std::string command = "python3 -u '" + std::string(tests ? tests : "tests") +
+								"/servers/list_site.py' --requests 3 --seconds 20 --folder '" + site.path() +
+								"' 2>/dev/null";
+	FILE* server = popen(command.c_str(), "r");
+	ASSERT_NE(server, nullptr);
+	char line[32] = {};
+	const bool started = std::fgets(line, sizeof(line), server) != nullptr;
+	if(started)
+	{
+		writeWholeFile(m_folder.file("deployment.cfg"), std::string("ServerListHost = http://127.0.0.1:") + line);
+		loadDeploymentSettings(m_folder.file("deployment.cfg"));
+		openServerBrowser();
+		frameUntil([] { return serverBrowserState().m_page == 3 && serverBrowserState().m_request == 0; }, 10000);
+		pumpFor(50);
+	}
+	pclose(server);
+	ASSERT_TRUE(started);
+	EXPECT_EQ(serverBrowserState().m_page, 3u);
+	EXPECT_EQ(serverBrowserState().m_request, 0u);
+	EXPECT_EQ(columnsOf(0), (std::vector<std::string>{"beta.example.test", "Beta", "40 / 100", "No PvP", "X3", "10.98"}));
+	EXPECT_EQ(columnsOf(1)[0], "alpha.example.test");
+	// The downloaded page does not stay behind.
+	EXPECT_FALSE(std::ifstream(m_preferences.file("browser.dat")).good());
+	row(1)->onLButtonDown(0, 0);
+	onServerBrowserEvent(1001, 0);
+	EXPECT_EQ(g_engine.getLoginHost(), "alpha.example.test");
+	EXPECT_EQ(g_clientVersion, 860u);
 }
