@@ -275,6 +275,14 @@ TEST_F(ServerBrowser, CancelDuringADownloadStopsItAndStaleCompletionsDoNothing)
 	m_server.write(std::vector<std::uint8_t>(late.begin(), late.end()));
 	pumpFor(100);
 	EXPECT_TRUE(serverBrowserState().m_servers.empty());
+	// A browser closed along with every dialog stops at the page that was on its way.
+	openServerBrowser();
+	ASSERT_EQ(takeRequestPath(), "/list-server_players_online-desc-1.html");
+	g_engine.closeDialogs();
+	answer(listPage(1, {{"alpha.example.test", "Alpha", "1 / 2", "x1", "PvP", "8.60"}}));
+	EXPECT_TRUE(serverBrowserState().m_servers.empty());
+	EXPECT_EQ(serverBrowserState().m_request, 0u);
+	EXPECT_FALSE(m_server.acceptClient(200));
 	// Ok with nothing selected only closes.
 	openServerBrowser();
 	onServerBrowserEvent(1001, 0);

@@ -196,7 +196,15 @@ void onServerBrowserEvent(std::uint32_t eventId, std::int32_t value)
 		if(g_serverBrowser.m_request == 0 || id != g_serverBrowser.m_request || !g_httpManager.findRequest(id))
 			return;
 		g_serverBrowser.m_request = 0;
-		readDownloadedPage();
+		// A dialog closed by other means than its buttons (entering the game closes them all)
+		// ends the browsing too, instead of leaving the chain running unseen.
+		if(g_engine.findDialog(SERVER_BROWSER_TYPE))
+			readDownloadedPage();
+		else
+		{
+			std::remove(pageFile().c_str());
+			endBrowsing();
+		}
 		return;
 	}
 	GUI_Window* current = currentDialogOfType(SERVER_BROWSER_TYPE);
