@@ -3,7 +3,6 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/DeploymentSettings.h"
-#include "foundation/StandInCalls.h"
 #include "game/Game.h"
 #include "gui/GUI_Console.h"
 #include "gui/GUI_TextBox.h"
@@ -494,43 +493,3 @@ void Chat::onTextInput(const char* text)
 	m_inputBox->onTextInput(text);
 }
 
-void Chat::render(const Rect&)
-{
-	Channel* channel = getCurrentChannel();
-	if(!channel)
-		return;
-	// The shown tab counts as read.
-	channel->m_flashUntil = 0;
-	channel->m_unread = false;
-}
-
-// The tab bar and its mouse handling are not built yet: these calls are recorded.
-void Chat::onLButtonDown(const Rect&, std::int32_t x, std::int32_t y)
-{
-	recordStandInCall("Chat::onLButtonDown", x, y);
-}
-
-void Chat::onLButtonUp(const Rect&, std::int32_t x, std::int32_t y)
-{
-	recordStandInCall("Chat::onLButtonUp", x, y);
-}
-
-void Chat::onRButtonDown(const Rect&, std::int32_t x, std::int32_t y)
-{
-	recordStandInCall("Chat::onRButtonDown", x, y);
-}
-
-void Chat::onRButtonUp(const Rect&, std::int32_t x, std::int32_t y)
-{
-	recordStandInCall("Chat::onRButtonUp", x, y);
-}
-
-void Chat::onMouseMove(const Rect&, std::int32_t x, std::int32_t y)
-{
-	recordStandInCall("Chat::onMouseMove", x, y);
-}
-
-void Chat::onMouseWheel(const Rect&, std::int32_t x, std::int32_t y, bool up)
-{
-	recordStandInCall("Chat::onMouseWheel", x, y, up);
-}

@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GUI_Console;
@@ -99,8 +100,26 @@ public:
 	void onMouseMove(const Rect& console, std::int32_t x, std::int32_t y);
 	void onMouseWheel(const Rect& console, std::int32_t x, std::int32_t y, bool up);
 
-	// The current channel's console and the input line, inside the rectangle.
-	void render(const Rect& rect);
+	// The area's frame, tab bar, the current channel's console and the input line.
+	void render(const Rect& area);
+	// (hidden, fit): how many tabs find no room and how many fit into an area of that width.
+	std::pair<std::size_t, std::size_t> getTabRange(std::int32_t width);
+	GUI_TextBox& getInputBox() { return *m_inputBox; }
+	std::size_t getTabScrollOffset() const { return m_tabScrollOffset; }
+	// The buttons of the tab bar, in the order a release looks for the pressed one.
+	enum Button : std::uint8_t
+	{
+		BUTTON_IGNORE_LIST,
+		BUTTON_CHANNEL_LIST,
+		BUTTON_SERVER_MESSAGES,
+		BUTTON_CLOSE_TAB,
+		BUTTON_VOLUME,
+		BUTTON_RIGHT_ARROW,
+		BUTTON_LEFT_ARROW,
+		BUTTON_COUNT
+	};
+	// 0 idle, 1 pressed with the pointer over it, 2 pressed with the pointer away.
+	std::uint8_t getButtonState(Button button) const { return m_buttonStates[button]; }
 
 private:
 	// The prefix of a typed line may change the mode, the receiver, the channel and the text; it
@@ -108,6 +127,12 @@ private:
 	void applyPrefix(std::string& text, MessageMode& mode, std::string& receiver, std::int32_t& channelId,
 		const Channel& channel);
 	void rememberLine(const std::string& line);
+	bool isButtonShown(Button button, const Channel& current, std::size_t hidden) const;
+	void drawFrame(const Rect& area) const;
+	void drawTabs(const Rect& area, std::size_t fit);
+	void drawArrow(const Rect& area, Button arrow, std::size_t first, std::size_t end) const;
+	void drawButtons(const Rect& area, const Channel& current) const;
+	Rect getWasdBox(const Rect& area) const;
 
 	static const std::int32_t NO_HISTORY_LINE = INT32_MIN;
 
@@ -115,11 +140,16 @@ private:
 	std::vector<Channel> m_channels;
 	std::unique_ptr<GUI_TextBox> m_inputBox;
 	std::uint64_t m_currentIndex = 0;
+	std::uint64_t m_tabScrollOffset = 0;
+	std::int32_t m_resizeOffset = 0;
 	std::int32_t m_historyCursor = NO_HISTORY_LINE;
 	std::int32_t m_ownChannelId = -1;
 	std::uint32_t m_ignoreFlashUntil = 0;
+	std::uint8_t m_buttonStates[BUTTON_COUNT] = {};
 	std::uint8_t m_volume = 0;
 	bool m_wasdMode = false;
+	bool m_wasdLabelShown = true;
+	bool m_resizing = false;
 };
 
 extern Chat g_chat;

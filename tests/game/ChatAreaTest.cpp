@@ -1,0 +1,212 @@
+#include "support/RecordingSurface.h"
+
+#include "engine/Cursors.h"
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/StandInCalls.h"
+#include "game/Chat.h"
+#include "game/Game.h"
+#include "gui/GUI_Console.h"
+#include "gui/GUI_TextBox.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace
+{
+using Arguments = std::vector<std::int64_t>;
+
+// The chat area drawn into a recording surface, at (0, 400) and 580 pixels wide.
+class ChatArea : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+		ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+		for(std::uint8_t font = 0; font < FONT_COUNT; ++font)
+			for(std::int32_t character = 1; character < 256; ++character)
+				g_engine.setGlyph(font, std::uint8_t(character), std::int16_t(character * 8), 0, 7, 12);
+		g_engine.getSurface() = std::make_unique<RecordingSurface>();
+		g_tickStamp = 100000;
+		m_savedVersion = g_clientVersion;
+		g_clientVersion = 1098;
+		g_game = Game();
+		g_chat = Chat();
+		g_chat.resetChannels();
+		standInCalls().clear();
+	}
+	void TearDown() override
+	{
+		g_chat = Chat();
+		g_clientVersion = m_savedVersion;
+		g_engine.getSurface().reset();
+		standInCalls().clear();
+		SDL_Quit();
+	}
+
+	RecordingSurface& surface() { return static_cast<RecordingSurface&>(*g_engine.getSurface()); }
+	std::vector<SurfaceCall> frame()
+	{
+		surface().m_calls.clear();
+		g_chat.render(m_area);
+		return surface().m_calls;
+	}
+	// The 1:1 skin pictures drawn at the destination, as (source x, source y).
+	std::vector<std::pair<std::int64_t, std::int64_t>> picturesAt(std::int64_t x, std::int64_t y)
+	{
+		std::vector<std::pair<std::int64_t, std::int64_t>> found;
+		for(const SurfaceCall& call : frame())
+			if(call.operation == "drawPicture" && call.arguments[3] == x && call.arguments[4] == y)
+				found.emplace_back(call.arguments[1], call.arguments[2]);
+		return found;
+	}
+	std::vector<std::string> texts()
+	{
+		std::vector<std::string> found;
+		for(const SurfaceCall& call : frame())
+			if(call.operation == "drawText" && !call.text.empty())
+				found.push_back(call.text);
+		return found;
+	}
+	void click(std::int32_t x, std::int32_t y)
+	{
+		g_chat.onLButtonDown(m_area, x, y);
+		g_chat.onLButtonUp(m_area, x, y);
+	}
+	std::int32_t right() const { return m_area.x + m_area.w; }
+
+	Rect m_area{0, 400, 580, 150};
+	std::uint32_t m_savedVersion = 0;
+};
+}
+
+TEST_F(ChatArea, TheFrameComesFromItsSkinPiecesAroundTheArea)
+{
+	const std::vector<SurfaceCall> calls = frame();
+	ASSERT_GE(calls.size(), 19u);
+	EXPECT_EQ(calls[0].arguments, (Arguments{3, 210, 198, 96, 2, 0, 400, 580, 1}));
+	EXPECT_EQ(calls[4].arguments, (Arguments{3, 0, 0, 96, 96, 2, 423, 576, 125}));
+	EXPECT_EQ(calls[8].arguments, (Arguments{3, 101, 204, 573, 525, 3, 3}));
+	EXPECT_EQ(calls[18].arguments, (Arguments{3, 0, 98, 2, 96, 578, 423, 2, 125}));
+	// The console and the input line take their places inside it.
+	GUI_Console& console = *g_chat.getCurrentChannel()->m_console;
+	EXPECT_EQ(console.getRect(), Rect(6, 428, 568, 98));
+	EXPECT_EQ(g_chat.getInputBox().getRect(), Rect(23, 530, 553, 16));
+	EXPECT_TRUE(g_chat.getInputBox().isActive());
+
+	// Without a tab only the frame is drawn.
+	g_chat = Chat();
+	EXPECT_EQ(frame().size(), 19u);
+}
+
+TEST_F(ChatArea, TabsScrollWhenTheyDoNotFitAndTheArrowsShowWhatIsHidden)
+{
+	for(std::int32_t id = 11; id <= 15; ++id)
+		g_chat.openChannel(id, "Channel " + std::to_string(id), false, true);
+	EXPECT_EQ(g_chat.getTabRange(580), (std::pair<std::size_t, std::size_t>{2, 5}));
+	EXPECT_EQ(g_chat.getTabRange(99), (std::pair<std::size_t, std::size_t>{7, 0}));
+	g_chat.getTabRange(580);
+	EXPECT_EQ(picturesAt(right() - 82, 405), (std::vector<std::pair<std::int64_t, std::int64_t>>{{324, 200}}));
+
+	// A hidden tab written to lights the arrow for a second, then marks it unread.
+	g_chat.addMessage(15, MessageMode::Channel, 0, "Bob", 0, "hi", 0);
+	EXPECT_EQ(picturesAt(right() - 82, 405), (std::vector<std::pair<std::int64_t, std::int64_t>>{{114, 254}}));
+	g_tickStamp += 1001;
+	EXPECT_EQ(picturesAt(right() - 82, 405), (std::vector<std::pair<std::int64_t, std::int64_t>>{{150, 254}}));
+
+	std::vector<std::string> drawn = texts();
+	EXPECT_EQ(drawn.front(), "WASD");
+	click(right() - 80, 410);
+	click(right() - 80, 410);
+	EXPECT_EQ(g_chat.getTabScrollOffset(), 2u);
+	EXPECT_TRUE(picturesAt(right() - 82, 405).empty());
+	EXPECT_EQ(picturesAt(25, 405), (std::vector<std::pair<std::int64_t, std::int64_t>>{{306, 200}}));
+	drawn = texts();
+	EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "WASD"), 0);
+	// Scrolled into view, the tab is no longer red once it is shown.
+	click(43 + 96 * 4 + 10, 410);
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, 15);
+	frame();
+	EXPECT_FALSE(g_chat.findChannel(15)->m_unread);
+}
+
+TEST_F(ChatArea, LongTitlesAreCutAndTabColoursShowNewMessages)
+{
+	g_chat.openChannel(1, "Twelve chars", false, true);
+	g_chat.openChannel(2, "Thirteen char", false, true);
+	EXPECT_EQ(texts(), (std::vector<std::string>{"WASD", "Local Chat", "Server Log", "Twelve chars", "Thirteen cha..."}));
+	g_chat.addMessage(1, MessageMode::Channel, 0, "", 0, "x", 0);
+	g_chat.findChannel(2)->m_unread = true;
+	std::vector<Arguments> colours;
+	for(const SurfaceCall& call : frame())
+		if(call.operation == "drawText" && !call.text.empty())
+			colours.push_back(Arguments(call.arguments.end() - 3, call.arguments.end()));
+	ASSERT_EQ(colours.size(), 5u);
+	EXPECT_EQ(colours[1], (Arguments{223, 223, 223}));
+	EXPECT_EQ(colours[2], (Arguments{127, 127, 127}));
+	EXPECT_EQ(colours[3], (Arguments{250, 250, 250}));
+	EXPECT_EQ(colours[4], (Arguments{250, 96, 96}));
+}
+
+TEST_F(ChatArea, AButtonActsOnlyWhenReleasedOverIt)
+{
+	g_chat.openChannel(3, "Trade", false, true);
+	g_chat.selectChannelById(3);
+	const std::int32_t closeX = right() - 60;
+	// Pressed, dragged off and released: nothing.
+	g_chat.onLButtonDown(m_area, closeX, 410);
+	EXPECT_EQ(g_chat.getButtonState(Chat::BUTTON_CLOSE_TAB), 1);
+	g_chat.onMouseMove(m_area, closeX, 480);
+	EXPECT_EQ(g_chat.getButtonState(Chat::BUTTON_CLOSE_TAB), 2);
+	g_chat.onLButtonUp(m_area, closeX, 480);
+	EXPECT_NE(g_chat.findChannel(3), nullptr);
+	// Dragged back before the release: the tab closes.
+	g_chat.onLButtonDown(m_area, closeX, 410);
+	g_chat.onMouseMove(m_area, closeX, 480);
+	g_chat.onMouseMove(m_area, closeX, 410);
+	g_chat.onLButtonUp(m_area, closeX, 410);
+	EXPECT_EQ(g_chat.findChannel(3), nullptr);
+	EXPECT_EQ(g_chat.getButtonState(Chat::BUTTON_CLOSE_TAB), 0);
+
+	// The fixed tab has the volume button instead, which cycles the volume.
+	g_chat.selectChannelById(CHANNEL_DEFAULT);
+	for(std::uint8_t expected : {1, 2, 0})
+	{
+		click(8, 535);
+		EXPECT_EQ(g_chat.getVolume(), expected);
+	}
+	click(right() - 30, 410);
+	EXPECT_EQ(standInCalls(), (std::vector<std::string>{"sendLeaveChannel 3", "sendRequestChannels"}));
+
+	// The ignore-list button lights up for a second after a dropped text.
+	EXPECT_EQ(picturesAt(right() - 16, 405), (std::vector<std::pair<std::int64_t, std::int64_t>>{{288, 146}}));
+	g_chat.flashIgnoreButton();
+	EXPECT_EQ(picturesAt(right() - 16, 405), (std::vector<std::pair<std::int64_t, std::int64_t>>{{290, 98}}));
+}
+
+TEST_F(ChatArea, TheWasdBoxSwitchesTheWalkingKeys)
+{
+	frame();
+	click(30, 410);
+	EXPECT_TRUE(g_chat.isWasdMode());
+	EXPECT_FALSE(g_engine.isWasdChatActive());
+	EXPECT_EQ(picturesAt(2, 407), (std::vector<std::pair<std::int64_t, std::int64_t>>{{308, 108}}));
+	click(30, 410);
+	EXPECT_FALSE(g_chat.isWasdMode());
+}
+
+TEST_F(ChatArea, DraggingTheTopEdgeResizesTheConsole)
+{
+	g_engine.onWindowResized(800, 600);
+	const std::int32_t before = g_engine.getConsoleHeight();
+	g_chat.onLButtonDown(m_area, 100, 401);
+	g_requestedCursor = CURSOR_DEFAULT;
+	g_chat.onMouseMove(m_area, 100, 371);
+	EXPECT_EQ(g_requestedCursor, CURSOR_RESIZE_VERTICAL);
+	EXPECT_EQ(g_engine.getConsoleHeight(), before + 30);
+	g_chat.onLButtonUp(m_area, 100, 371);
+	g_chat.onMouseMove(m_area, 100, 300);
+	EXPECT_EQ(g_engine.getConsoleHeight(), before + 30);
+}
