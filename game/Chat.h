@@ -106,6 +106,10 @@ public:
 	std::pair<std::size_t, std::size_t> getTabRange(std::int32_t width);
 	GUI_TextBox& getInputBox() { return *m_inputBox; }
 	std::size_t getTabScrollOffset() const { return m_tabScrollOffset; }
+	// What a chosen entry of the chat's menus or a button of its invite and exclude dialogs does.
+	void onMenuEvent(std::uint32_t eventId);
+	// Appends the tab's text to "<name>.txt" in the program folder, else the preference folder.
+	void saveChannel(const Channel& channel);
 	// The buttons of the tab bar, in the order a release looks for the pressed one.
 	enum Button : std::uint8_t
 	{
@@ -133,6 +137,11 @@ private:
 	void drawArrow(const Rect& area, Button arrow, std::size_t first, std::size_t end) const;
 	void drawButtons(const Rect& area, const Channel& current) const;
 	Rect getWasdBox(const Rect& area) const;
+	// The tab under the point among those drawn in the tab strip, or the number of tabs.
+	std::size_t tabAt(const Rect& area, std::int32_t x, std::int32_t y);
+	void openTabMenu(std::int32_t x, std::int32_t y, const Channel& tab);
+	void openInputMenu(std::int32_t x, std::int32_t y);
+	void openMessageMenu(std::int32_t x, std::int32_t y, const Channel& current);
 
 	static const std::int32_t NO_HISTORY_LINE = INT32_MIN;
 
@@ -150,6 +159,7 @@ private:
 	bool m_wasdMode = false;
 	bool m_wasdLabelShown = true;
 	bool m_resizing = false;
+	bool m_rightPressInside = false;
 };
 
 extern Chat g_chat;

@@ -129,6 +129,16 @@ bool Chat::isButtonShown(Button button, const Channel& current, std::size_t hidd
 	}
 }
 
+std::size_t Chat::tabAt(const Rect& area, std::int32_t x, std::int32_t y)
+{
+	const Rect strip = tabStrip(area);
+	if(!strip.contains(x, y))
+		return m_channels.size();
+	const std::size_t fit = getTabRange(area.w).second;
+	const std::size_t index = m_tabScrollOffset + std::size_t((x - strip.x) / TAB_WIDTH);
+	return index < std::min<std::size_t>(m_channels.size(), m_tabScrollOffset + fit + 1) ? index : m_channels.size();
+}
+
 Rect Chat::getWasdBox(const Rect& area) const
 {
 	return m_wasdLabelShown ? Rect(area.x + 2, area.y + 7, 39, 12) : Rect(area.x, area.y + 5, 14, 16);
@@ -281,16 +291,11 @@ void Chat::onLButtonDown(const Rect& area, std::int32_t x, std::int32_t y)
 			return;
 		}
 	}
-	const Rect strip = tabStrip(area);
-	if(strip.contains(x, y))
+	const std::size_t tab = tabAt(area, x, y);
+	if(tab < m_channels.size())
 	{
-		const std::size_t fit = getTabRange(area.w).second;
-		const std::size_t index = m_tabScrollOffset + std::size_t((x - strip.x) / TAB_WIDTH);
-		if(index < std::min<std::size_t>(m_channels.size(), m_tabScrollOffset + fit + 1))
-		{
-			m_currentIndex = index;
-			return;
-		}
+		m_currentIndex = tab;
+		return;
 	}
 	if(m_inputBox->containsPoint(x, y))
 	{
@@ -404,14 +409,4 @@ void Chat::onMouseWheel(const Rect&, std::int32_t x, std::int32_t y, bool up)
 		m_inputBox->onMouseWheel(x, y, up);
 	else if(current->m_console->containsPoint(x, y))
 		current->m_console->onMouseWheel(x, y, up);
-}
-
-void Chat::onRButtonDown(const Rect&, std::int32_t x, std::int32_t y)
-{
-	recordStandInCall("Chat::onRButtonDown", x, y);
-}
-
-void Chat::onRButtonUp(const Rect&, std::int32_t x, std::int32_t y)
-{
-	recordStandInCall("Chat::onRButtonUp", x, y);
 }

@@ -269,8 +269,9 @@ TEST_F(MouseInput, ClassicBothButtonsLookWhileModernIgnoresTheSecondPress)
 	engine().onLButtonUp(x(1), y(0));
 	EXPECT_EQ(takeCalls(), (Calls{"sendWalk 8", "autoWalk 101,100,7"}));
 	engine().onRButtonUp(x(1), y(0));
+	// The chat hears the release but opens nothing for a press it did not see.
 	EXPECT_EQ(engine().getContextMenu(), nullptr);
-	EXPECT_EQ(takeCalls(), Calls{"Chat::onRButtonUp 272 176"});
+	EXPECT_EQ(takeCalls(), Calls{});
 }
 
 TEST_F(MouseInput, AFarPressTellsTheServerAtOnceAndTheReleaseWalksThroughTheSession)

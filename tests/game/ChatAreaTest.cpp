@@ -1,13 +1,17 @@
 #include "support/RecordingSurface.h"
+#include "support/TempFolder.h"
 
 #include "engine/Cursors.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/StandInCalls.h"
+#include "foundation/TextWrap.h"
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "gui/GUI_Console.h"
+#include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_TextBox.h"
+#include "gui/GUI_Window.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -28,6 +32,9 @@ protected:
 		for(std::uint8_t font = 0; font < FONT_COUNT; ++font)
 			for(std::int32_t character = 1; character < 256; ++character)
 				g_engine.setGlyph(font, std::uint8_t(character), std::int16_t(character * 8), 0, 7, 12);
+		// Wrapping measures through the same tables.
+		setFontMetrics({[](std::uint8_t font, std::uint8_t character) { return g_engine.getGlyphAdvance(font, character); },
+			[](std::uint8_t font) { return g_engine.getFontTrailingWidth(font); }});
 		g_engine.getSurface() = std::make_unique<RecordingSurface>();
 		g_tickStamp = 100000;
 		m_savedVersion = g_clientVersion;
@@ -209,4 +216,151 @@ TEST_F(ChatArea, DraggingTheTopEdgeResizesTheConsole)
 	g_chat.onLButtonUp(m_area, 100, 371);
 	g_chat.onMouseMove(m_area, 100, 300);
 	EXPECT_EQ(g_engine.getConsoleHeight(), before + 30);
+}
+
+namespace
+{
+std::vector<std::string> menuTexts()
+{
+	std::vector<std::string> texts;
+	if(GUI_ContextMenu* menu = g_engine.getContextMenu())
+		for(const ContextMenuChild& entry : menu->getEntries())
+			texts.push_back(entry.m_text);
+	return texts;
+}
+
+void rightClick(const Rect& area, std::int32_t x, std::int32_t y)
+{
+	g_chat.onRButtonDown(area, x, y);
+	g_chat.onRButtonUp(area, x, y);
+}
+}
+
+TEST_F(ChatArea, TabMenusOfferWhatTheTabAllowsAndSelectTheTab)
+{
+	g_chat.setOwnChannelId(40);
+	g_chat.openChannel(40, "Mine", false, true);
+	frame();
+	rightClick(m_area, 43 + 96 * 2 + 10, 410);
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, 40);
+	EXPECT_EQ(menuTexts(), (std::vector<std::string>{"Invite player", "Exclude player", "Close", "Show server messages",
+							   "Save Window", "Clear Window"}));
+	rightClick(m_area, 43 + 10, 410);
+	EXPECT_EQ(menuTexts(), (std::vector<std::string>{"Save Window", "Clear Window"}));
+	g_engine.closeContextMenu();
+
+	// A right press elsewhere released over the chat opens nothing.
+	g_chat.onRButtonUp(m_area, 43 + 10, 410);
+	EXPECT_EQ(g_engine.getContextMenu(), nullptr);
+
+	// The invite dialog opens once; Add sends the typed name with the own channel.
+	g_chat.onMenuEvent(3000);
+	g_chat.onMenuEvent(3000);
+	GUI_Window* dialog = g_engine.getCurrentDialog();
+	ASSERT_NE(dialog, nullptr);
+	EXPECT_EQ(dialog->getDialogType(), 25);
+	static_cast<GUI_TextBox*>(dialog->findChild(3000))->setText("Zed", true);
+	g_chat.onMenuEvent(2501);
+	EXPECT_EQ(g_engine.getCurrentDialog(), dialog);
+	g_chat.onMenuEvent(1501);
+	g_engine.deleteClosedWindows();
+	EXPECT_EQ(g_engine.findDialog(25), nullptr);
+	EXPECT_EQ(standInCalls(), (std::vector<std::string>{"sendInviteToChannel Zed 40"}));
+}
+
+TEST_F(ChatArea, MessageMenusByTabAndSpeaker)
+{
+	g_chat.openPrivateChannel("Bob");
+	g_chat.selectChannelById(CHANNEL_DEFAULT);
+	for(std::int32_t id : {CHANNEL_DEFAULT, 65536})
+		g_chat.addMessage(id, MessageMode::Say, 0, "Bob", 0, "hello", 0);
+	g_chat.addMessage(CHANNEL_DEFAULT, MessageMode::Say, 0, "", 0, "server says", 0);
+	frame();
+	GUI_Console& console = *g_chat.getCurrentChannel()->m_console;
+	const std::vector<ConsoleLine>& lines = console.getLines();
+	ASSERT_EQ(lines.size(), 2u);
+	// The console draws its lines bottom-aligned: the last line sits just above the bottom.
+	const Rect box = console.getRect();
+	const std::int32_t bobY = box.y + box.h - 20;
+	const std::int32_t serverY = box.y + box.h - 6;
+	ASSERT_NE(console.messageAt(box.x + 10, bobY), nullptr);
+	ASSERT_EQ(console.messageAt(box.x + 10, bobY)->m_speaker, "Bob");
+
+	g_chat.setOwnChannelId(40);
+	rightClick(m_area, box.x + 10, bobY);
+	EXPECT_EQ(menuTexts(), (std::vector<std::string>{"Message to Bob", "Invite to private chat",
+							   "Exclude from private chat", "Add to VIP list", "Ignore Bob", "Copy Name", "Copy Message",
+							   "Select all"}));
+	rightClick(m_area, box.x + 10, serverY);
+	EXPECT_EQ(menuTexts(), (std::vector<std::string>{"Copy Message", "Select all"}));
+
+	// In the private tab there is no "Message to".
+	g_chat.setOwnChannelId(-1);
+	g_chat.selectChannelById(65536);
+	frame();
+	rightClick(m_area, box.x + 10, serverY);
+	EXPECT_EQ(menuTexts(), (std::vector<std::string>{"Add to VIP list", "Ignore Bob", "Copy Name", "Copy Message",
+							   "Select all"}));
+	g_engine.closeContextMenu();
+}
+
+TEST_F(ChatArea, CopyingAMessageAddsTheTimeWhenShownAndDropsColourEscapes)
+{
+	g_chatMenuMessage = ConsoleMessage{};
+	g_chatMenuMessage.m_speaker = "Bob";
+	g_chatMenuMessage.m_text = std::string("red \x0e\x01\x02\x03text");
+	g_chatMenuMessage.m_time = "14:03";
+	for(bool stamps : {true, false})
+	{
+		g_engine.setTimeStamps(stamps);
+		g_chat.onMenuEvent(1002);
+		char* copied = SDL_GetClipboardText();
+		EXPECT_STREQ(copied, stamps ? "14:03 Bob: red text" : "Bob: red text");
+		SDL_free(copied);
+	}
+}
+
+TEST_F(ChatArea, SavingATabAppendsToAFileInsideTheFolderWhateverItsName)
+{
+	TempFolder program;
+	TempFolder preferences;
+	const std::string savedProgram = g_programFolder;
+	const std::string savedPreferences = g_preferencePath;
+	g_programFolder = program.path();
+	g_preferencePath = preferences.path();
+	g_chat.addMessage(CHANNEL_DEFAULT, MessageMode::Say, 0, "Bob", 0, "one", 0);
+	g_chat.addMessage(CHANNEL_DEFAULT, MessageMode::Say, 0, "Bob", 0, "two", 0);
+	g_chat.getCurrentChannel()->m_console->refresh();
+	g_chat.onMenuEvent(3004);
+	const std::string saved = readWholeFile(program.file("Local Chat.txt"));
+	EXPECT_EQ(saved.rfind("\r\nChannel Local Chat saved at ", 0), 0u);
+	EXPECT_NE(saved.find("Bob: one\r\n"), std::string::npos);
+	EXPECT_EQ(saved.substr(saved.size() - 10), "Bob: two\r\n");
+	EXPECT_EQ(standInCalls(), (std::vector<std::string>{"showTextMessage 16 Channel Local Chat appended to '" +
+							   program.file("Local Chat.txt") + "'."}));
+	standInCalls().clear();
+
+	// Names from the server stay one file name inside the folder.
+	const std::pair<const char*, const char*> hostile[] = {{"../x/evil", "_._x_evil.txt"}, {"/etc/y", "_etc_y.txt"},
+		{"a:b\x01", "a_b_.txt"}, {"", "channel.txt"}};
+	for(const auto& [name, file] : hostile)
+	{
+		g_chat.openChannel(9, name, false, true);
+		g_chat.selectChannelById(9);
+		g_chat.onMenuEvent(3004);
+		EXPECT_FALSE(readWholeFile(program.file(file)).empty()) << file;
+	}
+
+	// A program folder that takes no file: the preference folder; neither: a notice.
+	g_programFolder = program.file("missing/");
+	g_chat.selectChannelById(CHANNEL_DEFAULT);
+	g_chat.onMenuEvent(3004);
+	EXPECT_FALSE(readWholeFile(preferences.file("Local Chat.txt")).empty());
+	g_preferencePath = preferences.file("missing/");
+	standInCalls().clear();
+	g_chat.onMenuEvent(3004);
+	EXPECT_EQ(standInCalls(), (std::vector<std::string>{"showTextMessage 16 Failed to save channel '" +
+							   preferences.file("missing/Local Chat.txt") + "' access denied."}));
+	g_programFolder = savedProgram;
+	g_preferencePath = savedPreferences;
 }
