@@ -219,6 +219,7 @@ public:
 	void openNpcChannel();
 	void sendOpenPrivateChannel(const std::string& name);
 	void sendJoinChannel(std::uint16_t channel);
+	void sendCreatePrivateChannel();
 	void sendLeaveChannel(std::uint16_t channel);
 	void sendCloseNpcChannel();
 	void sendInviteToChannel(const std::string& name, std::int32_t channel);

@@ -119,6 +119,11 @@ void Game::sendJoinChannel(std::uint16_t channel)
 	recordStandInCall("sendJoinChannel", channel);
 }
 
+void Game::sendCreatePrivateChannel()
+{
+	recordStandInCall("sendCreatePrivateChannel");
+}
+
 void Game::sendLeaveChannel(std::uint16_t channel)
 {
 	recordStandInCall("sendLeaveChannel", channel);
