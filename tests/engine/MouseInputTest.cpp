@@ -386,10 +386,10 @@ TEST_F(MouseInput, WithADialogOpenPressesAndWheelOutsideItDoNothing)
 TEST_F(MouseInput, TheWheelGoesToThePanelUnderThePointerElseToTheChat)
 {
 	addPanel(nullptr);
-	// The chat's console, placed by a frame, with room to scroll up.
+	// The chat's console, placed as a frame places it, with room to scroll up.
 	const Rect& chat = engine().getConsoleRect();
-	g_chat.render(chat);
 	GUI_Console& console = *g_chat.getCurrentChannel()->m_console;
+	console.setRect(Rect(chat.x + 6, chat.y + 28, chat.w - 12, chat.h - 52));
 	console.getScrollBar().setMaximum(10);
 	console.getScrollBar().setValue(10);
 	engine().onMouseWheel(610, 10, false);
