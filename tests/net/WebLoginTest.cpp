@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 #include "engine/EventDispatch.h"
+#include "foundation/DebugLog.h"
+#include "gui/GUI_Console.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Window.h"
 #include "net/HttpManager.h"
@@ -276,6 +278,33 @@ TEST_F(WebLogin, AReplyWrittenToAFileIsForItsOwnerOnly)
 	ASSERT_EQ(stat(path.c_str(), &status), 0);
 	EXPECT_EQ(status.st_mode & 0777, 0600u);
 	EXPECT_EQ(readWholeFile(path), "[]");
+}
+
+TEST_F(WebLogin, APasswordSentInClearBeyondTheLoopbackIsWarnedOf)
+{
+	struct Case
+	{
+		std::string m_host;
+		std::size_t m_warnings;
+	};
+	// 192.0.2.1 is a documentation address: the request is cancelled before it could get anywhere.
+	const Case cases[] = {
+		{"http://192.0.2.1:9/login", 1},
+		{"HTTP://192.0.2.1:9/login", 1},
+		{"https://192.0.2.1:9/login", 0},
+		{"http://localhost:9/login", 0},
+		{"http://127.0.0.1:9/login", 0},
+	};
+	for(const Case& test : cases)
+	{
+		DebugLog::clear();
+		g_engine.setLoginHost(test.m_host);
+		startWebLogin();
+		cleanupWebLogin();
+		EXPECT_EQ(DebugLog::getLines().size(), test.m_warnings) << test.m_host;
+		for(const ConsoleMessage& line : DebugLog::getLines())
+			EXPECT_EQ(line.m_text.find("secret"), std::string::npos);
+	}
 }
 
 TEST(WebLoginHost, OnlyWebAddressesSelectTheWebLogin)
