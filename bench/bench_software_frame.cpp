@@ -1,9 +1,12 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/CpuDispatch.h"
+#include "render/SoftwareRasterizer.h"
 #include "render/Surface.h"
 #include "tools/make_assets/PictureWriter.h"
 #include "tools/make_assets/Skin.h"
+#include "tools/make_assets/SpriteWriter.h"
+#include "game/Game.h"
 #include "world/SpriteCatalog.h"
 
 #include <SDL.h>
@@ -21,6 +24,7 @@
 // background, 2,000 sprites into the game view, the game view scaled bilinearly (filter mode 1),
 // the light map and 300 glyphs. Its reference is a plain copy of one 1920 x 1080 frame of 32-bit
 // pixels: the counter copy_ratio is the frame's time over the copy's, both measured in this run.
+// The argument is the rasterizer's worker count.
 
 namespace
 {
@@ -31,32 +35,23 @@ const std::int32_t SPRITES_PER_FRAME = 2000;
 const std::int32_t TEXT_LINES = 10;
 const char* const TEXT_LINE = "Quellmark renders thirty glyph";
 
-// Sprites of a few colours with transparent corners, like the things of a map.
-class BenchSprites : public SpriteSource
+// Sprites of a few colours with transparent corners, like the things of a map, written as a
+// sprite file.
+void writeBenchSprites(const std::string& path)
 {
-public:
-	std::uint32_t getSpriteCount() const override { return DISTINCT_SPRITES; }
-	std::uint8_t* getSpritePixels(std::uint32_t spriteId, bool) override
+	std::vector<Canvas> sprites;
+	for(std::uint32_t spriteId = 1; spriteId <= DISTINCT_SPRITES; ++spriteId)
 	{
-		std::uint8_t* pixels = static_cast<std::uint8_t*>(SDL_calloc(32 * 32, 4));
-		if(!pixels)
-			return nullptr;
+		Canvas sprite(32, 32);
 		for(std::int32_t y = 0; y < 32; ++y)
-		{
 			for(std::int32_t x = 0; x < 32; ++x)
-			{
-				if((x - 16) * (x - 16) + (y - 16) * (y - 16) > 200)
-					continue;
-				std::uint8_t* pixel = pixels + (y * 32 + x) * 4;
-				pixel[0] = std::uint8_t(spriteId * 7);
-				pixel[1] = std::uint8_t(spriteId * 13 + y);
-				pixel[2] = std::uint8_t(spriteId * 29 + x);
-				pixel[3] = 255;
-			}
-		}
-		return pixels;
+				if((x - 16) * (x - 16) + (y - 16) * (y - 16) <= 200)
+					sprite.set(x, y, Rgba{std::uint8_t(spriteId * 29 + x), std::uint8_t(spriteId * 13 + y),
+						std::uint8_t(spriteId * 7), 255});
+		sprites.push_back(sprite);
 	}
-};
+	std::ofstream(path, std::ios::binary) << writeSpriteFile(0x42454E43, sprites, g_game.hasFeature(34));
+}
 
 // Pictures 0 to 3: a background, an unused sheet, a font of 8 x 12 cells and the demo skin.
 void writeBenchPictures(const std::string& path)
@@ -149,8 +144,9 @@ void BM_SoftwareFrame(benchmark::State& state)
 	SDL_free(folder);
 	writeBenchPictures(g_pictureFile);
 	g_pictureCount = 4;
-	BenchSprites sprites;
-	SpriteSource* savedSource = g_spriteCatalog.setSource(&sprites);
+	std::string spriteFile = g_pictureFile.substr(0, g_pictureFile.size() - 9) + "Data.bin";
+	writeBenchSprites(spriteFile);
+	g_spriteCatalog.loadSpriteFile(spriteFile);
 
 	g_engine.onWindowMinimized();
 	g_engine.onWindowResized(SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -158,6 +154,9 @@ void BM_SoftwareFrame(benchmark::State& state)
 	g_engine.setAntialiasing(1);
 	if(g_engine.createSurface())
 	{
+		RasterizerSetup setup = chooseRasterizerSetup();
+		setup.m_workerCount = std::int32_t(state.range(0));
+		startRasterizerThreadsWith(setup);
 		Surface& surface = *g_engine.getSurface();
 		std::vector<std::uint8_t> light(18 * 14 * 3);
 		std::mt19937 random(3);
@@ -179,12 +178,12 @@ void BM_SoftwareFrame(benchmark::State& state)
 		state.SkipWithError("the software back end did not start");
 
 	g_engine.shutdown();
-	g_spriteCatalog.setSource(savedSource);
+	g_spriteCatalog.unload();
 	g_pictureFile = savedPictureFile;
 	g_pictureCount = savedPictureCount;
 	SDL_Quit();
 }
-BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SoftwareFrame)->ArgName("workers")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FullFrameCopy(benchmark::State& state)
 {

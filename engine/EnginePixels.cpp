@@ -13,9 +13,9 @@ std::uint8_t* Engine::loadPicture(std::uint16_t index, bool bgra, std::uint32_t&
 
 std::uint8_t* Engine::loadSprite(std::uint32_t spriteId, bool bgra)
 {
-	if(spriteId == 0 || spriteId > g_spriteCatalog.getSpriteCount())
+	if(spriteId == 0 || spriteId > g_spriteCount)
 		return nullptr;
-	return bgra ? g_spriteCatalog.getSpriteBgra(spriteId) : g_spriteCatalog.getSpriteRgba(spriteId);
+	return bgra ? g_spriteCatalog.readSpriteBGRA(spriteId) : g_spriteCatalog.readSpriteRGBA(spriteId);
 }
 
 std::uint8_t* Engine::loadColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors,

@@ -7,6 +7,8 @@ std::string g_programFolder;
 std::string g_preferencePath;
 std::string g_automapFolder;
 std::string g_pictureFile;
+std::string g_spriteFile;
+std::string g_thingTypeFile;
 std::uint32_t g_pictureSignature = 0;
 std::uint32_t g_thingTypeSignature = 0;
 std::uint32_t g_spriteSignature = 0;

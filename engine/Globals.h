@@ -13,6 +13,9 @@ extern std::string g_programFolder;
 extern std::string g_preferencePath;
 extern std::string g_automapFolder;
 extern std::string g_pictureFile;
+// The sprite file and the thing-type file; the login dialog sets them when it loads the assets.
+extern std::string g_spriteFile;
+extern std::string g_thingTypeFile;
 extern std::uint32_t g_pictureSignature;
 // The signature words of the thing-type and sprite data files, as their loaders read them.
 extern std::uint32_t g_thingTypeSignature;

@@ -1,6 +1,7 @@
 #include "engine/Program.h"
 
 #include "engine/Cursors.h"
+#include "engine/DisplayPacing.h"
 #include "engine/Engine.h"
 #include "engine/EventDispatch.h"
 #include "engine/FrameLimiter.h"
@@ -109,6 +110,16 @@ bool startUp(int argc, char** argv)
 	return true;
 }
 
+// The refresh rate of the display showing the window; 0 when SDL does not know it.
+std::int32_t displayRefreshRate()
+{
+	SDL_DisplayMode mode;
+	const int display = SDL_GetWindowDisplayIndex(g_engine.getWindow());
+	if(display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+		return 0;
+	return mode.refresh_rate;
+}
+
 void shutDown()
 {
 	g_engine.closeConnection();
@@ -123,6 +134,8 @@ void runFrame()
 {
 	if(g_engine.isFrameLimiterOn())
 		g_frameLimiter.waitFrame();
+	else if(g_displayPacing.isOn())
+		g_displayPacing.waitFrame();
 	g_frameDelta = SDL_GetTicks() - g_tickStamp;
 	g_tickStamp = SDL_GetTicks();
 	tickKeyRepeat();
@@ -133,6 +146,7 @@ void runFrame()
 		g_lastSecondUpdate = g_tickStamp;
 		g_framesPerSecond = g_frameCounter;
 		g_frameCounter = 0;
+		g_displayPacing.countFrames(g_framesPerSecond);
 	}
 	g_engine.update();
 	g_httpManager.pumpRequests();
@@ -152,6 +166,9 @@ void runMainLoop()
 		// A failed creation has already chosen the next back end, or cleared g_running.
 		if(!g_engine.createSurface())
 			continue;
+		// The software back end only copies its frame into the window: it never waits.
+		g_displayPacing.start(g_engine.getVerticalSync(), g_engine.getRendererId() != RENDERER_SOFTWARE,
+			displayRefreshRate());
 		g_surfaceLoopActive = true;
 		while(g_surfaceLoopActive)
 			runFrame();

@@ -190,6 +190,8 @@ public:
 
 	// Walking and turning.
 	void walkInDirection(Direction direction);
+	// Starts the local player's next step, when one is due.
+	void walkNextStep();
 	void releaseWalkKey();
 	void sendTurn(std::uint8_t direction);
 	void sendWalk(Direction direction);

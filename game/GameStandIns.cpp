@@ -39,6 +39,11 @@ void Game::walkInDirection(Direction direction)
 	recordStandInCall("walkInDirection", direction);
 }
 
+void Game::walkNextStep()
+{
+	recordStandInCall("walkNextStep");
+}
+
 void Game::releaseWalkKey()
 {
 	recordStandInCall("releaseWalkKey");

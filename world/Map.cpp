@@ -1,6 +1,7 @@
 #include "world/Map.h"
 
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "world/Creature.h"
 #include "world/Tile.h"
 
@@ -15,7 +16,10 @@ const std::int32_t VISIBLE_ROWS = 11;
 }
 
 Map::Map() = default;
-Map::~Map() = default;
+Map::~Map()
+{
+	reset();
+}
 
 void Map::update()
 {
@@ -39,8 +43,8 @@ void Map::shiftTiles(std::uint8_t)
 
 void Map::reset()
 {
-	m_creatures.clear();
 	m_tiles.clear();
+	m_creatures.clear();
 }
 
 Tile* Map::getTileAtScreenPoint(std::int32_t x, std::int32_t y, const Rect& gameView, std::uint32_t tileSize, float,
@@ -64,8 +68,9 @@ Tile* Map::getTileAtScreenPoint(std::int32_t x, std::int32_t y, const Rect& game
 		if(!tile)
 			continue;
 		for(const auto& [id, candidate] : m_creatures)
-			if(candidate->getPosition() == position && (!creature || tile->getStackPos(candidate) > tile->getStackPos(creature)))
-				creature = candidate;
+			if(candidate->getPosition() == position &&
+				(!creature || tile->getStackPos(candidate.get()) > tile->getStackPos(creature)))
+				creature = candidate.get();
 		return tile;
 	}
 	return nullptr;
@@ -80,7 +85,7 @@ Tile* Map::getTile(const Position& position)
 Creature* Map::getCreatureById(std::uint32_t id)
 {
 	auto it = m_creatures.find(id);
-	return it == m_creatures.end() ? nullptr : it->second;
+	return it == m_creatures.end() ? nullptr : it->second.get();
 }
 
 Creature* Map::getLocalPlayer()
@@ -93,7 +98,8 @@ void Map::addThing(const Position& position, Thing* thing)
 	auto& tile = m_tiles[{position.x, position.y, position.z}];
 	if(!tile)
 		tile = std::make_unique<Tile>(position);
-	tile->addThing(thing);
-	if(auto* creature = dynamic_cast<Creature*>(thing))
-		m_creatures[creature->getId()] = creature;
+	if(Creature* creature = thing->getCreature())
+		m_creatures[creature->getId()].reset(creature);
+	// As the server's add-thing message places it: an item on top, a creature on top up to 852.
+	tile->addThing(thing, !thing->isCreature() || g_clientVersion <= 852, false);
 }

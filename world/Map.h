@@ -43,14 +43,15 @@ public:
 	Creature* getCreatureById(std::uint32_t id);
 	Creature* getLocalPlayer();
 
-	// Puts a thing on top of the tile at the position, making the tile when it is missing; the
-	// tile owns it.
+	// Puts a thing on top of the tile at the position, as the server's add-thing message does,
+	// making the tile when it is missing; the tile owns an item, the map's registry a creature.
 	void addThing(const Position& position, Thing* thing);
 	void setLocalPlayerId(std::uint32_t id) { m_localPlayerId = id; }
 
 private:
 	std::map<std::tuple<std::uint16_t, std::uint16_t, std::uint8_t>, std::unique_ptr<Tile>> m_tiles;
-	std::map<std::uint32_t, Creature*> m_creatures;
+	// The registry owns the creatures; tiles only list them.
+	std::map<std::uint32_t, std::unique_ptr<Creature>> m_creatures;
 	std::uint32_t m_localPlayerId = 0;
 };
 

@@ -1,25 +1,136 @@
 #include "world/SpriteCatalog.h"
 
+#include "foundation/BinaryReader.h"
+#include "game/Game.h"
+
+#include <cstring>
+
+std::uint32_t g_sprSignature = 0x735A4D4B;
+std::uint32_t g_spriteCount = 0;
 SpriteCatalog g_spriteCatalog;
 
-std::uint8_t* SpriteCatalog::getSpriteBgra(std::uint32_t spriteId)
+namespace
 {
-	return m_source ? m_source->getSpritePixels(spriteId, true) : nullptr;
+const std::size_t SPRITE_BYTES = 32 * 32 * 4;
+const std::size_t LAST_PIXEL = SPRITE_BYTES - 4;
 }
 
-std::uint8_t* SpriteCatalog::getSpriteRgba(std::uint32_t spriteId)
+SpriteCatalog::~SpriteCatalog()
 {
-	return m_source ? m_source->getSpritePixels(spriteId, false) : nullptr;
+	unload();
 }
 
-std::uint32_t SpriteCatalog::getSpriteCount() const
+bool SpriteCatalog::loadSpriteFile(const std::string& path)
 {
-	return m_source ? m_source->getSpriteCount() : 0;
+	unload();
+	SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+	if(!file)
+		return false;
+	Sint64 size = SDL_RWsize(file);
+	void* copy = size > 0 && size <= 0x7FFFFFFF ? SDL_malloc(std::size_t(size)) : nullptr;
+	if(copy && SDL_RWread(file, copy, 1, std::size_t(size)) == std::size_t(size))
+	{
+		SDL_RWclose(file);
+		m_spriteFile = SDL_RWFromConstMem(copy, int(size));
+		if(!m_spriteFile)
+		{
+			SDL_free(copy);
+			return false;
+		}
+		m_fileCopy = copy;
+		m_spriteFileInMemory = true;
+	}
+	else
+	{
+		// Too large to copy: read the file itself.
+		SDL_free(copy);
+		SDL_RWseek(file, 0, RW_SEEK_SET);
+		m_spriteFile = file;
+		m_spriteFileInMemory = false;
+	}
+	BinaryReader reader(m_spriteFile);
+	g_sprSignature = reader.readU32();
+	bool u32Count = g_game.hasFeature(FeatureSpriteIdsU32);
+	g_spriteCount = u32Count ? reader.readU32() : reader.readU16();
+	m_headerSize = u32Count ? 8 : 6;
+	m_loaded = true;
+	return true;
 }
 
-SpriteSource* SpriteCatalog::setSource(SpriteSource* source)
+std::uint8_t* SpriteCatalog::readSpriteBGRA(std::uint32_t spriteId)
 {
-	SpriteSource* previous = m_source;
-	m_source = source;
-	return previous;
+	return readSprite(spriteId, true);
+}
+
+std::uint8_t* SpriteCatalog::readSpriteRGBA(std::uint32_t spriteId)
+{
+	return readSprite(spriteId, false);
+}
+
+// Addresses and sizes come from the file as they stand: an address past the end, a record cut
+// short or runs longer than the tile read zeros and stop at the last pixel, never outside the
+// buffer.
+std::uint8_t* SpriteCatalog::readSprite(std::uint32_t spriteId, bool bgra)
+{
+	if(spriteId == 0 || !m_loaded)
+		return nullptr;
+	if(!m_spriteFile)
+		return getCatalogSprite(spriteId, bgra);
+	std::uint8_t* pixels = static_cast<std::uint8_t*>(SDL_calloc(SPRITE_BYTES, 1));
+	if(!pixels)
+		return nullptr;
+	BinaryReader reader(m_spriteFile);
+	SDL_RWseek(m_spriteFile, Sint64(m_headerSize) + 4 * (Sint64(spriteId) - 1), RW_SEEK_SET);
+	std::uint32_t address = reader.readU32();
+	if(SDL_RWseek(m_spriteFile, Sint64(address) + 3, RW_SEEK_SET) < 0)
+		return pixels;
+	std::uint16_t dataSize = reader.readU16();
+	m_record.assign(std::size_t(dataSize) + 4, 0);
+	if(dataSize > 0)
+		SDL_RWread(m_spriteFile, m_record.data(), 1, dataSize);
+	const std::uint8_t* data = m_record.data();
+	std::size_t consumed = 0;
+	std::size_t position = 0;
+	while(consumed < dataSize)
+	{
+		// The four spare zero bytes behind the record let a header that starts in its last bytes
+		// read as zeros.
+		std::size_t transparent = data[consumed] | (data[consumed + 1] << 8);
+		std::size_t colored = data[consumed + 2] | (data[consumed + 3] << 8);
+		position += 4 * transparent;
+		consumed += 4;
+		for(std::size_t i = 0; i < colored && position <= LAST_PIXEL; ++i)
+		{
+			std::uint8_t rgb[3] = {0, 0, 0};
+			for(std::size_t c = 0; c < 3; ++c)
+				if(consumed + c < dataSize)
+					rgb[c] = data[consumed + c];
+			pixels[position] = bgra ? rgb[2] : rgb[0];
+			pixels[position + 1] = rgb[1];
+			pixels[position + 2] = bgra ? rgb[0] : rgb[2];
+			pixels[position + 3] = 255;
+			position += 4;
+			consumed += 3;
+		}
+	}
+	return pixels;
+}
+
+void SpriteCatalog::unload()
+{
+	if(m_spriteFile)
+	{
+		SDL_RWclose(m_spriteFile);
+		SDL_free(m_fileCopy);
+		m_spriteFile = nullptr;
+		m_fileCopy = nullptr;
+	}
+	m_spriteFileInMemory = false;
+	m_tileCache.clear();
+	m_catalog = AssetCatalog();
+	m_catalogFolder.clear();
+	m_loaded = false;
+	g_spriteCount = 0;
+	m_record.clear();
+	m_record.shrink_to_fit();
 }

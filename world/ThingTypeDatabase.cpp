@@ -2,9 +2,30 @@
 
 ThingTypeDatabase g_thingTypes;
 
+ThingTypeDatabase::~ThingTypeDatabase()
+{
+	clear();
+}
+
 const ThingType* ThingTypeDatabase::getThingType(std::int32_t category, std::uint16_t id) const
 {
 	if(category < 0 || category >= CATEGORY_COUNT || id >= m_types[category].size())
 		return nullptr;
 	return &m_types[category][id];
+}
+
+void ThingTypeDatabase::clear()
+{
+	for(std::vector<ThingType>& types : m_types)
+	{
+		for(ThingType& type : types)
+			type.deleteAnimators();
+		types.clear();
+	}
+}
+
+void ThingTypeDatabase::unload()
+{
+	m_loaded = false;
+	clear();
 }

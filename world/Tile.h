@@ -1,36 +1,103 @@
 #pragma once
 
 #include "foundation/Position.h"
+#include "foundation/Rect.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+class Creature;
+class Effect;
+class Item;
 class Thing;
 
-// One square of the map with its things bottom to top, as far as the engine's input reads one yet:
-// the stack position of a thing is its place in that order.
+// One square of the map window: its ground, top items, creatures, common items and magic effects
+// in the order the game protocol counts them (the stack position), with the questions the rest of
+// the client asks about a square. It owns its items and effects and only lists its creatures.
 class Tile
 {
 public:
+	static constexpr std::uint32_t MAX_THINGS = 10;
+
 	explicit Tile(const Position& position) : m_position(position) {}
 	~Tile();
 	Tile(const Tile&) = delete;
 	Tile& operator=(const Tile&) = delete;
 
-	// Takes ownership and puts the thing on top.
-	void addThing(Thing* thing);
+	// Deletes the items and effects and forgets the creatures, to be filled anew.
+	void clear();
+	void addSteppingCreature(Creature* creature);
+	void removeSteppingCreature(Creature* creature);
+	const std::vector<Creature*>& getSteppingCreatures() const { return m_steppingCreatures; }
+	// Takes ownership; top effects go in front of the others.
+	void addEffect(Effect* effect);
+	// Deletes the effect, also when it is not on this tile.
+	void removeEffect(Effect* effect);
+	void removeEffectsById(std::uint16_t id);
+	const std::vector<Effect*>& getEffects() const { return m_effects; }
+
+	// Puts a thing in its place of the stack order and takes ownership of an item; an eleventh
+	// thing pushes out the one at stack position 10. False for a null thing or a failed push-out.
+	bool addThing(Thing* thing, bool prepend, bool keepWalk);
+	// Puts a thing at a stack position of the server's; false for a ground anywhere but 0.
+	bool addThingAt(Thing* thing, std::uint32_t stackPos);
+	// Takes a thing off and deletes it when it is an item; false when it is not on the tile.
+	bool removeThing(Thing* thing, bool keepWalk);
+
+	std::uint32_t getThingCount() const;
+	Thing* getThing(std::uint32_t stackPos) const;
+	std::uint32_t getStackPos(const Thing* thing) const;
+	// From client version 1230 on, item stack positions do not count creatures.
+	std::uint32_t getItemStackPos(const Thing* thing) const;
+	Creature* getFirstCreature() const { return m_creatures.empty() ? nullptr : m_creatures.front(); }
+	Thing* getTopLookItem() const;
+	Thing* getTopUseItem() const;
+	Thing* getThingToMove() const;
+	// The creature under a screen point; cell is the square's area on the screen, scale the screen
+	// pixels per game-view pixel.
+	Creature* getCreatureAtPoint(std::int32_t px, std::int32_t py, const Rect& cell, float scale) const;
 
 	const Position& getPosition() const { return m_position; }
-	// The topmost thing, creature or item; null on an empty tile.
-	Thing* getTopLookItem() const;
-	// The topmost item; never a creature.
-	Thing* getTopUseItem() const;
-	// The thing's place in the stack; 0 for a thing not on the tile.
-	std::uint8_t getStackPos(const Thing* thing) const;
-	std::uint8_t getItemStackPos(const Thing* thing) const { return getStackPos(thing); }
+	std::int32_t getElevation() const { return m_stackElevation; }
+	void setElevation(std::int32_t elevation) { m_stackElevation = elevation; }
+	Item* getGround() const { return m_ground; }
+	const std::vector<Item*>& getTopItems() const { return m_topItems; }
+	const std::vector<Creature*>& getCreatures() const { return m_creatures; }
+	const std::vector<Item*>& getCommonItems() const { return m_commonItems; }
+	bool hasGround() const { return m_ground != nullptr; }
+	bool hasFullGround() const;
+	std::uint16_t getGroundSpeed() const;
+	std::uint16_t getMinimapSpeed() const;
+	std::uint16_t getMinimapColor() const;
+	bool isWalkable() const;
+	bool isPathable() const;
+	bool isLookThrough() const;
+	bool isPickable() const;
+	bool blocksLowerPicks() const;
+	bool hasHookKind1() const;
+	bool hasHookKind2() const;
+	bool coversView(bool looseRule) const;
+	bool isTranslucent() const { return m_translucent; }
+	bool hasOverlappingThing() const { return m_overlapping; }
 
 private:
-	std::vector<std::unique_ptr<Thing>> m_things;
+	// True when the ground, a top item or a common item has one of the flags.
+	bool anyItemHas(std::uint64_t flags) const;
+	void placeItem(Item* item, bool prepend);
+	void markFlags(const Item& item);
+	void updateOverlapping();
+	void updateTranslucent();
+	// The push-out of an eleventh thing.
+	bool limitThings();
+
+	Item* m_ground = nullptr;
+	std::vector<Item*> m_topItems;
+	std::vector<Item*> m_commonItems;
+	std::vector<Creature*> m_creatures;
+	std::vector<Creature*> m_steppingCreatures;
+	std::vector<Effect*> m_effects;
 	Position m_position;
+	std::int32_t m_stackElevation = 0;
+	bool m_translucent = false;
+	bool m_overlapping = false;
 };

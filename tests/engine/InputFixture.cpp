@@ -9,6 +9,7 @@
 #include "net/ProtocolGame.h"
 #include "support/EngineTestAccess.h"
 #include "ui/panels/PanelToggles.h"
+#include "world/ThingTypeDatabase.h"
 #include "world/Map.h"
 
 const Position InputTest::PLAYER_POSITION{100, 100, 7};
@@ -28,7 +29,7 @@ void InputTest::SetUp()
 	m_engine->setupKeyBindings(false);
 	EngineTestAccess::setInGame(*m_engine, true);
 	EngineTestAccess::setGameView(*m_engine, 0, 0, 32);
-	m_player = new Creature(PLAYER_ID, "Hero", true);
+	m_player = makeCreature(PLAYER_ID, "Hero", true);
 	g_map.addThing(PLAYER_POSITION, m_player);
 	g_map.setLocalPlayerId(PLAYER_ID);
 	g_game.setPlayerId(PLAYER_ID);
@@ -46,6 +47,7 @@ void InputTest::TearDown()
 	m_engine->deleteClosedWindows();
 	m_engine.reset();
 	g_map.reset();
+	g_thingTypes.unload();
 	standInCalls().clear();
 	SDL_Quit();
 }
@@ -115,4 +117,44 @@ void InputTest::rightClick(std::int32_t x, std::int32_t y)
 	g_tickStamp += 100;
 	m_engine->onRButtonUp(x, y);
 	g_tickStamp += 100;
+}
+
+const ThingType* InputTest::registerType(std::int32_t category, std::uint16_t id, const ThingType& type)
+{
+	// Sized once, so that pointers to types registered earlier stay valid.
+	const std::size_t TEST_IDS = 8192;
+	std::vector<ThingType>& types = g_thingTypes.m_types[category];
+	if(types.size() < TEST_IDS)
+		types.resize(TEST_IDS);
+	types[id] = type;
+	types[id].m_id = id;
+	types[id].m_category = category;
+	return &types[id];
+}
+
+Creature* InputTest::makeCreature(std::uint32_t id, const std::string& name, bool player)
+{
+	auto* creature = new Creature();
+	creature->setId(id);
+	creature->setType(player ? 0 : 2);
+	creature->setName(name);
+	return creature;
+}
+
+Item* InputTest::makeItem(const Position& position, std::uint16_t id, std::uint16_t count, const ThingType* type)
+{
+	if(!type)
+		return new ItemNULL(position, nullptr);
+	ThingType registered = *type;
+	if(count > 1)
+		registered.m_flags |= ThingFlag::Stackable;
+	registerType(THING_CATEGORY_ITEM, id, registered);
+	return createItem(position, id, count, -1);
+}
+
+std::unique_ptr<ItemUI> InputTest::makeItemUI(std::uint16_t id, const Position& position, const ThingType& type)
+{
+	std::unique_ptr<ItemUI> item(ItemUI::createFromType(registerType(THING_CATEGORY_ITEM, id, type), 1, -1));
+	item->setPosition(position);
+	return item;
 }

@@ -3,6 +3,9 @@
 #include "engine/Engine.h"
 #include "foundation/Position.h"
 #include "world/Creature.h"
+#include "world/Item.h"
+#include "world/ItemUI.h"
+#include "world/ThingType.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -39,6 +42,14 @@ protected:
 	// A press and its release 100 ms later, so that no fast-release rule applies.
 	void leftClick(std::int32_t x, std::int32_t y);
 	void rightClick(std::int32_t x, std::int32_t y);
+
+	// World objects as the server's descriptions make them. Types are registered in the type
+	// database under their ids (emptied again by TearDown); a null type leaves the id unknown.
+	static const ThingType* registerType(std::int32_t category, std::uint16_t id, const ThingType& type);
+	static Creature* makeCreature(std::uint32_t id, const std::string& name, bool player);
+	// A count above 1 makes the item's type stackable.
+	static Item* makeItem(const Position& position, std::uint16_t id, std::uint16_t count, const ThingType* type);
+	static std::unique_ptr<ItemUI> makeItemUI(std::uint16_t id, const Position& position, const ThingType& type);
 
 	std::unique_ptr<Engine> m_engine;
 	Creature* m_player = nullptr;

@@ -8,6 +8,7 @@
 #include "foundation/UserEvents.h"
 #include "game/Chat.h"
 #include "game/Game.h"
+#include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
@@ -74,6 +75,20 @@ TEST_F(KeyboardInput, ADialogTakesKeysExceptTheDisplayActionsAndEscapeDismissesI
 	EXPECT_EQ(takeCalls(), Calls{});
 }
 
+TEST_F(KeyboardInput, CtrlShiftDTogglesTheDiagnosticsConsoleAndCtrlShiftRTheRendererOverlay)
+{
+	const std::uint16_t ctrlShift = KMOD_CTRL | KMOD_SHIFT;
+	pressKey(SDLK_d, ctrlShift);
+	pressKey(SDLK_r, ctrlShift);
+	EXPECT_TRUE(EngineTestAccess::isDebugLogShown(engine()));
+	EXPECT_TRUE(EngineTestAccess::isRendererInfoShown(engine()));
+	pressKey(SDLK_d, ctrlShift);
+	pressKey(SDLK_r, ctrlShift);
+	EXPECT_FALSE(EngineTestAccess::isDebugLogShown(engine()));
+	EXPECT_FALSE(EngineTestAccess::isRendererInfoShown(engine()));
+	EXPECT_EQ(takeCalls(), Calls{});
+}
+
 // The console shows on the clipboard what reaches it: Ctrl+A and Ctrl+C copy the whole log, and
 // a press that clears the selection leaves nothing to copy.
 TEST_F(KeyboardInput, AShownConsoleTakesEveryEventBeforeTheDialogAndTheGame)
@@ -85,9 +100,9 @@ TEST_F(KeyboardInput, AShownConsoleTakesEveryEventBeforeTheDialogAndTheGame)
 		SDL_SetClipboardText("");
 		return copied;
 	};
-	DebugLog::clear();
+	DiagnosticsConsole::clear();
 	DebugLog::addLogLine(DEBUG_LOG_INFORMATION, "seen");
-	DebugLog::render(0, 0, 800, 600);
+	DiagnosticsConsole::render(0, 0, 800, 600);
 	SDL_SetClipboardText("");
 	showDialog();
 	EngineTestAccess::setShowDebugLog(engine(), true);
@@ -105,7 +120,7 @@ TEST_F(KeyboardInput, AShownConsoleTakesEveryEventBeforeTheDialogAndTheGame)
 	EXPECT_EQ(clipboard(), "");
 	EXPECT_EQ(takeCalls(), Calls{});
 	EXPECT_EQ(m_log, Calls{});
-	DebugLog::clear();
+	DiagnosticsConsole::clear();
 }
 
 TEST_F(KeyboardInput, OutOfTheGameKeysDoNothingAndTextGoesToTheMainMenu)

@@ -73,19 +73,22 @@ protected:
 		// Modern control unless a test says otherwise; the option is on by default.
 		engine().setClassicControl(false);
 		m_multiUse.m_flags = MULTI_USE;
+		m_groundType.m_flags = ThingFlag::Ground;
 	}
 
 	// An item put on top of the square near the player.
 	Item* putItem(std::int32_t dx, std::int32_t dy, std::uint16_t id, std::uint16_t count = 1,
 		const ThingType* type = nullptr)
 	{
-		auto* item = new Item(id, count, type ? type : &m_plainType);
+		Item* item = makeItem(nearPlayer(dx, dy), id, count, type ? type : &m_plainType);
 		g_map.addThing(nearPlayer(dx, dy), item);
 		return item;
 	}
+	// The ground (id 100) of a square near the player.
+	Item* putGround(std::int32_t dx, std::int32_t dy) { return putItem(dx, dy, 100, 1, &m_groundType); }
 	Creature* putCreature(std::int32_t dx, std::int32_t dy, std::uint32_t id, bool player)
 	{
-		auto* creature = new Creature(id, player ? "Other" : "Rat", player);
+		Creature* creature = makeCreature(id, player ? "Other" : "Rat", player);
 		g_map.addThing(nearPlayer(dx, dy), creature);
 		return creature;
 	}
@@ -118,6 +121,7 @@ protected:
 
 	ThingType m_plainType;
 	ThingType m_multiUse;
+	ThingType m_groundType;
 };
 }
 
@@ -151,7 +155,7 @@ TEST_F(MouseInput, AMoveOfFivePixelsStartsTheDragAndTheReleaseMovesTheThing)
 	moveTo(x(1), y(0) + 5);
 	EXPECT_EQ(engine().getMouseMode(), 4);
 	EXPECT_EQ(g_requestedCursor, CURSOR_MOVE);
-	putItem(2, 1, 100);
+	putGround(2, 1);
 	g_tickStamp += 300;
 	engine().onLButtonUp(x(2), y(1));
 	EXPECT_EQ(engine().getMouseMode(), 0);
@@ -173,7 +177,7 @@ TEST_F(MouseInput, DroppingAStackMovesOneWithShiftAllWithCtrlAndAsksOtherwise)
 		{0, {"openMoveItemsDialog"}},
 	};
 	putItem(1, 0, 3031, 25);
-	putItem(2, 1, 100);
+	putGround(2, 1);
 	for(const Case& test : cases)
 	{
 		engine().onLButtonDown(x(1), y(0));
@@ -203,7 +207,7 @@ TEST_F(MouseInput, APressOnAnEmptySquareForgetsTheThingPressedBefore)
 
 TEST_F(MouseInput, AClickActsByControlSchemeButtonAndModifiers)
 {
-	putItem(1, 0, 100);
+	putGround(1, 0);
 	putCreature(1, 0, 0x40000001, false);
 	struct Case
 	{
@@ -273,8 +277,9 @@ TEST_F(MouseInput, ClassicBothButtonsLookWhileModernIgnoresTheSecondPress)
 TEST_F(MouseInput, AFarPressTellsTheServerAtOnceAndTheReleaseWalksThroughTheSession)
 {
 	connectToGame();
+	putGround(2, -2);
 	putCreature(2, -2, 0x40000001, false);
-	putItem(-3, 0, 100);
+	putGround(-3, 0);
 	engine().onLButtonDown(x(2), y(-2));
 	EXPECT_EQ(takeCalls(), Calls{"sendAutoWalkNotice"});
 	g_tickStamp += 100;
@@ -291,7 +296,7 @@ TEST_F(MouseInput, AFarPressTellsTheServerAtOnceAndTheReleaseWalksThroughTheSess
 
 	// Nothing under the point: the left click walks there without a stop first, on the
 	// player's floor only.
-	putItem(-4, 3, 100);
+	putGround(-4, 3);
 	takeCalls();
 	EngineTestAccess::setInGame(engine(), true);
 	leftClick(x(-4), y(4));
@@ -300,9 +305,9 @@ TEST_F(MouseInput, AFarPressTellsTheServerAtOnceAndTheReleaseWalksThroughTheSess
 
 TEST_F(MouseInput, UseWithWaitsForTheTargetAndARightReleaseCancelsIt)
 {
-	ItemUI rope(3003, 1, Position(0xFFFF, 0x41, 2), &m_multiUse);
-	addPanel(&rope);
-	Item* ground = putItem(1, 0, 100);
+	std::unique_ptr<ItemUI> rope = makeItemUI(3003, Position(0xFFFF, 0x41, 2), m_multiUse);
+	addPanel(rope.get());
+	Item* ground = putGround(1, 0);
 	putCreature(1, 0, 0x40000001, false);
 
 	setModifiers(KMOD_CTRL);
@@ -351,8 +356,8 @@ TEST_F(MouseInput, APanelItemIsUsedWithTheClickNoticeAroundTheUse)
 {
 	connectToGame();
 	ThingType plain;
-	ItemUI potion(266, 1, Position(0xFFFF, 0x43, 5), &plain);
-	addPanel(&potion);
+	std::unique_ptr<ItemUI> potion = makeItemUI(266, Position(0xFFFF, 0x43, 5), plain);
+	addPanel(potion.get());
 	setModifiers(KMOD_CTRL);
 	leftClick(610, 10);
 	setModifiers(0);
@@ -369,7 +374,7 @@ TEST_F(MouseInput, WithADialogOpenPressesAndWheelOutsideItDoNothing)
 	auto* window = new GUI_Window(Rect(0, 0, 100, 60), "Dialog", 5);
 	window->addChild(new ProbeElement(3000, Rect(0, 20, 100, 40), log));
 	engine().showDialog(window, true);
-	putItem(1, 0, 100);
+	putGround(1, 0);
 	rightClick(x(1), y(0));
 	engine().onMouseWheel(x(1), y(0), true);
 	EXPECT_EQ(engine().getContextMenu(), nullptr);
@@ -422,4 +427,34 @@ TEST_F(MouseInput, TheSidebarButtonsActOnlyWhenReleasedOnThemAndHintWhatTheyDo)
 
 	leftClick(502, 395);
 	EXPECT_TRUE(EngineTestAccess::sidePanels(engine()).empty());
+}
+
+namespace
+{
+const std::uint32_t CLOSED_EVENT = 3;
+Engine* g_watchedEngine = nullptr;
+std::vector<size_t> g_sidePanelsAtClose;
+
+void recordSidePanelsAtClose(std::uint32_t eventId, std::int32_t)
+{
+	if(eventId == CLOSED_EVENT)
+		g_sidePanelsAtClose.push_back(EngineTestAccess::sidePanels(*g_watchedEngine).size());
+}
+}
+
+TEST_F(MouseInput, ClosingASidebarTakesItOffTheListBeforeItsWindowsHearTheirClose)
+{
+	EngineTestAccess::setSidebarButton(engine(), 0, Rect(500, 360, 9, 27));
+	EngineTestAccess::setSidebarButton(engine(), 1, Rect(500, 390, 9, 27));
+	EngineTestAccess::setSidebarRoom(engine(), true, false);
+	leftClick(502, 365);
+	ASSERT_EQ(EngineTestAccess::sidePanels(engine()).size(), 1u);
+	auto* window = new GUI_PanelWindow(Rect(0, 0, 100, 50), false, 1, false);
+	window->setHandler(recordSidePanelsAtClose, 1, 2, CLOSED_EVENT);
+	EngineTestAccess::sidePanels(engine())[0]->addWindow(window);
+	g_watchedEngine = &engine();
+	g_sidePanelsAtClose.clear();
+
+	leftClick(502, 395);
+	EXPECT_EQ(g_sidePanelsAtClose, std::vector<size_t>{0});
 }

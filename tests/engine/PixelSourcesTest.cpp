@@ -1,4 +1,5 @@
 #include "TestPictureFile.h"
+#include "support/TestSpriteFile.h"
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
@@ -6,7 +7,6 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -27,55 +27,25 @@ struct Color
 	}
 };
 
-// Sprites held as red, green, blue, alpha pixels, handed out in the order asked for.
-class FakeSpriteSource : public SpriteSource
+// A sprite whose pixels are given one by one, transparent where not given.
+Canvas spriteOf(const std::vector<Color>& pixels)
 {
-public:
-	std::uint32_t getSpriteCount() const override { return m_count; }
-	std::uint8_t* getSpritePixels(std::uint32_t spriteId, bool bgra) override
-	{
-		auto found = m_sprites.find(spriteId);
-		if(found == m_sprites.end())
-			return nullptr;
-		std::uint8_t* pixels = static_cast<std::uint8_t*>(SDL_malloc(32 * 32 * 4));
-		for(int i = 0; i < 32 * 32; ++i)
-		{
-			const Color& color = found->second[i];
-			std::uint8_t* pixel = pixels + i * 4;
-			pixel[0] = bgra ? color.b : color.r;
-			pixel[1] = color.g;
-			pixel[2] = bgra ? color.r : color.b;
-			pixel[3] = color.a;
-		}
-		return pixels;
-	}
-
-	std::uint32_t m_count = 0;
-	std::map<std::uint32_t, std::vector<Color>> m_sprites;
-};
+	Canvas sprite(32, 32);
+	for(int i = 0; i < int(pixels.size()); ++i)
+		sprite.set(i % 32, i / 32, Rgba{pixels[i].r, pixels[i].g, pixels[i].b, pixels[i].a});
+	return sprite;
+}
 
 Color pixelAt(const std::uint8_t* pixels, int index, bool bgra)
 {
 	const std::uint8_t* pixel = pixels + index * 4;
 	return {bgra ? pixel[2] : pixel[0], pixel[1], bgra ? pixel[0] : pixel[2], pixel[3]};
 }
-
-class PixelSources : public ::testing::Test
-{
-protected:
-	void SetUp() override { m_previous = g_spriteCatalog.setSource(&m_source); }
-	void TearDown() override { g_spriteCatalog.setSource(m_previous); }
-
-	FakeSpriteSource m_source;
-	SpriteSource* m_previous = nullptr;
-};
 }
 
-TEST_F(PixelSources, SpritesComeOnlyForIdsFromOneToTheCount)
+TEST(PixelSources, SpritesComeOnlyForIdsFromOneToTheCount)
 {
-	m_source.m_count = 3;
-	for(std::uint32_t id : {0u, 1u, 3u, 4u})
-		m_source.m_sprites[id] = std::vector<Color>(32 * 32, Color{10, 20, 30, 255});
+	TestSpriteFile sprites(std::vector<Canvas>(3, spriteOf(std::vector<Color>(32 * 32, Color{10, 20, 30, 255}))));
 	for(bool bgra : {false, true})
 	{
 		SCOPED_TRACE(bgra);
@@ -85,27 +55,22 @@ TEST_F(PixelSources, SpritesComeOnlyForIdsFromOneToTheCount)
 		ASSERT_NE(last, nullptr);
 		EXPECT_TRUE(pixelAt(last.get(), 1023, bgra) == (Color{10, 20, 30, 255}));
 	}
-	// A valid id whose pixels cannot be had gives nothing as well.
-	EXPECT_EQ(Pixels(Engine::loadSprite(2, true)), nullptr);
-	g_spriteCatalog.setSource(nullptr);
-	EXPECT_EQ(g_spriteCatalog.getSpriteCount(), 0u);
+	g_spriteCatalog.unload();
+	EXPECT_EQ(g_spriteCount, 0u);
 	EXPECT_EQ(Pixels(Engine::loadSprite(1, true)), nullptr);
 }
 
-TEST_F(PixelSources, OutfitColoursTintTheBaseWhereTheMaskMarksEachPart)
+TEST(PixelSources, OutfitColoursTintTheBaseWhereTheMaskMarksEachPart)
 {
 	// Base sprite 1 is (200, 100, 50) everywhere; mask sprite 2 marks pixel 0 head, 1 body,
-	// 2 legs, 3 feet, 4 yellow but not quite opaque, 5 a colour of no part.
-	m_source.m_count = 2;
-	m_source.m_sprites[1] = std::vector<Color>(32 * 32, Color{200, 100, 50, 255});
+	// 2 legs, 3 feet, 4 nothing, 5 a colour of no part.
 	std::vector<Color> mask(32 * 32, Color{0, 0, 0, 0});
 	mask[0] = {255, 255, 0, 255};
 	mask[1] = {255, 0, 0, 255};
 	mask[2] = {0, 255, 0, 255};
 	mask[3] = {0, 0, 255, 255};
-	mask[4] = {255, 255, 0, 254};
 	mask[5] = {255, 0, 1, 255};
-	m_source.m_sprites[2] = mask;
+	TestSpriteFile sprites({spriteOf(std::vector<Color>(32 * 32, Color{200, 100, 50, 255})), spriteOf(mask)});
 
 	// Head 0 is white, body 81 is (85, 255, 0), legs 132 is (127, 0, 0), feet 88 is (0, 0, 255).
 	const std::uint32_t colors = 88u << 24 | 132u << 16 | 81u << 8 | 0u;

@@ -68,11 +68,12 @@ protected:
 	PreferenceFolder m_preferences;
 };
 
+// The golden file lives in the checkout's test folder, which ctest names; a program started by hand
+// from the checkout finds it too.
 std::string goldenPath()
 {
-	// The source file's own path is not usable here: the compiler cache may record it relative.
-	const char* sources = std::getenv("QUELLMARK_TEST_SOURCE_DIR");
-	return std::string(sources ? sources : ".") + "/engine/data/settings_golden.cfg";
+	const char* tests = std::getenv("QUELLMARK_TEST_SOURCE_DIR");
+	return std::string(tests ? tests : "tests") + "/engine/data/settings_golden.cfg";
 }
 
 std::string skillBars(Engine& engine)

@@ -12,7 +12,7 @@ TestPictureFile::TestPictureFile()
 	  m_savedCount(g_pictureCount)
 {
 	std::string error;
-	if(!writeDemoAssets(m_folder.path(), error))
+	if(!writeDemoAssets(m_folder.path(), 772, error))
 		ADD_FAILURE() << "cannot write the demo assets: " << error;
 	open();
 }

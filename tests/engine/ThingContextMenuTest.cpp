@@ -81,7 +81,7 @@ protected:
 	}
 	Item* putItem(std::int32_t dx, const ThingType* type, std::uint16_t id)
 	{
-		auto* item = new Item(id, 1, type);
+		Item* item = makeItem(nearPlayer(dx, 0), id, 1, type);
 		g_map.addThing(nearPlayer(dx, 0), item);
 		return item;
 	}
@@ -93,7 +93,7 @@ protected:
 	}
 	Creature* putCreature(std::int32_t dx, std::uint32_t id, const char* name, bool player)
 	{
-		auto* creature = new Creature(id, name, player);
+		Creature* creature = makeCreature(id, name, player);
 		g_map.addThing(nearPlayer(dx, 0), creature);
 		return creature;
 	}
@@ -112,10 +112,11 @@ TEST_F(ThingContextMenu, ACreatureOnAContainerGetsBothPartsAndLookMeansTheCreatu
 	openContainers(4);
 	EXPECT_EQ(build(rat, nullptr, bag), (Calls{"Look (Shift)", "Open (Ctrl)", SEPARATOR, "Trade with ...", SEPARATOR,
 		"Attack (Alt)", "Follow", SEPARATOR, "Copy Name"}));
-	EXPECT_EQ(choose("Look"), Calls{"sendLook 101,100,7 98 1"});
+	// The creature counts before the common items of its square.
+	EXPECT_EQ(choose("Look"), Calls{"sendLook 101,100,7 98 0"});
 	g_game.enableFeature(FeatureLookAtCreature);
 	EXPECT_EQ(choose("Look"), Calls{"sendLookAtCreature 1073741825"});
-	EXPECT_EQ(choose("Open"), Calls{"sendUseItem 101,100,7 1987 0 4"});
+	EXPECT_EQ(choose("Open"), Calls{"sendUseItem 101,100,7 1987 1 4"});
 	EXPECT_EQ(choose("Follow"), Calls{"sendFollow 1073741825"});
 	EXPECT_EQ(choose("Attack"), Calls{"sendAttack 1073741825"});
 	EXPECT_EQ(build(rat, nullptr, bag)[5], "Stop Attack (Alt)");
@@ -152,7 +153,8 @@ TEST_F(ThingContextMenu, AMapItemOffersWhatItsTypeAndTheFeaturesAllow)
 		"Trade with ..."}));
 	EXPECT_EQ(choose("Use with ..."), Calls{});
 	EXPECT_EQ(g_engine.getMouseMode(), 5);
-	EXPECT_EQ(g_engine.getThingLocation(0).m_stackPos, 1);
+	// Put on the chair's square, the rope lies on top: stack position 0 of the common items.
+	EXPECT_EQ(g_engine.getThingLocation(0).m_stackPos, 0);
 
 	Item* unknown = putItem(-2, nullptr, 555);
 	EXPECT_EQ(build(nullptr, nullptr, unknown), (Calls{"Look (Shift)", "Use (Ctrl)"}));
@@ -160,7 +162,8 @@ TEST_F(ThingContextMenu, AMapItemOffersWhatItsTypeAndTheFeaturesAllow)
 
 TEST_F(ThingContextMenu, AContainerInAContainerWindowCanBeOpenedAnewAndMovedUp)
 {
-	ItemUI bag(1988, 1, Position(0xFFFF, 0x42, 3), &m_container);
+	std::unique_ptr<ItemUI> bagItem = makeItemUI(1988, Position(0xFFFF, 0x42, 3), m_container);
+	const ItemUI& bag = *bagItem;
 	openContainers(7, 2);
 	EXPECT_EQ(build(nullptr, &bag, nullptr), (Calls{"Look (Shift)", "Open (Ctrl)", "Open in new window", SEPARATOR,
 		"Trade with ...", "Move up"}));
@@ -172,15 +175,16 @@ TEST_F(ThingContextMenu, AContainerInAContainerWindowCanBeOpenedAnewAndMovedUp)
 	EXPECT_EQ(g_engine.getMouseMode(), 6);
 
 	// In the inventory there is no parent to move up to.
-	ItemUI backpack(1988, 1, Position(0xFFFF, 3, 0), &m_container);
+	std::unique_ptr<ItemUI> backpackItem = makeItemUI(1988, Position(0xFFFF, 3, 0), m_container);
+	const ItemUI& backpack = *backpackItem;
 	EXPECT_EQ(build(nullptr, &backpack, nullptr), (Calls{"Look (Shift)", "Open (Ctrl)", SEPARATOR, "Trade with ..."}));
 }
 
 TEST_F(ThingContextMenu, TheOwnCharacterGetsOutfitMountAndPartyEntries)
 {
 	g_game.enableFeature(FeatureMounts);
-	ThingType mount;
-	m_player->setMountType(&mount);
+	registerType(THING_CATEGORY_OUTFIT, 368, ThingType());
+	m_player->setOutfit(128, 0, 0, 0, 0, 0, 0, 368);
 	// Leader with shared experience on, in battle: no Leave Party.
 	m_player->setPartyShield(6);
 	g_game.setConditionIcons(0x80);
@@ -191,7 +195,7 @@ TEST_F(ThingContextMenu, TheOwnCharacterGetsOutfitMountAndPartyEntries)
 	EXPECT_EQ(choose("Set Outfit"), Calls{"sendRequestOutfit"});
 
 	// A member out of battle, not riding.
-	m_player->setMountType(nullptr);
+	m_player->setOutfit(128, 0, 0, 0, 0, 0, 0, 0);
 	m_player->setPartyShield(3);
 	g_game.setConditionIcons(0);
 	EXPECT_EQ(build(m_player, nullptr, nullptr), (Calls{"Set Outfit", "Mount", "Leave Party", SEPARATOR, "Copy Name"}));

@@ -1,7 +1,7 @@
 #include "foundation/DeploymentSettings.h"
 
-#include "foundation/DebugLog.h"
 #include "gui/GUI_Console.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +19,12 @@ protected:
 	void load(const std::string& lines)
 	{
 		writeWholeFile(m_folder.file("deployment.cfg"), HEADER + lines);
-		DebugLog::clear();
+		m_log.clear();
 		loadDeploymentSettings(m_folder.file("deployment.cfg"));
 	}
 
 	TempFolder m_folder;
+	LogCapture m_log;
 };
 
 TEST_F(DeploymentSettingsTest, WithoutAFileTheCompiledInDefaultsHold)
@@ -50,7 +51,7 @@ TEST_F(DeploymentSettingsTest, TheFileOverridesEachKey)
 	EXPECT_EQ(settings.m_clientVersion, 1098u);
 	EXPECT_EQ(settings.m_homePage, "https://www.example.test/");
 	EXPECT_EQ(settings.m_serverListHost, "list.example.test");
-	EXPECT_TRUE(DebugLog::getLines().empty());
+	EXPECT_TRUE(m_log.getLines().empty());
 }
 
 TEST_F(DeploymentSettingsTest, UnusableValuesAreReportedAndTheDefaultsStay)
@@ -78,6 +79,6 @@ TEST_F(DeploymentSettingsTest, UnusableValuesAreReportedAndTheDefaultsStay)
 		EXPECT_EQ(settings.m_loginPort, defaults.m_loginPort) << test.m_line;
 		EXPECT_EQ(settings.m_clientVersion, defaults.m_clientVersion) << test.m_line;
 		EXPECT_EQ(settings.m_homePage, defaults.m_homePage) << test.m_line;
-		EXPECT_EQ(DebugLog::getLines().size(), 1u) << test.m_line;
+		EXPECT_EQ(m_log.getLines().size(), 1u) << test.m_line;
 	}
 }

@@ -2,12 +2,12 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
-#include "foundation/DebugLog.h"
 #include "game/Game.h"
 #include "gui/GUI_Console.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Window.h"
 #include "net/ProtocolLogin.h"
+#include "support/LogCapture.h"
 #include "support/TestRsaKey.h"
 #include "ui/dialogs/MessageWindow.h"
 
@@ -157,12 +157,13 @@ TEST_F(LoginProtocol, TheLoginPacketAtEachGenerationAndTheReplyThatFollows)
 		{1098, true, 2, true, true, true, true},
 		{1250, true, 5, true, true, true, true},
 	};
+	LogCapture log;
 	for(const Case& test : cases)
 	{
 		SCOPED_TRACE(test.m_version);
 		g_engine.setAccountName(test.m_accountAsText ? "player@example.test" : "1234567");
 		g_engine.setAuthToken(test.m_graphicsAndToken ? "654321" : "");
-		DebugLog::clear();
+		log.clear();
 		startLogin(test.m_version);
 		const Bytes packet = loginPacket();
 		WireReader reader{packet};
@@ -202,7 +203,7 @@ TEST_F(LoginProtocol, TheLoginPacketAtEachGenerationAndTheReplyThatFollows)
 		{
 			block.m_position = reader.m_position;
 			// The old servers take the credentials in clear; the player's log says so.
-			ASSERT_EQ(DebugLog::getLines().size(), 1u);
+			ASSERT_EQ(log.getLines().size(), 1u);
 		}
 		if(test.m_accountAsText)
 		{

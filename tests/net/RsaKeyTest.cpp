@@ -1,10 +1,10 @@
 #include "net/RsaKey.h"
 
-#include "foundation/DebugLog.h"
 #include "gui/GUI_Console.h"
 #include "foundation/DeploymentSettings.h"
 #include "net/BigInt.h"
 #include "net/NetworkMessage.h"
+#include "support/LogCapture.h"
 #include "support/TestRsaKey.h"
 
 #include <gtest/gtest.h>
@@ -179,12 +179,13 @@ TEST(RsaKey, OnlyOddModuliOfExactlyTenHundredTwentyFourBitsAreTaken)
 		{"", false},
 		{"65537", false},
 	};
+	LogCapture log;
 	for(const Case& test : cases)
 	{
 		RsaKey key;
-		DebugLog::clear();
+		log.clear();
 		EXPECT_EQ(key.setModulus(test.m_text), test.m_taken) << test.m_text;
-		EXPECT_EQ(DebugLog::getLines().empty(), test.m_taken) << test.m_text;
+		EXPECT_EQ(log.getLines().empty(), test.m_taken) << test.m_text;
 		// A refused modulus leaves the built-in one, which the test key still matches.
 		std::vector<std::uint8_t> cipher = block({7});
 		key.encrypt(cipher.data());

@@ -5,7 +5,7 @@
 #include "render/SurfaceOpengl.h"
 #include "support/ConformanceFrame.h"
 #include "support/TempFolder.h"
-#include "world/SpriteCatalog.h"
+#include "support/TestSpriteFile.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -57,23 +57,13 @@ struct Rgb
 };
 
 // Sprites of one flat colour each, made from their id.
-class FlatSpriteSource : public SpriteSource
+std::vector<Canvas> flatSprites()
 {
-public:
-	std::uint32_t getSpriteCount() const override { return 100; }
-	std::uint8_t* getSpritePixels(std::uint32_t spriteId, bool) override
-	{
-		std::uint8_t* pixels = static_cast<std::uint8_t*>(SDL_malloc(32 * 32 * 4));
-		for(std::int32_t i = 0; i < 32 * 32; ++i)
-		{
-			pixels[i * 4] = std::uint8_t(spriteId * 40);
-			pixels[i * 4 + 1] = 100;
-			pixels[i * 4 + 2] = 200;
-			pixels[i * 4 + 3] = 255;
-		}
-		return pixels;
-	}
-};
+	std::vector<Canvas> sprites;
+	for(std::uint32_t spriteId = 1; spriteId <= 100; ++spriteId)
+		sprites.push_back(solidSprite(Rgba{std::uint8_t(spriteId * 40), 100, 200, 255}));
+	return sprites;
+}
 
 // The OpenGL legacy back end in the engine's window on the X display, brought up by the engine's
 // own selection, with the driver limits and engine options a test asks for.
@@ -97,7 +87,7 @@ protected:
 		ASSERT_TRUE(started) << SDL_GetError();
 		initCpuDispatch();
 		m_savedSink = setErrorMessageSink(captureMessage);
-		m_savedSource = g_spriteCatalog.setSource(&m_sprites);
+		m_sprites = std::make_unique<TestSpriteFile>(flatSprites());
 		g_messages.clear();
 		g_running = true;
 		m_initialised = true;
@@ -111,7 +101,7 @@ protected:
 		SurfaceOpengl::setDriverLimits(OpenglDriverLimits());
 		g_engine.setAntialiasing(1);
 		g_engine.setSharpening(false);
-		g_spriteCatalog.setSource(m_savedSource);
+		m_sprites.reset();
 		setErrorMessageSink(m_savedSink);
 		SDL_Quit();
 	}
@@ -127,6 +117,8 @@ protected:
 			return nullptr;
 		pinLoadedLibraries();
 		m_surface = dynamic_cast<SurfaceOpengl*>(g_engine.getSurface().get());
+		if(m_surface)
+			m_surface->keepPresentedFrames(true);
 		return m_surface;
 	}
 
@@ -169,8 +161,7 @@ protected:
 private:
 	bool m_initialised = false;
 	ErrorMessageSink m_savedSink = nullptr;
-	SpriteSource* m_savedSource = nullptr;
-	FlatSpriteSource m_sprites;
+	std::unique_ptr<TestSpriteFile> m_sprites;
 };
 
 // Within tolerance of the colour in each channel.
@@ -213,7 +204,7 @@ TEST_F(OpenglSurface, RefusesADriverWithoutAnEntryPointOrLargeEnoughTextures)
 	};
 	const Case cases[] = {
 		{"glBindTexture", 0, "OpenGL Legacy: Failed to fetch 'glBindTexture' function."},
-		{"glFinish", 0, "OpenGL Legacy: Failed to fetch 'glFinish' function."},
+		{"glReadPixels", 0, "OpenGL Legacy: Failed to fetch 'glReadPixels' function."},
 		{"glCheckFramebufferStatus", 0, "OpenGL Legacy: Failed to fetch 'glCheckFramebufferStatus' function."},
 		{"", 1023, "OpenGL Legacy: Your device doesn't meet minimum requirement for texture dimension."},
 	};
@@ -268,6 +259,18 @@ TEST_F(OpenglSurface, ReadsBackThePresentedFrameTopRowFirst)
 			EXPECT_TRUE(isRgb(pixelAt(0, height - 1), BLUE.r, BLUE.g, BLUE.b));
 		}
 	}
+}
+
+TEST_F(OpenglSurface, CopiesNoFrameWhileNoOneAsksForIt)
+{
+	ASSERT_NE(open(1), nullptr);
+	m_surface->keepPresentedFrames(false);
+	m_surface->beginFrame();
+	m_surface->fillRect(0, 0, 2000, 2000, BLUE.r, BLUE.g, BLUE.b, 255);
+	m_surface->endFrame();
+	std::int32_t width = 0;
+	std::int32_t height = 0;
+	EXPECT_TRUE(readScreen(width, height).empty());
 }
 
 TEST_F(OpenglSurface, FilterModesZeroAndOneDifferOnlyInTheGameViewFilter)

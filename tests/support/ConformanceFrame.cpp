@@ -120,7 +120,20 @@ std::vector<Canvas> makePictures()
 	return pictures;
 }
 
-// The font's glyph tables: spacing 1, line height 10.
+// Sprite 1 is blue on its right half only, 2 the flat grey outfit base, 3 its template: the head
+// colour over the top half and the body colour under it.
+std::vector<Canvas> makeSprites()
+{
+	Canvas halfBlue(32, 32);
+	halfBlue.fill(16, 0, 16, 32, rgba(SPRITE_BLUE));
+	Canvas mask(32, 32);
+	mask.fill(0, 0, 32, 16, rgba(YELLOW));
+	mask.fill(0, 16, 32, 16, rgba(RED));
+	return {halfBlue, solidSprite(rgba({OUTFIT_BASE, OUTFIT_BASE, OUTFIT_BASE})), mask};
+}
+
+// The font's glyph tables: spacing 1, line height 10, and like the engine's a cell width in entry 0,
+// which is no glyph.
 struct Glyphs
 {
 	std::int16_t x[256] = {};
@@ -131,6 +144,7 @@ struct Glyphs
 	Glyphs()
 	{
 		x[0] = 1;
+		width[0] = 8;
 		height[0] = 10;
 		width[' '] = 3;
 		width['A'] = 6;
@@ -209,53 +223,14 @@ ConformanceAssets::ConformanceAssets(const std::string& folder)
 	std::ofstream(path, std::ios::binary) << writePictureFile(0x434F4E46, makePictures());
 	g_pictureFile = path;
 	g_pictureCount = SHEET_COUNT;
-	m_savedSource = g_spriteCatalog.setSource(this);
+	m_sprites = std::make_unique<TestSpriteFile>(makeSprites());
 }
 
 ConformanceAssets::~ConformanceAssets()
 {
-	g_spriteCatalog.setSource(m_savedSource);
+	m_sprites.reset();
 	g_pictureFile = m_savedPictureFile;
 	g_pictureCount = m_savedPictureCount;
-}
-
-std::uint32_t ConformanceAssets::getSpriteCount() const
-{
-	return SPRITE_COUNT;
-}
-
-std::uint8_t* ConformanceAssets::getSpritePixels(std::uint32_t spriteId, bool bgra)
-{
-	if(spriteId == 0 || spriteId > SPRITE_COUNT)
-		return nullptr;
-	std::uint8_t* pixels = static_cast<std::uint8_t*>(SDL_calloc(32 * 32, 4));
-	if(!pixels)
-		return nullptr;
-	for(std::int32_t y = 0; y < 32; ++y)
-	{
-		for(std::int32_t x = 0; x < 32; ++x)
-		{
-			Color color = {0, 0, 0};
-			std::uint8_t alpha = 255;
-			if(spriteId == SPRITE_HALF_BLUE)
-			{
-				color = SPRITE_BLUE;
-				alpha = x < 16 ? 0 : 255;
-			}
-			else if(spriteId == SPRITE_OUTFIT_BASE)
-				color = {OUTFIT_BASE, OUTFIT_BASE, OUTFIT_BASE};
-			else
-				color = y < 16 ? YELLOW : RED;
-			if(alpha == 0)
-				continue;
-			std::uint8_t* pixel = pixels + (y * 32 + x) * 4;
-			pixel[0] = bgra ? color.b : color.r;
-			pixel[1] = color.g;
-			pixel[2] = bgra ? color.r : color.b;
-			pixel[3] = alpha;
-		}
-	}
-	return pixels;
 }
 
 // [SECTION] The window
@@ -267,6 +242,7 @@ Surface* openConformanceSurface(std::uint8_t rendererId)
 	g_engine.setRendererId(rendererId);
 	if(!g_engine.createSurface())
 		return nullptr;
+	g_engine.getSurface()->keepPresentedFrames(true);
 	return g_engine.getSurface().get();
 }
 
@@ -287,10 +263,10 @@ void drawConformanceFrame(Surface& surface, std::int32_t width, std::int32_t hei
 	surface.drawPicture(SHEET_SKIN, 16, 0, 160, 40, 24, 16);
 	surface.drawPicture(SHEET_SKIN, 16, 0, 160, 70, 8, 8);
 
-	// Text: yellow, a colour escape to red that holds across the line break, and the return to
-	// the base colour.
+	// Text: yellow, a colour escape to red that holds across the line break, a byte 0 that takes
+	// no room, and the return to the base colour.
 	static const Glyphs glyphs;
-	static const char text[] = "A\x0e\xff\x00\x00" "B A\nA\x0f" "B";
+	static const char text[] = "A\x0e\xff\x00\x00" "B A\nA\0" "\x0f" "B";
 	surface.drawText(SHEET_FONT, 200, 10, text, 0, sizeof(text) - 1, YELLOW.r, YELLOW.g, YELLOW.b, glyphs.x, glyphs.y,
 		glyphs.width, glyphs.height);
 
@@ -388,7 +364,8 @@ std::vector<ConformanceProbe> conformanceProbes(std::int32_t width, std::int32_t
 	probe("text, space", 214, 14, BACKGROUND);
 	probe("text, after the space", 218, 14, RED);
 	probe("text, new line keeps the colour", 202, 24, RED);
-	probe("text, base colour restored", 208, 24, YELLOW);
+	probe("text, base colour restored after byte 0", 208, 24, YELLOW);
+	probe("text, nothing after the last glyph", 214, 24, BACKGROUND);
 	probe("sprite, transparent half", 268, 26, BACKGROUND);
 	probe("sprite, opaque half", 284, 26, SPRITE_BLUE);
 	probe("scaled sprite, transparent half", 316, 42, BACKGROUND);

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "render/Surface.h"
-#include "world/SpriteCatalog.h"
+#include "support/TestSpriteFile.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,32 +17,29 @@
 // "conformance-<engine name>.bmp".
 
 // The pictures and sprites the frame draws: a picture file written into a folder (sheet 0 the
-// background, 1 a sheet of pictures, 2 a font, 3 a skin) and a sprite source with the frame's
-// sprites. Construction points g_pictureFile, g_pictureCount and the sprite catalog at them;
-// destruction restores what was there before.
-class ConformanceAssets : public SpriteSource
+// background, 1 a sheet of pictures, 2 a font, 3 a skin) and a sprite file with the frame's
+// sprites. Construction points g_pictureFile and g_pictureCount at the pictures and loads the
+// sprites as the sprite catalog; destruction restores the pictures and unloads the sprites.
+class ConformanceAssets
 {
 public:
 	explicit ConformanceAssets(const std::string& folder);
-	~ConformanceAssets() override;
+	~ConformanceAssets();
 	ConformanceAssets(const ConformanceAssets&) = delete;
 	ConformanceAssets& operator=(const ConformanceAssets&) = delete;
-
-	std::uint32_t getSpriteCount() const override;
-	std::uint8_t* getSpritePixels(std::uint32_t spriteId, bool bgra) override;
 
 private:
 	std::string m_savedPictureFile;
 	std::uint16_t m_savedPictureCount;
-	SpriteSource* m_savedSource;
+	std::unique_ptr<TestSpriteFile> m_sprites;
 };
 
 const std::int32_t CONFORMANCE_WIDTH = 800;
 const std::int32_t CONFORMANCE_HEIGHT = 600;
 
 // Makes the engine's window 800 x 600, not maximised, and brings up the back end of the renderer
-// id through the engine's own selection. Null when the back end cannot start. Engine::shutdown
-// takes it down again.
+// id through the engine's own selection, keeping each presented frame for reading back. Null when
+// the back end cannot start. Engine::shutdown takes it down again.
 Surface* openConformanceSurface(std::uint8_t rendererId);
 
 // Draws the whole frame, from Surface::beginFrame to Surface::endFrame, into a window of the given

@@ -1,22 +1,12 @@
 #include "PictureWriter.h"
 
+#include "Bytes.h"
+
 #include <map>
 
 namespace
 {
 const int CELL_SIZE = 32;
-
-void appendU16(std::string& out, std::uint32_t value)
-{
-	out.push_back(static_cast<char>(value & 0xFF));
-	out.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-
-void appendU32(std::string& out, std::uint32_t value)
-{
-	appendU16(out, value & 0xFFFF);
-	appendU16(out, value >> 16);
-}
 
 int cellsFor(int pixels)
 {

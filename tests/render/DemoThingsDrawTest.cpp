@@ -1,0 +1,126 @@
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/CpuDispatch.h"
+#include "game/Game.h"
+#include "support/ConformanceFrame.h"
+#include "support/LoadedLibraries.h"
+#include "support/PreferenceFolder.h"
+#include "support/TempFolder.h"
+#include "tools/make_assets/DemoAssets.h"
+#include "tools/make_assets/DemoIds.h"
+#include "world/ClassicThingTypeFile.h"
+#include "world/Effect.h"
+#include "world/Item.h"
+#include "world/SpriteCatalog.h"
+#include "world/ThingTypeDatabase.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace
+{
+using Pixels = std::unique_ptr<std::uint8_t, decltype(&SDL_free)>;
+
+// Every opaque pixel of the expected sprite (red, green, blue, alpha) must show on the screen at
+// (x, y) within the tolerance; returns how many did not.
+std::int32_t countMismatches(const std::uint8_t* expected, const std::uint8_t* screen, bool bgra,
+	std::int32_t screenWidth, std::int32_t x, std::int32_t y)
+{
+	std::int32_t mismatches = 0;
+	for(std::int32_t row = 0; row < 32; ++row)
+		for(std::int32_t column = 0; column < 32; ++column)
+		{
+			const std::uint8_t* want = expected + (row * 32 + column) * 4;
+			if(want[3] == 0)
+				continue;
+			const std::uint8_t* got = screen + (std::size_t(y + row) * std::size_t(screenWidth) + std::size_t(x + column)) * 4;
+			std::uint8_t red = got[bgra ? 2 : 0], green = got[1], blue = got[bgra ? 0 : 2];
+			if(std::abs(red - want[0]) > 2 || std::abs(green - want[1]) > 2 || std::abs(blue - want[2]) > 2)
+				++mismatches;
+		}
+	return mismatches;
+}
+
+// The demo set of the default version drawn by each back end into its window: a map item, a magic
+// effect and a coloured outfit must show their sprites' own pixels.
+class DemoThingsDraw : public ::testing::TestWithParam<std::uint8_t>
+{
+};
+}
+
+TEST_P(DemoThingsDraw, ItemsEffectsAndOutfitsShowTheirSprites)
+{
+	if(!std::getenv("DISPLAY"))
+		GTEST_SKIP() << "needs an X display";
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+	ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	initCpuDispatch();
+	TempFolder folder;
+	PreferenceFolder preferences;
+	ConformanceAssets assets(folder.path());
+	std::string error;
+	ASSERT_TRUE(writeDemoAssets(folder.path(), 772, error)) << error;
+	g_clientVersion = 772;
+	g_game.setupFeatures(772, 772);
+	ASSERT_TRUE(g_spriteCatalog.loadSpriteFile(folder.file("Data.bin")));
+	ASSERT_TRUE(loadThingTypes(g_thingTypes, folder.file("Data3.bin")));
+	g_running = true;
+
+	Surface* surface = openConformanceSurface(GetParam());
+	if(!surface)
+	{
+		g_thingTypes.unload();
+		GTEST_SKIP() << "the back end does not start here";
+	}
+	keepLoadedLibraries();
+	g_tickStamp = 1000;
+	std::unique_ptr<Item> chest(createItem(Position(100, 100, 7), DemoIds::CHEST, 1, -1));
+	std::unique_ptr<Effect> fire(createEffect(Position(100, 100, 7), 0, DemoIds::EFFECT_FIRE));
+	Effect::updateAllPhases();
+	const ThingType* citizen = g_thingTypes.getThingType(THING_CATEGORY_OUTFIT, DemoIds::OUTFIT_CITIZEN);
+	ASSERT_NE(citizen, nullptr);
+	const std::uint32_t colors = 114u | 94u << 8 | 79u << 16 | 3u << 24;
+	surface->beginFrame();
+	surface->fillRect(0, 0, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT, 0, 0, 0, 255);
+	chest->draw(100, 100, true);
+	fire->draw(200, 100);
+	g_engine.drawOutfitScaled(citizen, 300, 100, 32, 2, 0, 0, 0, colors);
+	surface->endFrame();
+	std::int32_t width = 0, height = 0;
+	bool bgra = false;
+	Pixels screen(surface->readScreenPixels(width, height, bgra), SDL_free);
+	ASSERT_TRUE(screen);
+
+	const struct
+	{
+		const char* what;
+		std::uint32_t sprite, mask;
+		std::int32_t x;
+	} shown[] = {
+		{"chest", g_thingTypes.getThingType(0, DemoIds::CHEST)->getSpriteId(0, 0, 0, 0, 0, 0, 0, 0), 0, 100},
+		{"fire", g_thingTypes.getThingType(2, DemoIds::EFFECT_FIRE)->getSpriteId(0, 0, 0, 0, 0, 0, 0, 0), 0, 200},
+		{"citizen", citizen->getSpriteId(0, 0, 0, 0, 2, 0, 0, 0), citizen->getSpriteId(0, 0, 0, 1, 2, 0, 0, 0), 300},
+	};
+	for(const auto& thing : shown)
+	{
+		SCOPED_TRACE(thing.what);
+		Pixels expected(thing.mask ? Engine::loadColoredSprite(thing.sprite, thing.mask, colors, false)
+								   : Engine::loadSprite(thing.sprite, false),
+			SDL_free);
+		ASSERT_TRUE(expected);
+		EXPECT_EQ(countMismatches(expected.get(), screen.get(), bgra, width, thing.x, 100), 0);
+	}
+	chest.reset();
+	fire.reset();
+	g_engine.shutdown();
+	g_spriteCatalog.unload();
+	g_thingTypes.unload();
+	g_tickStamp = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, DemoThingsDraw,
+	::testing::Values(std::uint8_t(RENDERER_SOFTWARE), std::uint8_t(RENDERER_OPENGL_LEGACY),
+		std::uint8_t(RENDERER_OPENGL_CORE)));

@@ -1,0 +1,173 @@
+#include "WorldFixture.h"
+
+#include "engine/Globals.h"
+#include "foundation/StandInCalls.h"
+#include "game/Game.h"
+#include "net/SpeedFormula.h"
+#include "world/Animator.h"
+#include "world/Creature.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+class CreatureTest : public WorldTest
+{
+protected:
+	void TearDown() override
+	{
+		g_speedFormulaA = 857.36;
+		g_speedFormulaB = 261.29;
+		g_speedFormulaC = -4795.01;
+		WorldTest::TearDown();
+	}
+};
+}
+
+TEST_F(CreatureTest, ANewCreatureHasTheDefaultsOfAnUndescribedOne)
+{
+	Creature creature;
+	EXPECT_EQ(creature.getHealthPercent(), 100);
+	EXPECT_EQ(std::vector<std::uint8_t>(creature.getHealthColor(), creature.getHealthColor() + 3),
+		(std::vector<std::uint8_t>{0, 188, 0}));
+	EXPECT_EQ(creature.getSpeed(), 220);
+	EXPECT_EQ(creature.getType(), 2);
+	EXPECT_FALSE(creature.isPlayer());
+	EXPECT_TRUE(creature.isUnpassable());
+	EXPECT_EQ(creature.getOutfitColors(), 78u | 69u << 8 | 58u << 16 | 76u << 24);
+	EXPECT_EQ(creature.getDirection(), DIRECTION_SOUTH);
+	EXPECT_TRUE(creature.isCreature());
+	EXPECT_EQ(creature.getCreature(), &creature);
+	EXPECT_EQ(creature.getItem(), nullptr);
+}
+
+TEST_F(CreatureTest, HealthPicksItsBarColour)
+{
+	const struct
+	{
+		std::uint8_t percent;
+		std::uint8_t red, green, blue;
+	} cases[] = {{0, 96, 0, 0}, {3, 96, 0, 0}, {4, 192, 0, 0}, {9, 192, 0, 0}, {10, 192, 48, 48}, {29, 192, 48, 48},
+		{30, 192, 192, 0}, {59, 192, 192, 0}, {60, 96, 192, 96}, {94, 96, 192, 96}, {95, 0, 192, 0},
+		{100, 0, 192, 0}, {255, 0, 192, 0}};
+	Creature creature;
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(int(c.percent));
+		creature.setHealthPercent(c.percent);
+		EXPECT_EQ(std::vector<std::uint8_t>(creature.getHealthColor(), creature.getHealthColor() + 3),
+			(std::vector<std::uint8_t>{c.red, c.green, c.blue}));
+	}
+}
+
+TEST_F(CreatureTest, TheSpeedFactorFollowsTheFormulaOnlyWithItsFeature)
+{
+	Creature creature;
+	creature.setSpeed(220);
+	EXPECT_EQ(creature.getStepFactor(), 0);
+	g_game.setFeature(42, true);
+	const struct
+	{
+		std::uint16_t speed;
+		std::int32_t factor;
+	} cases[] = {{220, 500}, {100, 255}, {1, 1}, {0, 1}};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.speed);
+		creature.setSpeed(c.speed);
+		EXPECT_EQ(creature.getSpeed(), c.speed);
+		EXPECT_EQ(creature.getStepFactor(), c.factor);
+	}
+	// Constants from the server that break the formula give the factor 1.
+	for(double broken : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300})
+	{
+		SCOPED_TRACE(broken);
+		g_speedFormulaA = broken;
+		creature.setSpeed(220);
+		EXPECT_GE(creature.getStepFactor(), 1);
+	}
+	g_speedFormulaA = 857.36;
+	g_speedFormulaB = -500.0;
+	creature.setSpeed(220);
+	EXPECT_EQ(creature.getStepFactor(), 1);
+}
+
+TEST_F(CreatureTest, IconsComeFromTheirTablesAndUnknownValuesClearThem)
+{
+	Creature creature;
+	creature.setSkull(3);
+	EXPECT_EQ(creature.getSkull(), 3);
+	EXPECT_EQ(creature.getSkullCell().x, 76);
+	creature.setSkull(7);
+	EXPECT_EQ(creature.getSkull(), 0);
+	EXPECT_EQ(creature.getSkullCell().x, 76);
+	creature.setGuildEmblem(4);
+	EXPECT_EQ(creature.getGuildEmblemCell().x, 219);
+	creature.setLargeIcon(6);
+	EXPECT_EQ(creature.getLargeIconCell().y, 317);
+	creature.setLargeIcon(7);
+	EXPECT_EQ(creature.getLargeIconCell().x, 433);
+	creature.setType(4);
+	EXPECT_EQ(creature.getTypeCell().y, 240);
+	creature.setType(0);
+	EXPECT_TRUE(creature.isPlayer());
+	EXPECT_EQ(creature.getTypeCell().y, 240);
+
+	// Shields 7 and 8 blink; each change, and only a change, marks the party list.
+	g_tickStamp = 5000;
+	creature.setPartyShield(7);
+	EXPECT_TRUE(creature.isShieldBlinkOn());
+	EXPECT_EQ(creature.getPartyShieldCell().x, 179);
+	Creature other;
+	other.setPartyShield(9);
+	EXPECT_FALSE(other.isShieldBlinkOn());
+	EXPECT_EQ(other.getPartyShieldCell().x, 179);
+	other.setPartyShield(9);
+	EXPECT_EQ(standInCalls(), (std::vector<std::string>{"markPartyListDirty", "markPartyListDirty"}));
+	other.setPartyShield(12);
+	EXPECT_EQ(other.getPartyShield(), 0);
+}
+
+TEST_F(CreatureTest, TheLookIsAnOutfitAnItemOrTheInvisibleEffect)
+{
+	const ThingType* outfit = registerType(1, 128, makeType(1, 1, 2, 4, 1, 1, 3, 0));
+	const ThingType* mount = registerType(1, 368, makeType(1, 1, 1, 4, 1, 1, 3, 0));
+	const ThingType* item = registerType(0, 3031, makeType(1, 1, 1, 1, 1, 1, 1, 0));
+	const ThingType* invisible = registerType(2, 13, makeType(1, 1, 1, 1, 1, 1, 3, 0));
+	Creature creature;
+	creature.setOutfit(128, 3031, 1, 2, 3, 4, 3, 368);
+	EXPECT_EQ(creature.getOutfitType(), outfit);
+	EXPECT_EQ(creature.getMountType(), mount);
+	EXPECT_EQ(creature.getOutfitColors(), 1u | 2u << 8 | 3u << 16 | 4u << 24);
+	EXPECT_EQ(creature.getAddons(), 3);
+	creature.setOutfit(0, 3031, 0, 0, 0, 0, 0, 0);
+	EXPECT_EQ(creature.getOutfitType(), item);
+	EXPECT_EQ(creature.getMountType(), nullptr);
+	creature.setOutfit(0, 0, 0, 0, 0, 0, 0, 0);
+	EXPECT_EQ(creature.getOutfitType(), invisible);
+	std::int32_t dx = 0, dy = 0;
+	creature.getDisplacement(dx, dy);
+	EXPECT_EQ(dx, 8);
+	EXPECT_EQ(dy, 8);
+	creature.setOutfit(5000, 0, 0, 0, 0, 0, 0, 0);
+	EXPECT_EQ(creature.getOutfitType(), nullptr);
+}
+
+TEST_F(CreatureTest, TurningWaitsForTheStepAndMarksCountOnTheClock)
+{
+	Creature creature;
+	creature.setDirection(DIRECTION_EAST);
+	EXPECT_EQ(creature.getDirection(), DIRECTION_EAST);
+	creature.setLight(3, 215);
+	EXPECT_EQ(creature.getLightIntensity(), 3);
+	g_tickStamp = 700;
+	creature.setInBattleList(true);
+	EXPECT_EQ(creature.getBattleListTime(), 700u);
+	creature.setInBattleList(false);
+	EXPECT_EQ(creature.getBattleListTime(), 700u);
+	// The local player asks the session for its next step whenever a walk stops.
+	creature.setIsLocalPlayer(true);
+	creature.stopWalk();
+	EXPECT_EQ(standInCalls(), std::vector<std::string>{"walkNextStep"});
+}

@@ -1,0 +1,149 @@
+#include "engine/Engine.h"
+#include "game/Game.h"
+#include "support/TempFolder.h"
+#include "support/TestSpriteFile.h"
+#include "tools/make_assets/SpriteWriter.h"
+#include "world/SpriteCatalog.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct FreePixels
+{
+	void operator()(std::uint8_t* pixels) const { SDL_free(pixels); }
+};
+using Pixels = std::unique_ptr<std::uint8_t, FreePixels>;
+
+std::vector<std::uint8_t> bytesOf(const Pixels& pixels)
+{
+	return pixels ? std::vector<std::uint8_t>(pixels.get(), pixels.get() + 4096) : std::vector<std::uint8_t>();
+}
+
+class SpriteCatalogTest : public ::testing::Test
+{
+protected:
+	void TearDown() override
+	{
+		g_game.disableFeature(FeatureSpriteIdsU32);
+		g_spriteCatalog.unload();
+	}
+
+	// A hand-made file: the signature, a u16 count of 1, the address of the one record, then the
+	// record bytes.
+	void loadRecord(const std::string& record)
+	{
+		std::string file = std::string("SPR1") + std::string("\x01\x00\x0a\x00\x00\x00", 6) + std::string(3, '\0') + record;
+		writeWholeFile(m_folder.file("Data.bin"), file);
+		ASSERT_TRUE(g_spriteCatalog.loadSpriteFile(m_folder.file("Data.bin")));
+	}
+
+	TempFolder m_folder;
+};
+}
+
+TEST_F(SpriteCatalogTest, TheAddressTableFollowsACountOfTheFeaturesWidth)
+{
+	Canvas sprite(32, 32);
+	sprite.fill(0, 0, 32, 32, Rgba{10, 20, 30, 255});
+	for(bool u32Count : {false, true})
+	{
+		SCOPED_TRACE(u32Count);
+		u32Count ? g_game.enableFeature(FeatureSpriteIdsU32) : g_game.disableFeature(FeatureSpriteIdsU32);
+		TestSpriteFile file({Canvas(32, 32), sprite});
+		EXPECT_TRUE(g_spriteCatalog.isLoaded());
+		EXPECT_EQ(g_spriteCount, 2u);
+		EXPECT_EQ(g_sprSignature, 0x53505254u);
+		Pixels first(g_spriteCatalog.readSpriteRGBA(1));
+		EXPECT_EQ(bytesOf(first), std::vector<std::uint8_t>(4096, 0));
+		Pixels second(g_spriteCatalog.readSpriteRGBA(2));
+		ASSERT_TRUE(second);
+		EXPECT_EQ(std::vector<std::uint8_t>(second.get(), second.get() + 4), (std::vector<std::uint8_t>{10, 20, 30, 255}));
+	}
+	EXPECT_FALSE(g_spriteCatalog.isLoaded());
+	EXPECT_EQ(g_spriteCount, 0u);
+}
+
+TEST_F(SpriteCatalogTest, BothByteOrdersDifferOnlyInRedAndBlue)
+{
+	Canvas sprite(32, 32);
+	for(int y = 0; y < 32; ++y)
+		for(int x = (y % 3); x < 32; x += 2)
+			sprite.set(x, y, Rgba{std::uint8_t(x * 8), std::uint8_t(y * 8), std::uint8_t(200 - x), 255});
+	TestSpriteFile file({sprite});
+	Pixels bgra(g_spriteCatalog.readSpriteBGRA(1));
+	Pixels rgba(g_spriteCatalog.readSpriteRGBA(1));
+	ASSERT_TRUE(bgra && rgba);
+	std::vector<std::uint8_t> swapped = bytesOf(bgra);
+	for(std::size_t i = 0; i < swapped.size(); i += 4)
+		std::swap(swapped[i], swapped[i + 2]);
+	EXPECT_EQ(swapped, bytesOf(rgba));
+	EXPECT_EQ(rgba.get()[(5 * 32 + 2) * 4], 16);
+	EXPECT_EQ(rgba.get()[(5 * 32 + 2) * 4 + 3], 255);
+	EXPECT_EQ(rgba.get()[(5 * 32 + 3) * 4 + 3], 0);
+	// The engine passes the pixels on, in the order asked for.
+	Pixels throughEngine(Engine::loadSprite(1, true));
+	EXPECT_EQ(bytesOf(throughEngine), bytesOf(bgra));
+}
+
+TEST_F(SpriteCatalogTest, RecordsDecodeWithinTheTile)
+{
+	const struct
+	{
+		const char* what;
+		std::string record;
+		std::size_t firstColoured;  // 4096: none
+		std::size_t colouredBytes;
+	} cases[] = {
+		// Size 0: fully transparent.
+		{"empty record", std::string("\0\0", 2), 4096, 0},
+		// 1023 transparent pixels, then one coloured: only the last pixel.
+		{"last pixel", std::string("\x07\0\xff\x03\x01\0\x10\x20\x30", 9), 4092, 4},
+		// 2000 coloured pixels announced in a record of one: the rest read as black, and storing
+		// stops at the last pixel.
+		{"run past the tile", std::string("\x07\0\0\0\xd0\x07", 6) + std::string(3, '\x40'), 0, 4096},
+		// A data size beyond the end of the file: the missing bytes read as zeros.
+		{"record cut short", std::string("\xff\xff\0\0\x02\0\x50\x60\x70", 9), 0, 8},
+		// Runs that skip far past the tile draw nothing.
+		{"skip past the tile", std::string("\x08\0\xff\xff\x01\0\x10\x20\x30", 9), 4096, 0},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		loadRecord(c.record);
+		ASSERT_FALSE(HasFatalFailure());
+		Pixels pixels(g_spriteCatalog.readSpriteRGBA(1));
+		ASSERT_TRUE(pixels);
+		std::vector<std::uint8_t> bytes = bytesOf(pixels);
+		for(std::size_t i = 0; i < bytes.size(); i += 4)
+		{
+			bool coloured = i >= c.firstColoured && i < c.firstColoured + c.colouredBytes;
+			ASSERT_EQ(bytes[i + 3], coloured ? 255 : 0) << "pixel " << i / 4;
+		}
+	}
+	const std::vector<std::uint8_t> lastPixel = {0x10, 0x20, 0x30, 255};
+	loadRecord(std::string("\x07\0\xff\x03\x01\0\x10\x20\x30", 9));
+	Pixels pixels(g_spriteCatalog.readSpriteRGBA(1));
+	EXPECT_EQ(std::vector<std::uint8_t>(pixels.get() + 4092, pixels.get() + 4096), lastPixel);
+}
+
+TEST_F(SpriteCatalogTest, AddressesOutsideTheFileGiveTransparentSprites)
+{
+	std::string file = writeSpriteFile(1, {Canvas(32, 32), Canvas(32, 32)}, false);
+	// Sprite 2's address points far past the end.
+	file[10] = '\xff';
+	file[11] = '\xff';
+	file[12] = '\xff';
+	file[13] = '\x7f';
+	writeWholeFile(m_folder.file("Data.bin"), file);
+	ASSERT_TRUE(g_spriteCatalog.loadSpriteFile(m_folder.file("Data.bin")));
+	Pixels pixels(g_spriteCatalog.readSpriteBGRA(2));
+	EXPECT_EQ(bytesOf(pixels), std::vector<std::uint8_t>(4096, 0));
+	EXPECT_FALSE(g_spriteCatalog.loadSpriteFile(m_folder.file("Missing.bin")));
+	EXPECT_FALSE(g_spriteCatalog.isLoaded());
+	EXPECT_EQ(Pixels(g_spriteCatalog.readSpriteBGRA(1)), nullptr);
+}

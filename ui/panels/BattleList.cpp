@@ -1,0 +1,8 @@
+#include "ui/panels/BattleList.h"
+
+#include "foundation/StandInCalls.h"
+
+void markPartyListDirty()
+{
+	recordStandInCall("markPartyListDirty");
+}

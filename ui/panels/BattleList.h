@@ -1,0 +1,5 @@
+#pragma once
+
+// The battle list as the world model calls it, until the panel is built: each call is written
+// to the stand-in call list (foundation/StandInCalls.h).
+void markPartyListDirty();

@@ -1,0 +1,276 @@
+#include "world/Creature.h"
+
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/ColorHelpers.h"
+#include "game/Game.h"
+#include "net/SpeedFormula.h"
+#include "ui/panels/BattleList.h"
+#include "world/ThingTypeDatabase.h"
+#include "world/Tile.h"
+
+#include <cmath>
+
+namespace
+{
+const std::uint32_t FEATURE_SPEED_FORMULA = 42;
+const std::uint16_t INVISIBLE_EFFECT = 13;
+
+struct IconEntry
+{
+	std::uint8_t value;
+	IconCell cell;
+};
+
+const IconEntry SKULLS[] = {{1, {65, 225}}, {2, {54, 225}}, {3, {76, 225}}, {4, {87, 225}}, {5, {98, 297}},
+	{6, {208, 218}}};
+const IconEntry SHIELDS[] = {{1, {76, 236}}, {2, {87, 236}}, {3, {65, 236}}, {4, {54, 236}}, {5, {87, 214}},
+	{6, {76, 214}}, {7, {179, 261}}, {8, {168, 261}}, {9, {179, 261}}, {10, {168, 261}}, {11, {43, 236}}};
+const IconEntry EMBLEMS[] = {{1, {287, 218}}, {2, {298, 218}}, {3, {309, 218}}, {4, {219, 218}}, {5, {276, 218}}};
+const IconEntry TYPES[] = {{3, {220, 229}}, {4, {220, 240}}};
+const IconEntry LARGE_ICONS[] = {{1, {240, 317}}, {5, {240, 317}}, {6, {240, 317}}, {2, {240, 335}},
+	{3, {240, 353}}, {4, {190, 254}}, {7, {433, 20}}};
+
+// Looks the value up in an icon table: its cell, or false when the table has no such value.
+template<std::size_t Count>
+bool findIcon(const IconEntry (&table)[Count], std::uint8_t value, IconCell& cell)
+{
+	for(const IconEntry& entry : table)
+		if(entry.value == value)
+		{
+			cell = entry.cell;
+			return true;
+		}
+	return false;
+}
+
+// Stores an icon value with its cell; a value outside the table clears the icon and keeps the cell.
+template<std::size_t Count>
+void setIcon(const IconEntry (&table)[Count], std::uint8_t value, std::uint8_t& stored, IconCell& cell)
+{
+	stored = findIcon(table, value, cell) ? value : 0;
+}
+
+struct HealthBand
+{
+	std::uint8_t below;
+	std::uint8_t color[3];
+};
+const HealthBand HEALTH_BANDS[] = {{4, {96, 0, 0}}, {10, {192, 0, 0}}, {30, {192, 48, 48}}, {60, {192, 192, 0}},
+	{95, {96, 192, 96}}};
+const std::uint8_t FULL_HEALTH_COLOR[3] = {0, 192, 0};
+}
+
+void Creature::setName(const std::string& name)
+{
+	m_name = name;
+	m_halfNameWidth = std::int32_t(g_engine.getTextWidth(1, name) / 2);
+}
+
+void Creature::setHealthPercent(std::uint8_t percent)
+{
+	m_healthPercent = percent;
+	const std::uint8_t* color = FULL_HEALTH_COLOR;
+	for(const HealthBand& band : HEALTH_BANDS)
+		if(percent < band.below)
+		{
+			color = band.color;
+			break;
+		}
+	std::copy(color, color + 3, m_healthColor);
+}
+
+void Creature::setLight(std::uint16_t intensity, std::uint16_t color)
+{
+	m_lightIntensity = intensity;
+	m_lightColor = color;
+}
+
+void Creature::setOutfit(std::uint16_t lookType, std::uint16_t itemLook, std::uint8_t head, std::uint8_t body,
+	std::uint8_t legs, std::uint8_t feet, std::uint8_t addons, std::uint16_t mount)
+{
+	if(lookType != 0)
+		m_outfitType = g_thingTypes.getThingType(THING_CATEGORY_OUTFIT, lookType);
+	else if(itemLook != 0)
+		m_outfitType = g_thingTypes.getThingType(THING_CATEGORY_ITEM, itemLook);
+	else
+		m_outfitType = g_thingTypes.getThingType(THING_CATEGORY_EFFECT, INVISIBLE_EFFECT);
+	m_mountType = mount != 0 ? g_thingTypes.getThingType(THING_CATEGORY_OUTFIT, mount) : nullptr;
+	const ThingType* looks[2] = {m_outfitType, m_mountType};
+	for(int look = 0; look < 2; ++look)
+		for(int group = 0; group < 2; ++group)
+		{
+			const Animator*& animator = m_animators[2 * look + group];
+			animator = looks[look] ? looks[look]->m_frameGroups[group].m_animator : nullptr;
+			if(animator)
+				animator->resetState(m_animationStates[2 * look + group], ANIMATION_KEEP_PHASE);
+		}
+	m_outfitColors = std::uint32_t(head) | std::uint32_t(body) << 8 | std::uint32_t(legs) << 16 |
+		std::uint32_t(feet) << 24;
+	m_addons = addons;
+}
+
+void Creature::setSpeed(std::uint16_t speed)
+{
+	m_speed = speed;
+	if(!g_game.hasFeature(FEATURE_SPEED_FORMULA))
+		return;
+	double s = speed != 0 ? speed : 1;
+	double factor = 1.0;
+	if(s > -g_speedFormulaB)
+		factor = std::floor(g_speedFormulaA * std::log(s + g_speedFormulaB) + g_speedFormulaC + 0.5);
+	// Constants from the server may make the formula NaN or huge; neither becomes an integer.
+	if(!(factor >= 1.0))
+		factor = 1.0;
+	m_stepFactor = factor < 2147483647.0 ? std::int32_t(factor) : 2147483647;
+}
+
+void Creature::setSkull(std::uint8_t skull)
+{
+	setIcon(SKULLS, skull, m_skull, m_skullCell);
+}
+
+void Creature::setPartyShield(std::uint8_t shield)
+{
+	if(shield != m_partyShield)
+		markPartyListDirty();
+	setIcon(SHIELDS, shield, m_partyShield, m_partyShieldCell);
+	if(m_partyShield == 7 || m_partyShield == 8)
+	{
+		m_shieldBlinkTick = g_tickStamp;
+		m_shieldBlinkOn = true;
+	}
+}
+
+void Creature::setGuildEmblem(std::uint8_t emblem)
+{
+	setIcon(EMBLEMS, emblem, m_guildEmblem, m_guildEmblemCell);
+}
+
+void Creature::setType(std::uint8_t type)
+{
+	m_type = type;
+	findIcon(TYPES, type, m_typeCell);
+}
+
+void Creature::setLargeIcon(std::uint8_t icon)
+{
+	setIcon(LARGE_ICONS, icon, m_largeIcon, m_largeIconCell);
+}
+
+void Creature::setTimedMark(std::uint8_t colorIndex)
+{
+	m_timedMarkStartTick = g_tickStamp;
+	colorIndexToRgb(colorIndex, m_timedMarkColor[0], m_timedMarkColor[1], m_timedMarkColor[2]);
+	m_timedMarkShown = true;
+}
+
+void Creature::setPermanentMark(std::uint8_t colorIndex)
+{
+	colorIndexToRgb(colorIndex, m_permanentMarkColor[0], m_permanentMarkColor[1], m_permanentMarkColor[2]);
+	m_permanentMarkShown = true;
+}
+
+void Creature::setInBattleList(bool shown)
+{
+	m_inBattleList = shown;
+	if(shown)
+		m_battleListTick = g_tickStamp;
+}
+
+void Creature::setDirection(std::uint8_t direction)
+{
+	m_pendingDirection = direction;
+	if(!m_walking)
+		m_direction = direction;
+}
+
+void Creature::stopWalk()
+{
+	m_walking = false;
+	m_preWalking = false;
+	m_lastUpdateTick = 0;
+	m_animationGroup = 0;
+	if(m_localPlayer)
+		g_game.walkNextStep();
+	if(m_pendingDirection != m_direction)
+		m_direction = m_pendingDirection;
+}
+
+void Creature::resetWalk()
+{
+	m_walking = false;
+	m_preWalking = false;
+	m_lastUpdateTick = 0;
+	m_animationGroup = 0;
+	m_drawTile = nullptr;
+}
+
+void Creature::setDrawTile(Tile* tile)
+{
+	removeFromDrawTile();
+	m_drawTile = tile;
+	if(tile)
+		tile->addSteppingCreature(this);
+}
+
+void Creature::removeFromDrawTile()
+{
+	if(!m_drawTile)
+		return;
+	m_drawTile->removeSteppingCreature(this);
+	m_drawTile = nullptr;
+}
+
+std::int32_t Creature::getWalkOffsetX(bool fromOrigin) const
+{
+	if(!m_walking)
+		return 0;
+	std::int32_t base = fromOrigin && m_preWalking ? 0 : 32;
+	switch(m_walkDirection)
+	{
+		case DIRECTION_EAST:
+		case DIRECTION_SOUTHEAST:
+		case DIRECTION_NORTHEAST: return m_walkProgress - base;
+		case DIRECTION_WEST:
+		case DIRECTION_SOUTHWEST:
+		case DIRECTION_NORTHWEST: return base - m_walkProgress;
+		default: return 0;
+	}
+}
+
+std::int32_t Creature::getWalkOffsetY(bool fromOrigin) const
+{
+	if(!m_walking)
+		return 0;
+	std::int32_t base = fromOrigin && m_preWalking ? 0 : 32;
+	switch(m_walkDirection)
+	{
+		case DIRECTION_SOUTH:
+		case DIRECTION_SOUTHWEST:
+		case DIRECTION_SOUTHEAST: return m_walkProgress - base;
+		case DIRECTION_NORTH:
+		case DIRECTION_NORTHWEST:
+		case DIRECTION_NORTHEAST: return base - m_walkProgress;
+		default: return 0;
+	}
+}
+
+void Creature::getDisplacement(std::int32_t& x, std::int32_t& y) const
+{
+	x = 0;
+	y = 0;
+	if(!m_outfitType)
+		return;
+	if(m_outfitType->m_category == THING_CATEGORY_OUTFIT)
+	{
+		const ThingType* shifted = m_mountType ? m_mountType : m_outfitType;
+		x = shifted->m_displacementX;
+		y = shifted->m_displacementY;
+	}
+	else if(m_outfitType->m_category == THING_CATEGORY_EFFECT)
+	{
+		x = 8;
+		y = 8;
+	}
+}
