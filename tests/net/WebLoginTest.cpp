@@ -1,11 +1,10 @@
 #include "engine/Engine.h"
 #include "engine/EventDispatch.h"
-#include "foundation/DebugLog.h"
-#include "gui/GUI_Console.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Window.h"
 #include "net/HttpManager.h"
 #include "net/WebLogin.h"
+#include "support/LogCapture.h"
 #include "support/ScriptedServer.h"
 #include "support/TempFolder.h"
 #include "ui/dialogs/MessageWindow.h"
@@ -295,15 +294,16 @@ TEST_F(WebLogin, APasswordSentInClearBeyondTheLoopbackIsWarnedOf)
 		{"http://localhost:9/login", 0},
 		{"http://127.0.0.1:9/login", 0},
 	};
+	LogCapture log;
 	for(const Case& test : cases)
 	{
-		DebugLog::clear();
+		log.clear();
 		g_engine.setLoginHost(test.m_host);
 		startWebLogin();
 		cleanupWebLogin();
-		EXPECT_EQ(DebugLog::getLines().size(), test.m_warnings) << test.m_host;
-		for(const ConsoleMessage& line : DebugLog::getLines())
-			EXPECT_EQ(line.m_text.find("secret"), std::string::npos);
+		EXPECT_EQ(log.getLines().size(), test.m_warnings) << test.m_host;
+		for(const std::string& line : log.getLines())
+			EXPECT_EQ(line.find("secret"), std::string::npos);
 	}
 }
 
