@@ -10,6 +10,8 @@
 #include "ui/dialogs/MessageWindow.h"
 
 #include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -305,6 +307,71 @@ TEST_F(WebLogin, APasswordSentInClearBeyondTheLoopbackIsWarnedOf)
 		for(const std::string& line : log.getLines())
 			EXPECT_EQ(line.find("secret"), std::string::npos);
 	}
+}
+
+// An HTTPS peer with a certificate of the tests' own authority, in a process of its own that ends
+// after one connection or 20 seconds.
+class HttpsPeer
+{
+public:
+	explicit HttpsPeer(const std::string& reply)
+	{
+		const char* tests = std::getenv("QUELLMARK_TEST_SOURCE_DIR");
+		const std::string folder = tests ? tests : "tests";
+		const std::string command = "python3 " + folder + "/servers/https_peer.py --cert " + folder +
+			"/net/data/test_server.pem --key " + folder + "/net/data/test_server.key --reply '" + reply + "'";
+		m_process = popen(command.c_str(), "r");
+		char line[32] = {};
+		if(m_process && std::fgets(line, sizeof(line), m_process))
+			m_port = std::atoi(line);
+	}
+	~HttpsPeer()
+	{
+		if(m_process)
+			pclose(m_process);
+	}
+	HttpsPeer(const HttpsPeer&) = delete;
+	HttpsPeer& operator=(const HttpsPeer&) = delete;
+
+	std::string url() const { return "https://127.0.0.1:" + std::to_string(m_port) + "/login"; }
+	int port() const { return m_port; }
+	static std::string authority()
+	{
+		const char* tests = std::getenv("QUELLMARK_TEST_SOURCE_DIR");
+		return std::string(tests ? tests : "tests") + "/net/data/test_ca.pem";
+	}
+
+private:
+	FILE* m_process = nullptr;
+	int m_port = 0;
+};
+
+TEST_F(WebLogin, HttpsIsTrustedOnlyThroughAKnownAuthority)
+{
+	for(const bool trusted : {false, true})
+	{
+		SCOPED_TRACE(trusted);
+		HttpsPeer peer("{\"session\":{\"sessionkey\":\"tls-key\"},\"playdata\":{}}");
+		ASSERT_NE(peer.port(), 0);
+		g_httpManager.setCertificateAuthority(trusted ? HttpsPeer::authority() : std::string());
+		g_engine.setLoginHost(peer.url());
+		g_engine.setSessionKey("");
+		showMessage("Connecting", "Your character list is being loaded. Please wait.");
+		startWebLogin();
+		ASSERT_TRUE(frameUntil([this] { return !messageWindow() || messageWindow()->getTitle() != "Connecting"; }));
+		if(trusted)
+		{
+			EXPECT_EQ(messageWindow(), nullptr);
+			EXPECT_EQ(g_engine.getSessionKey(), "tls-key");
+		}
+		else
+		{
+			ASSERT_NE(messageWindow(), nullptr);
+			EXPECT_EQ(windowText(messageWindow()), "Cannot connect to a login server.\n\nError: Connection failed.");
+			EXPECT_EQ(g_engine.getSessionKey(), "");
+		}
+	}
+	g_httpManager.setCertificateAuthority(std::string());
 }
 
 TEST(WebLoginHost, OnlyWebAddressesSelectTheWebLogin)
