@@ -1,4 +1,6 @@
+#include "tools/make_assets/DemoAssets.h"
 #include "tools/make_assets/SpriteSheetWriter.h"
+#include "world/SpriteCatalog.h"
 #include "world/SpriteSheetFile.h"
 
 #include <SDL.h>
@@ -7,9 +9,13 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <filesystem>
+#include <unistd.h>
 
 // Decoding one sprite sheet through the client's path against liblzma's decoder called directly on
-// the same file: compare the times of the pair.
+// the same file: compare the times of the pair. The first sprite of a sheet not yet decoded (what a
+// frame that needs it waits for: reading, decoding, loading the bitmap and cutting its 144 cells)
+// compares with the decoding alone.
 
 namespace
 {
@@ -73,3 +79,27 @@ static void BM_SpriteSheetDecodeLiblzmaDirect(benchmark::State& state)
 	}
 }
 BENCHMARK(BM_SpriteSheetDecodeLiblzmaDirect)->Unit(benchmark::kMillisecond);
+
+static void BM_SpriteSheetFirstSpriteOfASheet(benchmark::State& state)
+{
+	const std::filesystem::path folder =
+		std::filesystem::temp_directory_path() / ("quellmark_bench_catalog_" + std::to_string(getpid()));
+	std::error_code failure;
+	std::filesystem::create_directories(folder, failure);
+	std::string error;
+	if(failure || !writeDemoAssets(folder.string() + "/", 1250, error))
+	{
+		state.SkipWithError("the demo set could not be written");
+		return;
+	}
+	for(auto _ : state)
+	{
+		state.PauseTiming();
+		g_spriteCatalog.loadCatalog((folder / "catalog-content.json").string());
+		state.ResumeTiming();
+		SDL_free(g_spriteCatalog.readSpriteBGRA(1));
+	}
+	g_spriteCatalog.unload();
+	std::filesystem::remove_all(folder, failure);
+}
+BENCHMARK(BM_SpriteSheetFirstSpriteOfASheet)->Unit(benchmark::kMillisecond);

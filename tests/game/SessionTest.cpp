@@ -1,15 +1,21 @@
 #include "game/Game.h"
 #include "game/OpenContainer.h"
 #include "world/ItemUI.h"
+#include "world/ThingType.h"
 
+#include <deque>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace
 {
+// The session only keeps and places items: a bare type carrying the id is enough.
 std::unique_ptr<ItemUI> item(std::uint16_t id)
 {
-	return std::make_unique<ItemUI>(id, 1, Position(), nullptr);
+	static std::deque<ThingType> types;
+	types.emplace_back();
+	types.back().m_id = id;
+	return std::unique_ptr<ItemUI>(ItemUI::createFromType(&types.back(), 1, -1));
 }
 
 void openContainer(Game& game, std::uint8_t id, bool hasParent = false, std::size_t items = 0)
