@@ -88,6 +88,10 @@ public:
 	std::uint16_t getLightColor() const { return m_lightColor; }
 	std::uint8_t getDirection() const { return m_direction; }
 
+	// Paints the creature at the game-view point of its square: its light, its mark frames, its
+	// mount and its look with the outfit colours and addons.
+	void draw(std::int32_t x, std::int32_t y);
+
 	// Walking, as far as the tiles take part in it.
 	void setDirection(std::uint8_t direction);
 	void stopWalk();
@@ -108,6 +112,9 @@ public:
 	void getDisplacement(std::int32_t& x, std::int32_t& y) const;
 
 protected:
+	// The look's phase of this frame: the Animator's for looks that always animate, else 0.
+	void updatePhases();
+
 	std::string m_name;
 	const ThingType* m_outfitType = nullptr;
 	const ThingType* m_mountType = nullptr;

@@ -8,6 +8,8 @@
 #include "gui/GUI_Window.h"
 #include "support/RecordingSurface.h"
 #include "tools/make_assets/Skin.h"
+#include "world/Creature.h"
+#include "world/Map.h"
 
 #include <gtest/gtest.h>
 #include <iterator>
@@ -100,7 +102,13 @@ TEST_F(InGameFrame, TheGameViewItsFrameTheOverlaysTheSidebarsAndTheButtonsComeIn
 	g_engine.setShowFps(false);
 	g_engine.setShowPing(false);
 	g_engine.enterGame();
+	// The game view is drawn only around a local player.
+	auto* player = new Creature();
+	player->setId(1);
+	g_map.addCreature(1, player);
+	g_map.setLocalPlayer(player);
 	g_engine.renderFrame();
+	g_map.reset();
 
 	const std::vector<SurfaceCall>& calls = surface().m_calls;
 	const std::pair<std::string, Arguments> opening[] = {
