@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+float g_overlayScale = 1.0f;
+
 namespace
 {
 const std::uint32_t FEATURE_SPEED_FORMULA = 42;
@@ -381,4 +383,91 @@ void Creature::draw(std::int32_t x, std::int32_t y)
 					surface->drawSprite(base, cx, cy);
 			}
 		}
+}
+
+namespace
+{
+const std::uint16_t SKIN_SHEET = 3;
+const std::int32_t ICON_SIZE = 11;
+const std::int32_t LARGE_ICON_SIZE = 18;
+
+void drawIcon(Surface& surface, const IconCell& cell, std::int32_t x, std::int32_t y, std::int32_t size)
+{
+	surface.drawPicture(SKIN_SHEET, cell.x, cell.y, x, y, size, size);
+}
+}
+
+void Creature::drawOverlay(std::int32_t viewX, std::int32_t viewY, std::int32_t x, std::int32_t y, float scale,
+	bool visible)
+{
+	setDrawnThisFrame(true);
+	Surface* surface = g_engine.getSurface().get();
+	Creature* player = g_map.getLocalPlayer();
+	if(m_healthPercent == 0 || !surface || !player)
+		return;
+	const std::uint8_t grey[3] = {191, 191, 191};
+	const std::uint8_t* color = visible ? m_healthColor : grey;
+	std::int32_t dx = 0, dy = 0;
+	getDisplacement(dx, dy);
+	x += getWalkOffsetX(false) - dx;
+	y += getWalkOffsetY(false) - dy;
+	std::int32_t screenX = viewX + std::int32_t(float(x) * scale);
+	std::int32_t screenY = viewY + std::int32_t(float(y) * scale) - 16;
+	std::int32_t rowsToPlayer = player->getPosition().offsetY(m_position);
+	std::int32_t columnsToPlayer = player->getPosition().offsetX(m_position);
+	if(rowsToPlayer <= 5 && screenY <= 3)
+		screenY = 3;
+	if(rowsToPlayer <= -6 || columnsToPlayer > 7 || columnsToPlayer < -7)
+		return;
+	const Rect& view = g_engine.getGameViewRect();
+	if(g_engine.getCreatureInfo())
+	{
+		std::int32_t half = m_halfNameWidth;
+		std::int32_t nameX = screenX - half;
+		if(screenX < view.x + half)
+			nameX = view.x + 1;
+		else if(screenX > view.x + view.w - (half + 2) && screenX < view.x + view.w + 50)
+			nameX = view.x + view.w - (2 * half + 2);
+		g_engine.drawText(1, nameX, screenY, m_name, color[0], color[1], color[2], 0);
+	}
+	std::int32_t barX = screenX - 14;
+	if(screenX - view.x < 14)
+		barX = view.x + 1;
+	else if(screenX > view.x + view.w - 14 && screenX < view.x + view.w + 50)
+		barX = view.x + view.w - 29;
+	surface->fillRect(barX, screenY + 12, 28, 4, 0, 0, 0, 255);
+	surface->fillRect(barX + 1, screenY + 13, std::int32_t(float(m_healthPercent) * 0.26f), 2, color[0], color[1],
+		color[2], 255);
+	g_overlayScale = scale;
+	std::int32_t iconX = screenX + 9;
+	std::int32_t iconY = screenY + 18;
+	if(g_engine.getShowCreatureIcons())
+	{
+		if(m_partyShield != 0)
+		{
+			bool blinking = m_partyShield == 7 || m_partyShield == 8;
+			if(blinking && g_tickStamp - m_shieldBlinkTick >= 300)
+			{
+				m_shieldBlinkTick = g_tickStamp;
+				m_shieldBlinkOn = !m_shieldBlinkOn;
+			}
+			if(!blinking || m_shieldBlinkOn)
+				drawIcon(*surface, m_partyShieldCell, iconX, iconY, ICON_SIZE);
+			iconX += 13;
+		}
+		if(m_guildEmblem != 0)
+			drawIcon(*surface, m_guildEmblemCell, iconX, iconY + 13, ICON_SIZE);
+		if(m_skull != 0)
+		{
+			drawIcon(*surface, m_skullCell, iconX, iconY, ICON_SIZE);
+			iconX += 13;
+		}
+	}
+	if(m_type == 3 || m_type == 4)
+	{
+		drawIcon(*surface, m_typeCell, iconX, iconY, ICON_SIZE);
+		iconX += 13;
+	}
+	if(m_largeIcon != 0 && g_engine.getShowLargeCreatureIcon())
+		drawIcon(*surface, m_largeIconCell, iconX, iconY, LARGE_ICON_SIZE);
 }

@@ -260,8 +260,62 @@ void Map::update()
 	Effect::updateAllPhases();
 }
 
-void Map::drawOverlays(std::int32_t, std::int32_t, std::int32_t, std::int32_t, float, std::int32_t)
+namespace
 {
+// What the overlays take from the local player's step: the view offsets, the shift of a
+// pre-walk and the first column and row whose creatures get names.
+struct OverlayWalk
+{
+	std::int32_t offsetX = 0, offsetY = 0, shiftX = 0, shiftY = 0, firstColumn = 1, firstRow = 1;
+};
+
+OverlayWalk overlayWalk(const Creature& player)
+{
+	OverlayWalk walk;
+	if(!player.isWalking())
+		return walk;
+	if(!player.isPreWalking())
+	{
+		walk.offsetX = -player.getWalkOffsetX(false);
+		walk.offsetY = -player.getWalkOffsetY(false);
+		return walk;
+	}
+	// Per direction 0 to 7: the step's x and y; the offsets follow the axes the step moves on.
+	static const std::int8_t stepX[8] = {0, 1, 0, -1, -1, 1, -1, 1};
+	static const std::int8_t stepY[8] = {-1, 0, 1, 0, 1, 1, -1, -1};
+	std::uint8_t direction = player.getWalkDirection() < 8 ? player.getWalkDirection() : 0;
+	walk.shiftX = 32 * stepX[direction];
+	walk.shiftY = 32 * stepY[direction];
+	walk.offsetX = stepX[direction] != 0 ? -player.getWalkOffsetX(true) : 0;
+	walk.offsetY = stepY[direction] != 0 ? -player.getWalkOffsetY(true) : 0;
+	walk.firstColumn = 1 + stepX[direction];
+	walk.firstRow = 1 + stepY[direction];
+	return walk;
+}
+}
+
+void Map::drawOverlays(std::int32_t viewX, std::int32_t viewY, std::int32_t, std::int32_t, float scale,
+	std::int32_t squareSize)
+{
+	Surface* surface = g_engine.getSurface().get();
+	if(!m_localPlayer || !surface)
+		return;
+	OverlayWalk walk = overlayWalk(*m_localPlayer);
+	std::uint8_t floor = m_centre.z < FLOORS ? m_centre.z : 0;
+	for(std::int32_t row = walk.firstRow; row < walk.firstRow + 12; ++row)
+		for(std::int32_t column = walk.firstColumn; column < walk.firstColumn + 16; ++column)
+		{
+			Tile* tile = m_tiles[floor][row][column];
+			if(!tile)
+				continue;
+			std::int32_t x = walk.offsetX + walk.shiftX + 16 + 32 * (column - walk.firstColumn);
+			std::int32_t y = walk.offsetY + walk.shiftY + 32 * (row - walk.firstRow);
+			tile->drawOverlays(viewX, viewY, x, y, scale, m_viewLimitFloor[row][column] >= floor);
+		}
+	if(g_engine.isLightingEnabled())
+		surface->drawLightMap(g_lightMap.getCells(), viewX + std::int32_t(float(walk.offsetX) * scale),
+			viewY + std::int32_t(float(walk.offsetY) * scale), squareSize, LightMap::COLUMNS, LightMap::ROWS);
+	updateBattleVisibility();
 }
 
 std::uint8_t Map::getTopKnownFloor() const

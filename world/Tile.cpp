@@ -544,3 +544,16 @@ void Tile::redrawTopLayer(std::int32_t x, std::int32_t y)
 		if(item->getTopOrder() == 3)
 			item->draw(x, y, true);
 }
+
+void Tile::drawOverlays(std::int32_t viewX, std::int32_t viewY, std::int32_t x, std::int32_t y, float scale,
+	bool visible)
+{
+	std::int32_t ex = x - m_stackElevation, ey = y - m_stackElevation;
+	for(auto it = m_creatures.rbegin(); it != m_creatures.rend(); ++it)
+		if(!(*it)->isMoving())
+			(*it)->drawOverlay(viewX, viewY, ex, ey, scale, visible);
+	for(Creature* creature : m_steppingCreatures)
+		if(creature->isMoving())
+			creature->drawOverlay(viewX, viewY, ex - creature->getDrawOffsetX(), ey - creature->getDrawOffsetY(), scale,
+				visible);
+}

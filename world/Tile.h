@@ -31,6 +31,9 @@ public:
 	void draw(std::int32_t x, std::int32_t y, bool drawBaseCell);
 	// Paints the creatures and order-3 top items again over a lying thing of a neighbour.
 	void redrawTopLayer(std::int32_t x, std::int32_t y);
+	// The names and bars of the creatures drawn on the square, over the scaled game view.
+	void drawOverlays(std::int32_t viewX, std::int32_t viewY, std::int32_t x, std::int32_t y, float scale,
+		bool visible);
 
 	// Deletes the items and effects and forgets the creatures, to be filled anew.
 	void clear();

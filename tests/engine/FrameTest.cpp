@@ -122,6 +122,8 @@ TEST_F(InGameFrame, TheGameViewItsFrameTheOverlaysTheSidebarsAndTheButtonsComeIn
 		{"drawPictureTiled", {3, 276, 0, 2, 96, 620, 2, 1, 451}},
 		{"drawGameView", {0, 0, 480, 352, 5, 2, 615, 451}},
 		{"setClipRect", {5, 2, 615, 451}},
+		// The light map over the view, one 41-pixel cell per square of the map window.
+		{"drawLightMap", {5, 2, 41, 18, 14}},
 		{"resetClipRect", {}},
 	};
 	// No room for another sidebar and none to close: all four buttons are disabled.

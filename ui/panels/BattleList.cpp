@@ -22,3 +22,8 @@ void clearBattleList()
 {
 	recordStandInCall("clearBattleList");
 }
+
+void updateBattleVisibility()
+{
+	recordStandInCall("updateBattleVisibility");
+}

@@ -7,3 +7,4 @@ class Creature;
 void addBattleCreature(Creature* creature);
 void removeBattleCreature(Creature* creature);
 void clearBattleList();
+void updateBattleVisibility();
