@@ -238,3 +238,44 @@ TEST_F(MapTest, TilesLiftWhatLiesOnElevatedThings)
 	g_map.drawGameView();
 	EXPECT_TRUE(m_surface->m_calls.empty());
 }
+
+TEST_F(MapTest, OverlaysNameTheCreaturesInRangeAndEndWithTheBattleList)
+{
+	Creature* player = addPlayer();
+	player->setName("Hero");
+	const struct
+	{
+		std::uint32_t id;
+		Position position;
+		std::uint8_t health;
+	} others[] = {
+		{2, {101, 100, 7}, 50},  // column 9: named
+		{3, {109, 100, 7}, 50},  // column 17: outside the named columns
+		{4, {99, 100, 7}, 0},    // no health: nothing drawn, but counted as drawn
+	};
+	for(const auto& other : others)
+	{
+		auto* creature = new Creature();
+		creature->setId(other.id);
+		creature->setName("Rat");
+		creature->setHealthPercent(other.health);
+		g_map.addCreature(other.id, creature);
+		g_map.getOrCreateTile(other.position)->addThing(creature, false, false);
+	}
+	standInCalls().clear();
+	m_surface->m_calls.clear();
+	g_map.computeDrawnFloors();
+	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
+	EXPECT_TRUE(g_map.getCreatureById(2)->isDrawnThisFrame());
+	EXPECT_FALSE(g_map.getCreatureById(3)->isDrawnThisFrame());
+	EXPECT_TRUE(g_map.getCreatureById(4)->isDrawnThisFrame());
+	// Health bars: black 28 x 4 with the coloured part inside, for the player and creature 2.
+	std::vector<std::vector<std::int64_t>> blackBars;
+	for(const SurfaceCall& call : m_surface->callsTo("fillRect"))
+		if(call.arguments[2] == 28)
+			blackBars.push_back({call.arguments[0], call.arguments[1]});
+	// The player's square is column 8: its middle is 16 + 32 * 7 = 240, its top 32 * 5 = 160.
+	EXPECT_EQ(blackBars, (std::vector<std::vector<std::int64_t>>{{226, 156}, {258, 156}}));
+	EXPECT_EQ(m_surface->operations().back(), "drawLightMap");
+	EXPECT_EQ(standInCalls(), std::vector<std::string>{"updateBattleVisibility"});
+}
