@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <libdeflate.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,24 +52,51 @@ const char NEEDLE[] = "<tr class=\"row featured\">";
 const std::uint32_t KEY[4] = {0x01234567, 0x89ABCDEF, 0xFEDCBA98, 0x76543210};
 }
 
-static void BM_Adler32Zlib(benchmark::State& state)
+// Adler-32 against two references: zlib, and libdeflate, which has vector forms of its own.
+template <class Checksum>
+static void runAdler32(benchmark::State& state, Checksum checksum)
 {
 	const std::vector<std::uint8_t> bytes = randomBytes(std::size_t(state.range(0)));
 	for(auto _ : state)
-		benchmark::DoNotOptimize(adler32(1, bytes.data(), uInt(bytes.size())));
+		benchmark::DoNotOptimize(checksum(bytes.data(), bytes.size()));
 	state.SetBytesProcessed(std::int64_t(state.iterations()) * state.range(0));
 }
+
+static void BM_Adler32Zlib(benchmark::State& state)
+{
+	runAdler32(state, [](const std::uint8_t* data, std::size_t length) { return adler32(1, data, uInt(length)); });
+}
 BENCHMARK(BM_Adler32Zlib)->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20);
+
+static void BM_Adler32Libdeflate(benchmark::State& state)
+{
+	runAdler32(state, [](const std::uint8_t* data, std::size_t length) { return libdeflate_adler32(1, data, length); });
+}
+BENCHMARK(BM_Adler32Libdeflate)->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20);
 
 static void BM_Adler32Dispatched(benchmark::State& state)
 {
 	initCpuDispatch();
-	const std::vector<std::uint8_t> bytes = randomBytes(std::size_t(state.range(0)));
-	for(auto _ : state)
-		benchmark::DoNotOptimize(g_cpuDispatch.computeAdler32(bytes.data(), bytes.size()));
-	state.SetBytesProcessed(std::int64_t(state.iterations()) * state.range(0));
+	runAdler32(state, g_cpuDispatch.computeAdler32);
 }
 BENCHMARK(BM_Adler32Dispatched)->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20);
+
+// Each vector form on its own, where the processor runs it.
+static void BM_Adler32Variant(benchmark::State& state, const char* variant)
+{
+	if(!installCpuVariant(variant))
+	{
+		state.SkipWithError("the processor lacks what the variant needs");
+		return;
+	}
+	runAdler32(state, g_cpuDispatch.computeAdler32);
+	initCpuDispatch();
+}
+#if defined(__x86_64__)
+BENCHMARK_CAPTURE(BM_Adler32Variant, sse2, "computeAdler32Sse2")->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20);
+BENCHMARK_CAPTURE(BM_Adler32Variant, avx2, "computeAdler32Avx2")->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20);
+BENCHMARK_CAPTURE(BM_Adler32Variant, avx512, "computeAdler32Avx512")->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20);
+#endif
 
 // Decrypting the same buffer over and over keeps it changing, as a real stream would.
 static void runXteaDecrypt(benchmark::State& state, XteaFunction decrypt)

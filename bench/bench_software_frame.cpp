@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/CpuDispatch.h"
+#include "render/SoftwareRasterizer.h"
 #include "render/Surface.h"
 #include "tools/make_assets/PictureWriter.h"
 #include "tools/make_assets/Skin.h"
@@ -23,6 +24,7 @@
 // background, 2,000 sprites into the game view, the game view scaled bilinearly (filter mode 1),
 // the light map and 300 glyphs. Its reference is a plain copy of one 1920 x 1080 frame of 32-bit
 // pixels: the counter copy_ratio is the frame's time over the copy's, both measured in this run.
+// The argument is the rasterizer's worker count.
 
 namespace
 {
@@ -152,6 +154,9 @@ void BM_SoftwareFrame(benchmark::State& state)
 	g_engine.setAntialiasing(1);
 	if(g_engine.createSurface())
 	{
+		RasterizerSetup setup = chooseRasterizerSetup();
+		setup.m_workerCount = std::int32_t(state.range(0));
+		startRasterizerThreadsWith(setup);
 		Surface& surface = *g_engine.getSurface();
 		std::vector<std::uint8_t> light(18 * 14 * 3);
 		std::mt19937 random(3);
@@ -178,7 +183,7 @@ void BM_SoftwareFrame(benchmark::State& state)
 	g_pictureCount = savedPictureCount;
 	SDL_Quit();
 }
-BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SoftwareFrame)->ArgName("workers")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FullFrameCopy(benchmark::State& state)
 {

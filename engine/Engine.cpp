@@ -75,7 +75,18 @@ Engine::Engine() : m_rendererId(m_usableRendererIds.back())
 {
 }
 
-Engine::~Engine() = default;
+Engine::~Engine()
+{
+	delete m_mainMenuWindow;
+}
+
+void Engine::setMainMenuWindow(GUI_Window* window)
+{
+	if(window == m_mainMenuWindow)
+		return;
+	delete m_mainMenuWindow;
+	m_mainMenuWindow = window;
+}
 
 void Engine::keepSettingsInBounds()
 {
@@ -170,6 +181,9 @@ void Engine::shutdown()
 	closeDialogs();
 	closeSidePanels();
 	deleteClosedWindows();
+	setMainMenuWindow(nullptr);
+	// The session's items go while the surface that may hold their pictures still exists.
+	g_game.reset();
 	m_surface.reset();
 	if(m_window)
 	{
@@ -262,8 +276,10 @@ Connection* Engine::connect(bool game)
 
 void Engine::closeConnection()
 {
-	delete g_connection;
+	// Cleared first: a protocol told of the close must find no live connection to reach.
+	Connection* connection = g_connection;
 	g_connection = nullptr;
+	Connection::destroy(connection);
 }
 
 const std::string& Engine::getHotkeyText(std::uint8_t index) const

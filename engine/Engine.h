@@ -245,7 +245,8 @@ public:
 	// location 0 remembers what it is about.
 	GUI_ContextMenu* buildThingContextMenu(const Creature* creature, const ItemUI* panelItem, Item* mapItem);
 	void takeScreenshot();
-	// Takes ownership of the file name (freed with SDL_free).
+	// Takes ownership of the file name (freed with SDL_free). The file is written from the next
+	// frame drawn, read as it is presented.
 	void saveScreenshot(char* fileName, std::uint32_t kind);
 
 	// [SECTION] Pictures, sprites, fonts and text
@@ -408,7 +409,8 @@ public:
 	GUI_ContextMenu* getContextMenu() const { return m_contextMenu; }
 	GUI_ToolTip* getToolTip() const { return m_toolTip; }
 	GUI_Window* getMainMenuWindow() const { return m_mainMenuWindow; }
-	void setMainMenuWindow(GUI_Window* window) { m_mainMenuWindow = window; }
+	// The slot owns the main menu: a new one replaces (and deletes) the old, and shut-down deletes it.
+	void setMainMenuWindow(GUI_Window* window);
 	bool isInGame() const { return m_inGame; }
 
 	// [SECTION] Accessors: hotkeys
@@ -638,6 +640,8 @@ private:
 	// The in-game part of the frame: game view and its frame, overlays, chat, sidebars and their
 	// buttons, and the dragged panel window.
 	void drawGameScreen();
+	// Ends the frame: presents it, and writes the screenshots waiting for it.
+	void presentFrame();
 	void drawSidebarButtons();
 	// The frames-per-second and ping texts the options ask for, from the left at x.
 	void drawFrameStatistics(std::int32_t x);
@@ -789,6 +793,8 @@ private:
 	bool m_privateMessages = true;
 	std::uint8_t m_autoScreenshotCounter = 0;
 	bool m_autoScreenshotPending = false;
+	// Screenshot files waiting for the next frame, by name.
+	std::vector<std::string> m_pendingScreenshots;
 	bool m_screenshotTriggers[SCREENSHOT_TRIGGER_COUNT] = {};
 	bool m_levelBar = true;
 	bool m_staminaBar = true;

@@ -24,7 +24,6 @@ const std::uint64_t MULTI_USE_FLAG = 0x80;
 const std::uint16_t CREATURE_THING_ID = 98;
 const std::uint8_t OPEN_CONTAINER_FLAG = 0x40;
 const std::uint8_t CONTAINER_INDEX_MASK = 0x0F;
-const std::uint8_t TRADE_HINT_MESSAGE_MODE = 19;
 
 enum ClickAction : std::uint8_t
 {
@@ -155,7 +154,7 @@ void Engine::look(const ClickTargets& targets)
 	Tile* tile = nullptr;
 	if(Creature* creature = targets.creature)
 	{
-		if(g_game.hasFeature(GAME_FEATURE_LOOK_AT_CREATURE))
+		if(g_game.hasFeature(FeatureLookAtCreature))
 			g_game.sendLookAtCreature(creature->getId());
 		else if((tile = g_map.getTile(creature->getPosition())) != nullptr)
 			g_game.sendLook(creature->getPosition(), CREATURE_THING_ID, tile->getStackPos(creature));
@@ -269,5 +268,5 @@ void Engine::tradeWith(std::int32_t x, std::int32_t y)
 	if(creature && creature->isPlayer())
 		g_game.sendRequestTrade(source.m_position, source.m_thingId, source.m_stackPos, creature->getId());
 	else
-		g_game.showTextMessage(TRADE_HINT_MESSAGE_MODE, "Select a player to trade with.");
+		g_game.showTextMessage(MessageMode::Failure, "Select a player to trade with.");
 }

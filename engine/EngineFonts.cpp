@@ -103,7 +103,8 @@ void Engine::buildFont(std::uint8_t font, std::int32_t pictureWidth, std::int32_
 
 std::uint32_t Engine::getGlyphAdvance(std::uint8_t font, std::uint8_t character) const
 {
-	if(font >= FONT_COUNT)
+	// Entry 0 holds the font's metrics, not a glyph.
+	if(font >= FONT_COUNT || character == 0)
 		return 0;
 	std::int32_t advance = std::int32_t(m_glyphWidth[font][character]) + m_glyphX[font][0];
 	return std::uint32_t(std::max(advance, 0));
@@ -141,7 +142,7 @@ std::uint32_t Engine::getSubstringWidth(std::uint8_t font, const std::string& te
 			i += COLOR_ESCAPE_LENGTH - 1;
 			continue;
 		}
-		if(character == std::uint8_t(COLOR_RESET))
+		if(character == std::uint8_t(COLOR_RESET) || character == 0)
 			continue;
 		width += spacing + m_glyphWidth[font][character];
 	}

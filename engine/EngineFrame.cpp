@@ -2,8 +2,8 @@
 
 #include "engine/Globals.h"
 #include "engine/Program.h"
-#include "foundation/DebugLog.h"
 #include "game/Chat.h"
+#include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_Panel.h"
 #include "gui/GUI_PanelWindow.h"
@@ -110,12 +110,12 @@ void Engine::renderFrame()
 	if(m_currentDialog)
 		m_currentDialog->render();
 	if(m_showDebugLog)
-		DebugLog::render(0, 0, m_windowWidth, m_windowHeight);
+		DiagnosticsConsole::render(0, 0, m_windowWidth, m_windowHeight);
 	if(m_toolTip)
 		m_toolTip->render();
 	if(m_contextMenu)
 		m_contextMenu->render();
-	m_surface->endFrame();
+	presentFrame();
 }
 
 void Engine::drawGameScreen()

@@ -2,9 +2,9 @@
 
 #include "engine/Globals.h"
 #include "engine/KeyAction.h"
-#include "foundation/DebugLog.h"
 #include "game/Chat.h"
 #include "game/Game.h"
+#include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/ExitWarning.h"
 
@@ -80,7 +80,7 @@ void Engine::onKeyDown(SDL_KeyboardEvent& event)
 		return;
 	if(m_showDebugLog)
 	{
-		DebugLog::onKeyDown(event);
+		DiagnosticsConsole::onKeyDown(event);
 		return;
 	}
 	if(m_currentDialog)
@@ -103,7 +103,7 @@ void Engine::onKeyUp(const SDL_KeyboardEvent& event)
 	discardToolTip();
 	if(m_showDebugLog)
 	{
-		DebugLog::onKeyUp(event);
+		DiagnosticsConsole::onKeyUp(event);
 		return;
 	}
 	if(m_currentDialog)
@@ -155,7 +155,7 @@ void Engine::releaseChatKey(const SDL_KeyboardEvent& event)
 void Engine::onTextInput(const char* text)
 {
 	if(m_showDebugLog)
-		DebugLog::onTextInput(text);
+		DiagnosticsConsole::onTextInput(text);
 	else if(m_currentDialog)
 		m_currentDialog->onTextInput(text);
 	else if(m_inGame)

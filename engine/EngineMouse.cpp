@@ -3,10 +3,10 @@
 #include "engine/Cursors.h"
 #include "engine/Globals.h"
 #include "engine/MouseMode.h"
-#include "foundation/DebugLog.h"
 #include "foundation/NumberHelpers.h"
 #include "game/Chat.h"
 #include "game/Game.h"
+#include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_Panel.h"
 #include "gui/GUI_Window.h"
@@ -187,7 +187,7 @@ void Engine::onButtonDown(std::int32_t x, std::int32_t y, bool left)
 	discardToolTip();
 	if(m_showDebugLog)
 	{
-		left ? DebugLog::onLButtonDown(x, y) : DebugLog::onRButtonDown(x, y);
+		left ? DiagnosticsConsole::onLButtonDown(x, y) : DiagnosticsConsole::onRButtonDown(x, y);
 		return;
 	}
 	GUI_Window* window = getInputWindow();
@@ -346,7 +346,7 @@ void Engine::releaseToWidgets(std::int32_t x, std::int32_t y, bool left)
 	discardToolTip();
 	if(m_showDebugLog)
 	{
-		left ? DebugLog::onLButtonUp(x, y) : DebugLog::onRButtonUp(x, y);
+		left ? DiagnosticsConsole::onLButtonUp(x, y) : DiagnosticsConsole::onRButtonUp(x, y);
 		return;
 	}
 	GUI_Window* window = getInputWindow();
@@ -399,8 +399,10 @@ void Engine::releaseSidebarButtons()
 				[&](GUI_Panel* panel) { return panel->getId() == lastId; });
 			if(last != m_sidePanels.end())
 			{
-				delete *last;
+				// Off the list first: its windows' close handlers run inside the delete.
+				GUI_Panel* panel = *last;
 				m_sidePanels.erase(last);
+				delete panel;
 			}
 			updateLayout();
 		}
@@ -423,7 +425,7 @@ void Engine::onMouseMove(std::int32_t x, std::int32_t y)
 	discardToolTip();
 	if(m_showDebugLog)
 	{
-		DebugLog::onMouseMove(x, y, true);
+		DiagnosticsConsole::onMouseMove(x, y, true);
 		return;
 	}
 	GUI_Window* window = getInputWindow();
@@ -488,7 +490,7 @@ void Engine::onMouseWheel(std::int32_t x, std::int32_t y, bool up)
 	discardToolTip();
 	if(m_showDebugLog)
 	{
-		DebugLog::onMouseWheel(x, y, up);
+		DiagnosticsConsole::onMouseWheel(x, y, up);
 		return;
 	}
 	GUI_Window* window = getInputWindow();

@@ -3,6 +3,7 @@
 #include "engine/FrameLimiter.h"
 #include "engine/Globals.h"
 #include "foundation/ConfigFile.h"
+#include "foundation/DeploymentSettings.h"
 #include "foundation/TextHelpers.h"
 #include "game/Game.h"
 
@@ -30,8 +31,6 @@
 
 namespace
 {
-const std::uint32_t DEFAULT_CLIENT_VERSION = 772;
-
 const char* yesNo(bool on)
 {
 	return on ? "yes" : "no";
@@ -541,7 +540,7 @@ void Engine::loadConfig()
 	ConfigFile file;
 	if(file.load(g_preferencePath + "config.cfg"))
 	{
-		g_clientVersion = DEFAULT_CLIENT_VERSION;
+		g_clientVersion = getDeploymentSettings().m_clientVersion;
 		for(const SettingsFile::Row& row : SettingsFile::rows())
 		{
 			if(!row.m_lineEach)

@@ -120,10 +120,10 @@ void Engine::deleteClosedWindows()
 }
 
 // Drop and resize requests wait in the event queue; the window they name may have been closed
-// since, and is then skipped.
+// since, and then comes as nullptr and is skipped.
 void Engine::dropPanelWindow(GUI_PanelWindow* window, std::int32_t x, std::int32_t y)
 {
-	if(!GUI_PanelWindow::isLive(window))
+	if(!window)
 		return;
 	Rect shown = window->getRect();
 	auto target = std::find_if(m_sidePanels.begin(), m_sidePanels.end(),
@@ -147,7 +147,7 @@ void Engine::dropPanelWindow(GUI_PanelWindow* window, std::int32_t x, std::int32
 
 void Engine::resizePanelWindow(GUI_PanelWindow* window, std::int32_t width, std::int32_t height)
 {
-	if(GUI_PanelWindow::isLive(window) && window->getPanel())
+	if(window && window->getPanel())
 		window->getPanel()->resizeWindow(window, width, height);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/TextInputThrottle.h"
 #include "foundation/NumberHelpers.h"
 #include "foundation/UserEvents.h"
+#include "gui/GUI_PanelWindow.h"
 
 #include <algorithm>
 #include <cstring>
@@ -134,7 +135,7 @@ void dispatchWheelEvent(const SDL_MouseWheelEvent& event)
 // The program's own deferred events; the window-id field carries a value.
 void dispatchUserEvent(const SDL_UserEvent& event)
 {
-	auto window = static_cast<GUI_PanelWindow*>(event.data1);
+	GUI_PanelWindow* window = GUI_PanelWindow::findLive(std::uint64_t(reinterpret_cast<std::uintptr_t>(event.data1)));
 	auto second = std::int32_t(reinterpret_cast<std::intptr_t>(event.data2));
 	auto third = std::int32_t(event.windowID);
 	switch(event.code)

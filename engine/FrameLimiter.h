@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-// Paces the frames when neither vertical sync nor the unlimited frame rate is chosen. It sleeps in
+// Paces the frames at a target rate: the chosen one when neither vertical sync nor the unlimited
+// frame rate is chosen, the display's where vertical sync cannot wait (DisplayPacing). It sleeps in
 // whole milliseconds until the next frame slot, counted from a start time; a frame that comes too
 // late restarts the count from then instead of being caught up.
 class FrameLimiter

@@ -198,7 +198,7 @@ void Engine::runKeyAction(std::int32_t action, SDL_KeyboardEvent& event)
 	{
 		const Hotkey& hotkey = m_hotkeyTexts[action - KEY_ACTION_FIRST_HOTKEY];
 		if(hotkey.m_autoSend)
-			g_game.sendTalk(1, 0, "", hotkey.m_text);
+			g_game.sendTalk(MessageMode::Say, 0, "", hotkey.m_text);
 		else
 			g_chat.setInputText(hotkey.m_text);
 		getHeldWalkKey(event);
@@ -237,7 +237,7 @@ void Engine::runKeyAction(std::int32_t action, SDL_KeyboardEvent& event)
 	switch(action)
 	{
 		case KEY_ACTION_MOUNT:
-			if(Creature* player = g_map.getLocalPlayer(); player && g_game.hasFeature(GAME_FEATURE_MOUNTS))
+			if(Creature* player = g_map.getLocalPlayer(); player && g_game.hasFeature(FeatureMounts))
 				g_game.sendMount(player->getMountType() ? 0 : 1);
 			break;
 		case KEY_ACTION_TOGGLE_CHAT:

@@ -1,6 +1,7 @@
 #include "engine/Program.h"
 
 #include "engine/Cursors.h"
+#include "engine/DisplayPacing.h"
 #include "engine/Engine.h"
 #include "engine/EventDispatch.h"
 #include "engine/FrameLimiter.h"
@@ -9,9 +10,11 @@
 #include "engine/PictureFile.h"
 #include "engine/Timers.h"
 #include "foundation/CpuDispatch.h"
+#include "foundation/DeploymentSettings.h"
 #include "foundation/MessageBox.h"
 #include "net/Connection.h"
 #include "net/HttpManager.h"
+#include "net/RsaKey.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -54,6 +57,17 @@ void takeFolders()
 	g_automapFolder = takeSdlPath(SDL_GetPrefPath("Quellmark", "Automap"));
 }
 
+// Before the configuration is read: its absence leaves the deployment's defaults in force.
+void applyDeploymentSettings()
+{
+	loadDeploymentSettings(g_preferencePath + "deployment.cfg");
+	const DeploymentSettings& settings = getDeploymentSettings();
+	g_rsaKey.setModulus(settings.m_rsaModulus);
+	g_engine.setLoginHost(settings.m_loginHost);
+	g_engine.setLoginPort(std::to_string(settings.m_loginPort));
+	g_clientVersion = settings.m_clientVersion;
+}
+
 bool startUp(int argc, char** argv)
 {
 	g_frameLimiter.init();
@@ -70,6 +84,7 @@ bool startUp(int argc, char** argv)
 		return false;
 	}
 	takeFolders();
+	applyDeploymentSettings();
 	createCursors();
 
 	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%s%s", g_programFolder.c_str(), "Data2.bin");
@@ -95,9 +110,20 @@ bool startUp(int argc, char** argv)
 	return true;
 }
 
+// The refresh rate of the display showing the window; 0 when SDL does not know it.
+std::int32_t displayRefreshRate()
+{
+	SDL_DisplayMode mode;
+	const int display = SDL_GetWindowDisplayIndex(g_engine.getWindow());
+	if(display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+		return 0;
+	return mode.refresh_rate;
+}
+
 void shutDown()
 {
 	g_engine.closeConnection();
+	g_httpManager.shutdown();
 	g_engine.shutdown();
 	curl_global_cleanup();
 	SDL_Quit();
@@ -108,6 +134,8 @@ void runFrame()
 {
 	if(g_engine.isFrameLimiterOn())
 		g_frameLimiter.waitFrame();
+	else if(g_displayPacing.isOn())
+		g_displayPacing.waitFrame();
 	g_frameDelta = SDL_GetTicks() - g_tickStamp;
 	g_tickStamp = SDL_GetTicks();
 	tickKeyRepeat();
@@ -118,6 +146,7 @@ void runFrame()
 		g_lastSecondUpdate = g_tickStamp;
 		g_framesPerSecond = g_frameCounter;
 		g_frameCounter = 0;
+		g_displayPacing.countFrames(g_framesPerSecond);
 	}
 	g_engine.update();
 	g_httpManager.pumpRequests();
@@ -137,6 +166,9 @@ void runMainLoop()
 		// A failed creation has already chosen the next back end, or cleared g_running.
 		if(!g_engine.createSurface())
 			continue;
+		// The software back end only copies its frame into the window: it never waits.
+		g_displayPacing.start(g_engine.getVerticalSync(), g_engine.getRendererId() != RENDERER_SOFTWARE,
+			displayRefreshRate());
 		g_surfaceLoopActive = true;
 		while(g_surfaceLoopActive)
 			runFrame();

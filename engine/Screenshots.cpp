@@ -6,9 +6,10 @@
 
 #include <sys/stat.h>
 
-// Taking a screenshot has two halves: the name is made at once, and the picture is read from the
-// surface when the loop dispatches the screenshot event, between two drawn frames. No failure is
-// shown: without a folder, a file or pixels nothing is written and the program goes on.
+// Taking a screenshot has three steps: the name is made at once; when the loop dispatches the
+// screenshot event the name waits for the next frame; that frame is kept as it is presented (a
+// back end may not be able to read its screen later) and written. No failure is shown: without a
+// folder, a file or pixels nothing is written and the program goes on.
 
 namespace
 {
@@ -66,14 +67,28 @@ void Engine::takeScreenshot()
 
 void Engine::saveScreenshot(char* fileName, std::uint32_t kind)
 {
-	if(!fileName)
+	if(fileName && kind == SCREENSHOT_KIND_BITMAP)
+		m_pendingScreenshots.push_back(fileName);
+	SDL_free(fileName);
+}
+
+void Engine::presentFrame()
+{
+	if(m_pendingScreenshots.empty())
+	{
+		m_surface->endFrame();
 		return;
+	}
+	m_surface->keepPresentedFrames(true);
+	m_surface->endFrame();
+	m_surface->keepPresentedFrames(false);
 	std::int32_t width = 0;
 	std::int32_t height = 0;
 	bool bgra = false;
-	std::uint8_t* pixels = m_surface ? m_surface->readScreenPixels(width, height, bgra) : nullptr;
-	if(pixels && kind == SCREENSHOT_KIND_BITMAP)
-		writeBitmap(fileName, pixels, width, height, bgra);
+	std::uint8_t* pixels = m_surface->readScreenPixels(width, height, bgra);
+	for(const std::string& fileName : m_pendingScreenshots)
+		if(pixels)
+			writeBitmap(fileName.c_str(), pixels, width, height, bgra);
 	SDL_free(pixels);
-	SDL_free(fileName);
+	m_pendingScreenshots.clear();
 }

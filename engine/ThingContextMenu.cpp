@@ -7,6 +7,7 @@
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "game/IgnoreList.h"
+#include "game/PartyShield.h"
 #include "gui/GUI_ContextMenu.h"
 #include "ui/panels/PanelToggles.h"
 #include "world/Creature.h"
@@ -52,22 +53,6 @@ struct Shortcuts
 };
 const Shortcuts MODERN_SHORTCUTS = {"(Shift)", "(Ctrl)", "(Alt)"};
 const Shortcuts CLASSIC_SHORTCUTS = {"", "", ""};
-
-// Party shields as the server numbers them.
-bool isLeaderShield(std::uint8_t shield)
-{
-	return shield == 1 || shield == 4 || shield == 6 || shield == 8 || shield == 10;
-}
-
-bool isMemberShield(std::uint8_t shield)
-{
-	return shield == 1 || (shield >= 3 && shield <= 10);
-}
-
-bool isSharedExperienceShield(std::uint8_t shield)
-{
-	return shield >= 5 && shield <= 10;
-}
 
 // A text with the creature's name put in; the name is only ever an argument.
 std::string withName(const char* format, const std::string& name)
@@ -116,7 +101,7 @@ void addMapItemEntries(GUI_ContextMenu& menu, const Item& item, const Shortcuts&
 		addEntry(menu, THING_MENU_WRAP, "Unwrap");
 	if(type->hasFlag(ROTATABLE_FLAG))
 		addEntry(menu, THING_MENU_ROTATE, "Rotate");
-	if(g_game.hasFeature(GAME_FEATURE_BROWSE_FIELD))
+	if(g_game.hasFeature(FeatureBrowseField))
 		addEntry(menu, THING_MENU_BROWSE_FIELD, "Browse Field");
 	addTradeEntry(menu, *type);
 }
@@ -145,7 +130,7 @@ bool addPanelItemEntries(GUI_ContextMenu& menu, const ItemUI& item, const Shortc
 void addOwnCharacterEntries(GUI_ContextMenu& menu, const Creature& player)
 {
 	addEntry(menu, THING_MENU_SET_OUTFIT, "Set Outfit");
-	if(g_game.hasFeature(GAME_FEATURE_MOUNTS))
+	if(g_game.hasFeature(FeatureMounts))
 	{
 		if(player.getMountType())
 			addEntry(menu, THING_MENU_DISMOUNT, "Dismount");
@@ -153,11 +138,11 @@ void addOwnCharacterEntries(GUI_ContextMenu& menu, const Creature& player)
 			addEntry(menu, THING_MENU_MOUNT, "Mount");
 	}
 	std::uint8_t shield = player.getPartyShield();
-	if(!isMemberShield(shield))
+	if(!isPartyMemberShield(shield))
 		return;
-	if(isLeaderShield(shield))
+	if(isPartyLeaderShield(shield))
 	{
-		if(isSharedExperienceShield(shield))
+		if(isSharedExpShield(shield))
 			addEntry(menu, THING_MENU_DISABLE_SHARED_EXPERIENCE, "Disable Shared Experience");
 		else
 			addEntry(menu, THING_MENU_TOGGLE_EXP_SHARE, "Enable / Disable Exp Share");
@@ -296,7 +281,7 @@ void look(const ThingLocation& location)
 	}
 	if(Creature* creature = g_map.getCreatureById(location.m_creatureId))
 	{
-		if(g_game.hasFeature(GAME_FEATURE_LOOK_AT_CREATURE))
+		if(g_game.hasFeature(FeatureLookAtCreature))
 			g_game.sendLookAtCreature(creature->getId());
 		else if(Tile* tile = g_map.getTile(creature->getPosition()))
 			g_game.sendLook(creature->getPosition(), CREATURE_THING_ID, tile->getStackPos(creature));
@@ -429,7 +414,7 @@ void leaveParty(const ThingLocation&)
 
 void toggleSharedExperience(const ThingLocation&)
 {
-	g_game.sendTalk(1, 0, "", "!share");
+	g_game.sendTalk(MessageMode::Say, 0, "", "!share");
 }
 
 // The entries about a creature by name act only while the creature is known.

@@ -11,6 +11,9 @@ struct ConfigKey
 	std::string m_value;
 };
 
+// Settings files are small; a larger one is refused whole.
+const size_t CONFIG_FILE_MAX_BYTES = 4 * 1024 * 1024;
+
 // Opens the streams a ConfigFile reads from and writes to. Tests replace it to feed bytes from
 // memory or to make a write fail part-way.
 typedef SDL_RWops* (*ConfigStreamOpener)(const char* path, const char* mode);
@@ -33,7 +36,8 @@ public:
 	ConfigFile(const ConfigFile&) = delete;
 	ConfigFile& operator=(const ConfigFile&) = delete;
 
-	// False when the file cannot be opened; an empty file loads with no entries.
+	// False when the file cannot be opened; an empty file loads with no entries. Anything but a
+	// regular file, and a file above CONFIG_FILE_MAX_BYTES, is refused with a warning in the log.
 	bool load(const std::string& path);
 	// False when the temporary file cannot be created. The target is not touched before destruction.
 	bool openForWrite(const std::string& path);

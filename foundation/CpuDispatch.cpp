@@ -1,5 +1,7 @@
 #include "foundation/CpuDispatch.h"
 
+#include "foundation/CpuFeatures.h"
+
 #include <SDL.h>
 #include <cstdint>
 #include <cstring>
@@ -11,7 +13,8 @@ enum CpuFeature : std::uint32_t
 	CPU_SSE = 1,
 	CPU_SSE2 = 2,
 	CPU_SSE41 = 4,
-	CPU_AVX2 = 8
+	CPU_AVX2 = 8,
+	CPU_AVX512_BW_VNNI = 16
 };
 
 std::uint32_t detectCpuFeatures()
@@ -28,6 +31,8 @@ std::uint32_t detectCpuFeatures()
 		features |= CPU_SSE2;
 		if(SDL_HasAVX2())
 			features |= CPU_AVX2;
+		if(cpuHasAvx512BwVnni())
+			features |= CPU_AVX512_BW_VNNI;
 	}
 	return features;
 }
@@ -40,7 +45,7 @@ template<typename Function> struct Variant
 };
 
 // Each list runs from the portable variant to the best; start-up takes the last one whose needs the
-// processor meets. Adler-32 has no AVX2 variant, so it stays at SSE2 there.
+// processor meets.
 const Variant<FindSubstringFunction> SEARCH_VARIANTS[] = {
 	{"findSubstringSwar", 0, findSubstringSwar},
 #if defined(__x86_64__)
@@ -77,6 +82,8 @@ const Variant<ComputeAdler32Function> ADLER32_VARIANTS[] = {
 	{"computeAdler32Scalar", 0, computeAdler32Scalar},
 #if defined(__x86_64__)
 	{"computeAdler32Sse2", CPU_SSE2, computeAdler32Sse2},
+	{"computeAdler32Avx2", CPU_SSE2 | CPU_AVX2, computeAdler32Avx2},
+	{"computeAdler32Avx512", CPU_SSE2 | CPU_AVX2 | CPU_AVX512_BW_VNNI, computeAdler32Avx512},
 #endif
 };
 

@@ -1,7 +1,5 @@
 #include "foundation/CpuFeatures.h"
 
-#include "engine/Globals.h"
-
 #include <SDL.h>
 #include <cstdint>
 #include <cstring>
@@ -55,6 +53,13 @@ bool cpuHasSsse3()
 	return bitSet(cpuid(1).ecx, 9);
 }
 
+bool cpuHasAvx512BwVnni()
+{
+	// SDL's AVX-512 test includes the system's saving of the registers.
+	const CpuidResult features = cpuid(7);
+	return SDL_HasAVX512F() && bitSet(features.ebx, 30) && bitSet(features.ecx, 11);
+}
+
 void tidyCpuBrandString(char brand[CPU_BRAND_LENGTH])
 {
 	for(std::size_t i = CPU_BRAND_LENGTH - 1; i > 0; --i)
@@ -66,8 +71,9 @@ void tidyCpuBrandString(char brand[CPU_BRAND_LENGTH])
 
 const char* getCpuBrandString()
 {
-	char* brand = g_formatBuffer;
-	std::memset(brand, 0, CPU_BRAND_LENGTH);
+	// One byte more than the brand, so that the text always ends.
+	static char brand[CPU_BRAND_LENGTH + 1];
+	std::memset(brand, 0, sizeof(brand));
 	// The three brand leaves exist when the highest extended leaf (compared as a signed number, as
 	// the extended leaves all have the top bit set) reaches them.
 	const std::int32_t highest = std::int32_t(cpuid(0x80000000u).eax);

@@ -8,10 +8,13 @@ bool cpuHasFma3();
 bool cpuHasFma4();
 bool cpuHasXop();
 bool cpuHasSsse3();
+// AVX-512 byte and word instructions and the byte multiply-adds (VNNI), with the system saving the
+// 512-bit registers.
+bool cpuHasAvx512BwVnni();
 
 const std::size_t CPU_BRAND_LENGTH = 48;
 
-// The processor's brand string in g_formatBuffer, cut at its first at sign (which drops the clock
+// The processor's brand string in a buffer of its own (the next call overwrites it), cut at its first at sign (which drops the clock
 // rate some makers append) or else without trailing blanks.
 const char* getCpuBrandString();
 

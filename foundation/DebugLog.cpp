@@ -1,100 +1,19 @@
 #include "foundation/DebugLog.h"
 
-#include "engine/Engine.h"
-#include "gui/GUI_Console.h"
-
-#include <ctime>
-
 namespace
 {
-struct LogKind
-{
-	const char* speaker;
-	std::uint8_t red, green, blue;
-};
-const LogKind KINDS[] = {
-	{"Information", 255, 255, 255},
-	{"Warning", 255, 255, 0},
-	{"Error", 255, 0, 0},
-};
-const std::int32_t SCROLL_BAR_COLUMN = 12;
-
-// Made on first use, so that a line logged while other globals are built still has its console;
-// destroyed at exit.
-GUI_Console& console()
-{
-	static GUI_Console instance(Rect(0, 0, 0, 0), 0);
-	return instance;
-}
+DebugLogSink g_sink = nullptr;
 }
 
 void DebugLog::addLogLine(std::int32_t kind, const std::string& text)
 {
-	if(kind < DEBUG_LOG_INFORMATION || kind > DEBUG_LOG_ERROR)
-		return;
-	const LogKind& look = KINDS[kind];
-	console().addMessage(0, std::time(nullptr), look.speaker, 0, text, look.red, look.green, look.blue, 0);
+	if(g_sink && kind >= DEBUG_LOG_INFORMATION && kind <= DEBUG_LOG_ERROR)
+		g_sink(kind, text);
 }
 
-const std::deque<ConsoleMessage>& DebugLog::getLines()
+DebugLogSink DebugLog::setSink(DebugLogSink sink)
 {
-	return console().getMessages();
-}
-
-void DebugLog::clear()
-{
-	console().clear();
-}
-
-void DebugLog::onKeyDown(const SDL_KeyboardEvent& event)
-{
-	console().onKeyDown(event);
-}
-
-void DebugLog::onKeyUp(const SDL_KeyboardEvent& event)
-{
-	console().onKeyUp(event);
-}
-
-void DebugLog::onTextInput(const char* text)
-{
-	console().onTextInput(text);
-}
-
-void DebugLog::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
-{
-	console().onMouseMove(x, y, inside);
-}
-
-void DebugLog::onLButtonDown(std::int32_t x, std::int32_t y)
-{
-	console().onLButtonDown(x, y);
-}
-
-void DebugLog::onLButtonUp(std::int32_t x, std::int32_t y)
-{
-	console().onLButtonUp(x, y);
-}
-
-void DebugLog::onRButtonDown(std::int32_t x, std::int32_t y)
-{
-	console().onRButtonDown(x, y);
-}
-
-void DebugLog::onRButtonUp(std::int32_t x, std::int32_t y)
-{
-	console().onRButtonUp(x, y);
-}
-
-void DebugLog::onMouseWheel(std::int32_t x, std::int32_t y, bool up)
-{
-	console().onMouseWheel(x, y, up);
-}
-
-void DebugLog::render(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
-{
-	if(Surface* surface = g_engine.getSurface().get())
-		surface->fillRect(x, y, width - SCROLL_BAR_COLUMN, height, 0, 0, 0, 128);
-	console().setRect(Rect(x, y, width, height));
-	console().render();
+	DebugLogSink previous = g_sink;
+	g_sink = sink;
+	return previous;
 }

@@ -1,11 +1,7 @@
 #pragma once
 
-#include <SDL.h>
 #include <cstdint>
-#include <deque>
 #include <string>
-
-struct ConsoleMessage;
 
 enum DebugLogKind : std::int32_t
 {
@@ -14,28 +10,16 @@ enum DebugLogKind : std::int32_t
 	DEBUG_LOG_ERROR = 2
 };
 
-// The diagnostics console: collects trace, warning and error lines from every subsystem from
-// program start, whether it is shown or not, in a console widget that keeps the newest 1000. Each
-// line shows its kind as the speaker: "Information" in white, "Warning" in yellow, "Error" in red.
-// While the engine shows it, it takes the input and is drawn over the whole window.
+// Receives every log line of a known kind.
+typedef void (*DebugLogSink)(std::int32_t kind, const std::string& text);
+
+// The log every subsystem writes its trace, warning and error lines to. It only hands each line to
+// its sink (the diagnostics console installs itself as the program starts); lines of other kinds,
+// and lines while no sink is set, are dropped.
 class DebugLog
 {
 public:
-	// Other kinds are ignored.
 	static void addLogLine(std::int32_t kind, const std::string& text);
-	// The lines kept, oldest first; the speaker names the kind.
-	static const std::deque<ConsoleMessage>& getLines();
-	static void clear();
-
-	static void onKeyDown(const SDL_KeyboardEvent& event);
-	static void onKeyUp(const SDL_KeyboardEvent& event);
-	static void onTextInput(const char* text);
-	static void onMouseMove(std::int32_t x, std::int32_t y, bool inside);
-	static void onLButtonDown(std::int32_t x, std::int32_t y);
-	static void onLButtonUp(std::int32_t x, std::int32_t y);
-	static void onRButtonDown(std::int32_t x, std::int32_t y);
-	static void onRButtonUp(std::int32_t x, std::int32_t y);
-	static void onMouseWheel(std::int32_t x, std::int32_t y, bool up);
-	// A half-transparent shade under the console, leaving the scroll bar's column unshaded.
-	static void render(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+	// Returns the sink it replaces; null drops the lines.
+	static DebugLogSink setSink(DebugLogSink sink);
 };

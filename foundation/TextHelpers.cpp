@@ -1,6 +1,5 @@
 #include "foundation/TextHelpers.h"
 
-#include "engine/Globals.h"
 
 #include <SDL.h>
 #include <cstring>
@@ -24,7 +23,8 @@ std::vector<std::string> splitString(const std::string& text, const std::string&
 {
 	std::vector<std::string> parts;
 	size_t start = 0;
-	for(std::int32_t cut = 0; count < 0 || cut < count; ++cut)
+	// An empty separator would be found at every position without moving on.
+	for(std::int32_t cut = 0; !separator.empty() && (count < 0 || cut < count); ++cut)
 	{
 		size_t found = text.find(separator, start);
 		if(found == std::string::npos)
@@ -38,6 +38,8 @@ std::vector<std::string> splitString(const std::string& text, const std::string&
 
 std::string& replaceAll(std::string& text, const std::string& from, const std::string& to)
 {
+	if(from.empty())
+		return text;
 	size_t position = 0;
 	while((position = text.find(from, position)) != std::string::npos)
 	{
@@ -87,9 +89,10 @@ std::string addThousandsSeparators(const std::string& decimal)
 
 std::string ipToString(std::uint32_t address)
 {
-	int length = SDL_snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%d.%d.%d.%d", int(address & 0xFF),
-		int((address >> 8) & 0xFF), int((address >> 16) & 0xFF), int(address >> 24));
-	return std::string(g_formatBuffer, size_t(length));
+	char text[16];
+	int length = SDL_snprintf(text, sizeof(text), "%d.%d.%d.%d", int(address & 0xFF), int((address >> 8) & 0xFF),
+		int((address >> 16) & 0xFF), int(address >> 24));
+	return std::string(text, size_t(length));
 }
 
 std::string& appendCString(std::string& text, const char* tail)

@@ -12,11 +12,11 @@ const char COLOR_RESET = 15;
 
 // Cuts at most count parts at the separator (a negative count means no limit) and always adds the
 // rest of the text as the last part: "a = b = " gives a, b and an empty part; an empty text gives
-// one empty part. The separator must not be empty.
+// one empty part. An empty separator gives the whole text as one part.
 std::vector<std::string> splitString(const std::string& text, const std::string& separator, std::int32_t count);
 
 // Replaces every occurrence left to right; inserted text is never searched again, so replacing
-// "\n" by "\r\n" changes each line break exactly once. From must not be empty.
+// "\n" by "\r\n" changes each line break exactly once. An empty from leaves the text unchanged.
 std::string& replaceAll(std::string& text, const std::string& from, const std::string& to);
 
 // A copy without colour escapes; a cut-off escape at the end takes the rest of the text with it.

@@ -36,14 +36,16 @@ void pushGuiEvent(GuiEventHandler handler, std::uint32_t eventId, std::int32_t v
 	              std::uint32_t(value));
 }
 
-void pushPanelWindowDropEvent(GUI_PanelWindow* window, std::int32_t x, std::int32_t y)
+void pushPanelWindowDropEvent(std::uint64_t windowSerial, std::int32_t x, std::int32_t y)
 {
-	pushUserEvent(USER_EVENT_PANEL_WINDOW_DROP, window, std::intptr_t(y), std::uint32_t(x));
+	pushUserEvent(USER_EVENT_PANEL_WINDOW_DROP, reinterpret_cast<void*>(std::uintptr_t(windowSerial)),
+		std::intptr_t(y), std::uint32_t(x));
 }
 
-void pushPanelWindowResizeEvent(GUI_PanelWindow* window, std::int32_t width, std::int32_t height)
+void pushPanelWindowResizeEvent(std::uint64_t windowSerial, std::int32_t width, std::int32_t height)
 {
-	pushUserEvent(USER_EVENT_PANEL_WINDOW_RESIZE, window, std::intptr_t(height), std::uint32_t(width));
+	pushUserEvent(USER_EVENT_PANEL_WINDOW_RESIZE, reinterpret_cast<void*>(std::uintptr_t(windowSerial)),
+		std::intptr_t(height), std::uint32_t(width));
 }
 
 void pushTimerEvent(UserEventCode code)

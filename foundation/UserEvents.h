@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-class GUI_PanelWindow;
-
 // Work that must not run inside the code asking for it goes through SDL's event queue as a user
 // event; the main loop calls the receiver on the main thread, in queue order.
 enum UserEventCode : std::int32_t
@@ -20,7 +18,9 @@ typedef void (*GuiEventHandler)(std::uint32_t eventId, std::int32_t value);
 
 void pushScreenshotEvent(const char* fileName, std::uint32_t flag);
 void pushGuiEvent(GuiEventHandler handler, std::uint32_t eventId, std::int32_t value);
-void pushPanelWindowDropEvent(GUI_PanelWindow* window, std::int32_t x, std::int32_t y);
-void pushPanelWindowResizeEvent(GUI_PanelWindow* window, std::int32_t width, std::int32_t height);
+// A panel window is named by its serial number, never its address: the window may be gone by the
+// time the event is handled, and a new one may live at the same address.
+void pushPanelWindowDropEvent(std::uint64_t windowSerial, std::int32_t x, std::int32_t y);
+void pushPanelWindowResizeEvent(std::uint64_t windowSerial, std::int32_t width, std::int32_t height);
 void pushWindowResizedEvent(std::uint32_t windowId, std::int32_t width, std::int32_t height);
 void pushTimerEvent(UserEventCode code);

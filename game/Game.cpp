@@ -1,333 +1,103 @@
 #include "game/Game.h"
 
-#include "foundation/StandInCalls.h"
+#include "game/OpenContainer.h"
 #include "world/Creature.h"
+#include "world/ItemUI.h"
+#include "world/Map.h"
 
 #include <algorithm>
-#include <utility>
 
 Game g_game;
 
+namespace
+{
+const std::uint16_t OFF_MAP = 0xFFFF;
+const std::uint16_t INITIAL_SKILL_LEVEL = 10;
+const std::uint16_t DEFAULT_XP_GAIN_RATE = 100;
+const std::uint16_t DEFAULT_STAMINA_BONUS = 100;
+}
+
+Game::Game()
+{
+	m_skillLevels.fill(INITIAL_SKILL_LEVEL);
+	m_skillBaseLevels.fill(INITIAL_SKILL_LEVEL);
+}
+
+Game::~Game() = default;
+Game::Game(Game&&) = default;
+Game& Game::operator=(Game&&) = default;
+
 void Game::reset()
 {
+	m_baseXpGainRate = DEFAULT_XP_GAIN_RATE;
+	m_tournamentFactor = 0;
+	m_xpVoucherBonus = 0;
+	m_lowLevelBonus = 0;
+	m_xpStoreBonus = 0;
+	m_staminaBonus = DEFAULT_STAMINA_BONUS;
+	for(auto& item : m_inventory)
+		item.reset();
+	for(auto& container : m_containers)
+		container.reset();
 }
 
-void Game::resetExpPerHour()
+std::string Game::getPlayerName() const
 {
+	const Creature* player = g_map.getLocalPlayer();
+	return player ? player->getName() : std::string();
 }
 
-void Game::sampleExperience()
+ItemUI* Game::getInventoryItem(std::size_t slot) const
 {
+	return slot < INVENTORY_SLOT_COUNT ? m_inventory[slot].get() : nullptr;
 }
 
-void Game::sendPing()
+void Game::onInventoryItem(std::size_t slot, std::unique_ptr<ItemUI> item)
 {
+	if(slot >= INVENTORY_SLOT_COUNT)
+		return;
+	if(item)
+		item->setPosition(Position(OFF_MAP, std::uint16_t(slot + 1), 0));
+	m_inventory[slot] = std::move(item);
 }
 
-void Game::sendPingBack()
+OpenContainer* Game::getOpenContainer(std::size_t id) const
 {
+	return id < OPEN_CONTAINER_COUNT ? m_containers[id].get() : nullptr;
 }
 
-void Game::updateValidationTimer()
+bool Game::containerHasParent(std::size_t id) const
 {
+	const OpenContainer* container = getOpenContainer(id);
+	return container && container->hasParent();
 }
 
-void Game::setValidationTimer(std::uint32_t)
+std::uint8_t Game::findFreeContainerSlot() const
 {
+	auto free = std::find(m_containers.begin(), m_containers.end(), nullptr);
+	// With all taken the last id is reused: opening there replaces that container.
+	return std::uint8_t(std::min<std::ptrdiff_t>(free - m_containers.begin(), OPEN_CONTAINER_COUNT - 1));
 }
 
-// Only the features that decide the layout of the data files, until the session's full table.
-void Game::setupFeatures(std::uint32_t protocolVersion, std::uint32_t)
+void Game::onOpenContainer(std::uint8_t id, std::unique_ptr<ItemUI> containerItem, std::string name,
+	std::uint8_t capacity, bool hasParent, bool hasSearchButton, bool unlocked, bool hasPages, std::uint16_t size,
+	std::uint16_t firstIndex, std::vector<std::unique_ptr<ItemUI>> items)
 {
-	const std::pair<std::uint32_t, std::uint32_t> firstVersions[] = {{34, 960}, {53, 1050}, {57, 1057}, {71, 1100}};
-	for(const auto& [feature, firstVersion] : firstVersions)
-		setFeature(feature, protocolVersion >= firstVersion);
+	if(id >= OPEN_CONTAINER_COUNT)
+		return;
+	onCloseContainer(id);
+	m_containers[id] = std::make_unique<OpenContainer>(id, std::move(containerItem), std::move(name), capacity,
+		hasParent, hasSearchButton, unlocked, hasPages, size, firstIndex);
+	m_containers[id]->setItems(std::move(items));
 }
 
-void Game::setFeature(std::uint32_t feature, bool on)
+void Game::onCloseContainer(std::uint8_t id)
 {
-	if(on)
-		m_features.insert(feature);
-	else
-		m_features.erase(feature);
+	if(id < OPEN_CONTAINER_COUNT)
+		m_containers[id].reset();
 }
 
 void Game::setAutomapZoom(std::int32_t zoom)
 {
 	m_automapZoom = std::clamp(zoom, 1, 8);
-}
-
-void Game::setContainerHasParent(std::uint8_t index, bool parent)
-{
-	if(parent)
-		m_containersWithParent.insert(index);
-	else
-		m_containersWithParent.erase(index);
-}
-
-void Game::sendFollow(const Creature* creature)
-{
-	m_followTargetId = creature ? creature->getId() : 0;
-	recordStandInCall("sendFollow", m_followTargetId);
-}
-
-void Game::sendAttack(const Creature* creature)
-{
-	m_attackTargetId = creature ? creature->getId() : 0;
-	recordStandInCall("sendAttack", m_attackTargetId);
-}
-
-void Game::walkInDirection(Direction direction)
-{
-	recordStandInCall("walkInDirection", direction);
-}
-
-void Game::walkNextStep()
-{
-	recordStandInCall("walkNextStep");
-}
-
-void Game::releaseWalkKey()
-{
-	recordStandInCall("releaseWalkKey");
-}
-
-void Game::sendTurn(std::uint8_t direction)
-{
-	recordStandInCall("sendTurn", direction);
-}
-
-void Game::sendWalk(Direction direction)
-{
-	recordStandInCall("sendWalk", direction);
-}
-
-void Game::stopAutoWalk()
-{
-	recordStandInCall("stopAutoWalk");
-}
-
-void Game::autoWalk(const Position& destination)
-{
-	recordStandInCall("autoWalk", destination);
-}
-
-void Game::sendMount(std::uint8_t mount)
-{
-	recordStandInCall("sendMount", mount);
-}
-
-void Game::stopCurrentAction()
-{
-	recordStandInCall("stopCurrentAction");
-}
-
-void Game::sendRequestQuestLog()
-{
-	recordStandInCall("sendRequestQuestLog");
-}
-
-void Game::sendRequestOutfit()
-{
-	recordStandInCall("sendRequestOutfit");
-}
-
-void Game::sendLogout()
-{
-	recordStandInCall("sendLogout");
-}
-
-void Game::sendFightModes()
-{
-	recordStandInCall("sendFightModes");
-}
-
-void Game::sendTalk(std::uint8_t mode, std::uint16_t channel, const std::string& receiver, const std::string& text)
-{
-	recordStandInCall("sendTalk", mode, channel, receiver, text);
-}
-
-void Game::sendRequestChannels()
-{
-	recordStandInCall("sendRequestChannels");
-}
-
-void Game::closeCurrentChannel()
-{
-	recordStandInCall("closeCurrentChannel");
-}
-
-void Game::selectNextChannel()
-{
-	recordStandInCall("selectNextChannel");
-}
-
-void Game::selectPreviousChannel()
-{
-	recordStandInCall("selectPreviousChannel");
-}
-
-void Game::selectDefaultChannel()
-{
-	recordStandInCall("selectDefaultChannel");
-}
-
-void Game::openHelpChannel()
-{
-	recordStandInCall("openHelpChannel");
-}
-
-void Game::openNpcChannel()
-{
-	recordStandInCall("openNpcChannel");
-}
-
-void Game::sendOpenPrivateChannel(const std::string& name)
-{
-	recordStandInCall("sendOpenPrivateChannel", name);
-}
-
-void Game::sendInviteToChannel(const std::string& name, std::int32_t channel)
-{
-	recordStandInCall("sendInviteToChannel", name, channel);
-}
-
-void Game::sendExcludeFromChannel(const std::string& name, std::int32_t channel)
-{
-	recordStandInCall("sendExcludeFromChannel", name, channel);
-}
-
-void Game::sendAddVip(const std::string& name)
-{
-	recordStandInCall("sendAddVip", name);
-}
-
-void Game::showTextMessage(std::uint8_t mode, const std::string& text)
-{
-	recordStandInCall("showTextMessage", mode, text);
-}
-
-void Game::centerAutomapOnPlayer()
-{
-	recordStandInCall("centerAutomapOnPlayer");
-}
-
-void Game::automapFloorDown()
-{
-	recordStandInCall("automapFloorDown");
-}
-
-void Game::automapFloorUp()
-{
-	recordStandInCall("automapFloorUp");
-}
-
-void Game::scrollAutomapEast()
-{
-	recordStandInCall("scrollAutomapEast");
-}
-
-void Game::scrollAutomapNorth()
-{
-	recordStandInCall("scrollAutomapNorth");
-}
-
-void Game::scrollAutomapSouth()
-{
-	recordStandInCall("scrollAutomapSouth");
-}
-
-void Game::scrollAutomapWest()
-{
-	recordStandInCall("scrollAutomapWest");
-}
-
-void Game::automapZoomIn()
-{
-	recordStandInCall("automapZoomIn");
-}
-
-void Game::automapZoomOut()
-{
-	recordStandInCall("automapZoomOut");
-}
-
-void Game::sendLook(const Position& position, std::uint16_t thingId, std::uint8_t stackPos)
-{
-	recordStandInCall("sendLook", position, thingId, stackPos);
-}
-
-void Game::sendLookAtCreature(std::uint32_t creatureId)
-{
-	recordStandInCall("sendLookAtCreature", creatureId);
-}
-
-void Game::sendUseItem(const Position& position, std::uint16_t itemId, std::uint8_t stackPos, std::uint8_t index)
-{
-	recordStandInCall("sendUseItem", position, itemId, stackPos, index);
-}
-
-void Game::sendUseItemWith(const Position& from, std::uint16_t fromId, std::uint8_t fromStackPos, const Position& to, std::uint16_t toId, std::uint8_t toStackPos)
-{
-	recordStandInCall("sendUseItemWith", from, fromId, fromStackPos, to, toId, toStackPos);
-}
-
-void Game::sendUseOnCreature(const Position& position, std::uint16_t itemId, std::uint8_t stackPos, std::uint32_t creatureId)
-{
-	recordStandInCall("sendUseOnCreature", position, itemId, stackPos, creatureId);
-}
-
-void Game::sendRequestTrade(const Position& position, std::uint16_t itemId, std::uint8_t stackPos, std::uint32_t playerId)
-{
-	recordStandInCall("sendRequestTrade", position, itemId, stackPos, playerId);
-}
-
-void Game::sendMove(const Position& from, std::uint16_t thingId, std::uint8_t stackPos, const Position& to, std::uint16_t count)
-{
-	recordStandInCall("sendMove", from, thingId, stackPos, to, count);
-}
-
-void Game::sendRotateItem(const Position& position, std::uint16_t itemId, std::uint8_t stackPos)
-{
-	recordStandInCall("sendRotateItem", position, itemId, stackPos);
-}
-
-void Game::sendWrapItem(const Position& position, std::uint16_t itemId, std::uint8_t stackPos)
-{
-	recordStandInCall("sendWrapItem", position, itemId, stackPos);
-}
-
-void Game::sendBrowseField(const Position& position)
-{
-	recordStandInCall("sendBrowseField", position);
-}
-
-void Game::sendInviteToParty(std::uint32_t creatureId)
-{
-	recordStandInCall("sendInviteToParty", creatureId);
-}
-
-void Game::sendJoinParty(std::uint32_t creatureId)
-{
-	recordStandInCall("sendJoinParty", creatureId);
-}
-
-void Game::sendRevokePartyInvitation(std::uint32_t creatureId)
-{
-	recordStandInCall("sendRevokePartyInvitation", creatureId);
-}
-
-void Game::sendPassPartyLeadership(std::uint32_t creatureId)
-{
-	recordStandInCall("sendPassPartyLeadership", creatureId);
-}
-
-void Game::sendJoinAggression(std::uint32_t creatureId)
-{
-	recordStandInCall("sendJoinAggression", creatureId);
-}
-
-void Game::sendLeaveParty()
-{
-	recordStandInCall("sendLeaveParty");
 }

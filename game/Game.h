@@ -1,63 +1,192 @@
 #pragma once
 
 #include "foundation/Position.h"
+#include "game/GameFeature.h"
+#include "game/MessageMode.h"
 
+#include <array>
+#include <bitset>
 #include <cstdint>
-#include <set>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class Creature;
+class OpenContainer;
+struct ItemUI;
 
-// Protocol features the engine asks about.
-enum GameFeature : std::uint32_t
+const std::size_t INVENTORY_SLOT_COUNT = 13;
+const std::size_t OPEN_CONTAINER_COUNT = 16;
+const std::size_t SKILL_COUNT = 13;
+
+// Bits of the stat-change mask: which statistics a stats or skills message changed, so that the
+// panels refresh only those.
+enum StatChange : std::uint16_t
 {
-	GAME_FEATURE_MOUNTS = 20,
-	GAME_FEATURE_LOOK_AT_CREATURE = 35,
-	GAME_FEATURE_BROWSE_FIELD = 43
+	STAT_CHANGE_LEVEL = 0x1,
+	STAT_CHANGE_EXPERIENCE = 0x2,
+	STAT_CHANGE_CAPACITY = 0x4,
+	STAT_CHANGE_HEALTH = 0x8,
+	STAT_CHANGE_MANA = 0x10,
+	STAT_CHANGE_MAGIC_LEVEL = 0x20,
+	STAT_CHANGE_STAMINA = 0x40,
+	STAT_CHANGE_SOUL = 0x80,
+	STAT_CHANGE_BASE_SPEED = 0x100,
+	STAT_CHANGE_REGENERATION_TIME = 0x200,
+	STAT_CHANGE_OFFLINE_TRAINING_TIME = 0x400,
+	STAT_CHANGE_XP_GAIN_RATE = 0x800
 };
 
-// The game session, as far as the engine calls it yet. Until the session is built, every action
-// is written to the stand-in call list (foundation/StandInCalls.h) instead of being sent, and the
-// state the engine reads is set directly.
+// The state of one game session between the game protocol and the user interface: the protocol
+// features, what the server told about the local player, the inventory and the open containers.
+// Server messages reach it through its setters and event operations; player actions leave it
+// through its send operations. Actions that need the game connection are recorded in the
+// stand-in call list (foundation/StandInCalls.h) until the connection sends them.
 class Game
 {
 public:
-	// Clears the played character's state for a new stay in the game.
+	Game();
+	~Game();
+	Game(const Game&) = delete;
+	Game& operator=(const Game&) = delete;
+	Game(Game&&);
+	Game& operator=(Game&&);
+
+	// For a new stay in the game: frees the inventory and the open containers and resets the XP
+	// rate parts. Statistics, skills, the feature set and the player id survive.
 	void reset();
-	void resetExpPerHour();
+
+	// Protocol features: the protocol version decides all but the four data-file features.
+	void setupFeatures(std::uint32_t protocolVersion, std::uint32_t dataVersion);
+	bool hasFeature(std::uint32_t feature) const { return feature < GAME_FEATURE_COUNT && m_features[feature]; }
+	void enableFeature(GameFeature feature) { m_features.set(feature); }
+	void disableFeature(GameFeature feature) { m_features.reset(feature); }
+
+	// Identity and targets; 0 is none.
+	std::uint32_t getPlayerId() const { return m_playerId; }
+	void setPlayerId(std::uint32_t id) { m_playerId = id; }
+	std::uint32_t getAttackTargetId() const { return m_attackTargetId; }
+	void setAttackTargetId(std::uint32_t id) { m_attackTargetId = id; }
+	std::uint32_t getFollowTargetId() const { return m_followTargetId; }
+	void setFollowTargetId(std::uint32_t id) { m_followTargetId = id; }
+	// The creature under the pointer in the battle list.
+	std::uint32_t getHoveredCreature() const { return m_hoveredCreatureId; }
+	void setHoveredCreature(std::uint32_t id) { m_hoveredCreatureId = id; }
+	// Player-state bits from the server; 0x80 is in battle.
+	std::uint32_t getConditionIcons() const { return m_conditionIcons; }
+	void setConditionIcons(std::uint32_t icons) { m_conditionIcons = icons; }
+	// The local creature's name; empty before the map knows it.
+	std::string getPlayerName() const;
+
+	// Statistics. Each setter stores its values and raises its stat-change bit only when one of
+	// them differs from what is stored.
+	void setLevel(std::uint16_t level, std::uint8_t percent);
+	void setExperience(std::uint64_t experience);
+	void setCapacity(double freeCapacity, double totalCapacity);
+	void setHealth(std::uint32_t health, std::uint32_t maxHealth);
+	void setMana(std::uint32_t mana, std::uint32_t maxMana);
+	void setMagicLevel(std::uint16_t level, std::uint16_t baseLevel, std::uint8_t percent);
+	void setStamina(std::uint16_t minutes);
+	void setSoul(std::uint8_t soul);
+	void setBaseSpeed(std::uint16_t speed);
+	void setRegenerationTime(std::uint16_t seconds);
+	void setOfflineTrainingTime(std::uint16_t minutes);
+	void setXpGainRates(std::uint16_t base, std::uint16_t voucher, std::uint16_t lowLevel, std::uint16_t store,
+		std::uint16_t stamina);
+	void setXpBonus(double bonus);
+	// Skill indexes 0..12; others are ignored.
+	void setSkill(std::size_t skill, std::uint16_t level, std::uint16_t baseLevel, std::uint8_t percent);
+
+	std::uint16_t getLevel() const { return m_level; }
+	std::uint8_t getLevelPercent() const { return m_levelPercent; }
+	std::uint64_t getExperience() const { return m_experience; }
+	// Callers multiply by 3600 for experience per hour.
+	double getExpPerSecond() const { return m_expPerSecond; }
+	std::uint32_t getHealth() const { return m_health; }
+	std::uint32_t getMaxHealth() const { return m_maxHealth; }
+	std::uint32_t getMana() const { return m_mana; }
+	std::uint32_t getMaxMana() const { return m_maxMana; }
+	std::uint8_t getHealthPercent() const { return m_healthPercent; }
+	std::uint8_t getManaPercent() const { return m_manaPercent; }
+	std::uint16_t getMagicLevel() const { return m_magicLevel; }
+	std::uint16_t getBaseMagicLevel() const { return m_baseMagicLevel; }
+	std::uint8_t getMagicLevelPercent() const { return m_magicLevelPercent; }
+	// 0 for an index outside 0..12.
+	std::uint16_t getSkillLevel(std::size_t skill) const { return skill < SKILL_COUNT ? m_skillLevels[skill] : 0; }
+	std::uint16_t getSkillBaseLevel(std::size_t skill) const
+	{
+		return skill < SKILL_COUNT ? m_skillBaseLevels[skill] : 0;
+	}
+	std::uint8_t getSkillPercent(std::size_t skill) const { return skill < SKILL_COUNT ? m_skillPercents[skill] : 0; }
+	std::uint8_t getSoul() const { return m_soul; }
+	std::uint16_t getStamina() const { return m_stamina; }
+	std::uint16_t getBaseSpeed() const { return m_baseSpeed; }
+	std::uint16_t getRegenerationTime() const { return m_regenerationTime; }
+	std::uint16_t getOfflineTrainingTime() const { return m_offlineTrainingTime; }
+	double getFreeCapacity() const { return m_freeCapacity; }
+	double getTotalCapacity() const { return m_totalCapacity; }
+	double getXpBonus() const { return m_xpBonus; }
+	std::uint16_t getBaseXpGainRate() const { return m_baseXpGainRate; }
+	std::uint16_t getXpVoucherBonus() const { return m_xpVoucherBonus; }
+	std::uint16_t getLowLevelBonus() const { return m_lowLevelBonus; }
+	std::uint16_t getXpStoreBonus() const { return m_xpStoreBonus; }
+	std::uint16_t getStaminaBonus() const { return m_staminaBonus; }
+	std::int32_t getTournamentFactor() const { return m_tournamentFactor; }
+	void setTournamentFactor(std::int32_t factor) { m_tournamentFactor = factor; }
+
+	// The change masks; the message handlers clear them once the panels have refreshed.
+	bool isStatChanged(std::uint16_t mask) const { return (m_statChanges & mask) != 0; }
+	bool isSkillChanged(std::uint16_t mask) const { return (m_skillChanges & mask) != 0; }
+	void clearStatChanges() { m_statChanges = 0; }
+	void clearSkillChanges() { m_skillChanges = 0; }
+
+	// The experience rate over the last five minutes, sampled on the five-second tick.
 	void sampleExperience();
+	void resetExpPerHour();
+
+	std::uint16_t getServerBeat() const { return m_serverBeat; }
+	void setServerBeat(std::uint16_t beat) { m_serverBeat = beat; }
+	// Minutes of the day, 0..1439.
+	std::uint16_t getWorldTime() const { return m_worldTime; }
+	void setWorldTime(std::uint16_t minutes) { m_worldTime = minutes; }
+
+	void setPremiumAccount(bool premium) { m_premiumAccount = premium; }
+	bool isPremiumAccount() const { return m_premiumAccount; }
+	bool hasGmActions() const { return m_gmActions; }
+	bool isExpertModeEnabled() const { return m_expertMode; }
+	void setExpertMode(bool on) { m_expertMode = on; }
+	bool isTournamentWorld() const { return m_tournamentWorld; }
+	void setTournamentWorld(bool on) { m_tournamentWorld = on; }
+
+	// The inventory: slots 0..12; null for an empty slot or an index outside them.
+	ItemUI* getInventoryItem(std::size_t slot) const;
+	// Replaces the item of a slot (null empties it); an item for a slot outside 0..12 is freed.
+	void onInventoryItem(std::size_t slot, std::unique_ptr<ItemUI> item);
+
+	// Open containers by id 0..15; null when closed or outside the ids.
+	OpenContainer* getOpenContainer(std::size_t id) const;
+	bool containerHasParent(std::size_t id) const;
+	// The lowest free id, 15 when all 16 are taken.
+	std::uint8_t findFreeContainerSlot() const;
+	// Replaces the container of that id; everything sent for an id outside 0..15 is freed.
+	void onOpenContainer(std::uint8_t id, std::unique_ptr<ItemUI> containerItem, std::string name,
+		std::uint8_t capacity, bool hasParent, bool hasSearchButton, bool unlocked, bool hasPages, std::uint16_t size,
+		std::uint16_t firstIndex, std::vector<std::unique_ptr<ItemUI>> items);
+	void onCloseContainer(std::uint8_t id);
+
+	// The automap's pixels per tile, kept within 1 to 8.
+	std::int32_t getAutomapZoom() const { return m_automapZoom; }
+	void setAutomapZoom(std::int32_t zoom);
+
+	// The stand-ins below are recorded until the connection, the walking, the chat, the automap
+	// and the away-from-keyboard check are built.
 	void sendPing();
 	void sendPingBack();
 	// Sends the engine's attack, chase, secure and PvP modes.
 	void sendFightModes();
 	void updateValidationTimer();
 	void setValidationTimer(std::uint32_t ticks);
-
-	// Rebuilds the protocol feature set from the protocol version and the data-file version.
-	void setupFeatures(std::uint32_t protocolVersion, std::uint32_t dataVersion);
-	bool hasFeature(std::uint32_t feature) const { return m_features.count(feature) != 0; }
-	void setFeature(std::uint32_t feature, bool on);
-
-	// The automap's pixels per tile, kept within 1 to 8.
-	std::int32_t getAutomapZoom() const { return m_automapZoom; }
-	void setAutomapZoom(std::int32_t zoom);
-
-	// Targets and the player; 0 is none.
-	std::uint32_t getFollowTargetId() const { return m_followTargetId; }
-	std::uint32_t getAttackTargetId() const { return m_attackTargetId; }
-	std::uint32_t getPlayerId() const { return m_playerId; }
-	void setPlayerId(std::uint32_t id) { m_playerId = id; }
-	// The creature under the pointer in the battle list.
-	std::uint32_t getHoveredCreature() const { return m_hoveredCreature; }
-	void setHoveredCreature(std::uint32_t id) { m_hoveredCreature = id; }
-	// Status icon bits; 0x80 is in battle.
-	std::uint32_t getConditionIcons() const { return m_conditionIcons; }
-	void setConditionIcons(std::uint32_t icons) { m_conditionIcons = icons; }
-	// The first free of the 16 open-container slots, 15 when all are taken.
-	std::uint8_t findFreeContainerSlot() const { return m_freeContainerSlot; }
-	void setFreeContainerSlot(std::uint8_t slot) { m_freeContainerSlot = slot; }
-	bool containerHasParent(std::uint8_t index) const { return m_containersWithParent.count(index) != 0; }
-	void setContainerHasParent(std::uint8_t index, bool parent);
 
 	// Walking and turning.
 	void walkInDirection(Direction direction);
@@ -79,19 +208,20 @@ public:
 	void sendLogout();
 
 	// Chat channels.
-	void sendTalk(std::uint8_t mode, std::uint16_t channel, const std::string& receiver, const std::string& text);
+	void sendTalk(MessageMode mode, std::uint16_t channel, const std::string& receiver, const std::string& text);
 	void sendRequestChannels();
 	void closeCurrentChannel();
 	void selectNextChannel();
 	void selectPreviousChannel();
 	void selectDefaultChannel();
 	void openHelpChannel();
+	// Only where the local "NPCs" channel exists.
 	void openNpcChannel();
 	void sendOpenPrivateChannel(const std::string& name);
 	void sendInviteToChannel(const std::string& name, std::int32_t channel);
 	void sendExcludeFromChannel(const std::string& name, std::int32_t channel);
 	void sendAddVip(const std::string& name);
-	void showTextMessage(std::uint8_t mode, const std::string& text);
+	void showTextMessage(MessageMode mode, const std::string& text);
 
 	// The minimap.
 	void centerAutomapOnPlayer();
@@ -129,15 +259,55 @@ public:
 	void sendLeaveParty();
 
 private:
-	std::set<std::uint32_t> m_features;
-	std::set<std::uint8_t> m_containersWithParent;
-	std::int32_t m_automapZoom = 4;
-	std::uint32_t m_followTargetId = 0;
-	std::uint32_t m_attackTargetId = 0;
+	std::bitset<GAME_FEATURE_COUNT> m_features;
+	// (seconds, experience), oldest first.
+	std::vector<std::pair<std::uint32_t, std::uint64_t>> m_expSamples;
+	std::array<std::unique_ptr<ItemUI>, INVENTORY_SLOT_COUNT> m_inventory;
+	std::array<std::unique_ptr<OpenContainer>, OPEN_CONTAINER_COUNT> m_containers;
+	std::uint64_t m_experience = 0;
+	double m_xpBonus = 0;
+	double m_expPerSecond = 0;
+	double m_freeCapacity = 0;
+	double m_totalCapacity = 0;
 	std::uint32_t m_playerId = 0;
-	std::uint32_t m_hoveredCreature = 0;
+	std::uint32_t m_attackTargetId = 0;
+	std::uint32_t m_followTargetId = 0;
+	std::uint32_t m_hoveredCreatureId = 0;
+	std::uint32_t m_health = 100;
+	std::uint32_t m_maxHealth = 100;
+	std::uint32_t m_mana = 0;
+	std::uint32_t m_maxMana = 0;
 	std::uint32_t m_conditionIcons = 0;
-	std::uint8_t m_freeContainerSlot = 0;
+	std::int32_t m_tournamentFactor = 0;
+	std::int32_t m_automapZoom = 4;
+	std::uint16_t m_level = 1;
+	std::uint16_t m_magicLevel = 0;
+	std::uint16_t m_baseMagicLevel = 0;
+	std::uint16_t m_stamina = 2520;
+	std::uint16_t m_baseSpeed = 200;
+	std::uint16_t m_regenerationTime = 0;
+	std::uint16_t m_offlineTrainingTime = 0;
+	std::uint16_t m_baseXpGainRate = 100;
+	std::uint16_t m_xpVoucherBonus = 0;
+	std::uint16_t m_lowLevelBonus = 0;
+	std::uint16_t m_xpStoreBonus = 0;
+	std::uint16_t m_staminaBonus = 100;
+	std::array<std::uint16_t, SKILL_COUNT> m_skillLevels;
+	std::array<std::uint16_t, SKILL_COUNT> m_skillBaseLevels;
+	std::uint16_t m_serverBeat = 50;
+	std::uint16_t m_worldTime = 58;
+	std::uint16_t m_statChanges = 0;
+	std::uint16_t m_skillChanges = 0;
+	std::uint8_t m_healthPercent = 100;
+	std::uint8_t m_manaPercent = 100;
+	std::uint8_t m_levelPercent = 0;
+	std::uint8_t m_magicLevelPercent = 0;
+	std::array<std::uint8_t, SKILL_COUNT> m_skillPercents{};
+	std::uint8_t m_soul = 0;
+	bool m_premiumAccount = false;
+	bool m_gmActions = false;
+	bool m_expertMode = false;
+	bool m_tournamentWorld = false;
 };
 
 extern Game g_game;

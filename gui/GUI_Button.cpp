@@ -48,50 +48,19 @@ void applyButtonStyle(Rect& rect, std::int32_t sourceX[2], std::int32_t sourceY[
 
 GUI_Button::GUI_Button(const Rect& rect, const std::string& caption, std::int32_t elementId,
 	const std::string& tooltip)
-	: m_tooltip(tooltip), m_caption(caption)
+	: GUI_Clickable(rect, elementId, tooltip), m_caption(caption)
 {
-	m_rect = rect;
+	m_sheet = SKIN_SHEET;
 	applyButtonStyle(m_rect, m_sourceX, m_sourceY);
 	m_halfCaptionWidth = g_engine.getTextWidth(CAPTION_FONT, m_caption) / 2;
-	m_id = elementId;
-}
-
-bool GUI_Button::trackPointer(std::int32_t x, std::int32_t y, bool inside)
-{
-	bool over = isPointerOver(x, y, inside);
-	m_press.move(over);
-	return over;
-}
-
-void GUI_Button::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
-{
-	if(trackPointer(x, y, inside) && !m_tooltip.empty())
-		g_engine.showToolTip(x, y, m_tooltip, TOOLTIP_DELAY_MS);
-}
-
-void GUI_Button::onLButtonDown(std::int32_t, std::int32_t)
-{
-	m_press.press();
-}
-
-void GUI_Button::onLButtonUp(std::int32_t, std::int32_t)
-{
-	if(m_press.release() && m_handler)
-		pushGuiEvent(m_handler, m_eventId, 1);
 }
 
 void GUI_Button::drawLook(bool pressed)
 {
-	Surface* surface = g_engine.getSurface().get();
-	if(!surface)
+	if(!g_engine.getSurface())
 		return;
+	GUI_Clickable::drawLook(pressed);
 	std::int32_t look = pressed ? 1 : 0;
-	surface->drawPicture(SKIN_SHEET, m_sourceX[look], m_sourceY[look], m_rect.x, m_rect.y, m_rect.w, m_rect.h);
 	std::int32_t x = m_rect.x + m_rect.w / 2 - std::int32_t(m_halfCaptionWidth) + look;
 	g_engine.drawText(CAPTION_FONT, x, m_rect.y + 6 + look, m_caption, 255, 255, 255, 0);
-}
-
-void GUI_Button::render()
-{
-	drawLook(m_press.isPressedInside());
 }

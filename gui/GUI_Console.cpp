@@ -28,7 +28,7 @@ struct GUI_Console::WrapContext
 };
 
 GUI_Console::GUI_Console(const Rect& rect, std::int32_t elementId)
-	: GUI_SelectableText(std::string()), m_scrollBar(Rect(), 0, 0, 0)
+	: ScrollingText<GUI_SelectableText>(std::string())
 {
 	setRect(rect);
 	m_id = elementId;
@@ -60,7 +60,7 @@ void GUI_Console::setRect(const Rect& rect)
 {
 	if(rect == m_rect)
 		return;
-	m_scrollBar.setRect(Rect(rect.x + rect.w - 13, rect.y + 1, 12, rect.h - 2));
+	placeScrollBar(rect);
 	m_rect = rect;
 	m_visibleLines = rect.h / LINE_HEIGHT;
 	m_fullRebuild = true;
@@ -230,25 +230,10 @@ std::int32_t GUI_Console::firstRowTop() const
 
 std::uint32_t GUI_Console::positionAt(std::int32_t x, std::int32_t y)
 {
-	size_t index = size_t(m_scrollBar.getValue());
-	if(m_lines.empty())
-		return 0;
-	if(index >= m_lines.size())
-		return length();
-	std::int32_t top = firstRowTop();
-	if(y < top)
-		return std::uint32_t(m_lines[index].m_start);
-	for(; index < m_lines.size() && top <= m_rect.y + m_rect.h - LINE_HEIGHT; ++index, top += LINE_HEIGHT)
-	{
-		const ConsoleLine& line = m_lines[index];
-		if(y < top + LINE_HEIGHT)
-			return std::uint32_t(
-				positionInLine(x, m_rect.x + line.m_indent, m_text, m_font, line.m_start, line.m_length));
-	}
-	if(index == m_lines.size())
-		return length();
-	const ConsoleLine& last = m_lines[index - 1];
-	return std::uint32_t(last.m_start + last.m_length - 1);
+	std::int32_t left = m_rect.x;
+	return std::uint32_t(positionAtPoint(m_lines, size_t(m_scrollBar.getValue()), firstRowTop(),
+		m_rect.y + m_rect.h - LINE_HEIGHT, LINE_HEIGHT, x, y, m_text, m_font,
+		[left](const ConsoleLine& line) { return left + line.m_indent; }));
 }
 
 // Ids are consecutive and only the oldest messages leave, so an id's place follows from the first.
@@ -266,15 +251,18 @@ const ConsoleMessage* GUI_Console::messageAt(std::int32_t, std::int32_t y)
 	size_t index = size_t(m_scrollBar.getValue());
 	if(m_lines.empty() || m_messages.empty() || index >= m_lines.size())
 		return nullptr;
-	std::int32_t top = firstRowTop();
-	if(y < top)
-		return &m_messages.front();
-	for(; index < m_lines.size() && top <= m_rect.y + m_rect.h - LINE_HEIGHT; ++index, top += LINE_HEIGHT)
-		if(y < top + LINE_HEIGHT)
-			return findMessage(m_lines[index].m_messageId);
-	if(index == m_lines.size())
-		return &m_messages.back();
-	return findMessage(m_lines[index - 1].m_messageId);
+	RowHit hit = rowAt(y, index, m_lines.size(), firstRowTop(), m_rect.y + m_rect.h - LINE_HEIGHT, LINE_HEIGHT);
+	switch(hit.place)
+	{
+		case RowHit::ABOVE:
+			return &m_messages.front();
+		case RowHit::AFTER_LAST:
+			return &m_messages.back();
+		case RowHit::ON_ROW:
+		case RowHit::BELOW:
+			break;
+	}
+	return findMessage(m_lines[hit.line].m_messageId);
 }
 
 void GUI_Console::onKeyDown(const SDL_KeyboardEvent& event)
@@ -290,35 +278,10 @@ void GUI_Console::onKeyDown(const SDL_KeyboardEvent& event)
 		setClipboardTextLatin1(selectedText().c_str());
 }
 
-void GUI_Console::onLButtonDown(std::int32_t x, std::int32_t y)
+std::uint32_t GUI_Console::positionUnder(std::int32_t x, std::int32_t y)
 {
-	if(m_scrollBar.containsPoint(x, y))
-	{
-		m_scrollBar.onLButtonDown(x, y);
-		return;
-	}
 	refresh();
-	startDrag(positionAt(x, y));
-}
-
-void GUI_Console::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
-{
-	m_scrollBar.onMouseMove(x, y, inside);
-	if(!m_dragging)
-		return;
-	refresh();
-	dragTo(positionAt(x, y));
-}
-
-void GUI_Console::onLButtonUp(std::int32_t x, std::int32_t y)
-{
-	m_scrollBar.onLButtonUp(x, y);
-	m_dragging = false;
-}
-
-void GUI_Console::onMouseWheel(std::int32_t, std::int32_t, bool up)
-{
-	m_scrollBar.setValue(up ? m_scrollBar.getValue() - 1 : m_scrollBar.getValue() + 1);
+	return positionAt(x, y);
 }
 
 void GUI_Console::deactivate()

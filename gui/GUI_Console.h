@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/GUI_ScrollBar.h"
 #include "gui/GUI_SelectableText.h"
+#include "gui/ScrollingText.h"
 
 #include <cstdint>
 #include <ctime>
@@ -48,7 +48,7 @@ struct ConsoleLine
 // Additions only mark work: the next render (or the next key or pointer event) wraps just the new
 // messages and shifts the lines of the old ones; a full rebuild happens only at construction, on
 // a new size, after clear and when the time-stamp or level option changes.
-class GUI_Console : public GUI_SelectableText
+class GUI_Console : public ScrollingText<GUI_SelectableText>
 {
 public:
 	GUI_Console(const Rect& rect, std::int32_t elementId);
@@ -68,16 +68,14 @@ public:
 	// Brings the console text and the lines up to date with the messages and the options.
 	void refresh();
 	const std::vector<ConsoleLine>& getLines() const { return m_lines; }
-	GUI_VScrollBar& getScrollBar() { return m_scrollBar; }
 
 	void setRect(const Rect& rect) override;
 	void deactivate() override;
 	void onKeyDown(const SDL_KeyboardEvent& event) override;
-	void onMouseMove(std::int32_t x, std::int32_t y, bool inside) override;
-	void onLButtonDown(std::int32_t x, std::int32_t y) override;
-	void onLButtonUp(std::int32_t x, std::int32_t y) override;
-	void onMouseWheel(std::int32_t x, std::int32_t y, bool up) override;
 	void render() override;
+
+protected:
+	std::uint32_t positionUnder(std::int32_t x, std::int32_t y) override;
 
 private:
 	struct WrapContext;
@@ -100,7 +98,6 @@ private:
 	std::uint64_t m_joinedId = 0;
 	std::deque<ConsoleMessage> m_messages;
 	std::vector<ConsoleLine> m_lines;
-	GUI_VScrollBar m_scrollBar;
 	std::int32_t m_visibleLines = 0;
 	std::uint8_t m_font = 0;
 	bool m_fullRebuild = true;

@@ -29,12 +29,9 @@ GUI_Container::~GUI_Container()
 
 void GUI_Container::addChild(GUI_Element* child, bool updateRange)
 {
-	m_children.push_back(child);
-	// Through the child's own setRect, so that a child with parts of its own (a list box and its
-	// bar) places them too; the layout later compares rects and would not move them again.
-	Rect rect = child->getRect();
+	const Rect& rect = child->getRect();
 	std::int32_t bottom = rect.y + rect.h;
-	child->setRect(Rect(rect.x + m_originX, rect.y + m_originY, rect.w, rect.h));
+	m_children.add(child, m_originX, m_originY);
 	if(bottom > m_contentHeight)
 	{
 		m_contentHeight = bottom;
@@ -46,12 +43,9 @@ void GUI_Container::addChild(GUI_Element* child, bool updateRange)
 
 void GUI_Container::clearChildren(bool resetRange)
 {
-	setFocus(nullptr);
 	m_contentHeight = 0;
 	m_originX = 0;
 	m_originY = 0;
-	for(GUI_Element* child : m_children)
-		delete child;
 	m_children.clear();
 	m_viewList.clear();
 	if(resetRange)
@@ -59,45 +53,21 @@ void GUI_Container::clearChildren(bool resetRange)
 	m_scrollBar.setValue(m_scrollBar.getValue());
 }
 
-GUI_Element* GUI_Container::findChild(std::int32_t elementId) const
-{
-	for(GUI_Element* child : m_children)
-		if(child->getId() == elementId)
-			return child;
-	return nullptr;
-}
-
 void GUI_Container::removeChild(GUI_Element* child, bool updateRange)
 {
-	if(m_focus == child)
-		setFocus(nullptr);
-	auto it = std::find(m_children.begin(), m_children.end(), child);
-	if(it == m_children.end())
-		return;
-	m_children.erase(it);
 	m_viewList.erase(std::remove(m_viewList.begin(), m_viewList.end(), child), m_viewList.end());
-	delete child;
+	if(!m_children.remove(child))
+		return;
 	m_viewDirty = true;
 	if(!updateRange)
 		return;
 	m_contentHeight = 0;
-	for(GUI_Element* other : m_children)
+	for(GUI_Element* other : m_children.items())
 	{
 		const Rect& rect = other->getRect();
 		m_contentHeight = std::max(m_contentHeight, rect.y - m_originY + rect.h);
 	}
 	updateScrollRange();
-}
-
-void GUI_Container::setFocus(GUI_Element* child)
-{
-	if(m_focus == child)
-		return;
-	if(m_focus)
-		m_focus->deactivate();
-	m_focus = child;
-	if(m_focus)
-		m_focus->activate();
 }
 
 void GUI_Container::updateScrollRange()
@@ -125,7 +95,7 @@ void GUI_Container::setRect(const Rect& rect)
 void GUI_Container::layoutChildren(std::int32_t originX, std::int32_t originY)
 {
 	m_viewList.clear();
-	for(GUI_Element* child : m_children)
+	for(GUI_Element* child : m_children.items())
 	{
 		const Rect& old = child->getRect();
 		child->setRect(Rect(old.x + originX - m_originX, old.y + originY - m_originY, old.w, old.h));
@@ -156,20 +126,9 @@ void GUI_Container::render()
 	m_scrollBar.render();
 }
 
-GUI_Element* GUI_Container::childAt(std::int32_t x, std::int32_t y) const
-{
-	for(auto it = m_children.rbegin(); it != m_children.rend(); ++it)
-		if((*it)->isInteractive() && (*it)->containsPoint(x, y))
-			return *it;
-	return nullptr;
-}
-
 ItemUI* GUI_Container::hitTest(std::int32_t x, std::int32_t y)
 {
-	if(!m_visible)
-		return nullptr;
-	GUI_Element* child = childAt(x, y);
-	return child ? child->hitTest(x, y) : nullptr;
+	return m_visible ? m_children.hitTest(x, y) : nullptr;
 }
 
 void GUI_Container::onLButtonDown(std::int32_t x, std::int32_t y)
@@ -181,22 +140,13 @@ void GUI_Container::onLButtonDown(std::int32_t x, std::int32_t y)
 		m_scrollBar.onLButtonDown(x, y);
 		return;
 	}
-	if(GUI_Element* child = childAt(x, y))
-	{
-		setFocus(child);
-		child->onLButtonDown(x, y);
-	}
+	m_children.press(x, y, true);
 }
 
 void GUI_Container::onRButtonDown(std::int32_t x, std::int32_t y)
 {
-	if(!m_visible || m_scrollBar.containsPoint(x, y))
-		return;
-	if(GUI_Element* child = childAt(x, y))
-	{
-		setFocus(child);
-		child->onRButtonDown(x, y);
-	}
+	if(m_visible && !m_scrollBar.containsPoint(x, y))
+		m_children.press(x, y, false);
 }
 
 void GUI_Container::onLButtonUp(std::int32_t x, std::int32_t y)
@@ -204,9 +154,7 @@ void GUI_Container::onLButtonUp(std::int32_t x, std::int32_t y)
 	if(!m_visible)
 		return;
 	m_scrollBar.onLButtonUp(x, y);
-	for(GUI_Element* child : m_children)
-		if(child->isInteractive())
-			child->onLButtonUp(x, y);
+	m_children.release(x, y, true);
 }
 
 void GUI_Container::onRButtonUp(std::int32_t x, std::int32_t y)
@@ -214,9 +162,7 @@ void GUI_Container::onRButtonUp(std::int32_t x, std::int32_t y)
 	if(!m_visible)
 		return;
 	m_scrollBar.onRButtonUp(x, y);
-	for(GUI_Element* child : m_children)
-		if(child->isInteractive())
-			child->onRButtonUp(x, y);
+	m_children.release(x, y, false);
 }
 
 void GUI_Container::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
@@ -224,9 +170,7 @@ void GUI_Container::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
 	if(!m_visible)
 		return;
 	m_scrollBar.onMouseMove(x, y, inside);
-	bool over = inside && containsPoint(x, y);
-	for(GUI_Element* child : m_children)
-		child->onMouseMove(x, y, over);
+	m_children.move(x, y, inside && containsPoint(x, y));
 }
 
 void GUI_Container::onMouseWheel(std::int32_t, std::int32_t, bool up)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/ChildList.h"
 #include "gui/GUI_ScrollBar.h"
 
 #include <cstdint>
@@ -25,10 +26,10 @@ public:
 	void addChild(GUI_Element* child, bool updateRange);
 	void clearChildren(bool resetRange);
 	// The first child in the order added with the id, or null.
-	GUI_Element* findChild(std::int32_t elementId) const;
+	GUI_Element* findChild(std::int32_t elementId) const { return m_children.find(elementId); }
 	// Deletes the child.
 	void removeChild(GUI_Element* child, bool updateRange);
-	void setFocus(GUI_Element* child);
+	void setFocus(GUI_Element* child) { m_children.setFocus(child); }
 	void updateScrollRange();
 	// The owning panel window may grow no taller than the content needs.
 	void updatePanelMaxHeight();
@@ -49,12 +50,8 @@ public:
 	void render() override;
 
 protected:
-	// The last added interactive child under the point.
-	GUI_Element* childAt(std::int32_t x, std::int32_t y) const;
-
-	std::vector<GUI_Element*> m_children;
+	ChildList m_children;
 	std::vector<GUI_Element*> m_viewList;
-	GUI_Element* m_focus = nullptr;
 	GUI_PanelWindow* m_owner;
 	GUI_VScrollBar m_scrollBar;
 	std::int32_t m_contentHeight = 0;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "gui/ChildList.h"
 #include "gui/GUI_Element.h"
 
 #include <cstdint>
-#include <vector>
 
 // A plain group of widgets placed relative to its top-left corner that can be hidden and shown as
 // a whole, as the pages of the trade windows are. It owns its children; moving the group moves
@@ -15,12 +15,12 @@ public:
 	~GUI_Content() override;
 
 	// Takes ownership; the child's rect is relative to the group.
-	void addChild(GUI_Element* child);
-	void clearChildren();
-	GUI_Element* findChild(std::int32_t elementId) const;
+	void addChild(GUI_Element* child) { m_children.add(child, m_rect.x, m_rect.y); }
+	void clearChildren() { m_children.clear(); }
+	GUI_Element* findChild(std::int32_t elementId) const { return m_children.find(elementId); }
 	// Deletes the child.
-	void removeChild(GUI_Element* child);
-	void setFocus(GUI_Element* child);
+	void removeChild(GUI_Element* child) { m_children.remove(child); }
+	void setFocus(GUI_Element* child) { m_children.setFocus(child); }
 	void hide() { m_visible = false; }
 	void show() { m_visible = true; }
 	bool isVisible() const { return m_visible; }
@@ -36,9 +36,6 @@ public:
 	void render() override;
 
 private:
-	GUI_Element* childAt(std::int32_t x, std::int32_t y) const;
-
-	std::vector<GUI_Element*> m_children;
-	GUI_Element* m_focus = nullptr;
+	ChildList m_children;
 	bool m_visible = true;
 };

@@ -13,6 +13,7 @@ public:
 		std::uint8_t blue);
 
 	void setText(const std::string& text) { m_text = text; }
+	const std::string& getText() const { return m_text; }
 	// 0 left edge, 1 right edge, 2 centred on the rect's x.
 	void setAlignment(std::uint8_t alignment) { m_alignment = alignment; }
 	void setFont(std::uint8_t font) { m_font = font; }

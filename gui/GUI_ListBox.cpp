@@ -12,7 +12,7 @@ const std::int32_t ROW_HEIGHT = 12;
 const std::uint32_t DOUBLE_CLICK_MS = 1000;
 }
 
-GUI_ListBox::GUI_ListBox(const Rect& rect, std::int32_t elementId) : m_scrollBar(Rect(), 0, 0, 0)
+GUI_ListBox::GUI_ListBox(const Rect& rect, std::int32_t elementId)
 {
 	setRect(rect);
 	m_id = elementId;
@@ -64,7 +64,7 @@ void GUI_ListBox::setRect(const Rect& rect)
 {
 	if(rect == m_rect)
 		return;
-	m_scrollBar.setRect(Rect(rect.x + rect.w - 13, rect.y + 1, 12, rect.h - 2));
+	placeScrollBar(rect);
 	m_rect = rect;
 	m_visibleRows = (rect.h - 4) / ROW_HEIGHT;
 	updateRange();
@@ -91,47 +91,33 @@ void GUI_ListBox::onKeyDown(const SDL_KeyboardEvent& event)
 	report(m_selection);
 }
 
-void GUI_ListBox::onLButtonDown(std::int32_t x, std::int32_t y)
+void GUI_ListBox::pressRows(std::int32_t x, std::int32_t y)
 {
-	Rect listArea(m_rect.x + 2, m_rect.y + 2, m_rect.w - 16, m_rect.h - 4);
-	if(!listArea.contains(x, y))
-	{
-		if(m_scrollBar.containsPoint(x, y))
-			m_scrollBar.onLButtonDown(x, y);
+	if(!Rect(m_rect.x + 2, m_rect.y + 2, m_rect.w - 16, m_rect.h - 4).contains(x, y))
 		return;
-	}
 	std::int32_t top = m_rect.y + 2;
 	for(std::int32_t row = m_scrollBar.getValue(); row < itemCount() && top <= m_rect.y + m_rect.h - 16;
 		++row, top += ROW_HEIGHT)
 	{
 		if(!Rect(m_rect.x + 2, top, m_rect.w - 16, ROW_HEIGHT).contains(x, y))
 			continue;
-		if(g_tickStamp < m_doubleClickDeadline && m_selection == row)
+		// By signed difference, so that a deadline past the tick counter's wrap still holds.
+		if(m_selection == row && m_clickedRow == row && std::int32_t(g_tickStamp - m_doubleClickDeadline) < 0)
 			m_doubleClickArmed = true;
 		m_selection = row;
+		m_clickedRow = row;
 		m_doubleClickDeadline = g_tickStamp + DOUBLE_CLICK_MS;
 		report(row);
 		return;
 	}
 }
 
-void GUI_ListBox::onLButtonUp(std::int32_t x, std::int32_t y)
+void GUI_ListBox::releaseRows()
 {
-	m_scrollBar.onLButtonUp(x, y);
 	if(!m_doubleClickArmed)
 		return;
 	m_doubleClickArmed = false;
 	report(~m_selection);
-}
-
-void GUI_ListBox::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
-{
-	m_scrollBar.onMouseMove(x, y, inside);
-}
-
-void GUI_ListBox::onMouseWheel(std::int32_t, std::int32_t, bool up)
-{
-	m_scrollBar.setValue(up ? m_scrollBar.getValue() - 1 : m_scrollBar.getValue() + 1);
 }
 
 void GUI_ListBox::render()

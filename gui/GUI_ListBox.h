@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/UserEvents.h"
-#include "gui/GUI_ScrollBar.h"
+#include "gui/ScrollingRows.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +12,7 @@
 // on the same row within a second is reported on its release as the row's bitwise complement
 // (-1 for row 0). The selection is -1 only until the first selection; readers check it against
 // the item count, because an empty list selects row 0.
-class GUI_ListBox : public GUI_Element
+class GUI_ListBox : public ScrollingRows<GUI_Element>
 {
 public:
 	GUI_ListBox(const Rect& rect, std::int32_t elementId);
@@ -30,15 +30,14 @@ public:
 		m_handler = handler;
 		m_eventId = eventId;
 	}
-	GUI_VScrollBar& getScrollBar() { return m_scrollBar; }
 
 	void setRect(const Rect& rect) override;
 	void onKeyDown(const SDL_KeyboardEvent& event) override;
-	void onMouseMove(std::int32_t x, std::int32_t y, bool inside) override;
-	void onLButtonDown(std::int32_t x, std::int32_t y) override;
-	void onLButtonUp(std::int32_t x, std::int32_t y) override;
-	void onMouseWheel(std::int32_t x, std::int32_t y, bool up) override;
 	void render() override;
+
+protected:
+	void pressRows(std::int32_t x, std::int32_t y) override;
+	void releaseRows() override;
 
 private:
 	std::int32_t itemCount() const { return std::int32_t(m_items.size()); }
@@ -48,9 +47,10 @@ private:
 
 	GuiEventHandler m_handler = nullptr;
 	std::vector<std::string> m_items;
-	GUI_VScrollBar m_scrollBar;
 	std::uint32_t m_eventId = 0;
 	std::uint32_t m_doubleClickDeadline = 0;
+	std::int32_t m_clickedRow = -1; // the deadline belongs to a click on this row; -1 before the first
+
 	std::int32_t m_visibleRows = 0;
 	std::int32_t m_selection = -1;
 	bool m_doubleClickArmed = false;

@@ -23,7 +23,7 @@ bool keptByInsertion(std::uint8_t byte)
 
 GUI_MultiTextBox::GUI_MultiTextBox(const Rect& rect, bool editable, const std::string& text, std::int32_t elementId,
 	std::uint8_t red, std::uint8_t green, std::uint8_t blue)
-	: GUI_EditableText(text), m_scrollBar(Rect(), 0, 0, 0), m_red(red), m_green(green), m_blue(blue), m_editable(editable)
+	: ScrollingText<GUI_EditableText>(text), m_red(red), m_green(green), m_blue(blue), m_editable(editable)
 {
 	setRect(rect);
 	m_id = elementId;
@@ -142,23 +142,9 @@ void GUI_MultiTextBox::layoutSelection()
 
 std::uint32_t GUI_MultiTextBox::positionAt(std::int32_t x, std::int32_t y)
 {
-	size_t index = size_t(m_scrollBar.getValue());
-	if(m_lines.empty() || index >= m_lines.size())
-		return m_lines.empty() ? 0 : length();
-	std::int32_t top = m_rect.y + 4;
-	if(y < top)
-		return std::uint32_t(m_lines[index].m_start);
 	std::int32_t left = m_rect.x + std::int32_t(m_textInset);
-	for(; index < m_lines.size() && top <= m_rect.y + m_rect.h - 18; ++index, top += LINE_HEIGHT)
-	{
-		const MultiLine& line = m_lines[index];
-		if(y < top + LINE_HEIGHT)
-			return std::uint32_t(positionInLine(x, left, m_text, m_font, line.m_start, line.m_length));
-	}
-	if(index == m_lines.size())
-		return length();
-	const MultiLine& last = m_lines[index - 1];
-	return std::uint32_t(last.m_start + last.m_length - 1);
+	return std::uint32_t(positionAtPoint(m_lines, size_t(m_scrollBar.getValue()), m_rect.y + 4, m_rect.y + m_rect.h - 18,
+		LINE_HEIGHT, x, y, m_text, m_font, [left](const MultiLine&) { return left; }));
 }
 
 std::uint32_t GUI_MultiTextBox::insertText(const std::string& text, std::uint32_t position)
@@ -201,7 +187,7 @@ void GUI_MultiTextBox::setRect(const Rect& rect)
 {
 	if(rect == m_rect)
 		return;
-	m_scrollBar.setRect(Rect(rect.x + rect.w - 13, rect.y + 1, 12, rect.h - 2));
+	placeScrollBar(rect);
 	m_rect = rect;
 	m_visibleLines = (rect.h - 8) / LINE_HEIGHT;
 	m_linesDirty = true;
@@ -285,35 +271,10 @@ void GUI_MultiTextBox::onKeyDown(const SDL_KeyboardEvent& event)
 	}
 }
 
-void GUI_MultiTextBox::onLButtonDown(std::int32_t x, std::int32_t y)
+std::uint32_t GUI_MultiTextBox::positionUnder(std::int32_t x, std::int32_t y)
 {
-	if(m_scrollBar.containsPoint(x, y))
-	{
-		m_scrollBar.onLButtonDown(x, y);
-		return;
-	}
 	refreshLines();
-	startDrag(positionAt(x, y));
-}
-
-void GUI_MultiTextBox::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
-{
-	m_scrollBar.onMouseMove(x, y, inside);
-	if(!m_dragging)
-		return;
-	refreshLines();
-	dragTo(positionAt(x, y));
-}
-
-void GUI_MultiTextBox::onLButtonUp(std::int32_t x, std::int32_t y)
-{
-	m_scrollBar.onLButtonUp(x, y);
-	m_dragging = false;
-}
-
-void GUI_MultiTextBox::onMouseWheel(std::int32_t, std::int32_t, bool up)
-{
-	m_scrollBar.setValue(up ? m_scrollBar.getValue() - 1 : m_scrollBar.getValue() + 1);
+	return positionAt(x, y);
 }
 
 void GUI_MultiTextBox::render()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/UserEvents.h"
-#include "gui/GUI_ScrollBar.h"
 #include "gui/GUI_EditableText.h"
+#include "gui/ScrollingText.h"
 
 #include <cstdint>
 #include <string>
@@ -25,7 +25,7 @@ struct MultiLine
 //
 // The lines follow a change of the text lazily: at the next render, or before the next key or
 // pointer event needs them.
-class GUI_MultiTextBox : public GUI_EditableText
+class GUI_MultiTextBox : public ScrollingText<GUI_EditableText>
 {
 public:
 	GUI_MultiTextBox(const Rect& rect, bool editable, const std::string& text, std::int32_t elementId,
@@ -55,18 +55,16 @@ public:
 	void layoutLines();
 	void layoutSelection();
 	const std::vector<MultiLine>& getLines();
-	GUI_VScrollBar& getScrollBar() { return m_scrollBar; }
 
 	void setRect(const Rect& rect) override;
 	void activate() override;
 	void deactivate() override;
 	void onTextInput(const char* text) override;
 	void onKeyDown(const SDL_KeyboardEvent& event) override;
-	void onMouseMove(std::int32_t x, std::int32_t y, bool inside) override;
-	void onLButtonDown(std::int32_t x, std::int32_t y) override;
-	void onLButtonUp(std::int32_t x, std::int32_t y) override;
-	void onMouseWheel(std::int32_t x, std::int32_t y, bool up) override;
 	void render() override;
+
+protected:
+	std::uint32_t positionUnder(std::int32_t x, std::int32_t y) override;
 
 private:
 	static std::uint32_t addLine(void* context, bool splitInsideWord, size_t start, size_t length);
@@ -78,7 +76,6 @@ private:
 
 	std::vector<MultiLine> m_lines;
 	GuiEventHandler m_handler = nullptr;
-	GUI_VScrollBar m_scrollBar;
 	std::uint32_t m_eventId = 0;
 	std::int32_t m_maxLength = -1;
 	std::uint32_t m_blinkStamp = 0;

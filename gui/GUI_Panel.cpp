@@ -254,23 +254,26 @@ void GUI_Panel::onMouseWheel(std::int32_t x, std::int32_t y, bool up)
 		window->onMouseWheel(x, y, up);
 }
 
+template <typename Call>
+void GUI_Panel::forEachLiveWindow(Call call)
+{
+	std::vector<std::uint64_t> serials;
+	for(GUI_PanelWindow* window : m_windows)
+		serials.push_back(window->getSerial());
+	for(std::uint64_t serial : serials)
+		if(GUI_PanelWindow* window = GUI_PanelWindow::findLive(serial))
+			call(*window);
+}
+
 // Releases and moves reach every window, so a dragged or resized one follows the pointer anywhere.
-// A window's handler may close windows of this panel, so the walk is over a copy that skips the
-// closed ones.
 void GUI_Panel::onLButtonUp(std::int32_t x, std::int32_t y)
 {
-	std::vector<GUI_PanelWindow*> windows = m_windows;
-	for(GUI_PanelWindow* window : windows)
-		if(GUI_PanelWindow::isLive(window))
-			window->onLButtonUp(x, y);
+	forEachLiveWindow([x, y](GUI_PanelWindow& window) { window.onLButtonUp(x, y); });
 }
 
 void GUI_Panel::onRButtonUp(std::int32_t x, std::int32_t y)
 {
-	std::vector<GUI_PanelWindow*> windows = m_windows;
-	for(GUI_PanelWindow* window : windows)
-		if(GUI_PanelWindow::isLive(window))
-			window->onRButtonUp(x, y);
+	forEachLiveWindow([x, y](GUI_PanelWindow& window) { window.onRButtonUp(x, y); });
 }
 
 void GUI_Panel::onMouseMove(std::int32_t x, std::int32_t y, bool inside)

@@ -65,6 +65,11 @@ public:
 	void render();
 
 private:
+	// Calls call on each window of the panel that is still live when its turn comes: a window's
+	// handler may close other windows, and a new one may take a closed one's address.
+	template <typename Call>
+	void forEachLiveWindow(Call call);
+
 	GUI_PanelWindow* windowAt(std::int32_t x, std::int32_t y) const;
 	// Takes the bottom window out of the list and deletes it.
 	void closeBottomWindow();

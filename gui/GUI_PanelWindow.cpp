@@ -7,31 +7,34 @@
 #include "gui/Skin.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace
 {
 const std::int32_t GRIP_HEIGHT = 4;
 const std::int32_t MARGIN = 2;
 
-std::unordered_set<const GUI_PanelWindow*>& liveWindows()
+// The live windows by serial number; serial numbers are never reused.
+std::unordered_map<std::uint64_t, GUI_PanelWindow*>& liveWindows()
 {
-	static std::unordered_set<const GUI_PanelWindow*> windows;
+	static std::unordered_map<std::uint64_t, GUI_PanelWindow*> windows;
 	return windows;
 }
+
+std::uint64_t g_lastSerial = 0;
 }
 
 GUI_PanelWindow::GUI_PanelWindow(const Rect& rect, bool resizable, std::int32_t panelWindowId, bool freeMoving)
-	: m_panelWindowId(panelWindowId), m_resizable(resizable), m_freeMoving(freeMoving)
+	: m_serial(++g_lastSerial), m_panelWindowId(panelWindowId), m_resizable(resizable), m_freeMoving(freeMoving)
 {
 	setRect(rect, true);
 	m_savedHeight = m_dockedRect.h;
-	liveWindows().insert(this);
+	liveWindows().emplace(m_serial, this);
 }
 
 GUI_PanelWindow::~GUI_PanelWindow()
 {
-	liveWindows().erase(this);
+	liveWindows().erase(m_serial);
 	clearChildren();
 	if(m_handler)
 		m_handler(m_closedEventId, isMinimised() ? m_savedHeight : m_shownRect.h);
@@ -39,9 +42,10 @@ GUI_PanelWindow::~GUI_PanelWindow()
 		g_engine.setDraggedPanelWindow(nullptr);
 }
 
-bool GUI_PanelWindow::isLive(const GUI_PanelWindow* window)
+GUI_PanelWindow* GUI_PanelWindow::findLive(std::uint64_t serial)
 {
-	return window && liveWindows().count(window) != 0;
+	auto found = liveWindows().find(serial);
+	return found == liveWindows().end() ? nullptr : found->second;
 }
 
 void GUI_PanelWindow::setHandler(GuiEventHandler handler, std::uint32_t widthEventId, std::uint32_t heightEventId,
@@ -53,64 +57,9 @@ void GUI_PanelWindow::setHandler(GuiEventHandler handler, std::uint32_t widthEve
 	m_closedEventId = closedEventId;
 }
 
-void GUI_PanelWindow::addChild(GUI_Element* child)
-{
-	m_children.push_back(child);
-	const Rect& rect = child->getRect();
-	child->setRect(Rect(m_shownRect.x + rect.x, m_shownRect.y + rect.y, rect.w, rect.h));
-}
-
-GUI_Element* GUI_PanelWindow::findChild(std::int32_t elementId) const
-{
-	for(GUI_Element* child : m_children)
-		if(child->getId() == elementId)
-			return child;
-	return nullptr;
-}
-
-void GUI_PanelWindow::removeChild(GUI_Element* child)
-{
-	if(m_focus == child)
-		setFocus(nullptr);
-	auto it = std::find(m_children.begin(), m_children.end(), child);
-	if(it == m_children.end())
-		return;
-	m_children.erase(it);
-	delete child;
-}
-
-void GUI_PanelWindow::clearChildren()
-{
-	setFocus(nullptr);
-	for(GUI_Element* child : m_children)
-		delete child;
-	m_children.clear();
-}
-
-void GUI_PanelWindow::setFocus(GUI_Element* child)
-{
-	if(m_focus == child)
-		return;
-	if(m_focus)
-		m_focus->deactivate();
-	m_focus = child;
-	if(!m_focus)
-		return;
-	m_focus->activate();
-	auto it = std::find(m_children.begin(), m_children.end(), child);
-	if(it != m_children.end())
-		std::rotate(it, it + 1, m_children.end());
-}
-
 void GUI_PanelWindow::setRect(const Rect& rect, bool docked)
 {
-	std::int32_t dx = rect.x - m_shownRect.x;
-	std::int32_t dy = rect.y - m_shownRect.y;
-	for(GUI_Element* child : m_children)
-	{
-		const Rect& old = child->getRect();
-		child->setRect(Rect(old.x + dx, old.y + dy, old.w, old.h));
-	}
+	m_children.offset(rect.x - m_shownRect.x, rect.y - m_shownRect.y);
 	if(docked)
 		m_dockedRect = rect;
 	m_shownRect = rect;
@@ -145,32 +94,15 @@ bool GUI_PanelWindow::onGrip(std::int32_t x, std::int32_t y) const
 	return m_resizable && !isMinimised() && gripRect().contains(x, y);
 }
 
-// Pressing a child may reorder the list through setFocus, so the walk is over a copy.
-GUI_Element* GUI_PanelWindow::childAt(std::int32_t x, std::int32_t y) const
-{
-	std::vector<GUI_Element*> children = m_children;
-	for(auto it = children.rbegin(); it != children.rend(); ++it)
-		if((*it)->isInteractive() && (*it)->containsPoint(x, y))
-			return *it;
-	return nullptr;
-}
-
 ItemUI* GUI_PanelWindow::hitTest(std::int32_t x, std::int32_t y)
 {
-	for(GUI_Element* child : m_children)
-		if(child->isInteractive() && child->containsPoint(x, y))
-			return child->hitTest(x, y);
-	return nullptr;
+	return m_children.hitTest(x, y);
 }
 
 void GUI_PanelWindow::onLButtonDown(std::int32_t x, std::int32_t y)
 {
-	if(GUI_Element* child = childAt(x, y))
-	{
-		setFocus(child);
-		child->onLButtonDown(x, y);
+	if(m_children.press(x, y, true))
 		return;
-	}
 	if(onGrip(x, y))
 	{
 		m_resizing = true;
@@ -186,20 +118,12 @@ void GUI_PanelWindow::onLButtonDown(std::int32_t x, std::int32_t y)
 
 void GUI_PanelWindow::onRButtonDown(std::int32_t x, std::int32_t y)
 {
-	if(GUI_Element* child = childAt(x, y))
-	{
-		setFocus(child);
-		child->onRButtonDown(x, y);
-	}
+	m_children.press(x, y, false);
 }
 
 void GUI_PanelWindow::onMouseWheel(std::int32_t x, std::int32_t y, bool up)
 {
-	if(GUI_Element* child = childAt(x, y))
-	{
-		setFocus(child);
-		child->onMouseWheel(x, y, up);
-	}
+	m_children.wheel(x, y, up);
 }
 
 void GUI_PanelWindow::onLButtonUp(std::int32_t x, std::int32_t y)
@@ -211,14 +135,12 @@ void GUI_PanelWindow::onLButtonUp(std::int32_t x, std::int32_t y)
 		setRect(m_dockedRect, false);
 	}
 	m_resizing = false;
-	for(GUI_Element* child : m_children)
-		child->onLButtonUp(x, y);
+	m_children.release(x, y, true);
 }
 
 void GUI_PanelWindow::onRButtonUp(std::int32_t x, std::int32_t y)
 {
-	for(GUI_Element* child : m_children)
-		child->onRButtonUp(x, y);
+	m_children.release(x, y, false);
 }
 
 void GUI_PanelWindow::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
@@ -233,18 +155,16 @@ void GUI_PanelWindow::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
 		// The drop point leads in the direction of the move: the top edge going up, the bottom
 		// edge going down.
 		std::int32_t dropY = m_shownRect.y > previousY ? m_shownRect.y + m_shownRect.h : m_shownRect.y;
-		pushPanelWindowDropEvent(this, m_shownRect.x + m_shownRect.w / 2, dropY);
+		pushPanelWindowDropEvent(m_serial, m_shownRect.x + m_shownRect.w / 2, dropY);
 		return;
 	}
 	if(m_resizing)
 	{
-		pushPanelWindowResizeEvent(this, m_shownRect.w, y - m_grabY);
+		pushPanelWindowResizeEvent(m_serial, m_shownRect.w, y - m_grabY);
 		g_requestedCursor = CURSOR_RESIZE_VERTICAL;
 		return;
 	}
-	bool over = inside && containsPoint(x, y);
-	for(GUI_Element* child : m_children)
-		child->onMouseMove(x, y, over);
+	m_children.move(x, y, inside && containsPoint(x, y));
 	if(onGrip(x, y))
 		g_requestedCursor = CURSOR_RESIZE_VERTICAL;
 }
@@ -313,8 +233,7 @@ void GUI_PanelWindow::renderFrame()
 void GUI_PanelWindow::render()
 {
 	renderFrame();
-	for(GUI_Element* child : m_children)
-		child->render();
+	m_children.render();
 	Surface* surface = g_engine.getSurface().get();
 	if(surface && m_resizable && !isMinimised())
 		surface->drawPicture(SKIN_SHEET, 258, 98, m_shownRect.x + 1, m_shownRect.y + m_shownRect.h - 21, 16, 16);

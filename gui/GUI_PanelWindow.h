@@ -2,9 +2,9 @@
 
 #include "foundation/Rect.h"
 #include "foundation/UserEvents.h"
+#include "gui/ChildList.h"
 
 #include <cstdint>
-#include <vector>
 
 class GUI_Element;
 class GUI_Panel;
@@ -18,7 +18,8 @@ struct ItemUI;
 // The docked rect is the window's slot in its panel; the shown rect is where it is drawn and
 // differs only while it is dragged. Dragging and resizing only ask: every pointer move queues a
 // drop or resize request that the engine carries out later through the panel. A queued request
-// may outlive the window, so the engine resolves it with isLive first.
+// may outlive the window, so it names the window by serial number and the engine resolves it with
+// findLive.
 //
 // The handler hears the new width and height after setSize, and exactly once, synchronously from
 // the destructor, the closed event with the last height (the saved one when minimised).
@@ -30,19 +31,21 @@ public:
 	GUI_PanelWindow(const GUI_PanelWindow&) = delete;
 	GUI_PanelWindow& operator=(const GUI_PanelWindow&) = delete;
 
-	// Whether the pointer names a panel window that has not been destroyed.
-	static bool isLive(const GUI_PanelWindow* window);
+	// The live window of a serial number, or nullptr once it has been destroyed.
+	static GUI_PanelWindow* findLive(std::uint64_t serial);
+	// Numbers the windows in the order they are made, from 1, never twice.
+	std::uint64_t getSerial() const { return m_serial; }
 
 	void setHandler(GuiEventHandler handler, std::uint32_t widthEventId, std::uint32_t heightEventId,
 		std::uint32_t closedEventId);
 	// Takes ownership; the child's rect is relative to the window.
-	void addChild(GUI_Element* child);
-	GUI_Element* findChild(std::int32_t elementId) const;
+	void addChild(GUI_Element* child) { m_children.add(child, m_shownRect.x, m_shownRect.y); }
+	GUI_Element* findChild(std::int32_t elementId) const { return m_children.find(elementId); }
 	// Deletes the child.
-	void removeChild(GUI_Element* child);
-	void clearChildren();
+	void removeChild(GUI_Element* child) { m_children.remove(child); }
+	void clearChildren() { m_children.clear(); }
 	// The focused child moves to the end: drawn last, pressed first.
-	void setFocus(GUI_Element* child);
+	void setFocus(GUI_Element* child) { m_children.setFocus(child); }
 
 	// Moves the children along; with docked the window's slot moves too.
 	void setRect(const Rect& rect, bool docked);
@@ -80,8 +83,6 @@ private:
 	bool isMinimised() const { return m_shownRect.h < MINIMISED_HEIGHT; }
 	Rect gripRect() const;
 	bool onGrip(std::int32_t x, std::int32_t y) const;
-	// The last interactive child under the point, from a copy of the list.
-	GUI_Element* childAt(std::int32_t x, std::int32_t y) const;
 	// Keeps a window that may not leave its panel inside the panel's stack area.
 	void moveWithinPanel(std::int32_t x, std::int32_t y);
 	// Keeps a free-moving window inside the application window.
@@ -91,8 +92,7 @@ private:
 	static const std::int32_t MINIMISED_HEIGHT = 20;
 
 	GuiEventHandler m_handler = nullptr;
-	std::vector<GUI_Element*> m_children;
-	GUI_Element* m_focus = nullptr;
+	ChildList m_children{true};
 	GUI_Panel* m_panel = nullptr;
 	// At a drag start the pointer minus the shown corner; at a resize start the pointer minus the
 	// shown size.
@@ -103,6 +103,7 @@ private:
 	std::uint32_t m_widthEventId = 0;
 	std::uint32_t m_heightEventId = 0;
 	std::uint32_t m_closedEventId = 0;
+	const std::uint64_t m_serial;
 	std::int32_t m_panelWindowId;
 	std::int32_t m_savedHeight = 0;
 	std::int32_t m_minHeight = 57;

@@ -23,67 +23,18 @@ GUI_Window::GUI_Window(const Rect& rect, const std::string& title, std::int32_t 
 	setRect(rect);
 }
 
-GUI_Window::~GUI_Window()
-{
-	clearChildren();
-}
+GUI_Window::~GUI_Window() = default;
 
 void GUI_Window::addChild(GUI_Element* child)
 {
-	m_children.push_back(child);
+	m_children.add(child, m_rect.x, m_rect.y);
 	if(child->getId() == FIRST_FIELD_ELEMENT_ID)
 		setFocus(child);
-	const Rect& rect = child->getRect();
-	child->setRect(Rect(m_rect.x + rect.x, m_rect.y + rect.y, rect.w, rect.h));
-}
-
-GUI_Element* GUI_Window::findChild(std::int32_t elementId) const
-{
-	for(GUI_Element* child : m_children)
-		if(child->getId() == elementId)
-			return child;
-	return nullptr;
-}
-
-void GUI_Window::removeChild(GUI_Element* child)
-{
-	if(m_focus == child)
-		setFocus(nullptr);
-	auto it = std::find(m_children.begin(), m_children.end(), child);
-	if(it == m_children.end())
-		return;
-	m_children.erase(it);
-	delete child;
-}
-
-void GUI_Window::clearChildren()
-{
-	setFocus(nullptr);
-	for(GUI_Element* child : m_children)
-		delete child;
-	m_children.clear();
-}
-
-void GUI_Window::setFocus(GUI_Element* child)
-{
-	if(m_focus == child)
-		return;
-	if(m_focus)
-		m_focus->deactivate();
-	m_focus = child;
-	if(m_focus)
-		m_focus->activate();
 }
 
 void GUI_Window::setRect(const Rect& rect)
 {
-	std::int32_t dx = rect.x - m_rect.x;
-	std::int32_t dy = rect.y - m_rect.y;
-	for(GUI_Element* child : m_children)
-	{
-		const Rect& old = child->getRect();
-		child->setRect(Rect(old.x + dx, old.y + dy, old.w, old.h));
-	}
+	m_children.offset(rect.x - m_rect.x, rect.y - m_rect.y);
 	m_rect = rect;
 }
 
@@ -109,9 +60,9 @@ void GUI_Window::placeOnScreen(std::int32_t screenWidth, std::int32_t screenHeig
 void GUI_Window::focusNextField()
 {
 	GUI_Element* target = findChild(FIRST_FIELD_ELEMENT_ID);
-	if(m_focus)
+	if(GUI_Element* focus = getFocus())
 	{
-		std::int32_t id = m_focus->getId();
+		std::int32_t id = focus->getId();
 		if(id >= FIRST_FIELD_ELEMENT_ID && id <= LAST_FIELD_ELEMENT_ID)
 		{
 			if(GUI_Element* next = findChild(id + 1))
@@ -152,38 +103,26 @@ void GUI_Window::onKeyDown(const SDL_KeyboardEvent& event)
 			return;
 		}
 	}
-	if(m_focus)
-		m_focus->onKeyDown(event);
+	if(GUI_Element* focus = getFocus())
+		focus->onKeyDown(event);
 }
 
 void GUI_Window::onKeyUp(const SDL_KeyboardEvent& event)
 {
-	if(m_focus)
-		m_focus->onKeyUp(event);
+	if(GUI_Element* focus = getFocus())
+		focus->onKeyUp(event);
 }
 
 void GUI_Window::onTextInput(const char* text)
 {
-	if(m_focus)
-		m_focus->onTextInput(text);
-}
-
-GUI_Element* GUI_Window::childAt(std::int32_t x, std::int32_t y) const
-{
-	for(auto it = m_children.rbegin(); it != m_children.rend(); ++it)
-		if((*it)->isInteractive() && (*it)->containsPoint(x, y))
-			return *it;
-	return nullptr;
+	if(GUI_Element* focus = getFocus())
+		focus->onTextInput(text);
 }
 
 void GUI_Window::onLButtonDown(std::int32_t x, std::int32_t y)
 {
-	if(GUI_Element* child = childAt(x, y))
-	{
-		setFocus(child);
-		child->onLButtonDown(x, y);
+	if(m_children.press(x, y, true))
 		return;
-	}
 	if(m_dialogType != MAIN_MENU_DIALOG && Rect(m_rect.x, m_rect.y, m_rect.w, TITLE_BAR_HEIGHT).contains(x, y))
 	{
 		m_dragging = true;
@@ -194,36 +133,23 @@ void GUI_Window::onLButtonDown(std::int32_t x, std::int32_t y)
 
 void GUI_Window::onRButtonDown(std::int32_t x, std::int32_t y)
 {
-	if(GUI_Element* child = childAt(x, y))
-	{
-		setFocus(child);
-		child->onRButtonDown(x, y);
-	}
+	m_children.press(x, y, false);
 }
 
 void GUI_Window::onMouseWheel(std::int32_t x, std::int32_t y, bool up)
 {
-	if(GUI_Element* child = childAt(x, y))
-	{
-		setFocus(child);
-		child->onMouseWheel(x, y, up);
-	}
+	m_children.wheel(x, y, up);
 }
 
-// Every interactive child hears the release, so a press that moved off its widget ends too.
 void GUI_Window::onLButtonUp(std::int32_t x, std::int32_t y)
 {
 	m_dragging = false;
-	for(GUI_Element* child : m_children)
-		if(child->isInteractive())
-			child->onLButtonUp(x, y);
+	m_children.release(x, y, true);
 }
 
 void GUI_Window::onRButtonUp(std::int32_t x, std::int32_t y)
 {
-	for(GUI_Element* child : m_children)
-		if(child->isInteractive())
-			child->onRButtonUp(x, y);
+	m_children.release(x, y, false);
 }
 
 void GUI_Window::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
@@ -233,8 +159,7 @@ void GUI_Window::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
 		moveTo(x - m_dragOffsetX, y - m_dragOffsetY);
 		return;
 	}
-	for(GUI_Element* child : m_children)
-		child->onMouseMove(x, y, inside);
+	m_children.move(x, y, inside);
 }
 
 void GUI_Window::renderFrame()
@@ -273,6 +198,5 @@ void GUI_Window::renderFrame()
 void GUI_Window::render()
 {
 	renderFrame();
-	for(GUI_Element* child : m_children)
-		child->render();
+	m_children.render();
 }

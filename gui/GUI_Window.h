@@ -1,11 +1,11 @@
 #pragma once
 
 #include "foundation/Rect.h"
+#include "gui/ChildList.h"
 
 #include <SDL.h>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 class GUI_Element;
 
@@ -29,12 +29,12 @@ public:
 	// with id 3000 takes the focus.
 	void addChild(GUI_Element* child);
 	// The first direct child with the id, or null.
-	GUI_Element* findChild(std::int32_t elementId) const;
+	GUI_Element* findChild(std::int32_t elementId) const { return m_children.find(elementId); }
 	// Deletes a child of this window.
-	void removeChild(GUI_Element* child);
-	void clearChildren();
-	void setFocus(GUI_Element* child);
-	GUI_Element* getFocus() const { return m_focus; }
+	void removeChild(GUI_Element* child) { m_children.remove(child); }
+	void clearChildren() { m_children.clear(); }
+	void setFocus(GUI_Element* child) { m_children.setFocus(child); }
+	GUI_Element* getFocus() const { return m_children.getFocus(); }
 
 	// Moves the children along with the top-left corner; they keep their size.
 	void setRect(const Rect& rect);
@@ -46,6 +46,8 @@ public:
 	void placeOnScreen(std::int32_t screenWidth, std::int32_t screenHeight);
 	bool containsPoint(std::int32_t x, std::int32_t y) const { return m_rect.contains(x, y); }
 	std::int32_t getDialogType() const { return m_dialogType; }
+	const std::string& getTitle() const { return m_title; }
+	const std::vector<GUI_Element*>& getChildren() const { return m_children.items(); }
 
 	void onKeyDown(const SDL_KeyboardEvent& event);
 	void onKeyUp(const SDL_KeyboardEvent& event);
@@ -60,16 +62,13 @@ public:
 	void render();
 
 private:
-	// The last added interactive child under the point: later children lie on top.
-	GUI_Element* childAt(std::int32_t x, std::int32_t y) const;
 	// A press and release at the child's top-left corner, as a click would make them.
 	void pressChild(GUI_Element* child);
 	void focusNextField();
 	void renderFrame();
 
-	std::vector<GUI_Element*> m_children;
+	ChildList m_children;
 	std::string m_title;
-	GUI_Element* m_focus = nullptr;
 	std::int32_t m_dialogType;
 	std::int32_t m_dragOffsetX = 0;
 	std::int32_t m_dragOffsetY = 0;

@@ -7,6 +7,20 @@ std::int32_t measureRun(const std::string& text, std::uint8_t font, size_t start
 	return std::int32_t(g_engine.getSubstringWidth(font, text, start, count));
 }
 
+RowHit rowAt(std::int32_t y, size_t first, size_t lineCount, std::int32_t top, std::int32_t lowestTop,
+	std::int32_t lineHeight)
+{
+	if(y < top)
+		return {RowHit::ABOVE, first};
+	size_t line = first;
+	for(; line < lineCount && top <= lowestTop; ++line, top += lineHeight)
+		if(y < top + lineHeight)
+			return {RowHit::ON_ROW, line};
+	if(line == lineCount)
+		return {RowHit::AFTER_LAST, lineCount - 1};
+	return {RowHit::BELOW, line == first ? first : line - 1};
+}
+
 size_t positionInLine(std::int32_t x, std::int32_t left, const std::string& text, std::uint8_t font, size_t start,
 	size_t length)
 {

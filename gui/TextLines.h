@@ -51,6 +51,54 @@ bool caretLinesAway(const std::vector<Line>& lines, size_t caret, std::int32_t n
 size_t positionInLine(std::int32_t x, std::int32_t left, const std::string& text, std::uint8_t font, size_t start,
 	size_t length);
 
+// Where a point at height y falls among the rows that show lines first onwards, lineHeight high
+// from top down; a row shows while its top is at most lowestTop. ABOVE the rows: line is first.
+// ON_ROW: the line under the point. BELOW the rows shown, lines left unshown: line is the last one
+// shown, or first when the box is too low to show any. AFTER_LAST: below the rows, which reach the
+// last line. first must be below lineCount.
+struct RowHit
+{
+	enum Place
+	{
+		ABOVE,
+		ON_ROW,
+		BELOW,
+		AFTER_LAST
+	};
+	Place place;
+	size_t line;
+};
+RowHit rowAt(std::int32_t y, size_t first, size_t lineCount, std::int32_t top, std::int32_t lowestTop,
+	std::int32_t lineHeight);
+
+// The text position under a point: the first shown line's start above the rows, the nearest
+// position in the line under the point (its text starting at leftOf(line)), the last shown line's
+// last position below the rows, and the text's end below the last line or with the view scrolled
+// past it.
+template <typename Line, typename LeftOf>
+size_t positionAtPoint(const std::vector<Line>& lines, size_t first, std::int32_t top, std::int32_t lowestTop,
+	std::int32_t lineHeight, std::int32_t x, std::int32_t y, const std::string& text, std::uint8_t font, LeftOf leftOf)
+{
+	if(lines.empty())
+		return 0;
+	if(first >= lines.size())
+		return text.size();
+	RowHit hit = rowAt(y, first, lines.size(), top, lowestTop, lineHeight);
+	const Line& line = lines[hit.line];
+	switch(hit.place)
+	{
+		case RowHit::ABOVE:
+			return line.m_start;
+		case RowHit::ON_ROW:
+			return positionInLine(x, leftOf(line), text, font, line.m_start, line.m_length);
+		case RowHit::BELOW:
+			return line.m_start + line.m_length - 1;
+		case RowHit::AFTER_LAST:
+			break;
+	}
+	return text.size();
+}
+
 // The selection highlight of every line: its left edge (the line's text starting at left pixels
 // from the widget's edge) and width; width 0 for lines the selection misses.
 template <typename Line, typename LeftOf>

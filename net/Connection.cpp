@@ -1,19 +1,289 @@
 #include "net/Connection.h"
 
+#include "net/HostName.h"
 #include "net/Protocol.h"
+
+#include <algorithm>
+#include <chrono>
+#include <poll.h>
+
+namespace
+{
+const long CONNECT_TIMEOUT_SECONDS = 60;
+const std::size_t SEND_CHUNK = 1000;
+}
 
 Connection::Connection(const std::string& host, std::uint16_t port, const std::string& proxy,
 	const std::string& proxyAuth, Protocol* protocol) :
-	m_host(host), m_proxy(proxy), m_proxyAuth(proxyAuth), m_protocol(protocol), m_port(port)
+	m_protocol(protocol), m_host(host), m_proxy(proxy), m_proxyAuth(proxyAuth), m_port(port)
 {
 }
 
 Connection::~Connection()
 {
-	if(m_protocol)
-		m_protocol->onClose();
+	m_polling = false;
+	close();
+	// The credentials leave no copy behind in freed memory.
+	std::fill(m_proxyAuth.begin(), m_proxyAuth.end(), '\0');
+}
+
+void Connection::destroy(Connection* connection)
+{
+	if(!connection)
+		return;
+	if(!connection->m_polling)
+	{
+		delete connection;
+		return;
+	}
+	connection->close();
+	connection->m_destroyPending = true;
 }
 
 void Connection::poll()
 {
+	m_polling = true;
+	if(m_state == STATE_SEND_FAILED)
+		fail(ERROR_SEND);
+	if(m_state == STATE_NEW)
+		setUp();
+	if(m_state == STATE_CONNECTING)
+		runConnect();
+	if(m_state == STATE_CONNECTED)
+		readPackets();
+	// Still marked as polling: the protocol's onClose may itself destroy this connection.
+	if(m_protocol && m_protocol->isClosed())
+		releaseProtocol();
+	m_polling = false;
+	if(m_destroyPending)
+		delete this;
+}
+
+Protocol* Connection::getProtocol() const
+{
+	return m_protocol && !m_protocol->isClosed() ? m_protocol : nullptr;
+}
+
+void Connection::setUp()
+{
+	m_multiHandle = curl_multi_init();
+	m_easyHandle = curl_easy_init();
+	if(!m_multiHandle || !m_easyHandle)
+	{
+		fail(ERROR_CONNECT);
+		return;
+	}
+	// The URL is built here from a checked host, so nothing in the host can choose a scheme, a user
+	// or a path; the port travels apart.
+	if(!isPlainHost(m_host))
+	{
+		fail(ERROR_RESOLVE);
+		return;
+	}
+	const std::string url = "http://" + m_host;
+	curl_easy_setopt(m_easyHandle, CURLOPT_URL, url.c_str());
+	curl_easy_setopt(m_easyHandle, CURLOPT_PROTOCOLS_STR, "http");
+	curl_easy_setopt(m_easyHandle, CURLOPT_PORT, long(m_port));
+	curl_easy_setopt(m_easyHandle, CURLOPT_PROXY, m_proxy.c_str());
+	if(!m_proxy.empty())
+	{
+		// An HTTP proxy must carry the raw stream through CONNECT rather than take it as a request.
+		curl_easy_setopt(m_easyHandle, CURLOPT_HTTPPROXYTUNNEL, 1L);
+		if(!m_proxyAuth.empty())
+			curl_easy_setopt(m_easyHandle, CURLOPT_PROXYUSERPWD, m_proxyAuth.c_str());
+	}
+	curl_easy_setopt(m_easyHandle, CURLOPT_FRESH_CONNECT, 1L);
+	curl_easy_setopt(m_easyHandle, CURLOPT_CONNECT_ONLY, 1L);
+	curl_easy_setopt(m_easyHandle, CURLOPT_CONNECTTIMEOUT, CONNECT_TIMEOUT_SECONDS);
+	// No TCP Fast Open: with it a server that speaks first may wait for ever, and a refused
+	// connect would surface only at the first send.
+	curl_easy_setopt(m_easyHandle, CURLOPT_TCP_NODELAY, 1L);
+	if(curl_multi_add_handle(m_multiHandle, m_easyHandle) != CURLM_OK)
+	{
+		fail(ERROR_CONNECT);
+		return;
+	}
+	m_state = STATE_CONNECTING;
+}
+
+void Connection::runConnect()
+{
+	int running = 0;
+	if(curl_multi_perform(m_multiHandle, &running) != CURLM_OK)
+	{
+		fail(ERROR_CONNECT);
+		return;
+	}
+	if(running)
+		return;
+	int queued = 0;
+	CURLMsg* message = curl_multi_info_read(m_multiHandle, &queued);
+	if(!message || message->msg != CURLMSG_DONE)
+		return;
+	switch(message->data.result)
+	{
+		case CURLE_OK:
+			break;
+		case CURLE_COULDNT_RESOLVE_HOST:
+			fail(ERROR_RESOLVE);
+			return;
+		case CURLE_COULDNT_CONNECT:
+			fail(ERROR_REFUSED);
+			return;
+		case CURLE_OPERATION_TIMEDOUT:
+			fail(ERROR_TIMEOUT);
+			return;
+		default:
+			fail(ERROR_CONNECT_FAILED);
+			return;
+	}
+	m_state = STATE_CONNECTED;
+	m_readPhase = 0;
+	m_pendingBytes = 2;
+	m_message.clear();
+	if(m_protocol)
+		m_protocol->onConnect();
+}
+
+void Connection::readPackets()
+{
+	while(m_state == STATE_CONNECTED)
+	{
+		const std::int32_t received = receive(m_pendingBytes);
+		if(received < 0)
+		{
+			fail(ERROR_RECEIVE);
+			return;
+		}
+		if(received == 0)
+			return;
+		m_pendingBytes -= std::uint32_t(received);
+		if(m_pendingBytes > 0)
+		{
+			if(m_readPhase == 0)
+				return;
+			continue;
+		}
+		if(m_readPhase == 0)
+		{
+			m_message.setOffset(0);
+			const std::uint16_t length = m_message.getU16();
+			// The prefix and the packet must fit the body together.
+			if(length == 0 || length > NetworkMessage::BODY_SIZE - 2)
+			{
+				fail(ERROR_PROTOCOL);
+				return;
+			}
+			m_pendingBytes = length;
+			m_readPhase = 1;
+			continue;
+		}
+		m_message.setOffset(2);
+		if(m_protocol && !m_protocol->onRecv(m_message))
+		{
+			if(m_state == STATE_CONNECTED)
+				fail(ERROR_PROTOCOL);
+			return;
+		}
+		m_pendingBytes = 2;
+		m_message.clear();
+		m_readPhase = 0;
+	}
+}
+
+std::int32_t Connection::receive(std::uint32_t count)
+{
+	std::uint32_t total = 0;
+	while(count > 0)
+	{
+		std::size_t received = 0;
+		const CURLcode result = curl_easy_recv(m_easyHandle, m_message.getCurrentBuffer() + total, count, &received);
+		if(result == CURLE_AGAIN)
+			break;
+		if(result != CURLE_OK || received == 0)
+			return -1;
+		total += std::uint32_t(received);
+		count -= std::uint32_t(received);
+	}
+	m_message.setOffset(m_message.getOffset() + total);
+	m_message.setLength(m_message.getLength() + total);
+	return std::int32_t(total);
+}
+
+void Connection::send(const NetworkMessage& message)
+{
+	if(m_state != STATE_CONNECTED || message.getLength() == 0)
+		return;
+	using Clock = std::chrono::steady_clock;
+	const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(SEND_WAIT_MS);
+	const std::uint8_t* bytes = message.getBuffer();
+	const std::size_t length = message.getLength();
+	std::size_t sent = 0;
+	while(sent < length)
+	{
+		std::size_t accepted = 0;
+		const CURLcode result =
+			curl_easy_send(m_easyHandle, bytes + sent, std::min(length - sent, SEND_CHUNK), &accepted);
+		if(result == CURLE_OK)
+		{
+			sent += accepted;
+			continue;
+		}
+		if(result == CURLE_AGAIN)
+		{
+			// A full socket is waited for, never spun on, and never for longer than the bound in all.
+			const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+			if(left > 0 && waitWritable(std::uint32_t(left)))
+				continue;
+		}
+		m_state = STATE_SEND_FAILED;
+		return;
+	}
+}
+
+bool Connection::waitWritable(std::uint32_t milliseconds)
+{
+	curl_socket_t socket = CURL_SOCKET_BAD;
+	if(curl_easy_getinfo(m_easyHandle, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK || socket == CURL_SOCKET_BAD)
+		return false;
+	pollfd descriptor = {socket, POLLOUT, 0};
+	return ::poll(&descriptor, 1, int(milliseconds)) > 0 && (descriptor.revents & POLLOUT);
+}
+
+void Connection::fail(std::int32_t code)
+{
+	if(m_protocol && !m_protocol->isClosed())
+		m_protocol->onConnectionError(code);
+	close();
+	m_state = STATE_FAILED;
+}
+
+void Connection::close()
+{
+	if(m_easyHandle)
+	{
+		if(m_multiHandle)
+			curl_multi_remove_handle(m_multiHandle, m_easyHandle);
+		curl_easy_cleanup(m_easyHandle);
+		m_easyHandle = nullptr;
+	}
+	if(m_multiHandle)
+	{
+		curl_multi_cleanup(m_multiHandle);
+		m_multiHandle = nullptr;
+	}
+	m_state = STATE_CLOSED;
+	if(!m_protocol)
+		return;
+	m_protocol->markClosed();
+	// A protocol whose own code may be on the stack is let go only when the poll unwinds.
+	if(!m_polling)
+		releaseProtocol();
+}
+
+void Connection::releaseProtocol()
+{
+	Protocol* protocol = m_protocol;
+	m_protocol = nullptr;
+	protocol->onClose();
 }

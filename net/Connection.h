@@ -1,33 +1,95 @@
 #pragma once
 
+#include "net/NetworkMessage.h"
+
 #include <cstdint>
+#include <curl/curl.h>
 #include <string>
 
 class Protocol;
 
-// A TCP connection to a login or game server, as far as the engine drives it yet. It owns its
-// protocol from construction; deleting the connection closes it, and the protocol deletes itself.
-// Nothing is connected before the first poll.
+// The one TCP connection to a login or game server: non-blocking, advanced only by poll, which the
+// main loop calls once per frame. libcurl connects in connect-only mode; then raw bytes move with
+// curl_easy_recv and curl_easy_send, cut into packets by their u16 length prefix and handed to the
+// protocol. Every failure reaches the protocol once as a code:
+//   0 host not resolved (or not a valid host), 1 connect step failed, 2 other connect failure,
+//   3 refused, 4 timed out, 5 receive failed or peer closed, 6 send failed, 7 bad packet.
+//
+// Lifetime: the engine creates a connection and deletes it with Connection::destroy, which is safe
+// from inside the connection's own poll (a protocol callback that closes or replaces the
+// connection): the connection then closes at once and frees itself when its poll returns.
 class Connection
 {
 public:
+	enum State : std::uint32_t
+	{
+		STATE_NEW = 0,
+		STATE_CONNECTING = 1,
+		STATE_CONNECTED = 2,
+		STATE_SEND_FAILED = 3,
+		STATE_CLOSED = 4,
+		STATE_FAILED = 5
+	};
+
+	enum ErrorCode : std::int32_t
+	{
+		ERROR_RESOLVE = 0,
+		ERROR_CONNECT = 1,
+		ERROR_CONNECT_FAILED = 2,
+		ERROR_REFUSED = 3,
+		ERROR_TIMEOUT = 4,
+		ERROR_RECEIVE = 5,
+		ERROR_SEND = 6,
+		ERROR_PROTOCOL = 7
+	};
+
+	// Nothing happens on the network until the first poll. The protocol is served until the close.
 	Connection(const std::string& host, std::uint16_t port, const std::string& proxy, const std::string& proxyAuth,
 		Protocol* protocol);
 	~Connection();
 	Connection(const Connection&) = delete;
 	Connection& operator=(const Connection&) = delete;
 
-	// The per-frame step: connect, read packets, hand them to the protocol.
-	void poll();
+	// Deletes the connection now, or, while it is inside its own poll, closes it now and deletes it
+	// when the poll returns.
+	static void destroy(Connection* connection);
 
-	Protocol* getProtocol() const { return m_protocol; }
+	// The per-frame step: connect, then read and hand over every complete packet.
+	void poll();
+	// Sends the message's bytes from offset 0 to its length; only while connected. A socket that
+	// stays full for SEND_WAIT_MS moves the connection to STATE_SEND_FAILED, reported on the next poll.
+	void send(const NetworkMessage& message);
+
+	// Null once the connection has closed.
+	Protocol* getProtocol() const;
 	const std::string& getHost() const { return m_host; }
 	std::uint16_t getPort() const { return m_port; }
+	std::uint32_t getState() const { return m_state; }
+
+	static constexpr std::uint32_t SEND_WAIT_MS = 5000;
 
 private:
+	void setUp();
+	void runConnect();
+	void readPackets();
+	// Bytes received now (0 when none are waiting), or -1 when the peer closed or receiving failed.
+	std::int32_t receive(std::uint32_t count);
+	bool waitWritable(std::uint32_t milliseconds);
+	void fail(std::int32_t code);
+	void close();
+	void releaseProtocol();
+
+	Protocol* m_protocol;
+	NetworkMessage m_message;
+	CURLM* m_multiHandle = nullptr;
+	CURL* m_easyHandle = nullptr;
 	std::string m_host;
 	std::string m_proxy;
 	std::string m_proxyAuth;
-	Protocol* m_protocol;
+	std::uint32_t m_readPhase = 0;
+	std::uint32_t m_state = STATE_NEW;
+	std::uint32_t m_pendingBytes = 0;
+	bool m_polling = false;
+	bool m_destroyPending = false;
 	std::uint16_t m_port;
 };

@@ -1,7 +1,206 @@
 #include "net/HttpManager.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 HttpManager g_httpManager;
+
+namespace
+{
+std::uint32_t g_nextRequestId = 1;
+
+void removeFinishedRequest(std::uint32_t id, std::int32_t)
+{
+	g_httpManager.removeRequest(id, false);
+}
+
+// libcurl's write callback: a short count ends the transfer with an error.
+size_t writeReply(char* data, size_t size, size_t count, void* user)
+{
+	auto* request = static_cast<HttpRequest*>(user);
+	const size_t bytes = size * count;
+	if(bytes > HttpManager::REPLY_LIMIT - request->m_received)
+		return 0;
+	request->m_received += bytes;
+	if(request->m_file)
+		return std::fwrite(data, 1, bytes, request->m_file);
+	request->m_reply.append(data, bytes);
+	return bytes;
+}
+
+// Owner-only, so that no other user can read what the reply holds.
+std::FILE* openPrivateFile(const std::string& path)
+{
+	const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+	if(descriptor < 0)
+		return nullptr;
+	std::FILE* file = fdopen(descriptor, "wb");
+	if(!file)
+		close(descriptor);
+	return file;
+}
+
+// Passwords and session keys travel in bodies and replies: they are overwritten before release.
+void wipe(std::string& text)
+{
+	std::fill(text.begin(), text.end(), '\0');
+	text.clear();
+}
+}
+
+HttpManager::~HttpManager()
+{
+	shutdown();
+}
+
+void HttpManager::startHandles()
+{
+	if(!m_multiHandle)
+		m_multiHandle = curl_multi_init();
+	if(!m_jsonHeaders)
+	{
+		for(const char* header : {"Accept: application/json", "Content-Type: application/json", "charset: utf-8"})
+			m_jsonHeaders = curl_slist_append(m_jsonHeaders, header);
+	}
+}
+
+std::uint32_t HttpManager::startRequest(const std::string& url, const std::string& filePath, const std::string& body,
+	GuiEventHandler callback, std::uint32_t argument)
+{
+	startHandles();
+	auto* request = new HttpRequest();
+	request->m_callback = callback;
+	request->m_id = g_nextRequestId++;
+	request->m_argument = argument;
+	m_requests.push_back(request);
+	const bool toFile = !filePath.empty();
+	if(toFile)
+		request->m_file = openPrivateFile(filePath);
+	CURL* handle = (toFile && !request->m_file) || !m_multiHandle ? nullptr : curl_easy_init();
+	if(!handle)
+	{
+		endRequest(*request);
+		return request->m_id;
+	}
+	request->m_handle = handle;
+	request->m_success = true;
+	curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+	curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+	curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 1L);
+	curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeReply);
+	curl_easy_setopt(handle, CURLOPT_WRITEDATA, request);
+	curl_easy_setopt(handle, CURLOPT_USERAGENT, "Mozilla/5.0");
+	if(!body.empty())
+	{
+		request->m_body = body;
+		curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, "PUT");
+		curl_easy_setopt(handle, CURLOPT_HTTPHEADER, m_jsonHeaders);
+		curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, long(request->m_body.size()));
+		curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request->m_body.c_str());
+	}
+	curl_multi_add_handle(m_multiHandle, handle);
+	++m_running;
+	return request->m_id;
+}
 
 void HttpManager::pumpRequests()
 {
+	if(m_running == 0)
+		return;
+	const int before = m_running;
+	curl_multi_perform(m_multiHandle, &m_running);
+	if(m_running == before)
+		return;
+	int queued = 0;
+	while(CURLMsg* message = curl_multi_info_read(m_multiHandle, &queued))
+	{
+		if(message->msg != CURLMSG_DONE)
+			break;
+		CURL* handle = message->easy_handle;
+		const CURLcode result = message->data.result;
+		onTransferDone(handle, result);
+		curl_multi_remove_handle(m_multiHandle, handle);
+		curl_easy_cleanup(handle);
+	}
+}
+
+void HttpManager::onTransferDone(CURL* handle, CURLcode result)
+{
+	for(HttpRequest* request : m_requests)
+	{
+		if(request->m_handle != handle)
+			continue;
+		request->m_handle = nullptr;
+		request->m_success = result == CURLE_OK;
+		endRequest(*request);
+		return;
+	}
+}
+
+void HttpManager::endRequest(HttpRequest& request)
+{
+	if(request.m_file)
+	{
+		if(std::fclose(request.m_file) != 0)
+			request.m_success = false;
+		request.m_file = nullptr;
+	}
+	wipe(request.m_body);
+	if(request.m_callback)
+		pushGuiEvent(request.m_callback, request.m_argument, std::int32_t(request.m_id));
+	pushGuiEvent(removeFinishedRequest, request.m_id, 0);
+}
+
+HttpRequest* HttpManager::findRequest(std::uint32_t id)
+{
+	for(HttpRequest* request : m_requests)
+	{
+		if(request->m_id == id)
+			return request;
+	}
+	return nullptr;
+}
+
+std::string HttpManager::takeReply(std::uint32_t id)
+{
+	HttpRequest* request = findRequest(id);
+	return request ? std::move(request->m_reply) : std::string();
+}
+
+void HttpManager::removeRequest(std::uint32_t id, bool)
+{
+	for(auto it = m_requests.begin(); it != m_requests.end(); ++it)
+	{
+		HttpRequest* request = *it;
+		if(request->m_id != id)
+			continue;
+		// A transfer still running is stopped whatever the flag says: left in the multi handle it
+		// would write into the freed request.
+		if(request->m_handle)
+		{
+			curl_multi_remove_handle(m_multiHandle, request->m_handle);
+			curl_easy_cleanup(request->m_handle);
+			--m_running;
+		}
+		if(request->m_file)
+			std::fclose(request->m_file);
+		wipe(request->m_body);
+		wipe(request->m_reply);
+		delete request;
+		m_requests.erase(it);
+		return;
+	}
+}
+
+void HttpManager::shutdown()
+{
+	while(!m_requests.empty())
+		removeRequest(m_requests.front()->m_id, true);
+	m_running = 0;
+	if(m_multiHandle)
+		curl_multi_cleanup(m_multiHandle);
+	m_multiHandle = nullptr;
+	if(m_jsonHeaders)
+		curl_slist_free_all(m_jsonHeaders);
+	m_jsonHeaders = nullptr;
 }

@@ -1,11 +1,67 @@
 #pragma once
 
-// The asynchronous HTTP transfers, as far as the main loop drives them yet.
+#include "foundation/UserEvents.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <curl/curl.h>
+#include <string>
+#include <vector>
+
+// One transfer of the HTTP manager, from its start until its deferred removal.
+struct HttpRequest
+{
+	GuiEventHandler m_callback = nullptr;
+	CURL* m_handle = nullptr;
+	// The reply goes to this file when the request named one, else into m_reply.
+	std::FILE* m_file = nullptr;
+	std::string m_body;
+	std::string m_reply;
+	std::size_t m_received = 0;
+	bool m_success = false;
+	std::uint32_t m_id = 0;
+	std::uint32_t m_argument = 0;
+};
+
+// Asynchronous HTTP transfers without threads, pumped once per frame by the main loop. Each
+// request downloads a URL, optionally sending a JSON body with PUT, and reports its end through a
+// deferred call (argument, id) that the main loop makes later; the request leaves the list only
+// after that call. Only http and https are spoken, certificates are always verified, redirects are
+// not followed, and a reply is cut off (the transfer failing) beyond REPLY_LIMIT bytes.
+//
+// Request ids count from 1 for the whole run; 0 names no request.
 class HttpManager
 {
 public:
+	static constexpr std::size_t REPLY_LIMIT = 16u << 20;
+
+	HttpManager() = default;
+	~HttpManager();
+	HttpManager(const HttpManager&) = delete;
+	HttpManager& operator=(const HttpManager&) = delete;
+
+	// An empty file path keeps the reply in memory (takeReply); a file is created owner-only.
+	std::uint32_t startRequest(const std::string& url, const std::string& filePath, const std::string& body,
+		GuiEventHandler callback, std::uint32_t argument);
 	// The per-frame step of every running transfer.
 	void pumpRequests();
+	HttpRequest* findRequest(std::uint32_t id);
+	// A running transfer is stopped first, with or without abort; unknown ids are ignored.
+	void removeRequest(std::uint32_t id, bool abort);
+	// Moves the in-memory reply out of the request (empty when there is none).
+	std::string takeReply(std::uint32_t id);
+	// Stops every transfer and frees libcurl's handles; part of the shut-down, before libcurl's own.
+	void shutdown();
+
+private:
+	void startHandles();
+	void onTransferDone(CURL* handle, CURLcode result);
+	void endRequest(HttpRequest& request);
+
+	std::vector<HttpRequest*> m_requests;
+	curl_slist* m_jsonHeaders = nullptr;
+	CURLM* m_multiHandle = nullptr;
+	int m_running = 0;
 };
 
 extern HttpManager g_httpManager;

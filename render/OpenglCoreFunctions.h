@@ -14,7 +14,7 @@
 	X(glTexParameteri) X(glTexEnvi) X(glPixelStorei) X(glCopyTexSubImage2D) X(glEnable) X(glDisable) \
 	X(glEnableVertexAttribArray) X(glDisableVertexAttribArray) X(glMultiDrawArrays) X(glDrawElements) \
 	X(glVertexAttribPointer) X(glBlendFuncSeparate) X(glBlendEquationSeparate) X(glColorMask) X(glReadPixels) \
-	X(glGetIntegerv) X(glGetBooleanv) X(glViewport) X(glScissor) X(glGetString) X(glGetError) X(glFinish) \
+	X(glGetIntegerv) X(glGetBooleanv) X(glViewport) X(glScissor) X(glGetString) X(glGetError) \
 	X(glGenFramebuffers) X(glDeleteFramebuffers) X(glFramebufferTexture2D) X(glBindFramebuffer) \
 	X(glCheckFramebufferStatus) X(glGenVertexArrays) X(glDeleteVertexArrays) X(glBindVertexArray) X(glGenBuffers) \
 	X(glDeleteBuffers) X(glBindBuffer) X(glBufferData) X(glBufferSubData) X(glCreateShader) X(glDeleteShader) \

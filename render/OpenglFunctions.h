@@ -15,7 +15,7 @@
 	X(glEnable) X(glDisable) X(glEnableClientState) X(glDisableClientState) X(glDrawArrays) X(glDrawElements) \
 	X(glBlendFunc) X(glColorMask) X(glTexCoordPointer) X(glVertexPointer) X(glColorPointer) X(glReadPixels) \
 	X(glGetIntegerv) X(glLoadIdentity) X(glMatrixMode) X(glOrtho) X(glViewport) X(glScissor) X(glGetString) \
-	X(glGetError) X(glFinish) X(glGetTexImage)
+	X(glGetError)
 
 // Render targets, by the core (ARB) name and the name of the older EXT extension; both have the
 // same signatures.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/BatchVertex.h"
+#include "render/KeptFrame.h"
 
 // Both entry-point tables take their types from the prototypes, whichever header comes first.
 #ifndef GL_GLEXT_PROTOTYPES
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // What the two OpenGL back ends do alike: calls that read the same in an OpenGL 1.2 context and a
 // 4.0 core context, and the layout arithmetic of texts and tiled pictures. Gl is the caller's own
@@ -97,7 +99,38 @@ void setScissorRect(const Gl& gl, std::int32_t x, std::int32_t y, std::int32_t w
 		gl.glScissor(x + viewportX, getOpenglDrawableHeight() - viewportY - y - h, w, h);
 }
 
-// Walks the characters text[begin, end) of a picture font: 10 starts a new line, 13 returns to
+// Turns rows of rowBytes over (GL reads the bottom row first); an odd middle row stays.
+void flipRows(std::vector<std::uint8_t>& pixels, std::size_t rowBytes, std::int32_t height);
+
+// Called at the end of a frame, before the swap, with the drawable bound: reads it into frame
+// (width x height pixels in format and type, 4 bytes each) when wanted, and otherwise only drops
+// the earlier copy, so that nothing is read or held while no one asks.
+template<class Gl>
+void keepFrame(const Gl& gl, KeptFrame& frame, std::int32_t width, std::int32_t height, GLenum format, GLenum type)
+{
+	frame.pixels.clear();
+	frame.width = 0;
+	frame.height = 0;
+	if(!frame.wanted || width <= 0 || height <= 0)
+		return;
+	clearOpenglErrors(gl);
+	std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
+	gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+	gl.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+	gl.glReadPixels(0, 0, width, height, format, type, pixels.data());
+	if(gl.glGetError() != GL_NO_ERROR)
+		return;
+	flipRows(pixels, std::size_t(width) * 4, height);
+	frame.pixels = std::move(pixels);
+	frame.width = width;
+	frame.height = height;
+}
+
+// A copy of the kept frame from SDL_malloc, or nullptr when no frame is kept.
+std::uint8_t* copyKeptFrame(const KeptFrame& frame, std::int32_t& width, std::int32_t& height);
+
+// Walks the characters text[begin, end) of a picture font: 0 has no glyph and takes no room (entry
+// 0 of the tables holds the font's metrics), 10 starts a new line, 13 returns to
 // the line's start, 14 r g b sets the colour until 15 restores baseColor, 32 advances by the
 // space's width. Every other character is handed to drawGlyph(penX, penY, character, color).
 // glyphX[0] is the font's spacing and glyphHeight[0] its line height.
@@ -115,6 +148,8 @@ void layoutText(const char* text, std::size_t begin, std::size_t end, std::int32
 		std::uint8_t character = std::uint8_t(text[position]);
 		switch(character)
 		{
+			case 0:
+				break;
 			case 10:
 				penX = x;
 				penY += glyphHeight[0];

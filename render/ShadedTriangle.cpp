@@ -1,5 +1,8 @@
 #include "render/ShadedTriangle.h"
 
+#include <algorithm>
+#include <vector>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -32,12 +35,47 @@ struct ShadedEdge
 	// the ends of a thin span in order.
 	std::int32_t xAt(std::int32_t y) const
 	{
-		std::int64_t offset = std::int64_t(m_bottomX - m_topX) * (y - m_topY);
-		std::int64_t steps = offset / height();
-		if(offset % height() < 0)
-			--steps;
-		return m_topX + std::int32_t(steps);
+		return m_topX + std::int32_t(floorDivide(std::int64_t(m_bottomX - m_topX) * (y - m_topY), height()));
 	}
+
+	static std::int64_t floorDivide(std::int64_t value, std::int64_t divisor)
+	{
+		std::int64_t quotient = value / divisor;
+		return value % divisor < 0 ? quotient - 1 : quotient;
+	}
+};
+
+// An edge's xAt row after row from a first row, kept as a whole part and a remainder so that the
+// next row needs an addition instead of a division.
+template <class Colour>
+struct EdgeRows
+{
+	EdgeRows(const ShadedEdge<Colour>& edge, std::int32_t firstY)
+	    : m_x(edge.xAt(firstY)), m_height(edge.height()),
+	      m_remainder(std::int64_t(edge.m_bottomX - edge.m_topX) * (firstY - edge.m_topY) -
+	                  std::int64_t(m_x - edge.m_topX) * m_height),
+	      m_stepX(std::int32_t(ShadedEdge<Colour>::floorDivide(edge.m_bottomX - edge.m_topX, m_height))),
+	      m_stepRemainder(std::int64_t(edge.m_bottomX - edge.m_topX) - std::int64_t(m_stepX) * m_height)
+	{
+	}
+
+	void next()
+	{
+		m_x += m_stepX;
+		m_remainder += m_stepRemainder;
+		if(m_remainder >= m_height)
+		{
+			m_remainder -= m_height;
+			++m_x;
+		}
+	}
+
+	std::int32_t m_x;
+	std::int64_t m_height;
+	// Both from 0 up to, not including, the height.
+	std::int64_t m_remainder;
+	std::int32_t m_stepX;
+	std::int64_t m_stepRemainder;
 };
 
 template <class Colour>
@@ -76,6 +114,50 @@ ShadedSpan<Colour> makeSpan(const Colour& firstColour, std::int32_t firstX, cons
 	return ShadedSpan<Colour>{secondColour, firstColour, secondX, firstX};
 }
 
+// Where along a span each pixel lies: 0, dt, dt + dt and so on with dt = 1 / width, added up in
+// float pixel by pixel, each held four times so that a vector form loads it ready for its lanes.
+// Kept for every width up to TABLED_SPAN_WIDTH, which spares a span that chain of dependent
+// additions and lets it start at the clip rectangle.
+struct alignas(16) SpanStep
+{
+	float m_t[4];
+};
+
+class SpanSteps
+{
+public:
+	static const std::int32_t TABLED_SPAN_WIDTH = 256;
+
+	SpanSteps() : m_steps(std::size_t(TABLED_SPAN_WIDTH) * (TABLED_SPAN_WIDTH + 1) / 2)
+	{
+		for(std::int32_t width = 1; width <= TABLED_SPAN_WIDTH; ++width)
+		{
+			SpanStep* steps = &m_steps[start(width)];
+			float dt = 1.0f / float(width);
+			float t = 0.0f;
+			for(std::int32_t pixel = 0; pixel < width; ++pixel, t += dt)
+				steps[pixel] = SpanStep{{t, t, t, t}};
+		}
+	}
+
+	// Null above TABLED_SPAN_WIDTH.
+	const SpanStep* forWidth(std::int32_t width) const
+	{
+		return width <= TABLED_SPAN_WIDTH ? &m_steps[start(width)] : nullptr;
+	}
+
+private:
+	static std::size_t start(std::int32_t width) { return std::size_t(width) * std::size_t(width - 1) / 2; }
+
+	std::vector<SpanStep> m_steps;
+};
+
+const SpanSteps& spanSteps()
+{
+	static const SpanSteps steps;
+	return steps;
+}
+
 // The plain form: red, green and blue one by one, addressed through the format's shifts.
 struct PlainLanes
 {
@@ -110,6 +192,14 @@ struct PlainLanes
 			result |= ((level * value) >> 8) << shifts[channel];
 		}
 		return result;
+	}
+
+	// Four neighbouring pixels at the four steps along a span from left.
+	static void modulateFour(std::uint32_t* pixels, const Colour& left, const Colour& difference,
+	                         const SpanStep* steps, const RasterImage& image)
+	{
+		for(int pixel = 0; pixel < 4; ++pixel)
+			pixels[pixel] = modulate(pixels[pixel], step(left, difference, steps[pixel].m_t[0]), image);
 	}
 };
 
@@ -152,19 +242,56 @@ struct VectorLanes
 		std::uint32_t result = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(products, products)));
 		return (result & image.m_colourMask) | image.m_alphaMask;
 	}
+
+	// modulate for four neighbouring pixels at the four steps along a span from left, with the
+	// integer steps done for two pixels at a time.
+	static void modulateFour(std::uint32_t* pixels, const Colour& left, const Colour& difference,
+	                         const SpanStep* steps, const RasterImage& image)
+	{
+		const __m128 scale = _mm_set1_ps(255.0f);
+		__m128i levels[4];
+		for(int pixel = 0; pixel < 4; ++pixel)
+		{
+			__m128 light = _mm_add_ps(left.m_lanes, _mm_mul_ps(difference.m_lanes, _mm_load_ps(steps[pixel].m_t)));
+			levels[pixel] = _mm_cvttps_epi32(_mm_mul_ps(light, scale));
+		}
+		__m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+		__m128i first = _mm_srli_epi16(
+		    _mm_mullo_epi16(_mm_packs_epi32(levels[0], levels[1]), _mm_unpacklo_epi8(values, _mm_setzero_si128())), 8);
+		__m128i second = _mm_srli_epi16(
+		    _mm_mullo_epi16(_mm_packs_epi32(levels[2], levels[3]), _mm_unpackhi_epi8(values, _mm_setzero_si128())), 8);
+		__m128i result = _mm_packus_epi16(first, second);
+		result = _mm_or_si128(_mm_and_si128(result, _mm_set1_epi32(std::int32_t(image.m_colourMask))),
+		                      _mm_set1_epi32(std::int32_t(image.m_alphaMask)));
+		_mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), result);
+	}
 };
 #endif
 
 template <class Lanes>
 void modulateSpan(const RasterImage& target, std::int32_t y, const ShadedSpan<typename Lanes::Colour>& span)
 {
-	if(span.m_leftX == span.m_rightX)
+	const std::int32_t width = span.m_rightX - span.m_leftX;
+	if(width == 0)
 		return;
 	// A local copy, which the pixel stores cannot alias, keeps the format and the clip in registers.
 	const RasterImage image = target;
 	std::uint32_t* row = image.row(y);
 	typename Lanes::Colour difference = Lanes::difference(span.m_leftColour, span.m_rightColour);
-	float dt = 1.0f / float(span.m_rightX - span.m_leftX);
+	const SpanStep* steps = spanSteps().forWidth(width);
+	if(steps)
+	{
+		const std::int32_t first = std::max(span.m_leftX, image.m_clip.x);
+		const std::int32_t end = std::min(span.m_rightX, image.m_clip.x + image.m_clip.w);
+		std::int32_t x = first;
+		for(; x + 3 < end; x += 4)
+			Lanes::modulateFour(row + x, span.m_leftColour, difference, steps + (x - span.m_leftX), image);
+		for(; x < end; ++x)
+			row[x] = Lanes::modulate(
+			    row[x], Lanes::step(span.m_leftColour, difference, steps[x - span.m_leftX].m_t[0]), image);
+		return;
+	}
+	float dt = 1.0f / float(width);
 	float t = 0.0f;
 	for(std::int32_t x = span.m_leftX; x < span.m_rightX; ++x, t += dt)
 	{
@@ -186,14 +313,16 @@ void walkTriangleEdges(const RasterImage& image, const ShadedEdge<typename Lanes
 	float shortStep = 1.0f / float(shortEdge.height());
 	float longT = float(shortEdge.m_topY - longEdge.m_topY) / float(longEdge.height());
 	float shortT = 0.0f;
-	for(std::int32_t y = shortEdge.m_topY; y < shortEdge.m_bottomY; ++y, longT += longStep, shortT += shortStep)
+	EdgeRows<typename Lanes::Colour> longRows(longEdge, shortEdge.m_topY);
+	EdgeRows<typename Lanes::Colour> shortRows(shortEdge, shortEdge.m_topY);
+	for(std::int32_t y = shortEdge.m_topY; y < shortEdge.m_bottomY;
+	    ++y, longT += longStep, shortT += shortStep, longRows.next(), shortRows.next())
 	{
 		if(std::uint32_t(y - image.m_clip.y) >= std::uint32_t(image.m_clip.h))
 			continue;
 		modulateSpan<Lanes>(image, y,
-		                    makeSpan(Lanes::step(longEdge.m_topColour, longDifference, longT), longEdge.xAt(y),
-		                             Lanes::step(shortEdge.m_topColour, shortDifference, shortT),
-		                             shortEdge.xAt(y)));
+		                    makeSpan(Lanes::step(longEdge.m_topColour, longDifference, longT), longRows.m_x,
+		                             Lanes::step(shortEdge.m_topColour, shortDifference, shortT), shortRows.m_x));
 	}
 }
 

@@ -6,6 +6,7 @@
 #include "render/ScaledCopy.h"
 #include "render/ShadedTriangle.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace
@@ -20,8 +21,8 @@ enum class RasterJobKind : std::uint8_t
 };
 
 // The first image is the light map's destination or the scaled copy's source. The blocks hold
-// x, y, cell size, cell size and columns, rows, first quad row, end quad row for a light map, and the
-// source and destination rectangles for a scaled copy.
+// x, y, cell size, columns and rows, first pixel row, end pixel row (of the band to draw) for a light
+// map, and the source and destination rectangles for a scaled copy.
 struct RasterJob
 {
 	RasterJobKind m_kind;
@@ -63,19 +64,45 @@ SDL_Rect rectOf(const std::int32_t block[4])
 	return SDL_Rect{block[0], block[1], block[2], block[3]};
 }
 
+std::int32_t floorDivide(std::int32_t value, std::int32_t divisor)
+{
+	std::int32_t quotient = value / divisor;
+	return value % divisor < 0 ? quotient - 1 : quotient;
+}
+
+// Draws the quad rows that reach into the band of pixel rows, with the clip narrowed to the band:
+// every pixel comes out as if the whole map were drawn at once.
+void drawLightMapBand(const RasterJob& job)
+{
+	const std::int32_t x = job.m_firstBlock[0];
+	const std::int32_t y = job.m_firstBlock[1];
+	const std::int32_t cellSize = job.m_firstBlock[2];
+	const std::int32_t columns = job.m_firstBlock[3];
+	const std::int32_t rows = job.m_secondBlock[0];
+	const std::int32_t bandTop = job.m_secondBlock[1];
+	const std::int32_t bandBottom = job.m_secondBlock[2];
+	RasterImage image(job.m_firstImage);
+	const std::int32_t clipBottom = std::min(image.m_clip.y + image.m_clip.h, bandBottom);
+	image.m_clip.y = std::max(image.m_clip.y, bandTop);
+	image.m_clip.h = clipBottom - image.m_clip.y;
+	if(image.m_clip.h <= 0)
+		return;
+	// Quad row r covers the pixel rows from y - cellSize / 2 + r * cellSize on for cellSize rows.
+	const std::int32_t gridTop = y - cellSize / 2;
+	const std::int32_t firstRow = std::max(floorDivide(image.m_clip.y - gridTop, cellSize), -1);
+	const std::int32_t endRow = std::min(floorDivide(clipBottom - 1 - gridTop, cellSize) + 1, rows - 1);
+	auto drawRows = job.m_kind == RasterJobKind::LightMap ? drawLightMapRows : drawLightMapSmoothRows;
+	drawRows(g_pool.m_triangleFill, image, job.m_light, x, y, cellSize, columns, firstRow, endRow);
+}
+
 void runJob(const RasterJob& job)
 {
 	switch(job.m_kind)
 	{
 	case RasterJobKind::LightMap:
 	case RasterJobKind::SmoothLightMap:
-	{
-		auto drawRows = job.m_kind == RasterJobKind::LightMap ? drawLightMapRows : drawLightMapSmoothRows;
-		drawRows(g_pool.m_triangleFill, RasterImage(job.m_firstImage), job.m_light, job.m_firstBlock[0],
-		         job.m_firstBlock[1], job.m_firstBlock[2], job.m_secondBlock[0], job.m_secondBlock[2],
-		         job.m_secondBlock[3]);
+		drawLightMapBand(job);
 		break;
-	}
 	case RasterJobKind::ScaledCopy:
 		g_pool.m_scaledCopy(RasterImage(job.m_firstImage), rectOf(job.m_firstBlock), RasterImage(job.m_secondImage),
 		                    rectOf(job.m_secondBlock));
@@ -164,33 +191,28 @@ void drawLightMapSplit(RasterJobKind kind, SDL_Surface* image, const std::uint8_
 {
 	if(cellSize <= 0)
 		return;
-	// Quad rows run from -1 (the band above the first sample points) up to, not including, rows - 1.
-	std::int32_t workers = g_pool.m_setup.m_workerCount;
-	if(workers == 1)
-	{
-		auto drawRows = kind == RasterJobKind::LightMap ? drawLightMapRows : drawLightMapSmoothRows;
-		drawRows(g_pool.m_triangleFill, RasterImage(image), light, x, y, cellSize, columns, -1, rows - 1);
+	// Quad rows run from -1 (the band above the first sample points) up to, not including, rows - 1;
+	// the workers share the pixel rows of them that the clip rectangle shows, in equal bands.
+	SDL_Rect clip;
+	SDL_GetClipRect(image, &clip);
+	const std::int32_t gridTop = y - cellSize / 2 - cellSize;
+	const std::int32_t top = std::max(clip.y, gridTop);
+	const std::int32_t bottom = std::min(clip.y + clip.h, gridTop + rows * cellSize);
+	if(bottom <= top)
 		return;
-	}
-	std::int32_t bounds[MAX_WORKERS + 1] = {-1};
-	if(workers == 2)
-		bounds[1] = (rows + 1) / 2 - 1;
-	else
-	{
-		std::int32_t band = (rows + 3) / 4;
-		for(std::int32_t index = 1; index < 4; ++index)
-			bounds[index] = index * band - 1;
-	}
-	bounds[workers] = rows - 1;
+	const std::int32_t workers = g_pool.m_setup.m_workerCount;
 	for(std::int32_t index = 0; index < workers; ++index)
 	{
-		// With very few rows the even bands would reach past the last light row.
-		std::int32_t first = bounds[index] < rows - 1 ? bounds[index] : rows - 1;
-		std::int32_t end = bounds[index + 1] < rows - 1 ? bounds[index + 1] : rows - 1;
-		postJob(g_pool.m_workers[index],
-		        RasterJob{kind, image, nullptr, light, {x, y, cellSize, cellSize}, {columns, rows, first, end}});
+		const std::int32_t bandTop = top + (bottom - top) * index / workers;
+		const std::int32_t bandBottom = top + (bottom - top) * (index + 1) / workers;
+		const RasterJob job{kind, image, nullptr, light, {x, y, cellSize, columns}, {rows, bandTop, bandBottom, 0}};
+		if(workers == 1)
+			runJob(job);
+		else
+			postJob(g_pool.m_workers[index], job);
 	}
-	joinWorkers(workers);
+	if(workers > 1)
+		joinWorkers(workers);
 }
 
 // Null means the whole image; false when the rectangle does not lie inside the image.

@@ -14,3 +14,7 @@ struct SpritePixelSource
 	std::function<std::uint8_t*(std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors)>
 		loadColoredSprite;
 };
+
+// The engine's sprite loaders and the loaded sprite count, with pixels in blue-green-red-alpha
+// order when bgra is set.
+SpritePixelSource engineSpritePixelSource(bool bgra);

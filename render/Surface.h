@@ -39,8 +39,11 @@ public:
 
 	// The screen as last presented: width * height pixels of 4 bytes, rows top to bottom, from
 	// SDL_malloc (the caller frees it with SDL_free). bgra tells blue-green-red-alpha from
-	// red-green-blue-alpha. Null on any failure.
+	// red-green-blue-alpha. Null on any failure. A back end whose screen is undefined once presented
+	// (OpenGL's back buffer after the swap) copies each frame before presenting it while keeping is
+	// on, and has nothing to read while it is off (the default, which costs nothing).
 	virtual std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) = 0;
+	virtual void keepPresentedFrames(bool) {}
 
 	// Frame and targets. beginFrame makes the screen current; endFrame draws what is queued and
 	// presents. beginGameView makes the game-view target current and clears it to black;

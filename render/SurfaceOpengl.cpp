@@ -116,11 +116,6 @@ bool refuseMissingFunction(const char* name)
 	return refuseDevice(reason);
 }
 
-std::int32_t allocatedSize(float inverseSize)
-{
-	return std::int32_t(1.0f / inverseSize + 0.5f);
-}
-
 std::uint8_t lightByte(float value)
 {
 	// Also turns a not-a-number from a degenerate cell into darkness rather than undefined
@@ -171,7 +166,6 @@ SurfaceOpengl::~SurfaceOpengl()
 	}
 	m_automapAreas.release();
 	m_atlas.release();
-	deleteTexture(m_presentedFrame);
 	deleteTexture(m_savedScreen);
 	deleteTexture(m_prescale);
 	deleteTexture(m_gameView);
@@ -347,67 +341,8 @@ void SurfaceOpengl::flushCaches()
 
 std::uint8_t* SurfaceOpengl::readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra)
 {
-	// Reading through another surface's context would return its picture, not ours.
-	if(!m_context || SDL_GL_GetCurrentContext() != m_context)
-		return nullptr;
-	SDL_GL_GetDrawableSize(g_engine.getWindow(), &width, &height);
-	while(m_gl.glGetError() != GL_NO_ERROR)
-	{
-	}
-	if(width <= 0 || height <= 0)
-		return nullptr;
-	const std::size_t rowBytes = std::size_t(width) * 4;
-	std::uint8_t* pixels = static_cast<std::uint8_t*>(SDL_malloc(rowBytes * std::size_t(height)));
-	if(!pixels)
-		return nullptr;
-	m_gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-
-	bool failed;
-	if(m_presentedFrame.isValid() && m_presentedWidth == width && m_presentedHeight == height)
-	{
-		// The copy holds the window's rows bottom first, as the front buffer would.
-		std::int32_t textureWidth = allocatedSize(m_presentedFrame.inverseWidth);
-		std::int32_t textureHeight = allocatedSize(m_presentedFrame.inverseHeight);
-		std::uint8_t* texels = static_cast<std::uint8_t*>(
-			SDL_malloc(std::size_t(textureWidth) * std::size_t(textureHeight) * 4));
-		if(!texels)
-		{
-			SDL_free(pixels);
-			return nullptr;
-		}
-		m_gl.glBindTexture(GL_TEXTURE_2D, m_presentedFrame.name);
-		m_gl.glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-		failed = m_gl.glGetError() != GL_NO_ERROR;
-		for(std::int32_t row = 0; !failed && row < height; ++row)
-			g_cpuDispatch.copyMemory(pixels + std::size_t(row) * rowBytes,
-				texels + std::size_t(row) * std::size_t(textureWidth) * 4, rowBytes);
-		SDL_free(texels);
-	}
-	else
-	{
-		m_gl.glReadBuffer(GL_FRONT);
-		m_gl.glFinish();
-		m_gl.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-		failed = m_gl.glGetError() != GL_NO_ERROR;
-		m_gl.glReadBuffer(GL_BACK);
-	}
-	if(failed)
-	{
-		SDL_free(pixels);
-		return nullptr;
-	}
-
-	std::vector<std::uint8_t> swapRow(rowBytes);
-	for(std::int32_t row = 0; row < height / 2; ++row)
-	{
-		std::uint8_t* top = pixels + std::size_t(row) * rowBytes;
-		std::uint8_t* bottom = pixels + std::size_t(height - 1 - row) * rowBytes;
-		g_cpuDispatch.copyMemory(swapRow.data(), top, rowBytes);
-		g_cpuDispatch.copyMemory(top, bottom, rowBytes);
-		g_cpuDispatch.copyMemory(bottom, swapRow.data(), rowBytes);
-	}
 	bgra = false;
-	return pixels;
+	return copyKeptFrame(m_keptFrame, width, height);
 }
 
 // [SECTION] Textures and the quad batch
@@ -556,21 +491,7 @@ void SurfaceOpengl::endFrame()
 	std::int32_t width = 0;
 	std::int32_t height = 0;
 	SDL_GL_GetDrawableSize(g_engine.getWindow(), &width, &height);
-	bool large = m_presentedFrame.isValid() && std::int32_t(m_presentedFrame.width) >= width &&
-		std::int32_t(m_presentedFrame.height) >= height;
-	if(large || createTexture(m_presentedFrame, width, height, false, false))
-	{
-		m_gl.glBindTexture(GL_TEXTURE_2D, m_presentedFrame.name);
-		m_gl.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
-		m_presentedWidth = width;
-		m_presentedHeight = height;
-	}
-	else
-	{
-		// The frame is too large for a texture: screenshots fall back to the front buffer.
-		m_presentedWidth = 0;
-		m_presentedHeight = 0;
-	}
+	keepFrame(m_gl, m_keptFrame, width, height, GL_RGBA, GL_UNSIGNED_BYTE);
 	SDL_GL_SwapWindow(g_engine.getWindow());
 }
 

@@ -2,6 +2,7 @@
 
 #include "render/AutomapAreaCache.h"
 #include "render/GpuCacheDevice.h"
+#include "render/KeptFrame.h"
 #include "render/OpenglFunctions.h"
 #include "render/QuadBatch.h"
 #include "render/SpriteAtlas.h"
@@ -75,6 +76,7 @@ public:
 	void onResize(std::int32_t width, std::int32_t height) override;
 	void flushCaches() override;
 	std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) override;
+	void keepPresentedFrames(bool keep) override { m_keptFrame.wanted = keep; }
 
 	// [SECTION] Frame, targets and game view
 
@@ -189,11 +191,7 @@ private:
 	OpenglTexture m_gameView;
 	OpenglTexture m_prescale;
 	OpenglTexture m_savedScreen;
-	// A copy of each frame taken before it is presented: reading the front buffer back after the
-	// swap gives black on some drivers (Mesa's software rasteriser under an X server among them).
-	OpenglTexture m_presentedFrame;
-	std::int32_t m_presentedWidth = 0;
-	std::int32_t m_presentedHeight = 0;
+	KeptFrame m_keptFrame;
 
 	OpenglFunctions m_gl;
 	OpenglProgram m_sharpenProgram;

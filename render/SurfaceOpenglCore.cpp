@@ -6,11 +6,11 @@
 #include "foundation/CpuDispatch.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumberHelpers.h"
+#include "render/LightMapQuads.h"
 #include "render/OpenglShared.h"
 #include "render/OpenglCoreShaders.h"
 #include "render/RoundUpToPowerOfTwo.h"
 #include "render/SurfaceFailure.h"
-#include "world/SpriteCatalog.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -56,31 +56,13 @@ VertexColor makeColor(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::ui
 {
 	return {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)};
 }
-
-// Sample (row, column) of a light grid: three bytes red, green, blue, rows after each other.
-const std::uint8_t* lightSample(const std::uint8_t* light, std::int32_t row, std::int32_t column, std::int32_t columns)
-{
-	return light + 3 * (std::size_t(row) * std::size_t(columns) + std::size_t(column));
-}
-
-// The engine's sprite loaders in this back end's byte order.
-SpritePixelSource engineSpritePixelSource()
-{
-	SpritePixelSource source;
-	source.spriteCount = [] { return g_spriteCount; };
-	source.loadSprite = [](std::uint32_t spriteId) { return Engine::loadSprite(spriteId, true); };
-	source.loadColoredSprite = [](std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors) {
-		return Engine::loadColoredSprite(baseId, maskId, outfitColors, true);
-	};
-	return source;
-}
 }
 
 // [SECTION] Construction, device and destruction
 
 SurfaceOpenglCore::SurfaceOpenglCore() :
 	m_batch(*this, QuadBatch::maxTextureSlots),
-	m_atlas(*this, m_batch, ENGINE_NAME, engineSpritePixelSource()),
+	m_atlas(*this, m_batch, ENGINE_NAME, engineSpritePixelSource(true)),
 	m_automap(*this, m_batch, ENGINE_NAME, true)
 {
 	SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -533,6 +515,14 @@ void SurfaceOpenglCore::beginFrame()
 void SurfaceOpenglCore::endFrame()
 {
 	m_batch.flush();
+	std::int32_t width = 0;
+	std::int32_t height = 0;
+	if(m_keptFrame.wanted)
+	{
+		SDL_GL_GetDrawableSize(g_engine.getWindow(), &width, &height);
+		bindTarget(nullptr, g_engine.getWindowWidth(), g_engine.getWindowHeight());
+	}
+	keepFrame(m_gl, m_keptFrame, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV);
 	SDL_GL_SwapWindow(g_engine.getWindow());
 }
 
@@ -558,48 +548,8 @@ void SurfaceOpenglCore::resetClipRect()
 
 std::uint8_t* SurfaceOpenglCore::readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra)
 {
-	if(!m_context || SDL_GL_GetCurrentContext() != m_context)
-		return nullptr;
-	std::int32_t drawableWidth = 0;
-	std::int32_t drawableHeight = 0;
-	SDL_GL_GetDrawableSize(g_engine.getWindow(), &drawableWidth, &drawableHeight);
-	width = drawableWidth;
-	height = drawableHeight;
-	clearOpenglErrors(m_gl);
-	const std::size_t rowBytes = std::size_t(width) * 4;
-	auto* pixels = static_cast<std::uint8_t*>(SDL_malloc(rowBytes * std::size_t(height)));
-	if(!pixels)
-		return nullptr;
-	m_gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-	m_gl.glPixelStorei(GL_PACK_ROW_LENGTH, width);
-	m_gl.glFinish();
-	// After the swap the back buffer still holds the frame just presented (checked on Mesa), so a
-	// read between frames returns what the player sees.
-	m_gl.glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
-	if(m_gl.glGetError() != GL_NO_ERROR)
-	{
-		SDL_free(pixels);
-		return nullptr;
-	}
-
-	// GL reads the bottom row first; with an odd height the middle row stays where it is.
-	std::uint8_t* spare = static_cast<std::uint8_t*>(SDL_malloc(rowBytes));
-	if(!spare)
-	{
-		SDL_free(pixels);
-		return nullptr;
-	}
-	for(std::int32_t row = 0; row < height / 2; ++row)
-	{
-		std::uint8_t* top = pixels + std::size_t(row) * rowBytes;
-		std::uint8_t* bottom = pixels + std::size_t(height - 1 - row) * rowBytes;
-		g_cpuDispatch.copyMemory(spare, top, rowBytes);
-		g_cpuDispatch.copyMemory(top, bottom, rowBytes);
-		g_cpuDispatch.copyMemory(bottom, spare, rowBytes);
-	}
-	SDL_free(spare);
 	bgra = true;
-	return pixels;
+	return copyKeptFrame(m_keptFrame, width, height);
 }
 
 // [SECTION] Game view
@@ -702,28 +652,13 @@ void SurfaceOpenglCore::drawLightMap(const std::uint8_t* light, std::int32_t x, 
 	if(columns <= 0 || rows <= 0)
 		return;
 	beginLightMap();
-	const std::int32_t half = cellSize / 2;
 	m_stripVertices.clear();
 	m_stripFirsts.clear();
 	m_stripCounts.clear();
-	// One triangle strip per row of cells; the extra strip and column above and left of the grid
-	// repeat the colours of its first row and column.
-	for(std::int32_t row = -1; row <= rows - 2; ++row)
+	appendLightMapStrips(light, x, y, cellSize, columns, rows, m_stripVertices);
+	for(std::int32_t strip = 0; strip < rows; ++strip)
 	{
-		float top = float(y - cellSize - half + (row + 1) * cellSize);
-		std::int32_t upperRow = std::max(row, 0);
-		std::int32_t lowerRow = row + 1;
-		m_stripFirsts.push_back(GLint(m_stripVertices.size()));
-		for(std::int32_t column = -1; column <= columns - 1; ++column)
-		{
-			float vertexX = float(x - cellSize - half + (column + 1) * cellSize);
-			std::int32_t sampleColumn = std::max(column, 0);
-			const std::uint8_t* lower = lightSample(light, lowerRow, sampleColumn, columns);
-			const std::uint8_t* upper = lightSample(light, upperRow, sampleColumn, columns);
-			m_stripVertices.push_back({vertexX, top + float(cellSize), 0.0f, 1.0f,
-				makeColor(lower[0], lower[1], lower[2], 255), 0.0f});
-			m_stripVertices.push_back({vertexX, top, 0.0f, 0.0f, makeColor(upper[0], upper[1], upper[2], 255), 0.0f});
-		}
+		m_stripFirsts.push_back(GLint(strip * 2 * (columns + 1)));
 		m_stripCounts.push_back(GLsizei(2 * (columns + 1)));
 	}
 	uploadVertices(m_stripVertices.data(), m_stripVertices.size() * sizeof(BatchVertex));
@@ -733,39 +668,6 @@ void SurfaceOpenglCore::drawLightMap(const std::uint8_t* light, std::int32_t x, 
 	m_stripVertices.clear();
 }
 
-namespace
-{
-struct LightCorner
-{
-	PointF point;
-	float color[3];
-};
-
-// The light at q of the triangle a, b, c.
-void lightAt(const LightCorner& a, const LightCorner& b, const LightCorner& c, PointF q, float result[3])
-{
-	barycentricInterpolate(a.point, b.point, c.point, a.color, b.color, c.color, q, result);
-}
-
-// The brighter of two lights, channel by channel, as an opaque vertex colour.
-VertexColor brighterLight(const float first[3], const float second[3])
-{
-	std::uint8_t channels[3];
-	for(std::int32_t channel = 0; channel < 3; ++channel)
-		channels[channel] = std::uint8_t(std::int32_t(maxFloat(first[channel], second[channel]) * 255.0f) & 0xFF);
-	return {channels[0], channels[1], channels[2], 255};
-}
-
-void setLightCorner(LightCorner& corner, const std::uint8_t* light, std::int32_t row, std::int32_t column,
-	std::int32_t columns, float x, float y)
-{
-	const std::uint8_t* sample = lightSample(light, row, column, columns);
-	corner.point = {x, y};
-	for(std::int32_t channel = 0; channel < 3; ++channel)
-		corner.color[channel] = float(sample[channel]) * 0.003921569f;
-}
-}
-
 void SurfaceOpenglCore::drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y,
 	std::int32_t cellSize, std::int32_t columns, std::int32_t rows)
 {
@@ -773,85 +675,7 @@ void SurfaceOpenglCore::drawLightMapSmooth(const std::uint8_t* light, std::int32
 	if(columns <= 0 || rows <= 0 || cellSize <= 0)
 		return;
 	beginLightMap();
-	const std::int32_t half = cellSize / 2;
-	const float c = float(cellSize);
-	const float h = float(half);
-	for(std::int32_t row = -1; row <= rows - 2; ++row)
-	{
-		for(std::int32_t column = -1; column <= columns - 2; ++column)
-		{
-			const float left = float(x - cellSize - half + (column + 1) * cellSize);
-			const float top = float(y - cellSize - half + (row + 1) * cellSize);
-			const std::int32_t upperRow = std::max(row, 0);
-			const std::int32_t leftColumn = std::max(column, 0);
-			LightCorner topLeft, topRight, bottomLeft, bottomRight;
-			setLightCorner(topLeft, light, upperRow, leftColumn, columns, left, top);
-			setLightCorner(topRight, light, upperRow, column + 1, columns, left + c, top);
-			setLightCorner(bottomLeft, light, row + 1, leftColumn, columns, left, top + c);
-			setLightCorner(bottomRight, light, row + 1, column + 1, columns, left + c, top + c);
-
-			// Four triangles over the cell, two per diagonal; every point takes the brighter of the
-			// two triangles that meet there, so a light does not fade along one diagonal only.
-			const LightCorner* triangles[4][3] = {{&topLeft, &topRight, &bottomLeft},
-				{&bottomRight, &topRight, &bottomLeft}, {&bottomLeft, &topLeft, &bottomRight},
-				{&topRight, &topLeft, &bottomRight}};
-			auto lightOf = [&](std::int32_t triangle, PointF q, float result[3]) {
-				lightAt(*triangles[triangle][0], *triangles[triangle][1], *triangles[triangle][2], q, result);
-			};
-			auto brighterOf = [&](std::int32_t first, PointF p, std::int32_t second, PointF q) {
-				float firstLight[3];
-				float secondLight[3];
-				lightOf(first, p, firstLight);
-				lightOf(second, q, secondLight);
-				return brighterLight(firstLight, secondLight);
-			};
-			auto cornerColor = [&](const LightCorner& corner, std::int32_t triangle) {
-				float triangleLight[3];
-				lightOf(triangle, corner.point, triangleLight);
-				return brighterLight(corner.color, triangleLight);
-			};
-			const std::int32_t triangleA = 0;
-			const std::int32_t triangleB = 1;
-			const std::int32_t triangleC = 2;
-			const std::int32_t triangleD = 3;
-			const VertexColor topLeftColor = cornerColor(topLeft, triangleC);
-			const VertexColor topRightColor = cornerColor(topRight, triangleA);
-			const VertexColor bottomLeftColor = cornerColor(bottomLeft, triangleB);
-			const VertexColor bottomRightColor = cornerColor(bottomRight, triangleD);
-			const PointF topMiddle = {left + h, top};
-			const PointF leftMiddle = {left, top + h};
-			const PointF rightMiddle = {left + c, top + h};
-			const PointF bottomMiddle = {left + h, top + c};
-			const PointF middle = {left + h, top + h};
-			const VertexColor topCenter = brighterOf(triangleA, topMiddle, triangleD, topMiddle);
-			const VertexColor leftCenter = brighterOf(triangleA, leftMiddle, triangleC, leftMiddle);
-			const VertexColor rightCenter = brighterOf(triangleB, rightMiddle, triangleD, rightMiddle);
-			const VertexColor bottomCenter = brighterOf(triangleB, bottomMiddle, triangleC, bottomMiddle);
-			const VertexColor center = brighterOf(triangleA, PointF{middle.x - 0.5f, middle.y - 0.5f}, triangleD,
-				PointF{middle.x + 0.5f, middle.y + 0.5f});
-
-			// Each quarter is split along the line from the cell's corner to its centre.
-			auto vertex = [](PointF point, VertexColor color, float u, float v) {
-				return BatchVertex{point.x, point.y, u, v, color, 0.0f};
-			};
-			const PointF topLeftPoint = topLeft.point;
-			const PointF topRightPoint = topRight.point;
-			const PointF bottomLeftPoint = bottomLeft.point;
-			const PointF bottomRightPoint = bottomRight.point;
-			const BatchVertex quarters[4][4] = {
-				{vertex(leftMiddle, leftCenter, 0, 1), vertex(topLeftPoint, topLeftColor, 0, 0),
-					vertex(middle, center, 1, 1), vertex(topMiddle, topCenter, 1, 0)},
-				{vertex(leftMiddle, leftCenter, 0, 0), vertex(bottomLeftPoint, bottomLeftColor, 0, 1),
-					vertex(middle, center, 1, 0), vertex(bottomMiddle, bottomCenter, 1, 1)},
-				{vertex(topMiddle, topCenter, 0, 0), vertex(middle, center, 0, 1),
-					vertex(topRightPoint, topRightColor, 1, 0), vertex(rightMiddle, rightCenter, 1, 1)},
-				{vertex(bottomMiddle, bottomCenter, 0, 1), vertex(middle, center, 0, 0),
-					vertex(bottomRightPoint, bottomRightColor, 1, 1), vertex(rightMiddle, rightCenter, 1, 0)},
-			};
-			for(const auto& quarter : quarters)
-				m_batch.addQuad(0, quarter);
-		}
-	}
+	addSmoothLightMapQuads(m_batch, light, x, y, cellSize, columns, rows);
 	m_batch.flush();
 	setDefaultBlend();
 }

@@ -2,6 +2,7 @@
 
 #include "render/AutomapAreaCache.h"
 #include "render/GpuCacheDevice.h"
+#include "render/KeptFrame.h"
 #include "render/OpenglCoreFunctions.h"
 #include "render/QuadBatch.h"
 #include "render/SpriteAtlas.h"
@@ -55,6 +56,7 @@ public:
 	void onResize(std::int32_t width, std::int32_t height) override;
 	void flushCaches() override;
 	std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) override;
+	void keepPresentedFrames(bool keep) override { m_keptFrame.wanted = keep; }
 
 	void beginFrame() override;
 	void endFrame() override;
@@ -179,6 +181,7 @@ private:
 	std::vector<GLsizei> m_stripCounts;
 
 	QuadBatch m_batch;
+	KeptFrame m_keptFrame;
 	SpriteAtlas m_atlas;
 	AutomapAreaCache m_automap;
 };

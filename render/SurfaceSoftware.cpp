@@ -121,6 +121,10 @@ SurfaceSoftware::~SurfaceSoftware()
 
 bool SurfaceSoftware::createDevice()
 {
+	// Otherwise SDL may present the window surface through an OpenGL texture, which on a machine
+	// without a GPU costs more than drawing the frame. SDL reads the hint when it makes the first
+	// window surface.
+	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 	SDL_Surface* screen = SDL_GetWindowSurface(g_engine.getWindow());
 	if(!screen)
 	{
@@ -136,10 +140,7 @@ bool SurfaceSoftware::createDevice()
 		m_imageFormat = SDL_PIXELFORMAT_ARGB8888;
 		m_usesBackBuffer = true;
 		if(!createBackBuffer(g_engine.getWindowWidth(), g_engine.getWindowHeight()))
-		{
-			showErrorMessageBox(false, "Software: Out of system memory.");
 			return false;
-		}
 	}
 	m_adapterName = SDL_strdup(getCpuBrandString());
 	m_memoryMB = roundUpToPowerOfTwo(std::uint32_t(std::max(SDL_GetSystemRAM(), 0)));
@@ -150,6 +151,8 @@ bool SurfaceSoftware::createBackBuffer(std::int32_t width, std::int32_t height)
 {
 	SDL_FreeSurface(m_backBuffer);
 	m_backBuffer = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+	if(!m_backBuffer)
+		showErrorMessageBox(false, "Software: Out of system memory.");
 	return m_backBuffer != nullptr;
 }
 
@@ -175,8 +178,8 @@ void SurfaceSoftware::Init()
 
 void SurfaceSoftware::onResize(std::int32_t width, std::int32_t height)
 {
-	// The window surface follows the window by itself; a failed back buffer leaves frames undrawn
-	// until the next resize makes one.
+	// The window surface follows the window by itself; a failed back buffer is reported and leaves
+	// frames undrawn until the next resize makes one.
 	if(m_usesBackBuffer)
 		createBackBuffer(width, height);
 }
@@ -458,6 +461,8 @@ void SurfaceSoftware::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t
 		std::uint8_t character = std::uint8_t(text[i]);
 		switch(character)
 		{
+			case 0:
+				break;
 			case '\n':
 				penX = x;
 				penY += glyphHeight[0];

@@ -1,10 +1,190 @@
 #pragma once
 
-#include "render/SurfaceStandIn.h"
+#include "d3dlayer/Direct3D11.h"
+#include "render/AutomapAreaCache.h"
+#include "render/GpuCacheDevice.h"
+#include "render/QuadBatch.h"
+#include "render/SpriteAtlas.h"
+#include "render/TexturedQuads.h"
+#include "render/Surface.h"
 
-// Direct3D 11 does not exist on this platform; choosing it falls through to the next back end.
-class SurfaceDirect3D11 : public SurfaceStandIn
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <tsl/robin_set.h>
+#include <vector>
+
+// One texture of the Direct3D 11 back end with its views; valid while texture is set. Render
+// targets also have a render-target view. linear picks the linear sampler when it is drawn.
+struct Direct3D11Texture
+{
+	ID3D11Texture2D* texture = nullptr;
+	ID3D11ShaderResourceView* view = nullptr;
+	ID3D11RenderTargetView* target = nullptr;
+	std::int32_t width = 0;
+	std::int32_t height = 0;
+	float inverseWidth = 0.0f;
+	float inverseHeight = 0.0f;
+	bool linear = false;
+};
+
+// The Direct3D 11 back end, loaded at run time from "dxgi.dll" and "d3d11.dll". Every drawing
+// operation is a quad of the shared quad batch, one texture per draw; the sprite atlas and the
+// automap areas are the shared caches, and a texture is named to them by its shader view.
+// Textures and the swap chain hold blue-green-red-alpha pixels.
+class SurfaceDirect3D11 : public Surface, private GpuCacheDevice
 {
 public:
-	SurfaceDirect3D11() : SurfaceStandIn("Direct3D11") {}
+	SurfaceDirect3D11();
+	~SurfaceDirect3D11() override;
+	SurfaceDirect3D11(const SurfaceDirect3D11&) = delete;
+	SurfaceDirect3D11& operator=(const SurfaceDirect3D11&) = delete;
+
+	bool createDevice() override;
+	const char* getEngineName() override { return "Direct3D11"; }
+	const char* getApiText() override { return m_apiText; }
+	const char* getAdapterName() override { return m_adapterName.c_str(); }
+	std::uint32_t getMemoryMB() override { return m_memory; }
+	void Init() override;
+	void onResize(std::int32_t width, std::int32_t height) override;
+	void flushCaches() override;
+	std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) override;
+
+	void beginFrame() override;
+	void endFrame() override;
+
+	void drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
+		std::int32_t columns, std::int32_t rows) override;
+	void drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
+		std::int32_t columns, std::int32_t rows) override;
+
+	void drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH, std::int32_t dstX,
+		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
+	void beginGameView() override;
+	void beginScreen() override;
+	void setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
+	void resetClipRect() override;
+
+	void drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t thickness,
+		std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) override;
+	void fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r, std::uint32_t g,
+		std::uint32_t b, std::uint32_t a) override;
+	void drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin, size_t end,
+		std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX, const std::int16_t* glyphY,
+		const std::int16_t* glyphWidth, const std::int16_t* glyphHeight) override;
+	void drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
+		std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
+	void drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t tileW,
+		std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW, std::int32_t areaH) override;
+	void drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX, std::int32_t dstY,
+		std::int32_t w, std::int32_t h) override;
+	void drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW,
+		std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH) override;
+	void drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y) override;
+	void drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX, std::int32_t dstY,
+		std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
+		std::int32_t srcH, std::uint32_t outfitColors) override;
+	void drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
+		std::uint32_t outfitColors) override;
+	void drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels, std::int32_t dstX,
+		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
+		std::int32_t srcW, std::int32_t srcH) override;
+
+	std::int32_t getMaxTextureSize() const { return m_maxTextureSize; }
+
+private:
+	// GpuCacheDevice: atlas pages and automap areas are nearest-filtered textures named by their
+	// shader view; texture 0 draws in solid colours.
+	TextureHandle createCacheTexture(std::int32_t width, std::int32_t height) override;
+	void deleteCacheTexture(TextureHandle texture) override;
+	void uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+		const std::uint8_t* pixels) override;
+	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
+		std::int32_t vertexCount, std::int32_t indexCount) override;
+
+	// The steps of createDevice; each returns the reason it failed, or null.
+	const char* loadEntryPoints(PFN_CREATE_DXGI_FACTORY& createFactory, PFN_D3D11_CREATE_DEVICE& createDevice);
+	const char* createPipeline();
+	void readAdapterDescription();
+
+	HRESULT createSwapChain(std::int32_t width, std::int32_t height);
+	// False when the frame cannot go on: the device was lost, or the program is ending.
+	bool resizeSwapChain();
+
+	bool createTexture(Direct3D11Texture& texture, std::int32_t width, std::int32_t height, bool linear,
+		bool renderTarget);
+	void releaseTexture(Direct3D11Texture& texture);
+	bool uploadVertices(const void* bytes, std::size_t length);
+	void usePixelShader(ID3D11PixelShader* shader);
+	void useFilter(bool linear);
+
+	void updateViewport();
+	// Makes a render-target view the target with a viewport of its size.
+	void bindTarget(ID3D11RenderTargetView* target, std::int32_t width, std::int32_t height);
+	void useAlphaBlending(bool on);
+	// Selects the sharpen shader for a source of sw x sh game-view pixels shown dw x dh large;
+	// false when sharpening is off or unavailable.
+	bool beginSharpening(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH);
+	void endSharpening(bool sharpening);
+	bool drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
+		std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH);
+	void beginLightMap();
+
+	// The picture's texture, loaded with the given filter on first use; null when it cannot be had.
+	const Direct3D11Texture* loadPictureTexture(std::uint16_t sheet, bool linear);
+	BatchTexture batchTexture(const Direct3D11Texture& texture) const;
+	void addTextureQuad(const Direct3D11Texture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
+		float srcY, float srcW, float srcH, VertexColor color);
+
+	void* m_dxgiLibrary = nullptr;
+	void* m_d3d11Library = nullptr;
+	IDXGIFactory* m_factory = nullptr;
+	bool m_olderFactory = false;
+	IDXGIAdapter* m_adapter = nullptr;
+	ID3D11Device* m_device = nullptr;
+	ID3D11DeviceContext* m_context = nullptr;
+	IDXGISwapChain* m_swapChain = nullptr;
+	const char* m_apiText = "Direct3D";
+	std::string m_adapterName;
+	std::int32_t m_maxTextureSize = 0;
+	std::uint32_t m_memory = 0;
+
+	ID3D11VertexShader* m_vertexShader = nullptr;
+	ID3D11InputLayout* m_inputLayout = nullptr;
+	ID3D11PixelShader* m_solidShader = nullptr;
+	ID3D11PixelShader* m_texturedShader = nullptr;
+	ID3D11PixelShader* m_sharpenShader = nullptr;
+	ID3D11Buffer* m_pixelConstants = nullptr;
+	ID3D11Buffer* m_vertexConstants = nullptr;
+	ID3D11SamplerState* m_nearestSampler = nullptr;
+	ID3D11SamplerState* m_linearSampler = nullptr;
+	ID3D11RasterizerState* m_mainRasterizer = nullptr;
+	ID3D11RasterizerState* m_clippedRasterizer = nullptr;
+	ID3D11BlendState* m_alphaBlend = nullptr;
+	ID3D11BlendState* m_multiplyBlend = nullptr;
+	ID3D11Buffer* m_indexBuffer = nullptr;
+	ID3D11Buffer* m_vertexBuffer = nullptr;
+	std::size_t m_vertexBufferSize = 0;
+	ID3D11RenderTargetView* m_backBufferView = nullptr;
+	ID3D11RenderTargetView* m_boundTarget = nullptr;
+	bool m_resizePending = true;
+
+	// The pixel shader the quads are drawn with while a texture is current: "RGBA TEXTURES", or
+	// the sharpen shader while the game view is sharpened.
+	ID3D11PixelShader* m_textureShader = nullptr;
+	ID3D11PixelShader* m_currentShader = nullptr;
+	bool m_linearFilter = false;
+	tsl::robin_set<TextureHandle> m_linearTextures;
+	std::int32_t m_viewportWidth = 0;
+	std::int32_t m_viewportHeight = 0;
+
+	std::unique_ptr<Direct3D11Texture[]> m_pictures;
+	std::uint16_t m_pictureCount = 0;
+	Direct3D11Texture m_gameViewTarget;
+	Direct3D11Texture m_prescaleTarget;
+	std::vector<BatchVertex> m_stripVertices;
+
+	QuadBatch m_batch;
+	SpriteAtlas m_atlas;
+	AutomapAreaCache m_automap;
 };

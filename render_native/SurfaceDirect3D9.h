@@ -1,10 +1,185 @@
 #pragma once
 
-#include "render/SurfaceStandIn.h"
+#include "d3dlayer/Direct3D9.h"
+#include "render/AutomapAreaCache.h"
+#include "render/GpuCacheDevice.h"
+#include "render/QuadBatch.h"
+#include "render/SpriteAtlas.h"
+#include "render/TexturedQuads.h"
+#include "render/Surface.h"
 
-// Direct3D 9 does not exist on this platform; choosing it falls through to the next back end.
-class SurfaceDirect3D9 : public SurfaceStandIn
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <tsl/robin_set.h>
+#include <vector>
+
+// One texture of the Direct3D 9 back end, in the default pool; valid while texture is set.
+// linear picks linear filtering when it is drawn.
+struct Direct3D9Texture
+{
+	IDirect3DTexture9* texture = nullptr;
+	std::int32_t width = 0;
+	std::int32_t height = 0;
+	float inverseWidth = 0.0f;
+	float inverseHeight = 0.0f;
+	bool linear = false;
+};
+
+// The vertex the device reads: position (z always 0), a D3DCOLOR, texture coordinates.
+struct VertexD3D9
+{
+	float x;
+	float y;
+	float z;
+	std::uint32_t color;
+	float u;
+	float v;
+};
+static_assert(sizeof(VertexD3D9) == 24, "the device reads the vertices with a stride of 24 bytes");
+
+// The Direct3D 9 back end, loaded at run time from "D3D9.DLL", drawing with the fixed-function
+// pipeline. Every drawing operation is a quad of the shared quad batch, one texture per draw; the
+// sprite atlas and the automap areas are the shared caches, and a texture is named to them by its
+// interface. Default-pool textures do not survive a device reset: every reset releases them all,
+// and they come back as they are drawn. A reset that fails leaves the device unusable, drawing
+// nothing, until a later reset succeeds.
+class SurfaceDirect3D9 : public Surface, private GpuCacheDevice
 {
 public:
-	SurfaceDirect3D9() : SurfaceStandIn("Direct3D9") {}
+	SurfaceDirect3D9();
+	~SurfaceDirect3D9() override;
+	SurfaceDirect3D9(const SurfaceDirect3D9&) = delete;
+	SurfaceDirect3D9& operator=(const SurfaceDirect3D9&) = delete;
+
+	bool createDevice() override;
+	const char* getEngineName() override { return "Direct3D9"; }
+	const char* getApiText() override { return m_apiText; }
+	const char* getAdapterName() override { return m_adapterName.c_str(); }
+	std::uint32_t getMemoryMB() override { return m_memory; }
+	void Init() override;
+	void onResize(std::int32_t width, std::int32_t height) override;
+	void flushCaches() override;
+	std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) override;
+
+	void beginFrame() override;
+	void endFrame() override;
+
+	void drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
+		std::int32_t columns, std::int32_t rows) override;
+	void drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
+		std::int32_t columns, std::int32_t rows) override;
+
+	void drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH, std::int32_t dstX,
+		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
+	void beginGameView() override;
+	void beginScreen() override;
+	void setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
+	void resetClipRect() override;
+
+	void drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t thickness,
+		std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) override;
+	void fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r, std::uint32_t g,
+		std::uint32_t b, std::uint32_t a) override;
+	void drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin, size_t end,
+		std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX, const std::int16_t* glyphY,
+		const std::int16_t* glyphWidth, const std::int16_t* glyphHeight) override;
+	void drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
+		std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
+	void drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t tileW,
+		std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW, std::int32_t areaH) override;
+	void drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX, std::int32_t dstY,
+		std::int32_t w, std::int32_t h) override;
+	void drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW,
+		std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH) override;
+	void drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y) override;
+	void drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX, std::int32_t dstY,
+		std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
+		std::int32_t srcH, std::uint32_t outfitColors) override;
+	void drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
+		std::uint32_t outfitColors) override;
+	void drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels, std::int32_t dstX,
+		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
+		std::int32_t srcW, std::int32_t srcH) override;
+
+	std::int32_t getMaxTextureSize() const { return m_maxTextureSize; }
+	const D3DPRESENT_PARAMETERS& getPresentParameters() const { return m_parameters; }
+
+private:
+	// GpuCacheDevice: atlas pages and automap areas are point-filtered default-pool textures named
+	// by their interface; texture 0 draws in the vertex colours.
+	TextureHandle createCacheTexture(std::int32_t width, std::int32_t height) override;
+	void deleteCacheTexture(TextureHandle texture) override;
+	void uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+		const std::uint8_t* pixels) override;
+	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
+		std::int32_t vertexCount, std::int32_t indexCount) override;
+
+	// The size and mode fields of the present parameters from the window.
+	void readWindowParameters();
+	void resetDevice();
+	void releaseAllTextures();
+	void createRenderTargets();
+	void setupDeviceStates();
+	void setFrameStates();
+	void updateViewport();
+	void useFilter(bool linear);
+	void setBlendFactors(std::uint32_t source, std::uint32_t destination, std::uint32_t sourceAlpha,
+		std::uint32_t destinationAlpha);
+	// Converts batch vertices into the device's format, shifted by half a pixel so that texel
+	// centres fall on pixel centres under Direct3D 9's rasterisation.
+	const VertexD3D9* convertVertices(const BatchVertex* vertices, std::int32_t count);
+	// Makes a level of a render-target texture, or the back buffer for null, render target 0.
+	void bindTarget(Direct3D9Texture* target, std::int32_t width, std::int32_t height);
+
+	bool createTexture(Direct3D9Texture& texture, std::int32_t width, std::int32_t height, bool linear,
+		bool renderTarget);
+	void releaseTexture(Direct3D9Texture& texture);
+
+	bool beginSharpening(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH);
+	void endSharpening(bool sharpening);
+	bool drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
+		std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH);
+	bool beginLightMap();
+	void endLightMap();
+
+	const Direct3D9Texture* loadPictureTexture(std::uint16_t sheet, bool linear);
+	BatchTexture batchTexture(const Direct3D9Texture& texture) const;
+	void addTextureQuad(const Direct3D9Texture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
+		float srcY, float srcW, float srcH, VertexColor color);
+
+	void* m_library = nullptr;
+	IDirect3D9* m_direct3D = nullptr;
+	IDirect3D9Ex* m_direct3DEx = nullptr;
+	IDirect3DDevice9* m_device = nullptr;
+	IDirect3DDevice9Ex* m_deviceEx = nullptr;
+	IDirect3DSurface9* m_backBuffer = nullptr;
+	IDirect3DSurface9* m_targetSurface = nullptr;
+	IDirect3DPixelShader9* m_sharpenShader = nullptr;
+	D3DPRESENT_PARAMETERS m_parameters = {};
+	UINT m_adapter = 0;
+	std::string m_adapterName;
+	const char* m_apiText = "Direct3D 9.0";
+	std::uint32_t m_memory = 0;
+	std::int32_t m_maxTextureSize = 1024;
+	bool m_separateAlpha = false;
+	bool m_resetPending = true;
+	bool m_usable = true;
+
+	bool m_linearFilter = false;
+	tsl::robin_set<TextureHandle> m_linearTextures;
+	std::int32_t m_targetWidth = 0;
+	std::int32_t m_targetHeight = 0;
+	std::vector<std::uint16_t> m_indices;
+	std::vector<VertexD3D9> m_deviceVertices;
+	std::vector<BatchVertex> m_stripVertices;
+
+	std::unique_ptr<Direct3D9Texture[]> m_pictures;
+	std::uint16_t m_pictureCount = 0;
+	Direct3D9Texture m_gameViewTarget;
+	Direct3D9Texture m_prescaleTarget;
+
+	QuadBatch m_batch;
+	SpriteAtlas m_atlas;
+	AutomapAreaCache m_automap;
 };

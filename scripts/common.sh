@@ -4,9 +4,9 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc 2>/dev/null || echo 2)"
 
-PACKAGES=(build-essential cmake pkg-config ccache
+PACKAGES=(build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libcurl4-openssl-dev zlib1g-dev liblzma-dev robin-map-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libdeflate-dev
   xvfb xauth xfonts-base libgl1-mesa-dri mesa-vulkan-drivers libvulkan-dev
   clang libclang-rt-14-dev)
 
@@ -24,7 +24,19 @@ install_packages() {
 }
 
 # configure_build <folder> <cmake arguments...>
+# Builds use Ninja. A folder made by another generator or for another compiler starts afresh, since
+# CMake cannot switch either in place.
 configure_build() {
   local folder="$1"; shift
-  cmake -S "$ROOT" -B "$folder" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@" >/dev/null
+  local compiler="" argument
+  for argument in "$@"; do
+    case "$argument" in -DCMAKE_CXX_COMPILER=*) compiler="${argument#*=}" ;; esac
+  done
+  compiler="$(command -v "${compiler:-${CXX:-c++}}")"
+  local cache="$folder/CMakeCache.txt"
+  if [ -f "$cache" ] && ! { grep -qx "CMAKE_GENERATOR:INTERNAL=Ninja" "$cache" &&
+      grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$compiler" "$cache"; }; then
+    rm -rf "$folder"
+  fi
+  cmake -S "$ROOT" -B "$folder" -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@" >/dev/null
 }

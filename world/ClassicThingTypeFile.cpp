@@ -2,6 +2,7 @@
 
 #include "engine/Globals.h"
 #include "foundation/BinaryReader.h"
+#include "foundation/WholeFile.h"
 #include "game/Game.h"
 #include "world/Animator.h"
 #include "world/ThingTypeDatabase.h"
@@ -15,11 +16,6 @@ namespace
 {
 const std::uint8_t ATTRIBUTE_END = 255;
 const std::uint32_t MAX_GROUP_SPRITES = 16384;
-
-// The protocol features that change the file's layout.
-const std::uint32_t FEATURE_U32_SPRITES = 34;
-const std::uint32_t FEATURE_ANIMATION_BLOCKS = 53;
-const std::uint32_t FEATURE_OUTFIT_GROUPS = 57;
 
 // Older versions numbered the attributes differently. Each row maps the ids of a range of
 // versions onto the common numbering: ids from `shiftFrom` to `shiftTo` move up by `shift`,
@@ -157,41 +153,15 @@ bool readFrameGroup(ThingType& type, std::uint8_t groupType, BinaryReader& reade
 		sprite = layout.m_u32Sprites ? reader.readU32() : reader.readU16();
 	return true;
 }
-
-SDL_RWops* openWholeFile(const std::string& path, void*& buffer)
-{
-	buffer = nullptr;
-	SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-	if(!file)
-		return nullptr;
-	Sint64 size = SDL_RWsize(file);
-	if(size <= 0 || size > 0x7FFFFFFF || !(buffer = SDL_malloc(std::size_t(size))))
-		return file;
-	if(SDL_RWread(file, buffer, 1, std::size_t(size)) != std::size_t(size))
-	{
-		SDL_free(buffer);
-		buffer = nullptr;
-		SDL_RWseek(file, 0, RW_SEEK_SET);
-		return file;
-	}
-	SDL_RWclose(file);
-	SDL_RWops* memory = SDL_RWFromConstMem(buffer, int(size));
-	if(!memory)
-	{
-		SDL_free(buffer);
-		buffer = nullptr;
-	}
-	return memory;
-}
 }
 
 ClassicThingTypeLayout currentClassicThingTypeLayout()
 {
 	ClassicThingTypeLayout layout;
 	layout.m_clientVersion = g_clientVersion;
-	layout.m_u32Sprites = g_game.hasFeature(FEATURE_U32_SPRITES);
-	layout.m_animationBlocks = g_game.hasFeature(FEATURE_ANIMATION_BLOCKS);
-	layout.m_outfitGroups = g_game.hasFeature(FEATURE_OUTFIT_GROUPS);
+	layout.m_u32Sprites = g_game.hasFeature(FeatureSpriteIdsU32);
+	layout.m_animationBlocks = g_game.hasFeature(FeatureAnimationDurations);
+	layout.m_outfitGroups = g_game.hasFeature(FeatureFrameGroups);
 	return layout;
 }
 

@@ -18,7 +18,6 @@ float g_overlayScale = 1.0f;
 
 namespace
 {
-const std::uint32_t FEATURE_SPEED_FORMULA = 42;
 const std::uint16_t INVISIBLE_EFFECT = 13;
 
 struct IconEntry
@@ -118,7 +117,7 @@ void Creature::setOutfit(std::uint16_t lookType, std::uint16_t itemLook, std::ui
 void Creature::setSpeed(std::uint16_t speed)
 {
 	m_speed = speed;
-	if(!g_game.hasFeature(FEATURE_SPEED_FORMULA))
+	if(!g_game.hasFeature(FeatureSpeedFormula))
 		return;
 	double s = speed != 0 ? speed : 1;
 	double factor = 1.0;

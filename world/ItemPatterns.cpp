@@ -6,7 +6,6 @@
 
 namespace
 {
-const std::uint32_t FEATURE_FLUID_COLORS = 4;
 const std::uint8_t FLUID_COLORS[18] = {0, 1, 7, 3, 3, 2, 4, 3, 5, 6, 7, 2, 5, 3, 5, 6, 3, 3};
 }
 
@@ -29,7 +28,7 @@ void stackPattern(const ThingType& type, std::uint16_t count, std::uint8_t& x, s
 void fluidPattern(const ThingType& type, std::uint16_t fluid, std::uint8_t& x, std::uint8_t& y)
 {
 	std::uint32_t value = fluid;
-	if(g_game.hasFeature(FEATURE_FLUID_COLORS))
+	if(g_game.hasFeature(FeatureFluidTable))
 		value = fluid < sizeof(FLUID_COLORS) ? FLUID_COLORS[fluid] : 0;
 	const FrameGroup& frames = type.m_frameGroups[0];
 	x = patternIndex(value % 4, frames.m_patternX);

@@ -11,7 +11,6 @@ SpriteCatalog g_spriteCatalog;
 
 namespace
 {
-const std::uint32_t FEATURE_U32_SPRITES = 34;
 const std::size_t SPRITE_BYTES = 32 * 32 * 4;
 const std::size_t LAST_PIXEL = SPRITE_BYTES - 4;
 }
@@ -51,7 +50,7 @@ bool SpriteCatalog::loadSpriteFile(const std::string& path)
 	}
 	BinaryReader reader(m_spriteFile);
 	g_sprSignature = reader.readU32();
-	bool u32Count = g_game.hasFeature(FEATURE_U32_SPRITES);
+	bool u32Count = g_game.hasFeature(FeatureSpriteIdsU32);
 	g_spriteCount = u32Count ? reader.readU32() : reader.readU16();
 	m_headerSize = u32Count ? 8 : 6;
 	m_loaded = true;
@@ -73,8 +72,10 @@ std::uint8_t* SpriteCatalog::readSpriteRGBA(std::uint32_t spriteId)
 // buffer.
 std::uint8_t* SpriteCatalog::readSprite(std::uint32_t spriteId, bool bgra)
 {
-	if(!m_spriteFile || spriteId == 0)
+	if(spriteId == 0 || !m_loaded)
 		return nullptr;
+	if(!m_spriteFile)
+		return getCatalogSprite(spriteId, bgra);
 	std::uint8_t* pixels = static_cast<std::uint8_t*>(SDL_calloc(SPRITE_BYTES, 1));
 	if(!pixels)
 		return nullptr;
@@ -125,6 +126,9 @@ void SpriteCatalog::unload()
 		m_fileCopy = nullptr;
 	}
 	m_spriteFileInMemory = false;
+	m_tileCache.clear();
+	m_catalog = AssetCatalog();
+	m_catalogFolder.clear();
 	m_loaded = false;
 	g_spriteCount = 0;
 	m_record.clear();

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "world/AssetCatalog.h"
+
 #include <SDL.h>
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +13,8 @@
 extern std::uint32_t g_sprSignature;
 // The number of 32 x 32 sprite tiles of the loaded source; tile indices 1 to the count are valid.
 extern std::uint32_t g_spriteCount;
+// The appearances file the asset catalog names, to be read from the catalog's folder.
+extern std::string g_appearancesFile;
 
 // The one global source of sprite pixels, which the rendering back ends fetch through the engine.
 class SpriteCatalog
@@ -21,6 +27,14 @@ public:
 
 	// Opens the classic sprite file, held in memory when it fits; false when it cannot be opened.
 	bool loadSpriteFile(const std::string& path);
+	// Reads the asset catalog "catalog-content.json"; its sheets lie in the same folder and are
+	// decoded when one of their tiles is first asked for. False when the file is missing, empty or
+	// no catalog.
+	bool loadCatalog(const std::string& path);
+	// Appends the tile indices of the catalog's sprite ids to `tiles`; the first sprite's size
+	// class gives the width and height in squares.
+	void expandSpriteIds(const std::vector<std::uint32_t>& ids, std::vector<std::uint32_t>& tiles,
+		std::uint8_t& width, std::uint8_t& height) const;
 	// A new 4096-byte buffer of 32 x 32 pixels in blue-green-red-alpha or red-green-blue-alpha
 	// order, allocated with SDL_calloc for the caller to free with SDL_free; null when it cannot be
 	// allocated or no source is loaded. The engine checks the index against g_spriteCount first.
@@ -30,7 +44,22 @@ public:
 	void unload();
 
 private:
+	// One decoded tile of a sheet and the channel order its bytes are in now.
+	struct SpriteData
+	{
+		std::array<std::uint8_t, 32 * 32 * 4> m_pixels;
+		bool m_bgra;
+	};
+
 	std::uint8_t* readSprite(std::uint32_t spriteId, bool bgra);
+	std::uint8_t* getCatalogSprite(std::uint32_t tile, bool bgra);
+	// Decodes the whole sheet holding the tile into the cache; false when it cannot.
+	bool loadSheet(std::uint32_t tile, bool bgra);
+	std::vector<std::uint8_t> readSheetFile(const SpriteSheet& sheet) const;
+
+	std::map<std::uint32_t, SpriteData> m_tileCache;
+	AssetCatalog m_catalog;
+	std::string m_catalogFolder;
 
 	SDL_RWops* m_spriteFile = nullptr;
 	void* m_fileCopy = nullptr;

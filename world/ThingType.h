@@ -7,6 +7,7 @@
 
 class Animator;
 class BinaryReader;
+struct SDL_RWops;
 
 // Bit masks of a thing type's flag word, tested with ThingType::hasFlag. The bit numbers are the
 // attribute ids of the classic thing-type file after its version remapping.
@@ -137,6 +138,12 @@ public:
 	// a format error. The Animators it makes belong to the type database from then on.
 	bool unserialize(std::uint16_t id, std::int32_t category, BinaryReader& reader,
 		const ClassicThingTypeLayout& layout);
+	// Reads one appearance message of the appearances file, which ends at `end`, into this type,
+	// whose category is set; raises `maximumId` to its id. False when the id is 0. Sprite ids
+	// become tile indices of the loaded sprite catalog.
+	bool parseAppearance(SDL_RWops* stream, std::int64_t end, std::uint16_t& maximumId);
+	// Deletes the Animators of both groups, once when they share one.
+	void deleteAnimators();
 
 	std::vector<SaleData> m_saleData;
 	std::uint64_t m_flags = 0;

@@ -1,7 +1,5 @@
 #include "world/ThingTypeDatabase.h"
 
-#include "world/Animator.h"
-
 ThingTypeDatabase g_thingTypes;
 
 ThingTypeDatabase::~ThingTypeDatabase()
@@ -21,15 +19,7 @@ void ThingTypeDatabase::clear()
 	for(std::vector<ThingType>& types : m_types)
 	{
 		for(ThingType& type : types)
-		{
-			Animator* idle = type.m_frameGroups[0].m_animator;
-			Animator* moving = type.m_frameGroups[1].m_animator;
-			delete idle;
-			if(moving != idle)
-				delete moving;
-			type.m_frameGroups[0].m_animator = nullptr;
-			type.m_frameGroups[1].m_animator = nullptr;
-		}
+			type.deleteAnimators();
 		types.clear();
 	}
 }

@@ -4,10 +4,11 @@
 #include "engine/Globals.h"
 #include "engine/SurfaceFactories.h"
 #include "foundation/CpuDispatch.h"
-#include "foundation/DebugLog.h"
-#include "gui/GUI_Console.h"
 #include "foundation/MessageBox.h"
+#include "gui/DiagnosticsConsole.h"
+#include "gui/GUI_Console.h"
 #include "render/SurfaceStandIn.h"
+#include "render_native/NativeLibrary.h"
 #include "support/PreferenceFolder.h"
 
 #include <gtest/gtest.h>
@@ -222,9 +223,10 @@ TEST_F(BackEndSelection, AnIdBeyondTheTableFallsBackWithoutMakingAnything)
 
 TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 {
-	// The real table: Direct3D and the back ends not built yet decline without a box, leaving an
-	// Information line; the OpenGL back ends, which the dummy video driver cannot give a GL window,
-	// say so in non-fatal boxes; and the software back end binds to the window.
+	// The real table: the back end not built yet declines without a box, leaving an Information
+	// line; the OpenGL back ends, which the dummy video driver cannot give a GL window, and the
+	// Direct3D ones without their libraries say so in non-fatal boxes; and the software back end
+	// binds to the window.
 	TestPictureFile pictures;
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -233,27 +235,33 @@ TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 	PreferenceFolder preferences;
 	g_messages.clear();
 	ErrorMessageSink saved = setErrorMessageSink(captureMessage);
+	// The test build has the Direct3D layer beside its programs; here it is missing, as beside the
+	// client a player runs.
+	const NativeLibraryLoader savedLoader = nativeLibraryLoader();
+	nativeLibraryLoader().loadObject = [](const char*) -> void* { return nullptr; };
 	g_running = true;
 	g_engine.createWindow();
 	ASSERT_NE(g_engine.getWindow(), nullptr);
-	DebugLog::clear();
+	DiagnosticsConsole::clear();
 	while(!g_engine.createSurface())
 		ASSERT_TRUE(g_running);
 	EXPECT_EQ(g_engine.getRendererId(), RENDERER_SOFTWARE);
 	EXPECT_STREQ(g_engine.getSurface()->getEngineName(), "Software");
 	EXPECT_EQ(g_messages,
-		(std::vector<std::string>{"Quellmark Client - Error: OpenGL Legacy: Failed to create OpenGL window.",
-			"Quellmark Client - Error: OpenGL Core: Failed to create OpenGL window."}));
+		(std::vector<std::string>{"Quellmark Client - Error: Direct3D9: Failed to create Direct3D9 interface.",
+			"Quellmark Client - Error: OpenGL Legacy: Failed to create OpenGL window.",
+			"Quellmark Client - Error: OpenGL Core: Failed to create OpenGL window.",
+			"Quellmark Client - Error: Direct3D11: Failed to create Direct3D11 interface."}));
 	std::vector<std::string> lines;
-	for(const ConsoleMessage& line : DebugLog::getLines())
+	for(const ConsoleMessage& line : DiagnosticsConsole::getLines())
 	{
 		EXPECT_EQ(line.m_speaker, "Information");
 		lines.push_back(line.m_text);
 	}
-	EXPECT_EQ(lines, (std::vector<std::string>{"Direct3D9: not available in this build.",
-		"Direct3D11: not available in this build.", "Vulkan: not available in this build."}));
+	EXPECT_EQ(lines, (std::vector<std::string>{"Vulkan: not available in this build."}));
 	g_engine.renderFrame();
 	g_engine.shutdown();
+	nativeLibraryLoader() = savedLoader;
 	setErrorMessageSink(saved);
 	SDL_Quit();
 }

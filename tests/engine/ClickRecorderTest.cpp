@@ -1,5 +1,5 @@
 #include "engine/Engine.h"
-#include "foundation/DebugLog.h"
+#include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_Console.h"
 #include "support/EngineTestAccess.h"
 
@@ -31,7 +31,7 @@ TEST_F(ClickRecorder, CodesKeepTheirLow16BitsAndARepeatedCodeIsNotAppended)
 {
 	EXPECT_FALSE(m_engine->recordMouseClick(10, 20, LEFT_PRESS));
 	EXPECT_FALSE(m_engine->recordMouseClick(10, 20, LEFT_RELEASE));
-	EXPECT_EQ(DebugLog::getLines().back().m_text, "m_mouseClicksLastTen Size: 2");
+	EXPECT_EQ(DiagnosticsConsole::getLines().back().m_text, "m_mouseClicksLastTen Size: 2");
 	EXPECT_FALSE(m_engine->recordMouseClick(100, 50, LEFT_PRESS));
 	EXPECT_FALSE(m_engine->recordMouseClick(100, 50, LEFT_PRESS));
 	// 1 650 400 is 12 000 plus 25 times 65 536: the same click as the press at (10, 20).

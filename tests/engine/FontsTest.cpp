@@ -161,6 +161,9 @@ TEST_F(Fonts, TextWidthsAddSpacingPerCharacterAndTheMarginOnce)
 		{0, "A\x0f" "B", 10},
 		// Characters without a glyph in font 1 would take the width below 0.
 		{1, "\x01\x01\x01", 0},
+		// Byte 0 has no glyph: entry 0 of the tables holds the font's metrics.
+		{0, std::string("A\0B", 3), 1 + 5 + 1 + 3},
+		{0, std::string(3, '\0'), 0},
 	};
 	for(const Case& c : cases)
 	{
@@ -169,6 +172,7 @@ TEST_F(Fonts, TextWidthsAddSpacingPerCharacterAndTheMarginOnce)
 		EXPECT_EQ(m_engine->getTextWidth(c.font, c.text), c.width);
 	}
 	EXPECT_EQ(m_engine->getGlyphAdvance(0, 'A'), 6u);
+	EXPECT_EQ(m_engine->getGlyphAdvance(0, 0), 0u);
 	EXPECT_EQ(m_engine->getFontTrailingWidth(1), 1u);
 }
 

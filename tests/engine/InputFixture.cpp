@@ -48,7 +48,6 @@ void InputTest::TearDown()
 	m_engine->closeDialogs();
 	m_engine->closeSidePanels();
 	m_engine->deleteClosedWindows();
-	delete m_engine->getMainMenuWindow();
 	m_engine.reset();
 	g_map.shiftTiles(8);
 	g_map.reset();

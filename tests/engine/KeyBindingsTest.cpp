@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "support/EngineTestAccess.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -69,6 +70,21 @@ TEST_F(KeyBindings, LayoutChangesAddOnTopSoTheLaterLayoutWinsAndNothingIsUnbound
 		{{SDLK_w, 0, 98}, {SDLK_d, KMOD_CTRL, 98}, {SDLK_s, KMOD_CTRL, 58}, {SDLK_RETURN, 0, 66},
 			{SDLK_KP_ENTER, 0, 66}, {SDLK_LEFT, 0, 43}},
 		"arrow layout again");
+}
+
+TEST_F(KeyBindings, TheDiagnosticsConsoleAndTheRendererOverlayHaveAKeyOfTheirOwnInBothLayouts)
+{
+	for(bool wasd : {true, false})
+	{
+		SCOPED_TRACE(wasd);
+		Engine engine;
+		engine.setupKeyBindings(wasd);
+		expectBindings(engine, {{SDLK_d, KMOD_CTRL | KMOD_SHIFT, 55}, {SDLK_r, KMOD_CTRL | KMOD_SHIFT, 78}}, "");
+		// No other binding of the layout takes those keys.
+		for(const HotkeyUsage& usage : EngineTestAccess::hotkeyUsages(engine))
+			if(usage.m_modifiers == (KMOD_CTRL | KMOD_SHIFT) && (usage.m_keyCode == SDLK_d || usage.m_keyCode == SDLK_r))
+				EXPECT_EQ(usage.m_action, usage.m_keyCode == SDLK_d ? 55 : 78);
+	}
 }
 
 TEST_F(KeyBindings, TheHeldWalkKeyIsTheLastHeldInArrowThenLetterOrder)

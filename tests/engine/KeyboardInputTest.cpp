@@ -8,6 +8,7 @@
 #include "foundation/UserEvents.h"
 #include "game/Chat.h"
 #include "game/Game.h"
+#include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
@@ -74,6 +75,20 @@ TEST_F(KeyboardInput, ADialogTakesKeysExceptTheDisplayActionsAndEscapeDismissesI
 	EXPECT_EQ(takeCalls(), Calls{});
 }
 
+TEST_F(KeyboardInput, CtrlShiftDTogglesTheDiagnosticsConsoleAndCtrlShiftRTheRendererOverlay)
+{
+	const std::uint16_t ctrlShift = KMOD_CTRL | KMOD_SHIFT;
+	pressKey(SDLK_d, ctrlShift);
+	pressKey(SDLK_r, ctrlShift);
+	EXPECT_TRUE(EngineTestAccess::isDebugLogShown(engine()));
+	EXPECT_TRUE(EngineTestAccess::isRendererInfoShown(engine()));
+	pressKey(SDLK_d, ctrlShift);
+	pressKey(SDLK_r, ctrlShift);
+	EXPECT_FALSE(EngineTestAccess::isDebugLogShown(engine()));
+	EXPECT_FALSE(EngineTestAccess::isRendererInfoShown(engine()));
+	EXPECT_EQ(takeCalls(), Calls{});
+}
+
 // The console shows on the clipboard what reaches it: Ctrl+A and Ctrl+C copy the whole log, and
 // a press that clears the selection leaves nothing to copy.
 TEST_F(KeyboardInput, AShownConsoleTakesEveryEventBeforeTheDialogAndTheGame)
@@ -85,9 +100,9 @@ TEST_F(KeyboardInput, AShownConsoleTakesEveryEventBeforeTheDialogAndTheGame)
 		SDL_SetClipboardText("");
 		return copied;
 	};
-	DebugLog::clear();
+	DiagnosticsConsole::clear();
 	DebugLog::addLogLine(DEBUG_LOG_INFORMATION, "seen");
-	DebugLog::render(0, 0, 800, 600);
+	DiagnosticsConsole::render(0, 0, 800, 600);
 	SDL_SetClipboardText("");
 	showDialog();
 	EngineTestAccess::setShowDebugLog(engine(), true);
@@ -105,7 +120,7 @@ TEST_F(KeyboardInput, AShownConsoleTakesEveryEventBeforeTheDialogAndTheGame)
 	EXPECT_EQ(clipboard(), "");
 	EXPECT_EQ(takeCalls(), Calls{});
 	EXPECT_EQ(m_log, Calls{});
-	DebugLog::clear();
+	DiagnosticsConsole::clear();
 }
 
 TEST_F(KeyboardInput, OutOfTheGameKeysDoNothingAndTextGoesToTheMainMenu)
@@ -161,7 +176,7 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 {
 	engine().setHotkeyText(13, "exura");
 	g_game.sendFollow(m_player);
-	g_game.setFeature(GAME_FEATURE_MOUNTS, true);
+	g_game.enableFeature(FeatureMounts);
 	// Actions the default table leaves without a key act when a binding names them.
 	engine().addKeyBinding(0, SDLK_F13, 0, 83);
 	engine().addKeyBinding(0, SDLK_F14, 0, 86);
@@ -179,7 +194,7 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 		{SDLK_F2, KMOD_SHIFT, {"Chat::setInputText exura"}},
 		{SDLK_F1, KMOD_CTRL | KMOD_SHIFT, {}},
 		{SDLK_TAB, KMOD_SHIFT, {"selectPreviousChannel"}},
-		{SDLK_g, KMOD_CTRL, {"openCharacterList"}},
+		{SDLK_g, KMOD_CTRL, {}},
 		{SDLK_PAGEDOWN, KMOD_ALT, {"automapFloorDown"}},
 		{SDLK_w, 0, {}},
 		{SDLK_F13, 0, {"sendFightModes"}},
@@ -191,6 +206,10 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 		pressKey(test.key, test.modifiers);
 		EXPECT_EQ(takeCalls(), test.calls) << test.key;
 	}
+	// Ctrl+G opened the real character list.
+	EXPECT_NE(g_engine.findDialog(14), nullptr);
+	g_engine.closeDialogs();
+	g_engine.deleteClosedWindows();
 	EXPECT_EQ(engine().getChaseMode(), 1);
 	EXPECT_EQ(engine().getPvpMode(), 3);
 	pressKey(SDLK_F13);

@@ -212,8 +212,8 @@ TEST_F(MainLoopInput, DeferredEventsReachTheirHandlersInPushOrder)
 	pushGuiEvent(recordGuiCall, 1001, -2);
 	// The screenshot handler takes the copied name and frees it; the leak checker sees if not.
 	pushScreenshotEvent("shot.bmp", 1);
-	pushPanelWindowDropEvent(nullptr, 5, 6);
-	pushPanelWindowResizeEvent(nullptr, 176, 100);
+	pushPanelWindowDropEvent(0, 5, 6);
+	pushPanelWindowResizeEvent(0, 176, 100);
 	pushGuiEvent(recordGuiCall, 0xFFFFFFFFu, INT_MIN);
 	SDL_Event unknown;
 	SDL_zero(unknown);

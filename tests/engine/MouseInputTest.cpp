@@ -429,3 +429,33 @@ TEST_F(MouseInput, TheSidebarButtonsActOnlyWhenReleasedOnThemAndHintWhatTheyDo)
 	leftClick(502, 395);
 	EXPECT_TRUE(EngineTestAccess::sidePanels(engine()).empty());
 }
+
+namespace
+{
+const std::uint32_t CLOSED_EVENT = 3;
+Engine* g_watchedEngine = nullptr;
+std::vector<size_t> g_sidePanelsAtClose;
+
+void recordSidePanelsAtClose(std::uint32_t eventId, std::int32_t)
+{
+	if(eventId == CLOSED_EVENT)
+		g_sidePanelsAtClose.push_back(EngineTestAccess::sidePanels(*g_watchedEngine).size());
+}
+}
+
+TEST_F(MouseInput, ClosingASidebarTakesItOffTheListBeforeItsWindowsHearTheirClose)
+{
+	EngineTestAccess::setSidebarButton(engine(), 0, Rect(500, 360, 9, 27));
+	EngineTestAccess::setSidebarButton(engine(), 1, Rect(500, 390, 9, 27));
+	EngineTestAccess::setSidebarRoom(engine(), true, false);
+	leftClick(502, 365);
+	ASSERT_EQ(EngineTestAccess::sidePanels(engine()).size(), 1u);
+	auto* window = new GUI_PanelWindow(Rect(0, 0, 100, 50), false, 1, false);
+	window->setHandler(recordSidePanelsAtClose, 1, 2, CLOSED_EVENT);
+	EngineTestAccess::sidePanels(engine())[0]->addWindow(window);
+	g_watchedEngine = &engine();
+	g_sidePanelsAtClose.clear();
+
+	leftClick(502, 395);
+	EXPECT_EQ(g_sidePanelsAtClose, std::vector<size_t>{0});
+}

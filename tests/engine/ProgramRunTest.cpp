@@ -167,18 +167,21 @@ TEST_F(ProgramRun, StartsRunsAndEndsCleanlyOnAQuitRequest)
 		std::string preferenceFolder;
 		std::string errors;
 	};
-	// The dummy video driver has no OpenGL: on its way down the list of back ends the selector
-	// passes both OpenGL back ends, which say so in non-fatal boxes.
-	const std::string noOpenglWindow = "Quellmark Client - Error: OpenGL Legacy: Failed to create OpenGL window.\n"
-		"Quellmark Client - Error: OpenGL Core: Failed to create OpenGL window.\n";
+	// The copy has no Direct3D layer beside it, and the dummy video driver has no OpenGL: on its
+	// way down the list of back ends the selector passes both Direct3D and both OpenGL back ends,
+	// which say so in non-fatal boxes.
+	const std::string noDirect3DNorOpengl = "Quellmark Client - Error: Direct3D9: Failed to create Direct3D9 interface.\n"
+		"Quellmark Client - Error: OpenGL Legacy: Failed to create OpenGL window.\n"
+		"Quellmark Client - Error: OpenGL Core: Failed to create OpenGL window.\n"
+		"Quellmark Client - Error: Direct3D11: Failed to create Direct3D11 interface.\n";
 	const Case cases[] = {
-		{{}, {{"XDG_DATA_HOME", m_folder.file("data")}}, m_folder.file("data/Quellmark"), noOpenglWindow},
+		{{}, {{"XDG_DATA_HOME", m_folder.file("data")}}, m_folder.file("data/Quellmark"), noDirect3DNorOpengl},
 		{{"-force-opengles", "-FORCE-D3D9", "-force-software"}, {{"XDG_DATA_HOME", m_folder.file("data")}},
 			m_folder.file("data/Quellmark"), ""},
 		// An empty XDG_DATA_HOME counts as unset: the folder goes below the home folder, not below
 		// the working folder.
 		{{}, {{"XDG_DATA_HOME", ""}, {"HOME", m_folder.file("home")}}, m_folder.file("home/.local/share/Quellmark"),
-			noOpenglWindow},
+			noDirect3DNorOpengl},
 	};
 	for(const Case& c : cases)
 	{

@@ -3,6 +3,7 @@
 #include "engine/Screenshots.h"
 #include "foundation/UserEvents.h"
 #include "render/SurfaceStandIn.h"
+#include "support/RecordingSurface.h"
 #include "support/TempFolder.h"
 
 #include <SDL.h>
@@ -106,6 +107,7 @@ TEST(Screenshots, TheBitmapHoldsTheScreenInEitherByteOrderWithoutAlpha)
 		engine.getSurface() = std::make_unique<ProbeSurface>(bgra);
 		std::string path = folder.file(bgra ? "bgra.bmp" : "rgba.bmp");
 		engine.saveScreenshot(SDL_strdup(path.c_str()), SCREENSHOT_KIND_BITMAP);
+		engine.renderFrame();
 
 		SDL_Surface* file = SDL_LoadBMP(path.c_str());
 		ASSERT_NE(file, nullptr) << SDL_GetError();
@@ -136,13 +138,16 @@ TEST(Screenshots, WithoutPixelsOrAWritableFileNothingIsWritten)
 	std::string path = folder.file("shot.bmp");
 	Engine engine;
 	engine.saveScreenshot(nullptr, SCREENSHOT_KIND_BITMAP);
-	engine.saveScreenshot(SDL_strdup(path.c_str()), SCREENSHOT_KIND_BITMAP);
+	engine.renderFrame();
 	engine.getSurface() = std::make_unique<ProbeSurface>(false, true);
 	engine.saveScreenshot(SDL_strdup(path.c_str()), SCREENSHOT_KIND_BITMAP);
+	engine.renderFrame();
 	engine.getSurface() = std::make_unique<ProbeSurface>(false);
 	engine.saveScreenshot(SDL_strdup(path.c_str()), 2);
+	engine.renderFrame();
 	EXPECT_FALSE(std::filesystem::exists(path));
 	engine.saveScreenshot(SDL_strdup(folder.file("missing/shot.bmp").c_str()), SCREENSHOT_KIND_BITMAP);
+	engine.renderFrame();
 	EXPECT_FALSE(std::filesystem::exists(folder.file("missing")));
 }
 
@@ -167,8 +172,34 @@ TEST(Screenshots, TakingOneMakesTheFolderAndTheEventWritesTheFile)
 	EXPECT_EQ(name.rfind(folder.file("Screenshots/"), 0), 0u) << name;
 	EXPECT_EQ(name.substr(name.size() - 4), ".bmp");
 	engine.saveScreenshot(static_cast<char*>(event.user.data1), std::uint32_t(std::uintptr_t(event.user.data2)));
+	engine.renderFrame();
 	EXPECT_TRUE(std::filesystem::is_regular_file(name));
 
 	g_programFolder = savedProgramFolder;
 	SDL_Quit();
+}
+
+// A back end may be unable to read its screen once presented: the screenshot waits for the next
+// frame, which is kept as it is presented and read after; other frames keep nothing.
+TEST(Screenshots, AreReadFromTheNextFrameKeptAsItIsPresented)
+{
+	TempFolder folder;
+	Engine engine;
+	auto* surface = new RecordingSurface();
+	engine.getSurface() = std::unique_ptr<Surface>(surface);
+	engine.saveScreenshot(SDL_strdup(folder.file("shot.bmp").c_str()), SCREENSHOT_KIND_BITMAP);
+	EXPECT_TRUE(surface->m_calls.empty());
+	engine.renderFrame();
+	std::vector<std::string> operations = surface->operations();
+	ASSERT_GE(operations.size(), 4u);
+	EXPECT_EQ(std::vector<std::string>(operations.end() - 4, operations.end()),
+		(std::vector<std::string>{"keepPresentedFrames", "endFrame", "keepPresentedFrames", "readScreenPixels"}));
+	std::vector<SurfaceCall> keeps = surface->callsTo("keepPresentedFrames");
+	EXPECT_EQ(keeps[0].arguments, std::vector<std::int64_t>{1});
+	EXPECT_EQ(keeps[1].arguments, std::vector<std::int64_t>{0});
+
+	surface->m_calls.clear();
+	engine.renderFrame();
+	EXPECT_EQ(surface->callsTo("keepPresentedFrames").size(), 0u);
+	EXPECT_EQ(surface->callsTo("readScreenPixels").size(), 0u);
 }

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -67,9 +68,12 @@ protected:
 	PreferenceFolder m_preferences;
 };
 
+// The golden file lives in the checkout's test folder, which ctest names; a program started by hand
+// from the checkout finds it too.
 std::string goldenPath()
 {
-	return std::string(QUELLMARK_TESTS_SOURCE_DIR) + "/engine/data/settings_golden.cfg";
+	const char* tests = std::getenv("QUELLMARK_TEST_SOURCE_DIR");
+	return std::string(tests ? tests : "tests") + "/engine/data/settings_golden.cfg";
 }
 
 std::string skillBars(Engine& engine)

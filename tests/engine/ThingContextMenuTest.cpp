@@ -85,6 +85,12 @@ protected:
 		putOnMap(nearPlayer(dx, 0), item);
 		return item;
 	}
+	// Containers open under the ids below `count`; the one under `withParent` lies in another.
+	void openContainers(std::uint8_t count, std::uint8_t withParent = 0xFF)
+	{
+		for(std::uint8_t id = 0; id < count; ++id)
+			g_game.onOpenContainer(id, nullptr, "bag", 8, id == withParent, false, true, false, 0, 0, {});
+	}
 	Creature* putCreature(std::int32_t dx, std::uint32_t id, const char* name, bool player)
 	{
 		Creature* creature = makeCreature(id, name, player);
@@ -103,12 +109,12 @@ TEST_F(ThingContextMenu, ACreatureOnAContainerGetsBothPartsAndLookMeansTheCreatu
 {
 	Item* bag = putItem(1, &m_container, 1987);
 	Creature* rat = putCreature(1, 0x40000001, "Rat", false);
-	g_game.setFreeContainerSlot(4);
+	openContainers(4);
 	EXPECT_EQ(build(rat, nullptr, bag), (Calls{"Look (Shift)", "Open (Ctrl)", SEPARATOR, "Trade with ...", SEPARATOR,
 		"Attack (Alt)", "Follow", SEPARATOR, "Copy Name"}));
 	// The creature counts before the common items of its square.
 	EXPECT_EQ(choose("Look"), Calls{"sendLook 101,100,7 98 0"});
-	g_game.setFeature(GAME_FEATURE_LOOK_AT_CREATURE, true);
+	g_game.enableFeature(FeatureLookAtCreature);
 	EXPECT_EQ(choose("Look"), Calls{"sendLookAtCreature 1073741825"});
 	EXPECT_EQ(choose("Open"), Calls{"sendUseItem 101,100,7 1987 1 4"});
 	EXPECT_EQ(choose("Follow"), Calls{"sendFollow 1073741825"});
@@ -138,7 +144,7 @@ TEST_F(ThingContextMenu, WithClassicControlNoEntryShowsAShortcut)
 TEST_F(ThingContextMenu, AMapItemOffersWhatItsTypeAndTheFeaturesAllow)
 {
 	Item* chair = putItem(-1, &m_furniture, 2400);
-	g_game.setFeature(GAME_FEATURE_BROWSE_FIELD, true);
+	g_game.enableFeature(FeatureBrowseField);
 	EXPECT_EQ(build(nullptr, nullptr, chair), (Calls{"Look (Shift)", "Use (Ctrl)", "Wrap", "Rotate", "Browse Field"}));
 	EXPECT_EQ(choose("Rotate"), Calls{"sendRotateItem 99,100,7 2400 0"});
 	EXPECT_EQ(choose("Wrap"), Calls{"sendWrapItem 99,100,7 2400 0"});
@@ -160,8 +166,7 @@ TEST_F(ThingContextMenu, AContainerInAContainerWindowCanBeOpenedAnewAndMovedUp)
 {
 	std::unique_ptr<ItemUI> bagItem = makeItemUI(1988, Position(0xFFFF, 0x42, 3), m_container);
 	const ItemUI& bag = *bagItem;
-	g_game.setContainerHasParent(2, true);
-	g_game.setFreeContainerSlot(7);
+	openContainers(7, 2);
 	EXPECT_EQ(build(nullptr, &bag, nullptr), (Calls{"Look (Shift)", "Open (Ctrl)", "Open in new window", SEPARATOR,
 		"Trade with ...", "Move up"}));
 	EXPECT_EQ(choose("Move up"), Calls{"sendMove 65535,66,3 1988 0 65535,66,254 1"});
@@ -179,7 +184,7 @@ TEST_F(ThingContextMenu, AContainerInAContainerWindowCanBeOpenedAnewAndMovedUp)
 
 TEST_F(ThingContextMenu, TheOwnCharacterGetsOutfitMountAndPartyEntries)
 {
-	g_game.setFeature(GAME_FEATURE_MOUNTS, true);
+	g_game.enableFeature(FeatureMounts);
 	registerType(THING_CATEGORY_OUTFIT, 368, ThingType());
 	m_player->setOutfit(128, 0, 0, 0, 0, 0, 0, 368);
 	// Leader with shared experience on, in battle: no Leave Party.

@@ -106,6 +106,8 @@ TEST(MainLoop, RunsFramesUntilTheQuitRequestAndShutsDownInOrder)
 	initCpuDispatch();
 	PreferenceFolder preferences;
 	g_running = true;
+	// The test programs have the Direct3D layer beside them, which would start first.
+	g_engine.setRendererId(RENDERER_SOFTWARE);
 	g_engine.createWindow();
 	ASSERT_NE(g_engine.getWindow(), nullptr);
 	SDL_Event quit;

@@ -13,14 +13,15 @@ std::uint32_t zlibAdler32(const std::vector<std::uint8_t>& bytes)
 }
 }
 
-// Lengths around every step and chunk edge: short ranges, the 16-byte steps, the 5552-byte chunks
-// (once and twice) and a mebibyte. All-0xFF bytes give the largest sums, where an overflow would show.
+// Lengths around every step and chunk edge: short ranges, the 16-, 64- and 128-byte steps, the 5552-byte
+// chunks and the 5504-byte chunks of whole wide steps (once and twice) and a mebibyte. All-0xFF
+// bytes give the largest sums, where an overflow would show.
 TEST(Adler32, EveryVariantAgreesWithZlib)
 {
 	std::vector<std::size_t> lengths;
-	for(std::size_t length = 0; length <= 40; ++length)
+	for(std::size_t length = 0; length <= 140; ++length)
 		lengths.push_back(length);
-	for(std::size_t edge : {5552, 2 * 5552})
+	for(std::size_t edge : {5504, 5552, 2 * 5504, 2 * 5552})
 		for(std::size_t length = edge - 17; length <= edge + 17; ++length)
 			lengths.push_back(length);
 	lengths.push_back(1 << 20);

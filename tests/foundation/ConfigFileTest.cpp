@@ -1,10 +1,14 @@
 #include "foundation/ConfigFile.h"
 
-#include "foundation/DebugLog.h"
+#include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_Console.h"
 #include "support/TempFolder.h"
 
+#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -189,7 +193,7 @@ TEST_F(ConfigFileTest, FailedOrUnfinishedSaveKeepsTheOldFile)
 	ConfigFile::setStreamOpener(openLimitedStream);
 	for(size_t budget : {size_t(0), size_t(10), HEADER.size(), HEADER.size() + 5})
 	{
-		DebugLog::clear();
+		DiagnosticsConsole::clear();
 		g_writeBudget = budget;
 		{
 			ConfigFile config;
@@ -199,14 +203,51 @@ TEST_F(ConfigFileTest, FailedOrUnfinishedSaveKeepsTheOldFile)
 		}
 		EXPECT_EQ(readWholeFile(m_path), old) << "budget " << budget;
 		EXPECT_FALSE(fileExists(m_path + ".tmp")) << "budget " << budget;
-		ASSERT_EQ(DebugLog::getLines().size(), 1u) << "budget " << budget;
-		EXPECT_EQ(DebugLog::getLines().front().m_speaker, "Warning");
+		ASSERT_EQ(DiagnosticsConsole::getLines().size(), 1u) << "budget " << budget;
+		EXPECT_EQ(DiagnosticsConsole::getLines().front().m_speaker, "Warning");
 	}
-	DebugLog::clear();
+	DiagnosticsConsole::clear();
 }
 
 TEST_F(ConfigFileTest, OpenForWriteFailsWhereNoFileCanBeMade)
 {
 	ConfigFile config;
 	EXPECT_FALSE(config.openForWrite(m_folder.file("missing/config.cfg")));
+}
+
+// A settings file is small and a regular file: anything else would cost memory out of proportion or
+// block the start in the open. Refused with a warning, it leaves the defaults in place.
+TEST_F(ConfigFileTest, OnlyARegularFileUpToTheSizeCapLoads)
+{
+	std::string atCap = HEADER + "\r\nWidth = 1024\r\n";
+	atCap.resize(CONFIG_FILE_MAX_BYTES, '\n');
+	writeWholeFile(m_path, atCap);
+	DiagnosticsConsole::clear();
+	{
+		ConfigFile config;
+		ASSERT_TRUE(config.load(m_path));
+		EXPECT_EQ(config.getValue("Width"), "1024");
+		EXPECT_TRUE(DiagnosticsConsole::getLines().empty());
+	}
+
+	const std::string overCap = atCap + "\n";
+	const std::string fifo = m_folder.file("fifo.cfg");
+	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+	// A writer keeps the open from waiting, so that reading the pipe would not hang this test.
+	int writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+	ASSERT_GE(writer, 0);
+	writeWholeFile(m_folder.file("large.cfg"), overCap);
+	std::filesystem::create_directory(m_folder.file("folder.cfg"));
+	for(const char* name : {"large.cfg", "fifo.cfg", "folder.cfg"})
+	{
+		SCOPED_TRACE(name);
+		DiagnosticsConsole::clear();
+		ConfigFile config;
+		EXPECT_FALSE(config.load(m_folder.file(name)));
+		EXPECT_EQ(config.getValue("Width"), "");
+		ASSERT_EQ(DiagnosticsConsole::getLines().size(), 1u);
+		EXPECT_EQ(DiagnosticsConsole::getLines().front().m_speaker, "Warning");
+	}
+	close(writer);
+	DiagnosticsConsole::clear();
 }

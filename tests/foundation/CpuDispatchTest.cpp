@@ -16,7 +16,8 @@ TEST(CpuDispatch, StartUpInstallsTheBestVariantTheProcessorRuns)
 	EXPECT_EQ(g_cpuDispatch.copyMemory, SDL_HasSSE41() ? copyMemorySse41 : copyMemorySse);
 	EXPECT_EQ(g_cpuDispatch.xteaDecrypt, avx2 ? xteaDecryptAvx2 : xteaDecryptSse2);
 	EXPECT_EQ(g_cpuDispatch.xteaEncrypt, avx2 ? xteaEncryptAvx2 : xteaEncryptSse2);
-	EXPECT_EQ(g_cpuDispatch.computeAdler32, computeAdler32Sse2);
+	EXPECT_EQ(g_cpuDispatch.computeAdler32,
+		avx2 && cpuHasAvx512BwVnni() ? computeAdler32Avx512 : (avx2 ? computeAdler32Avx2 : computeAdler32Sse2));
 #else
 	EXPECT_EQ(g_cpuDispatch.findSubstring, findSubstringSwar);
 	EXPECT_EQ(g_cpuDispatch.copyMemory, copyMemoryPlain);
@@ -45,6 +46,7 @@ TEST(CpuDispatch, ForcingAVariantChangesOnlyItsSlot)
 	EXPECT_TRUE(installCpuVariant("copyMemorySse"));
 	EXPECT_EQ(installCpuVariant("copyMemorySse41"), bool(SDL_HasSSE41()));
 	EXPECT_EQ(installCpuVariant("xteaEncryptAvx2"), bool(SDL_HasAVX2()));
+	EXPECT_EQ(installCpuVariant("computeAdler32Avx512"), SDL_HasAVX2() && cpuHasAvx512BwVnni());
 #endif
 	initCpuDispatch();
 }

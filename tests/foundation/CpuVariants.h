@@ -28,7 +28,8 @@ const char* const XTEA_VARIANTS[][2] = {{"xteaEncryptScalar", "xteaDecryptScalar
 
 const char* const ADLER32_VARIANTS[] = {"computeAdler32Scalar",
 #if defined(__x86_64__)
-                                        "computeAdler32Sse2"
+                                        "computeAdler32Sse2", "computeAdler32Avx2",
+                                        "computeAdler32Avx512"
 #endif
 };
 

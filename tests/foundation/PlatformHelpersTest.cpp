@@ -1,6 +1,6 @@
 #include "foundation/PlatformHelpers.h"
 
-#include "foundation/DebugLog.h"
+#include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_Console.h"
 
 #include <SDL.h>
@@ -39,12 +39,12 @@ TEST(PlatformHelpers, OpenUrlRefusesOtherAddressesWithAWarning)
 {
 	for(const char* address : {"file:///etc/passwd", "calc.exe", "http://a b"})
 	{
-		DebugLog::clear();
+		DiagnosticsConsole::clear();
 		openUrl(address);
-		ASSERT_EQ(DebugLog::getLines().size(), 1u) << address;
-		EXPECT_EQ(DebugLog::getLines().front().m_speaker, "Warning");
+		ASSERT_EQ(DiagnosticsConsole::getLines().size(), 1u) << address;
+		EXPECT_EQ(DiagnosticsConsole::getLines().front().m_speaker, "Warning");
 	}
-	DebugLog::clear();
+	DiagnosticsConsole::clear();
 }
 
 TEST(PlatformHelpers, ClipboardConvertsBetweenLatin1AndUtf8)

@@ -29,6 +29,9 @@ TEST(TextHelpers, SplitStringCutsAtMostCountPartsAndKeepsTheRest)
 		{"\n\n", "\n", -1, {"", "", ""}},
 		{"no separator", "\n", -1, {"no separator"}},
 		{"a===b", "==", -1, {"a", "=b"}},
+		{"abc", "", -1, {"abc"}},
+		{"abc", "", 2, {"abc"}},
+		{"", "", -1, {""}},
 	};
 	for(const SplitCase& c : cases)
 		EXPECT_EQ(splitString(c.text, c.separator, c.count), c.parts) << '"' << c.text << "\" count " << c.count;
@@ -46,6 +49,8 @@ TEST(TextHelpers, ReplaceAllNeverSearchesTheInsertedText)
 		{"abab", "ab", "", ""},
 		{"abc", "x", "y", "abc"},
 		{"", "x", "y", ""},
+		{"abc", "", "y", "abc"},
+		{"", "", "y", ""},
 	};
 	for(Case c : cases)
 		EXPECT_EQ(replaceAll(c.text, c.from, c.to), c.result);

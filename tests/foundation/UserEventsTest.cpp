@@ -54,15 +54,16 @@ TEST_F(UserEvents, GuiCallsArriveInPushOrderWithTheirFullRange)
 
 TEST_F(UserEvents, PanelEventsKeepNegativeCoordinates)
 {
-	auto* window = reinterpret_cast<GUI_PanelWindow*>(std::uintptr_t(0x1000));
-	pushPanelWindowDropEvent(window, -12, -34);
-	pushPanelWindowResizeEvent(window, 176, 240);
+	pushPanelWindowDropEvent(0x1000, -12, -34);
+	pushPanelWindowResizeEvent(0x1001, 176, 240);
 	std::vector<SDL_Event> events = drain();
 	ASSERT_EQ(events.size(), 2u);
 	EXPECT_EQ(events[0].user.code, USER_EVENT_PANEL_WINDOW_DROP);
 	EXPECT_EQ(std::int32_t(events[0].user.windowID), -12);
 	EXPECT_EQ(std::int32_t(reinterpret_cast<std::intptr_t>(events[0].user.data2)), -34);
+	EXPECT_EQ(reinterpret_cast<std::uintptr_t>(events[0].user.data1), 0x1000u);
 	EXPECT_EQ(events[1].user.code, USER_EVENT_PANEL_WINDOW_RESIZE);
+	EXPECT_EQ(reinterpret_cast<std::uintptr_t>(events[1].user.data1), 0x1001u);
 	EXPECT_EQ(events[1].user.windowID, 176u);
 	EXPECT_EQ(reinterpret_cast<std::intptr_t>(events[1].user.data2), 240);
 }

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 	std::fclose(file);
 	for(bool u32Count : {false, true})
 	{
-		g_game.setFeature(34, u32Count);
+		u32Count ? g_game.enableFeature(FeatureSpriteIdsU32) : g_game.disableFeature(FeatureSpriteIdsU32);
 		if(!g_spriteCatalog.loadSpriteFile(path))
 			continue;
 		for(std::uint32_t sprite = 1; sprite <= std::min<std::uint32_t>(g_spriteCount, 8); ++sprite)

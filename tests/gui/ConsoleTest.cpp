@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "foundation/DebugLog.h"
 #include "foundation/TextHelpers.h"
+#include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_Console.h"
 
 namespace
@@ -138,6 +139,18 @@ TEST_F(ConsoleTest, FewLinesSitAtTheBottomAndPointsAboveThemGiveTheFirst)
 	EXPECT_EQ(console.getMessages().front().m_id, 1u);
 }
 
+TEST_F(ConsoleTest, AConsoleTooLowForARowGivesTheFirstLineBelowIt)
+{
+	GUI_Console console(Rect(0, 0, 300, 10), 0);
+	add(console, "one");
+	console.render();
+	console.onMouseWheel(10, 5, true);
+	EXPECT_EQ(console.positionAt(50, 0), 0u);
+	EXPECT_EQ(console.positionAt(50, 20), 3u);
+	ASSERT_NE(console.messageAt(50, 20), nullptr);
+	EXPECT_EQ(console.messageAt(50, 20)->m_text, "one");
+}
+
 TEST_F(ConsoleTest, NewMessagesFollowOnlyAViewAtTheBottom)
 {
 	// Five rows.
@@ -216,27 +229,27 @@ class DebugLogTest : public GuiTest
 protected:
 	void TearDown() override
 	{
-		DebugLog::clear();
+		DiagnosticsConsole::clear();
 		GuiTest::TearDown();
 	}
 };
 
 TEST_F(DebugLogTest, LinesOfTheThreeKindsAreKeptUpToAThousandAndDrawnOverAShade)
 {
-	DebugLog::clear();
+	DiagnosticsConsole::clear();
 	DebugLog::addLogLine(3, "ignored");
 	DebugLog::addLogLine(-1, "ignored");
-	EXPECT_TRUE(DebugLog::getLines().empty());
+	EXPECT_TRUE(DiagnosticsConsole::getLines().empty());
 	for(std::int32_t i = 0; i < 1001; ++i)
 		DebugLog::addLogLine(i % 3, "line " + std::to_string(i));
-	ASSERT_EQ(DebugLog::getLines().size(), 1000u);
-	const ConsoleMessage& first = DebugLog::getLines().front();
+	ASSERT_EQ(DiagnosticsConsole::getLines().size(), 1000u);
+	const ConsoleMessage& first = DiagnosticsConsole::getLines().front();
 	EXPECT_EQ(first.m_text, "line 1");
 	EXPECT_EQ(first.m_speaker, "Warning");
 	EXPECT_EQ(std::vector<int>({first.m_red, first.m_green, first.m_blue}), std::vector<int>({255, 255, 0}));
-	EXPECT_EQ(DebugLog::getLines()[1].m_speaker, "Error");
+	EXPECT_EQ(DiagnosticsConsole::getLines()[1].m_speaker, "Error");
 
-	DebugLog::render(0, 0, 800, 600);
+	DiagnosticsConsole::render(0, 0, 800, 600);
 	ASSERT_FALSE(surface().callsTo("fillRect").empty());
 	EXPECT_EQ(surface().callsTo("fillRect").front().arguments, (std::vector<std::int64_t>{0, 0, 788, 600, 0, 0, 0, 128}));
 	EXPECT_FALSE(drawnTexts().empty());

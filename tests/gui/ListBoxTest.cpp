@@ -81,6 +81,35 @@ TEST_F(ListBoxTest, ASecondClickOnTheSameRowWithinASecondIsADoubleClick)
 	EXPECT_EQ(reports(), (Reports{{4, 2}, {4, 2}, {4, -3}, {4, 1}, {4, 1}}));
 }
 
+TEST_F(ListBoxTest, ADoubleClickHoldsAcrossTheTickCounterWrapAndNeedsAFirstClick)
+{
+	// The second click comes 100 ms after the first, the deadline lying past the wrap or not.
+	for(std::uint32_t start : {0xfffffe00u, 0xffffff9cu, 0x7ffffe00u, 5u})
+	{
+		SCOPED_TRACE(start);
+		reports().clear();
+		GUI_ListBox* box = filled(6);
+		g_tickStamp = start;
+		box->onLButtonDown(10, 30);
+		box->onLButtonUp(10, 30);
+		g_tickStamp += 100;
+		box->onLButtonDown(10, 30);
+		box->onLButtonUp(10, 30);
+		drainEvents();
+		EXPECT_EQ(reports(), (Reports{{4, 2}, {4, 2}, {4, -3}}));
+	}
+
+	// A row chosen by the keyboard takes a click, however late the tick, as a single one.
+	reports().clear();
+	GUI_ListBox* box = filled(6);
+	g_tickStamp = 0x90000000u;
+	box->setSelection(2);
+	box->onLButtonDown(10, 30);
+	box->onLButtonUp(10, 30);
+	drainEvents();
+	EXPECT_EQ(reports(), (Reports{{4, 2}, {4, 2}}));
+}
+
 TEST_F(ListBoxTest, RemovingTheLastItemMovesTheSelectionBackAndAClearedRangeKeepsTheFirstRow)
 {
 	GUI_ListBox* box = filled(8);

@@ -165,3 +165,13 @@ TEST_F(MultiTextBoxTest, AShorterTextBringsCaretSelectionAndScrollBackIntoIt)
 	EXPECT_EQ(box.getCaret(), 6u);
 }
 }
+
+TEST_F(MultiTextBoxTest, ABoxTooLowForARowGivesTheEndOfTheFirstLineBelowIt)
+{
+	GUI_MultiTextBox box(Rect(0, 0, 200, 20), true, "ab\ncd", 0, 255, 255, 255);
+	box.onMouseWheel(10, 10, true);
+	box.onLButtonDown(50, 15);
+	box.onLButtonUp(50, 15);
+	EXPECT_EQ(box.getCaret(), 2u);
+	EXPECT_EQ(box.positionAt(50, 0), 0u);
+}

@@ -377,10 +377,33 @@ TEST_F(PanelTest, RequestsForAWindowClosedWhileTheyWaitAreSkipped)
 	GUI_PanelWindow* doomed = column->getWindows()[1];
 	column->onLButtonDown(610, 150);
 	column->onMouseMove(610, 10, true);
-	pushPanelWindowResizeEvent(doomed, 172, 300);
+	pushPanelWindowResizeEvent(doomed->getSerial(), 172, 300);
 	column->removeWindow(doomed, true);
 	EXPECT_EQ(g_engine.getDraggedPanelWindow(), nullptr);
 	drainEvents();
 	EXPECT_EQ(heightsOf(*column), (Heights{100}));
+}
+
+// The allocator may place a new window where a closed one was; a request for the closed one must
+// not reach it.
+TEST_F(PanelTest, RequestsForAClosedWindowSkipANewWindowAtItsAddress)
+{
+	GUI_Panel* column = panel(400, {100});
+	g_engine.getSidePanels() = {column};
+	alignas(GUI_PanelWindow) unsigned char storage[sizeof(GUI_PanelWindow)];
+	auto* closed = new(storage) GUI_PanelWindow(Rect(0, 0, 172, 100), true, 8, false);
+	column->addWindow(closed);
+	closed->setPanel(column);
+	pushPanelWindowResizeEvent(closed->getSerial(), 172, 150);
+	column->removeWindow(closed, false);
+	closed->~GUI_PanelWindow();
+
+	auto* successor = new(storage) GUI_PanelWindow(Rect(0, 0, 172, 100), true, 8, false);
+	column->addWindow(successor);
+	successor->setPanel(column);
+	drainEvents();
+	EXPECT_EQ(heightsOf(*column), (Heights{100, 100}));
+	column->removeWindow(successor, false);
+	successor->~GUI_PanelWindow();
 }
 }

@@ -31,6 +31,7 @@ struct GlCalls
 	std::vector<GLsizeiptr> vertexBufferAllocations;
 	std::int32_t vertexBufferWrites = 0;
 	std::vector<std::pair<GLsizei, GLsizei>> renderTargetSizes;
+	std::int32_t pixelReads = 0;
 };
 struct GlFakes
 {
@@ -54,6 +55,7 @@ void* g_realGetString;
 void* g_realGetUniformLocation;
 void* g_realCheckFramebufferStatus;
 void* g_realFramebufferTexture2D;
+void* g_realReadPixels;
 
 template<typename Function>
 Function real(void* pointer)
@@ -134,6 +136,13 @@ void APIENTRY recordFramebufferTexture2D(GLenum target, GLenum attachment, GLenu
 		level);
 }
 
+void APIENTRY recordReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
+	void* pixels)
+{
+	++g_calls.pixelReads;
+	real<decltype(&::glReadPixels)>(g_realReadPixels)(x, y, width, height, format, type, pixels);
+}
+
 struct Wrapper
 {
 	const char* name;
@@ -151,6 +160,7 @@ const Wrapper WRAPPERS[] = {
 	{"glGetUniformLocation", reinterpret_cast<void*>(fakeGetUniformLocation), &g_realGetUniformLocation},
 	{"glCheckFramebufferStatus", reinterpret_cast<void*>(fakeCheckFramebufferStatus), &g_realCheckFramebufferStatus},
 	{"glFramebufferTexture2D", reinterpret_cast<void*>(recordFramebufferTexture2D), &g_realFramebufferTexture2D},
+	{"glReadPixels", reinterpret_cast<void*>(recordReadPixels), &g_realReadPixels},
 };
 
 void* recordingLookup(const char* name)
@@ -327,6 +337,7 @@ protected:
 		m_surface->onResize(g_engine.getWindowWidth(), g_engine.getWindowHeight());
 		m_surface->Init();
 		m_surface->flushCaches();
+		m_surface->keepPresentedFrames(true);
 		keepLoadedLibraries();
 		return true;
 	}
@@ -584,7 +595,9 @@ TEST_F(OpenglCoreTest, TextOfSpacesAndLineFeedsAddsNoQuad)
 
 TEST_F(OpenglCoreTest, ReadsTheScreenTopRowFirstInBlueGreenRedOrder)
 {
-	// An odd height: the middle row stays where it is when the rows are turned over.
+	// An odd height: the middle row stays where it is when the rows are turned over. A maximised
+	// window would keep its earlier size.
+	g_engine.onWindowRestored();
 	g_engine.onWindowResized(800, 601);
 	ASSERT_TRUE(openSurface());
 	SDL_Window* window = g_engine.getWindow();
@@ -595,28 +608,52 @@ TEST_F(OpenglCoreTest, ReadsTheScreenTopRowFirstInBlueGreenRedOrder)
 	Screen screen = endFrame();
 	ASSERT_TRUE(screen.pixels);
 	EXPECT_TRUE(screen.bgra);
-	EXPECT_EQ(screen.width, 800);
-	EXPECT_EQ(screen.height, 601);
+	ASSERT_EQ(screen.width, 800);
+	ASSERT_EQ(screen.height, 601);
 	EXPECT_TRUE(near(screen.at(5, 0), {255, 0, 0}, 0));
 	EXPECT_TRUE(near(screen.at(5, 1), {0, 0, 0}, 0));
 	EXPECT_TRUE(near(screen.at(5, 300), {0, 255, 0}, 0));
 	EXPECT_TRUE(near(screen.at(5, 600), {0, 0, 255}, 0));
 
-	// Another context current: nothing is read and the sizes stay; the next frame takes the
-	// context back.
+	// Another context current: the kept frame is still this surface's own; the next frame takes
+	// the context back.
 	SDL_GLContext other = SDL_GL_CreateContext(window);
 	ASSERT_NE(other, nullptr);
-	Screen refused;
-	refused.pixels.reset(m_surface->readScreenPixels(refused.width, refused.height, refused.bgra));
-	EXPECT_FALSE(refused.pixels);
-	EXPECT_EQ(refused.width, -1);
-	EXPECT_EQ(refused.height, -1);
+	Screen kept;
+	kept.pixels.reset(m_surface->readScreenPixels(kept.width, kept.height, kept.bgra));
+	ASSERT_TRUE(kept.pixels);
+	EXPECT_TRUE(near(kept.at(5, 600), {0, 0, 255}, 0));
 	beginFrame();
 	m_surface->fillRect(0, 0, 10, 10, 0, 0, 255, 255);
 	Screen again = endFrame();
 	SDL_GL_DeleteContext(other);
 	ASSERT_TRUE(again.pixels);
 	EXPECT_TRUE(near(again.at(5, 5), {0, 0, 255}, 0));
+}
+
+// The back buffer is undefined once swapped: a frame is read before its swap, and only while
+// someone wants it.
+TEST_F(OpenglCoreTest, KeepsAFrameOnlyWhileAskedReadingItBeforeTheSwap)
+{
+	ASSERT_TRUE(openSurface());
+	m_surface->keepPresentedFrames(false);
+	g_calls = GlCalls();
+	beginFrame();
+	m_surface->fillRect(0, 0, 10, 10, 0, 255, 0, 255);
+	Screen unkept = endFrame();
+	EXPECT_EQ(g_calls.pixelReads, 0);
+	EXPECT_FALSE(unkept.pixels);
+
+	m_surface->keepPresentedFrames(true);
+	beginFrame();
+	m_surface->fillRect(0, 0, 10, 10, 0, 255, 0, 255);
+	m_surface->endFrame();
+	EXPECT_EQ(g_calls.pixelReads, 1);
+	Screen kept;
+	kept.pixels.reset(m_surface->readScreenPixels(kept.width, kept.height, kept.bgra));
+	ASSERT_TRUE(kept.pixels);
+	EXPECT_TRUE(near(kept.at(5, 5), {0, 255, 0}, 0));
+	EXPECT_EQ(g_calls.pixelReads, 1);
 }
 
 TEST_F(OpenglCoreTest, ClipsOnTheWindowAndInTheGameView)

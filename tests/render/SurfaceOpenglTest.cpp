@@ -117,6 +117,8 @@ protected:
 			return nullptr;
 		pinLoadedLibraries();
 		m_surface = dynamic_cast<SurfaceOpengl*>(g_engine.getSurface().get());
+		if(m_surface)
+			m_surface->keepPresentedFrames(true);
 		return m_surface;
 	}
 
@@ -202,7 +204,7 @@ TEST_F(OpenglSurface, RefusesADriverWithoutAnEntryPointOrLargeEnoughTextures)
 	};
 	const Case cases[] = {
 		{"glBindTexture", 0, "OpenGL Legacy: Failed to fetch 'glBindTexture' function."},
-		{"glFinish", 0, "OpenGL Legacy: Failed to fetch 'glFinish' function."},
+		{"glReadPixels", 0, "OpenGL Legacy: Failed to fetch 'glReadPixels' function."},
 		{"glCheckFramebufferStatus", 0, "OpenGL Legacy: Failed to fetch 'glCheckFramebufferStatus' function."},
 		{"", 1023, "OpenGL Legacy: Your device doesn't meet minimum requirement for texture dimension."},
 	};
@@ -257,6 +259,18 @@ TEST_F(OpenglSurface, ReadsBackThePresentedFrameTopRowFirst)
 			EXPECT_TRUE(isRgb(pixelAt(0, height - 1), BLUE.r, BLUE.g, BLUE.b));
 		}
 	}
+}
+
+TEST_F(OpenglSurface, CopiesNoFrameWhileNoOneAsksForIt)
+{
+	ASSERT_NE(open(1), nullptr);
+	m_surface->keepPresentedFrames(false);
+	m_surface->beginFrame();
+	m_surface->fillRect(0, 0, 2000, 2000, BLUE.r, BLUE.g, BLUE.b, 255);
+	m_surface->endFrame();
+	std::int32_t width = 0;
+	std::int32_t height = 0;
+	EXPECT_TRUE(readScreen(width, height).empty());
 }
 
 TEST_F(OpenglSurface, FilterModesZeroAndOneDifferOnlyInTheGameViewFilter)

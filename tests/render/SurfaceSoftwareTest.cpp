@@ -2,6 +2,7 @@
 #include "engine/Globals.h"
 #include "engine/Screenshots.h"
 #include "foundation/CpuDispatch.h"
+#include "foundation/MessageBox.h"
 #include "render/SurfaceSoftware.h"
 #include "support/ConformanceFrame.h"
 #include "support/PreferenceFolder.h"
@@ -25,6 +26,13 @@ extern char** environ;
 
 namespace
 {
+std::vector<std::string> g_messages;
+
+void recordMessage(const char*, const char* message)
+{
+	g_messages.push_back(message);
+}
+
 // A second virtual X server whose screen is 16 bits deep, so that the window surface is RGB565 and
 // the back end has to draw through its back buffer. DISPLAY points at it while it lives.
 class SixteenBitDisplay
@@ -84,9 +92,6 @@ protected:
 	void open()
 	{
 		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-		// The window surface is then the X server's own image, in the screen's depth; SDL would
-		// otherwise present through a 32-bit OpenGL texture whatever the depth.
-		SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 		ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 		initCpuDispatch();
 		m_assets = std::make_unique<ConformanceAssets>(m_folder.path());
@@ -147,19 +152,22 @@ TEST_F(SoftwareSurface, DrawsTheConformanceFrameIntoTheWindowSurface)
 	open();
 	ASSERT_FALSE(HasFatalFailure());
 	EXPECT_FALSE(m_surface->usesBackBuffer());
+	// The window surface is the X server's own image: SDL made no renderer to present it through
+	// an OpenGL texture.
+	EXPECT_EQ(SDL_GetRenderer(g_engine.getWindow()), nullptr);
 	EXPECT_STREQ(m_surface->getEngineName(), "Software");
 	EXPECT_STREQ(m_surface->getApiText(), "Rudizuzi 1.0");
 	EXPECT_NE(m_surface->getMemoryMB(), 0u);
 	expectConformance(*m_surface);
 }
 
-TEST_F(SoftwareSurface, AScreenshotOfTheFrameIsABitmapWithTheFramesColours)
+TEST_F(SoftwareSurface, AScreenshotIsABitmapOfTheNextFrameInItsColours)
 {
 	open();
 	ASSERT_FALSE(HasFatalFailure());
-	drawConformanceFrame(*m_surface, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT);
 	std::string path = m_folder.file("shot.bmp");
 	g_engine.saveScreenshot(SDL_strdup(path.c_str()), SCREENSHOT_KIND_BITMAP);
+	g_engine.renderFrame();
 	SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
 	ASSERT_NE(loaded, nullptr) << SDL_GetError();
 	// Red, green, blue, alpha bytes in memory, whatever layout the file has.
@@ -168,13 +176,13 @@ TEST_F(SoftwareSurface, AScreenshotOfTheFrameIsABitmapWithTheFramesColours)
 	ASSERT_NE(image, nullptr);
 	EXPECT_EQ(image->w, CONFORMANCE_WIDTH);
 	EXPECT_EQ(image->h, CONFORMANCE_HEIGHT);
-	for(const ConformanceProbe& probe : conformanceProbes(image->w, image->h))
+	for(std::int32_t y = 0; y < image->h; y += 37)
 	{
-		const std::uint8_t* pixel =
-			static_cast<const std::uint8_t*>(image->pixels) + probe.m_y * image->pitch + probe.m_x * 4;
-		const std::uint8_t expected[3] = {probe.m_red, probe.m_green, probe.m_blue};
-		for(int channel = 0; channel < 3; ++channel)
-			EXPECT_LE(std::abs(int(pixel[channel]) - int(expected[channel])), int(probe.m_tolerance)) << probe.m_what;
+		for(std::int32_t x = 0; x < image->w; x += 41)
+		{
+			const std::uint8_t* pixel = static_cast<const std::uint8_t*>(image->pixels) + y * image->pitch + x * 4;
+			EXPECT_EQ((std::vector<std::int32_t>{pixel[0], pixel[1], pixel[2]}), pixelAt(x, y)) << x << "," << y;
+		}
 	}
 	SDL_FreeSurface(image);
 }
@@ -204,6 +212,14 @@ TEST_F(SoftwareSurface, DrawsTheConformanceFrameThroughTheBackBufferOnASixteenBi
 	pixels.reset(m_surface->readScreenPixels(width, height, bgra));
 	EXPECT_EQ(width, 640);
 	EXPECT_EQ(height, 480);
+
+	// A back buffer that cannot be made is reported, as at the start.
+	g_messages.clear();
+	ErrorMessageSink previous = setErrorMessageSink(recordMessage);
+	m_surface->onResize(1 << 30, 1);
+	setErrorMessageSink(previous);
+	EXPECT_EQ(g_messages, std::vector<std::string>{"Software: Out of system memory."});
+	EXPECT_EQ(m_surface->readScreenPixels(width, height, bgra), nullptr);
 }
 
 TEST_F(SoftwareSurface, KeepsEachSkinRegionAtTheSizeOfItsFirstRequest)

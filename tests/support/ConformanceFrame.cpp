@@ -132,7 +132,8 @@ std::vector<Canvas> makeSprites()
 	return {halfBlue, solidSprite(rgba({OUTFIT_BASE, OUTFIT_BASE, OUTFIT_BASE})), mask};
 }
 
-// The font's glyph tables: spacing 1, line height 10.
+// The font's glyph tables: spacing 1, line height 10, and like the engine's a cell width in entry 0,
+// which is no glyph.
 struct Glyphs
 {
 	std::int16_t x[256] = {};
@@ -143,6 +144,7 @@ struct Glyphs
 	Glyphs()
 	{
 		x[0] = 1;
+		width[0] = 8;
 		height[0] = 10;
 		width[' '] = 3;
 		width['A'] = 6;
@@ -240,6 +242,7 @@ Surface* openConformanceSurface(std::uint8_t rendererId)
 	g_engine.setRendererId(rendererId);
 	if(!g_engine.createSurface())
 		return nullptr;
+	g_engine.getSurface()->keepPresentedFrames(true);
 	return g_engine.getSurface().get();
 }
 
@@ -260,10 +263,10 @@ void drawConformanceFrame(Surface& surface, std::int32_t width, std::int32_t hei
 	surface.drawPicture(SHEET_SKIN, 16, 0, 160, 40, 24, 16);
 	surface.drawPicture(SHEET_SKIN, 16, 0, 160, 70, 8, 8);
 
-	// Text: yellow, a colour escape to red that holds across the line break, and the return to
-	// the base colour.
+	// Text: yellow, a colour escape to red that holds across the line break, a byte 0 that takes
+	// no room, and the return to the base colour.
 	static const Glyphs glyphs;
-	static const char text[] = "A\x0e\xff\x00\x00" "B A\nA\x0f" "B";
+	static const char text[] = "A\x0e\xff\x00\x00" "B A\nA\0" "\x0f" "B";
 	surface.drawText(SHEET_FONT, 200, 10, text, 0, sizeof(text) - 1, YELLOW.r, YELLOW.g, YELLOW.b, glyphs.x, glyphs.y,
 		glyphs.width, glyphs.height);
 
@@ -361,7 +364,8 @@ std::vector<ConformanceProbe> conformanceProbes(std::int32_t width, std::int32_t
 	probe("text, space", 214, 14, BACKGROUND);
 	probe("text, after the space", 218, 14, RED);
 	probe("text, new line keeps the colour", 202, 24, RED);
-	probe("text, base colour restored", 208, 24, YELLOW);
+	probe("text, base colour restored after byte 0", 208, 24, YELLOW);
+	probe("text, nothing after the last glyph", 214, 24, BACKGROUND);
 	probe("sprite, transparent half", 268, 26, BACKGROUND);
 	probe("sprite, opaque half", 284, 26, SPRITE_BLUE);
 	probe("scaled sprite, transparent half", 316, 42, BACKGROUND);

@@ -31,6 +31,7 @@ struct EngineTestAccess
 		engine.m_roomForLeftSidebar = roomForLeft;
 		engine.m_hasLeftSidebars = hasLeft;
 	}
+	static const std::vector<HotkeyUsage>& hotkeyUsages(const Engine& engine) { return engine.m_hotkeyUsages; }
 	static std::vector<GUI_Panel*>& sidePanels(Engine& engine) { return engine.m_sidePanels; }
 	static std::int32_t getLastLeftSidebarId(const Engine& engine) { return engine.m_lastLeftSidebarId; }
 	static const std::vector<std::uint16_t>& getClickHistory(const Engine& engine) { return engine.m_mouseClicks; }

@@ -61,6 +61,11 @@ void RecordingSurface::endFrame()
 	record("endFrame", {});
 }
 
+void RecordingSurface::keepPresentedFrames(bool keep)
+{
+	record("keepPresentedFrames", {keep});
+}
+
 void RecordingSurface::drawLightMap(const std::uint8_t*, std::int32_t x, std::int32_t y, std::int32_t cellSize,
 	std::int32_t columns, std::int32_t rows)
 {

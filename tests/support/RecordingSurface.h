@@ -44,6 +44,7 @@ public:
 	std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) override;
 	void beginFrame() override;
 	void endFrame() override;
+	void keepPresentedFrames(bool keep) override;
 	void drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
 		std::int32_t columns, std::int32_t rows) override;
 	void drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,

@@ -8,7 +8,7 @@
 
 TestSpriteFile::TestSpriteFile(const std::vector<Canvas>& sprites) : m_path(m_folder.file("Data.bin"))
 {
-	writeWholeFile(m_path, writeSpriteFile(0x53505254, sprites, g_game.hasFeature(34)));
+	writeWholeFile(m_path, writeSpriteFile(0x53505254, sprites, g_game.hasFeature(FeatureSpriteIdsU32)));
 	if(!g_spriteCatalog.loadSpriteFile(m_path))
 		ADD_FAILURE() << "cannot load " << m_path;
 }

@@ -66,7 +66,7 @@ TEST_F(CreatureTest, TheSpeedFactorFollowsTheFormulaOnlyWithItsFeature)
 	Creature creature;
 	creature.setSpeed(220);
 	EXPECT_EQ(creature.getStepFactor(), 0);
-	g_game.setFeature(42, true);
+	g_game.enableFeature(FeatureSpeedFormula);
 	const struct
 	{
 		std::uint16_t speed;

@@ -63,7 +63,7 @@ TEST_F(ItemTest, PatternsFollowCountFluidHookOrPosition)
 	for(const auto& c : cases)
 	{
 		SCOPED_TRACE(c.what);
-		g_game.setFeature(4, c.fluidColors);
+		c.fluidColors ? g_game.enableFeature(FeatureFluidTable) : g_game.disableFeature(FeatureFluidTable);
 		auto item = create(c.id, c.value, c.position);
 		EXPECT_EQ(item->getCount(), c.count);
 		EXPECT_EQ(item->getPatternX(), c.x);
@@ -192,7 +192,7 @@ TEST_F(ItemTest, ItemViewsShowCountsChargesAndFluids)
 		{101, 5, true, "5", 1, 0, 0},
 		{102, 2, false, "", 1, 3, 1},
 	};
-	g_game.setFeature(4, true);
+	g_game.enableFeature(FeatureFluidTable);
 	for(const auto& c : cases)
 	{
 		SCOPED_TRACE(c.value);

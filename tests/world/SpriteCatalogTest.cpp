@@ -29,7 +29,7 @@ class SpriteCatalogTest : public ::testing::Test
 protected:
 	void TearDown() override
 	{
-		g_game.setFeature(34, false);
+		g_game.disableFeature(FeatureSpriteIdsU32);
 		g_spriteCatalog.unload();
 	}
 
@@ -53,7 +53,7 @@ TEST_F(SpriteCatalogTest, TheAddressTableFollowsACountOfTheFeaturesWidth)
 	for(bool u32Count : {false, true})
 	{
 		SCOPED_TRACE(u32Count);
-		g_game.setFeature(34, u32Count);
+		u32Count ? g_game.enableFeature(FeatureSpriteIdsU32) : g_game.disableFeature(FeatureSpriteIdsU32);
 		TestSpriteFile file({Canvas(32, 32), sprite});
 		EXPECT_TRUE(g_spriteCatalog.isLoaded());
 		EXPECT_EQ(g_spriteCount, 2u);

@@ -23,8 +23,8 @@ void WorldTest::TearDown()
 	g_thingTypes.unload();
 	g_tickStamp = 0;
 	g_clientVersion = 772;
-	g_game.setFeature(4, false);
-	g_game.setFeature(42, false);
+	g_game.disableFeature(FeatureFluidTable);
+	g_game.disableFeature(FeatureSpeedFormula);
 	standInCalls().clear();
 }
 

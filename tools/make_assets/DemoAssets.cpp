@@ -1,6 +1,7 @@
 #include "DemoAssets.h"
 
 #include "Background.h"
+#include "CatalogWriter.h"
 #include "DemoIds.h"
 #include "DemoThings.h"
 #include "FontSheets.h"
@@ -9,10 +10,14 @@
 #include "SpriteWriter.h"
 #include "game/Game.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
 {
+// The first client version that reads the asset catalog instead of the classic files.
+const std::uint32_t FIRST_CATALOG_VERSION = 1100;
+
 // The tutorial hints cut their pictures from the first 903 x 975 pixels of picture 1.
 const int TUTORIAL_SHEET_WIDTH = 928;
 const int TUTORIAL_SHEET_HEIGHT = 992;
@@ -68,10 +73,20 @@ bool writeDemoAssets(const std::string& folder, std::uint32_t clientVersion, std
 		return false;
 	ClassicThingTypeLayout layout = demoLayout(clientVersion);
 	DemoThingSet things = makeDemoThings(layout);
-	const std::pair<const char*, std::string> files[] = {
+	std::vector<std::pair<std::string, std::string>> files = {
 		{"Data2.bin", writePictureFile(DEMO_PICTURE_SIGNATURE, pictures)},
 		{"Data.bin", writeSpriteFile(DemoIds::SPRITE_SIGNATURE, things.m_sprites, layout.m_u32Sprites)},
 		{"Data3.bin", writeThingTypeFile(DemoIds::THING_TYPE_SIGNATURE, layout, things.m_types)}};
+	// The asset catalog beside the classic files, so that a client switched to a version that
+	// reads the catalog finds it too; its things are those of the catalog's first version.
+	std::vector<std::pair<std::string, std::string>> catalog =
+		writeAssetCatalog(makeDemoThings(demoLayout(std::max(clientVersion, FIRST_CATALOG_VERSION))));
+	if(catalog.empty())
+	{
+		error = "cannot encode the sprite sheets";
+		return false;
+	}
+	files.insert(files.end(), catalog.begin(), catalog.end());
 	for(const auto& [name, bytes] : files)
 	{
 		std::string path = folder + name;

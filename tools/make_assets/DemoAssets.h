@@ -15,8 +15,9 @@ const std::uint32_t DEMO_PICTURE_SIGNATURE = 0x705A4D4B;
 // `error`, when a font of the system cannot be read.
 bool makeDemoPictures(std::vector<Canvas>& pictures, std::string& error);
 
-// Writes the demo asset set into `folder` (a path ending with a separator): the pictures, and the
-// sprite and thing-type files in the layout of the client version. The same bytes on every run.
+// Writes the demo asset set into `folder` (a path ending with a separator): the pictures, the
+// sprite and thing-type files in the layout of the client version, and beside them the asset
+// catalog with the same things. The same bytes on every run.
 // False, with a reason in `error`, when it cannot be made or written.
 bool writeDemoAssets(const std::string& folder, std::uint32_t clientVersion, std::string& error);
 

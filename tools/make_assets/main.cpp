@@ -27,7 +27,8 @@ int main(int argc, char** argv)
 	if(argc != 2 && argc != 3)
 	{
 		std::fprintf(stderr, "Usage: make_assets <folder> [client version, 700 to 1250; default %u]\n"
-			"Writes the demo asset set (Data.bin, Data2.bin, Data3.bin) into the folder.\n", DEFAULT_VERSION);
+			"Writes the demo asset set (Data.bin, Data2.bin, Data3.bin, and the asset catalog with its\n"
+			"appearances file and sprite sheets) into the folder.\n", DEFAULT_VERSION);
 		return 2;
 	}
 	std::string folder = argv[1];

@@ -1,9 +1,165 @@
 #include "ui/dialogs/CharacterList.h"
 
-#include "foundation/StandInCalls.h"
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "game/Game.h"
+#include "gui/GUI_Button.h"
+#include "gui/GUI_CharacterView.h"
+#include "gui/GUI_Label.h"
+#include "gui/GUI_ListBox.h"
+#include "gui/GUI_Separator.h"
+#include "gui/GUI_Window.h"
+#include "ui/dialogs/MessageWindow.h"
 
-// Stand-in until the dialog is built: the call is only recorded.
+#include <cstdio>
+
+namespace
+{
+const std::int32_t CHARACTER_LIST_DIALOG_TYPE = 14;
+const std::int32_t LIST_ELEMENT = 3000;
+const std::uint32_t RECONNECT_WINDOW_MS = 5000;
+const std::uint32_t DOUBLE_CLICK_MS = 500;
+
+enum CharacterListEvent : std::uint32_t
+{
+	EVENT_CANCEL = 1000,
+	EVENT_OK = 1001,
+	EVENT_LIST = 3000
+};
+
+bool g_autoEnterPending = false;
+std::uint32_t g_autoEnterDeadline = 0;
+std::uint32_t g_lastListEvent = 0;
+
+GUI_Button* button(const Rect& rect, const std::string& caption, std::int32_t element, std::uint32_t eventId)
+{
+	auto* item = new GUI_Button(rect, caption, element, "");
+	item->setHandler(onCharacterList, eventId);
+	item->setInteractive();
+	return item;
+}
+
+// The account status line: frozen and suspended accounts in red, else the kind of premium.
+GUI_Label* statusLine(std::int32_t y)
+{
+	const std::uint8_t status = g_engine.getAccountStatus();
+	const Rect rect(18, y, 0, 0);
+	if(status == 1 || status == 2)
+		return new GUI_Label(rect, status == 1 ? "Frozen Account" : "Suspended Account", 0, 248, 96, 96);
+	if(!g_engine.isPremium())
+		return new GUI_Label(rect, "Premium Account", 0, 180, 180, 180);
+	const std::int32_t days = g_engine.getPremiumDays();
+	if(days == -1)
+		return new GUI_Label(rect, "Gratis Premium Account", 0, 180, 180, 180);
+	g_game.setPremiumAccount(true);
+	const bool fewDays = days <= 5;
+	std::string line = "\x0E\xFF\xD7\x0AGolden Account\x0F (";
+	if(fewDays)
+		line += "\x0E\xF8\x60\x60";
+	char count[48];
+	std::snprintf(count, sizeof(count), "%u day%s left", std::uint32_t(days), days == 1 ? "" : "s");
+	line += count;
+	if(fewDays)
+		line += "\x0F";
+	line += ")";
+	return new GUI_Label(rect, line, 0, 180, 180, 180);
+}
+
+void confirm(GUI_Window* window)
+{
+	g_engine.closeDialog(window);
+	if(g_engine.isInGame())
+	{
+		g_game.sendLogout();
+		setCharacterListReconnect();
+		return;
+	}
+	// An empty list has nothing to connect to.
+	if(!g_engine.hasSelectedCharacter())
+		return;
+	showMessage("Connecting", "Connecting to the game world. Please wait.");
+	g_engine.connect(true);
+	openCharacterList();
+}
+
+void onListEvent(GUI_Window* window)
+{
+	auto* list = dynamic_cast<GUI_ListBox*>(window->findChild(LIST_ELEMENT));
+	if(!list)
+		return;
+	if(list->getSelection() == g_engine.getSelectedCharacterIndex() && g_tickStamp - g_lastListEvent < DOUBLE_CLICK_MS)
+		list->setHandler(onCharacterList, EVENT_OK);
+	else
+		g_engine.setSelectedCharacterIndex(list->getSelection());
+	g_lastListEvent = g_tickStamp;
+}
+}
+
+void setCharacterListReconnect()
+{
+	g_autoEnterPending = true;
+	g_autoEnterDeadline = g_tickStamp + RECONNECT_WINDOW_MS;
+}
+
 void openCharacterList()
 {
-	recordStandInCall("openCharacterList");
+	if(GUI_Window* open = g_engine.findDialog(CHARACTER_LIST_DIALOG_TYPE))
+		g_engine.closeDialog(open);
+	const bool details = g_engine.hasCharacterListOutfits();
+	const std::int32_t shift = details ? 90 : 0;
+	auto* window = new GUI_Window(Rect(0, 0, 236, 294 + shift), "Select Character", CHARACTER_LIST_DIALOG_TYPE);
+	window->addChild(new GUI_Label(Rect(18, 34, 0, 0), "Select Character:", 0, 180, 180, 180));
+	window->addChild(new GUI_Label(Rect(18, 208 + shift, 0, 0), "Account Status:", 0, 180, 180, 180));
+	g_game.setPremiumAccount(false);
+	window->addChild(statusLine(222 + shift));
+
+	auto* list = new GUI_ListBox(Rect(18, 47, 200, 146), LIST_ELEMENT);
+	for(const CharacterDetail& character : g_engine.getCharacterList())
+		list->addItem(character.m_name + " (" + character.m_worldName + ")");
+	list->setSelection(g_engine.getSelectedCharacterIndex());
+	list->setHandler(onCharacterList, EVENT_LIST);
+	list->setInteractive();
+	window->addChild(list);
+	if(details)
+		window->addChild(new GUI_CharacterView(Rect(18, 200, 200, 82), 0));
+	window->addChild(button(Rect(180, 265 + shift, 43, 20), "Cancel", 2001, EVENT_CANCEL));
+	window->addChild(button(Rect(127, 265 + shift, 43, 20), "Ok", 2000, EVENT_OK));
+	window->addChild(new GUI_Separator(Rect(13, 255 + shift, 210, 2), 0));
+	g_engine.showDialog(window, false);
+
+	if(!g_autoEnterPending)
+		return;
+	g_autoEnterPending = false;
+	if(!g_engine.isInGame() && std::int32_t(g_tickStamp - g_autoEnterDeadline) <= 0)
+	{
+		SDL_KeyboardEvent enter = {};
+		enter.type = SDL_KEYDOWN;
+		enter.state = SDL_PRESSED;
+		enter.keysym.sym = SDLK_RETURN;
+		enter.keysym.scancode = SDL_SCANCODE_RETURN;
+		window->onKeyDown(enter);
+	}
+}
+
+void onCharacterList(std::uint32_t eventId, std::int32_t)
+{
+	GUI_Window* current = g_engine.getCurrentDialog();
+	if(!current || current->getDialogType() != CHARACTER_LIST_DIALOG_TYPE)
+		return;
+	switch(eventId)
+	{
+		case EVENT_CANCEL:
+			g_engine.closeDialog(current);
+			if(!g_engine.isInGame())
+				g_engine.closeConnection();
+			break;
+		case EVENT_OK:
+			confirm(current);
+			break;
+		case EVENT_LIST:
+			onListEvent(current);
+			break;
+		default:
+			break;
+	}
 }

@@ -1,0 +1,292 @@
+#include "game/Game.h"
+
+#include "foundation/StandInCalls.h"
+#include "world/Creature.h"
+
+// What needs the game connection, the walking, the chat or the automap is recorded until they are
+// built.
+
+void Game::sendPing()
+{
+}
+
+void Game::sendPingBack()
+{
+}
+
+void Game::updateValidationTimer()
+{
+}
+
+void Game::setValidationTimer(std::uint32_t)
+{
+}
+
+void Game::sendFollow(const Creature* creature)
+{
+	m_followTargetId = creature ? creature->getId() : 0;
+	recordStandInCall("sendFollow", m_followTargetId);
+}
+
+void Game::sendAttack(const Creature* creature)
+{
+	m_attackTargetId = creature ? creature->getId() : 0;
+	recordStandInCall("sendAttack", m_attackTargetId);
+}
+
+void Game::walkInDirection(Direction direction)
+{
+	recordStandInCall("walkInDirection", direction);
+}
+
+void Game::walkNextStep()
+{
+	recordStandInCall("walkNextStep");
+}
+
+void Game::releaseWalkKey()
+{
+	recordStandInCall("releaseWalkKey");
+}
+
+void Game::sendTurn(std::uint8_t direction)
+{
+	recordStandInCall("sendTurn", direction);
+}
+
+void Game::sendWalk(Direction direction)
+{
+	recordStandInCall("sendWalk", direction);
+}
+
+void Game::stopAutoWalk()
+{
+	recordStandInCall("stopAutoWalk");
+}
+
+void Game::autoWalk(const Position& destination)
+{
+	recordStandInCall("autoWalk", destination);
+}
+
+void Game::sendMount(std::uint8_t mount)
+{
+	recordStandInCall("sendMount", mount);
+}
+
+void Game::stopCurrentAction()
+{
+	recordStandInCall("stopCurrentAction");
+}
+
+void Game::sendRequestQuestLog()
+{
+	recordStandInCall("sendRequestQuestLog");
+}
+
+void Game::sendRequestOutfit()
+{
+	recordStandInCall("sendRequestOutfit");
+}
+
+void Game::sendLogout()
+{
+	recordStandInCall("sendLogout");
+}
+
+void Game::sendFightModes()
+{
+	recordStandInCall("sendFightModes");
+}
+
+void Game::sendTalk(MessageMode mode, std::uint16_t channel, const std::string& receiver, const std::string& text)
+{
+	recordStandInCall("sendTalk", mode, channel, receiver, text);
+}
+
+void Game::sendRequestChannels()
+{
+	recordStandInCall("sendRequestChannels");
+}
+
+void Game::closeCurrentChannel()
+{
+	recordStandInCall("closeCurrentChannel");
+}
+
+void Game::selectNextChannel()
+{
+	recordStandInCall("selectNextChannel");
+}
+
+void Game::selectPreviousChannel()
+{
+	recordStandInCall("selectPreviousChannel");
+}
+
+void Game::selectDefaultChannel()
+{
+	recordStandInCall("selectDefaultChannel");
+}
+
+void Game::openHelpChannel()
+{
+	recordStandInCall("openHelpChannel");
+}
+
+void Game::openNpcChannel()
+{
+	if(!hasFeature(FeatureNpcChannel))
+		return;
+	recordStandInCall("openNpcChannel");
+}
+
+void Game::sendOpenPrivateChannel(const std::string& name)
+{
+	recordStandInCall("sendOpenPrivateChannel", name);
+}
+
+void Game::sendInviteToChannel(const std::string& name, std::int32_t channel)
+{
+	recordStandInCall("sendInviteToChannel", name, channel);
+}
+
+void Game::sendExcludeFromChannel(const std::string& name, std::int32_t channel)
+{
+	recordStandInCall("sendExcludeFromChannel", name, channel);
+}
+
+void Game::sendAddVip(const std::string& name)
+{
+	recordStandInCall("sendAddVip", name);
+}
+
+void Game::showTextMessage(MessageMode mode, const std::string& text)
+{
+	recordStandInCall("showTextMessage", mode, text);
+}
+
+void Game::centerAutomapOnPlayer()
+{
+	recordStandInCall("centerAutomapOnPlayer");
+}
+
+void Game::automapFloorDown()
+{
+	recordStandInCall("automapFloorDown");
+}
+
+void Game::automapFloorUp()
+{
+	recordStandInCall("automapFloorUp");
+}
+
+void Game::scrollAutomapEast()
+{
+	recordStandInCall("scrollAutomapEast");
+}
+
+void Game::scrollAutomapNorth()
+{
+	recordStandInCall("scrollAutomapNorth");
+}
+
+void Game::scrollAutomapSouth()
+{
+	recordStandInCall("scrollAutomapSouth");
+}
+
+void Game::scrollAutomapWest()
+{
+	recordStandInCall("scrollAutomapWest");
+}
+
+void Game::automapZoomIn()
+{
+	recordStandInCall("automapZoomIn");
+}
+
+void Game::automapZoomOut()
+{
+	recordStandInCall("automapZoomOut");
+}
+
+void Game::sendLook(const Position& position, std::uint16_t thingId, std::uint8_t stackPos)
+{
+	recordStandInCall("sendLook", position, thingId, stackPos);
+}
+
+void Game::sendLookAtCreature(std::uint32_t creatureId)
+{
+	recordStandInCall("sendLookAtCreature", creatureId);
+}
+
+void Game::sendUseItem(const Position& position, std::uint16_t itemId, std::uint8_t stackPos, std::uint8_t index)
+{
+	recordStandInCall("sendUseItem", position, itemId, stackPos, index);
+}
+
+void Game::sendUseItemWith(const Position& from, std::uint16_t fromId, std::uint8_t fromStackPos, const Position& to, std::uint16_t toId, std::uint8_t toStackPos)
+{
+	recordStandInCall("sendUseItemWith", from, fromId, fromStackPos, to, toId, toStackPos);
+}
+
+void Game::sendUseOnCreature(const Position& position, std::uint16_t itemId, std::uint8_t stackPos, std::uint32_t creatureId)
+{
+	recordStandInCall("sendUseOnCreature", position, itemId, stackPos, creatureId);
+}
+
+void Game::sendRequestTrade(const Position& position, std::uint16_t itemId, std::uint8_t stackPos, std::uint32_t playerId)
+{
+	recordStandInCall("sendRequestTrade", position, itemId, stackPos, playerId);
+}
+
+void Game::sendMove(const Position& from, std::uint16_t thingId, std::uint8_t stackPos, const Position& to, std::uint16_t count)
+{
+	recordStandInCall("sendMove", from, thingId, stackPos, to, count);
+}
+
+void Game::sendRotateItem(const Position& position, std::uint16_t itemId, std::uint8_t stackPos)
+{
+	recordStandInCall("sendRotateItem", position, itemId, stackPos);
+}
+
+void Game::sendWrapItem(const Position& position, std::uint16_t itemId, std::uint8_t stackPos)
+{
+	recordStandInCall("sendWrapItem", position, itemId, stackPos);
+}
+
+void Game::sendBrowseField(const Position& position)
+{
+	recordStandInCall("sendBrowseField", position);
+}
+
+void Game::sendInviteToParty(std::uint32_t creatureId)
+{
+	recordStandInCall("sendInviteToParty", creatureId);
+}
+
+void Game::sendJoinParty(std::uint32_t creatureId)
+{
+	recordStandInCall("sendJoinParty", creatureId);
+}
+
+void Game::sendRevokePartyInvitation(std::uint32_t creatureId)
+{
+	recordStandInCall("sendRevokePartyInvitation", creatureId);
+}
+
+void Game::sendPassPartyLeadership(std::uint32_t creatureId)
+{
+	recordStandInCall("sendPassPartyLeadership", creatureId);
+}
+
+void Game::sendJoinAggression(std::uint32_t creatureId)
+{
+	recordStandInCall("sendJoinAggression", creatureId);
+}
+
+void Game::sendLeaveParty()
+{
+	recordStandInCall("sendLeaveParty");
+}

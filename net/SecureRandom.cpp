@@ -1,0 +1,23 @@
+#include "net/SecureRandom.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <sys/random.h>
+
+bool fillSecureRandom(void* bytes, std::size_t size)
+{
+	auto* out = static_cast<std::uint8_t*>(bytes);
+	std::size_t filled = 0;
+	while(filled < size)
+	{
+		const ssize_t result = getrandom(out + filled, size - filled, 0);
+		if(result < 0)
+		{
+			if(errno == EINTR)
+				continue;
+			return false;
+		}
+		filled += std::size_t(result);
+	}
+	return true;
+}

@@ -1,0 +1,256 @@
+#include "net/WebLogin.h"
+
+#include "engine/Engine.h"
+#include "foundation/DebugLog.h"
+#include "foundation/Json.h"
+#include "net/HttpManager.h"
+#include "net/ProtocolLogin.h"
+#include "ui/dialogs/MessageWindow.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <map>
+#include <strings.h>
+
+namespace
+{
+std::uint32_t g_webLoginRequestId = 0;
+
+const char FAILED_TEXT[] = "Cannot connect to a login server.\n\nError: Connection failed.";
+const char MISMATCH_TEXT[] = "Cannot connect to a login server.\n\nError: Protocol mismatched.";
+
+// A number as an integer of the field's width: only finite values within the field's range count,
+// truncated toward zero; anything else is 0.
+template<typename Integer>
+Integer toInteger(const JSON_VALUE* value)
+{
+	if(!value || !value->isNumber())
+		return 0;
+	const double number = std::trunc(value->getNumber());
+	if(!std::isfinite(number) || number < double(std::numeric_limits<Integer>::min()) ||
+		number > double(std::numeric_limits<Integer>::max()))
+		return 0;
+	return Integer(number);
+}
+
+// The range check for the premium end and the error code, which are wider than the fields.
+std::int64_t toInt64(const JSON_VALUE* value)
+{
+	if(!value || !value->isNumber())
+		return 0;
+	const double number = std::trunc(value->getNumber());
+	// 2^62 keeps every later subtraction from overflowing.
+	if(!std::isfinite(number) || std::fabs(number) > 4611686018427387904.0)
+		return 0;
+	return std::int64_t(number);
+}
+
+std::string stringMember(const JSON_VALUE* object, const char* name)
+{
+	const JSON_VALUE* member = object->getMember(name);
+	return member && member->isString() ? member->getString() : std::string();
+}
+
+// The first of the names that is present, whatever its type.
+const JSON_VALUE* firstPresent(const JSON_VALUE* object, std::initializer_list<const char*> names)
+{
+	for(const char* name : names)
+	{
+		if(const JSON_VALUE* member = object->getMember(name))
+			return member;
+	}
+	return nullptr;
+}
+
+WorldDetail readWorld(const JSON_VALUE* object)
+{
+	WorldDetail world;
+	world.m_name = stringMember(object, "name");
+	if(const JSON_VALUE* preview = object->getMember("previewstate"))
+	{
+		if(preview->isBool())
+			world.m_previewState = preview->getBool() ? 1 : 0;
+		else if(preview->isNumber())
+			world.m_previewState = preview->getNumber() == 1.0 ? 1 : 0;
+	}
+	const JSON_VALUE* address =
+		firstPresent(object, {"externaladdressprotected", "externaladdressunprotected", "externaladdress"});
+	if(address && address->isString())
+		world.m_address = address->getString();
+	const JSON_VALUE* port = firstPresent(object, {"externalportprotected", "externalportunprotected", "externalport"});
+	if(port && port->isString())
+	{
+		const unsigned long number = std::strtoul(port->getString().c_str(), nullptr, 10);
+		world.m_port = number <= 0xFFFF ? std::uint16_t(number) : 0;
+	}
+	else
+		world.m_port = toInteger<std::uint16_t>(port);
+	return world;
+}
+
+void readCharacter(const JSON_VALUE* object, CharacterDetail& character)
+{
+	character.m_name = stringMember(object, "name");
+	character.m_vocation = stringMember(object, "vocation");
+	character.m_level = toInteger<std::uint16_t>(object->getMember("level"));
+	character.m_outfitId = toInteger<std::uint16_t>(object->getMember("outfitid"));
+	character.m_headColor = toInteger<std::uint8_t>(object->getMember("headcolor"));
+	character.m_torsoColor = toInteger<std::uint8_t>(object->getMember("torsocolor"));
+	character.m_legsColor = toInteger<std::uint8_t>(object->getMember("legscolor"));
+	character.m_detailColor = toInteger<std::uint8_t>(object->getMember("detailcolor"));
+	character.m_addons = toInteger<std::uint8_t>(object->getMember("addonsflags"));
+	character.m_health = toInteger<std::uint32_t>(object->getMember("health"));
+	character.m_healthMax = toInteger<std::uint32_t>(object->getMember("healthmax"));
+	character.m_mana = toInteger<std::uint32_t>(object->getMember("mana"));
+	character.m_manaMax = toInteger<std::uint32_t>(object->getMember("manamax"));
+}
+
+void readSession(const JSON_VALUE* session, CharacterListDetail& list)
+{
+	g_engine.setSessionKey(stringMember(session, "sessionkey"));
+	const JSON_VALUE* premium = session->getMember("ispremium");
+	list.m_premium = premium && premium->isBool() && premium->getBool();
+	if(const JSON_VALUE* until = session->getMember("premiumuntil"); until && until->isNumber())
+	{
+		const std::int64_t end = toInt64(until);
+		// An end of 0 means premium without a day count.
+		list.m_premiumDays = end == 0 ? -1 : premiumDaysUntil(end, std::int64_t(std::time(nullptr)));
+	}
+	const std::string status = stringMember(session, "status");
+	list.m_accountStatus = status == "suspended" ? 2 : status == "frozen" ? 1 : 0;
+}
+
+void readPlayData(const JSON_VALUE* playData, CharacterListDetail& list)
+{
+	std::map<std::uint8_t, WorldDetail> worlds;
+	if(const JSON_VALUE* array = playData->getMember("worlds"); array && array->isArray())
+	{
+		for(std::size_t i = 0; i < array->childCount(); ++i)
+		{
+			const JSON_VALUE* element = array->getElement(i);
+			if(!element || !element->isObject())
+				continue;
+			const JSON_VALUE* id = element->getMember("id");
+			worlds[id && id->isNumber() ? toInteger<std::uint8_t>(id) : 255] = readWorld(element);
+		}
+	}
+	const JSON_VALUE* array = playData->getMember("characters");
+	if(!array || !array->isArray())
+		return;
+	for(std::size_t i = 0; i < array->childCount(); ++i)
+	{
+		CharacterDetail character;
+		const JSON_VALUE* element = array->getElement(i);
+		const JSON_VALUE* worldId = element && element->isObject() ? element->getMember("worldid") : nullptr;
+		const auto world = worldId && worldId->isNumber() ? worlds.find(toInteger<std::uint8_t>(worldId)) : worlds.end();
+		if(world != worlds.end())
+		{
+			character.m_worldName = world->second.m_name;
+			character.m_worldAddress = world->second.m_address;
+			character.m_worldPort = world->second.m_port;
+			character.m_previewState = world->second.m_previewState;
+			readCharacter(element, character);
+			if(element->getMember("outfitid"))
+				list.m_outfits = true;
+		}
+		list.m_characters.push_back(std::move(character));
+	}
+}
+
+bool isLoopbackUrl(const std::string& url)
+{
+	for(const char* prefix : {"http://127.", "http://localhost", "http://[::1]"})
+	{
+		if(strncasecmp(url.c_str(), prefix, std::strlen(prefix)) == 0)
+			return true;
+	}
+	return false;
+}
+}
+
+bool isWebLoginHost(const std::string& host)
+{
+	return strncasecmp(host.c_str(), "http://", 7) == 0 || strncasecmp(host.c_str(), "https://", 8) == 0;
+}
+
+std::uint32_t getWebLoginRequestId()
+{
+	return g_webLoginRequestId;
+}
+
+void startWebLogin()
+{
+	JsonObject members;
+	members["type"] = new JSON_VALUE("login");
+	members["email"] = new JSON_VALUE(g_engine.getAccountName());
+	members["accountname"] = new JSON_VALUE(g_engine.getAccountName());
+	members["password"] = new JSON_VALUE(g_engine.getPassword());
+	members["stayloggedin"] = new JSON_VALUE(true);
+	if(!g_engine.getAuthToken().empty())
+		members["token"] = new JSON_VALUE(g_engine.getAuthToken());
+	const JSON_VALUE request(std::move(members));
+	std::string body = jsonToText(&request);
+	const std::string& url = g_engine.getLoginHost();
+	if(strncasecmp(url.c_str(), "http://", 7) == 0 && !isLoopbackUrl(url))
+		DebugLog::addLogLine(DEBUG_LOG_WARNING, "[startWebLogin] The password goes to the login server unencrypted (http).");
+	g_webLoginRequestId = g_httpManager.startRequest(url, std::string(), body, onWebLoginDone, 0);
+	std::fill(body.begin(), body.end(), '\0');
+}
+
+void onWebLoginDone(std::uint32_t, std::int32_t id)
+{
+	if(std::uint32_t(id) != g_webLoginRequestId)
+		return;
+	HttpRequest* request = g_httpManager.findRequest(g_webLoginRequestId);
+	if(!request || !request->m_success)
+	{
+		showMessage("Connection Failed", FAILED_TEXT);
+		return;
+	}
+	std::string reply = g_httpManager.takeReply(g_webLoginRequestId);
+	parseWebLoginReply(reply);
+	std::fill(reply.begin(), reply.end(), '\0');
+}
+
+void parseWebLoginReply(const std::string& reply)
+{
+	if(reply.empty())
+	{
+		showMessage("Connection Failed", MISMATCH_TEXT);
+		return;
+	}
+	const std::unique_ptr<JSON_VALUE> root = parseJson(reply.c_str());
+	if(!root || !root->isObject())
+	{
+		showMessage("Connection Failed", MISMATCH_TEXT);
+		return;
+	}
+	if(const JSON_VALUE* errorCode = root->getMember("errorCode"); errorCode && errorCode->isNumber())
+	{
+		const std::int64_t code = toInt64(errorCode);
+		// 6 and 8 leave the "Connecting" message up for the player to dismiss.
+		if(code != 6 && code != 8)
+		{
+			const JSON_VALUE* text = root->getMember("errorMessage");
+			showMessage("Sorry", text && text->isString() ? text->getString() : "Unknown message.");
+		}
+		return;
+	}
+	CharacterListDetail list;
+	if(const JSON_VALUE* session = root->getMember("session"); session && session->isObject())
+		readSession(session, list);
+	if(const JSON_VALUE* playData = root->getMember("playdata"); playData && playData->isObject())
+		readPlayData(playData, list);
+	handOverCharacterList(std::move(list));
+}
+
+void cleanupWebLogin()
+{
+	if(g_webLoginRequestId == 0)
+		return;
+	g_httpManager.removeRequest(g_webLoginRequestId, true);
+	g_webLoginRequestId = 0;
+}

@@ -1,0 +1,943 @@
+#include "render_native/SurfaceDirect3D11.h"
+
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/MessageBox.h"
+#include "foundation/NumberHelpers.h"
+#include "render/LightMapQuads.h"
+#include "render/RoundUpToPowerOfTwo.h"
+#include "render/SurfaceFailure.h"
+#include "render/TexturedQuads.h"
+#include "render_native/Direct3D11Shaders.h"
+#include "render_native/NativeLibrary.h"
+#include "render_native/NativeWindow.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+// [SECTION] Construction, device and destruction
+// [SECTION] Resources and caches
+// [SECTION] Textures and the quad batch
+// [SECTION] Swap chain, frames and targets
+// [SECTION] Read-back
+// [SECTION] Game view
+// [SECTION] Light maps
+// [SECTION] 2D drawing
+
+namespace
+{
+const char ENGINE_NAME[] = "Direct3D11";
+const std::int32_t GAME_VIEW_WIDTH = 480;
+const std::int32_t GAME_VIEW_HEIGHT = 352;
+const VertexColor OPAQUE_WHITE = {255, 255, 255, 255};
+const UINT VERTEX_STRIDE = sizeof(BatchVertex);
+
+struct FeatureLevelRow
+{
+	D3D_FEATURE_LEVEL level;
+	const char* apiText;
+	std::int32_t maxTextureSize;
+};
+const FeatureLevelRow FEATURE_LEVELS[] = {
+	{D3D_FEATURE_LEVEL_11_1, "Direct3D 11.1", 16384},
+	{D3D_FEATURE_LEVEL_11_0, "Direct3D 11.0", 16384},
+	{D3D_FEATURE_LEVEL_10_1, "Direct3D 10.1", 8192},
+	{D3D_FEATURE_LEVEL_10_0, "Direct3D 10.0", 8192},
+	{D3D_FEATURE_LEVEL_9_3, "Direct3D 9.0c", 4096},
+	{D3D_FEATURE_LEVEL_9_2, "Direct3D 9.0b", 2048},
+	{D3D_FEATURE_LEVEL_9_1, "Direct3D 9.0", 2048},
+};
+
+// The non-fatal box of a device that cannot start: the selector then tries the next back end.
+bool refuseDevice(const char* reason)
+{
+	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%s: %s", ENGINE_NAME, reason);
+	showErrorMessageBox(false, g_formatBuffer);
+	return false;
+}
+
+template<typename Object>
+void release(Object*& object)
+{
+	if(object)
+		object->Release();
+	object = nullptr;
+}
+
+VertexColor makeColor(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
+{
+	return {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)};
+}
+
+ID3D11ShaderResourceView* viewOf(TextureHandle texture)
+{
+	return reinterpret_cast<ID3D11ShaderResourceView*>(texture);
+}
+
+TextureHandle handleOf(const ID3D11ShaderResourceView* view)
+{
+	return TextureHandle(reinterpret_cast<std::uintptr_t>(view));
+}
+}
+
+// [SECTION] Construction, device and destruction
+
+SurfaceDirect3D11::SurfaceDirect3D11() :
+	m_batch(*this, 1),
+	m_atlas(*this, m_batch, ENGINE_NAME, engineSpritePixelSource(true)),
+	m_automap(*this, m_batch, ENGINE_NAME, true)
+{
+	g_engine.recreateWindow(false, false);
+	NativeLibraryLoader& loader = nativeLibraryLoader();
+	m_dxgiLibrary = loader.loadObject("dxgi.dll");
+	if(m_dxgiLibrary)
+		m_d3d11Library = loader.loadObject("d3d11.dll");
+}
+
+SurfaceDirect3D11::~SurfaceDirect3D11()
+{
+	for(std::uint16_t picture = 0; picture < m_pictureCount; ++picture)
+		releaseTexture(m_pictures[picture]);
+	m_automap.release();
+	m_atlas.release();
+	release(m_indexBuffer);
+	release(m_vertexBuffer);
+	release(m_swapChain);
+	release(m_backBufferView);
+	release(m_alphaBlend);
+	release(m_multiplyBlend);
+	release(m_mainRasterizer);
+	release(m_clippedRasterizer);
+	release(m_nearestSampler);
+	release(m_linearSampler);
+	release(m_solidShader);
+	release(m_texturedShader);
+	release(m_sharpenShader);
+	release(m_pixelConstants);
+	release(m_vertexConstants);
+	release(m_inputLayout);
+	release(m_vertexShader);
+	release(m_adapter);
+	release(m_factory);
+	releaseTexture(m_prescaleTarget);
+	releaseTexture(m_gameViewTarget);
+	release(m_device);
+	release(m_context);
+	NativeLibraryLoader& loader = nativeLibraryLoader();
+	if(m_d3d11Library)
+		loader.unloadObject(m_d3d11Library);
+	if(m_dxgiLibrary)
+		loader.unloadObject(m_dxgiLibrary);
+}
+
+const char* SurfaceDirect3D11::loadEntryPoints(PFN_CREATE_DXGI_FACTORY& createFactory,
+	PFN_D3D11_CREATE_DEVICE& createDevice)
+{
+	if(!m_dxgiLibrary || !m_d3d11Library)
+		return "Failed to create Direct3D11 interface.";
+	NativeLibraryLoader& loader = nativeLibraryLoader();
+	createFactory = reinterpret_cast<PFN_CREATE_DXGI_FACTORY>(loader.loadFunction(m_dxgiLibrary, "CreateDXGIFactory"));
+	if(!createFactory)
+		return "Failed to fetch 'CreateDXGIFactory' function.";
+	createDevice = reinterpret_cast<PFN_D3D11_CREATE_DEVICE>(loader.loadFunction(m_d3d11Library, "D3D11CreateDevice"));
+	if(!createDevice)
+		return "Failed to fetch 'D3D11CreateDevice' function.";
+	return nullptr;
+}
+
+bool SurfaceDirect3D11::createDevice()
+{
+	PFN_CREATE_DXGI_FACTORY createFactory = nullptr;
+	PFN_D3D11_CREATE_DEVICE createDevice = nullptr;
+	if(const char* reason = loadEntryPoints(createFactory, createDevice))
+		return refuseDevice(reason);
+
+	void* factory = nullptr;
+	if(FAILED(createFactory(IID_IDXGIFactory2, &factory)))
+	{
+		m_olderFactory = true;
+		if(FAILED(createFactory(IID_IDXGIFactory, &factory)))
+			return refuseDevice("Failed to create DXGI Factory.");
+	}
+	m_factory = m_olderFactory ? static_cast<IDXGIFactory*>(factory)
+		: static_cast<IDXGIFactory*>(static_cast<IDXGIFactory2*>(factory));
+	if(FAILED(m_factory->EnumAdapters(0, &m_adapter)))
+		return refuseDevice("Failed to get device adapter.");
+
+	const UINT flags = D3D11_CREATE_DEVICE_SINGLETHREADED | D3D11_CREATE_DEVICE_BGRA_SUPPORT;
+	const D3D_FEATURE_LEVEL newest[] = {D3D_FEATURE_LEVEL_11_1};
+	const D3D_FEATURE_LEVEL older[] = {D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1, D3D_FEATURE_LEVEL_10_0,
+		D3D_FEATURE_LEVEL_9_3, D3D_FEATURE_LEVEL_9_2, D3D_FEATURE_LEVEL_9_1};
+	D3D_FEATURE_LEVEL level = D3D_FEATURE_LEVEL_9_1;
+	if(FAILED(createDevice(m_adapter, D3D_DRIVER_TYPE_UNKNOWN, nullptr, flags, newest, 1, D3D11_SDK_VERSION, &m_device,
+		   &level, &m_context)) &&
+		FAILED(createDevice(m_adapter, D3D_DRIVER_TYPE_UNKNOWN, nullptr, flags, older, 6, D3D11_SDK_VERSION, &m_device,
+			&level, &m_context)))
+		return refuseDevice("Failed to create device.");
+
+	// The newer interfaces stand in for the first ones where the device has them.
+	void* newer = nullptr;
+	if(SUCCEEDED(m_device->QueryInterface(IID_ID3D11Device1, &newer)))
+	{
+		m_device->Release();
+		m_device = static_cast<ID3D11Device1*>(newer);
+	}
+	if(SUCCEEDED(m_context->QueryInterface(IID_ID3D11DeviceContext1, &newer)))
+	{
+		m_context->Release();
+		m_context = static_cast<ID3D11DeviceContext1*>(newer);
+	}
+	void* dxgiDevice = nullptr;
+	if(SUCCEEDED(m_device->QueryInterface(IID_IDXGIDevice1, &dxgiDevice)))
+	{
+		static_cast<IDXGIDevice1*>(dxgiDevice)->SetMaximumFrameLatency(1);
+		static_cast<IDXGIDevice1*>(dxgiDevice)->Release();
+	}
+
+	const FeatureLevelRow* row = std::find_if(std::begin(FEATURE_LEVELS), std::end(FEATURE_LEVELS),
+		[level](const FeatureLevelRow& candidate) { return candidate.level == level; });
+	if(row == std::end(FEATURE_LEVELS))
+	{
+		char reason[64];
+		std::snprintf(reason, sizeof(reason), "Unexpected feature level: %d", int(level));
+		return refuseDevice(reason);
+	}
+	m_apiText = row->apiText;
+	m_maxTextureSize = row->maxTextureSize;
+
+	if(const char* reason = createPipeline())
+		return refuseDevice(reason);
+	readAdapterDescription();
+	return true;
+}
+
+const char* SurfaceDirect3D11::createPipeline()
+{
+	const std::vector<std::uint8_t>& vertexShader = direct3D11VertexShader();
+	const D3D11_INPUT_ELEMENT_DESC elements[] = {
+		{"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, UINT(offsetof(BatchVertex, x)), D3D11_INPUT_PER_VERTEX_DATA, 0},
+		{"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, UINT(offsetof(BatchVertex, u)), D3D11_INPUT_PER_VERTEX_DATA, 0},
+		{"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, UINT(offsetof(BatchVertex, color)), D3D11_INPUT_PER_VERTEX_DATA, 0},
+	};
+	if(FAILED(m_device->CreateVertexShader(vertexShader.data(), vertexShader.size(), nullptr, &m_vertexShader)) ||
+		FAILED(m_device->CreateInputLayout(elements, 3, vertexShader.data(), vertexShader.size(), &m_inputLayout)))
+		return "Failed to create vertex shader.";
+	const std::vector<std::uint8_t>& solid = direct3D11SolidShader();
+	if(FAILED(m_device->CreatePixelShader(solid.data(), solid.size(), nullptr, &m_solidShader)))
+		return "Failed to create pixel shader(SOLID COLORS).";
+	const std::vector<std::uint8_t>& textured = direct3D11TexturedShader();
+	if(FAILED(m_device->CreatePixelShader(textured.data(), textured.size(), nullptr, &m_texturedShader)))
+		return "Failed to create pixel shader(RGBA TEXTURES).";
+	// Without the sharpen shader the game view is simply never sharpened.
+	const std::vector<std::uint8_t>& sharpen = direct3D11SharpenShader();
+	if(FAILED(m_device->CreatePixelShader(sharpen.data(), sharpen.size(), nullptr, &m_sharpenShader)))
+		m_sharpenShader = nullptr;
+	m_textureShader = m_texturedShader;
+
+	const D3D11_BUFFER_DESC constants = {64, D3D11_USAGE_DEFAULT, D3D11_BIND_CONSTANT_BUFFER, 0, 0, 0};
+	if(FAILED(m_device->CreateBuffer(&constants, nullptr, &m_pixelConstants)))
+		return "Failed to create pixel shader constants.";
+	if(FAILED(m_device->CreateBuffer(&constants, nullptr, &m_vertexConstants)))
+		return "Failed to create vertex shader constants.";
+
+	D3D11_SAMPLER_DESC sampler = {D3D11_FILTER_MIN_MAG_MIP_POINT, D3D11_TEXTURE_ADDRESS_CLAMP,
+		D3D11_TEXTURE_ADDRESS_CLAMP, D3D11_TEXTURE_ADDRESS_CLAMP, 0.0f, 1, D3D11_COMPARISON_ALWAYS, {0, 0, 0, 0}, 0.0f,
+		D3D11_FLOAT32_MAX};
+	if(FAILED(m_device->CreateSamplerState(&sampler, &m_nearestSampler)))
+		return "Failed to create texture sampler(NEAREST).";
+	sampler.Filter = D3D11_FILTER_MIN_MAG_MIP_LINEAR;
+	if(FAILED(m_device->CreateSamplerState(&sampler, &m_linearSampler)))
+		return "Failed to create texture sampler(LINEAR).";
+
+	D3D11_RASTERIZER_DESC rasterizer = {D3D11_FILL_SOLID, D3D11_CULL_NONE, 0, 0, 0.0f, 0.0f, 1, 0, 0, 0};
+	if(FAILED(m_device->CreateRasterizerState(&rasterizer, &m_mainRasterizer)))
+		return "Failed to create rasterizer(MAIN).";
+	rasterizer.ScissorEnable = 1;
+	if(FAILED(m_device->CreateRasterizerState(&rasterizer, &m_clippedRasterizer)))
+		return "Failed to create rasterizer(CLIPPED).";
+
+	D3D11_BLEND_DESC blend = {};
+	blend.RenderTarget[0] = {1, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA, D3D11_BLEND_OP_ADD, D3D11_BLEND_ONE,
+		D3D11_BLEND_INV_SRC_ALPHA, D3D11_BLEND_OP_ADD, D3D11_COLOR_WRITE_ENABLE_ALL};
+	HRESULT alpha = m_device->CreateBlendState(&blend, &m_alphaBlend);
+	// The light maps multiply the target by their colour and keep its alpha.
+	blend.RenderTarget[0] = {1, D3D11_BLEND_ZERO, D3D11_BLEND_SRC_COLOR, D3D11_BLEND_OP_ADD, D3D11_BLEND_ZERO,
+		D3D11_BLEND_ONE, D3D11_BLEND_OP_ADD, D3D11_COLOR_WRITE_ENABLE_ALL};
+	if(FAILED(alpha) || FAILED(m_device->CreateBlendState(&blend, &m_multiplyBlend)))
+		return "Failed to create graphic pipeline.";
+
+	m_context->IASetInputLayout(m_inputLayout);
+	m_context->VSSetShader(m_vertexShader, nullptr, 0);
+	m_context->VSSetConstantBuffers(0, 1, &m_vertexConstants);
+	return nullptr;
+}
+
+void SurfaceDirect3D11::readAdapterDescription()
+{
+	DXGI_ADAPTER_DESC desc = {};
+	if(FAILED(m_adapter->GetDesc(&desc)))
+		return;
+	// The description is UTF-16; SDL converts it through the shared format buffer.
+	// The terminator is converted too, so that the result ends with one.
+	desc.Description[127] = 0;
+	std::size_t length = 0;
+	while(desc.Description[length])
+		++length;
+	char* converted = SDL_iconv_string("UTF-8", "UTF-16LE", reinterpret_cast<const char*>(desc.Description),
+		(length + 1) * sizeof(char16_t));
+	if(converted)
+	{
+		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%s", converted);
+		SDL_free(converted);
+		m_adapterName = g_formatBuffer;
+	}
+	m_memory = roundUpToPowerOfTwo(std::uint32_t(desc.DedicatedVideoMemory >> 20));
+}
+
+// [SECTION] Resources and caches
+
+void SurfaceDirect3D11::Init()
+{
+	m_pictureCount = g_pictureCount;
+	m_pictures.reset(new(std::nothrow) Direct3D11Texture[m_pictureCount]);
+	if(!m_pictures)
+	{
+		SDL_OutOfMemory();
+		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Surface::Init() Failed: %s", SDL_GetError());
+		showErrorMessageBox(true, g_formatBuffer);
+		std::exit(-1);
+	}
+	if(!createTexture(m_gameViewTarget, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, g_engine.getAntialiasing() == 1, true))
+	{
+		failSurface(ENGINE_NAME, "Out of video memory.");
+		return;
+	}
+	const std::vector<std::uint16_t> indices = QuadBatch::buildIndices();
+	const D3D11_BUFFER_DESC desc = {UINT(indices.size() * sizeof(std::uint16_t)), D3D11_USAGE_DEFAULT,
+		D3D11_BIND_INDEX_BUFFER, 0, 0, 0};
+	const D3D11_SUBRESOURCE_DATA data = {indices.data(), 0, 0};
+	if(FAILED(m_device->CreateBuffer(&desc, &data, &m_indexBuffer)))
+	{
+		failSurface(ENGINE_NAME, "Out of video memory.");
+		return;
+	}
+	m_context->IASetIndexBuffer(m_indexBuffer, DXGI_FORMAT_R16_UINT, 0);
+}
+
+void SurfaceDirect3D11::flushCaches()
+{
+	m_batch.flush();
+	m_automap.release();
+	m_atlas.rebuild(m_maxTextureSize);
+}
+
+// [SECTION] Textures and the quad batch
+
+bool SurfaceDirect3D11::createTexture(Direct3D11Texture& texture, std::int32_t width, std::int32_t height,
+	bool linear, bool renderTarget)
+{
+	releaseTexture(texture);
+	const D3D11_TEXTURE2D_DESC desc = {UINT(width), UINT(height), 1, 1, DXGI_FORMAT_B8G8R8A8_UNORM, {1, 0},
+		D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE | (renderTarget ? D3D11_BIND_RENDER_TARGET : 0u), 0, 0};
+	D3D11_SHADER_RESOURCE_VIEW_DESC viewDesc = {DXGI_FORMAT_B8G8R8A8_UNORM, D3D11_SRV_DIMENSION_TEXTURE2D, {0, 1}};
+	D3D11_RENDER_TARGET_VIEW_DESC targetDesc = {DXGI_FORMAT_B8G8R8A8_UNORM, D3D11_RTV_DIMENSION_TEXTURE2D, {0}};
+	if(width <= 0 || height <= 0 || FAILED(m_device->CreateTexture2D(&desc, nullptr, &texture.texture)) ||
+		FAILED(m_device->CreateShaderResourceView(texture.texture, &viewDesc, &texture.view)) ||
+		(renderTarget && FAILED(m_device->CreateRenderTargetView(texture.texture, &targetDesc, &texture.target))))
+	{
+		releaseTexture(texture);
+		return false;
+	}
+	texture.width = width;
+	texture.height = height;
+	texture.inverseWidth = 1.0f / float(width);
+	texture.inverseHeight = 1.0f / float(height);
+	texture.linear = linear;
+	if(linear)
+		m_linearTextures.insert(handleOf(texture.view));
+	return true;
+}
+
+void SurfaceDirect3D11::releaseTexture(Direct3D11Texture& texture)
+{
+	if(texture.view)
+		m_linearTextures.erase(handleOf(texture.view));
+	release(texture.target);
+	release(texture.view);
+	release(texture.texture);
+	texture = Direct3D11Texture();
+}
+
+TextureHandle SurfaceDirect3D11::createCacheTexture(std::int32_t width, std::int32_t height)
+{
+	Direct3D11Texture texture;
+	if(!createTexture(texture, width, height, false, false))
+		return 0;
+	// The view keeps the texture alive; the caches name it by the view alone.
+	release(texture.texture);
+	return handleOf(texture.view);
+}
+
+void SurfaceDirect3D11::deleteCacheTexture(TextureHandle texture)
+{
+	if(texture)
+		viewOf(texture)->Release();
+}
+
+void SurfaceDirect3D11::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
+	std::int32_t height, const std::uint8_t* pixels)
+{
+	// Through a staging texture of the region's size, copied into place on the device; a
+	// failure leaves the texture as it was.
+	if(!texture || width <= 0 || height <= 0)
+		return;
+	ID3D11Resource* resource = nullptr;
+	viewOf(texture)->GetResource(&resource);
+	const D3D11_TEXTURE2D_DESC desc = {UINT(width), UINT(height), 1, 1, DXGI_FORMAT_B8G8R8A8_UNORM, {1, 0},
+		D3D11_USAGE_STAGING, 0, D3D11_CPU_ACCESS_WRITE, 0};
+	ID3D11Texture2D* staging = nullptr;
+	D3D11_MAPPED_SUBRESOURCE mapped = {};
+	if(SUCCEEDED(m_device->CreateTexture2D(&desc, nullptr, &staging)) &&
+		SUCCEEDED(m_context->Map(staging, 0, D3D11_MAP_WRITE, 0, &mapped)))
+	{
+		const std::size_t rowBytes = std::size_t(width) * 4;
+		auto* destination = static_cast<std::uint8_t*>(mapped.pData);
+		if(mapped.RowPitch == rowBytes)
+			std::memcpy(destination, pixels, rowBytes * std::size_t(height));
+		else
+			for(std::int32_t row = 0; row < height; ++row)
+				std::memcpy(destination + std::size_t(row) * mapped.RowPitch, pixels + std::size_t(row) * rowBytes,
+					std::min<std::size_t>(rowBytes, mapped.RowPitch));
+		m_context->Unmap(staging, 0);
+		m_context->CopySubresourceRegion(resource, 0, UINT(x), UINT(y), 0, staging, 0, nullptr);
+	}
+	release(staging);
+	release(resource);
+}
+
+void SurfaceDirect3D11::usePixelShader(ID3D11PixelShader* shader)
+{
+	if(shader == m_currentShader)
+		return;
+	m_context->PSSetShader(shader, nullptr, 0);
+	m_currentShader = shader;
+}
+
+void SurfaceDirect3D11::useFilter(bool linear)
+{
+	if(linear == m_linearFilter)
+		return;
+	m_linearFilter = linear;
+	m_context->PSSetSamplers(0, 1, linear ? &m_linearSampler : &m_nearestSampler);
+}
+
+void SurfaceDirect3D11::drawQuads(const TextureHandle* textures, std::int32_t textureCount,
+	const BatchVertex* vertices, std::int32_t vertexCount, std::int32_t indexCount)
+{
+	const TextureHandle texture = textureCount > 0 ? textures[0] : 0;
+	if(texture)
+	{
+		useFilter(m_linearTextures.count(texture) != 0);
+		ID3D11ShaderResourceView* view = viewOf(texture);
+		m_context->PSSetShaderResources(0, 1, &view);
+		usePixelShader(m_textureShader);
+	}
+	else
+		usePixelShader(m_solidShader);
+	// A batch that cannot be uploaded is dropped.
+	if(!uploadVertices(vertices, std::size_t(vertexCount) * sizeof(BatchVertex)))
+		return;
+	m_context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+	m_context->DrawIndexed(UINT(indexCount), 0, 0);
+}
+
+bool SurfaceDirect3D11::uploadVertices(const void* bytes, std::size_t length)
+{
+	// The buffer grows to the largest batch and is then rewritten in place; it never shrinks.
+	if(m_vertexBuffer && m_vertexBufferSize >= length)
+	{
+		D3D11_MAPPED_SUBRESOURCE mapped = {};
+		if(FAILED(m_context->Map(m_vertexBuffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped)))
+			return false;
+		std::memcpy(mapped.pData, bytes, length);
+		m_context->Unmap(m_vertexBuffer, 0);
+		return true;
+	}
+	release(m_vertexBuffer);
+	m_vertexBufferSize = 0;
+	const D3D11_BUFFER_DESC desc = {UINT(length), D3D11_USAGE_DYNAMIC, D3D11_BIND_VERTEX_BUFFER, D3D11_CPU_ACCESS_WRITE,
+		0, 0};
+	const D3D11_SUBRESOURCE_DATA data = {bytes, 0, 0};
+	if(FAILED(m_device->CreateBuffer(&desc, &data, &m_vertexBuffer)))
+		return false;
+	const UINT offset = 0;
+	m_context->IASetVertexBuffers(0, 1, &m_vertexBuffer, &VERTEX_STRIDE, &offset);
+	m_vertexBufferSize = length;
+	return true;
+}
+
+// [SECTION] Swap chain, frames and targets
+
+HRESULT SurfaceDirect3D11::createSwapChain(std::int32_t width, std::int32_t height)
+{
+	SDL_Window* window = g_engine.getWindow();
+	HWND handle = getNativeWindowHandle(window);
+	HRESULT result;
+	if(!m_olderFactory)
+	{
+		const DXGI_SWAP_CHAIN_DESC1 desc = {UINT(width), UINT(height), DXGI_FORMAT_B8G8R8A8_UNORM, 0, {1, 0},
+			DXGI_USAGE_RENDER_TARGET_OUTPUT, 2, DXGI_SCALING_NONE, DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL,
+			DXGI_ALPHA_MODE_UNSPECIFIED, 0};
+		IDXGISwapChain1* swapChain = nullptr;
+		result = static_cast<IDXGIFactory2*>(m_factory)->CreateSwapChainForHwnd(m_device, handle, &desc, nullptr,
+			nullptr, &swapChain);
+		m_swapChain = swapChain;
+	}
+	else
+	{
+		SDL_DisplayMode mode = {};
+		SDL_GetWindowDisplayMode(window, &mode);
+		DXGI_SWAP_CHAIN_DESC desc = {{UINT(width), UINT(height), {UINT(mode.refresh_rate), 1},
+			DXGI_FORMAT_B8G8R8A8_UNORM, 0, 0}, {1, 0}, DXGI_USAGE_RENDER_TARGET_OUTPUT, 2, handle, 1,
+			DXGI_SWAP_EFFECT_SEQUENTIAL, 0};
+		result = m_factory->CreateSwapChain(m_device, &desc, &m_swapChain);
+	}
+	m_factory->MakeWindowAssociation(handle, DXGI_MWA_NO_WINDOW_CHANGES);
+	return result;
+}
+
+bool SurfaceDirect3D11::resizeSwapChain()
+{
+	m_context->OMSetRenderTargets(0, nullptr, nullptr);
+	release(m_backBufferView);
+	std::int32_t width = 0;
+	std::int32_t height = 0;
+	SDL_GetWindowSize(g_engine.getWindow(), &width, &height);
+	if(m_swapChain)
+	{
+		HRESULT result = m_swapChain->ResizeBuffers(0, UINT(width), UINT(height), DXGI_FORMAT_UNKNOWN, 0);
+		if(result == DXGI_ERROR_DEVICE_REMOVED || result == DXGI_ERROR_DEVICE_RESET)
+		{
+			// The engine makes the surface anew; the resize stays pending until then.
+			g_surfaceLoopActive = false;
+			return false;
+		}
+		if(FAILED(result))
+		{
+			failSurface(ENGINE_NAME, "Failed to resize swapchain.");
+			return false;
+		}
+	}
+	else if(FAILED(createSwapChain(width, height)))
+	{
+		failSurface(ENGINE_NAME, "Failed to create swapchain.");
+		return false;
+	}
+	if(!m_olderFactory && FAILED(static_cast<IDXGISwapChain1*>(m_swapChain)->SetRotation(DXGI_MODE_ROTATION_IDENTITY)))
+	{
+		failSurface(ENGINE_NAME, "Failed to set rotation.");
+		return false;
+	}
+	void* buffer = nullptr;
+	if(FAILED(m_swapChain->GetBuffer(0, IID_ID3D11Texture2D, &buffer)))
+	{
+		failSurface(ENGINE_NAME, "Failed to get backBuffer.");
+		return false;
+	}
+	ID3D11Texture2D* backBuffer = static_cast<ID3D11Texture2D*>(buffer);
+	HRESULT created = m_device->CreateRenderTargetView(backBuffer, nullptr, &m_backBufferView);
+	backBuffer->Release();
+	if(FAILED(created))
+	{
+		failSurface(ENGINE_NAME, "Failed to create backBuffer frameBuffer.");
+		return false;
+	}
+	m_viewportWidth = g_engine.getWindowWidth();
+	m_viewportHeight = g_engine.getWindowHeight();
+	updateViewport();
+	m_resizePending = false;
+	return true;
+}
+
+void SurfaceDirect3D11::updateViewport()
+{
+	if(m_viewportWidth == 0 || m_viewportHeight == 0)
+		return;
+	// Pixel (0, 0) at the top-left corner of the target, (W, H) at its bottom-right.
+	float projection[16] = {};
+	projection[0] = 2.0f / float(m_viewportWidth);
+	projection[5] = -2.0f / float(m_viewportHeight);
+	projection[10] = 1.0f;
+	projection[12] = -1.0f;
+	projection[13] = 1.0f;
+	projection[15] = 1.0f;
+	m_context->UpdateSubresource(m_vertexConstants, 0, nullptr, projection, 0, 0);
+	const D3D11_VIEWPORT viewport = {0.0f, 0.0f, float(m_viewportWidth), float(m_viewportHeight), 0.0f, 1.0f};
+	m_context->RSSetViewports(1, &viewport);
+}
+
+void SurfaceDirect3D11::bindTarget(ID3D11RenderTargetView* target, std::int32_t width, std::int32_t height)
+{
+	m_batch.flush();
+	m_context->OMSetRenderTargets(1, &target, nullptr);
+	m_boundTarget = target;
+	m_viewportWidth = width;
+	m_viewportHeight = height;
+	updateViewport();
+}
+
+void SurfaceDirect3D11::onResize(std::int32_t, std::int32_t)
+{
+	m_resizePending = true;
+}
+
+void SurfaceDirect3D11::useAlphaBlending(bool on)
+{
+	const float factor[4] = {0, 0, 0, 0};
+	m_context->OMSetBlendState(on ? m_alphaBlend : nullptr, factor, 0xFFFFFFFFu);
+}
+
+void SurfaceDirect3D11::beginFrame()
+{
+	m_atlas.beginFrame();
+	if(m_resizePending)
+	{
+		m_boundTarget = nullptr;
+		if(resizeSwapChain())
+			m_boundTarget = m_backBufferView;
+	}
+	m_context->OMSetRenderTargets(1, &m_backBufferView, nullptr);
+	if(m_boundTarget != m_backBufferView)
+	{
+		m_viewportWidth = g_engine.getWindowWidth();
+		m_viewportHeight = g_engine.getWindowHeight();
+		m_boundTarget = m_backBufferView;
+		updateViewport();
+	}
+	m_context->RSSetState(m_mainRasterizer);
+	useAlphaBlending(true);
+	m_currentShader = nullptr;
+	usePixelShader(m_texturedShader);
+	m_context->PSSetSamplers(0, 1, &m_nearestSampler);
+	m_linearFilter = false;
+}
+
+void SurfaceDirect3D11::endFrame()
+{
+	m_batch.flush();
+	if(!m_swapChain)
+		return;
+	HRESULT result = m_swapChain->Present(g_engine.getVerticalSync() ? 1 : 0, 0);
+	if(result == DXGI_ERROR_INVALID_CALL)
+		m_resizePending = true;
+	else if(result == DXGI_ERROR_DEVICE_REMOVED || result == DXGI_ERROR_DEVICE_RESET)
+		g_surfaceLoopActive = false;
+	else if(FAILED(result))
+		failSurface(ENGINE_NAME, "Failed to present swapchain.");
+}
+
+void SurfaceDirect3D11::beginScreen()
+{
+	bindTarget(m_backBufferView, g_engine.getWindowWidth(), g_engine.getWindowHeight());
+}
+
+void SurfaceDirect3D11::setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
+{
+	m_batch.flush();
+	const D3D11_RECT rect = {x, y, x + w, y + h};
+	m_context->RSSetScissorRects(1, &rect);
+	m_context->RSSetState(m_clippedRasterizer);
+}
+
+void SurfaceDirect3D11::resetClipRect()
+{
+	m_batch.flush();
+	m_context->RSSetScissorRects(0, nullptr);
+	m_context->RSSetState(m_mainRasterizer);
+}
+
+// [SECTION] Read-back
+
+std::uint8_t* SurfaceDirect3D11::readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra)
+{
+	if(m_resizePending || !m_swapChain)
+		return nullptr;
+	void* buffer = nullptr;
+	if(FAILED(m_swapChain->GetBuffer(0, IID_ID3D11Texture2D, &buffer)))
+		return nullptr;
+	ID3D11Texture2D* backBuffer = static_cast<ID3D11Texture2D*>(buffer);
+	D3D11_TEXTURE2D_DESC desc = {};
+	backBuffer->GetDesc(&desc);
+	const std::size_t rowBytes = std::size_t(desc.Width) * 4;
+	auto* pixels = static_cast<std::uint8_t*>(SDL_malloc(rowBytes * desc.Height));
+	desc.Usage = D3D11_USAGE_STAGING;
+	desc.BindFlags = 0;
+	desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+	desc.MiscFlags = 0;
+	ID3D11Texture2D* staging = nullptr;
+	if(!pixels || FAILED(m_device->CreateTexture2D(&desc, nullptr, &staging)))
+	{
+		backBuffer->Release();
+		SDL_free(pixels);
+		return nullptr;
+	}
+	const D3D11_BOX box = {0, 0, 0, desc.Width, desc.Height, 1};
+	m_context->CopySubresourceRegion(staging, 0, 0, 0, 0, backBuffer, 0, &box);
+	backBuffer->Release();
+	D3D11_MAPPED_SUBRESOURCE mapped = {};
+	if(FAILED(m_context->Map(staging, 0, D3D11_MAP_READ, 0, &mapped)) ||
+		(desc.Format != DXGI_FORMAT_B8G8R8A8_UNORM && desc.Format != DXGI_FORMAT_B8G8R8X8_UNORM))
+	{
+		if(mapped.pData)
+			m_context->Unmap(staging, 0);
+		staging->Release();
+		SDL_free(pixels);
+		return nullptr;
+	}
+	// The mapped rows may be padded; the result is packed.
+	for(UINT row = 0; row < desc.Height; ++row)
+		std::memcpy(pixels + row * rowBytes, static_cast<const std::uint8_t*>(mapped.pData) + std::size_t(row) * mapped.RowPitch,
+			rowBytes);
+	m_context->Unmap(staging, 0);
+	staging->Release();
+	width = std::int32_t(desc.Width);
+	height = std::int32_t(desc.Height);
+	bgra = true;
+	return pixels;
+}
+
+// [SECTION] Game view
+
+void SurfaceDirect3D11::beginGameView()
+{
+	bindTarget(m_gameViewTarget.target, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT);
+	fillRect(0, 0, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, 0, 0, 0, 255);
+}
+
+bool SurfaceDirect3D11::beginSharpening(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH)
+{
+	if(!g_engine.getSharpening() || !m_sharpenShader || dstW == 0 || dstH == 0)
+		return false;
+	// One destination pixel in the game view's texture coordinates.
+	float constants[16] = {};
+	constants[0] = (float(srcW) * (1.0f / float(GAME_VIEW_WIDTH))) / float(dstW);
+	constants[1] = (float(srcH) * (1.0f / float(GAME_VIEW_HEIGHT))) / float(dstH);
+	m_context->UpdateSubresource(m_pixelConstants, 0, nullptr, constants, 0, 0);
+	m_context->PSSetConstantBuffers(0, 1, &m_pixelConstants);
+	m_textureShader = m_sharpenShader;
+	return true;
+}
+
+void SurfaceDirect3D11::endSharpening(bool sharpening)
+{
+	useAlphaBlending(true);
+	if(sharpening)
+		m_textureShader = m_texturedShader;
+}
+
+void SurfaceDirect3D11::drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
+	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
+{
+	if(g_engine.getAntialiasing() == 2)
+	{
+		if(drawGameViewPrescaled(srcX, srcY, srcW, srcH, dstX, dstY, dstW, dstH))
+			return;
+		// Without a prescale target the view is scaled by its own filter from now on.
+		g_engine.setAntialiasing(1);
+	}
+	m_batch.flush();
+	useAlphaBlending(false);
+	bool sharpening = beginSharpening(srcW, srcH, dstW, dstH);
+	addTextureQuad(m_gameViewTarget, float(dstX), float(dstY), float(dstW), float(dstH), float(srcX), float(srcY),
+		float(srcW), float(srcH), OPAQUE_WHITE);
+	m_batch.flush();
+	endSharpening(sharpening);
+}
+
+bool SurfaceDirect3D11::drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
+	std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
+{
+	std::int32_t width = GAME_VIEW_WIDTH;
+	std::int32_t height = GAME_VIEW_HEIGHT;
+	fitScaledSize(width, height, dstW, dstH, m_maxTextureSize, m_maxTextureSize);
+	// A target large enough is kept, even when larger than needed: only its corner is used.
+	if(!m_prescaleTarget.texture || m_prescaleTarget.width < width || m_prescaleTarget.height < height)
+	{
+		if(!createTexture(m_prescaleTarget, width, height, true, true))
+			return false;
+	}
+
+	// Whole-factor enlargement first: the game view's nearest filter turns each of its pixels into
+	// a block of whole pixels.
+	bindTarget(m_prescaleTarget.target, m_prescaleTarget.width, m_prescaleTarget.height);
+	useAlphaBlending(false);
+	addTextureQuad(m_gameViewTarget, 0.0f, 0.0f, float(width), float(height), float(srcX), float(srcY), float(srcW),
+		float(srcH), OPAQUE_WHITE);
+
+	// Then the prescale target's linear filter does the rest onto the screen.
+	beginScreen();
+	bool sharpening = beginSharpening(srcW, srcH, dstW, dstH);
+	addTextureQuad(m_prescaleTarget, float(dstX), float(dstY), float(dstW), float(dstH), 0.0f, 0.0f, float(width),
+		float(height), OPAQUE_WHITE);
+	m_batch.flush();
+	endSharpening(sharpening);
+	return true;
+}
+
+// [SECTION] Light maps
+
+void SurfaceDirect3D11::beginLightMap()
+{
+	m_batch.flush();
+	const float factor[4] = {0, 0, 0, 0};
+	m_context->OMSetBlendState(m_multiplyBlend, factor, 0xFFFFFFFFu);
+	usePixelShader(m_solidShader);
+}
+
+void SurfaceDirect3D11::drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
+	std::int32_t columns, std::int32_t rows)
+{
+	// An empty grid has no sample to repeat into the extra row and column.
+	if(columns <= 0 || rows <= 0)
+		return;
+	beginLightMap();
+	m_stripVertices.clear();
+	appendLightMapStrips(light, x, y, cellSize, columns, rows, m_stripVertices);
+	if(uploadVertices(m_stripVertices.data(), m_stripVertices.size() * sizeof(BatchVertex)))
+	{
+		m_context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+		const UINT stripLength = UINT(2 * (columns + 1));
+		for(std::int32_t strip = 0; strip < rows; ++strip)
+			m_context->Draw(stripLength, UINT(strip) * stripLength);
+	}
+	m_stripVertices.clear();
+	useAlphaBlending(true);
+}
+
+void SurfaceDirect3D11::drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y,
+	std::int32_t cellSize, std::int32_t columns, std::int32_t rows)
+{
+	if(columns <= 0 || rows <= 0 || cellSize <= 0)
+		return;
+	beginLightMap();
+	addSmoothLightMapQuads(m_batch, light, x, y, cellSize, columns, rows);
+	m_batch.flush();
+	useAlphaBlending(true);
+}
+
+// [SECTION] 2D drawing
+
+const Direct3D11Texture* SurfaceDirect3D11::loadPictureTexture(std::uint16_t sheet, bool linear)
+{
+	if(sheet >= m_pictureCount)
+		return nullptr;
+	Direct3D11Texture& texture = m_pictures[sheet];
+	if(texture.texture)
+		return &texture;
+	std::uint32_t width = 0;
+	std::uint32_t height = 0;
+	std::uint8_t* pixels = Engine::loadPicture(sheet, true, width, height);
+	if(!pixels)
+		return nullptr;
+	bool created = createTexture(texture, std::int32_t(width), std::int32_t(height), linear, false);
+	if(created)
+		uploadTexels(handleOf(texture.view), 0, 0, texture.width, texture.height, pixels);
+	SDL_free(pixels);
+	return created ? &texture : nullptr;
+}
+
+BatchTexture SurfaceDirect3D11::batchTexture(const Direct3D11Texture& texture) const
+{
+	return {handleOf(texture.view), texture.inverseWidth, texture.inverseHeight};
+}
+
+void SurfaceDirect3D11::addTextureQuad(const Direct3D11Texture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
+	float srcY, float srcW, float srcH, VertexColor color)
+{
+	addTextureRectangle(m_batch, batchTexture(texture), dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH, color);
+}
+
+void SurfaceDirect3D11::drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+	std::int32_t thickness, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
+{
+	addRectOutline(m_batch, x, y, w, h, thickness, makeColor(r, g, b, a));
+}
+
+void SurfaceDirect3D11::fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r,
+	std::uint32_t g, std::uint32_t b, std::uint32_t a)
+{
+	m_batch.addRectangle(0, float(x), float(y), float(x + w), float(y + h), 0.0f, 0.0f, 0.0f, 0.0f,
+		makeColor(r, g, b, a));
+}
+
+void SurfaceDirect3D11::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin,
+	size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
+	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
+{
+	if(const Direct3D11Texture* texture = loadPictureTexture(sheet, false))
+		addText(m_batch, batchTexture(*texture), text, begin, end, x, y, makeColor(r, g, b, 255), glyphX, glyphY,
+			glyphWidth, glyphHeight);
+}
+
+void SurfaceDirect3D11::drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY,
+	std::int32_t srcW, std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
+{
+	if(const Direct3D11Texture* texture = loadPictureTexture(sheet, g_engine.isAntialiasingOn()))
+		addTextureQuad(*texture, float(dstX), float(dstY), float(dstW), float(dstH), float(srcX), float(srcY),
+			float(srcW), float(srcH), OPAQUE_WHITE);
+}
+
+void SurfaceDirect3D11::drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY,
+	std::int32_t tileW, std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW,
+	std::int32_t areaH)
+{
+	// An empty tile would never cover the area.
+	if(tileW <= 0 || tileH <= 0)
+		return;
+	if(const Direct3D11Texture* texture = loadPictureTexture(sheet, false))
+		addTiles(m_batch, batchTexture(*texture), srcX, srcY, tileW, tileH, dstX, dstY, areaW, areaH);
+}
+
+void SurfaceDirect3D11::drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX,
+	std::int32_t dstY, std::int32_t w, std::int32_t h)
+{
+	if(const Direct3D11Texture* texture = loadPictureTexture(sheet, false))
+		addTextureQuad(*texture, float(dstX), float(dstY), float(w), float(h), float(srcX), float(srcY), float(w),
+			float(h), OPAQUE_WHITE);
+}
+
+void SurfaceDirect3D11::drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY,
+	std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH)
+{
+	m_atlas.drawSprite(spriteId, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
+}
+
+void SurfaceDirect3D11::drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y)
+{
+	drawSpriteScaled(spriteId, x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize, 0, 0, SpriteAtlas::cellSize,
+		SpriteAtlas::cellSize);
+}
+
+void SurfaceDirect3D11::drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX,
+	std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
+	std::int32_t srcH, std::uint32_t outfitColors)
+{
+	m_atlas.drawColoredSprite(baseId, maskId, outfitColors, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
+}
+
+void SurfaceDirect3D11::drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
+	std::uint32_t outfitColors)
+{
+	drawColoredSpriteScaled(baseId, maskId, x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize, 0, 0,
+		SpriteAtlas::cellSize, SpriteAtlas::cellSize, outfitColors);
+}
+
+void SurfaceDirect3D11::drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels,
+	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
+	std::int32_t srcW, std::int32_t srcH)
+{
+	m_automap.draw(areaKey, dirty, pixels, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
+}

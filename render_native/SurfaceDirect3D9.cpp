@@ -1,0 +1,808 @@
+#include "render_native/SurfaceDirect3D9.h"
+
+#include "d3dlayer/ShaderBlob.h"
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/MessageBox.h"
+#include "foundation/NumberHelpers.h"
+#include "render/LightMapQuads.h"
+#include "render/RoundUpToPowerOfTwo.h"
+#include "render/SurfaceFailure.h"
+#include "render/TexturedQuads.h"
+#include "render_native/NativeLibrary.h"
+#include "render_native/NativeWindow.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+// [SECTION] Construction, device and destruction
+// [SECTION] Resources, resets and caches
+// [SECTION] Textures and the quad batch
+// [SECTION] States, frames and targets
+// [SECTION] Read-back
+// [SECTION] Game view
+// [SECTION] Light maps
+// [SECTION] 2D drawing
+
+namespace
+{
+const char ENGINE_NAME[] = "Direct3D9";
+const std::int32_t GAME_VIEW_WIDTH = 480;
+const std::int32_t GAME_VIEW_HEIGHT = 352;
+const VertexColor OPAQUE_WHITE = {255, 255, 255, 255};
+const DWORD VERTEX_FORMAT = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+const std::int32_t MINIMUM_TEXTURE_SIZE = 1024;
+
+// The sharpen pixel shader in the layer's ps_2_0 token stream.
+const DWORD SHARPEN_SHADER[] = {D3DPS_VERSION(2, 0), d3d9CommentToken(2), SHADER_BLOB_MAGIC, SHADER_PROGRAM_SHARPEN,
+	D3D9_SHADER_END};
+
+// The API text by the device's pixel shader version: the first row the version does not exceed.
+struct ShaderVersionRow
+{
+	DWORD highest;
+	const char* apiText;
+};
+const ShaderVersionRow API_TEXTS[] = {
+	{D3DPS_VERSION(1, 0), "Direct3D 8.0"},
+	{D3DPS_VERSION(1, 3), "Direct3D 8.0a"},
+	{D3DPS_VERSION(1, 4), "Direct3D 8.1"},
+	{D3DPS_VERSION(2, 0), "Direct3D 9.0"},
+	{D3DPS_VERSION(3, 0) - 1, "Direct3D 9.0b"},
+	{D3DPS_VERSION(3, 0), "Direct3D 9.0c"},
+};
+
+bool refuseDevice(const char* reason)
+{
+	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%s: %s", ENGINE_NAME, reason);
+	showErrorMessageBox(false, g_formatBuffer);
+	return false;
+}
+
+template<typename Object>
+void release(Object*& object)
+{
+	if(object)
+		object->Release();
+	object = nullptr;
+}
+
+VertexColor makeColor(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
+{
+	return {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)};
+}
+
+IDirect3DTexture9* textureOf(TextureHandle texture)
+{
+	return reinterpret_cast<IDirect3DTexture9*>(texture);
+}
+
+TextureHandle handleOf(const IDirect3DTexture9* texture)
+{
+	return TextureHandle(reinterpret_cast<std::uintptr_t>(texture));
+}
+
+const D3DMATRIX IDENTITY = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+
+}
+
+// [SECTION] Construction, device and destruction
+
+SurfaceDirect3D9::SurfaceDirect3D9() :
+	m_batch(*this, 1),
+	m_atlas(*this, m_batch, ENGINE_NAME, engineSpritePixelSource(true)),
+	m_automap(*this, m_batch, ENGINE_NAME, true)
+{
+	g_engine.recreateWindow(false, false);
+	m_library = nativeLibraryLoader().loadObject("D3D9.DLL");
+	m_deviceVertices.reserve(QuadBatch::verticesPerDraw);
+}
+
+SurfaceDirect3D9::~SurfaceDirect3D9()
+{
+	release(m_sharpenShader);
+	release(m_backBuffer);
+	release(m_targetSurface);
+	releaseAllTextures();
+	releaseTexture(m_gameViewTarget);
+	releaseTexture(m_prescaleTarget);
+	release(m_device);
+	release(m_deviceEx);
+	release(m_direct3D);
+	release(m_direct3DEx);
+	if(m_library)
+		nativeLibraryLoader().unloadObject(m_library);
+}
+
+void SurfaceDirect3D9::readWindowParameters()
+{
+	SDL_Window* window = g_engine.getWindow();
+	std::int32_t width = 0;
+	std::int32_t height = 0;
+	SDL_GetWindowSize(window, &width, &height);
+	SDL_DisplayMode mode = {};
+	SDL_GetWindowDisplayMode(window, &mode);
+	// A desktop full-screen window counts as windowed.
+	const std::uint32_t flags = SDL_GetWindowFlags(window);
+	const bool exclusive = (flags & SDL_WINDOW_FULLSCREEN) &&
+		(flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != SDL_WINDOW_FULLSCREEN_DESKTOP;
+	m_parameters.BackBufferWidth = UINT(width);
+	m_parameters.BackBufferHeight = UINT(height);
+	m_parameters.Windowed = exclusive ? 0 : 1;
+	m_parameters.BackBufferFormat = !exclusive ? D3DFMT_UNKNOWN
+		: mode.format == SDL_PIXELFORMAT_ARGB8888 ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+	m_parameters.FullScreen_RefreshRateInHz = exclusive ? UINT(mode.refresh_rate) : 0;
+}
+
+bool SurfaceDirect3D9::createDevice()
+{
+	if(!m_library)
+		return refuseDevice("Failed to create Direct3D9 interface.");
+	NativeLibraryLoader& loader = nativeLibraryLoader();
+	auto create = reinterpret_cast<PFN_DIRECT3D_CREATE9>(loader.loadFunction(m_library, "Direct3DCreate9"));
+	if(!create)
+		return refuseDevice("Failed to fetch 'Direct3DCreate9' function.");
+	auto createEx = reinterpret_cast<PFN_DIRECT3D_CREATE9_EX>(loader.loadFunction(m_library, "Direct3DCreate9Ex"));
+	void* plain = nullptr;
+	if(createEx && SUCCEEDED(createEx(D3D_SDK_VERSION, &m_direct3DEx)) &&
+		SUCCEEDED(m_direct3DEx->QueryInterface(IID_IDirect3D9, &plain)))
+		m_direct3D = static_cast<IDirect3D9*>(plain);
+	else
+		release(m_direct3DEx);
+	if(!m_direct3D)
+		m_direct3D = create(D3D_SDK_VERSION);
+	if(!m_direct3D)
+		return refuseDevice("Failed to create Direct3D9 interface.");
+
+	SDL_Window* window = g_engine.getWindow();
+	m_parameters = {};
+	readWindowParameters();
+	m_parameters.BackBufferCount = m_direct3DEx ? 2 : 1;
+	m_parameters.SwapEffect = m_direct3DEx ? D3DSWAPEFFECT_FLIPEX : D3DSWAPEFFECT_DISCARD;
+	m_parameters.hDeviceWindow = getNativeWindowHandle(window);
+	m_parameters.PresentationInterval =
+		g_engine.getVerticalSync() ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_IMMEDIATE;
+	m_adapter = UINT(getWindowAdapterIndex(window));
+
+	D3DCAPS9 caps = {};
+	m_direct3D->GetDeviceCaps(m_adapter, D3DDEVTYPE_HAL, &caps);
+	const DWORD behaviour = D3DCREATE_FPU_PRESERVE | D3DCREATE_NOWINDOWCHANGES |
+		((caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) ? D3DCREATE_HARDWARE_VERTEXPROCESSING
+														 : D3DCREATE_SOFTWARE_VERTEXPROCESSING);
+	if(FAILED(m_direct3D->CreateDevice(m_adapter, D3DDEVTYPE_HAL, m_parameters.hDeviceWindow, behaviour, &m_parameters,
+		   &m_device)))
+		return refuseDevice("Failed to create Direct3D9 Device Context.");
+	void* extended = nullptr;
+	if(m_direct3DEx && SUCCEEDED(m_device->QueryInterface(IID_IDirect3DDevice9Ex, &extended)))
+		m_deviceEx = static_cast<IDirect3DDevice9Ex*>(extended);
+
+	m_device->GetDeviceCaps(&caps);
+	m_maxTextureSize = std::int32_t(std::min(caps.MaxTextureWidth, caps.MaxTextureHeight));
+	if(m_maxTextureSize < MINIMUM_TEXTURE_SIZE)
+		return refuseDevice("Your device doesn't meet minimum requirement for texture dimension.");
+	m_separateAlpha = (caps.PrimitiveMiscCaps & D3DPMISCCAPS_SEPARATEALPHABLEND) != 0;
+	const DWORD version = caps.PixelShaderVersion < D3DPS_VERSION(0, 0) ? 0 : caps.PixelShaderVersion;
+	for(const ShaderVersionRow& row : API_TEXTS)
+		if(version <= row.highest)
+		{
+			m_apiText = row.apiText;
+			break;
+		}
+	// Without the sharpen shader the game view is simply never sharpened.
+	if(FAILED(m_device->CreatePixelShader(SHARPEN_SHADER, &m_sharpenShader)))
+		m_sharpenShader = nullptr;
+	m_device->GetRenderTarget(0, &m_backBuffer);
+	setupDeviceStates();
+	D3DADAPTER_IDENTIFIER9 identifier = {};
+	if(SUCCEEDED(m_direct3D->GetAdapterIdentifier(m_adapter, 0, &identifier)))
+	{
+		identifier.Description[sizeof(identifier.Description) - 1] = 0;
+		m_adapterName = identifier.Description;
+	}
+	m_memory = roundUpToPowerOfTwo(m_device->GetAvailableTextureMem() / 1048576u);
+	return true;
+}
+
+// [SECTION] Resources, resets and caches
+
+void SurfaceDirect3D9::Init()
+{
+	m_pictureCount = g_pictureCount;
+	m_pictures.reset(new(std::nothrow) Direct3D9Texture[m_pictureCount]);
+	if(!m_pictures)
+	{
+		SDL_OutOfMemory();
+		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Surface::Init() Failed: %s", SDL_GetError());
+		showErrorMessageBox(true, g_formatBuffer);
+		std::exit(-1);
+	}
+	createRenderTargets();
+	m_indices = QuadBatch::buildIndices();
+}
+
+void SurfaceDirect3D9::createRenderTargets()
+{
+	if(!createTexture(m_gameViewTarget, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, g_engine.getAntialiasing() == 1, true))
+	{
+		failSurface(ENGINE_NAME, "Out of video memory.");
+		return;
+	}
+	m_atlas.rebuild(m_maxTextureSize);
+}
+
+void SurfaceDirect3D9::flushCaches()
+{
+	m_batch.flush();
+	m_automap.release();
+	// A device whose reset failed gets its pages from the reset that succeeds.
+	if(m_usable)
+		m_atlas.rebuild(m_maxTextureSize);
+	else
+		m_atlas.release();
+}
+
+void SurfaceDirect3D9::releaseAllTextures()
+{
+	m_batch.flush();
+	for(std::uint16_t picture = 0; picture < m_pictureCount; ++picture)
+		releaseTexture(m_pictures[picture]);
+	m_automap.release();
+	m_atlas.release();
+}
+
+void SurfaceDirect3D9::resetDevice()
+{
+	releaseAllTextures();
+	release(m_backBuffer);
+	release(m_targetSurface);
+	releaseTexture(m_gameViewTarget);
+	releaseTexture(m_prescaleTarget);
+	// Until a reset succeeds nothing is drawn, read or presented, and every frame asks again.
+	m_usable = SUCCEEDED(m_device->Reset(&m_parameters));
+	if(!m_usable)
+		return;
+	m_device->GetRenderTarget(0, &m_backBuffer);
+	setupDeviceStates();
+	createRenderTargets();
+}
+
+// [SECTION] Textures and the quad batch
+
+bool SurfaceDirect3D9::createTexture(Direct3D9Texture& texture, std::int32_t width, std::int32_t height, bool linear,
+	bool renderTarget)
+{
+	releaseTexture(texture);
+	if(!m_usable || width <= 0 || height <= 0 ||
+		FAILED(m_device->CreateTexture(UINT(width), UINT(height), 1,
+			renderTarget ? D3DUSAGE_RENDERTARGET : D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture.texture,
+			nullptr)))
+	{
+		texture.texture = nullptr;
+		return false;
+	}
+	texture.width = width;
+	texture.height = height;
+	texture.inverseWidth = 1.0f / float(width);
+	texture.inverseHeight = 1.0f / float(height);
+	texture.linear = linear;
+	if(linear)
+		m_linearTextures.insert(handleOf(texture.texture));
+	return true;
+}
+
+void SurfaceDirect3D9::releaseTexture(Direct3D9Texture& texture)
+{
+	if(texture.texture)
+		m_linearTextures.erase(handleOf(texture.texture));
+	release(texture.texture);
+	texture = Direct3D9Texture();
+}
+
+TextureHandle SurfaceDirect3D9::createCacheTexture(std::int32_t width, std::int32_t height)
+{
+	Direct3D9Texture texture;
+	if(!createTexture(texture, width, height, false, false))
+		return 0;
+	return handleOf(texture.texture);
+}
+
+void SurfaceDirect3D9::deleteCacheTexture(TextureHandle texture)
+{
+	if(texture)
+		textureOf(texture)->Release();
+}
+
+void SurfaceDirect3D9::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
+	std::int32_t height, const std::uint8_t* pixels)
+{
+	// Default-pool textures are never locked: the pixels go through a system-memory texture that
+	// the device copies into place. A failure leaves the texture as it was.
+	if(!texture || width <= 0 || height <= 0)
+		return;
+	IDirect3DTexture9* staging = nullptr;
+	if(FAILED(m_device->CreateTexture(UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &staging,
+		   nullptr)))
+		return;
+	D3DLOCKED_RECT locked = {};
+	if(SUCCEEDED(staging->LockRect(0, &locked, nullptr, D3DLOCK_NOSYSLOCK)))
+	{
+		const std::size_t rowBytes = std::size_t(width) * 4;
+		auto* destination = static_cast<std::uint8_t*>(locked.pBits);
+		if(std::size_t(locked.Pitch) == rowBytes)
+			std::memcpy(destination, pixels, rowBytes * std::size_t(height));
+		else
+			for(std::int32_t row = 0; row < height; ++row)
+				std::memcpy(destination + std::size_t(row) * std::size_t(locked.Pitch),
+					pixels + std::size_t(row) * rowBytes, rowBytes);
+		IDirect3DSurface9* from = nullptr;
+		IDirect3DSurface9* to = nullptr;
+		if(SUCCEEDED(staging->UnlockRect(0)) && SUCCEEDED(staging->GetSurfaceLevel(0, &from)) &&
+			SUCCEEDED(textureOf(texture)->GetSurfaceLevel(0, &to)))
+		{
+			const POINT at = {x, y};
+			m_device->UpdateSurface(from, nullptr, to, &at);
+		}
+		release(from);
+		release(to);
+	}
+	release(staging);
+}
+
+void SurfaceDirect3D9::useFilter(bool linear)
+{
+	if(linear == m_linearFilter)
+		return;
+	m_linearFilter = linear;
+	const DWORD filter = linear ? D3DTEXF_LINEAR : D3DTEXF_POINT;
+	m_device->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
+	m_device->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
+	m_device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+	m_device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+}
+
+const VertexD3D9* SurfaceDirect3D9::convertVertices(const BatchVertex* vertices, std::int32_t count)
+{
+	m_deviceVertices.clear();
+	for(std::int32_t index = 0; index < count; ++index)
+	{
+		const BatchVertex& vertex = vertices[index];
+		const std::uint32_t color = std::uint32_t(vertex.color.a) << 24 | std::uint32_t(vertex.color.r) << 16 |
+			std::uint32_t(vertex.color.g) << 8 | vertex.color.b;
+		m_deviceVertices.push_back({vertex.x - 0.5f, vertex.y - 0.5f, 0.0f, color, vertex.u, vertex.v});
+	}
+	return m_deviceVertices.data();
+}
+
+void SurfaceDirect3D9::drawQuads(const TextureHandle* textures, std::int32_t textureCount,
+	const BatchVertex* vertices, std::int32_t vertexCount, std::int32_t indexCount)
+{
+	if(!m_usable)
+		return;
+	const TextureHandle texture = textureCount > 0 ? textures[0] : 0;
+	if(texture)
+		useFilter(m_linearTextures.count(texture) != 0);
+	m_device->SetTexture(0, textureOf(texture));
+	m_device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, UINT(vertexCount), UINT(indexCount / 3), m_indices.data(),
+		D3DFMT_INDEX16, convertVertices(vertices, vertexCount), sizeof(VertexD3D9));
+}
+
+// [SECTION] States, frames and targets
+
+void SurfaceDirect3D9::setBlendFactors(std::uint32_t source, std::uint32_t destination, std::uint32_t sourceAlpha,
+	std::uint32_t destinationAlpha)
+{
+	m_device->SetRenderState(D3DRS_SRCBLEND, source);
+	m_device->SetRenderState(D3DRS_DESTBLEND, destination);
+	if(m_separateAlpha)
+	{
+		m_device->SetRenderState(D3DRS_SRCBLENDALPHA, sourceAlpha);
+		m_device->SetRenderState(D3DRS_DESTBLENDALPHA, destinationAlpha);
+	}
+}
+
+void SurfaceDirect3D9::setupDeviceStates()
+{
+	m_device->SetVertexShader(nullptr);
+	m_device->SetPixelShader(nullptr);
+	m_device->SetFVF(VERTEX_FORMAT);
+	m_device->SetRenderState(D3DRS_ZENABLE, 0);
+	m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+	m_device->SetRenderState(D3DRS_LIGHTING, 0);
+	m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+	m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+	m_device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+	m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+	m_device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+	m_device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+	if(m_separateAlpha)
+		m_device->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, 1);
+	m_device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+	m_device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+	m_device->SetTransform(D3DTS_WORLD, &IDENTITY);
+	m_device->SetTransform(D3DTS_VIEW, &IDENTITY);
+	m_device->SetRenderTarget(0, m_backBuffer);
+	m_targetWidth = g_engine.getWindowWidth();
+	m_targetHeight = g_engine.getWindowHeight();
+	setFrameStates();
+	updateViewport();
+}
+
+void SurfaceDirect3D9::setFrameStates()
+{
+	// The filter the device has is forced to point.
+	m_linearFilter = true;
+	useFilter(false);
+	m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+	setBlendFactors(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLEND_ONE, D3DBLEND_INVSRCALPHA);
+}
+
+void SurfaceDirect3D9::updateViewport()
+{
+	if(m_targetWidth <= 0 || m_targetHeight <= 0)
+		return;
+	const D3DVIEWPORT9 viewport = {0, 0, DWORD(m_targetWidth), DWORD(m_targetHeight), 0.0f, 1.0f};
+	m_device->SetViewport(&viewport);
+	D3DMATRIX projection = {};
+	projection.m[0][0] = 2.0f / float(m_targetWidth);
+	projection.m[1][1] = -2.0f / float(m_targetHeight);
+	projection.m[2][2] = 1.0f;
+	projection.m[3][0] = -1.0f;
+	projection.m[3][1] = 1.0f;
+	projection.m[3][3] = 1.0f;
+	m_device->SetTransform(D3DTS_PROJECTION, &projection);
+}
+
+void SurfaceDirect3D9::bindTarget(Direct3D9Texture* target, std::int32_t width, std::int32_t height)
+{
+	m_batch.flush();
+	release(m_targetSurface);
+	if(target)
+	{
+		if(!target->texture || FAILED(target->texture->GetSurfaceLevel(0, &m_targetSurface)))
+			return;
+		m_device->SetRenderTarget(0, m_targetSurface);
+	}
+	else if(m_backBuffer)
+		m_device->SetRenderTarget(0, m_backBuffer);
+	m_targetWidth = width;
+	m_targetHeight = height;
+	updateViewport();
+}
+
+void SurfaceDirect3D9::onResize(std::int32_t, std::int32_t)
+{
+	m_resetPending = true;
+}
+
+void SurfaceDirect3D9::beginFrame()
+{
+	m_atlas.beginFrame();
+	if(m_resetPending || !m_usable)
+	{
+		readWindowParameters();
+		resetDevice();
+		m_resetPending = false;
+	}
+	if(m_device->BeginScene() == D3DERR_DEVICELOST)
+	{
+		resetDevice();
+		m_device->BeginScene();
+	}
+	if(m_usable)
+		setFrameStates();
+}
+
+void SurfaceDirect3D9::endFrame()
+{
+	m_batch.flush();
+	m_device->EndScene();
+	HRESULT state = m_device->TestCooperativeLevel();
+	if(state == D3DERR_DEVICELOST)
+		return;
+	if(state == D3DERR_DEVICENOTRESET)
+		resetDevice();
+	if(!m_usable)
+		return;
+	if(m_deviceEx)
+		m_deviceEx->PresentEx(nullptr, nullptr, nullptr, nullptr,
+			g_engine.getVerticalSync() ? 0 : D3DPRESENT_FORCEIMMEDIATE);
+	else
+		m_device->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
+void SurfaceDirect3D9::beginGameView()
+{
+	if(!m_gameViewTarget.texture)
+		return;
+	bindTarget(&m_gameViewTarget, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT);
+	fillRect(0, 0, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, 0, 0, 0, 255);
+}
+
+void SurfaceDirect3D9::beginScreen()
+{
+	bindTarget(nullptr, g_engine.getWindowWidth(), g_engine.getWindowHeight());
+}
+
+void SurfaceDirect3D9::setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
+{
+	m_batch.flush();
+	m_device->SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
+	const RECT rect = {x, y, x + w, y + h};
+	m_device->SetScissorRect(&rect);
+}
+
+void SurfaceDirect3D9::resetClipRect()
+{
+	m_batch.flush();
+	m_device->SetRenderState(D3DRS_SCISSORTESTENABLE, 0);
+}
+
+// [SECTION] Read-back
+
+std::uint8_t* SurfaceDirect3D9::readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra)
+{
+	D3DSURFACE_DESC desc = {};
+	if(m_resetPending || !m_usable || !m_backBuffer || FAILED(m_backBuffer->GetDesc(&desc)))
+		return nullptr;
+	IDirect3DSurface9* copy = nullptr;
+	if(FAILED(m_device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
+		   nullptr)))
+		return nullptr;
+	const std::size_t rowBytes = std::size_t(desc.Width) * 4;
+	std::uint8_t* pixels = nullptr;
+	D3DLOCKED_RECT locked = {};
+	if(SUCCEEDED(m_device->GetRenderTargetData(m_backBuffer, copy)) &&
+		(desc.Format == D3DFMT_A8R8G8B8 || desc.Format == D3DFMT_X8R8G8B8) &&
+		(pixels = static_cast<std::uint8_t*>(SDL_malloc(rowBytes * desc.Height))) != nullptr &&
+		SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)))
+	{
+		// The locked rows may be padded; the result is packed.
+		for(UINT row = 0; row < desc.Height; ++row)
+			std::memcpy(pixels + row * rowBytes,
+				static_cast<const std::uint8_t*>(locked.pBits) + std::size_t(row) * std::size_t(locked.Pitch), rowBytes);
+		copy->UnlockRect();
+		width = std::int32_t(desc.Width);
+		height = std::int32_t(desc.Height);
+		bgra = true;
+	}
+	else
+	{
+		SDL_free(pixels);
+		pixels = nullptr;
+	}
+	copy->Release();
+	return pixels;
+}
+
+// [SECTION] Game view
+
+bool SurfaceDirect3D9::beginSharpening(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH)
+{
+	if(!g_engine.getSharpening() || !m_sharpenShader || dstW == 0 || dstH == 0)
+		return false;
+	// One destination pixel in the game view's texture coordinates.
+	const float textureSize[4] = {(float(srcW) * (1.0f / float(GAME_VIEW_WIDTH))) / float(dstW),
+		(float(srcH) * (1.0f / float(GAME_VIEW_HEIGHT))) / float(dstH), 0.0f, 0.0f};
+	m_device->SetPixelShader(m_sharpenShader);
+	m_device->SetPixelShaderConstantF(0, textureSize, 1);
+	return true;
+}
+
+void SurfaceDirect3D9::endSharpening(bool sharpening)
+{
+	m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+	if(sharpening)
+		m_device->SetPixelShader(nullptr);
+}
+
+void SurfaceDirect3D9::drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
+	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
+{
+	if(!m_gameViewTarget.texture)
+		return;
+	if(g_engine.getAntialiasing() == 2)
+	{
+		if(drawGameViewPrescaled(srcX, srcY, srcW, srcH, dstX, dstY, dstW, dstH))
+			return;
+		// Without a prescale target the view is scaled by its own filter from now on.
+		g_engine.setAntialiasing(1);
+	}
+	m_batch.flush();
+	bool sharpening = beginSharpening(srcW, srcH, dstW, dstH);
+	m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+	addTextureQuad(m_gameViewTarget, float(dstX), float(dstY), float(dstW), float(dstH), float(srcX), float(srcY),
+		float(srcW), float(srcH), OPAQUE_WHITE);
+	m_batch.flush();
+	endSharpening(sharpening);
+}
+
+bool SurfaceDirect3D9::drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
+	std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
+{
+	std::int32_t width = GAME_VIEW_WIDTH;
+	std::int32_t height = GAME_VIEW_HEIGHT;
+	fitScaledSize(width, height, dstW, dstH, m_maxTextureSize, m_maxTextureSize);
+	// A target large enough is kept, even when larger than needed: only its corner is used.
+	if(!m_prescaleTarget.texture || m_prescaleTarget.width < width || m_prescaleTarget.height < height)
+	{
+		if(!createTexture(m_prescaleTarget, width, height, true, true))
+			return false;
+	}
+	// Whole-factor enlargement first: the game view's point filter turns each of its pixels into a
+	// block of whole pixels.
+	bindTarget(&m_prescaleTarget, m_prescaleTarget.width, m_prescaleTarget.height);
+	m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+	addTextureQuad(m_gameViewTarget, 0.0f, 0.0f, float(width), float(height), float(srcX), float(srcY), float(srcW),
+		float(srcH), OPAQUE_WHITE);
+	// Then the prescale target's linear filter does the rest onto the screen.
+	beginScreen();
+	bool sharpening = beginSharpening(srcW, srcH, dstW, dstH);
+	addTextureQuad(m_prescaleTarget, float(dstX), float(dstY), float(dstW), float(dstH), 0.0f, 0.0f, float(width),
+		float(height), OPAQUE_WHITE);
+	m_batch.flush();
+	endSharpening(sharpening);
+	return true;
+}
+
+// [SECTION] Light maps
+
+bool SurfaceDirect3D9::beginLightMap()
+{
+	if(!m_usable)
+		return false;
+	m_batch.flush();
+	m_device->SetTexture(0, nullptr);
+	// The target's colour is multiplied by the light; its alpha stays.
+	setBlendFactors(D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, D3DBLEND_ZERO, D3DBLEND_ONE);
+	return true;
+}
+
+void SurfaceDirect3D9::endLightMap()
+{
+	setBlendFactors(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLEND_ONE, D3DBLEND_INVSRCALPHA);
+}
+
+void SurfaceDirect3D9::drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
+	std::int32_t columns, std::int32_t rows)
+{
+	// An empty grid has no sample to repeat into the extra row and column.
+	if(columns <= 0 || rows <= 0 || !beginLightMap())
+		return;
+	m_stripVertices.clear();
+	appendLightMapStrips(light, x, y, cellSize, columns, rows, m_stripVertices);
+	const std::int32_t stripLength = 2 * (columns + 1);
+	const VertexD3D9* strips = convertVertices(m_stripVertices.data(), std::int32_t(m_stripVertices.size()));
+	for(std::int32_t strip = 0; strip < rows; ++strip)
+		m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, UINT(2 * columns), strips + strip * stripLength,
+			sizeof(VertexD3D9));
+	m_stripVertices.clear();
+	endLightMap();
+}
+
+void SurfaceDirect3D9::drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y,
+	std::int32_t cellSize, std::int32_t columns, std::int32_t rows)
+{
+	if(columns <= 0 || rows <= 0 || cellSize <= 0 || !beginLightMap())
+		return;
+	addSmoothLightMapQuads(m_batch, light, x, y, cellSize, columns, rows);
+	m_batch.flush();
+	endLightMap();
+}
+
+// [SECTION] 2D drawing
+
+const Direct3D9Texture* SurfaceDirect3D9::loadPictureTexture(std::uint16_t sheet, bool linear)
+{
+	if(sheet >= m_pictureCount || !m_usable)
+		return nullptr;
+	Direct3D9Texture& texture = m_pictures[sheet];
+	if(texture.texture)
+		return &texture;
+	std::uint32_t width = 0;
+	std::uint32_t height = 0;
+	std::uint8_t* pixels = Engine::loadPicture(sheet, true, width, height);
+	if(!pixels)
+		return nullptr;
+	bool created = createTexture(texture, std::int32_t(width), std::int32_t(height), linear, false);
+	if(created)
+		uploadTexels(handleOf(texture.texture), 0, 0, texture.width, texture.height, pixels);
+	SDL_free(pixels);
+	return created ? &texture : nullptr;
+}
+
+BatchTexture SurfaceDirect3D9::batchTexture(const Direct3D9Texture& texture) const
+{
+	return {handleOf(texture.texture), texture.inverseWidth, texture.inverseHeight};
+}
+
+void SurfaceDirect3D9::addTextureQuad(const Direct3D9Texture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
+	float srcY, float srcW, float srcH, VertexColor color)
+{
+	addTextureRectangle(m_batch, batchTexture(texture), dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH, color);
+}
+
+void SurfaceDirect3D9::drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+	std::int32_t thickness, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
+{
+	addRectOutline(m_batch, x, y, w, h, thickness, makeColor(r, g, b, a));
+}
+
+void SurfaceDirect3D9::fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r,
+	std::uint32_t g, std::uint32_t b, std::uint32_t a)
+{
+	m_batch.addRectangle(0, float(x), float(y), float(x + w), float(y + h), 0.0f, 0.0f, 0.0f, 0.0f,
+		makeColor(r, g, b, a));
+}
+
+void SurfaceDirect3D9::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin,
+	size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
+	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
+{
+	if(const Direct3D9Texture* texture = loadPictureTexture(sheet, false))
+		addText(m_batch, batchTexture(*texture), text, begin, end, x, y, makeColor(r, g, b, 255), glyphX, glyphY,
+			glyphWidth, glyphHeight);
+}
+
+void SurfaceDirect3D9::drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY,
+	std::int32_t srcW, std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
+{
+	if(const Direct3D9Texture* texture = loadPictureTexture(sheet, g_engine.isAntialiasingOn()))
+		addTextureQuad(*texture, float(dstX), float(dstY), float(dstW), float(dstH), float(srcX), float(srcY),
+			float(srcW), float(srcH), OPAQUE_WHITE);
+}
+
+void SurfaceDirect3D9::drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY,
+	std::int32_t tileW, std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW,
+	std::int32_t areaH)
+{
+	// An empty tile would never cover the area.
+	if(tileW <= 0 || tileH <= 0)
+		return;
+	if(const Direct3D9Texture* texture = loadPictureTexture(sheet, false))
+		addTiles(m_batch, batchTexture(*texture), srcX, srcY, tileW, tileH, dstX, dstY, areaW, areaH);
+}
+
+void SurfaceDirect3D9::drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX,
+	std::int32_t dstY, std::int32_t w, std::int32_t h)
+{
+	if(const Direct3D9Texture* texture = loadPictureTexture(sheet, false))
+		addTextureQuad(*texture, float(dstX), float(dstY), float(w), float(h), float(srcX), float(srcY), float(w),
+			float(h), OPAQUE_WHITE);
+}
+
+void SurfaceDirect3D9::drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY,
+	std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH)
+{
+	m_atlas.drawSprite(spriteId, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
+}
+
+void SurfaceDirect3D9::drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y)
+{
+	drawSpriteScaled(spriteId, x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize, 0, 0, SpriteAtlas::cellSize,
+		SpriteAtlas::cellSize);
+}
+
+void SurfaceDirect3D9::drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX,
+	std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
+	std::int32_t srcH, std::uint32_t outfitColors)
+{
+	m_atlas.drawColoredSprite(baseId, maskId, outfitColors, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
+}
+
+void SurfaceDirect3D9::drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
+	std::uint32_t outfitColors)
+{
+	drawColoredSpriteScaled(baseId, maskId, x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize, 0, 0,
+		SpriteAtlas::cellSize, SpriteAtlas::cellSize, outfitColors);
+}
+
+void SurfaceDirect3D9::drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels,
+	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
+	std::int32_t srcW, std::int32_t srcH)
+{
+	m_automap.draw(areaKey, dirty, pixels, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
+}

@@ -1,0 +1,285 @@
+#include "engine/Engine.h"
+#include "engine/EventDispatch.h"
+#include "engine/Globals.h"
+#include "game/Game.h"
+#include "gui/GUI_Label.h"
+#include "gui/GUI_ListBox.h"
+#include "gui/GUI_TextBox.h"
+#include "gui/GUI_Window.h"
+#include "net/Connection.h"
+#include "net/ProtocolGame.h"
+#include "support/EngineTestAccess.h"
+#include "ui/dialogs/CharacterList.h"
+#include "ui/dialogs/InfoWindow.h"
+#include "ui/dialogs/LoginDialog.h"
+#include "ui/dialogs/MainMenu.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace
+{
+const std::int32_t LOGIN_DIALOG = 1;
+const std::int32_t MESSAGE_DIALOG = 12;
+const std::int32_t CHARACTER_LIST_DIALOG = 14;
+
+SDL_KeyboardEvent keyDown(SDL_Keycode key)
+{
+	SDL_KeyboardEvent event = {};
+	event.type = SDL_KEYDOWN;
+	event.state = SDL_PRESSED;
+	event.keysym.sym = key;
+	event.keysym.scancode = SDL_GetScancodeFromKey(key);
+	return event;
+}
+
+void type(GUI_Window* window, const std::string& text)
+{
+	for(char character : text)
+	{
+		const char typed[2] = {character, 0};
+		window->onTextInput(typed);
+	}
+}
+
+CharacterDetail character(const std::string& name, const std::string& world)
+{
+	CharacterDetail detail;
+	detail.m_name = name;
+	detail.m_worldName = world;
+	detail.m_worldAddress = "127.0.0.1";
+	detail.m_worldPort = 7172;
+	return detail;
+}
+
+std::string statusLine(const GUI_Window* window)
+{
+	// The status line is the third label.
+	int labels = 0;
+	for(GUI_Element* child : window->getChildren())
+	{
+		if(auto* label = dynamic_cast<GUI_Label*>(child); label && ++labels == 3)
+			return label->getText();
+	}
+	return std::string();
+}
+}
+
+class StartDialogs : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+		m_savedVersion = g_clientVersion;
+		g_engine.setCharacterList({});
+		g_engine.setSelectedCharacterIndex(0);
+		g_engine.setLoginHost("127.0.0.1");
+		g_engine.setLoginPort("7171");
+	}
+
+	void TearDown() override
+	{
+		EngineTestAccess::setInGame(g_engine, false);
+		g_engine.closeConnection();
+		g_engine.closeDialogs();
+		g_engine.deleteClosedWindows();
+		g_engine.setMainMenuWindow(nullptr);
+		g_clientVersion = m_savedVersion;
+		g_game.setupFeatures(g_clientVersion, g_clientVersion);
+		SDL_Quit();
+	}
+
+	static void useVersion(std::uint32_t version)
+	{
+		g_clientVersion = version;
+		g_game.setupFeatures(version, version);
+	}
+
+	std::uint32_t m_savedVersion = 772;
+};
+
+TEST_F(StartDialogs, TheMainMenuKeepsToTheLowerLeftCorner)
+{
+	g_engine.onWindowResized(800, 600);
+	openMainMenu();
+	GUI_Window* menu = g_engine.getMainMenuWindow();
+	ASSERT_NE(menu, nullptr);
+	for(const auto& [width, height] : {std::pair<int, int>{800, 600}, std::pair<int, int>{1280, 1024}})
+	{
+		g_engine.onWindowResized(width, height);
+		EXPECT_EQ(menu->getRect().x, 60);
+		EXPECT_EQ(menu->getRect().y, height - 171 - 60);
+		EXPECT_EQ(menu->getRect().w, 117);
+	}
+	// "Enter Game" opens the login dialog once, however often it is pressed.
+	onMainMenu(1000, 1);
+	onMainMenu(1000, 1);
+	ASSERT_NE(g_engine.getCurrentDialog(), nullptr);
+	EXPECT_EQ(g_engine.getCurrentDialog()->getDialogType(), LOGIN_DIALOG);
+	g_engine.closeDialog(g_engine.getCurrentDialog());
+	EXPECT_EQ(g_engine.findDialog(LOGIN_DIALOG), nullptr);
+}
+
+TEST_F(StartDialogs, TheAccountBoxFollowsTheClientVersion)
+{
+	struct Case
+	{
+		std::uint32_t m_version;
+		std::string m_label;
+		std::string m_typed;
+		std::string m_kept;
+	};
+	const std::string longMail = std::string(90, 'm');
+	const Case cases[] = {
+		{772, "Account Number:", "12ab34567890123", "1234567890"},
+		{860, "Account Name:", std::string(35, 'n'), std::string(30, 'n')},
+		{1250, "Email:", longMail, std::string(80, 'm')},
+	};
+	for(const Case& test : cases)
+	{
+		useVersion(test.m_version);
+		openLoginDialog();
+		GUI_Window* dialog = g_engine.getCurrentDialog();
+		ASSERT_NE(dialog, nullptr);
+		EXPECT_EQ(dynamic_cast<GUI_Label*>(dialog->getChildren()[0])->getText(), test.m_label);
+		type(dialog, test.m_typed);
+		EXPECT_EQ(dynamic_cast<GUI_TextBox*>(dialog->findChild(3000))->getText(), test.m_kept) << test.m_version;
+		g_engine.closeDialog(dialog);
+	}
+}
+
+TEST_F(StartDialogs, TabMovesToThePasswordAndEnterLogsIn)
+{
+	useVersion(860);
+	g_engine.setAccountName("");
+	g_engine.setPassword("");
+	openLoginDialog();
+	GUI_Window* dialog = g_engine.getCurrentDialog();
+	type(dialog, "player");
+	dialog->onKeyDown(keyDown(SDLK_TAB));
+	type(dialog, "secret");
+	EXPECT_EQ(dynamic_cast<GUI_TextBox*>(dialog->findChild(3001))->getText(), "secret");
+	dialog->onKeyDown(keyDown(SDLK_RETURN));
+	drainEvents();
+	EXPECT_EQ(g_engine.getAccountName(), "player");
+	EXPECT_EQ(g_engine.getPassword(), "secret");
+	ASSERT_NE(g_engine.getCurrentDialog(), nullptr);
+	EXPECT_EQ(g_engine.getCurrentDialog()->getTitle(), "Connecting");
+	ASSERT_NE(g_connection, nullptr);
+	EXPECT_EQ(g_connection->getHost(), "127.0.0.1");
+
+	// Escape cancels without logging in.
+	g_engine.closeConnection();
+	g_engine.closeDialogs();
+	openLoginDialog();
+	g_engine.getCurrentDialog()->onKeyDown(keyDown(SDLK_ESCAPE));
+	drainEvents();
+	EXPECT_EQ(g_engine.getCurrentDialog(), nullptr);
+	EXPECT_EQ(g_connection, nullptr);
+}
+
+TEST_F(StartDialogs, TheAccountStatusLine)
+{
+	struct Case
+	{
+		std::uint8_t m_status;
+		bool m_premium;
+		std::int32_t m_days;
+		std::string m_line;
+		bool m_payingPremium;
+	};
+	const Case cases[] = {
+		{1, true, 30, "Frozen Account", false},
+		{2, false, 0, "Suspended Account", false},
+		{0, true, -1, "Gratis Premium Account", false},
+		{0, true, 1, "\x0E\xFF\xD7\x0AGolden Account\x0F (\x0E\xF8\x60\x60" "1 day left\x0F)", true},
+		{0, true, 6, "\x0E\xFF\xD7\x0AGolden Account\x0F (6 days left)", true},
+		{0, false, 0, "Premium Account", false},
+	};
+	for(const Case& test : cases)
+	{
+		g_engine.setAccountStatus(test.m_status);
+		g_engine.setPremium(test.m_premium);
+		g_engine.setPremiumDays(test.m_days);
+		openCharacterList();
+		EXPECT_EQ(statusLine(g_engine.findDialog(CHARACTER_LIST_DIALOG)), test.m_line);
+		EXPECT_EQ(g_game.isPremiumAccount(), test.m_payingPremium) << test.m_line;
+	}
+	g_engine.setAccountStatus(0);
+	g_engine.setPremium(false);
+}
+
+TEST_F(StartDialogs, TheCharacterListConnectsToTheChosenWorld)
+{
+	// An empty list: "Ok" connects nowhere and reads nothing out of range.
+	openCharacterList();
+	onCharacterList(1001, 1);
+	EXPECT_EQ(g_connection, nullptr);
+
+	g_engine.setCharacterList({character("Knight", "Quellwelt"), character("Druid", "Nordwelt")});
+	g_engine.setCharacterListOutfits(false);
+	openCharacterList();
+	GUI_Window* list = g_engine.getCurrentDialog();
+	ASSERT_NE(list, nullptr);
+	EXPECT_EQ(list->getRect().h, 294);
+	auto* rows = dynamic_cast<GUI_ListBox*>(list->findChild(3000));
+	ASSERT_NE(rows, nullptr);
+	EXPECT_EQ(rows->getItems(), (std::vector<std::string>{"Knight (Quellwelt)", "Druid (Nordwelt)"}));
+
+	// A first event on a new row only selects it; a second one at once counts as a double click.
+	g_tickStamp = 10000;
+	rows->setSelection(1);
+	onCharacterList(3000, 1);
+	EXPECT_EQ(g_engine.getSelectedCharacterIndex(), 1);
+	g_tickStamp += 200;
+	onCharacterList(3000, 1);
+	EXPECT_EQ(g_connection, nullptr);
+	onCharacterList(1001, 1);
+	ASSERT_NE(g_connection, nullptr);
+	EXPECT_NE(g_connection->getProtocol()->getProtocolGame(), nullptr);
+	ASSERT_NE(g_engine.getCurrentDialog(), nullptr);
+	EXPECT_EQ(g_engine.getCurrentDialog()->getTitle(), "Connecting");
+	EXPECT_NE(g_engine.findDialog(CHARACTER_LIST_DIALOG), nullptr);
+}
+
+TEST_F(StartDialogs, OkInTheGameLogsOutAndEntersTheNewCharacterWithinFiveSeconds)
+{
+	g_engine.setCharacterList({character("Knight", "Quellwelt"), character("Druid", "Nordwelt")});
+	for(const std::uint32_t wait : {1000u, 6000u})
+	{
+		EngineTestAccess::setInGame(g_engine, true);
+		g_tickStamp = 50000;
+		openCharacterList();
+		onCharacterList(1001, 1);
+		EXPECT_EQ(g_connection, nullptr) << "in the game, Ok only logs out";
+		// The server closes the game connection; the game protocol leaves the game and reopens the list.
+		EngineTestAccess::setInGame(g_engine, false);
+		g_engine.closeDialogs();
+		g_tickStamp += wait;
+		openCharacterList();
+		drainEvents();
+		EXPECT_EQ(g_connection != nullptr, wait < 5000) << wait;
+		g_engine.closeConnection();
+		g_engine.closeDialogs();
+	}
+}
+
+TEST_F(StartDialogs, InfoWindowAndLeaveGameWarningOpenOnce)
+{
+	openInfoWindow();
+	openInfoWindow();
+	ASSERT_NE(g_engine.getCurrentDialog(), nullptr);
+	EXPECT_EQ(g_engine.getCurrentDialog()->getTitle(), "Info");
+	g_engine.getCurrentDialog()->onKeyDown(keyDown(SDLK_ESCAPE));
+	drainEvents();
+	EXPECT_EQ(g_engine.getCurrentDialog(), nullptr);
+
+	openLeaveGameWarning();
+	openLeaveGameWarning();
+	ASSERT_NE(g_engine.getCurrentDialog(), nullptr);
+	EXPECT_EQ(g_engine.getCurrentDialog()->getTitle(), "Warning");
+	g_engine.getCurrentDialog()->onKeyDown(keyDown(SDLK_ESCAPE));
+	drainEvents();
+	EXPECT_EQ(g_engine.getCurrentDialog(), nullptr);
+}

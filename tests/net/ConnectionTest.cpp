@@ -1,0 +1,228 @@
+#include "NetFixture.h"
+
+#include "engine/Globals.h"
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+using Bytes = std::vector<std::uint8_t>;
+
+// A packet of framing mode 0: the u16 length and the body.
+Bytes packet(const Bytes& body)
+{
+	Bytes bytes;
+	appendU16(bytes, std::uint16_t(body.size()));
+	bytes.insert(bytes.end(), body.begin(), body.end());
+	return bytes;
+}
+
+Bytes slice(const Bytes& bytes, std::size_t from, std::size_t to)
+{
+	return Bytes(bytes.begin() + std::ptrdiff_t(from), bytes.begin() + std::ptrdiff_t(to));
+}
+}
+
+class ConnectionTest : public NetFixture
+{
+};
+
+TEST_F(ConnectionTest, PacketsAreAssembledAcrossPollsAndEveryCompletePacketIsParsedAtOnce)
+{
+	connectToServer();
+	ASSERT_TRUE(establish());
+	EXPECT_EQ(m_record.m_connects, 1);
+
+	const Bytes first = packet({3, 'a', 'b', 'c', 2, 'd', 'e'});
+	for(std::size_t i = 0; i < 2; ++i)
+	{
+		ASSERT_TRUE(m_server.write(slice(first, i, i + 1)));
+		settleAndPoll();
+	}
+	const std::size_t cuts[] = {2, 4, 6, first.size()};
+	for(std::size_t piece = 0; piece < 3; ++piece)
+	{
+		EXPECT_TRUE(m_record.m_messages.empty());
+		ASSERT_TRUE(m_server.write(slice(first, cuts[piece], cuts[piece + 1])));
+		settleAndPoll();
+	}
+	ASSERT_EQ(m_record.m_messages.size(), 2u);
+
+	Bytes two = packet({1, 'x'});
+	const Bytes second = packet({1, 'y'});
+	two.insert(two.end(), second.begin(), second.end());
+	ASSERT_TRUE(m_server.write(two));
+	settleAndPoll();
+	ASSERT_EQ(m_record.m_messages.size(), 4u);
+	EXPECT_EQ(m_record.m_messages[0], Bytes({'a', 'b', 'c'}));
+	EXPECT_EQ(m_record.m_messages[1], Bytes({'d', 'e'}));
+	EXPECT_EQ(m_record.m_messages[2], Bytes({'x'}));
+	EXPECT_EQ(m_record.m_messages[3], Bytes({'y'}));
+	EXPECT_TRUE(m_record.m_errors.empty());
+	EXPECT_EQ(state(), Connection::STATE_CONNECTED);
+}
+
+TEST_F(ConnectionTest, TheLargestPacketIsTakenAndAnyLongerOrEmptyOneIsAProtocolError)
+{
+	connectToServer();
+	ASSERT_TRUE(establish());
+	Bytes largest = packet(Bytes(65534, 0x11));
+	largest[2] = 0; // one message taking the whole packet
+	ASSERT_TRUE(m_server.write(largest));
+	ASSERT_TRUE(pollUntil([this] { return !m_record.m_messages.empty(); }));
+	EXPECT_EQ(m_record.m_messages[0].size(), 65533u);
+	EXPECT_EQ(state(), Connection::STATE_CONNECTED);
+
+	for(std::uint16_t length : {std::uint16_t(0), std::uint16_t(65535)})
+	{
+		connectToServer();
+		ASSERT_TRUE(establish());
+		Bytes prefix;
+		appendU16(prefix, length);
+		ASSERT_TRUE(m_server.write(prefix));
+		ASSERT_TRUE(pollUntil([this] { return m_record.m_closed; })) << length;
+		EXPECT_EQ(m_record.m_errors, std::vector<std::int32_t>{Connection::ERROR_PROTOCOL}) << length;
+		EXPECT_EQ(state(), Connection::STATE_FAILED);
+		EXPECT_EQ(g_connection->getProtocol(), nullptr);
+	}
+}
+
+TEST_F(ConnectionTest, ConnectFailuresAndPeerClosesReachTheProtocolAsTheirCodes)
+{
+	connectToServer();
+	ASSERT_TRUE(establish());
+	m_server.closeClient();
+	ASSERT_TRUE(pollUntil([this] { return m_record.m_closed; }));
+	EXPECT_EQ(m_record.m_errors, std::vector<std::int32_t>{Connection::ERROR_RECEIVE});
+
+	// A port nobody listens on: take a free one and give it back.
+	std::uint16_t closedPort = 0;
+	{
+		ScriptedServer gone;
+		closedPort = gone.getPort();
+	}
+	struct Case
+	{
+		std::string m_host;
+		std::uint16_t m_port;
+		std::int32_t m_code;
+	};
+	const Case cases[] = {
+		{"127.0.0.1", closedPort, Connection::ERROR_REFUSED},
+		{"nowhere.invalid", 7171, Connection::ERROR_RESOLVE},
+		// Hosts that would change the meaning of the URL built from them never reach libcurl.
+		{"user@127.0.0.1", m_server.getPort(), Connection::ERROR_RESOLVE},
+		{"file:///etc/passwd", m_server.getPort(), Connection::ERROR_RESOLVE},
+		{"127.0.0.1/path", m_server.getPort(), Connection::ERROR_RESOLVE},
+		{"127.0.0.1 ", m_server.getPort(), Connection::ERROR_RESOLVE},
+		{"", m_server.getPort(), Connection::ERROR_RESOLVE},
+	};
+	for(const Case& test : cases)
+	{
+		connectTo(test.m_host, test.m_port);
+		ASSERT_TRUE(pollUntil([this] { return m_record.m_closed; }, 10000)) << test.m_host;
+		EXPECT_EQ(m_record.m_errors, std::vector<std::int32_t>{test.m_code}) << test.m_host;
+		EXPECT_EQ(m_record.m_connects, 0) << test.m_host;
+		EXPECT_EQ(state(), Connection::STATE_FAILED) << test.m_host;
+	}
+}
+
+TEST_F(ConnectionTest, AcceptedHostForms)
+{
+	connectTo("localhost", m_server.getPort());
+	ASSERT_TRUE(establish());
+	m_server.closeClient();
+	connectTo("[::1]", m_server.getPort());
+	// The server listens on IPv4 only: the IPv6 loopback is refused, not rejected as a host.
+	ASSERT_TRUE(pollUntil([this] { return m_record.m_closed; }));
+	EXPECT_EQ(m_record.m_errors, std::vector<std::int32_t>{Connection::ERROR_REFUSED});
+}
+
+TEST_F(ConnectionTest, SendingBeforeTheConnectCompletesSendsNothing)
+{
+	RecordingProtocol* protocol = connectToServer();
+	auto message = std::make_unique<NetworkMessage>(protocol->getHeaderSize());
+	message->addU8(0x42);
+	EXPECT_TRUE(protocol->send(*message));
+	EXPECT_EQ(state(), Connection::STATE_NEW);
+	g_connection->poll();
+	const std::uint32_t connecting = state();
+	EXPECT_TRUE(connecting == Connection::STATE_CONNECTING || connecting == Connection::STATE_CONNECTED);
+	ASSERT_TRUE(establish());
+	EXPECT_FALSE(m_server.waitReceived(1, 100));
+	EXPECT_EQ(state(), Connection::STATE_CONNECTED);
+}
+
+TEST_F(ConnectionTest, AServerThatSpeaksFirstIsHeardOnEachNewConnection)
+{
+	for(int round = 0; round < 2; ++round)
+	{
+		connectToServer();
+		ASSERT_TRUE(establish()) << round;
+		ASSERT_TRUE(m_server.write(packet({2, 'h', 'i'})));
+		ASSERT_TRUE(pollUntil([this] { return !m_record.m_messages.empty(); })) << round;
+		EXPECT_EQ(m_record.m_messages[0], Bytes({'h', 'i'}));
+	}
+}
+
+TEST_F(ConnectionTest, AProtocolThatClosesItsConnectionFromInsideItsCallbackIsNotUsedAfterwards)
+{
+	// Under the address sanitizer a use of the deleted protocol or connection fails the test.
+	struct Case
+	{
+		const char* m_name;
+		bool m_replace;
+	};
+	ProtocolRecord replacement;
+	for(const Case& test : {Case{"closed", false}, Case{"replaced", true}})
+	{
+		RecordingProtocol* protocol = connectToServer();
+		protocol->m_onMessage = [&](RecordingProtocol&) {
+			Connection* connection = g_connection;
+			g_connection = nullptr;
+			Connection::destroy(connection);
+			if(test.m_replace)
+				g_connection = new Connection("127.0.0.1", m_server.getPort(), "", "", new RecordingProtocol(replacement));
+		};
+		ASSERT_TRUE(establish()) << test.m_name;
+		Bytes bytes = packet({1, 'a', 1, 'b'});
+		const Bytes more = packet({1, 'c'});
+		bytes.insert(bytes.end(), more.begin(), more.end());
+		ASSERT_TRUE(m_server.write(bytes));
+		ASSERT_TRUE(pollUntil([this] { return m_record.m_closed; })) << test.m_name;
+		EXPECT_EQ(m_record.m_messages.size(), 1u) << test.m_name;
+		EXPECT_TRUE(m_record.m_errors.empty()) << test.m_name;
+		EXPECT_EQ(g_connection != nullptr, test.m_replace) << test.m_name;
+		if(test.m_replace)
+		{
+			ASSERT_TRUE(establish());
+			EXPECT_EQ(replacement.m_connects, 1);
+		}
+	}
+	TearDown();
+	EXPECT_TRUE(replacement.m_closed);
+}
+
+TEST_F(ConnectionTest, AServerThatStopsReadingFailsTheSendWithinTheBoundedWait)
+{
+	m_server.setReceiveBufferSize(4096);
+	RecordingProtocol* protocol = connectToServer();
+	ASSERT_TRUE(establish());
+	const std::uint32_t chunk = 60000;
+	std::uint64_t longest = 0;
+	for(std::uint32_t sent = 0; sent < (20u << 20) && state() == Connection::STATE_CONNECTED; sent += chunk)
+	{
+		auto message = std::make_unique<NetworkMessage>(protocol->getHeaderSize());
+		message->addPaddingBytes(std::uint16_t(chunk), 0x55);
+		const std::uint64_t start = steadyMilliseconds();
+		protocol->send(*message);
+		longest = std::max(longest, steadyMilliseconds() - start);
+	}
+	EXPECT_EQ(state(), Connection::STATE_SEND_FAILED);
+	EXPECT_LE(longest, Connection::SEND_WAIT_MS + 1000);
+	EXPECT_GE(longest, Connection::SEND_WAIT_MS - 100);
+	g_connection->poll();
+	EXPECT_EQ(m_record.m_errors, std::vector<std::int32_t>{Connection::ERROR_SEND});
+	EXPECT_TRUE(m_record.m_closed);
+}

@@ -1,0 +1,429 @@
+#include "NetFixture.h"
+
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "game/Game.h"
+#include "gui/GUI_Console.h"
+#include "gui/GUI_Label.h"
+#include "gui/GUI_Window.h"
+#include "net/ProtocolLogin.h"
+#include "support/LogCapture.h"
+#include "support/TestRsaKey.h"
+#include "ui/dialogs/MessageWindow.h"
+
+#include <ctime>
+#include <zlib.h>
+
+namespace
+{
+using Bytes = std::vector<std::uint8_t>;
+
+const std::int32_t MESSAGE_DIALOG = 12;
+const std::int32_t MOTD_DIALOG = 13;
+
+// Reads the client's login packet as a server does.
+struct WireReader
+{
+	const Bytes& m_bytes;
+	std::size_t m_position = 0;
+
+	bool has(std::size_t size) const { return m_position + size <= m_bytes.size(); }
+	std::uint8_t u8() { return has(1) ? m_bytes[m_position++] : 0; }
+	std::uint16_t u16()
+	{
+		const std::uint16_t value = has(2) ? readU16(m_bytes.data() + m_position) : 0;
+		m_position += 2;
+		return value;
+	}
+	std::uint32_t u32()
+	{
+		const std::uint32_t value = has(4) ? readU32(m_bytes.data() + m_position) : 0;
+		m_position += 4;
+		return value;
+	}
+	std::string string()
+	{
+		const std::uint16_t size = u16();
+		if(!has(size))
+			return std::string();
+		std::string text(m_bytes.begin() + std::ptrdiff_t(m_position), m_bytes.begin() + std::ptrdiff_t(m_position + size));
+		m_position += size;
+		return text;
+	}
+	Bytes rsaBlock()
+	{
+		if(!has(128))
+			return Bytes();
+		const Bytes plain = decryptWithTestKey(m_bytes.data() + m_position);
+		m_position += 128;
+		return plain;
+	}
+};
+
+void addString(Bytes& bytes, const std::string& text)
+{
+	appendU16(bytes, std::uint16_t(text.size()));
+	bytes.insert(bytes.end(), text.begin(), text.end());
+}
+
+// The texts of a window's labels, one per line.
+std::string windowText(const GUI_Window* window)
+{
+	std::string text;
+	for(GUI_Element* child : window->getChildren())
+	{
+		if(auto* label = dynamic_cast<GUI_Label*>(child))
+			text += (text.empty() ? "" : "\n") + label->getText();
+	}
+	return text;
+}
+}
+
+class LoginProtocol : public NetFixture
+{
+protected:
+	void SetUp() override
+	{
+		NetFixture::SetUp();
+		m_savedVersion = g_clientVersion;
+		g_engine.setAccountName("1234567");
+		g_engine.setPassword("secret");
+		g_engine.setAuthToken("");
+		g_engine.setLastMotd(0);
+		g_engine.setCharacterList({});
+		g_thingTypeSignature = 0x11111111;
+		g_spriteSignature = 0x22222222;
+		g_pictureSignature = 0x33333333;
+	}
+
+	void TearDown() override
+	{
+		NetFixture::TearDown();
+		g_engine.closeDialogs();
+		g_engine.deleteClosedWindows();
+		g_clientVersion = m_savedVersion;
+		g_game.setupFeatures(g_clientVersion, g_clientVersion);
+	}
+
+	// Starts a login at the version the way the login dialog does: "Connecting", then connect.
+	void startLogin(std::uint32_t version)
+	{
+		g_clientVersion = version;
+		g_game.setupFeatures(version, version);
+		g_engine.closeDialogs();
+		showMessage("Connecting", "Your character list is being loaded. Please wait.");
+		g_engine.setLoginHost("127.0.0.1");
+		g_engine.setLoginPort(std::to_string(m_server.getPort()));
+		m_stream.clear();
+		m_consumed = 0;
+		g_engine.connect(false);
+	}
+
+	// Waits for the login packet and returns it without its length prefix.
+	Bytes loginPacket()
+	{
+		EXPECT_TRUE(pollUntil([this] { return state() == Connection::STATE_CONNECTED || state() >= Connection::STATE_CLOSED; }));
+		EXPECT_TRUE(m_server.acceptClient());
+		EXPECT_TRUE(m_server.waitReceived(2));
+		Bytes stream = m_server.received();
+		EXPECT_TRUE(m_server.waitReceived(2 + readU16(stream.data())));
+		stream = m_server.received();
+		Bytes packet;
+		EXPECT_TRUE(cutPacket(stream, packet));
+		return packet;
+	}
+
+	const GUI_Window* messageWindow() const { return g_engine.findDialog(MESSAGE_DIALOG); }
+
+	std::uint32_t m_savedVersion = 772;
+};
+
+TEST_F(LoginProtocol, TheLoginPacketAtEachGenerationAndTheReplyThatFollows)
+{
+	struct Case
+	{
+		std::uint32_t m_version;
+		bool m_checksum;
+		std::uint8_t m_secondByte;
+		bool m_encrypted;
+		bool m_accountAsText;
+		bool m_versionAndPreview;
+		bool m_graphicsAndToken;
+	};
+	const Case cases[] = {
+		{760, false, 2, false, false, false, false},
+		{772, false, 2, true, false, false, false},
+		{1012, true, 2, true, true, true, false},
+		{1098, true, 2, true, true, true, true},
+		{1250, true, 5, true, true, true, true},
+	};
+	LogCapture log;
+	for(const Case& test : cases)
+	{
+		SCOPED_TRACE(test.m_version);
+		g_engine.setAccountName(test.m_accountAsText ? "player@example.test" : "1234567");
+		g_engine.setAuthToken(test.m_graphicsAndToken ? "654321" : "");
+		log.clear();
+		startLogin(test.m_version);
+		const Bytes packet = loginPacket();
+		WireReader reader{packet};
+		if(test.m_checksum)
+		{
+			EXPECT_EQ(reader.u32(), adler32(1, packet.data() + 4, uInt(packet.size() - 4)));
+		}
+		EXPECT_EQ(reader.u8(), 0x01);
+		EXPECT_EQ(reader.u8(), test.m_secondByte);
+		EXPECT_EQ(reader.u8(), 106);
+		EXPECT_EQ(reader.u16(), 39);
+		if(test.m_versionAndPreview)
+		{
+			EXPECT_EQ(reader.u32(), test.m_version);
+		}
+		EXPECT_EQ(reader.u32(), 0x11111111u);
+		EXPECT_EQ(reader.u32(), 0x22222222u);
+		EXPECT_EQ(reader.u32(), 0x33333333u);
+		if(test.m_versionAndPreview)
+		{
+			EXPECT_EQ(reader.u8(), 0);
+		}
+
+		Bytes secrets = packet;
+		WireReader block{secrets};
+		std::uint32_t key[4] = {};
+		if(test.m_encrypted)
+		{
+			secrets = reader.rsaBlock();
+			ASSERT_EQ(secrets.size(), 128u);
+			block.m_position = 0;
+			EXPECT_EQ(block.u8(), 0);
+			for(std::uint32_t& word : key)
+				word = block.u32();
+		}
+		else
+		{
+			block.m_position = reader.m_position;
+			// The old servers take the credentials in clear; the player's log says so.
+			ASSERT_EQ(log.getLines().size(), 1u);
+		}
+		if(test.m_accountAsText)
+		{
+			EXPECT_EQ(block.string(), "player@example.test");
+		}
+		else
+		{
+			EXPECT_EQ(block.u32(), 1234567u);
+		}
+		EXPECT_EQ(block.string(), "secret");
+		if(test.m_encrypted)
+		{
+			while(block.m_position < 128)
+				EXPECT_EQ(block.u8(), 0xFF) << block.m_position;
+		}
+		else
+			reader.m_position = block.m_position;
+		if(test.m_graphicsAndToken)
+		{
+			EXPECT_EQ(reader.u8(), 1);
+			EXPECT_EQ(reader.u8(), 1);
+			reader.string();
+			reader.string();
+			const Bytes tokenBlock = reader.rsaBlock();
+			WireReader token{tokenBlock};
+			EXPECT_EQ(token.u8(), 0);
+			EXPECT_EQ(token.string(), "654321");
+			EXPECT_EQ(token.u8(), 1);
+			EXPECT_EQ(token.u8(), 0xFF);
+		}
+		EXPECT_EQ(reader.m_position, packet.size());
+
+		// The reply: message of the day, session key and character list in one packet, then a close.
+		m_peer = PeerFraming();
+		m_peer.m_checksumMode = test.m_checksum ? 1 : 0;
+		m_peer.m_xtea = test.m_encrypted;
+		std::copy(key, key + 4, m_peer.m_key);
+		Bytes reply = {0x14};
+		addString(reply, "7\nWelcome!\nHave fun.");
+		reply.push_back(0x28);
+		addString(reply, "session-key");
+		reply.push_back(0x64);
+		if(test.m_version < 1012)
+		{
+			reply.push_back(1);
+			addString(reply, "Knight");
+			addString(reply, "Quellwelt");
+			reply.insert(reply.end(), {0x7F, 0x00, 0x00, 0x01});
+			appendU16(reply, 7172);
+			if(test.m_versionAndPreview)
+				reply.push_back(0);
+		}
+		else
+		{
+			reply.push_back(1);
+			reply.push_back(3);
+			addString(reply, "Quellwelt");
+			addString(reply, "127.0.0.1");
+			appendU16(reply, 7172);
+			reply.push_back(0);
+			reply.push_back(1);
+			reply.push_back(3);
+			addString(reply, "Knight");
+		}
+		if(test.m_version < 1080)
+			appendU16(reply, 30);
+		else
+		{
+			if(test.m_version >= 1082)
+				reply.push_back(0);
+			reply.push_back(1);
+			appendU32(reply, std::uint32_t(std::time(nullptr) + 30 * 86400 + 3600));
+		}
+		ASSERT_TRUE(m_server.write(m_peer.frame(reply)));
+		m_server.closeClient();
+		ASSERT_TRUE(pollUntil([this] { return state() >= Connection::STATE_CLOSED; }));
+
+		ASSERT_NE(g_engine.getCurrentDialog(), nullptr);
+		EXPECT_EQ(g_engine.getCurrentDialog()->getDialogType(), MOTD_DIALOG);
+		EXPECT_EQ(windowText(g_engine.getCurrentDialog()), "Welcome!\nHave fun.");
+		EXPECT_EQ(g_engine.getLastMotd(), 7u);
+		EXPECT_EQ(messageWindow(), nullptr) << "the Connecting message closes and the close stays silent";
+		EXPECT_EQ(g_engine.getSessionKey(), "session-key");
+		ASSERT_EQ(g_engine.getCharacterList().size(), 1u);
+		const CharacterDetail& character = g_engine.getCharacterList()[0];
+		EXPECT_EQ(character.m_name, "Knight");
+		EXPECT_EQ(character.m_worldName, "Quellwelt");
+		EXPECT_EQ(character.m_worldAddress, "127.0.0.1");
+		EXPECT_EQ(character.m_worldPort, 7172);
+		EXPECT_TRUE(g_engine.isPremium());
+		EXPECT_EQ(g_engine.getPremiumDays(), 30);
+		g_engine.setLastMotd(0);
+	}
+}
+
+TEST_F(LoginProtocol, ServerErrorsAndUnknownMessagesShowTheirWindows)
+{
+	// A refused port: the box of code 3.
+	{
+		ScriptedServer gone;
+		g_engine.setLoginPort(std::to_string(gone.getPort()));
+	}
+	g_engine.closeDialogs();
+	g_engine.connect(false);
+	ASSERT_TRUE(pollUntil([this] { return state() >= Connection::STATE_CLOSED; }));
+	ASSERT_NE(messageWindow(), nullptr);
+	EXPECT_EQ(messageWindow()->getTitle(), "Connection Failed");
+	EXPECT_EQ(windowText(messageWindow()), "Cannot connect to a login server.\n\nError: Connection refused.");
+
+	// An unknown opcode drops the rest of its packet and names itself; the connection stays open,
+	// and the same message again brings no second window.
+	startLogin(760);
+	loginPacket();
+	m_peer = PeerFraming();
+	ASSERT_TRUE(m_server.write(m_peer.frame({0x99, 0x0A, 0, 0})));
+	ASSERT_TRUE(m_server.write(m_peer.frame({0x99})));
+	ASSERT_TRUE(pollUntil([this] { return messageWindow() && messageWindow()->getTitle() == "Error"; }));
+	settleAndPoll();
+	EXPECT_EQ(windowText(messageWindow()), "Received unsupported packet header: 0x99");
+	EXPECT_TRUE(isMessageShown("Error", "Received unsupported packet header: 0x99"));
+	EXPECT_EQ(state(), Connection::STATE_CONNECTED);
+
+	Bytes sorry = {0x0A};
+	addString(sorry, "Account name or password is not correct.");
+	ASSERT_TRUE(m_server.write(m_peer.frame(sorry)));
+	ASSERT_TRUE(pollUntil([this] { return messageWindow() && messageWindow()->getTitle() == "Sorry"; }));
+	EXPECT_EQ(windowText(messageWindow()), "Account name or password is not correct.");
+}
+
+TEST_F(LoginProtocol, CharacterListsOfBothLayouts)
+{
+	struct Case
+	{
+		const char* m_name;
+		std::uint32_t m_version;
+		Bytes m_reply;
+		std::vector<std::string> m_names;
+		std::string m_lastAddress;
+		bool m_premium;
+		std::int32_t m_days;
+	};
+	Bytes unknownWorld = {0x64, 1, 2};
+	addString(unknownWorld, "Quellwelt");
+	addString(unknownWorld, "game.example.test");
+	appendU16(unknownWorld, 7172);
+	unknownWorld.push_back(1);
+	unknownWorld.push_back(2);
+	unknownWorld.push_back(9);
+	addString(unknownWorld, "Lost");
+	unknownWorld.push_back(2);
+	addString(unknownWorld, "Found");
+	unknownWorld.push_back(1);
+	unknownWorld.push_back(0);
+	appendU32(unknownWorld, std::uint32_t(std::time(nullptr) - 3600));
+
+	Bytes oldList = {0x64, 1};
+	addString(oldList, "Old");
+	addString(oldList, "Quellwelt");
+	oldList.insert(oldList.end(), {0x0A, 0x00, 0x00, 0x07});
+	appendU16(oldList, 7172);
+	appendU16(oldList, 0xFFFF);
+
+	Bytes outfits = {0x65, 1};
+	appendU16(outfits, 80);
+	appendU16(outfits, 128);
+	outfits.insert(outfits.end(), {1, 2, 3, 4, 3});
+	for(std::uint32_t value : {100u, 200u, 50u, 60u})
+		appendU32(outfits, value);
+	addString(outfits, "Sorcerer");
+	addString(outfits, "Dressed");
+	addString(outfits, "Quellwelt");
+	outfits.insert(outfits.end(), {0x7F, 0x00, 0x00, 0x01});
+	appendU16(outfits, 7172);
+	appendU16(outfits, 0xFFFF);
+
+	const Case cases[] = {
+		{"unknown world at 1098, premium end in the past", 1098, unknownWorld, {"", "Found"}, "game.example.test", false, 0},
+		{"0xFFFF days before 1080", 772, oldList, {"Old"}, "10.0.0.7", true, -1},
+		{"0xFFFF days with outfits", 772, outfits, {"Dressed"}, "127.0.0.1", true, 0},
+	};
+	for(const Case& test : cases)
+	{
+		SCOPED_TRACE(test.m_name);
+		startLogin(test.m_version);
+		const Bytes packet = loginPacket();
+		m_peer = PeerFraming();
+		m_peer.m_checksumMode = test.m_version >= 830 ? 1 : 0;
+		m_peer.m_xtea = true;
+		// The key sits at the start of the first RSA block.
+		const std::size_t blockStart = test.m_version >= 1012 ? 4 + 1 + 1 + 1 + 2 + 4 + 12 + 1 : 1 + 1 + 1 + 2 + 12;
+		const Bytes block = decryptWithTestKey(packet.data() + blockStart);
+		for(int i = 0; i < 4; ++i)
+			m_peer.m_key[i] = readU32(block.data() + 1 + 4 * i);
+		ASSERT_TRUE(m_server.write(m_peer.frame(test.m_reply)));
+		ASSERT_TRUE(pollUntil([&] { return g_engine.getCharacterList().size() == test.m_names.size(); }));
+		std::vector<std::string> names;
+		for(const CharacterDetail& character : g_engine.getCharacterList())
+			names.push_back(character.m_name);
+		EXPECT_EQ(names, test.m_names);
+		EXPECT_EQ(g_engine.isPremium(), test.m_premium);
+		EXPECT_EQ(g_engine.getPremiumDays(), test.m_days);
+		EXPECT_EQ(g_engine.getAccountStatus(), test.m_version >= 1082 ? 1 : 0);
+		// The address bytes on the wire, lowest first, as dotted text.
+		EXPECT_EQ(g_engine.getCharacterList().back().m_worldAddress, test.m_lastAddress);
+		EXPECT_EQ(g_engine.hasCharacterListOutfits(), test.m_reply[0] == 0x65);
+		g_engine.setCharacterList({});
+	}
+}
+
+TEST_F(LoginProtocol, CredentialsTooLongForTheRsaBlockAreNeverSent)
+{
+	// 1 + 16 + 2 + 80 + 2 + 30 = 131 bytes: more than the block holds.
+	g_engine.setAccountName(std::string(80, 'a'));
+	g_engine.setPassword(std::string(30, 'p'));
+	startLogin(1250);
+	ASSERT_TRUE(pollUntil([this] { return g_connection == nullptr || state() >= Connection::STATE_CLOSED; }));
+	EXPECT_EQ(g_connection, nullptr);
+	ASSERT_NE(messageWindow(), nullptr);
+	EXPECT_EQ(windowText(messageWindow()), "The account name or password is too long.");
+	m_server.acceptClient(200);
+	EXPECT_FALSE(m_server.waitReceived(1, 200));
+	EXPECT_TRUE(m_server.received().empty());
+}

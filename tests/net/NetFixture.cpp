@@ -1,0 +1,131 @@
+#include "NetFixture.h"
+
+#include "engine/Globals.h"
+#include "foundation/CpuDispatch.h"
+
+#include <chrono>
+#include <curl/curl.h>
+#include <thread>
+
+namespace
+{
+class CurlEnvironment : public ::testing::Environment
+{
+public:
+	void SetUp() override
+	{
+		initCpuDispatch();
+		curl_global_init(CURL_GLOBAL_ALL);
+	}
+	void TearDown() override { curl_global_cleanup(); }
+};
+
+const auto* const g_curlEnvironment = ::testing::AddGlobalTestEnvironment(new CurlEnvironment());
+}
+
+std::vector<std::uint8_t> bytesOf(std::initializer_list<int> values)
+{
+	std::vector<std::uint8_t> bytes;
+	for(int value : values)
+		bytes.push_back(std::uint8_t(value));
+	return bytes;
+}
+
+void RecordingProtocol::parseMessage(NetworkMessage& message)
+{
+	std::uint32_t size = message.getU8();
+	if(size == 0)
+		size = message.getUnreadSize();
+	if(!message.canRead(size))
+		size = message.getUnreadSize();
+	const std::uint8_t* start = message.getCurrentBuffer();
+	m_record.m_messages.emplace_back(start, start + size);
+	message.setOffset(message.getOffset() + size);
+	if(m_onMessage)
+		m_onMessage(*this);
+}
+
+void RecordingProtocol::onConnect()
+{
+	++m_record.m_connects;
+	if(m_onConnect)
+		m_onConnect(*this);
+}
+
+void RecordingProtocol::onClose()
+{
+	m_record.m_closed = true;
+	delete this;
+}
+
+void NetFixture::SetUp()
+{
+	ASSERT_NE(m_server.getPort(), 0);
+}
+
+void NetFixture::TearDown()
+{
+	Connection* connection = g_connection;
+	g_connection = nullptr;
+	Connection::destroy(connection);
+}
+
+RecordingProtocol* NetFixture::connectTo(const std::string& host, std::uint16_t port)
+{
+	TearDown();
+	m_record = ProtocolRecord();
+	auto* protocol = new RecordingProtocol(m_record);
+	g_connection = new Connection(host, port, "", "", protocol);
+	return protocol;
+}
+
+bool NetFixture::establish()
+{
+	m_stream.clear();
+	m_consumed = 0;
+	return pollUntil([this] { return state() != Connection::STATE_NEW && state() != Connection::STATE_CONNECTING; }) &&
+		state() == Connection::STATE_CONNECTED && m_server.acceptClient();
+}
+
+bool NetFixture::pollUntil(const std::function<bool()>& condition, std::uint32_t timeoutMs)
+{
+	const std::uint64_t until = steadyMilliseconds() + timeoutMs;
+	while(!condition())
+	{
+		if(steadyMilliseconds() > until)
+			return false;
+		if(g_connection)
+			g_connection->poll();
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	return true;
+}
+
+void NetFixture::settleAndPoll()
+{
+	std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	if(g_connection)
+		g_connection->poll();
+}
+
+std::uint32_t NetFixture::state() const
+{
+	return g_connection ? g_connection->getState() : Connection::STATE_CLOSED;
+}
+
+std::vector<std::vector<std::uint8_t>> NetFixture::clientPayloads()
+{
+	m_server.drain();
+	m_stream.insert(m_stream.end(), m_server.received().begin() + std::ptrdiff_t(m_consumed), m_server.received().end());
+	m_consumed = m_server.received().size();
+	std::vector<std::vector<std::uint8_t>> payloads;
+	std::vector<std::uint8_t> packet;
+	while(cutPacket(m_stream, packet))
+	{
+		std::vector<std::uint8_t> payload;
+		std::string problem;
+		EXPECT_TRUE(m_peer.unframe(packet, payload, problem)) << problem;
+		payloads.push_back(payload);
+	}
+	return payloads;
+}

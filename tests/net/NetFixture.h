@@ -1,0 +1,73 @@
+#pragma once
+
+#include "net/Connection.h"
+#include "net/NetworkMessage.h"
+#include "net/Protocol.h"
+#include "support/PeerFraming.h"
+#include "support/ScriptedServer.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+// What a RecordingProtocol saw; it outlives the protocol, which deletes itself on close.
+struct ProtocolRecord
+{
+	int m_connects = 0;
+	std::vector<std::int32_t> m_errors;
+	std::vector<std::vector<std::uint8_t>> m_messages;
+	bool m_closed = false;
+};
+
+// A protocol whose messages are a u8 size and that many bytes; size 0 takes the rest of the
+// payload as one message. Hooks let a test act from inside the callbacks.
+class RecordingProtocol : public Protocol
+{
+public:
+	explicit RecordingProtocol(ProtocolRecord& record) : m_record(record) {}
+
+	void parseMessage(NetworkMessage& message) override;
+	void onConnect() override;
+	void onConnectionError(std::int32_t code) override { m_record.m_errors.push_back(code); }
+	void onClose() override;
+
+	void setSendSequence(std::uint32_t sequence) { m_sendSequence = sequence; }
+
+	std::function<void(RecordingProtocol&)> m_onConnect;
+	std::function<void(RecordingProtocol&)> m_onMessage;
+
+private:
+	ProtocolRecord& m_record;
+};
+
+// A connection to a scripted server on the loopback, installed as g_connection, with helpers to
+// drive both ends from the test.
+class NetFixture : public ::testing::Test
+{
+protected:
+	void SetUp() override;
+	void TearDown() override;
+
+	// A new connection with a RecordingProtocol, installed as g_connection.
+	RecordingProtocol* connectTo(const std::string& host, std::uint16_t port);
+	RecordingProtocol* connectToServer() { return connectTo("127.0.0.1", m_server.getPort()); }
+	// Polls until the connection is connected and the server has taken it.
+	bool establish();
+	// Polls g_connection every millisecond until the condition holds; false after the time-out.
+	bool pollUntil(const std::function<bool()>& condition, std::uint32_t timeoutMs = 3000);
+	// Gives the loopback time to deliver what the server wrote, then polls once.
+	void settleAndPoll();
+	std::uint32_t state() const;
+
+	// The client's packets the server has received so far, unframed with m_peer.
+	std::vector<std::vector<std::uint8_t>> clientPayloads();
+
+	ScriptedServer m_server;
+	PeerFraming m_peer;
+	ProtocolRecord m_record;
+	std::vector<std::uint8_t> m_stream;
+	std::size_t m_consumed = 0;
+};
+
+std::vector<std::uint8_t> bytesOf(std::initializer_list<int> values);

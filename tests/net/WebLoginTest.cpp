@@ -1,0 +1,288 @@
+#include "engine/Engine.h"
+#include "engine/EventDispatch.h"
+#include "gui/GUI_Label.h"
+#include "gui/GUI_Window.h"
+#include "net/HttpManager.h"
+#include "net/WebLogin.h"
+#include "support/ScriptedServer.h"
+#include "support/TempFolder.h"
+#include "ui/dialogs/MessageWindow.h"
+
+#include <SDL.h>
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+
+namespace
+{
+const std::int32_t MESSAGE_DIALOG = 12;
+
+std::string windowText(const GUI_Window* window)
+{
+	std::string text;
+	for(GUI_Element* child : window->getChildren())
+	{
+		if(auto* label = dynamic_cast<GUI_Label*>(child))
+			text += (text.empty() ? "" : "\n") + label->getText();
+	}
+	return text;
+}
+
+std::string httpReply(const std::string& status, const std::string& body)
+{
+	return "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " +
+		std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+std::vector<std::uint8_t> bytes(const std::string& text)
+{
+	return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+std::vector<std::pair<std::uint32_t, std::int32_t>> g_completions;
+void recordCompletion(std::uint32_t argument, std::int32_t id)
+{
+	g_completions.emplace_back(argument, id);
+}
+}
+
+class WebLogin : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+		g_engine.setAccountName("player@example.test");
+		g_engine.setPassword("secret \"pass\"");
+		g_engine.setAuthToken("");
+		g_engine.setCharacterList({});
+		g_engine.setLoginHost("http://127.0.0.1:" + std::to_string(m_server.getPort()) + "/login.php");
+		g_completions.clear();
+	}
+
+	void TearDown() override
+	{
+		cleanupWebLogin();
+		pumpFor(20);
+		g_engine.closeDialogs();
+		g_engine.deleteClosedWindows();
+		SDL_Quit();
+	}
+
+	// One frame: the HTTP pump, then the deferred calls, as the main loop makes them.
+	void frame()
+	{
+		g_httpManager.pumpRequests();
+		drainEvents();
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+
+	bool frameUntil(const std::function<bool()>& condition, std::uint32_t timeoutMs = 5000)
+	{
+		const std::uint64_t until = steadyMilliseconds() + timeoutMs;
+		while(!condition())
+		{
+			if(steadyMilliseconds() > until)
+				return false;
+			frame();
+		}
+		return true;
+	}
+
+	void pumpFor(std::uint32_t milliseconds)
+	{
+		const std::uint64_t until = steadyMilliseconds() + milliseconds;
+		while(steadyMilliseconds() < until)
+			frame();
+	}
+
+	// Takes the client's next request whole (head and body) while the client is pumped.
+	std::string takeRequest()
+	{
+		EXPECT_TRUE(frameUntil([this] { return m_server.acceptClient(0); }));
+		std::string request;
+		EXPECT_TRUE(frameUntil([&] {
+			m_server.drain();
+			request.assign(m_server.received().begin(), m_server.received().end());
+			const std::size_t headEnd = request.find("\r\n\r\n");
+			if(headEnd == std::string::npos)
+				return false;
+			const std::size_t length = request.find("Content-Length: ");
+			const std::size_t bodySize = length == std::string::npos ? 0 : std::stoul(request.substr(length + 16));
+			return request.size() >= headEnd + 4 + bodySize;
+		}));
+		return request;
+	}
+
+	// Answers the request and runs frames until the web login has handed over or shown a message.
+	void answer(const std::string& reply)
+	{
+		ASSERT_TRUE(m_server.write(bytes(reply)));
+		m_server.closeClient();
+		pumpFor(100);
+	}
+
+	const GUI_Window* messageWindow() const { return g_engine.findDialog(MESSAGE_DIALOG); }
+
+	ScriptedServer m_server;
+};
+
+TEST_F(WebLogin, TheRequestAndACannedReplyBecomeTheCharacterList)
+{
+	startWebLogin();
+	const std::string request = takeRequest();
+	const std::string requestLine = "PUT /login.php HTTP/1.1\r\n";
+	EXPECT_EQ(request.compare(0, requestLine.size(), requestLine), 0) << request;
+	for(const char* header : {"\r\nAccept: application/json\r\n", "\r\nContent-Type: application/json\r\n",
+			"\r\ncharset: utf-8\r\n", "\r\nUser-Agent: Mozilla/5.0\r\n"})
+		EXPECT_NE(request.find(header), std::string::npos) << header;
+	const std::string body = request.substr(request.find("\r\n\r\n") + 4);
+	EXPECT_EQ(body, "{\"accountname\":\"player@example.test\",\"email\":\"player@example.test\","
+					"\"password\":\"secret \\\"pass\\\"\",\"stayloggedin\":true,\"type\":\"login\"}");
+
+	showMessage("Connecting", "Your character list is being loaded. Please wait.");
+	answer(httpReply("200 OK",
+		"{\"session\":{\"sessionkey\":\"key-1\",\"ispremium\":true,\"premiumuntil\":0,\"status\":\"frozen\"},"
+		"\"playdata\":{\"worlds\":[{\"id\":3,\"name\":\"Quellwelt\",\"previewstate\":1,"
+		"\"externaladdressprotected\":\"game.example.test\",\"externaladdress\":\"other.example.test\","
+		"\"externalport\":\"7172\"},7],"
+		"\"characters\":[{\"worldid\":3,\"name\":\"Knight\",\"vocation\":\"Elite Knight\",\"level\":1e999,"
+		"\"outfitid\":128,\"health\":-5,\"healthmax\":185.9,\"headcolor\":300},"
+		"{\"worldid\":9,\"name\":\"Lost\"},\"plain\"]}}"));
+
+	EXPECT_EQ(messageWindow(), nullptr);
+	EXPECT_EQ(g_engine.getSessionKey(), "key-1");
+	EXPECT_TRUE(g_engine.isPremium());
+	EXPECT_EQ(g_engine.getPremiumDays(), -1);
+	EXPECT_EQ(g_engine.getAccountStatus(), 1);
+	EXPECT_TRUE(g_engine.hasCharacterListOutfits());
+	ASSERT_EQ(g_engine.getCharacterList().size(), 3u);
+	const CharacterDetail& knight = g_engine.getCharacterList()[0];
+	EXPECT_EQ(knight.m_name, "Knight");
+	EXPECT_EQ(knight.m_vocation, "Elite Knight");
+	EXPECT_EQ(knight.m_worldName, "Quellwelt");
+	EXPECT_EQ(knight.m_worldAddress, "game.example.test");
+	EXPECT_EQ(knight.m_worldPort, 7172);
+	EXPECT_EQ(knight.m_previewState, 1);
+	EXPECT_EQ(knight.m_outfitId, 128);
+	// Numbers out of their field's range, or not finite, count as 0; others are truncated.
+	EXPECT_EQ(knight.m_level, 0);
+	EXPECT_EQ(knight.m_health, 0u);
+	EXPECT_EQ(knight.m_healthMax, 185u);
+	EXPECT_EQ(knight.m_headColor, 0);
+	EXPECT_EQ(g_engine.getCharacterList()[1].m_name, "");
+	EXPECT_EQ(g_engine.getCharacterList()[2].m_name, "");
+}
+
+TEST_F(WebLogin, FailedLoginsShowTheirMessages)
+{
+	struct Case
+	{
+		const char* m_name;
+		std::string m_reply;
+		const char* m_title;
+		const char* m_text;
+	};
+	const Case cases[] = {
+		{"error code with its message", httpReply("200 OK", "{\"errorCode\":3,\"errorMessage\":\"Wrong password.\"}"),
+			"Sorry", "Wrong password."},
+		{"error code without a message", httpReply("200 OK", "{\"errorCode\":1e999}"), "Sorry", "Unknown message."},
+		{"an HTML error page", "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 30\r\nConnection: close\r\n\r\n"
+							   "<html><body>Oops</body></html>",
+			"Connection Failed", "Cannot connect to a login server.\n\nError: Protocol mismatched."},
+		{"an empty reply", httpReply("200 OK", ""), "Connection Failed",
+			"Cannot connect to a login server.\n\nError: Protocol mismatched."},
+		{"the server closing at once", "", "Connection Failed",
+			"Cannot connect to a login server.\n\nError: Connection failed."},
+		// Codes 6 and 8 keep the "Connecting" message for the player to dismiss.
+		{"error code 6", httpReply("200 OK", "{\"errorCode\":6}"), "Connecting",
+			"Your character list is being loaded. Please wait."},
+	};
+	for(const Case& test : cases)
+	{
+		SCOPED_TRACE(test.m_name);
+		g_engine.setCharacterList({CharacterDetail()});
+		showMessage("Connecting", "Your character list is being loaded. Please wait.");
+		startWebLogin();
+		takeRequest();
+		answer(test.m_reply);
+		ASSERT_NE(messageWindow(), nullptr);
+		EXPECT_EQ(messageWindow()->getTitle(), test.m_title);
+		EXPECT_EQ(windowText(messageWindow()), test.m_text);
+		EXPECT_EQ(g_engine.getCharacterList().size(), 1u) << "no list is handed over";
+	}
+
+	// "Ok" on the kept "Connecting" message cancels the login: nothing is left to complete.
+	onMessage(1000, 0);
+	EXPECT_EQ(getWebLoginRequestId(), 0u);
+}
+
+TEST_F(WebLogin, RequestsEndOnceEachAndCancelledOnesNeverComplete)
+{
+	const std::string url = g_engine.getLoginHost();
+	const std::uint32_t first = g_httpManager.startRequest(url, "", "", recordCompletion, 11);
+	const std::uint32_t second = g_httpManager.startRequest(url, "", "", recordCompletion, 22);
+	EXPECT_NE(first, 0u);
+	EXPECT_EQ(second, first + 1);
+	for(const char* reply : {"first", "second"})
+	{
+		const std::string request = takeRequest();
+		// A request without a body is a plain GET without the JSON headers.
+		EXPECT_EQ(request.compare(0, 4, "GET "), 0);
+		EXPECT_EQ(request.find("application/json"), std::string::npos);
+		ASSERT_TRUE(m_server.write(bytes(httpReply("200 OK", reply))));
+		m_server.closeClient();
+	}
+	ASSERT_TRUE(frameUntil([] { return g_completions.size() == 2; }));
+	pumpFor(50);
+	std::sort(g_completions.begin(), g_completions.end());
+	EXPECT_EQ(g_completions[0], std::make_pair(11u, std::int32_t(first)));
+	EXPECT_EQ(g_completions[1], std::make_pair(22u, std::int32_t(second)));
+	EXPECT_EQ(g_httpManager.findRequest(first), nullptr);
+	EXPECT_EQ(g_httpManager.findRequest(second), nullptr);
+
+	// A target that cannot be opened: one completion, unsuccessful.
+	g_completions.clear();
+	TempFolder folder;
+	const std::uint32_t unopenable =
+		g_httpManager.startRequest(url, folder.file("missing/reply.dat"), "", recordCompletion, 33);
+	ASSERT_TRUE(frameUntil([] { return !g_completions.empty(); }));
+	EXPECT_EQ(g_completions, (std::vector<std::pair<std::uint32_t, std::int32_t>>{{33u, std::int32_t(unopenable)}}));
+
+	// Cancelled while running: no completion, and removing it again does nothing.
+	g_completions.clear();
+	const std::uint32_t cancelled = g_httpManager.startRequest(url, "", "", recordCompletion, 44);
+	takeRequest();
+	g_httpManager.removeRequest(cancelled, true);
+	g_httpManager.removeRequest(cancelled, true);
+	ASSERT_TRUE(m_server.write(bytes(httpReply("200 OK", "late"))));
+	pumpFor(100);
+	EXPECT_TRUE(g_completions.empty());
+	EXPECT_EQ(g_httpManager.findRequest(cancelled), nullptr);
+}
+
+TEST_F(WebLogin, AReplyWrittenToAFileIsForItsOwnerOnly)
+{
+	TempFolder folder;
+	const std::string path = folder.file("servers.dat");
+	g_httpManager.startRequest(g_engine.getLoginHost(), path, "", recordCompletion, 1);
+	takeRequest();
+	ASSERT_TRUE(m_server.write(bytes(httpReply("200 OK", "[]"))));
+	m_server.closeClient();
+	ASSERT_TRUE(frameUntil([] { return !g_completions.empty(); }));
+	struct stat status = {};
+	ASSERT_EQ(stat(path.c_str(), &status), 0);
+	EXPECT_EQ(status.st_mode & 0777, 0600u);
+	EXPECT_EQ(readWholeFile(path), "[]");
+}
+
+TEST(WebLoginHost, OnlyWebAddressesSelectTheWebLogin)
+{
+	const std::pair<const char*, bool> cases[] = {{"http://login.example.test", true},
+		{"HTTPS://login.example.test/", true}, {"httpbin.local", false}, {"login.example.test", false},
+		{"ftp://login.example.test", false}, {"http:/x", false}};
+	for(const auto& [host, web] : cases)
+		EXPECT_EQ(isWebLoginHost(host), web) << host;
+}

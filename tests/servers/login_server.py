@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""A login peer to start by hand for trying the client: it answers one client version's login
+packet (decrypting the RSA block with the project's test key) with a message of the day, a session
+key and a character list, or, with --http, answers a web login. It listens on 127.0.0.1 only and
+stops by itself after --seconds or --logins. Point the client at it with a deployment.cfg:
+
+    LoginHost = 127.0.0.1            (or http://127.0.0.1:7171/login for --http)
+    LoginPort = 7171
+    ClientVersion = 772
+"""
+import argparse
+import http.server
+import json
+import socket
+import struct
+import threading
+import time
+import zlib
+
+# The project's test key pair; its public modulus is the client's built-in default.
+MODULUS = int(
+    "142885668508508619930275362283584649567691688761494495191657134143722719629460408536768854837844838029860114068"
+    "274129090915677409470479612231137456544786799089392263090751146988315737513211990875269421526163963272347346914"
+    "794806231057144137525215477998859086465748714584058985474271539668839586980693098962717")
+PRIVATE_EXPONENT = int(
+    "349904953521377975992338570470001684683748708810782482159834192268887182405848619345805171321935975943547152094"
+    "501044872378306413871817034148271211695268772353111705668246971414530771594925975752462526740970104415201746926"
+    "98297138969600751987568278737860493043241673248037743377929140241125308165612131255485")
+MOTD = "1\nWelcome to the Quellmark test server.\nEverything here is made up."
+
+
+def xtea_encrypt(key, data):
+    out = bytearray()
+    for i in range(0, len(data), 8):
+        v0, v1 = struct.unpack("<II", data[i:i + 8])
+        total = 0
+        for _ in range(32):
+            v0 = (v0 + ((((v1 << 4) ^ (v1 >> 5)) + v1) ^ (total + key[total & 3]))) & 0xFFFFFFFF
+            total = (total + 0x9E3779B9) & 0xFFFFFFFF
+            v1 = (v1 + ((((v0 << 4) ^ (v0 >> 5)) + v0) ^ (total + key[(total >> 11) & 3]))) & 0xFFFFFFFF
+        out += struct.pack("<II", v0, v1)
+    return bytes(out)
+
+
+def string(text):
+    data = text.encode("latin-1")
+    return struct.pack("<H", len(data)) + data
+
+
+def reply_payload(version):
+    payload = b"\x14" + string(MOTD) + b"\x28" + string("test-session-key") + b"\x64"
+    if version < 1012:
+        payload += b"\x02"
+        for name in ("Testknight", "Testdruid"):
+            payload += string(name) + string("Quellwelt") + bytes([127, 0, 0, 1]) + struct.pack("<H", 7172)
+            if version >= 971:
+                payload += b"\x00"
+    else:
+        payload += b"\x01\x00" + string("Quellwelt") + string("127.0.0.1") + struct.pack("<H", 7172) + b"\x00"
+        payload += b"\x02\x00" + string("Testknight") + b"\x00" + string("Testdruid")
+    if version < 1080:
+        payload += struct.pack("<H", 30)
+    else:
+        if version >= 1082:
+            payload += b"\x00"
+        payload += b"\x01" + struct.pack("<I", int(time.time()) + 30 * 86400 + 3600)
+    return payload
+
+
+def answer_login(connection, version):
+    connection.settimeout(10)
+    head = connection.recv(2)
+    if len(head) < 2:
+        return
+    length = struct.unpack("<H", head)[0]
+    packet = b""
+    while len(packet) < length:
+        chunk = connection.recv(length - len(packet))
+        if not chunk:
+            return
+        packet += chunk
+    checksum = version >= 830
+    key = None
+    if version >= 770:
+        start = (4 if checksum else 0) + 5 + (4 if version >= 971 else 0) + 12 + (1 if version >= 971 else 0)
+        block = pow(int.from_bytes(packet[start:start + 128], "big"), PRIVATE_EXPONENT, MODULUS).to_bytes(128, "big")
+        key = struct.unpack("<IIII", block[1:17])
+    body = reply_payload(version)
+    if key is not None:
+        inner = struct.pack("<H", len(body)) + body
+        inner += b"\x00" * (-len(inner) % 8)
+        body = xtea_encrypt(key, inner)
+    if checksum:
+        body = struct.pack("<I", zlib.adler32(body)) + body
+    connection.sendall(struct.pack("<H", len(body)) + body)
+
+
+def serve_login(arguments):
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", arguments.port))
+    listener.listen(4)
+    deadline = time.time() + arguments.seconds
+    served = 0
+    while served < arguments.logins and time.time() < deadline:
+        listener.settimeout(max(0.1, deadline - time.time()))
+        try:
+            connection, _ = listener.accept()
+        except socket.timeout:
+            break
+        with connection:
+            try:
+                answer_login(connection, arguments.version)
+            except OSError:
+                pass
+        served += 1
+
+
+class WebLoginHandler(http.server.BaseHTTPRequestHandler):
+    def do_PUT(self):
+        size = min(int(self.headers.get("Content-Length", "0")), 65536)
+        request = json.loads(self.rfile.read(size) or b"{}")
+        if request.get("type") != "login":
+            reply = {"errorCode": 3, "errorMessage": "Unknown request."}
+        else:
+            reply = {
+                "session": {"sessionkey": "test-session-key", "ispremium": True, "premiumuntil": 0, "status": "active"},
+                "playdata": {
+                    "worlds": [{"id": 0, "name": "Quellwelt", "externaladdress": "127.0.0.1", "externalport": 7172,
+                                "previewstate": 0}],
+                    "characters": [
+                        {"worldid": 0, "name": "Testknight", "vocation": "Knight", "level": 42, "outfitid": 131,
+                         "headcolor": 78, "torsocolor": 69, "legscolor": 58, "detailcolor": 76, "addonsflags": 0,
+                         "health": 500, "healthmax": 520, "mana": 90, "manamax": 100},
+                        {"worldid": 0, "name": "Testdruid", "vocation": "Druid", "level": 17, "outfitid": 130,
+                         "health": 150, "healthmax": 150, "mana": 400, "manamax": 420}]}}
+        data = json.dumps(reply).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+        self.server.logins += 1
+
+    def log_message(self, *arguments):
+        pass
+
+
+def serve_web_login(arguments):
+    server = http.server.HTTPServer(("127.0.0.1", arguments.port), WebLoginHandler)
+    server.logins = 0
+    server.timeout = 0.5
+    deadline = time.time() + arguments.seconds
+    while server.logins < arguments.logins and time.time() < deadline:
+        server.handle_request()
+    server.server_close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--port", type=int, default=7171)
+    parser.add_argument("--version", type=int, default=772, help="the client version to answer")
+    parser.add_argument("--http", action="store_true", help="answer a web login instead")
+    parser.add_argument("--seconds", type=float, default=300, help="stop after this long")
+    parser.add_argument("--logins", type=int, default=10, help="stop after this many logins")
+    arguments = parser.parse_args()
+    (serve_web_login if arguments.http else serve_login)(arguments)
+
+
+if __name__ == "__main__":
+    main()

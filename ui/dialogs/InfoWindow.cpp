@@ -1,0 +1,99 @@
+#include "ui/dialogs/InfoWindow.h"
+
+#include "engine/Engine.h"
+#include "foundation/DeploymentSettings.h"
+#include "foundation/PlatformHelpers.h"
+#include "game/Game.h"
+#include "gui/GUI_Button.h"
+#include "gui/GUI_Grouper.h"
+#include "gui/GUI_Label.h"
+#include "gui/GUI_Separator.h"
+#include "gui/GUI_Window.h"
+
+namespace
+{
+const std::int32_t INFO_DIALOG_TYPE = 5;
+const std::int32_t LEAVE_GAME_DIALOG_TYPE = 16;
+const std::uint32_t EVENT_CLOSE = 1000;
+const std::uint32_t EVENT_CONFIRM = 1001;
+
+GUI_Label* label(std::int32_t x, std::int32_t y, const std::string& text, std::uint8_t alignment)
+{
+	auto* item = new GUI_Label(Rect(x, y, 0, 0), text, 0, 180, 180, 180);
+	item->setAlignment(alignment);
+	return item;
+}
+
+GUI_Button* button(const Rect& rect, const std::string& caption, std::int32_t element, GuiEventHandler handler,
+	std::uint32_t eventId)
+{
+	auto* item = new GUI_Button(rect, caption, element, "");
+	item->setHandler(handler, eventId);
+	item->setInteractive();
+	return item;
+}
+
+// The operator's site as the player reads it: the home page's host.
+std::string siteName()
+{
+	std::string name = getDeploymentSettings().m_homePage;
+	const std::size_t scheme = name.find("://");
+	if(scheme != std::string::npos)
+		name.erase(0, scheme + 3);
+	return name.substr(0, name.find('/'));
+}
+
+bool closeIfCurrent(std::int32_t dialogType)
+{
+	GUI_Window* current = g_engine.getCurrentDialog();
+	if(!current || current->getDialogType() != dialogType)
+		return false;
+	g_engine.closeDialog(current);
+	return true;
+}
+}
+
+void openInfoWindow()
+{
+	if(g_engine.findDialog(INFO_DIALOG_TYPE))
+		return;
+	auto* window = new GUI_Window(Rect(0, 0, 264, 248), "Info", INFO_DIALOG_TYPE);
+	window->addChild(label(132, 41, "Quellmark Client", 2));
+	window->addChild(label(132, 55, "Version 7.1", 2));
+	window->addChild(label(132, 90, "Servers of " + siteName(), 2));
+	window->addChild(label(27, 164, "Official Website", 0));
+	window->addChild(button(Rect(151, 160, 86, 20), siteName(), 0, onInfoWindow, EVENT_CONFIRM));
+	window->addChild(button(Rect(208, 218, 43, 20), "Ok", 2000, onInfoWindow, EVENT_CLOSE));
+	window->addChild(button(Rect(208, 218, 43, 20), "Ok", 2001, onInfoWindow, EVENT_CLOSE));
+	window->addChild(new GUI_Grouper(Rect(18, 32, 228, 157), 0));
+	window->addChild(new GUI_Separator(Rect(27, 143, 210, 2), 0));
+	window->addChild(new GUI_Separator(Rect(13, 208, 238, 2), 0));
+	g_engine.showDialog(window, false);
+}
+
+void onInfoWindow(std::uint32_t eventId, std::int32_t)
+{
+	if(eventId == EVENT_CLOSE)
+		closeIfCurrent(INFO_DIALOG_TYPE);
+	else if(eventId == EVENT_CONFIRM)
+		openUrl(getDeploymentSettings().m_homePage);
+}
+
+void openLeaveGameWarning()
+{
+	if(g_engine.findDialog(LEAVE_GAME_DIALOG_TYPE))
+		return;
+	auto* window = new GUI_Window(Rect(0, 0, 269, 100), "Warning", LEAVE_GAME_DIALOG_TYPE);
+	window->addChild(label(13, 32, "Are you sure you want to leave Quellmark?", 0));
+	window->addChild(button(Rect(213, 70, 43, 20), "No", 2001, onLeaveGameWarning, EVENT_CLOSE));
+	window->addChild(button(Rect(160, 70, 43, 20), "Yes", 2000, onLeaveGameWarning, EVENT_CONFIRM));
+	window->addChild(new GUI_Separator(Rect(13, 60, 243, 2), 0));
+	g_engine.showDialog(window, true);
+}
+
+void onLeaveGameWarning(std::uint32_t eventId, std::int32_t)
+{
+	if((eventId == EVENT_CLOSE || eventId == EVENT_CONFIRM) && closeIfCurrent(LEAVE_GAME_DIALOG_TYPE) &&
+		eventId == EVENT_CONFIRM)
+		g_game.sendLogout();
+}

@@ -1,0 +1,118 @@
+#include "ui/dialogs/LoginDialog.h"
+
+#include "engine/Engine.h"
+#include "foundation/DeploymentSettings.h"
+#include "foundation/PlatformHelpers.h"
+#include "game/Game.h"
+#include "game/GameFeature.h"
+#include "gui/GUI_Button.h"
+#include "gui/GUI_Label.h"
+#include "gui/GUI_Separator.h"
+#include "gui/GUI_TextBox.h"
+#include "gui/GUI_Window.h"
+#include "net/WebLogin.h"
+#include "ui/dialogs/MessageWindow.h"
+
+namespace
+{
+const std::int32_t LOGIN_DIALOG_TYPE = 1;
+const std::int32_t ACCOUNT_BOX = 3000;
+const std::int32_t PASSWORD_BOX = 3001;
+
+enum LoginDialogEvent : std::uint32_t
+{
+	EVENT_CANCEL = 1000,
+	EVENT_OK = 1001,
+	EVENT_CREATE_ACCOUNT = 1002
+};
+
+struct AccountField
+{
+	const char* m_label;
+	std::int32_t m_maxLength;
+	bool m_digitsOnly;
+};
+
+AccountField accountField()
+{
+	if(g_game.hasFeature(FeatureEmailLogin))
+		return {"Email:", 80, false};
+	if(g_game.hasFeature(FeatureAccountName))
+		return {"Account Name:", 30, false};
+	return {"Account Number:", 10, true};
+}
+
+GUI_Label* label(std::int32_t x, std::int32_t y, const std::string& text)
+{
+	return new GUI_Label(Rect(x, y, 0, 0), text, 0, 180, 180, 180);
+}
+
+GUI_Button* button(const Rect& rect, const std::string& caption, std::int32_t element, std::uint32_t eventId)
+{
+	auto* item = new GUI_Button(rect, caption, element, "");
+	item->setHandler(onLoginDialog, eventId);
+	item->setInteractive();
+	return item;
+}
+
+GUI_TextBox* textBox(std::int32_t y, std::int32_t element, std::int32_t maxLength)
+{
+	auto* box = new GUI_TextBox(Rect(132, y, 86, 16), "", element, 180, 180, 180);
+	box->setMaxLength(maxLength);
+	box->setInteractive();
+	return box;
+}
+
+void confirm(GUI_Window* window)
+{
+	g_engine.closeDialog(window);
+	if(auto* account = dynamic_cast<GUI_TextBox*>(window->findChild(ACCOUNT_BOX)))
+		g_engine.setAccountName(account->getText());
+	if(auto* password = dynamic_cast<GUI_TextBox*>(window->findChild(PASSWORD_BOX)))
+		g_engine.setPassword(password->getText());
+	showMessage("Connecting", "Your character list is being loaded. Please wait.");
+	// Only a web address selects the web login; a host such as "httpbin.local" is a plain host.
+	if(isWebLoginHost(g_engine.getLoginHost()))
+		startWebLogin();
+	else
+		g_engine.connect(false);
+}
+}
+
+void openLoginDialog()
+{
+	if(g_engine.findDialog(LOGIN_DIALOG_TYPE))
+		return;
+	const AccountField field = accountField();
+	auto* window = new GUI_Window(Rect(0, 0, 236, 176), "Enter Game", LOGIN_DIALOG_TYPE);
+	window->addChild(label(18, 36, field.m_label));
+	window->addChild(label(18, 65, "Password:"));
+	window->addChild(label(18, 90, "If you don't have\nan account yet:"));
+	GUI_TextBox* account = textBox(32, ACCOUNT_BOX, field.m_maxLength);
+	account->setDigitsOnly(field.m_digitsOnly);
+	window->addChild(account);
+	GUI_TextBox* password = textBox(61, PASSWORD_BOX, 30);
+	password->setMaskChar('*');
+	window->addChild(password);
+	window->addChild(button(Rect(132, 94, 86, 20), "Create Account", 0, EVENT_CREATE_ACCOUNT));
+	window->addChild(button(Rect(180, 146, 43, 20), "Cancel", 2001, EVENT_CANCEL));
+	window->addChild(button(Rect(127, 146, 43, 20), "Ok", 2000, EVENT_OK));
+	window->addChild(new GUI_Separator(Rect(13, 136, 210, 2), 0));
+	g_engine.showDialog(window, false);
+}
+
+void onLoginDialog(std::uint32_t eventId, std::int32_t)
+{
+	if(eventId == EVENT_CREATE_ACCOUNT)
+	{
+		openUrl(operatorPage("register.php"));
+		return;
+	}
+	GUI_Window* current = g_engine.getCurrentDialog();
+	if(!current || current->getDialogType() != LOGIN_DIALOG_TYPE)
+		return;
+	if(eventId == EVENT_CANCEL)
+		g_engine.closeDialog(current);
+	else if(eventId == EVENT_OK)
+		confirm(current);
+}

@@ -1,0 +1,46 @@
+#include "ui/dialogs/MessageWindow.h"
+
+#include "engine/Engine.h"
+#include "gui/GUI_Window.h"
+#include "net/WebLogin.h"
+#include "ui/dialogs/TextDialog.h"
+
+namespace
+{
+const std::int32_t MESSAGE_DIALOG_TYPE = 12;
+const std::uint32_t MINIMUM_WIDTH = 274;
+
+// The message box this module built last, to tell a repeated message from a new one.
+GUI_Window* g_shownWindow = nullptr;
+std::string g_shownTitle;
+std::string g_shownText;
+}
+
+void showMessage(const std::string& title, const std::string& text)
+{
+	g_shownWindow = showTextDialog(MESSAGE_DIALOG_TYPE, title, text, MINIMUM_WIDTH, onMessage, false);
+	g_shownTitle = title;
+	g_shownText = text;
+}
+
+bool isMessageShown(const std::string& title, const std::string& text)
+{
+	GUI_Window* window = g_engine.findDialog(MESSAGE_DIALOG_TYPE);
+	return window && window == g_shownWindow && title == g_shownTitle && text == g_shownText;
+}
+
+void onMessage(std::uint32_t eventId, std::int32_t)
+{
+	if(eventId != TEXT_DIALOG_OK_EVENT)
+		return;
+	GUI_Window* current = g_engine.getCurrentDialog();
+	if(!current || current->getDialogType() != MESSAGE_DIALOG_TYPE)
+		return;
+	g_engine.closeDialog(current);
+	if(current == g_shownWindow)
+		g_shownWindow = nullptr;
+	if(g_engine.isInGame())
+		return;
+	g_engine.closeConnection();
+	cleanupWebLogin();
+}

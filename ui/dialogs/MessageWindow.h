@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The general message box (dialog type 12): the title, one label per text line and "Ok". There is
+// one at a time: a new message replaces the one shown or waiting. Outside the game its "Ok" also
+// drops the connection and any pending web login, so that dismissing a login notice returns the
+// player cleanly to the start screen.
+void showMessage(const std::string& title, const std::string& text);
+void onMessage(std::uint32_t eventId, std::int32_t value);
+// Whether the message box shown or waiting is this very message.
+bool isMessageShown(const std::string& title, const std::string& text);

@@ -1,0 +1,23 @@
+#include "ui/dialogs/Motd.h"
+
+#include "engine/Engine.h"
+#include "gui/GUI_Window.h"
+#include "ui/dialogs/TextDialog.h"
+
+namespace
+{
+const std::int32_t MOTD_DIALOG_TYPE = 13;
+const std::uint32_t MINIMUM_WIDTH = 120;
+}
+
+void openMotd()
+{
+	showTextDialog(MOTD_DIALOG_TYPE, "Message of The Day", g_engine.getMotd(), MINIMUM_WIDTH, onMotd, true);
+}
+
+void onMotd(std::uint32_t eventId, std::int32_t)
+{
+	GUI_Window* current = g_engine.getCurrentDialog();
+	if(eventId == TEXT_DIALOG_OK_EVENT && current && current->getDialogType() == MOTD_DIALOG_TYPE)
+		g_engine.closeDialog(current);
+}

@@ -1,0 +1,130 @@
+#include "world/AssetCatalog.h"
+
+#include "foundation/DebugLog.h"
+#include "foundation/Json.h"
+
+#include <cmath>
+
+namespace
+{
+// The four characters "KMZd" read as a little-endian word: the signature without a version.
+const std::uint32_t DEFAULT_DAT_SIGNATURE = 0x645A4D4B;
+const double SPRITE_ID_LIMIT = 1 << 24;
+const std::uint32_t LOG_ERROR = 2;
+
+// A number member that is a whole number from 0 to below the limit.
+bool readWholeNumber(const JSON_VALUE& entry, const char* name, double limit, std::uint32_t& value)
+{
+	const JSON_VALUE* member = entry.getMember(name);
+	if(!member || !member->isNumber())
+		return false;
+	double number = member->getNumber();
+	if(!std::isfinite(number) || number < 0 || number >= limit || number != std::floor(number))
+		return false;
+	value = std::uint32_t(number);
+	return true;
+}
+
+void logSkipped(const std::string& file, const char* reason)
+{
+	DebugLog::addLogLine(LOG_ERROR, "[SpriteCatalog::loadCatalog] " + std::string(reason) + " (" + file + ").");
+}
+
+void readAppearancesEntry(const JSON_VALUE& entry, const std::string& file, AssetCatalog& catalog)
+{
+	if(!isPlainFileName(file))
+	{
+		logSkipped(file, "Appearances file outside the program folder skipped");
+		return;
+	}
+	catalog.m_appearancesFile = file;
+	std::uint32_t version = 0;
+	bool versioned = readWholeNumber(entry, "version", 4294967296.0, version);
+	catalog.m_datSignature = versioned ? version : DEFAULT_DAT_SIGNATURE;
+}
+
+void readSpriteEntry(const JSON_VALUE& entry, const std::string& file, AssetCatalog& catalog)
+{
+	std::uint32_t type = 0, first = 0, last = 0;
+	if(!readWholeNumber(entry, "spritetype", 4, type) || !readWholeNumber(entry, "firstspriteid", SPRITE_ID_LIMIT, first)
+		|| !readWholeNumber(entry, "lastspriteid", SPRITE_ID_LIMIT, last) || last < first)
+	{
+		logSkipped(file, "Sprite sheet with missing or invalid numbers skipped");
+		return;
+	}
+	if(!isPlainFileName(file))
+	{
+		logSkipped(file, "Sprite sheet outside the program folder skipped");
+		return;
+	}
+	std::uint64_t tiles = std::uint64_t(last - first + 1) * tilesPerSprite(type);
+	if(catalog.m_spriteCount + tiles > 0xFFFFFFFFu)
+	{
+		logSkipped(file, "Sprite sheet beyond the last tile index skipped");
+		return;
+	}
+	if(catalog.m_spriteOffsets.size() <= last)
+		catalog.m_spriteOffsets.resize(std::size_t(last) + 1);
+	std::uint32_t firstIndex = catalog.m_spriteCount + 1;
+	for(std::uint32_t id = first; id <= last; ++id)
+		catalog.m_spriteOffsets[id] = {firstIndex + (id - first) * tilesPerSprite(type), type};
+	catalog.m_spriteCount += std::uint32_t(tiles);
+	catalog.m_sheets.push_back({file, firstIndex, catalog.m_spriteCount, std::int32_t(type)});
+}
+}
+
+std::uint32_t tilesPerSprite(std::uint32_t spriteType)
+{
+	static const std::uint32_t tiles[] = {1, 2, 2, 4};
+	return spriteType < 4 ? tiles[spriteType] : 0;
+}
+
+bool isPlainFileName(const std::string& name)
+{
+	return !name.empty() && name != "." && name.find("..") == std::string::npos
+		&& name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
+}
+
+bool readAssetCatalog(const char* text, AssetCatalog& catalog)
+{
+	catalog = AssetCatalog();
+	catalog.m_datSignature = DEFAULT_DAT_SIGNATURE;
+	std::unique_ptr<JSON_VALUE> root = parseJson(text);
+	if(!root || !root->isArray())
+		return false;
+	for(std::size_t i = 0; i < root->childCount(); ++i)
+	{
+		const JSON_VALUE* entry = root->getElement(i);
+		const JSON_VALUE* type = entry->getMember("type");
+		const JSON_VALUE* file = entry->getMember("file");
+		if(!type || !type->isString() || !file || !file->isString())
+			return false;
+		if(type->getString() == "appearances")
+			readAppearancesEntry(*entry, file->getString(), catalog);
+		else if(type->getString() == "sprite")
+			readSpriteEntry(*entry, file->getString(), catalog);
+	}
+	return true;
+}
+
+void AssetCatalog::expandSpriteIds(const std::vector<std::uint32_t>& ids, std::vector<std::uint32_t>& tiles,
+	std::uint8_t& width, std::uint8_t& height) const
+{
+	if(ids.empty())
+		return;
+	if(ids.front() < m_spriteOffsets.size())
+	{
+		std::uint32_t type = m_spriteOffsets[ids.front()].m_spriteType;
+		width = type >= 2 ? 2 : 1;
+		height = type % 2 == 1 ? 2 : 1;
+	}
+	for(std::uint32_t id : ids)
+	{
+		if(id >= m_spriteOffsets.size())
+			continue;
+		// An id between two sheets keeps its place with tile 0, which draws nothing.
+		const SpriteOffset& offset = m_spriteOffsets[id];
+		for(std::uint32_t tile = 0; tile < tilesPerSprite(offset.m_spriteType); ++tile)
+			tiles.push_back(offset.m_index + tile);
+	}
+}

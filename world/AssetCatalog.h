@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One LZMA-compressed sprite sheet of the asset catalog: the tiles from the first to the last
+// index, all of one sprite type (0 32x32, 1 32x64, 2 64x32, 3 64x64).
+struct SpriteSheet
+{
+	std::string m_file;
+	std::uint32_t m_firstIndex = 0;
+	std::uint32_t m_lastIndex = 0;
+	std::int32_t m_spriteType = 0;
+};
+
+// Where the tiles of a catalog sprite id begin; index 0 for an id that no sheet lists.
+struct SpriteOffset
+{
+	std::uint32_t m_index = 0;
+	std::uint32_t m_spriteType = 0;
+};
+
+// What "catalog-content.json" names: the appearances file with its version, and the sheets with
+// the tile indices their sprites get.
+struct AssetCatalog
+{
+	std::vector<SpriteSheet> m_sheets;
+	// Indexed by catalog sprite id.
+	std::vector<SpriteOffset> m_spriteOffsets;
+	std::string m_appearancesFile;
+	std::uint32_t m_datSignature = 0;
+	// The tiles of all sheets together.
+	std::uint32_t m_spriteCount = 0;
+
+	// Appends the tile indices of the sprites to `tiles`; the first sprite's type gives the width
+	// and height in tiles. Ids beyond every sheet add nothing.
+	void expandSpriteIds(const std::vector<std::uint32_t>& ids, std::vector<std::uint32_t>& tiles,
+		std::uint8_t& width, std::uint8_t& height) const;
+};
+
+// The tiles one sprite of the type occupies: 1, 2, 2 or 4; 0 for a type outside 0 to 3.
+std::uint32_t tilesPerSprite(std::uint32_t spriteType);
+
+// Whether a name taken from a data file can only name a file inside the program folder: not
+// empty and not ".", without a path separator, a drive colon, a NUL or "..".
+bool isPlainFileName(const std::string& name);
+
+// Reads the catalog text into `catalog`, which starts empty. False when the text is not a JSON
+// array or an element lacks the string members "type" and "file"; the elements before it stay
+// read. Entries that would reach outside the program folder or carry numbers out of range are
+// skipped with an "Error" line.
+bool readAssetCatalog(const char* text, AssetCatalog& catalog);

@@ -1,0 +1,129 @@
+#include "world/SpriteCatalog.h"
+
+#include "foundation/WholeFile.h"
+#include "world/ClassicThingTypeFile.h"
+#include "world/SpriteSheetFile.h"
+
+#include <cstring>
+#include <memory>
+
+std::string g_appearancesFile;
+
+namespace
+{
+// The four characters "KMZs" read as a little-endian word: the sprite signature of the catalog.
+const std::uint32_t CATALOG_SPRITE_SIGNATURE = 0x735A4D4B;
+const std::size_t CATALOG_SIZE_LIMIT = 64 * 1024 * 1024;
+const std::size_t SHEET_SIZE_LIMIT = 64 * 1024 * 1024;
+const std::size_t TILE_ROW_BYTES = 32 * 4;
+const char SHEET_SUFFIX[] = ".lzma";
+
+struct SurfaceDeleter
+{
+	void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePointer = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+bool endsWith(const std::string& text, const std::string& suffix)
+{
+	return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+}
+
+bool SpriteCatalog::loadCatalog(const std::string& path)
+{
+	unload();
+	std::vector<std::uint8_t> text;
+	if(!readWholeFile(path, CATALOG_SIZE_LIMIT, text) || text.empty())
+		return false;
+	text.push_back(0);
+	bool read = readAssetCatalog(reinterpret_cast<const char*>(text.data()), m_catalog);
+	g_appearancesFile = m_catalog.m_appearancesFile;
+	g_datSignature = m_catalog.m_datSignature;
+	if(!read)
+		return false;
+	std::size_t separator = path.find_last_of('/');
+	m_catalogFolder = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+	g_sprSignature = CATALOG_SPRITE_SIGNATURE;
+	g_spriteCount = m_catalog.m_spriteCount;
+	m_loaded = true;
+	return true;
+}
+
+void SpriteCatalog::expandSpriteIds(const std::vector<std::uint32_t>& ids, std::vector<std::uint32_t>& tiles,
+	std::uint8_t& width, std::uint8_t& height) const
+{
+	m_catalog.expandSpriteIds(ids, tiles, width, height);
+}
+
+std::uint8_t* SpriteCatalog::getCatalogSprite(std::uint32_t tile, bool bgra)
+{
+	auto cached = m_tileCache.find(tile);
+	if(cached == m_tileCache.end())
+	{
+		if(!loadSheet(tile, bgra) || (cached = m_tileCache.find(tile)) == m_tileCache.end())
+			return nullptr;
+	}
+	SpriteData& sprite = cached->second;
+	if(sprite.m_bgra != bgra)
+	{
+		for(std::size_t pixel = 0; pixel < sprite.m_pixels.size(); pixel += 4)
+			std::swap(sprite.m_pixels[pixel], sprite.m_pixels[pixel + 2]);
+		sprite.m_bgra = bgra;
+	}
+	auto* copy = static_cast<std::uint8_t*>(SDL_malloc(sprite.m_pixels.size()));
+	if(copy)
+		std::memcpy(copy, sprite.m_pixels.data(), sprite.m_pixels.size());
+	return copy;
+}
+
+bool SpriteCatalog::loadSheet(std::uint32_t tile, bool bgra)
+{
+	const SpriteSheet* sheet = nullptr;
+	for(const SpriteSheet& candidate : m_catalog.m_sheets)
+		if(candidate.m_firstIndex <= tile && tile <= candidate.m_lastIndex)
+		{
+			sheet = &candidate;
+			break;
+		}
+	if(!sheet)
+		return false;
+	std::vector<std::uint8_t> bitmap = readSheetFile(*sheet);
+	if(bitmap.empty() || bitmap.size() > SPRITE_SHEET_BITMAP_LIMIT)
+		return false;
+	SurfacePointer loaded(SDL_LoadBMP_RW(SDL_RWFromConstMem(bitmap.data(), int(bitmap.size())), 1));
+	if(!loaded)
+		return false;
+	Uint32 wanted = bgra ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ABGR8888;
+	SurfacePointer surface(loaded->format->format == wanted ? loaded.release()
+		: SDL_ConvertSurfaceFormat(loaded.get(), wanted, 0));
+	// A bitmap smaller than the sheet's 12 x 12 cells is not a sheet: nothing is cut from it.
+	if(!surface || surface->w < int(SPRITE_SHEET_PIXELS) || surface->h < int(SPRITE_SHEET_PIXELS)
+		|| SDL_LockSurface(surface.get()) != 0)
+		return false;
+	const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
+	for(const SheetCell& cell : sheetCells(sheet->m_spriteType, sheet->m_firstIndex, sheet->m_lastIndex))
+	{
+		SpriteData& sprite = m_tileCache[cell.tile];
+		sprite.m_bgra = bgra;
+		for(std::size_t row = 0; row < 32; ++row)
+		{
+			std::size_t y = std::size_t(cell.row) * 32 + row;
+			std::memcpy(&sprite.m_pixels[row * TILE_ROW_BYTES],
+				pixels + y * std::size_t(surface->pitch) + std::size_t(cell.column) * TILE_ROW_BYTES, TILE_ROW_BYTES);
+		}
+	}
+	SDL_UnlockSurface(surface.get());
+	return true;
+}
+
+std::vector<std::uint8_t> SpriteCatalog::readSheetFile(const SpriteSheet& sheet) const
+{
+	std::string path = m_catalogFolder + sheet.m_file;
+	if(!endsWith(path, SHEET_SUFFIX))
+		path += SHEET_SUFFIX;
+	std::vector<std::uint8_t> file;
+	if(!readWholeFile(path, SHEET_SIZE_LIMIT, file))
+		return {};
+	return decodeSpriteSheet(file.data(), file.size());
+}
