@@ -147,6 +147,9 @@ void Map::shiftTiles(std::uint8_t direction)
 
 void Map::addCreature(std::uint32_t id, Creature* creature)
 {
+	// The same object under its own id again: deleting it first would leave a dangling entry.
+	if(getCreatureById(id) == creature)
+		return;
 	removeCreature(id);
 	m_creatures[id] = creature;
 	addBattleCreature(creature);

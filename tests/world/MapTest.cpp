@@ -163,6 +163,10 @@ TEST_F(MapTest, CreaturesLeaveTheirTilesWhenTheyGo)
 	EXPECT_TRUE(next->getSteppingCreatures().empty());
 	EXPECT_EQ(standInCalls(), (std::vector<std::string>{"addBattleCreature 7", "removeBattleCreature 7",
 								  "addBattleCreature 7"}));
+	// The same object under its own id again changes nothing.
+	g_map.addCreature(7, second);
+	EXPECT_EQ(g_map.getCreatureById(7), second);
+	EXPECT_EQ(standInCalls().size(), 3u);
 	g_map.reset();
 	EXPECT_EQ(g_map.getCreatureById(7), nullptr);
 	g_map.removeCreature(7);
