@@ -8,6 +8,8 @@
 #include "gui/GUI_Window.h"
 #include "support/RecordingSurface.h"
 #include "tools/make_assets/Skin.h"
+#include "world/Creature.h"
+#include "world/Map.h"
 
 #include <gtest/gtest.h>
 #include <iterator>
@@ -104,7 +106,13 @@ TEST_F(InGameFrame, TheGameViewItsFrameTheOverlaysTheSidebarsAndTheButtonsComeIn
 	g_engine.setShowFps(false);
 	g_engine.setShowPing(false);
 	g_engine.enterGame();
+	// The game view is drawn only around a local player.
+	auto* player = new Creature();
+	player->setId(1);
+	g_map.addCreature(1, player);
+	g_map.setLocalPlayer(player);
 	g_engine.renderFrame();
+	g_map.reset();
 
 	const std::vector<SurfaceCall>& calls = surface().m_calls;
 	const std::pair<std::string, Arguments> opening[] = {
@@ -118,6 +126,8 @@ TEST_F(InGameFrame, TheGameViewItsFrameTheOverlaysTheSidebarsAndTheButtonsComeIn
 		{"drawPictureTiled", {3, 276, 0, 2, 96, 620, 2, 1, 451}},
 		{"drawGameView", {0, 0, 480, 352, 5, 2, 615, 451}},
 		{"setClipRect", {5, 2, 615, 451}},
+		// The light map over the view, one 41-pixel cell per square of the map window.
+		{"drawLightMap", {5, 2, 41, 18, 14}},
 		{"resetClipRect", {}},
 	};
 	// No room for another sidebar and none to close: all four buttons are disabled.

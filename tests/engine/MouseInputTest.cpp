@@ -83,7 +83,7 @@ protected:
 		const ThingType* type = nullptr)
 	{
 		Item* item = makeItem(nearPlayer(dx, dy), id, count, type ? type : &m_plainType);
-		g_map.addThing(nearPlayer(dx, dy), item);
+		putOnMap(nearPlayer(dx, dy), item);
 		return item;
 	}
 	// The ground (id 100) of a square near the player.
@@ -91,7 +91,7 @@ protected:
 	Creature* putCreature(std::int32_t dx, std::int32_t dy, std::uint32_t id, bool player)
 	{
 		Creature* creature = makeCreature(id, player ? "Other" : "Rat", player);
-		g_map.addThing(nearPlayer(dx, dy), creature);
+		putOnMap(nearPlayer(dx, dy), creature);
 		return creature;
 	}
 	std::int32_t x(std::int32_t dx) { return screenX(nearPlayer(dx, 0)); }
@@ -249,6 +249,7 @@ TEST_F(MouseInput, AClickActsByControlSchemeButtonAndModifiers)
 
 TEST_F(MouseInput, ClassicBothButtonsLookWhileModernIgnoresTheSecondPress)
 {
+	putGround(1, 0);
 	putCreature(1, 0, 0x40000001, false);
 	engine().setClassicControl(true);
 	engine().onLButtonDown(x(1), y(0));
@@ -258,7 +259,7 @@ TEST_F(MouseInput, ClassicBothButtonsLookWhileModernIgnoresTheSecondPress)
 	engine().onLButtonUp(x(1), y(0));
 	EXPECT_EQ(takeCalls(), Calls{});
 	engine().onRButtonUp(x(1), y(0));
-	EXPECT_EQ(takeCalls(), Calls{"sendLook 101,100,7 98 0"});
+	EXPECT_EQ(takeCalls(), Calls{"sendLook 101,100,7 98 1"});
 
 	engine().setClassicControl(false);
 	g_tickStamp += 100;
