@@ -139,15 +139,7 @@ BatchVertex makeVertex(float x, float y, float u, float v, VertexColor color)
 
 // [SECTION] Device, texts and resources
 
-SurfaceOpengl::SurfaceOpengl() :
-	m_batch(*this, 1),
-	m_atlas(*this, m_batch, ENGINE_NAME,
-		{[] { return g_spriteCount; },
-			[](std::uint32_t spriteId) { return Engine::loadSprite(spriteId, false); },
-			[](std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors) {
-				return Engine::loadColoredSprite(baseId, maskId, outfitColors, false);
-			}}),
-	m_automapAreas(*this, m_batch, ENGINE_NAME, false)
+SurfaceOpengl::SurfaceOpengl() : BatchedSurface(ENGINE_NAME, 1, false)
 {
 	SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
 	SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -164,7 +156,7 @@ SurfaceOpengl::~SurfaceOpengl()
 		for(std::uint16_t sheet = 0; sheet < m_pictureCount; ++sheet)
 			deleteTexture(m_pictures[sheet]);
 	}
-	m_automapAreas.release();
+	m_automap.release();
 	m_atlas.release();
 	deleteTexture(m_savedScreen);
 	deleteTexture(m_prescale);
@@ -335,7 +327,7 @@ void SurfaceOpengl::onResize(std::int32_t width, std::int32_t height)
 
 void SurfaceOpengl::flushCaches()
 {
-	m_automapAreas.release();
+	m_automap.release();
 	m_atlas.rebuild(m_maxTextureSize);
 }
 
@@ -409,6 +401,14 @@ const OpenglTexture* SurfaceOpengl::loadPictureTexture(std::uint16_t sheet, bool
 	return created ? &entry : nullptr;
 }
 
+bool SurfaceOpengl::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
+{
+	const auto* picture = loadPictureTexture(sheet, linear);
+	if(picture)
+		texture = BatchTexture{picture->name, picture->inverseWidth, picture->inverseHeight};
+	return picture != nullptr;
+}
+
 TextureHandle SurfaceOpengl::createCacheTexture(std::int32_t width, std::int32_t height)
 {
 	OpenglTexture texture;
@@ -450,19 +450,6 @@ void SurfaceOpengl::drawQuads(const TextureHandle* textures, std::int32_t textur
 		m_gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
 		m_gl.glEnable(GL_TEXTURE_2D);
 	}
-}
-
-void SurfaceOpengl::addTexturedQuad(const OpenglTexture& texture, float left, float top, float right, float bottom,
-	float srcX, float srcY, float srcW, float srcH, VertexColor color)
-{
-	m_batch.addRectangle(texture.name, left, top, right, bottom, srcX * texture.inverseWidth,
-		srcY * texture.inverseHeight, (srcX + srcW) * texture.inverseWidth, (srcY + srcH) * texture.inverseHeight,
-		color);
-}
-
-void SurfaceOpengl::addUntexturedQuad(float left, float top, float right, float bottom, VertexColor color)
-{
-	m_batch.addRectangle(0, left, top, right, bottom, 0.0f, 0.0f, 0.0f, 0.0f, color);
 }
 
 void SurfaceOpengl::drawReplacingQuad(const OpenglTexture& texture, const BatchVertex (&corners)[4])
@@ -775,115 +762,6 @@ void SurfaceOpengl::deleteProgram(OpenglProgram& program)
 			m_gl.glDeleteObjectARB(*object);
 		*object = 0;
 	}
-}
-
-// [SECTION] Drawing
-
-void SurfaceOpengl::fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r,
-	std::uint32_t g, std::uint32_t b, std::uint32_t a)
-{
-	addUntexturedQuad(float(x), float(y), float(x + w), float(y + h),
-		{std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)});
-}
-
-void SurfaceOpengl::drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-	std::int32_t thickness, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
-{
-	const VertexColor color = {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)};
-	const std::int32_t t = thickness;
-	// The top and bottom bars run between the side bars, so a translucent frame has one tint.
-	addUntexturedQuad(float(x), float(y), float(x + t), float(y + h), color);
-	addUntexturedQuad(float(x + w - t), float(y), float(x + w), float(y + h), color);
-	addUntexturedQuad(float(x + t), float(y), float(x + w - t), float(y + t), color);
-	addUntexturedQuad(float(x + t), float(y + h - t), float(x + w - t), float(y + h), color);
-}
-
-void SurfaceOpengl::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin,
-	size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
-	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
-{
-	const OpenglTexture* texture = loadPictureTexture(sheet, false);
-	if(!texture)
-		return;
-	const VertexColor baseColor = {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), 255};
-	layoutText(text, begin, end, x, y, baseColor, glyphX, glyphWidth, glyphHeight,
-		[&](std::int32_t penX, std::int32_t penY, std::uint8_t character, VertexColor color)
-		{
-			float width = float(glyphWidth[character]);
-			float height = float(glyphHeight[character]);
-			addTexturedQuad(*texture, float(penX), float(penY), float(penX) + width, float(penY) + height,
-				float(glyphX[character]), float(glyphY[character]), width, height, color);
-		});
-}
-
-void SurfaceOpengl::drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
-{
-	const OpenglTexture* texture = loadPictureTexture(sheet, g_engine.isAntialiasingOn());
-	if(!texture)
-		return;
-	addTexturedQuad(*texture, float(dstX), float(dstY), float(dstX + dstW), float(dstY + dstH), float(srcX),
-		float(srcY), float(srcW), float(srcH), OPAQUE_WHITE);
-}
-
-void SurfaceOpengl::drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t tileW,
-	std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW, std::int32_t areaH)
-{
-	if(tileW <= 0 || tileH <= 0)
-		return;
-	const OpenglTexture* texture = loadPictureTexture(sheet, false);
-	if(!texture)
-		return;
-	// Cut tiles at the right and bottom show the top-left part of the source tile.
-	layoutTiles(dstX, dstY, areaW, areaH, tileW, tileH,
-		[&](std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
-		{
-			addTexturedQuad(*texture, float(left), float(top), float(left + width), float(top + height), float(srcX),
-				float(srcY), float(width), float(height), OPAQUE_WHITE);
-		});
-}
-
-void SurfaceOpengl::drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX,
-	std::int32_t dstY, std::int32_t w, std::int32_t h)
-{
-	const OpenglTexture* texture = loadPictureTexture(sheet, false);
-	if(!texture)
-		return;
-	addTexturedQuad(*texture, float(dstX), float(dstY), float(dstX + w), float(dstY + h), float(srcX), float(srcY),
-		float(w), float(h), OPAQUE_WHITE);
-}
-
-void SurfaceOpengl::drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW,
-	std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH)
-{
-	m_atlas.drawSprite(spriteId, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
-}
-
-void SurfaceOpengl::drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y)
-{
-	m_atlas.drawSprite(spriteId, Rect(x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize),
-		Rect(0, 0, SpriteAtlas::cellSize, SpriteAtlas::cellSize));
-}
-
-void SurfaceOpengl::drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX,
-	std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH, std::uint32_t outfitColors)
-{
-	m_atlas.drawColoredSprite(baseId, maskId, outfitColors, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
-}
-
-void SurfaceOpengl::drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
-	std::uint32_t outfitColors)
-{
-	m_atlas.drawColoredSprite(baseId, maskId, outfitColors, Rect(x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize),
-		Rect(0, 0, SpriteAtlas::cellSize, SpriteAtlas::cellSize));
-}
-
-void SurfaceOpengl::drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels, std::int32_t dstX,
-	std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH)
-{
-	m_automapAreas.draw(areaKey, dirty, pixels, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
 }
 
 // [SECTION] Light maps

@@ -52,19 +52,11 @@ void refuseDevice(const char* reason)
 	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%s: %s", ENGINE_NAME, reason);
 	showErrorMessageBox(false, g_formatBuffer);
 }
-
-VertexColor makeColor(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
-{
-	return {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)};
-}
 }
 
 // [SECTION] Construction, device and destruction
 
-SurfaceOpenglCore::SurfaceOpenglCore() :
-	m_batch(*this, QuadBatch::maxTextureSlots),
-	m_atlas(*this, m_batch, ENGINE_NAME, engineSpritePixelSource(true)),
-	m_automap(*this, m_batch, ENGINE_NAME, true)
+SurfaceOpenglCore::SurfaceOpenglCore() : BatchedSurface(ENGINE_NAME, QuadBatch::maxTextureSlots, true)
 {
 	SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
 	SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -708,84 +700,10 @@ BatchTexture SurfaceOpenglCore::batchTexture(const OpenglCoreTexture& texture)
 	return {texture.texture, texture.inverseWidth, texture.inverseHeight};
 }
 
-void SurfaceOpenglCore::drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-	std::int32_t thickness, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
+bool SurfaceOpenglCore::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
 {
-	addRectOutline(m_batch, x, y, w, h, thickness, makeColor(r, g, b, a));
-}
-
-void SurfaceOpenglCore::fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r,
-	std::uint32_t g, std::uint32_t b, std::uint32_t a)
-{
-	m_batch.addRectangle(0, float(x), float(y), float(x + w), float(y + h), 0.0f, 0.0f, 1.0f, 1.0f,
-		makeColor(r, g, b, a));
-}
-
-void SurfaceOpenglCore::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin,
-	size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
-	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
-{
-	if(const OpenglCoreTexture* texture = loadPictureTexture(sheet, false))
-		addText(m_batch, batchTexture(*texture), text, begin, end, x, y, makeColor(r, g, b, 255), glyphX, glyphY,
-			glyphWidth, glyphHeight);
-}
-
-void SurfaceOpenglCore::drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY,
-	std::int32_t srcW, std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
-{
-	if(const OpenglCoreTexture* texture = loadPictureTexture(sheet, g_engine.isAntialiasingOn()))
-		addTextureRectangle(m_batch, batchTexture(*texture), float(dstX), float(dstY), float(dstW), float(dstH),
-			float(srcX), float(srcY), float(srcW), float(srcH), OPAQUE_WHITE);
-}
-
-void SurfaceOpenglCore::drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY,
-	std::int32_t tileW, std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW,
-	std::int32_t areaH)
-{
-	// An empty tile would never cover the area.
-	if(tileW <= 0 || tileH <= 0)
-		return;
-	if(const OpenglCoreTexture* texture = loadPictureTexture(sheet, false))
-		addTiles(m_batch, batchTexture(*texture), srcX, srcY, tileW, tileH, dstX, dstY, areaW, areaH);
-}
-
-void SurfaceOpenglCore::drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX,
-	std::int32_t dstY, std::int32_t w, std::int32_t h)
-{
-	if(const OpenglCoreTexture* texture = loadPictureTexture(sheet, false))
-		addTextureRectangle(m_batch, batchTexture(*texture), float(dstX), float(dstY), float(w), float(h),
-			float(srcX), float(srcY), float(w), float(h), OPAQUE_WHITE);
-}
-
-void SurfaceOpenglCore::drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY,
-	std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH)
-{
-	m_atlas.drawSprite(spriteId, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
-}
-
-void SurfaceOpenglCore::drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y)
-{
-	drawSpriteScaled(spriteId, x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize, 0, 0, SpriteAtlas::cellSize,
-		SpriteAtlas::cellSize);
-}
-
-void SurfaceOpenglCore::drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX,
-	std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH, std::uint32_t outfitColors)
-{
-	m_atlas.drawColoredSprite(baseId, maskId, outfitColors, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
-}
-
-void SurfaceOpenglCore::drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
-	std::uint32_t outfitColors)
-{
-	drawColoredSpriteScaled(baseId, maskId, x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize, 0, 0,
-		SpriteAtlas::cellSize, SpriteAtlas::cellSize, outfitColors);
-}
-
-void SurfaceOpenglCore::drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels,
-	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
-	std::int32_t srcW, std::int32_t srcH)
-{
-	m_automap.draw(areaKey, dirty, pixels, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
+	const auto* picture = loadPictureTexture(sheet, linear);
+	if(picture)
+		texture = batchTexture(*picture);
+	return picture != nullptr;
 }

@@ -67,11 +67,6 @@ void release(Object*& object)
 	object = nullptr;
 }
 
-VertexColor makeColor(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
-{
-	return {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)};
-}
-
 ID3D11ShaderResourceView* viewOf(TextureHandle texture)
 {
 	return reinterpret_cast<ID3D11ShaderResourceView*>(texture);
@@ -85,10 +80,7 @@ TextureHandle handleOf(const ID3D11ShaderResourceView* view)
 
 // [SECTION] Construction, device and destruction
 
-SurfaceDirect3D11::SurfaceDirect3D11() :
-	m_batch(*this, 1),
-	m_atlas(*this, m_batch, ENGINE_NAME, engineSpritePixelSource(true)),
-	m_automap(*this, m_batch, ENGINE_NAME, true)
+SurfaceDirect3D11::SurfaceDirect3D11() : BatchedSurface(ENGINE_NAME, 1, true)
 {
 	g_engine.recreateWindow(false, false);
 	NativeLibraryLoader& loader = nativeLibraryLoader();
@@ -856,90 +848,16 @@ BatchTexture SurfaceDirect3D11::batchTexture(const Direct3D11Texture& texture) c
 	return {handleOf(texture.view), texture.inverseWidth, texture.inverseHeight};
 }
 
+bool SurfaceDirect3D11::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
+{
+	const auto* picture = loadPictureTexture(sheet, linear);
+	if(picture)
+		texture = batchTexture(*picture);
+	return picture != nullptr;
+}
+
 void SurfaceDirect3D11::addTextureQuad(const Direct3D11Texture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
 	float srcY, float srcW, float srcH, VertexColor color)
 {
 	addTextureRectangle(m_batch, batchTexture(texture), dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH, color);
-}
-
-void SurfaceDirect3D11::drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-	std::int32_t thickness, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
-{
-	addRectOutline(m_batch, x, y, w, h, thickness, makeColor(r, g, b, a));
-}
-
-void SurfaceDirect3D11::fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r,
-	std::uint32_t g, std::uint32_t b, std::uint32_t a)
-{
-	m_batch.addRectangle(0, float(x), float(y), float(x + w), float(y + h), 0.0f, 0.0f, 0.0f, 0.0f,
-		makeColor(r, g, b, a));
-}
-
-void SurfaceDirect3D11::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin,
-	size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
-	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
-{
-	if(const Direct3D11Texture* texture = loadPictureTexture(sheet, false))
-		addText(m_batch, batchTexture(*texture), text, begin, end, x, y, makeColor(r, g, b, 255), glyphX, glyphY,
-			glyphWidth, glyphHeight);
-}
-
-void SurfaceDirect3D11::drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY,
-	std::int32_t srcW, std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
-{
-	if(const Direct3D11Texture* texture = loadPictureTexture(sheet, g_engine.isAntialiasingOn()))
-		addTextureQuad(*texture, float(dstX), float(dstY), float(dstW), float(dstH), float(srcX), float(srcY),
-			float(srcW), float(srcH), OPAQUE_WHITE);
-}
-
-void SurfaceDirect3D11::drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY,
-	std::int32_t tileW, std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW,
-	std::int32_t areaH)
-{
-	// An empty tile would never cover the area.
-	if(tileW <= 0 || tileH <= 0)
-		return;
-	if(const Direct3D11Texture* texture = loadPictureTexture(sheet, false))
-		addTiles(m_batch, batchTexture(*texture), srcX, srcY, tileW, tileH, dstX, dstY, areaW, areaH);
-}
-
-void SurfaceDirect3D11::drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX,
-	std::int32_t dstY, std::int32_t w, std::int32_t h)
-{
-	if(const Direct3D11Texture* texture = loadPictureTexture(sheet, false))
-		addTextureQuad(*texture, float(dstX), float(dstY), float(w), float(h), float(srcX), float(srcY), float(w),
-			float(h), OPAQUE_WHITE);
-}
-
-void SurfaceDirect3D11::drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY,
-	std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH)
-{
-	m_atlas.drawSprite(spriteId, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
-}
-
-void SurfaceDirect3D11::drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y)
-{
-	drawSpriteScaled(spriteId, x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize, 0, 0, SpriteAtlas::cellSize,
-		SpriteAtlas::cellSize);
-}
-
-void SurfaceDirect3D11::drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX,
-	std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH, std::uint32_t outfitColors)
-{
-	m_atlas.drawColoredSprite(baseId, maskId, outfitColors, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
-}
-
-void SurfaceDirect3D11::drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
-	std::uint32_t outfitColors)
-{
-	drawColoredSpriteScaled(baseId, maskId, x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize, 0, 0,
-		SpriteAtlas::cellSize, SpriteAtlas::cellSize, outfitColors);
-}
-
-void SurfaceDirect3D11::drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels,
-	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
-	std::int32_t srcW, std::int32_t srcH)
-{
-	m_automap.draw(areaKey, dirty, pixels, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
 }
