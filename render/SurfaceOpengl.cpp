@@ -151,11 +151,7 @@ SurfaceOpengl::SurfaceOpengl() : BatchedSurface(ENGINE_NAME, 1, false)
 SurfaceOpengl::~SurfaceOpengl()
 {
 	deleteProgram(m_sharpenProgram);
-	if(m_pictures)
-	{
-		for(std::uint16_t sheet = 0; sheet < m_pictureCount; ++sheet)
-			deleteTexture(m_pictures[sheet]);
-	}
+	m_pictures.releaseAll([this](OpenglTexture& texture) { deleteTexture(texture); });
 	m_automap.release();
 	m_atlas.release();
 	deleteTexture(m_savedScreen);
@@ -296,15 +292,7 @@ void SurfaceOpengl::readVideoMemory()
 void SurfaceOpengl::Init()
 {
 	m_gl.glEnable(GL_TEXTURE_2D);
-	m_pictureCount = g_pictureCount;
-	m_pictures.reset(new(std::nothrow) OpenglTexture[m_pictureCount]);
-	if(!m_pictures)
-	{
-		SDL_OutOfMemory();
-		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Surface::Init() Failed: %s", SDL_GetError());
-		showErrorMessageBox(true, g_formatBuffer);
-		std::exit(-1);
-	}
+	m_pictures.allocate(g_pictureCount);
 	// The filter of the game view decides filter modes 0 and 1, and gives mode 2 its whole-pixel
 	// enlargement.
 	if(!createTexture(m_gameView, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, g_engine.getAntialiasing() == 1, true))
@@ -382,28 +370,17 @@ void SurfaceOpengl::uploadTexture(const OpenglTexture& texture, const std::uint8
 	uploadTexels(texture.name, 0, 0, std::int32_t(texture.width), std::int32_t(texture.height), pixels);
 }
 
-const OpenglTexture* SurfaceOpengl::loadPictureTexture(std::uint16_t sheet, bool linear)
-{
-	if(sheet >= m_pictureCount || !m_pictures)
-		return nullptr;
-	OpenglTexture& entry = m_pictures[sheet];
-	if(entry.isValid())
-		return &entry;
-	std::uint32_t width = 0;
-	std::uint32_t height = 0;
-	std::uint8_t* pixels = Engine::loadPicture(sheet, false, width, height);
-	if(!pixels)
-		return nullptr;
-	bool created = createTexture(entry, std::int32_t(width), std::int32_t(height), linear, false);
-	if(created)
-		uploadTexture(entry, pixels);
-	SDL_free(pixels);
-	return created ? &entry : nullptr;
-}
-
 bool SurfaceOpengl::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
 {
-	const auto* picture = loadPictureTexture(sheet, linear);
+	const OpenglTexture* picture = m_pictures.find(sheet, false,
+		[](const OpenglTexture& texture) { return texture.isValid(); },
+		[&](OpenglTexture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
+		{
+			if(!createTexture(texture, width, height, linear, false))
+				return false;
+			uploadTexture(texture, pixels);
+			return true;
+		});
 	if(picture)
 		texture = BatchTexture{picture->name, picture->inverseWidth, picture->inverseHeight};
 	return picture != nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/BatchedSurface.h"
+#include "render/PictureTable.h"
 #include "render/KeptFrame.h"
 #include "render/OpenglFunctions.h"
 
@@ -123,9 +124,6 @@ private:
 		bool renderTarget);
 	void deleteTexture(OpenglTexture& texture);
 	void uploadTexture(const OpenglTexture& texture, const std::uint8_t* pixels);
-	// Entry sheet of the picture table, loaded on first use with the filter of that first use;
-	// null when the sheet does not exist or cannot be loaded.
-	const OpenglTexture* loadPictureTexture(std::uint16_t sheet, bool linear);
 
 	// Draws one quad at once with the blend (GL_ONE, GL_ZERO): the texture replaces what is below.
 	void drawReplacingQuad(const OpenglTexture& texture, const BatchVertex (&corners)[4]);
@@ -145,8 +143,7 @@ private:
 		std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH);
 
 	std::vector<std::uint16_t> m_indices;
-	std::unique_ptr<OpenglTexture[]> m_pictures;
-	std::uint16_t m_pictureCount = 0;
+	PictureTable<OpenglTexture> m_pictures;
 	std::string m_apiText;
 	std::string m_adapterName;
 	SDL_GLContext m_context = nullptr;

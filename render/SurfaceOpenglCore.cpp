@@ -81,8 +81,7 @@ SurfaceOpenglCore::~SurfaceOpenglCore()
 	deleteShader(m_vertexShader);
 	deleteProgram(m_sharpenProgram);
 	deleteShader(m_sharpenFragmentShader);
-	for(std::uint16_t picture = 0; picture < m_pictureCount; ++picture)
-		deleteTexture(m_pictures[picture]);
+	m_pictures.releaseAll([this](OpenglCoreTexture& texture) { deleteTexture(texture); });
 	m_automap.release();
 	m_atlas.release();
 	deleteTexture(m_prescaleTexture);
@@ -276,15 +275,7 @@ void SurfaceOpenglCore::deleteShader(GLuint& shader)
 
 void SurfaceOpenglCore::Init()
 {
-	m_pictureCount = g_pictureCount;
-	m_pictures.reset(new(std::nothrow) OpenglCoreTexture[m_pictureCount]);
-	if(!m_pictures)
-	{
-		SDL_OutOfMemory();
-		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Surface::Init() Failed: %s", SDL_GetError());
-		showErrorMessageBox(true, g_formatBuffer);
-		std::exit(-1);
-	}
+	m_pictures.allocate(g_pictureCount);
 
 	if(!createTexture(m_gameViewTarget, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, g_engine.getAntialiasing() == 1, true))
 	{
@@ -676,25 +667,6 @@ void SurfaceOpenglCore::drawLightMapSmooth(const std::uint8_t* light, std::int32
 
 // [SECTION] 2D drawing
 
-const OpenglCoreTexture* SurfaceOpenglCore::loadPictureTexture(std::uint16_t sheet, bool linear)
-{
-	if(sheet >= m_pictureCount)
-		return nullptr;
-	OpenglCoreTexture& texture = m_pictures[sheet];
-	if(texture.texture)
-		return &texture;
-	std::uint32_t width = 0;
-	std::uint32_t height = 0;
-	std::uint8_t* pixels = Engine::loadPicture(sheet, true, width, height);
-	if(!pixels)
-		return nullptr;
-	bool created = createTexture(texture, std::int32_t(width), std::int32_t(height), linear, false);
-	if(created)
-		uploadTexture(texture, pixels);
-	SDL_free(pixels);
-	return created ? &texture : nullptr;
-}
-
 BatchTexture SurfaceOpenglCore::batchTexture(const OpenglCoreTexture& texture)
 {
 	return {texture.texture, texture.inverseWidth, texture.inverseHeight};
@@ -702,7 +674,15 @@ BatchTexture SurfaceOpenglCore::batchTexture(const OpenglCoreTexture& texture)
 
 bool SurfaceOpenglCore::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
 {
-	const auto* picture = loadPictureTexture(sheet, linear);
+	const OpenglCoreTexture* picture = m_pictures.find(sheet, true,
+		[](const OpenglCoreTexture& texture) { return texture.texture != 0; },
+		[&](OpenglCoreTexture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
+		{
+			if(!createTexture(texture, width, height, linear, false))
+				return false;
+			uploadTexture(texture, pixels);
+			return true;
+		});
 	if(picture)
 		texture = batchTexture(*picture);
 	return picture != nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/BatchedSurface.h"
+#include "render/PictureTable.h"
 #include "render/KeptFrame.h"
 #include "render/OpenglCoreFunctions.h"
 
@@ -108,8 +109,6 @@ private:
 	// The light maps' multiplying blend with the white texture on unit 0.
 	void beginLightMap();
 
-	// The picture's texture, loaded with the given filter on first use; null when it cannot be had.
-	const OpenglCoreTexture* loadPictureTexture(std::uint16_t sheet, bool linear);
 	static BatchTexture batchTexture(const OpenglCoreTexture& texture);
 
 	OpenglCoreFunctions m_gl;
@@ -129,8 +128,7 @@ private:
 	std::int32_t m_maxTextureSize = 1024;
 	std::uint32_t m_memory = 0;
 
-	std::unique_ptr<OpenglCoreTexture[]> m_pictures;
-	std::uint16_t m_pictureCount = 0;
+	PictureTable<OpenglCoreTexture> m_pictures;
 	OpenglCoreTexture m_gameViewTarget;
 	OpenglCoreTexture m_prescaleTexture;
 	std::int32_t m_prescaleWidth = 0;

@@ -91,8 +91,7 @@ SurfaceDirect3D11::SurfaceDirect3D11() : BatchedSurface(ENGINE_NAME, 1, true)
 
 SurfaceDirect3D11::~SurfaceDirect3D11()
 {
-	for(std::uint16_t picture = 0; picture < m_pictureCount; ++picture)
-		releaseTexture(m_pictures[picture]);
+	m_pictures.releaseAll([this](Direct3D11Texture& texture) { releaseTexture(texture); });
 	m_automap.release();
 	m_atlas.release();
 	release(m_indexBuffer);
@@ -293,15 +292,7 @@ void SurfaceDirect3D11::readAdapterDescription()
 
 void SurfaceDirect3D11::Init()
 {
-	m_pictureCount = g_pictureCount;
-	m_pictures.reset(new(std::nothrow) Direct3D11Texture[m_pictureCount]);
-	if(!m_pictures)
-	{
-		SDL_OutOfMemory();
-		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Surface::Init() Failed: %s", SDL_GetError());
-		showErrorMessageBox(true, g_formatBuffer);
-		std::exit(-1);
-	}
+	m_pictures.allocate(g_pictureCount);
 	if(!createTexture(m_gameViewTarget, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, g_engine.getAntialiasing() == 1, true))
 	{
 		failSurface(ENGINE_NAME, "Out of video memory.");
@@ -824,25 +815,6 @@ void SurfaceDirect3D11::drawLightMapSmooth(const std::uint8_t* light, std::int32
 
 // [SECTION] 2D drawing
 
-const Direct3D11Texture* SurfaceDirect3D11::loadPictureTexture(std::uint16_t sheet, bool linear)
-{
-	if(sheet >= m_pictureCount)
-		return nullptr;
-	Direct3D11Texture& texture = m_pictures[sheet];
-	if(texture.texture)
-		return &texture;
-	std::uint32_t width = 0;
-	std::uint32_t height = 0;
-	std::uint8_t* pixels = Engine::loadPicture(sheet, true, width, height);
-	if(!pixels)
-		return nullptr;
-	bool created = createTexture(texture, std::int32_t(width), std::int32_t(height), linear, false);
-	if(created)
-		uploadTexels(handleOf(texture.view), 0, 0, texture.width, texture.height, pixels);
-	SDL_free(pixels);
-	return created ? &texture : nullptr;
-}
-
 BatchTexture SurfaceDirect3D11::batchTexture(const Direct3D11Texture& texture) const
 {
 	return {handleOf(texture.view), texture.inverseWidth, texture.inverseHeight};
@@ -850,7 +822,15 @@ BatchTexture SurfaceDirect3D11::batchTexture(const Direct3D11Texture& texture) c
 
 bool SurfaceDirect3D11::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
 {
-	const auto* picture = loadPictureTexture(sheet, linear);
+	const Direct3D11Texture* picture = m_pictures.find(sheet, true,
+		[](const Direct3D11Texture& texture) { return texture.texture != nullptr; },
+		[&](Direct3D11Texture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
+		{
+			if(!createTexture(texture, width, height, linear, false))
+				return false;
+			uploadTexels(handleOf(texture.view), 0, 0, width, height, pixels);
+			return true;
+		});
 	if(picture)
 		texture = batchTexture(*picture);
 	return picture != nullptr;

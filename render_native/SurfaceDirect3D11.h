@@ -2,6 +2,7 @@
 
 #include "d3dlayer/Direct3D11.h"
 #include "render/BatchedSurface.h"
+#include "render/PictureTable.h"
 
 #include <cstdint>
 #include <memory>
@@ -102,8 +103,6 @@ private:
 		std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH);
 	void beginLightMap();
 
-	// The picture's texture, loaded with the given filter on first use; null when it cannot be had.
-	const Direct3D11Texture* loadPictureTexture(std::uint16_t sheet, bool linear);
 	BatchTexture batchTexture(const Direct3D11Texture& texture) const;
 	void addTextureQuad(const Direct3D11Texture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
 		float srcY, float srcW, float srcH, VertexColor color);
@@ -150,8 +149,7 @@ private:
 	std::int32_t m_viewportWidth = 0;
 	std::int32_t m_viewportHeight = 0;
 
-	std::unique_ptr<Direct3D11Texture[]> m_pictures;
-	std::uint16_t m_pictureCount = 0;
+	PictureTable<Direct3D11Texture> m_pictures;
 	Direct3D11Texture m_gameViewTarget;
 	Direct3D11Texture m_prescaleTarget;
 	std::vector<BatchVertex> m_stripVertices;

@@ -203,15 +203,7 @@ bool SurfaceDirect3D9::createDevice()
 
 void SurfaceDirect3D9::Init()
 {
-	m_pictureCount = g_pictureCount;
-	m_pictures.reset(new(std::nothrow) Direct3D9Texture[m_pictureCount]);
-	if(!m_pictures)
-	{
-		SDL_OutOfMemory();
-		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Surface::Init() Failed: %s", SDL_GetError());
-		showErrorMessageBox(true, g_formatBuffer);
-		std::exit(-1);
-	}
+	m_pictures.allocate(g_pictureCount);
 	createRenderTargets();
 	m_indices = QuadBatch::buildIndices();
 }
@@ -240,8 +232,7 @@ void SurfaceDirect3D9::flushCaches()
 void SurfaceDirect3D9::releaseAllTextures()
 {
 	m_batch.flush();
-	for(std::uint16_t picture = 0; picture < m_pictureCount; ++picture)
-		releaseTexture(m_pictures[picture]);
+	m_pictures.releaseAll([this](Direct3D9Texture& texture) { releaseTexture(texture); });
 	m_automap.release();
 	m_atlas.release();
 }
@@ -689,25 +680,6 @@ void SurfaceDirect3D9::drawLightMapSmooth(const std::uint8_t* light, std::int32_
 
 // [SECTION] 2D drawing
 
-const Direct3D9Texture* SurfaceDirect3D9::loadPictureTexture(std::uint16_t sheet, bool linear)
-{
-	if(sheet >= m_pictureCount || !m_usable)
-		return nullptr;
-	Direct3D9Texture& texture = m_pictures[sheet];
-	if(texture.texture)
-		return &texture;
-	std::uint32_t width = 0;
-	std::uint32_t height = 0;
-	std::uint8_t* pixels = Engine::loadPicture(sheet, true, width, height);
-	if(!pixels)
-		return nullptr;
-	bool created = createTexture(texture, std::int32_t(width), std::int32_t(height), linear, false);
-	if(created)
-		uploadTexels(handleOf(texture.texture), 0, 0, texture.width, texture.height, pixels);
-	SDL_free(pixels);
-	return created ? &texture : nullptr;
-}
-
 BatchTexture SurfaceDirect3D9::batchTexture(const Direct3D9Texture& texture) const
 {
 	return {handleOf(texture.texture), texture.inverseWidth, texture.inverseHeight};
@@ -715,7 +687,17 @@ BatchTexture SurfaceDirect3D9::batchTexture(const Direct3D9Texture& texture) con
 
 bool SurfaceDirect3D9::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
 {
-	const auto* picture = loadPictureTexture(sheet, linear);
+	if(!m_usable)
+		return false;
+	const Direct3D9Texture* picture = m_pictures.find(sheet, true,
+		[](const Direct3D9Texture& texture) { return texture.texture != nullptr; },
+		[&](Direct3D9Texture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
+		{
+			if(!createTexture(texture, width, height, linear, false))
+				return false;
+			uploadTexels(handleOf(texture.texture), 0, 0, width, height, pixels);
+			return true;
+		});
 	if(picture)
 		texture = batchTexture(*picture);
 	return picture != nullptr;

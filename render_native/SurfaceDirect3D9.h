@@ -2,6 +2,7 @@
 
 #include "d3dlayer/Direct3D9.h"
 #include "render/BatchedSurface.h"
+#include "render/PictureTable.h"
 
 #include <cstdint>
 #include <memory>
@@ -115,7 +116,6 @@ private:
 	bool beginLightMap();
 	void endLightMap();
 
-	const Direct3D9Texture* loadPictureTexture(std::uint16_t sheet, bool linear);
 	BatchTexture batchTexture(const Direct3D9Texture& texture) const;
 	void addTextureQuad(const Direct3D9Texture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
 		float srcY, float srcW, float srcH, VertexColor color);
@@ -146,8 +146,7 @@ private:
 	std::vector<VertexD3D9> m_deviceVertices;
 	std::vector<BatchVertex> m_stripVertices;
 
-	std::unique_ptr<Direct3D9Texture[]> m_pictures;
-	std::uint16_t m_pictureCount = 0;
+	PictureTable<Direct3D9Texture> m_pictures;
 	Direct3D9Texture m_gameViewTarget;
 	Direct3D9Texture m_prescaleTarget;
 

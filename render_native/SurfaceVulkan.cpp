@@ -90,8 +90,7 @@ SurfaceVulkan::~SurfaceVulkan()
 	if(m_device)
 	{
 		m_vk.vkDeviceWaitIdle(m_device);
-		for(std::uint16_t picture = 0; picture < m_pictureCount; ++picture)
-			releaseTexture(m_pictureTextures[picture]);
+		m_pictures.releaseAll([this](VulkanTexture& texture) { releaseTexture(texture); });
 		m_automap.release();
 		m_atlas.release();
 		for(std::int32_t frame = 0; frame < FRAMES_IN_FLIGHT; ++frame)
@@ -1001,15 +1000,7 @@ bool SurfaceVulkan::updateIndexBuffer(const void* data, std::size_t size)
 
 void SurfaceVulkan::Init()
 {
-	m_pictureCount = g_pictureCount;
-	m_pictureTextures.reset(new(std::nothrow) VulkanTexture[m_pictureCount]);
-	if(!m_pictureTextures)
-	{
-		SDL_OutOfMemory();
-		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Surface::Init() Failed: %s", SDL_GetError());
-		showErrorMessageBox(true, g_formatBuffer);
-		std::exit(-1);
-	}
+	m_pictures.allocate(g_pictureCount);
 	if(m_swapchain)
 		createGameViewTarget();
 	std::vector<std::uint16_t> indices = QuadBatch::buildIndices();
@@ -1269,28 +1260,16 @@ bool SurfaceVulkan::uploadTexels(TextureHandle texture, std::int32_t x, std::int
 	return uploadRegion(textureOf(texture), x, y, width, height, pixels, false);
 }
 
-VulkanTexture* SurfaceVulkan::loadPictureTexture(std::uint16_t sheet, bool linear)
-{
-	if(sheet >= m_pictureCount)
-		return nullptr;
-	VulkanTexture& texture = m_pictureTextures[sheet];
-	if(texture.image)
-		return &texture;
-	std::uint32_t width = 0;
-	std::uint32_t height = 0;
-	std::uint8_t* pixels = Engine::loadPicture(sheet, true, width, height);
-	if(!pixels)
-		return nullptr;
-	bool created = createTexture(texture, std::int32_t(width), std::int32_t(height), linear, false, pixels);
-	SDL_free(pixels);
-	return created ? &texture : nullptr;
-}
-
 bool SurfaceVulkan::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
 {
-	VulkanTexture* picture = loadPictureTexture(sheet, linear);
+	VulkanTexture* picture = m_pictures.find(sheet, true,
+		[](const VulkanTexture& texture) { return texture.image != VK_NULL_HANDLE; },
+		[&](VulkanTexture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
+		{
+			return createTexture(texture, width, height, linear, false, pixels);
+		});
 	if(picture)
-		texture = {handleOf(*picture), picture->inverseWidth, picture->inverseHeight};
+		texture = BatchTexture{handleOf(*picture), picture->inverseWidth, picture->inverseHeight};
 	return picture != nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/BatchedSurface.h"
+#include "render/PictureTable.h"
 #include "render_native/VulkanFunctions.h"
 #include "render_native/VulkanTexture.h"
 
@@ -115,7 +116,6 @@ private:
 	void releaseTexture(VulkanTexture& texture);
 	void deferTexture(VulkanTexture& texture);
 	void releaseDeferred(std::int32_t frame);
-	VulkanTexture* loadPictureTexture(std::uint16_t sheet, bool linear);
 
 	// Recording.
 	void endRenderPass();
@@ -186,8 +186,7 @@ private:
 	std::vector<std::unique_ptr<VulkanTexture>> m_deferredTextures[FRAMES_IN_FLIGHT];
 	std::vector<VulkanBuffer> m_deferredBuffers[FRAMES_IN_FLIGHT];
 
-	std::unique_ptr<VulkanTexture[]> m_pictureTextures;
-	std::uint16_t m_pictureCount = 0;
+	PictureTable<VulkanTexture> m_pictures;
 	VulkanTexture m_gameViewTarget;
 	VulkanTexture m_prescaleTarget;
 	std::int32_t m_prescaleWidth = 0;
