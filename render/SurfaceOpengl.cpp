@@ -101,19 +101,11 @@ bool hasExtension(const char* name)
 	return SDL_GL_ExtensionSupported(name) == SDL_TRUE;
 }
 
-// A device that cannot start: a non-fatal box, and the engine tries its next back end.
-bool refuseDevice(const char* reason)
-{
-	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%s: %s", ENGINE_NAME, reason);
-	showErrorMessageBox(false, g_formatBuffer);
-	return false;
-}
-
 bool refuseMissingFunction(const char* name)
 {
 	char reason[128];
 	std::snprintf(reason, sizeof(reason), "Failed to fetch '%s' function.", name);
-	return refuseDevice(reason);
+	return refuseDevice(ENGINE_NAME, reason);
 }
 
 std::uint8_t lightByte(float value)
@@ -172,10 +164,10 @@ bool SurfaceOpengl::createDevice()
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
 	if(!g_engine.recreateWindow(false, true))
-		return refuseDevice("Failed to create OpenGL window.");
+		return refuseDevice(ENGINE_NAME, "Failed to create OpenGL window.");
 	m_context = SDL_GL_CreateContext(g_engine.getWindow());
 	if(!m_context || SDL_GL_MakeCurrent(g_engine.getWindow(), m_context) < 0)
-		return refuseDevice("Failed to create device context.");
+		return refuseDevice(ENGINE_NAME, "Failed to create device context.");
 	SDL_GL_SetSwapInterval(g_engine.getVerticalSync() ? 1 : 0);
 	if(!fetchFunctions())
 		return false;
@@ -185,7 +177,7 @@ bool SurfaceOpengl::createDevice()
 	if(g_driverLimits.maxTextureSize > 0)
 		maxTextureSize = std::min(maxTextureSize, GLint(g_driverLimits.maxTextureSize));
 	if(maxTextureSize < MINIMUM_TEXTURE_SIZE)
-		return refuseDevice("Your device doesn't meet minimum requirement for texture dimension.");
+		return refuseDevice(ENGINE_NAME, "Your device doesn't meet minimum requirement for texture dimension.");
 	m_maxTextureSize = maxTextureSize;
 
 	buildSharpenShader();

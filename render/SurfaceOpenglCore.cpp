@@ -46,12 +46,6 @@ const int WGL_GPU_RAM_AMD = 0x21A3;
 typedef unsigned int(APIENTRY* GetGpuIdsAmd)(unsigned int maxCount, unsigned int* ids);
 typedef int(APIENTRY* GetGpuInfoAmd)(unsigned int id, int property, GLenum dataType, unsigned int size, void* data);
 
-// The non-fatal box of a device that cannot start: the selector then tries the next back end.
-void refuseDevice(const char* reason)
-{
-	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%s: %s", ENGINE_NAME, reason);
-	showErrorMessageBox(false, g_formatBuffer);
-}
 }
 
 // [SECTION] Construction, device and destruction
@@ -98,14 +92,14 @@ bool SurfaceOpenglCore::createDevice()
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
 	if(!g_engine.recreateWindow(false, true))
 	{
-		refuseDevice("Failed to create OpenGL window.");
+		refuseDevice(ENGINE_NAME, "Failed to create OpenGL window.");
 		return false;
 	}
 	SDL_Window* window = g_engine.getWindow();
 	m_context = SDL_GL_CreateContext(window);
 	if(!m_context || SDL_GL_MakeCurrent(window, m_context) != 0)
 	{
-		refuseDevice("Failed to create device context.");
+		refuseDevice(ENGINE_NAME, "Failed to create device context.");
 		return false;
 	}
 	SDL_GL_SetSwapInterval(g_engine.getVerticalSync() ? 1 : 0);
@@ -114,7 +108,7 @@ bool SurfaceOpenglCore::createDevice()
 	{
 		char reason[128];
 		std::snprintf(reason, sizeof(reason), "Failed to fetch '%s' function.", missing);
-		refuseDevice(reason);
+		refuseDevice(ENGINE_NAME, reason);
 		return false;
 	}
 
@@ -126,14 +120,14 @@ bool SurfaceOpenglCore::createDevice()
 	m_maxTextureSize = value;
 	if(m_maxTextureSize < MINIMUM_TEXTURE_SIZE)
 	{
-		refuseDevice("Your device doesn't meet minimum requirement for texture dimension.");
+		refuseDevice(ENGINE_NAME, "Your device doesn't meet minimum requirement for texture dimension.");
 		return false;
 	}
 	value = 0;
 	m_gl.glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &value);
 	if(value < MINIMUM_TEXTURE_UNITS)
 	{
-		refuseDevice("Your device doesn't meet minimum requirement for texture units.");
+		refuseDevice(ENGINE_NAME, "Your device doesn't meet minimum requirement for texture units.");
 		return false;
 	}
 
@@ -141,7 +135,7 @@ bool SurfaceOpenglCore::createDevice()
 		!compileShader(m_fragmentShader, OPENGL_CORE_FRAGMENT_SHADER, false) ||
 		!linkProgram(m_mainProgram, m_vertexShader, m_fragmentShader))
 	{
-		refuseDevice("Failed to create shaders.");
+		refuseDevice(ENGINE_NAME, "Failed to create shaders.");
 		return false;
 	}
 	// Without the sharpen program the device still works; the game view is just never sharpened.

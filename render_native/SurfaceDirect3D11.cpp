@@ -11,6 +11,7 @@
 #include "render_native/Direct3D11Shaders.h"
 #include "render_native/NativeLibrary.h"
 #include "render_native/NativeWindow.h"
+#include "render_native/ReleaseInterface.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,22 +51,6 @@ const FeatureLevelRow FEATURE_LEVELS[] = {
 	{D3D_FEATURE_LEVEL_9_2, "Direct3D 9.0b", 2048},
 	{D3D_FEATURE_LEVEL_9_1, "Direct3D 9.0", 2048},
 };
-
-// The non-fatal box of a device that cannot start: the selector then tries the next back end.
-bool refuseDevice(const char* reason)
-{
-	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%s: %s", ENGINE_NAME, reason);
-	showErrorMessageBox(false, g_formatBuffer);
-	return false;
-}
-
-template<typename Object>
-void release(Object*& object)
-{
-	if(object)
-		object->Release();
-	object = nullptr;
-}
 
 ID3D11ShaderResourceView* viewOf(TextureHandle texture)
 {
@@ -144,19 +129,19 @@ bool SurfaceDirect3D11::createDevice()
 	PFN_CREATE_DXGI_FACTORY createFactory = nullptr;
 	PFN_D3D11_CREATE_DEVICE createDevice = nullptr;
 	if(const char* reason = loadEntryPoints(createFactory, createDevice))
-		return refuseDevice(reason);
+		return refuseDevice(ENGINE_NAME, reason);
 
 	void* factory = nullptr;
 	if(FAILED(createFactory(IID_IDXGIFactory2, &factory)))
 	{
 		m_olderFactory = true;
 		if(FAILED(createFactory(IID_IDXGIFactory, &factory)))
-			return refuseDevice("Failed to create DXGI Factory.");
+			return refuseDevice(ENGINE_NAME, "Failed to create DXGI Factory.");
 	}
 	m_factory = m_olderFactory ? static_cast<IDXGIFactory*>(factory)
 		: static_cast<IDXGIFactory*>(static_cast<IDXGIFactory2*>(factory));
 	if(FAILED(m_factory->EnumAdapters(0, &m_adapter)))
-		return refuseDevice("Failed to get device adapter.");
+		return refuseDevice(ENGINE_NAME, "Failed to get device adapter.");
 
 	const UINT flags = D3D11_CREATE_DEVICE_SINGLETHREADED | D3D11_CREATE_DEVICE_BGRA_SUPPORT;
 	const D3D_FEATURE_LEVEL newest[] = {D3D_FEATURE_LEVEL_11_1};
@@ -167,7 +152,7 @@ bool SurfaceDirect3D11::createDevice()
 		   &level, &m_context)) &&
 		FAILED(createDevice(m_adapter, D3D_DRIVER_TYPE_UNKNOWN, nullptr, flags, older, 6, D3D11_SDK_VERSION, &m_device,
 			&level, &m_context)))
-		return refuseDevice("Failed to create device.");
+		return refuseDevice(ENGINE_NAME, "Failed to create device.");
 
 	// The newer interfaces stand in for the first ones where the device has them.
 	void* newer = nullptr;
@@ -194,13 +179,13 @@ bool SurfaceDirect3D11::createDevice()
 	{
 		char reason[64];
 		std::snprintf(reason, sizeof(reason), "Unexpected feature level: %d", int(level));
-		return refuseDevice(reason);
+		return refuseDevice(ENGINE_NAME, reason);
 	}
 	m_apiText = row->apiText;
 	m_maxTextureSize = row->maxTextureSize;
 
 	if(const char* reason = createPipeline())
-		return refuseDevice(reason);
+		return refuseDevice(ENGINE_NAME, reason);
 	readAdapterDescription();
 	return true;
 }

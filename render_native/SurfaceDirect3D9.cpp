@@ -11,6 +11,7 @@
 #include "render/TexturedQuads.h"
 #include "render_native/NativeLibrary.h"
 #include "render_native/NativeWindow.h"
+#include "render_native/ReleaseInterface.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -55,21 +56,6 @@ const ShaderVersionRow API_TEXTS[] = {
 	{D3DPS_VERSION(3, 0) - 1, "Direct3D 9.0b"},
 	{D3DPS_VERSION(3, 0), "Direct3D 9.0c"},
 };
-
-bool refuseDevice(const char* reason)
-{
-	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%s: %s", ENGINE_NAME, reason);
-	showErrorMessageBox(false, g_formatBuffer);
-	return false;
-}
-
-template<typename Object>
-void release(Object*& object)
-{
-	if(object)
-		object->Release();
-	object = nullptr;
-}
 
 IDirect3DTexture9* textureOf(TextureHandle texture)
 {
@@ -133,11 +119,11 @@ void SurfaceDirect3D9::readWindowParameters()
 bool SurfaceDirect3D9::createDevice()
 {
 	if(!m_library)
-		return refuseDevice("Failed to create Direct3D9 interface.");
+		return refuseDevice(ENGINE_NAME, "Failed to create Direct3D9 interface.");
 	NativeLibraryLoader& loader = nativeLibraryLoader();
 	auto create = reinterpret_cast<PFN_DIRECT3D_CREATE9>(loader.loadFunction(m_library, "Direct3DCreate9"));
 	if(!create)
-		return refuseDevice("Failed to fetch 'Direct3DCreate9' function.");
+		return refuseDevice(ENGINE_NAME, "Failed to fetch 'Direct3DCreate9' function.");
 	auto createEx = reinterpret_cast<PFN_DIRECT3D_CREATE9_EX>(loader.loadFunction(m_library, "Direct3DCreate9Ex"));
 	void* plain = nullptr;
 	if(createEx && SUCCEEDED(createEx(D3D_SDK_VERSION, &m_direct3DEx)) &&
@@ -148,7 +134,7 @@ bool SurfaceDirect3D9::createDevice()
 	if(!m_direct3D)
 		m_direct3D = create(D3D_SDK_VERSION);
 	if(!m_direct3D)
-		return refuseDevice("Failed to create Direct3D9 interface.");
+		return refuseDevice(ENGINE_NAME, "Failed to create Direct3D9 interface.");
 
 	SDL_Window* window = g_engine.getWindow();
 	m_parameters = {};
@@ -167,7 +153,7 @@ bool SurfaceDirect3D9::createDevice()
 														 : D3DCREATE_SOFTWARE_VERTEXPROCESSING);
 	if(FAILED(m_direct3D->CreateDevice(m_adapter, D3DDEVTYPE_HAL, m_parameters.hDeviceWindow, behaviour, &m_parameters,
 		   &m_device)))
-		return refuseDevice("Failed to create Direct3D9 Device Context.");
+		return refuseDevice(ENGINE_NAME, "Failed to create Direct3D9 Device Context.");
 	void* extended = nullptr;
 	if(m_direct3DEx && SUCCEEDED(m_device->QueryInterface(IID_IDirect3DDevice9Ex, &extended)))
 		m_deviceEx = static_cast<IDirect3DDevice9Ex*>(extended);
@@ -175,7 +161,7 @@ bool SurfaceDirect3D9::createDevice()
 	m_device->GetDeviceCaps(&caps);
 	m_maxTextureSize = std::int32_t(std::min(caps.MaxTextureWidth, caps.MaxTextureHeight));
 	if(m_maxTextureSize < MINIMUM_TEXTURE_SIZE)
-		return refuseDevice("Your device doesn't meet minimum requirement for texture dimension.");
+		return refuseDevice(ENGINE_NAME, "Your device doesn't meet minimum requirement for texture dimension.");
 	m_separateAlpha = (caps.PrimitiveMiscCaps & D3DPMISCCAPS_SEPARATEALPHABLEND) != 0;
 	const DWORD version = caps.PixelShaderVersion < D3DPS_VERSION(0, 0) ? 0 : caps.PixelShaderVersion;
 	for(const ShaderVersionRow& row : API_TEXTS)

@@ -49,13 +49,6 @@ const VertexColor OPAQUE_WHITE = {255, 255, 255, 255};
 const VkFormat TEXTURE_FORMAT = VK_FORMAT_B8G8R8A8_UNORM;
 const char* const DEVICE_EXTENSIONS[] = {VK_KHR_SWAPCHAIN_EXTENSION_NAME};
 
-// The non-fatal box of a device that cannot start: the engine then tries the next back end.
-void refuseDevice(const char* reason)
-{
-	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%s: %s", ENGINE_NAME, reason);
-	showErrorMessageBox(false, g_formatBuffer);
-}
-
 VulkanTexture& textureOf(TextureHandle handle)
 {
 	return *reinterpret_cast<VulkanTexture*>(handle);
@@ -132,7 +125,7 @@ bool SurfaceVulkan::createDevice()
 {
 	if(!g_engine.recreateWindow(true, false))
 	{
-		refuseDevice("Failed to create Vulkan window.");
+		refuseDevice(ENGINE_NAME, "Failed to create Vulkan window.");
 		return false;
 	}
 	return createInstanceAndDevice() && createDeviceObjects();
@@ -143,13 +136,13 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	PFN_vkGetInstanceProcAddr getProcAddr = getVulkanProcAddr();
 	if(!getProcAddr)
 	{
-		refuseDevice("Failed to fetch 'vkGetInstanceProcAddr' function.");
+		refuseDevice(ENGINE_NAME, "Failed to fetch 'vkGetInstanceProcAddr' function.");
 		return false;
 	}
 	m_vk.vkCreateInstance = reinterpret_cast<PFN_vkCreateInstance>(getProcAddr(VK_NULL_HANDLE, "vkCreateInstance"));
 	if(!m_vk.vkCreateInstance)
 	{
-		refuseDevice("Failed to fetch 'vkCreateInstance' function.");
+		refuseDevice(ENGINE_NAME, "Failed to fetch 'vkCreateInstance' function.");
 		return false;
 	}
 
@@ -161,7 +154,7 @@ bool SurfaceVulkan::createInstanceAndDevice()
 		extensions.resize(extensionCount);
 	if(!counted || SDL_Vulkan_GetInstanceExtensions(window, &extensionCount, extensions.data()) != SDL_TRUE)
 	{
-		refuseDevice("Failed to fetch Vulkan extensions.");
+		refuseDevice(ENGINE_NAME, "Failed to fetch Vulkan extensions.");
 		return false;
 	}
 
@@ -180,14 +173,14 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	if(m_vk.vkCreateInstance(&instanceInfo, nullptr, &m_instance) != VK_SUCCESS)
 	{
 		m_instance = VK_NULL_HANDLE;
-		refuseDevice("Failed to create Vulkan instance.");
+		refuseDevice(ENGINE_NAME, "Failed to create Vulkan instance.");
 		return false;
 	}
 	if(const char* missing = m_vk.loadInstanceFunctions(getProcAddr, m_instance))
 	{
 		char reason[128];
 		std::snprintf(reason, sizeof(reason), "Failed to fetch '%s' function.", missing);
-		refuseDevice(reason);
+		refuseDevice(ENGINE_NAME, reason);
 		// Without vkDestroyInstance the instance cannot be released; it is left to the loader.
 		if(!m_vk.vkDestroyInstance)
 			m_instance = VK_NULL_HANDLE;
@@ -196,7 +189,7 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	if(SDL_Vulkan_CreateSurface(window, m_instance, &m_surface) != SDL_TRUE)
 	{
 		m_surface = VK_NULL_HANDLE;
-		refuseDevice("Failed to create surface.");
+		refuseDevice(ENGINE_NAME, "Failed to create surface.");
 		return false;
 	}
 
@@ -208,7 +201,7 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	devices.resize(deviceCount);
 	if(devices.empty())
 	{
-		refuseDevice("Failed to get graphical device.");
+		refuseDevice(ENGINE_NAME, "Failed to get graphical device.");
 		return false;
 	}
 	std::vector<std::uint32_t> scores;
@@ -221,7 +214,7 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	std::int32_t chosen = pickDevice(scores);
 	if(chosen < 0)
 	{
-		refuseDevice("Failed to get sufficient graphical device.");
+		refuseDevice(ENGINE_NAME, "Failed to get sufficient graphical device.");
 		return false;
 	}
 	m_physicalDevice = devices[std::size_t(chosen)];
@@ -234,7 +227,7 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	families.resize(familyCount);
 	if(families.empty())
 	{
-		refuseDevice("Failed to get graphical device.");
+		refuseDevice(ENGINE_NAME, "Failed to get graphical device.");
 		return false;
 	}
 	std::vector<bool> canPresent(families.size(), false);
@@ -250,7 +243,7 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	m_presentFamily = roles.present;
 	if(m_graphicsFamily == NO_QUEUE_FAMILY || m_presentFamily == NO_QUEUE_FAMILY)
 	{
-		refuseDevice("Failed to get sufficient graphical device.");
+		refuseDevice(ENGINE_NAME, "Failed to get sufficient graphical device.");
 		return false;
 	}
 
@@ -278,7 +271,7 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	if(m_vk.vkCreateDevice(m_physicalDevice, &deviceInfo, nullptr, &m_device) != VK_SUCCESS)
 	{
 		m_device = VK_NULL_HANDLE;
-		refuseDevice("Failed to create graphics device.");
+		refuseDevice(ENGINE_NAME, "Failed to create graphics device.");
 		return false;
 	}
 	m_vk.vkGetDeviceQueue(m_device, m_graphicsFamily, 0, &m_graphicsQueue);
@@ -292,7 +285,7 @@ bool SurfaceVulkan::createDeviceObjects()
 	m_vk.vkGetPhysicalDeviceFormatProperties(m_physicalDevice, TEXTURE_FORMAT, &formatProperties);
 	if(!(formatProperties.optimalTilingFeatures & VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT))
 	{
-		refuseDevice("Failed to get sufficient texture support.");
+		refuseDevice(ENGINE_NAME, "Failed to get sufficient texture support.");
 		return false;
 	}
 
@@ -308,7 +301,7 @@ bool SurfaceVulkan::createDeviceObjects()
 	if(m_vk.vkCreateDescriptorSetLayout(m_device, &layoutInfo, nullptr, &m_descriptorSetLayout) != VK_SUCCESS)
 	{
 		m_descriptorSetLayout = VK_NULL_HANDLE;
-		refuseDevice("Failed to create descriptor set layout.");
+		refuseDevice(ENGINE_NAME, "Failed to create descriptor set layout.");
 		return false;
 	}
 	// One layout serves every pipeline: the projection and, for sharpening, the neighbour offset.
@@ -322,7 +315,7 @@ bool SurfaceVulkan::createDeviceObjects()
 	if(m_vk.vkCreatePipelineLayout(m_device, &pipelineLayoutInfo, nullptr, &m_pipelineLayout) != VK_SUCCESS)
 	{
 		m_pipelineLayout = VK_NULL_HANDLE;
-		refuseDevice("Failed to create descriptor set layout.");
+		refuseDevice(ENGINE_NAME, "Failed to create descriptor set layout.");
 		return false;
 	}
 
@@ -333,7 +326,7 @@ bool SurfaceVulkan::createDeviceObjects()
 	if(m_vk.vkCreateCommandPool(m_device, &poolInfo, nullptr, &m_commandPool) != VK_SUCCESS)
 	{
 		m_commandPool = VK_NULL_HANDLE;
-		refuseDevice("Failed to create command pool.");
+		refuseDevice(ENGINE_NAME, "Failed to create command pool.");
 		return false;
 	}
 	VkCommandBufferAllocateInfo allocateInfo = {};
@@ -345,7 +338,7 @@ bool SurfaceVulkan::createDeviceObjects()
 	allocateInfo.commandBufferCount = FRAMES_IN_FLIGHT;
 	if(!allocated || m_vk.vkAllocateCommandBuffers(m_device, &allocateInfo, m_commandBuffers) != VK_SUCCESS)
 	{
-		refuseDevice("Failed to allocate commandbuffers.");
+		refuseDevice(ENGINE_NAME, "Failed to allocate commandbuffers.");
 		return false;
 	}
 
@@ -367,7 +360,7 @@ bool SurfaceVulkan::createDeviceObjects()
 		if(m_vk.vkCreateSampler(m_device, &samplerInfo, nullptr, &m_samplers[linear]) != VK_SUCCESS)
 		{
 			m_samplers[linear] = VK_NULL_HANDLE;
-			refuseDevice(linear ? "Failed to create texture sampler(LINEAR)." :
+			refuseDevice(ENGINE_NAME, linear ? "Failed to create texture sampler(LINEAR)." :
 				"Failed to create texture sampler(NEAREST).");
 			return false;
 		}
@@ -386,7 +379,7 @@ bool SurfaceVulkan::createDeviceObjects()
 			m_vk.vkCreateFence(m_device, &fenceInfo, nullptr, &m_inFlight[frame]) == VK_SUCCESS;
 		if(!created)
 		{
-			refuseDevice("Failed to create synchronization object.");
+			refuseDevice(ENGINE_NAME, "Failed to create synchronization object.");
 			return false;
 		}
 	}
@@ -397,7 +390,7 @@ bool SurfaceVulkan::createDeviceObjects()
 	m_maxTextureSize = std::int32_t(std::min<std::uint32_t>(properties.limits.maxImageDimension2D, 0x7FFFFFFF));
 	if(m_maxTextureSize < MINIMUM_TEXTURE_SIZE)
 	{
-		refuseDevice("Your device doesn't meet minimum requirement for texture dimension.");
+		refuseDevice(ENGINE_NAME, "Your device doesn't meet minimum requirement for texture dimension.");
 		return false;
 	}
 	m_apiText = formatApiText(properties.apiVersion);
