@@ -23,7 +23,6 @@
 // [SECTION] Textures and the quad batch
 // [SECTION] Frame, render state and clip
 // [SECTION] Game view
-// [SECTION] Drawing
 // [SECTION] Light maps
 
 namespace
