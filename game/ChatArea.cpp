@@ -1,13 +1,13 @@
 #include "engine/Cursors.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
-#include "foundation/StandInCalls.h"
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "gui/GUI_Console.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/Skin.h"
 #include "render/Surface.h"
+#include "ui/dialogs/IgnoreListDialog.h"
 
 #include <algorithm>
 
@@ -337,7 +337,7 @@ void Chat::onLButtonUp(const Rect&, std::int32_t x, std::int32_t y)
 		switch(Button(button))
 		{
 			case BUTTON_IGNORE_LIST:
-				recordStandInCall("openIgnoreListDialog");
+				openIgnoreListDialog();
 				break;
 			case BUTTON_CHANNEL_LIST:
 				g_game.sendRequestChannels();
