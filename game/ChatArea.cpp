@@ -265,6 +265,9 @@ void Chat::render(const Rect& area)
 
 	if(!m_inputBox->isActive())
 		m_inputBox->activate();
+	// Typing waits while the away-from-keyboard check stands at its base threshold.
+	if(g_game.getValidationTimer() == 360)
+		m_inputBox->deactivate();
 	m_inputBox->setRect(inputRect(area));
 	m_inputBox->render();
 	current->m_console->setRect(consoleRect(area));
