@@ -6,6 +6,7 @@
 #include "render/OpenglCoreFunctions.h"
 #include "render/QuadBatch.h"
 #include "render/SpriteAtlas.h"
+#include "render/TexturedQuads.h"
 #include "render/Surface.h"
 
 #include <SDL.h>
@@ -103,7 +104,7 @@ private:
 	// and the batch's texture 0 is the white texture.
 	TextureHandle createCacheTexture(std::int32_t width, std::int32_t height) override;
 	void deleteCacheTexture(TextureHandle texture) override;
-	void uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+	bool uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
 		const std::uint8_t* pixels) override;
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;
@@ -137,8 +138,7 @@ private:
 
 	// The picture's texture, loaded with the given filter on first use; null when it cannot be had.
 	const OpenglCoreTexture* loadPictureTexture(std::uint16_t sheet, bool linear);
-	void addPictureQuad(const OpenglCoreTexture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
-		float srcY, float srcW, float srcH, VertexColor color);
+	static BatchTexture batchTexture(const OpenglCoreTexture& texture);
 
 	OpenglCoreFunctions m_gl;
 	SDL_GLContext m_context = nullptr;

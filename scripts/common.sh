@@ -8,7 +8,8 @@ PACKAGES=(build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libcurl4-openssl-dev zlib1g-dev liblzma-dev robin-map-dev
   libgtest-dev libgmock-dev libbenchmark-dev libdeflate-dev
   xvfb xauth xfonts-base libgl1-mesa-dri mesa-vulkan-drivers libvulkan-dev
-  clang libclang-rt-14-dev)
+  vulkan-validationlayers glslang-tools spirv-tools
+  clang libclang-rt-14-dev python3)
 
 install_packages() {
   local missing=()
