@@ -168,3 +168,21 @@ TEST_F(ValidationCheck, BattleProtectionClosesTheWindowOncePerRun)
 	g_game.updateValidationTimer();
 	EXPECT_EQ(shownCode().size(), 6u);
 }
+
+TEST_F(ValidationCheck, TheQuestionWaitsForNoDialogThenClosesAnyOtherOnItsWay)
+{
+	g_engine.showDialog(new GUI_Window(Rect(0, 0, 100, 100), "Other", 99), false);
+	g_game.setValidationTimer(400);
+	g_game.updateValidationTimer();
+	EXPECT_EQ(window(), nullptr);
+	EXPECT_EQ(g_game.getValidationTimer(), 401);
+	// Battle protection or a new code closes the other dialog and shows the window on top.
+	openValidationWindow(false);
+	g_engine.deleteClosedWindows();
+	EXPECT_EQ(g_engine.findDialog(99), nullptr);
+	ASSERT_NE(window(), nullptr);
+	EXPECT_EQ(g_engine.getCurrentDialog(), window());
+	// Enter presses "Ok"; nothing answers to Escape.
+	EXPECT_NE(window()->findChild(2000), nullptr);
+	EXPECT_EQ(window()->findChild(2001), nullptr);
+}
