@@ -5,6 +5,8 @@
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/ValidationWindow.h"
+#include "world/Creature.h"
+#include "world/Map.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -185,4 +187,30 @@ TEST_F(ValidationCheck, TheQuestionWaitsForNoDialogThenClosesAnyOtherOnItsWay)
 	// Enter presses "Ok"; nothing answers to Escape.
 	EXPECT_NE(window()->findChild(2000), nullptr);
 	EXPECT_EQ(window()->findChild(2001), nullptr);
+}
+
+TEST_F(ValidationCheck, MovingMoreThanTwentySquaresOrGainingFastResetsTheCount)
+{
+	auto* player = new Creature();
+	player->setId(7);
+	player->setType(0);
+	g_map.reset();
+	g_map.addThing(Position(100, 100, 7), player);
+	g_map.setLocalPlayerId(7);
+	struct Step
+	{
+		std::uint16_t x, y;
+		std::uint16_t countAfter;
+	};
+	// The first tick takes the reference point; 20 squares away is still near, 21 is not, and the
+	// point then moves along.
+	const Step steps[] = {{100, 100, 11}, {120, 80, 12}, {121, 100, 1}, {121, 121, 1}, {121, 141, 2}};
+	g_game.setValidationTimer(10);
+	for(const Step& step : steps)
+	{
+		player->setPosition(Position(step.x, step.y, 7));
+		g_game.updateValidationTimer();
+		EXPECT_EQ(g_game.getValidationTimer(), step.countAfter) << step.x << "," << step.y;
+	}
+	g_map.reset();
 }
