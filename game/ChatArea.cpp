@@ -1,13 +1,13 @@
 #include "engine/Cursors.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
-#include "foundation/StandInCalls.h"
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "gui/GUI_Console.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/Skin.h"
 #include "render/Surface.h"
+#include "ui/dialogs/IgnoreListDialog.h"
 
 #include <algorithm>
 
@@ -265,6 +265,9 @@ void Chat::render(const Rect& area)
 
 	if(!m_inputBox->isActive())
 		m_inputBox->activate();
+	// Typing waits while the away-from-keyboard check stands at its base threshold.
+	if(g_game.getValidationTimer() == 360)
+		m_inputBox->deactivate();
 	m_inputBox->setRect(inputRect(area));
 	m_inputBox->render();
 	current->m_console->setRect(consoleRect(area));
@@ -337,7 +340,7 @@ void Chat::onLButtonUp(const Rect&, std::int32_t x, std::int32_t y)
 		switch(Button(button))
 		{
 			case BUTTON_IGNORE_LIST:
-				recordStandInCall("openIgnoreListDialog");
+				openIgnoreListDialog();
 				break;
 			case BUTTON_CHANNEL_LIST:
 				g_game.sendRequestChannels();

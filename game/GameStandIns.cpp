@@ -14,12 +14,9 @@ void Game::sendPingBack()
 {
 }
 
-void Game::updateValidationTimer()
+void Game::sendValidationCounter(std::uint16_t count)
 {
-}
-
-void Game::setValidationTimer(std::uint32_t)
-{
+	recordStandInCall("sendValidationCounter", count);
 }
 
 void Game::sendFollow(const Creature* creature)
