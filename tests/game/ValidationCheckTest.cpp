@@ -195,8 +195,8 @@ TEST_F(ValidationCheck, MovingMoreThanTwentySquaresOrGainingFastResetsTheCount)
 	player->setId(7);
 	player->setType(0);
 	g_map.reset();
-	g_map.addThing(Position(100, 100, 7), player);
-	g_map.setLocalPlayerId(7);
+	g_map.addCreature(7, player);
+	g_map.setLocalPlayer(player);
 	struct Step
 	{
 		std::uint16_t x, y;
