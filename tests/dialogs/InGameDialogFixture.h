@@ -9,13 +9,15 @@
 
 class GUI_Window;
 
-// In the game, with every character of font 0 five pixels wide (for wrapping too), no dialog open and nothing sent.
+// In the game, with every character of font 0 five pixels wide (for wrapping too), no dialog open
+// and nothing sent.
 class InGameDialog : public ::testing::Test
 {
 protected:
 	void SetUp() override;
 	void TearDown() override;
 
+public:
 	// What the dialogs asked the game session to send, in order, since the last call.
 	static std::vector<std::string> takeSent();
 	// The texts of the window's labels, in order.
