@@ -72,6 +72,8 @@ TEST_F(ModalDialog, SizeFollowsTheMessageTitleButtonsAndChoices)
 		EXPECT_EQ(window->getRect().w, test.m_width) << test.m_name;
 		EXPECT_EQ(window->getRect().h, test.m_height) << test.m_name;
 		EXPECT_EQ(std::int32_t(labelTexts(window).size()), test.m_lines) << test.m_name;
+		for(const std::string& line : labelTexts(window))
+			EXPECT_EQ(line.find('\n'), std::string::npos) << test.m_name;
 		const Rect list = childRect(window, 1000);
 		if(test.m_listHeight == 0)
 			EXPECT_EQ(list.w, -1) << test.m_name;

@@ -40,9 +40,12 @@ struct ModalDialogParser
 std::uint32_t addLine(void* context, bool, size_t start, size_t length)
 {
 	auto* parser = static_cast<ModalDialogParser*>(context);
-	// The last line counts the position after the text.
+	// The last line counts the position after the text, and a line's breaking line feed is not shown.
 	length = std::min(length, parser->m_text.size() - std::min(start, parser->m_text.size()));
-	parser->m_width = std::max(parser->m_width, std::int32_t(g_engine.getSubstringWidth(0, parser->m_text, start, length)));
+	if(length > 0 && parser->m_text[start + length - 1] == '\n')
+		--length;
+	const auto width = std::int32_t(g_engine.getSubstringWidth(0, parser->m_text, start, length));
+	parser->m_width = std::max(parser->m_width, width);
 	parser->m_lines.push_back(parser->m_text.substr(start, length));
 	return 0;
 }
@@ -80,7 +83,7 @@ void openModalDialog(std::uint32_t dialogId, bool priority, const std::string& t
 
 	std::int32_t width = parser.m_width;
 	std::int32_t height = BASE_HEIGHT + LINE_HEIGHT * std::int32_t(parser.m_lines.size());
-	width = std::max(width, BUTTON_SPACING * std::int32_t(std::min<size_t>(buttons.size(), 255)) + 6);
+	width = std::max(width, BUTTON_SPACING * std::int32_t(buttons.size()) + 6);
 	width = std::max(width, std::int32_t(g_engine.getTextWidth(0, title)));
 	const std::int32_t listTop = height - 60;
 	height += listHeight;
@@ -88,7 +91,10 @@ void openModalDialog(std::uint32_t dialogId, bool priority, const std::string& t
 
 	auto* window = new GUI_Window(Rect(0, 0, width + 32, height), title, MODAL_DIALOG_TYPE);
 	for(size_t i = 0; i < parser.m_lines.size(); ++i)
-		window->addChild(new GUI_Label(Rect(16, 34 + LINE_HEIGHT * std::int32_t(i), 0, 0), parser.m_lines[i], 0, 180, 180, 180));
+	{
+		const Rect place(16, 34 + LINE_HEIGHT * std::int32_t(i), 0, 0);
+		window->addChild(new GUI_Label(place, parser.m_lines[i], 0, 180, 180, 180));
+	}
 	for(size_t k = 0; k < buttons.size(); ++k)
 	{
 		const ModalDialogEntry& entry = buttons[k];
