@@ -1,6 +1,7 @@
 #include "InGameDialogFixture.h"
 
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "foundation/DeploymentSettings.h"
 #include "foundation/PlatformHelpers.h"
 #include "gui/GUI_Window.h"
@@ -70,7 +71,7 @@ TEST_F(HelpMenu, EntriesAct)
 	};
 	const Case cases[] = {
 		{1001, true, {}, false, true, 7},
-		{1003, true, {"openHelpChannel"}, false, true, 0},
+		{1003, true, {"sendJoinChannel 7"}, false, true, 0},
 		{1003, false, {}, false, true, 0},
 		{1005, true, {}, true, true, 0},
 		{1006, false, {}, true, true, 0},
@@ -90,6 +91,22 @@ TEST_F(HelpMenu, EntriesAct)
 		g_engine.closeDialogs();
 		g_engine.deleteClosedWindows();
 	}
+}
+
+TEST_F(HelpMenu, TutorHelpJoinsTheHelpChannelOfTheClientVersion)
+{
+	const std::uint32_t saved = g_clientVersion;
+	const std::pair<std::uint32_t, const char*> cases[] = {
+		{772, "7"}, {790, "8"}, {839, "8"}, {840, "9"}, {869, "9"}, {870, "6"}, {871, "7"}, {1250, "7"}};
+	for(const auto& [version, channel] : cases)
+	{
+		g_clientVersion = version;
+		openHelpMenu();
+		onHelpMenu(1003, 0);
+		EXPECT_EQ(takeSent(), Sent{std::string("sendJoinChannel ") + channel}) << version;
+		g_engine.deleteClosedWindows();
+	}
+	g_clientVersion = saved;
 }
 
 TEST_F(HelpMenu, MessagesWaitBehindTheMenuAndNeverStack)
