@@ -219,6 +219,12 @@ public:
 	void sendRequestQuestLog();
 	void sendRequestOutfit();
 	void sendLogout();
+	// Back into the world over the same connection after a death.
+	void sendEnterGame();
+	void sendAnswerModalDialog(std::uint32_t dialogId, std::uint8_t buttonId, std::uint8_t choiceId);
+	void sendRequestQuestLine(std::uint16_t questId);
+	void sendEditText(std::uint32_t windowId, const std::string& text);
+	void sendEditList(std::uint32_t listId, std::uint8_t listType, const std::string& text);
 
 	// Chat channels.
 	void sendTalk(MessageMode mode, std::uint16_t channel, const std::string& receiver, const std::string& text);

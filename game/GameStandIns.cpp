@@ -91,6 +91,31 @@ void Game::sendLogout()
 	recordStandInCall("sendLogout");
 }
 
+void Game::sendEnterGame()
+{
+	recordStandInCall("sendEnterGame");
+}
+
+void Game::sendAnswerModalDialog(std::uint32_t dialogId, std::uint8_t buttonId, std::uint8_t choiceId)
+{
+	recordStandInCall("sendAnswerModalDialog", dialogId, buttonId, choiceId);
+}
+
+void Game::sendRequestQuestLine(std::uint16_t questId)
+{
+	recordStandInCall("sendRequestQuestLine", questId);
+}
+
+void Game::sendEditText(std::uint32_t windowId, const std::string& text)
+{
+	recordStandInCall("sendEditText", windowId, text);
+}
+
+void Game::sendEditList(std::uint32_t listId, std::uint8_t listType, const std::string& text)
+{
+	recordStandInCall("sendEditList", listId, listType, text);
+}
+
 void Game::sendFightModes()
 {
 	recordStandInCall("sendFightModes");

@@ -338,9 +338,12 @@ TEST_F(KeyboardInput, AQuitRequestInTheGameAsksAndKeepsTheLoopsRunning)
 	g_running = true;
 	g_surfaceLoopActive = true;
 	engine().onQuitRequest();
-	EXPECT_EQ(takeCalls(), Calls{"openExitWarning"});
+	// The warning's dialog lives in the program's engine.
+	EXPECT_NE(g_engine.findDialog(15), nullptr);
 	EXPECT_TRUE(g_running);
 	EXPECT_TRUE(g_surfaceLoopActive);
+	g_engine.closeDialogs();
+	g_engine.deleteClosedWindows();
 }
 
 // Through the main loop's own dispatch and key repeat: after a hotkey pressed while an arrow is
