@@ -2,6 +2,9 @@
 
 #include "engine/Globals.h"
 #include "foundation/CpuDispatch.h"
+#include "gui/GUI_Label.h"
+#include "gui/GUI_Window.h"
+#include "support/TestRsaKey.h"
 
 #include <chrono>
 #include <curl/curl.h>
@@ -29,6 +32,61 @@ std::vector<std::uint8_t> bytesOf(std::initializer_list<int> values)
 	for(int value : values)
 		bytes.push_back(std::uint8_t(value));
 	return bytes;
+}
+
+std::uint8_t WireReader::u8()
+{
+	return has(1) ? m_bytes[m_position++] : 0;
+}
+
+std::uint16_t WireReader::u16()
+{
+	const std::uint16_t value = has(2) ? readU16(m_bytes.data() + m_position) : 0;
+	m_position += 2;
+	return value;
+}
+
+std::uint32_t WireReader::u32()
+{
+	const std::uint32_t value = has(4) ? readU32(m_bytes.data() + m_position) : 0;
+	m_position += 4;
+	return value;
+}
+
+std::string WireReader::string()
+{
+	const std::uint16_t size = u16();
+	if(!has(size))
+		return std::string();
+	std::string text(m_bytes.begin() + std::ptrdiff_t(m_position), m_bytes.begin() + std::ptrdiff_t(m_position + size));
+	m_position += size;
+	return text;
+}
+
+std::vector<std::uint8_t> WireReader::rsaBlock()
+{
+	if(!has(128))
+		return std::vector<std::uint8_t>();
+	const std::vector<std::uint8_t> plain = decryptWithTestKey(m_bytes.data() + m_position);
+	m_position += 128;
+	return plain;
+}
+
+void addString(std::vector<std::uint8_t>& bytes, const std::string& text)
+{
+	appendU16(bytes, std::uint16_t(text.size()));
+	bytes.insert(bytes.end(), text.begin(), text.end());
+}
+
+std::string windowText(const GUI_Window* window)
+{
+	std::string text;
+	for(GUI_Element* child : window->getChildren())
+	{
+		if(auto* label = dynamic_cast<GUI_Label*>(child))
+			text += (text.empty() ? "" : "\n") + label->getText();
+	}
+	return text;
 }
 
 void RecordingProtocol::parseMessage(NetworkMessage& message)
