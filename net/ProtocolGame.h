@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <string>
 
+class Creature;
+class Item;
+class Thing;
+struct ItemUI;
+
 // The protocol of a connection to a game server. It lives exactly as long as its connection: it
 // logs in when the connection is up (or when the server's challenge arrives), hands every server
 // message to its handler by opcode, and on close leaves the game, reports a connection failure
@@ -15,6 +20,7 @@
 // [SECTION] Connection and login      ProtocolGame.cpp
 // [SECTION] Opcode dispatch           ProtocolGameDispatch.cpp
 // [SECTION] Session messages          ProtocolGameSession.cpp
+// [SECTION] Thing and creature readers ProtocolGameReaders.cpp
 class ProtocolGame : public Protocol
 {
 public:
@@ -49,10 +55,20 @@ public:
 	// none at the current client version.
 	static std::uint8_t toWireMessageMode(MessageMode mode);
 
+	// The readers of the records that many messages share. A thing id of 0x61 to 0x63 announces
+	// a creature record of that kind, any other an item record. The creature is owned by the map's
+	// registry and null when the record names one the client does not know; the map item is
+	// never null; the window item is null for an id without a type, and the caller owns both.
+	static Thing* readThing(NetworkMessage& message, const Position& position);
+	static Creature* readCreature(NetworkMessage& message, std::uint16_t kind);
+	static Item* readMapItem(NetworkMessage& message, std::uint16_t id, const Position& position);
+	static ItemUI* readItem(NetworkMessage& message, std::uint16_t id);
+
 	bool isInGame() const { return m_inGame; }
 	std::int32_t getPingsSent() const { return m_pingsSent; }
 
 	// Session messages.
+	void parseCreatureRecord(NetworkMessage& message);
 	void parseEnterWorld(NetworkMessage& message);
 	void parseLoginPending(NetworkMessage& message);
 	void parseGmActions(NetworkMessage& message);

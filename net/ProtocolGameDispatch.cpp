@@ -20,6 +20,7 @@ struct OpcodeHandler
 using P = ProtocolGame;
 
 const OpcodeHandler HANDLERS[] = {
+	{0x03, &P::parseCreatureRecord, 0, ANY_VERSION},
 	{0x04, &P::parseEnterWorld, 0, ANY_VERSION},
 	{0x0A, &P::parseLoginPending, 0, ANY_VERSION},
 	{0x0B, &P::parseGmActions, 0, 1100},

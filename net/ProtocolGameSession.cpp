@@ -31,7 +31,7 @@ void makeLocalPlayer(std::uint32_t playerId)
 	g_game.setPlayerId(playerId);
 	if(Creature* creature = g_map.getCreatureById(playerId))
 	{
-		g_map.setLocalPlayerId(playerId);
+		g_map.setLocalPlayer(creature);
 		creature->setIsLocalPlayer(true);
 	}
 }

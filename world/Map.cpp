@@ -93,13 +93,41 @@ Creature* Map::getLocalPlayer()
 	return getCreatureById(m_localPlayerId);
 }
 
+void Map::setLocalPlayer(Creature* creature)
+{
+	m_localPlayerId = creature ? creature->getId() : 0;
+}
+
+void Map::addCreature(std::uint32_t id, Creature* creature)
+{
+	removeCreature(id);
+	m_creatures[id].reset(creature);
+}
+
+// A creature that goes leaves the tile that lists it first, so that no tile keeps a deleted one.
+void Map::removeCreature(std::uint32_t id)
+{
+	auto found = m_creatures.find(id);
+	if(found == m_creatures.end())
+		return;
+	Creature* creature = found->second.get();
+	if(Tile* tile = getTile(creature->getPosition()))
+		tile->removeThing(creature, true);
+	creature->removeFromDrawTile();
+	if(m_localPlayerId == id)
+		m_localPlayerId = 0;
+	m_creatures.erase(found);
+}
+
 void Map::addThing(const Position& position, Thing* thing)
 {
 	auto& tile = m_tiles[{position.x, position.y, position.z}];
 	if(!tile)
 		tile = std::make_unique<Tile>(position);
-	if(Creature* creature = thing->getCreature())
-		m_creatures[creature->getId()].reset(creature);
+	// A creature already in the registry stays as it is: resetting to the same pointer would
+	// delete it.
+	if(Creature* creature = thing->getCreature(); creature && getCreatureById(creature->getId()) != creature)
+		addCreature(creature->getId(), creature);
 	// As the server's add-thing message places it: an item on top, a creature on top up to 852.
 	tile->addThing(thing, !thing->isCreature() || g_clientVersion <= 852, false);
 }

@@ -47,6 +47,11 @@ public:
 	// making the tile when it is missing; the tile owns an item, the map's registry a creature.
 	void addThing(const Position& position, Thing* thing);
 	void setLocalPlayerId(std::uint32_t id) { m_localPlayerId = id; }
+	void setLocalPlayer(Creature* creature);
+	// The registry takes the creature under the id; one already registered there goes first.
+	void addCreature(std::uint32_t id, Creature* creature);
+	// Takes the creature off the tile that lists it, then deletes it; nothing without one.
+	void removeCreature(std::uint32_t id);
 
 private:
 	std::map<std::tuple<std::uint16_t, std::uint16_t, std::uint8_t>, std::unique_ptr<Tile>> m_tiles;
