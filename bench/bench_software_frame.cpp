@@ -15,16 +15,18 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <vector>
 
-// One in-game frame of the software back end at 1920 x 1080 on SDL's dummy video driver: the
-// background, 2,000 sprites into the game view, the game view scaled bilinearly (filter mode 1),
-// the light map and 300 glyphs. Its reference is a plain copy of one 1920 x 1080 frame of 32-bit
-// pixels: the counter copy_ratio is the frame's time over the copy's, both measured in this run.
-// The argument is the rasterizer's worker count.
+// One in-game frame at 1920 x 1080: the background, 2,000 sprites into the game view, the game
+// view scaled bilinearly (filter mode 1), the light map and 300 glyphs. The software back end draws
+// it on SDL's dummy video driver, its argument the rasterizer's worker count; the GPU back ends
+// (OpenGL core, Vulkan) draw it into an X window, so they need a display (Xvfb, where both run on
+// Mesa's CPU rasterizers). The reference is a plain copy of one 1920 x 1080 frame of 32-bit pixels:
+// the counter copy_ratio is the frame's time over the copy's, both measured in this run.
 
 namespace
 {
@@ -128,9 +130,11 @@ void drawInGameFrame(Surface& surface, const std::vector<std::uint8_t>& light, c
 	surface.endFrame();
 }
 
-void BM_SoftwareFrame(benchmark::State& state)
+// workerCount: the software rasterizer's threads, 0 for the GPU back ends.
+void runFrameBenchmark(benchmark::State& state, std::uint8_t rendererId, const char* videoDriver,
+	std::int32_t workerCount)
 {
-	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDriver);
 	if(SDL_Init(SDL_INIT_VIDEO) != 0)
 	{
 		state.SkipWithError("no SDL video");
@@ -150,13 +154,16 @@ void BM_SoftwareFrame(benchmark::State& state)
 
 	g_engine.onWindowMinimized();
 	g_engine.onWindowResized(SCREEN_WIDTH, SCREEN_HEIGHT);
-	g_engine.setRendererId(RENDERER_SOFTWARE);
+	g_engine.setRendererId(rendererId);
 	g_engine.setAntialiasing(1);
 	if(g_engine.createSurface())
 	{
-		RasterizerSetup setup = chooseRasterizerSetup();
-		setup.m_workerCount = std::int32_t(state.range(0));
-		startRasterizerThreadsWith(setup);
+		if(workerCount > 0)
+		{
+			RasterizerSetup setup = chooseRasterizerSetup();
+			setup.m_workerCount = workerCount;
+			startRasterizerThreadsWith(setup);
+		}
 		Surface& surface = *g_engine.getSurface();
 		std::vector<std::uint8_t> light(18 * 14 * 3);
 		std::mt19937 random(3);
@@ -175,7 +182,7 @@ void BM_SoftwareFrame(benchmark::State& state)
 		state.counters["copy_ratio"] = frameSeconds / copySeconds;
 	}
 	else
-		state.SkipWithError("the software back end did not start");
+		state.SkipWithError("the back end did not start");
 
 	g_engine.shutdown();
 	g_spriteCatalog.unload();
@@ -183,7 +190,29 @@ void BM_SoftwareFrame(benchmark::State& state)
 	g_pictureCount = savedPictureCount;
 	SDL_Quit();
 }
+
+void BM_SoftwareFrame(benchmark::State& state)
+{
+	runFrameBenchmark(state, RENDERER_SOFTWARE, "dummy", std::int32_t(state.range(0)));
+}
 BENCHMARK(BM_SoftwareFrame)->ArgName("workers")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Argument: the renderer id of OpenGL core or of Vulkan.
+void BM_GpuFrame(benchmark::State& state)
+{
+	if(!std::getenv("DISPLAY"))
+	{
+		state.SkipWithError("needs an X display");
+		return;
+	}
+	state.SetLabel(state.range(0) == RENDERER_VULKAN ? "Vulkan" : "OpenGL Core");
+	runFrameBenchmark(state, std::uint8_t(state.range(0)), "x11", 0);
+}
+BENCHMARK(BM_GpuFrame)
+	->Arg(RENDERER_OPENGL_CORE)
+	->Arg(RENDERER_VULKAN)
+	->Unit(benchmark::kMillisecond)
+	->UseRealTime();
 
 void BM_FullFrameCopy(benchmark::State& state)
 {

@@ -38,16 +38,18 @@ void AutomapAreaCache::draw(std::int32_t areaKey, bool& dirty, const std::uint8_
 			m_keys.push(areaKey);
 		}
 		if(dirty)
-			upload(texture, pixels);
+			dirty = !upload(texture, pixels);
 	}
 	else
 	{
 		texture = acquireTexture(areaKey);
 		if(!texture)
 			return;
-		upload(texture, pixels);
+		dirty = !upload(texture, pixels);
 	}
-	dirty = false;
+	// A texture whose image could not be written shows another area, or nothing yet.
+	if(dirty)
+		return;
 
 	const float inverseSize = 1.0f / float(areaSize);
 	m_batch.addRectangle(texture, float(dst.x), float(dst.y), float(dst.x) + float(dst.w), float(dst.y) + float(dst.h),
@@ -83,13 +85,13 @@ TextureHandle AutomapAreaCache::acquireTexture(std::int32_t areaKey)
 	return texture;
 }
 
-void AutomapAreaCache::upload(TextureHandle texture, const std::uint8_t* pixels)
+bool AutomapAreaCache::upload(TextureHandle texture, const std::uint8_t* pixels)
 {
 	if(!m_image)
 		m_image.reset(new(std::nothrow) std::uint8_t[std::size_t(areaSize) * areaSize * 4]);
 	// Without memory for the image the texture keeps its previous picture.
 	if(!m_image)
-		return;
+		return false;
 	std::uint8_t* texel = m_image.get();
 	for(std::int32_t y = 0; y < areaSize; ++y)
 		for(std::int32_t x = 0; x < areaSize; ++x, texel += 4)
@@ -101,5 +103,5 @@ void AutomapAreaCache::upload(TextureHandle texture, const std::uint8_t* pixels)
 			texel[2] = m_bgra ? red : blue;
 			texel[3] = 255;
 		}
-	m_device.uploadTexels(texture, 0, 0, areaSize, areaSize, m_image.get());
+	return m_device.uploadTexels(texture, 0, 0, areaSize, areaSize, m_image.get());
 }

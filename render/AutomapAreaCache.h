@@ -28,13 +28,15 @@ public:
 	void release();
 
 	// Draws the src part of the area scaled into dst. The image is built from the colour indices
-	// (column by column: x * 256 + y) when the key is new or dirty is set; dirty is then cleared.
-	// When no texture can be had nothing is drawn and dirty is left alone.
+	// (column by column: x * 256 + y) when the key is new or dirty is set. Dirty is cleared once the
+	// image is on the device; when it could not be written, dirty is set so that the next draw
+	// tries again, and nothing is drawn. When no texture can be had nothing is drawn and dirty is
+	// left alone.
 	void draw(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels, const Rect& dst, const Rect& src);
 
 private:
 	TextureHandle acquireTexture(std::int32_t areaKey);
-	void upload(TextureHandle texture, const std::uint8_t* pixels);
+	bool upload(TextureHandle texture, const std::uint8_t* pixels);
 
 	GpuCacheDevice& m_device;
 	QuadBatch& m_batch;

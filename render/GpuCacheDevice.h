@@ -23,7 +23,8 @@ public:
 	virtual void deleteCacheTexture(TextureHandle texture) = 0;
 
 	// Writes width x height pixels, rows packed top to bottom, with their top-left corner at (x, y).
-	virtual void uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
+	// False when the device could not take them (the texels are then unchanged).
+	virtual bool uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
 		std::int32_t height, const std::uint8_t* pixels) = 0;
 
 	// Draws the first indexCount indices of the static quad index array (QuadBatch::buildIndices)

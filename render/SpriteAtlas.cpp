@@ -100,6 +100,16 @@ void SpriteAtlas::draw(std::uint64_t key, std::uint32_t baseId, std::uint32_t ma
 			m_keys.pop();
 			m_keys.push(key);
 		}
+		// A cell the device refused to write shows what was there before: it is written again.
+		if(!found->second.written)
+		{
+			std::uint8_t* pixels =
+				colored ? m_source.loadColoredSprite(baseId, maskId, outfitColors) : m_source.loadSprite(baseId);
+			if(pixels)
+				found.value().written = m_device.uploadTexels(m_pages[found->second.page], found->second.x,
+					found->second.y, cellSize, cellSize, pixels);
+			SDL_free(pixels);
+		}
 		slot = found->second;
 	}
 	else
@@ -115,6 +125,8 @@ void SpriteAtlas::draw(std::uint64_t key, std::uint32_t baseId, std::uint32_t ma
 		if(!cached)
 			return;
 	}
+	if(!slot.written)
+		return;
 
 	TextureHandle page = m_pages[slot.page];
 	float u = float(slot.x) + float(src.x);
@@ -137,7 +149,7 @@ bool SpriteAtlas::cacheSprite(std::uint64_t key, std::uint8_t* pixels, SpriteSlo
 		if(page >= std::int32_t(m_pages.size()))
 			return false;
 		std::int32_t offset = cell % m_layout.cellsPerPage * cellSize;
-		slot = {offset % m_layout.pageSize, offset / m_layout.pageSize * cellSize, std::uint32_t(page), m_frame};
+		slot = {offset % m_layout.pageSize, offset / m_layout.pageSize * cellSize, std::uint32_t(page), m_frame, false};
 	}
 	else
 	{
@@ -148,9 +160,9 @@ bool SpriteAtlas::cacheSprite(std::uint64_t key, std::uint8_t* pixels, SpriteSlo
 		slot.lastUsedFrame = m_frame;
 		m_slots.erase(victim);
 	}
+	slot.written = m_device.uploadTexels(m_pages[slot.page], slot.x, slot.y, cellSize, cellSize, pixels);
 	m_slots.emplace(key, slot);
 	m_keys.push(key);
-	m_device.uploadTexels(m_pages[slot.page], slot.x, slot.y, cellSize, cellSize, pixels);
 	return true;
 }
 

@@ -20,13 +20,15 @@ struct AtlasLayout
 };
 AtlasLayout chooseAtlasLayout(std::int32_t maxTextureSize);
 
-// Where a cached sprite lives: the pixel position of its cell in an atlas page.
+// Where a cached sprite lives: the pixel position of its cell in an atlas page, and whether the
+// device took its pixels (a cell it refused is drawn from only once a later write succeeds).
 struct SpriteSlot
 {
 	std::int32_t x;
 	std::int32_t y;
 	std::uint32_t page;
 	std::uint32_t lastUsedFrame;
+	bool written;
 };
 
 // The Sprite Manager of the GPU back ends: recently drawn 32 x 32 sprites in a few large atlas

@@ -422,10 +422,11 @@ void SurfaceOpengl::deleteCacheTexture(TextureHandle texture)
 	deleteTextureName(m_gl, texture);
 }
 
-void SurfaceOpengl::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
+bool SurfaceOpengl::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
 	std::int32_t height, const std::uint8_t* pixels)
 {
 	uploadTexelRect(m_gl, GLuint(texture), x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+	return true;
 }
 
 void SurfaceOpengl::drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,

@@ -139,7 +139,7 @@ private:
 	// their GL texture name; texture 0 draws untextured quads.
 	TextureHandle createCacheTexture(std::int32_t width, std::int32_t height) override;
 	void deleteCacheTexture(TextureHandle texture) override;
-	void uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+	bool uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
 		const std::uint8_t* pixels) override;
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;

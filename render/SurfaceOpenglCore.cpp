@@ -379,10 +379,11 @@ void SurfaceOpenglCore::deleteCacheTexture(TextureHandle texture)
 	deleteTextureName(m_gl, texture);
 }
 
-void SurfaceOpenglCore::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
+bool SurfaceOpenglCore::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
 	std::int32_t height, const std::uint8_t* pixels)
 {
 	uploadTexelRect(m_gl, GLuint(texture), x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+	return true;
 }
 
 void SurfaceOpenglCore::drawQuads(const TextureHandle* textures, std::int32_t textureCount,

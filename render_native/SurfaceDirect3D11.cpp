@@ -387,21 +387,22 @@ void SurfaceDirect3D11::deleteCacheTexture(TextureHandle texture)
 		viewOf(texture)->Release();
 }
 
-void SurfaceDirect3D11::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
+bool SurfaceDirect3D11::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
 	std::int32_t height, const std::uint8_t* pixels)
 {
 	// Through a staging texture of the region's size, copied into place on the device; a
 	// failure leaves the texture as it was.
 	if(!texture || width <= 0 || height <= 0)
-		return;
+		return false;
 	ID3D11Resource* resource = nullptr;
 	viewOf(texture)->GetResource(&resource);
 	const D3D11_TEXTURE2D_DESC desc = {UINT(width), UINT(height), 1, 1, DXGI_FORMAT_B8G8R8A8_UNORM, {1, 0},
 		D3D11_USAGE_STAGING, 0, D3D11_CPU_ACCESS_WRITE, 0};
 	ID3D11Texture2D* staging = nullptr;
 	D3D11_MAPPED_SUBRESOURCE mapped = {};
-	if(SUCCEEDED(m_device->CreateTexture2D(&desc, nullptr, &staging)) &&
-		SUCCEEDED(m_context->Map(staging, 0, D3D11_MAP_WRITE, 0, &mapped)))
+	const bool written = SUCCEEDED(m_device->CreateTexture2D(&desc, nullptr, &staging)) &&
+		SUCCEEDED(m_context->Map(staging, 0, D3D11_MAP_WRITE, 0, &mapped));
+	if(written)
 	{
 		const std::size_t rowBytes = std::size_t(width) * 4;
 		auto* destination = static_cast<std::uint8_t*>(mapped.pData);
@@ -416,6 +417,7 @@ void SurfaceDirect3D11::uploadTexels(TextureHandle texture, std::int32_t x, std:
 	}
 	release(staging);
 	release(resource);
+	return written;
 }
 
 void SurfaceDirect3D11::usePixelShader(ID3D11PixelShader* shader)

@@ -97,7 +97,7 @@ private:
 	// shader view; texture 0 draws in solid colours.
 	TextureHandle createCacheTexture(std::int32_t width, std::int32_t height) override;
 	void deleteCacheTexture(TextureHandle texture) override;
-	void uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+	bool uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
 		const std::uint8_t* pixels) override;
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;

@@ -316,17 +316,18 @@ void SurfaceDirect3D9::deleteCacheTexture(TextureHandle texture)
 		textureOf(texture)->Release();
 }
 
-void SurfaceDirect3D9::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
+bool SurfaceDirect3D9::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
 	std::int32_t height, const std::uint8_t* pixels)
 {
 	// Default-pool textures are never locked: the pixels go through a system-memory texture that
 	// the device copies into place. A failure leaves the texture as it was.
 	if(!texture || width <= 0 || height <= 0)
-		return;
+		return false;
 	IDirect3DTexture9* staging = nullptr;
 	if(FAILED(m_device->CreateTexture(UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &staging,
 		   nullptr)))
-		return;
+		return false;
+	bool written = false;
 	D3DLOCKED_RECT locked = {};
 	if(SUCCEEDED(staging->LockRect(0, &locked, nullptr, D3DLOCK_NOSYSLOCK)))
 	{
@@ -344,12 +345,13 @@ void SurfaceDirect3D9::uploadTexels(TextureHandle texture, std::int32_t x, std::
 			SUCCEEDED(textureOf(texture)->GetSurfaceLevel(0, &to)))
 		{
 			const POINT at = {x, y};
-			m_device->UpdateSurface(from, nullptr, to, &at);
+			written = SUCCEEDED(m_device->UpdateSurface(from, nullptr, to, &at));
 		}
 		release(from);
 		release(to);
 	}
 	release(staging);
+	return written;
 }
 
 void SurfaceDirect3D9::useFilter(bool linear)

@@ -110,7 +110,7 @@ private:
 	// by their interface; texture 0 draws in the vertex colours.
 	TextureHandle createCacheTexture(std::int32_t width, std::int32_t height) override;
 	void deleteCacheTexture(TextureHandle texture) override;
-	void uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+	bool uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
 		const std::uint8_t* pixels) override;
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;

@@ -1,10 +1,246 @@
 #pragma once
 
-#include "render/SurfaceStandIn.h"
+#include "render/AutomapAreaCache.h"
+#include "render/GpuCacheDevice.h"
+#include "render/QuadBatch.h"
+#include "render/SpriteAtlas.h"
+#include "render/Surface.h"
+#include "render_native/VulkanFunctions.h"
+#include "render_native/VulkanTexture.h"
 
-// The Vulkan back end is not part of this build yet; choosing it falls through to the next back end.
-class SurfaceVulkan : public SurfaceStandIn
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A buffer with the memory bound to it.
+struct VulkanBuffer
+{
+	VkBuffer buffer = VK_NULL_HANDLE;
+	VkDeviceMemory memory = VK_NULL_HANDLE;
+	VkDeviceSize size = 0;
+};
+
+// The Vulkan 1.0 back end, loaded through SDL's Vulkan loader. Every quad is a vertex of the shared
+// quad batch; a frame's vertices collect in one list that goes to the device in one copy at the end
+// of the frame, and the draws recorded meanwhile address them by position. Two frames are in
+// flight, each with its own command buffer, vertex buffer and list of objects whose release waits
+// for that frame's fence. The swap chain, render passes and pipelines are rebuilt together when the
+// window changes size or the surface reports them out of date.
+class SurfaceVulkan : public Surface, private GpuCacheDevice
 {
 public:
-	SurfaceVulkan() : SurfaceStandIn("Vulkan") {}
+	SurfaceVulkan();
+	~SurfaceVulkan() override;
+	SurfaceVulkan(const SurfaceVulkan&) = delete;
+	SurfaceVulkan& operator=(const SurfaceVulkan&) = delete;
+
+	bool createDevice() override;
+	const char* getEngineName() override { return "Vulkan"; }
+	const char* getApiText() override { return m_apiText.empty() ? nullptr : m_apiText.c_str(); }
+	const char* getAdapterName() override { return m_adapterName.empty() ? nullptr : m_adapterName.c_str(); }
+	std::uint32_t getMemoryMB() override { return m_videoMemoryMB; }
+	void Init() override;
+	void onResize(std::int32_t width, std::int32_t height) override;
+	void flushCaches() override;
+	std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) override;
+	void keepPresentedFrames(bool keep) override { m_keepFrames = keep; }
+
+	void beginFrame() override;
+	void endFrame() override;
+
+	void drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
+		std::int32_t columns, std::int32_t rows) override;
+	void drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
+		std::int32_t columns, std::int32_t rows) override;
+
+	void drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH, std::int32_t dstX,
+		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
+	void beginGameView() override;
+	void beginScreen() override;
+	void setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
+	void resetClipRect() override;
+
+	void drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t thickness,
+		std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) override;
+	void fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r, std::uint32_t g,
+		std::uint32_t b, std::uint32_t a) override;
+	void drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin, size_t end,
+		std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX, const std::int16_t* glyphY,
+		const std::int16_t* glyphWidth, const std::int16_t* glyphHeight) override;
+	void drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
+		std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
+	void drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t tileW,
+		std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW, std::int32_t areaH) override;
+	void drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX, std::int32_t dstY,
+		std::int32_t w, std::int32_t h) override;
+	void drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW,
+		std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH) override;
+	void drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y) override;
+	void drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX, std::int32_t dstY,
+		std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
+		std::int32_t srcH, std::uint32_t outfitColors) override;
+	void drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
+		std::uint32_t outfitColors) override;
+	void drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels, std::int32_t dstX,
+		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
+		std::int32_t srcW, std::int32_t srcH) override;
+
+	// Pipeline numbers.
+	static constexpr std::int32_t PIPELINE_SOLID = 0;
+	static constexpr std::int32_t PIPELINE_MULTIPLY = 1;
+	static constexpr std::int32_t PIPELINE_TEXTURED = 2;
+	static constexpr std::int32_t PIPELINE_SHARPEN = 3;
+	static constexpr std::int32_t PIPELINE_COUNT = 4;
+	static constexpr std::int32_t PIPELINE_NONE = 4;
+
+private:
+	static constexpr std::int32_t FRAMES_IN_FLIGHT = 2;
+
+	// GpuCacheDevice: a cache texture's handle is its record, owned by the caches until deleted.
+	TextureHandle createCacheTexture(std::int32_t width, std::int32_t height) override;
+	void deleteCacheTexture(TextureHandle texture) override;
+	bool uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+		const std::uint8_t* pixels) override;
+	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
+		std::int32_t vertexCount, std::int32_t indexCount) override;
+
+	// Device.
+	bool createInstanceAndDevice();
+	bool createDeviceObjects();
+	void readDeviceFacts();
+
+	// Swap chain, passes and pipelines.
+	void createSwapchain();
+	void destroySwapchain();
+	bool createRenderPasses();
+	VkRenderPass createRenderPass(VkFormat format, VkAttachmentLoadOp loadOp, VkImageLayout initialLayout,
+		VkImageLayout finalLayout);
+	VkPipeline createPipeline(std::int32_t number, VkRenderPass renderPass);
+	VkShaderModule createShaderModule(const std::uint32_t* code, std::size_t size);
+	void createGameViewTarget();
+	bool createScreenCopies();
+	void rebuildSwapchain();
+
+	// Buffers and memory.
+	bool createBuffer(VulkanBuffer& buffer, VkDeviceSize size, VkBufferUsageFlags usage, VkMemoryPropertyFlags flags);
+	void destroyBuffer(VulkanBuffer& buffer);
+	bool allocateMemory(const VkMemoryRequirements& requirements, VkMemoryPropertyFlags flags, VkDeviceMemory& memory);
+	bool updateVertexBuffer(const void* data, std::size_t size, bool& redraw);
+	bool updateIndexBuffer(const void* data, std::size_t size);
+	bool beginUploadCommands();
+	void submitUploadCommands();
+
+	// Textures.
+	bool createTexture(VulkanTexture& texture, std::int32_t width, std::int32_t height, bool linear,
+		bool renderTarget, const std::uint8_t* pixels);
+	bool uploadRegion(VulkanTexture& texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+		const std::uint8_t* pixels, bool fresh);
+	void recordImageBarrier(VkCommandBuffer commands, VkImage image, VkImageLayout from, VkImageLayout to,
+		VkAccessFlags fromAccess, VkAccessFlags toAccess, VkPipelineStageFlags fromStage, VkPipelineStageFlags toStage);
+	void releaseTexture(VulkanTexture& texture);
+	void deferTexture(VulkanTexture& texture);
+	void releaseDeferred(std::int32_t frame);
+	VulkanTexture* loadPictureTexture(std::uint16_t sheet, bool linear);
+
+	// Recording.
+	void endRenderPass();
+	void ensureRenderPass();
+	void beginTarget(VulkanTexture* target, bool clear);
+	void bindPipeline(std::int32_t number);
+	void pushConstants();
+	void applyScissor();
+	void appendVertices(const BatchVertex* vertices, std::size_t count);
+	void recordScreenCopy();
+	bool drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
+		std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH);
+	void drawViewQuad(VulkanTexture& texture, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
+		std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, bool sharpen);
+	bool sharpeningApplies() const;
+	void beginLightMap();
+	void addPictureQuad(const VulkanTexture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
+		float srcY, float srcW, float srcH, VertexColor color);
+
+	VulkanFunctions m_vk;
+	std::string m_apiText;
+	std::string m_adapterName;
+	std::uint32_t m_videoMemoryMB = 0;
+	std::int32_t m_maxTextureSize = 1024;
+
+	VkInstance m_instance = VK_NULL_HANDLE;
+	VkSurfaceKHR m_surface = VK_NULL_HANDLE;
+	VkPhysicalDevice m_physicalDevice = VK_NULL_HANDLE;
+	VkPhysicalDeviceMemoryProperties m_memoryProperties = {};
+	VkDevice m_device = VK_NULL_HANDLE;
+	std::uint32_t m_graphicsFamily = 0xFFFFFFFFu;
+	std::uint32_t m_presentFamily = 0xFFFFFFFFu;
+	VkQueue m_graphicsQueue = VK_NULL_HANDLE;
+	VkQueue m_presentQueue = VK_NULL_HANDLE;
+	VkDescriptorSetLayout m_descriptorSetLayout = VK_NULL_HANDLE;
+	VkPipelineLayout m_pipelineLayout = VK_NULL_HANDLE;
+	VkSampler m_samplers[2] = {};
+	VkCommandPool m_commandPool = VK_NULL_HANDLE;
+	VkCommandBuffer m_uploadCommandBuffer = VK_NULL_HANDLE;
+	VkCommandBuffer m_commandBuffers[FRAMES_IN_FLIGHT] = {};
+	VkSemaphore m_imageAvailable[FRAMES_IN_FLIGHT] = {};
+	VkSemaphore m_renderFinished[FRAMES_IN_FLIGHT] = {};
+	VkFence m_inFlight[FRAMES_IN_FLIGHT] = {};
+
+	// Rebuilt with the swap chain. Pipelines [0] go with the screen pass, [1] with the target
+	// passes; both sets are the same objects when the swap chain has the targets' format.
+	VkSwapchainKHR m_swapchain = VK_NULL_HANDLE;
+	VkFormat m_swapchainFormat = VK_FORMAT_UNDEFINED;
+	VkExtent2D m_swapchainExtent = {0, 0};
+	bool m_screenCopySupported = false;
+	std::vector<VkImage> m_swapchainImages;
+	std::vector<VkImageView> m_swapchainImageViews;
+	std::vector<VkFramebuffer> m_framebuffers;
+	VkRenderPass m_screenPass = VK_NULL_HANDLE;
+	VkRenderPass m_targetPass = VK_NULL_HANDLE;
+	VkRenderPass m_targetClearPass = VK_NULL_HANDLE;
+	VkPipeline m_pipelines[2][PIPELINE_COUNT] = {};
+	bool m_separateTargetPipelines = false;
+	bool m_sharpenAvailable = false;
+	// Per frame index: the screen as that frame left it, copied before presenting while frames are
+	// kept for screenshots; the last frame presented has a copy only when it was kept.
+	VulkanBuffer m_screenCopies[FRAMES_IN_FLIGHT];
+	std::int32_t m_lastScreenCopy = -1;
+	bool m_keepFrames = false;
+
+	VulkanBuffer m_stagingBuffers[FRAMES_IN_FLIGHT];
+	VulkanBuffer m_vertexBuffers[FRAMES_IN_FLIGHT];
+	VulkanBuffer m_indexBuffer;
+	std::vector<BatchVertex> m_vertices;
+	std::vector<std::unique_ptr<VulkanTexture>> m_deferredTextures[FRAMES_IN_FLIGHT];
+	std::vector<VulkanBuffer> m_deferredBuffers[FRAMES_IN_FLIGHT];
+
+	std::unique_ptr<VulkanTexture[]> m_pictureTextures;
+	std::uint16_t m_pictureCount = 0;
+	VulkanTexture m_gameViewTarget;
+	VulkanTexture m_prescaleTarget;
+	std::int32_t m_prescaleWidth = 0;
+	std::int32_t m_prescaleHeight = 0;
+
+	// The frame being recorded.
+	std::int32_t m_currentFrame = 0;
+	std::uint32_t m_imageIndex = 0;
+	bool m_recording = false;
+	bool m_passOpen = false;
+	bool m_redrawFrame = false;
+	bool m_rebuildAfterPresent = false;
+	bool m_frameUploads = false;
+	VulkanTexture* m_currentTarget = nullptr;
+	std::int32_t m_targetWidth = 0;
+	std::int32_t m_targetHeight = 0;
+	VkRect2D m_clip = {};
+	std::int32_t m_boundPipeline = PIPELINE_NONE;
+	// The pipeline the batch's textured quads use: textured, or sharpen for the game view.
+	std::int32_t m_texturedPipeline = PIPELINE_TEXTURED;
+	std::uint32_t m_drawBase = 0;
+	// Pushed to the vertex stage: 2 / target width and height, then the sharpen offset.
+	float m_pushConstants[4] = {};
+
+	QuadBatch m_batch;
+	SpriteAtlas m_atlas;
+	AutomapAreaCache m_automap;
 };

@@ -8,6 +8,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libcurl4-openssl-dev zlib1g-dev liblzma-dev robin-map-dev
   libgtest-dev libgmock-dev libbenchmark-dev libdeflate-dev
   xvfb xauth xfonts-base libgl1-mesa-dri mesa-vulkan-drivers libvulkan-dev
+  vulkan-validationlayers glslang-tools spirv-tools
   clang libclang-rt-14-dev)
 
 install_packages() {

@@ -223,10 +223,9 @@ TEST_F(BackEndSelection, AnIdBeyondTheTableFallsBackWithoutMakingAnything)
 
 TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 {
-	// The real table: the back end not built yet declines without a box, leaving an Information
-	// line; the OpenGL back ends, which the dummy video driver cannot give a GL window, and the
-	// Direct3D ones without their libraries say so in non-fatal boxes; and the software back end
-	// binds to the window.
+	// The real table: the OpenGL and Vulkan back ends, which the dummy video driver cannot give a
+	// window of their kind, and the Direct3D ones without their libraries say so in non-fatal boxes;
+	// and the software back end binds to the window.
 	TestPictureFile pictures;
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -251,14 +250,15 @@ TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 		(std::vector<std::string>{"Quellmark Client - Error: Direct3D9: Failed to create Direct3D9 interface.",
 			"Quellmark Client - Error: OpenGL Legacy: Failed to create OpenGL window.",
 			"Quellmark Client - Error: OpenGL Core: Failed to create OpenGL window.",
-			"Quellmark Client - Error: Direct3D11: Failed to create Direct3D11 interface."}));
+			"Quellmark Client - Error: Direct3D11: Failed to create Direct3D11 interface.",
+			"Quellmark Client - Error: Vulkan: Failed to create Vulkan window."}));
 	std::vector<std::string> lines;
 	for(const ConsoleMessage& line : DiagnosticsConsole::getLines())
 	{
 		EXPECT_EQ(line.m_speaker, "Information");
 		lines.push_back(line.m_text);
 	}
-	EXPECT_EQ(lines, (std::vector<std::string>{"Vulkan: not available in this build."}));
+	EXPECT_TRUE(lines.empty()) << lines.front();
 	g_engine.renderFrame();
 	g_engine.shutdown();
 	nativeLibraryLoader() = savedLoader;

@@ -167,21 +167,22 @@ TEST_F(ProgramRun, StartsRunsAndEndsCleanlyOnAQuitRequest)
 		std::string preferenceFolder;
 		std::string errors;
 	};
-	// The copy has no Direct3D layer beside it, and the dummy video driver has no OpenGL: on its
-	// way down the list of back ends the selector passes both Direct3D and both OpenGL back ends,
-	// which say so in non-fatal boxes.
-	const std::string noDirect3DNorOpengl = "Quellmark Client - Error: Direct3D9: Failed to create Direct3D9 interface.\n"
+	// The copy has no Direct3D layer beside it, and the dummy video driver has no OpenGL and no
+	// Vulkan: on its way down the list of back ends the selector passes both Direct3D, both OpenGL
+	// and the Vulkan back ends, which say so in non-fatal boxes.
+	const std::string noNativeWindow = "Quellmark Client - Error: Direct3D9: Failed to create Direct3D9 interface.\n"
 		"Quellmark Client - Error: OpenGL Legacy: Failed to create OpenGL window.\n"
 		"Quellmark Client - Error: OpenGL Core: Failed to create OpenGL window.\n"
-		"Quellmark Client - Error: Direct3D11: Failed to create Direct3D11 interface.\n";
+		"Quellmark Client - Error: Direct3D11: Failed to create Direct3D11 interface.\n"
+		"Quellmark Client - Error: Vulkan: Failed to create Vulkan window.\n";
 	const Case cases[] = {
-		{{}, {{"XDG_DATA_HOME", m_folder.file("data")}}, m_folder.file("data/Quellmark"), noDirect3DNorOpengl},
+		{{}, {{"XDG_DATA_HOME", m_folder.file("data")}}, m_folder.file("data/Quellmark"), noNativeWindow},
 		{{"-force-opengles", "-FORCE-D3D9", "-force-software"}, {{"XDG_DATA_HOME", m_folder.file("data")}},
 			m_folder.file("data/Quellmark"), ""},
 		// An empty XDG_DATA_HOME counts as unset: the folder goes below the home folder, not below
 		// the working folder.
 		{{}, {{"XDG_DATA_HOME", ""}, {"HOME", m_folder.file("home")}}, m_folder.file("home/.local/share/Quellmark"),
-			noDirect3DNorOpengl},
+			noNativeWindow},
 	};
 	for(const Case& c : cases)
 	{

@@ -113,3 +113,35 @@ TEST_F(AutomapAreaCacheTest, ReleaseDeletesEveryTexture)
 	EXPECT_EQ(device.liveTextures(), 0);
 	EXPECT_TRUE(drawArea(1));
 }
+
+// An image the device could not take leaves the area marked dirty and undrawn, so the next draw
+// writes it instead of showing another area's picture.
+TEST_F(AutomapAreaCacheTest, AFailedWriteKeepsTheAreaDirtyUntilAWriteSucceeds)
+{
+	for(bool known : {false, true})
+	{
+		SCOPED_TRACE(known ? "an area drawn before" : "a new area");
+		FakeGpuDevice failingDevice;
+		QuadBatch failingBatch{failingDevice, 16};
+		AutomapAreaCache failingCache{failingDevice, failingBatch, "Fake", false};
+		bool dirty = known;
+		if(known)
+		{
+			bool clean = false;
+			failingCache.draw(1, clean, area.data(), Rect(0, 0, 256, 256), Rect(0, 0, 256, 256));
+		}
+		failingDevice.refuseUploads = true;
+		failingCache.draw(1, dirty, area.data(), Rect(0, 0, 256, 256), Rect(0, 0, 256, 256));
+		failingBatch.flush();
+		EXPECT_TRUE(dirty);
+		const std::size_t drawsBefore = failingDevice.draws.size();
+
+		failingDevice.refuseUploads = false;
+		const std::size_t uploadsBefore = failingDevice.uploads.size();
+		failingCache.draw(1, dirty, area.data(), Rect(0, 0, 256, 256), Rect(0, 0, 256, 256));
+		failingBatch.flush();
+		EXPECT_FALSE(dirty);
+		EXPECT_EQ(failingDevice.uploads.size(), uploadsBefore + 1);
+		EXPECT_EQ(failingDevice.draws.size(), drawsBefore + 1);
+	}
+}

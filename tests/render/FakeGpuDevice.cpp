@@ -19,7 +19,7 @@ void FakeGpuDevice::deleteCacheTexture(TextureHandle handle)
 	texture(handle).deleted = true;
 }
 
-void FakeGpuDevice::uploadTexels(TextureHandle handle, std::int32_t x, std::int32_t y, std::int32_t width,
+bool FakeGpuDevice::uploadTexels(TextureHandle handle, std::int32_t x, std::int32_t y, std::int32_t width,
 	std::int32_t height, const std::uint8_t* pixels)
 {
 	auto pixelAt = [&](std::int32_t column, std::int32_t row)
@@ -28,6 +28,8 @@ void FakeGpuDevice::uploadTexels(TextureHandle handle, std::int32_t x, std::int3
 		std::memcpy(&pixel, pixels + (std::size_t(row) * width + column) * 4, 4);
 		return pixel;
 	};
+	if(refuseUploads)
+		return false;
 	Texture& target = texture(handle);
 	uploads.push_back({handle, x, y, width, height, pixelAt(0, 0)});
 	for(std::int32_t row = 0; row < height; row += 32)
@@ -38,6 +40,7 @@ void FakeGpuDevice::uploadTexels(TextureHandle handle, std::int32_t x, std::int3
 		lastPixels.assign(pixels, pixels + bytes);
 	target.allWritesZero = target.allWritesZero && std::all_of(pixels, pixels + bytes, [](std::uint8_t b) { return b == 0; });
 	target.texelsWritten += std::int64_t(width) * height;
+	return true;
 }
 
 void FakeGpuDevice::drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,

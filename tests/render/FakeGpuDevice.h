@@ -42,7 +42,7 @@ public:
 
 	TextureHandle createCacheTexture(std::int32_t width, std::int32_t height) override;
 	void deleteCacheTexture(TextureHandle texture) override;
-	void uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+	bool uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
 		const std::uint8_t* pixels) override;
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;
@@ -61,6 +61,8 @@ public:
 	std::vector<Draw> draws;
 	// The creation (counted from 0) that fails, or -1.
 	std::int32_t failingCreation = -1;
+	// Every upload fails and writes nothing.
+	bool refuseUploads = false;
 	// When set, every textured quad must show the cell whose first pixel equals its left x: tests
 	// draw sprite n at x = n, and a quad showing another sprite, or a deleted texture, counts as a
 	// mismatch.

@@ -250,6 +250,31 @@ TEST_F(SpriteAtlasTest, ASpriteWithoutPixelsTakesNoCell)
 	EXPECT_EQ(device.mismatches, 0);
 }
 
+// A cell the device refused to write keeps its sprite's place but shows nothing, not the sprite
+// that was there before; the next draw writes it again.
+TEST_F(SpriteAtlasTest, ACellThatCouldNotBeWrittenIsWrittenAtTheNextDraw)
+{
+	rebuild(1024);
+	device.checkShownSprites = true;
+	draw(7);
+	device.refuseUploads = true;
+	draw(8);
+	draw(8);
+	EXPECT_EQ(device.cellUploads().size(), 1u);
+	batch.flush();
+	EXPECT_EQ(device.quadsDrawn(), 1);
+
+	device.refuseUploads = false;
+	draw(8);
+	ASSERT_EQ(device.cellUploads().size(), 2u);
+	EXPECT_TRUE(cellOfUpload(1) == (Cell{0, 32, 0}));
+	draw(8);
+	EXPECT_EQ(device.cellUploads().size(), 2u) << "a written cell is not written again";
+	batch.flush();
+	EXPECT_EQ(device.quadsDrawn(), 3);
+	EXPECT_EQ(device.mismatches, 0);
+}
+
 TEST_F(SpriteAtlasTest, OutfitSpritesAreKeyedByBaseAndColoursOnly)
 {
 	rebuild(4096);

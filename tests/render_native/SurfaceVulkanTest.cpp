@@ -1,0 +1,720 @@
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/CpuDispatch.h"
+#include "foundation/MessageBox.h"
+#include "render_native/VulkanFunctions.h"
+#include "support/ConformanceFrame.h"
+#include "support/LoadedLibraries.h"
+#include "support/PreferenceFolder.h"
+#include "support/TempFolder.h"
+#include "support/TestSpriteFile.h"
+#include "support/VulkanValidation.h"
+
+#include <SDL.h>
+#include <SDL_vulkan.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// What the back end asked of Vulkan, and the answers a test wants instead of the driver's.
+struct VulkanCalls
+{
+	// (index count, vertex offset) of every indexed draw, and the vertex count of every plain one.
+	std::vector<std::pair<std::uint32_t, std::int32_t>> indexedDraws;
+	std::vector<std::uint32_t> plainDraws;
+	std::int32_t presents = 0;
+	std::int32_t swapchains = 0;
+	std::vector<VkDeviceSize> vertexBuffers;
+	// Extents of the images made as render targets and as plain textures.
+	std::vector<std::pair<std::uint32_t, std::uint32_t>> targetImages;
+	std::vector<std::pair<std::uint32_t, std::uint32_t>> textureImages;
+	std::int32_t pipelines = 0;
+	std::uint32_t realMemoryMB = 0;
+};
+struct VulkanFakes
+{
+	const char* withheld = nullptr;
+	std::uint32_t maxTextureSize = 0;
+	bool noGraphicsQueue = false;
+	bool failSharpenPipeline = false;
+	bool zeroExtent = false;
+	std::deque<VkResult> acquireResults;
+};
+VulkanCalls g_calls;
+VulkanFakes g_fakes;
+std::vector<std::string> g_messages;
+
+PFN_vkCmdDrawIndexed g_realDrawIndexed;
+PFN_vkCmdDraw g_realDraw;
+PFN_vkQueuePresentKHR g_realPresent;
+PFN_vkAcquireNextImageKHR g_realAcquire;
+PFN_vkCreateSwapchainKHR g_realCreateSwapchain;
+PFN_vkCreateBuffer g_realCreateBuffer;
+PFN_vkCreateImage g_realCreateImage;
+PFN_vkCreateGraphicsPipelines g_realCreatePipelines;
+PFN_vkGetPhysicalDeviceProperties g_realGetProperties;
+PFN_vkGetPhysicalDeviceQueueFamilyProperties g_realGetQueueFamilies;
+PFN_vkGetPhysicalDeviceSurfaceCapabilitiesKHR g_realGetCapabilities;
+
+VKAPI_ATTR void VKAPI_CALL recordDrawIndexed(VkCommandBuffer commands, std::uint32_t indexCount,
+	std::uint32_t instanceCount, std::uint32_t firstIndex, std::int32_t vertexOffset, std::uint32_t firstInstance)
+{
+	g_calls.indexedDraws.emplace_back(indexCount, vertexOffset);
+	g_realDrawIndexed(commands, indexCount, instanceCount, firstIndex, vertexOffset, firstInstance);
+}
+
+VKAPI_ATTR void VKAPI_CALL recordDraw(VkCommandBuffer commands, std::uint32_t vertexCount, std::uint32_t instanceCount,
+	std::uint32_t firstVertex, std::uint32_t firstInstance)
+{
+	g_calls.plainDraws.push_back(vertexCount);
+	g_realDraw(commands, vertexCount, instanceCount, firstVertex, firstInstance);
+}
+
+VKAPI_ATTR VkResult VKAPI_CALL recordPresent(VkQueue queue, const VkPresentInfoKHR* info)
+{
+	++g_calls.presents;
+	return g_realPresent(queue, info);
+}
+
+VKAPI_ATTR VkResult VKAPI_CALL fakeAcquire(VkDevice device, VkSwapchainKHR swapchain, std::uint64_t timeout,
+	VkSemaphore semaphore, VkFence fence, std::uint32_t* imageIndex)
+{
+	if(g_fakes.acquireResults.empty())
+		return g_realAcquire(device, swapchain, timeout, semaphore, fence, imageIndex);
+	VkResult result = g_fakes.acquireResults.front();
+	g_fakes.acquireResults.pop_front();
+	// Suboptimal still brings an image: the driver acquires it and the answer is changed.
+	if(result != VK_SUBOPTIMAL_KHR)
+		return result;
+	VkResult acquired = g_realAcquire(device, swapchain, timeout, semaphore, fence, imageIndex);
+	return acquired == VK_SUCCESS ? VK_SUBOPTIMAL_KHR : acquired;
+}
+
+VKAPI_ATTR VkResult VKAPI_CALL recordCreateSwapchain(VkDevice device, const VkSwapchainCreateInfoKHR* info,
+	const VkAllocationCallbacks* allocator, VkSwapchainKHR* swapchain)
+{
+	++g_calls.swapchains;
+	return g_realCreateSwapchain(device, info, allocator, swapchain);
+}
+
+VKAPI_ATTR VkResult VKAPI_CALL recordCreateBuffer(VkDevice device, const VkBufferCreateInfo* info,
+	const VkAllocationCallbacks* allocator, VkBuffer* buffer)
+{
+	if(info->usage & VK_BUFFER_USAGE_VERTEX_BUFFER_BIT)
+		g_calls.vertexBuffers.push_back(info->size);
+	return g_realCreateBuffer(device, info, allocator, buffer);
+}
+
+VKAPI_ATTR VkResult VKAPI_CALL recordCreateImage(VkDevice device, const VkImageCreateInfo* info,
+	const VkAllocationCallbacks* allocator, VkImage* image)
+{
+	auto& images = (info->usage & VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT) ? g_calls.targetImages : g_calls.textureImages;
+	images.emplace_back(info->extent.width, info->extent.height);
+	return g_realCreateImage(device, info, allocator, image);
+}
+
+VKAPI_ATTR VkResult VKAPI_CALL fakeCreatePipelines(VkDevice device, VkPipelineCache cache, std::uint32_t count,
+	const VkGraphicsPipelineCreateInfo* infos, const VkAllocationCallbacks* allocator, VkPipeline* pipelines)
+{
+	// The pipelines come in the order solid, multiply, textured, sharpen.
+	if(g_fakes.failSharpenPipeline && g_calls.pipelines++ % 4 == 3)
+	{
+		pipelines[0] = VK_NULL_HANDLE;
+		return VK_ERROR_OUT_OF_DEVICE_MEMORY;
+	}
+	return g_realCreatePipelines(device, cache, count, infos, allocator, pipelines);
+}
+
+VKAPI_ATTR void VKAPI_CALL fakeGetProperties(VkPhysicalDevice device, VkPhysicalDeviceProperties* properties)
+{
+	g_realGetProperties(device, properties);
+	if(g_fakes.maxTextureSize)
+		properties->limits.maxImageDimension2D = g_fakes.maxTextureSize;
+}
+
+VKAPI_ATTR void VKAPI_CALL fakeGetQueueFamilies(VkPhysicalDevice device, std::uint32_t* count,
+	VkQueueFamilyProperties* families)
+{
+	g_realGetQueueFamilies(device, count, families);
+	if(g_fakes.noGraphicsQueue && families)
+		for(std::uint32_t family = 0; family < *count; ++family)
+			families[family].queueFlags &= ~VkQueueFlags(VK_QUEUE_GRAPHICS_BIT);
+}
+
+VKAPI_ATTR VkResult VKAPI_CALL fakeGetCapabilities(VkPhysicalDevice device, VkSurfaceKHR surface,
+	VkSurfaceCapabilitiesKHR* capabilities)
+{
+	VkResult result = g_realGetCapabilities(device, surface, capabilities);
+	// A minimised window: the surface has no size.
+	if(g_fakes.zeroExtent)
+		capabilities->currentExtent = {0, 0};
+	return result;
+}
+
+struct Wrapper
+{
+	const char* name;
+	PFN_vkVoidFunction function;
+	PFN_vkVoidFunction* real;
+};
+
+template<typename Function>
+Wrapper wrap(const char* name, Function wrapper, Function& real)
+{
+	return {name, reinterpret_cast<PFN_vkVoidFunction>(wrapper), reinterpret_cast<PFN_vkVoidFunction*>(&real)};
+}
+
+const Wrapper WRAPPERS[] = {
+	wrap("vkCmdDrawIndexed", recordDrawIndexed, g_realDrawIndexed),
+	wrap("vkCmdDraw", recordDraw, g_realDraw),
+	wrap("vkQueuePresentKHR", recordPresent, g_realPresent),
+	wrap("vkAcquireNextImageKHR", fakeAcquire, g_realAcquire),
+	wrap("vkCreateSwapchainKHR", recordCreateSwapchain, g_realCreateSwapchain),
+	wrap("vkCreateBuffer", recordCreateBuffer, g_realCreateBuffer),
+	wrap("vkCreateImage", recordCreateImage, g_realCreateImage),
+	wrap("vkCreateGraphicsPipelines", fakeCreatePipelines, g_realCreatePipelines),
+	wrap("vkGetPhysicalDeviceProperties", fakeGetProperties, g_realGetProperties),
+	wrap("vkGetPhysicalDeviceQueueFamilyProperties", fakeGetQueueFamilies, g_realGetQueueFamilies),
+	wrap("vkGetPhysicalDeviceSurfaceCapabilitiesKHR", fakeGetCapabilities, g_realGetCapabilities),
+};
+
+VKAPI_ATTR PFN_vkVoidFunction VKAPI_CALL wrappingProcAddr(VkInstance instance, const char* name)
+{
+	auto real = reinterpret_cast<PFN_vkGetInstanceProcAddr>(SDL_Vulkan_GetVkGetInstanceProcAddr());
+	if(!real || (g_fakes.withheld && std::strcmp(name, g_fakes.withheld) == 0))
+		return nullptr;
+	PFN_vkVoidFunction function = real(instance, name);
+	for(const Wrapper& wrapper : WRAPPERS)
+		if(function && std::strcmp(name, wrapper.name) == 0)
+		{
+			*wrapper.real = function;
+			return wrapper.function;
+		}
+	return function;
+}
+
+PFN_vkGetInstanceProcAddr wrappingSource()
+{
+	return SDL_Vulkan_GetVkGetInstanceProcAddr() ? wrappingProcAddr : nullptr;
+}
+
+void recordMessage(const char*, const char* message)
+{
+	g_messages.push_back(message);
+}
+
+// Sprite n is opaque red n, green 255 - n, blue 100, left half only; the right half is transparent.
+std::vector<Canvas> numberedSprites()
+{
+	std::vector<Canvas> sprites;
+	for(std::int32_t id = 1; id <= 400; ++id)
+	{
+		Canvas sprite(32, 32);
+		sprite.fill(0, 0, 16, 32, Rgba{std::uint8_t(id), std::uint8_t(255 - id), 100, 255});
+		sprites.push_back(sprite);
+	}
+	return sprites;
+}
+
+struct Pixel
+{
+	std::int32_t r;
+	std::int32_t g;
+	std::int32_t b;
+	bool operator==(const Pixel& other) const { return r == other.r && g == other.g && b == other.b; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Pixel& pixel)
+{
+	return out << "(" << pixel.r << ", " << pixel.g << ", " << pixel.b << ")";
+}
+
+struct Screen
+{
+	std::int32_t width = -1;
+	std::int32_t height = -1;
+	bool bgra = false;
+	std::unique_ptr<std::uint8_t, decltype(&SDL_free)> pixels{nullptr, SDL_free};
+
+	Pixel at(std::int32_t x, std::int32_t y) const
+	{
+		const std::uint8_t* pixel = pixels.get() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
+		return {pixel[2], pixel[1], pixel[0]};
+	}
+};
+
+class VulkanTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		if(!std::getenv("DISPLAY"))
+			GTEST_SKIP() << "needs an X display with Vulkan";
+		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+		ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+		initCpuDispatch();
+		g_calls = VulkanCalls();
+		g_fakes = VulkanFakes();
+		g_messages.clear();
+		m_previousSink = setErrorMessageSink(recordMessage);
+		m_previousSource = setVulkanProcAddrSource(wrappingSource);
+		m_assets = std::make_unique<ConformanceAssets>(m_folder.path());
+		m_sprites = std::make_unique<TestSpriteFile>(numberedSprites());
+		g_running = true;
+		m_opened = true;
+	}
+
+	void TearDown() override
+	{
+		if(!m_opened)
+			return;
+		g_engine.setAntialiasing(0);
+		g_engine.setSharpening(false);
+		g_engine.shutdown();
+		m_sprites.reset();
+		m_assets.reset();
+		setVulkanProcAddrSource(m_previousSource);
+		setErrorMessageSink(m_previousSink);
+		unsetenv("VK_ICD_FILENAMES");
+		for(const std::string& message : m_validation.newMessages())
+			ADD_FAILURE() << message;
+	}
+
+	// Brings the back end up through the engine's own selection, in an 800 x 600 window.
+	Surface* openSurface()
+	{
+		m_surface = openConformanceSurface(RENDERER_VULKAN);
+		if(m_surface)
+			keepLoadedLibraries();
+		return m_surface;
+	}
+
+	void beginFrame()
+	{
+		m_surface->beginFrame();
+		m_surface->fillRect(0, 0, g_engine.getWindowWidth(), g_engine.getWindowHeight(), 0, 0, 0, 255);
+	}
+
+	Screen endFrame()
+	{
+		m_surface->endFrame();
+		Screen screen;
+		screen.pixels.reset(m_surface->readScreenPixels(screen.width, screen.height, screen.bgra));
+		return screen;
+	}
+
+	// A frame that shows the game view: a light grey block and a dark one side by side in the
+	// game-view target, drawn scaled onto the whole window.
+	Screen drawGameViewFrame()
+	{
+		beginFrame();
+		m_surface->beginGameView();
+		m_surface->fillRect(0, 0, 240, 352, 200, 200, 200, 255);
+		m_surface->fillRect(240, 0, 240, 352, 50, 50, 50, 255);
+		m_surface->beginScreen();
+		m_surface->drawGameView(0, 0, 480, 352, 0, 0, 800, 600);
+		return endFrame();
+	}
+
+	VulkanValidation m_validation;
+	PreferenceFolder m_preferences;
+	TempFolder m_folder;
+	std::unique_ptr<ConformanceAssets> m_assets;
+	std::unique_ptr<TestSpriteFile> m_sprites;
+	Surface* m_surface = nullptr;
+	ErrorMessageSink m_previousSink = nullptr;
+	VulkanProcAddrSource m_previousSource = nullptr;
+	bool m_opened = false;
+};
+}
+
+TEST_F(VulkanTest, CreatesTheDeviceDescribesItAndKeepsDrawingThroughResizes)
+{
+	ASSERT_NE(openSurface(), nullptr);
+	EXPECT_TRUE(m_validation.layerLoaded());
+	EXPECT_TRUE(g_messages.empty()) << g_messages.front();
+	EXPECT_STREQ(m_surface->getEngineName(), "Vulkan");
+	unsigned int major = 0, minor = 0, patch = 0;
+	char end = 0;
+	EXPECT_EQ(std::sscanf(m_surface->getApiText(), "Vulkan %u.%u.%u%c", &major, &minor, &patch, &end), 3)
+		<< m_surface->getApiText();
+	EXPECT_EQ(major, 1u);
+	EXPECT_NE(std::string(m_surface->getAdapterName()).find("llvmpipe"), std::string::npos)
+		<< m_surface->getAdapterName();
+	EXPECT_GT(m_surface->getMemoryMB(), 0u);
+
+	const std::int32_t sizes[][2] = {{800, 600}, {1024, 700}, {800, 640}, {900, 650}};
+	for(const auto& size : sizes)
+	{
+		SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
+		SDL_SetWindowSize(g_engine.getWindow(), size[0], size[1]);
+		SDL_PumpEvents();
+		g_engine.onWindowResized(size[0], size[1]);
+		m_surface->onResize(size[0], size[1]);
+		for(std::int32_t frame = 0; frame < 3; ++frame)
+		{
+			m_surface->beginFrame();
+			m_surface->fillRect(0, 0, size[0], size[1], 30, 60, 90, 255);
+			m_surface->fillRect(10, 20, 30, 40, 200, 100, 50, 255);
+			Screen screen = endFrame();
+			ASSERT_TRUE(screen.pixels);
+			ASSERT_EQ(screen.width, size[0]);
+			ASSERT_EQ(screen.height, size[1]);
+			EXPECT_TRUE(screen.bgra);
+			EXPECT_EQ(screen.at(10, 20), (Pixel{200, 100, 50}));
+			EXPECT_EQ(screen.at(39, 59), (Pixel{200, 100, 50}));
+			EXPECT_EQ(screen.at(40, 60), (Pixel{30, 60, 90}));
+			EXPECT_EQ(screen.at(size[0] - 1, size[1] - 1), (Pixel{30, 60, 90}));
+		}
+	}
+}
+
+TEST_F(VulkanTest, RefusesWithItsOwnMessageAndTheEngineMovesOn)
+{
+	struct Case
+	{
+		const char* what;
+		const char* withheld;
+		std::uint32_t maxTextureSize;
+		bool noGraphicsQueue;
+		const char* icdFiles;
+		const char* message;
+	};
+	const Case cases[] = {
+		{"the first entry point after the instance", "vkDestroyInstance", 0, false, nullptr,
+			"Vulkan: Failed to fetch 'vkDestroyInstance' function."},
+		{"an entry point no drawing calls", "vkCmdCopyImage", 0, false, nullptr,
+			"Vulkan: Failed to fetch 'vkCmdCopyImage' function."},
+		{"the instance's own entry point", "vkCreateInstance", 0, false, nullptr,
+			"Vulkan: Failed to fetch 'vkCreateInstance' function."},
+		{"no driver at all", nullptr, 0, false, "/nonexistent/icd.json", "Vulkan: Failed to create Vulkan window."},
+		{"textures below 1024", nullptr, 512, false, nullptr, "Vulkan: Failed to get sufficient graphical device."},
+		{"no family that draws", nullptr, 0, true, nullptr, "Vulkan: Failed to get sufficient graphical device."},
+	};
+	for(const Case& refusal : cases)
+	{
+		SCOPED_TRACE(refusal.what);
+		g_messages.clear();
+		g_fakes.withheld = refusal.withheld;
+		g_fakes.maxTextureSize = refusal.maxTextureSize;
+		g_fakes.noGraphicsQueue = refusal.noGraphicsQueue;
+		if(refusal.icdFiles)
+			setenv("VK_ICD_FILENAMES", refusal.icdFiles, 1);
+		else
+			unsetenv("VK_ICD_FILENAMES");
+		EXPECT_EQ(openSurface(), nullptr);
+		ASSERT_EQ(g_messages.size(), 1u);
+		EXPECT_EQ(g_messages[0], refusal.message);
+		// The next back end is chosen, and the program goes on.
+		EXPECT_NE(g_engine.getRendererId(), RENDERER_VULKAN);
+		EXPECT_TRUE(g_running);
+		g_engine.shutdown();
+		g_running = true;
+	}
+}
+
+TEST_F(VulkanTest, QuadsOfOneTextureShareADrawUpToTheIndexListsSize)
+{
+	ASSERT_NE(openSurface(), nullptr);
+	m_surface->beginFrame();
+	g_calls.indexedDraws.clear();
+	for(std::int32_t quad = 0; quad < 20000; ++quad)
+		m_surface->fillRect(quad % 800, quad / 800, 1, 1, 255, 0, 0, 255);
+	m_surface->setClipRect(0, 0, 800, 600);
+	ASSERT_EQ(g_calls.indexedDraws.size(), 2u);
+	EXPECT_EQ(g_calls.indexedDraws[0].first, 65484u);
+	EXPECT_EQ(g_calls.indexedDraws[1].first, 54516u);
+	EXPECT_EQ(g_calls.indexedDraws[1].second, g_calls.indexedDraws[0].second + 43656);
+
+	// A fill between two pictures of one sheet breaks their batch in three.
+	g_calls.indexedDraws.clear();
+	m_surface->drawPicture(1, 0, 0, 10, 10, 32, 32);
+	m_surface->drawPicture(1, 0, 0, 50, 10, 32, 32);
+	m_surface->setClipRect(0, 0, 800, 600);
+	m_surface->drawPicture(1, 0, 0, 10, 50, 32, 32);
+	m_surface->fillRect(50, 50, 10, 10, 0, 255, 0, 255);
+	m_surface->drawPicture(1, 0, 0, 90, 50, 32, 32);
+	m_surface->endFrame();
+	ASSERT_EQ(g_calls.indexedDraws.size(), 4u);
+	EXPECT_EQ(g_calls.indexedDraws[0].first, 12u);
+	EXPECT_EQ(g_calls.indexedDraws[1].first, 6u);
+	EXPECT_EQ(g_calls.indexedDraws[2].first, 6u);
+	EXPECT_EQ(g_calls.indexedDraws[3].first, 6u);
+}
+
+TEST_F(VulkanTest, AFrameBeyondItsVertexBufferGrowsThatBufferAndIsPresentedOnce)
+{
+	ASSERT_NE(openSurface(), nullptr);
+	const VkDeviceSize initial = 1048576 * 24;
+	ASSERT_EQ(g_calls.vertexBuffers, (std::vector<VkDeviceSize>{initial, initial}));
+	// 262145 quads are one vertex too many for the first buffer.
+	const std::int32_t quads = 262145;
+	const VkDeviceSize grown = VkDeviceSize(quads) * 4 * 24;
+	for(std::int32_t frame = 0; frame < 3; ++frame)
+	{
+		SCOPED_TRACE(frame);
+		g_calls.presents = 0;
+		g_calls.vertexBuffers.clear();
+		m_surface->beginFrame();
+		for(std::int32_t quad = 0; quad < quads; ++quad)
+			m_surface->fillRect(quad % 800, 0, 1, 1, 255, 0, 0, 255);
+		m_surface->endFrame();
+		EXPECT_EQ(g_calls.presents, 1);
+		// Each frame index grows by itself, once.
+		std::vector<VkDeviceSize> expected;
+		if(frame < 2)
+			expected.push_back(grown);
+		EXPECT_EQ(g_calls.vertexBuffers, expected);
+	}
+	// The frames after it draw as before.
+	beginFrame();
+	m_surface->fillRect(5, 5, 10, 10, 0, 0, 255, 255);
+	Screen screen = endFrame();
+	ASSERT_TRUE(screen.pixels);
+	EXPECT_EQ(screen.at(5, 5), (Pixel{0, 0, 255}));
+}
+
+TEST_F(VulkanTest, AnImageThatCannotBeHadSkipsOnlyItsFrame)
+{
+	struct Case
+	{
+		const char* what;
+		VkResult acquired;
+		std::int32_t presents;
+		std::int32_t swapchains;
+	};
+	const Case cases[] = {
+		{"a lost surface", VK_ERROR_SURFACE_LOST_KHR, 0, 0},
+		{"an outdated swap chain is rebuilt and the frame goes on", VK_ERROR_OUT_OF_DATE_KHR, 1, 1},
+		{"a suboptimal image is drawn, then the swap chain is rebuilt", VK_SUBOPTIMAL_KHR, 1, 1},
+	};
+	ASSERT_NE(openSurface(), nullptr);
+	for(const Case& acquisition : cases)
+	{
+		SCOPED_TRACE(acquisition.what);
+		g_fakes.acquireResults = {acquisition.acquired};
+		g_calls.presents = 0;
+		g_calls.swapchains = 0;
+		m_surface->beginFrame();
+		m_surface->fillRect(0, 0, 800, 600, 255, 0, 0, 255);
+		m_surface->drawPicture(1, 0, 0, 10, 10, 32, 32);
+		m_surface->endFrame();
+		EXPECT_EQ(g_calls.presents, acquisition.presents);
+		EXPECT_EQ(g_calls.swapchains, acquisition.swapchains);
+		// Later frames neither hang on a fence nor miss their picture.
+		for(std::int32_t frame = 0; frame < 3; ++frame)
+		{
+			beginFrame();
+			m_surface->fillRect(20, 20, 10, 10, 0, 255, 0, 255);
+			Screen screen = endFrame();
+			ASSERT_TRUE(screen.pixels);
+			EXPECT_EQ(screen.at(20, 20), (Pixel{0, 255, 0}));
+			EXPECT_EQ(screen.at(5, 5), (Pixel{0, 0, 0}));
+		}
+	}
+}
+
+// A window without a size (minimised) has no swap chain: frames are skipped until it has one.
+TEST_F(VulkanTest, AWindowWithoutASizeSkipsFramesUntilItHasOneAgain)
+{
+	ASSERT_NE(openSurface(), nullptr);
+	g_fakes.zeroExtent = true;
+	m_surface->onResize(0, 0);
+	g_calls.presents = 0;
+	g_calls.swapchains = 0;
+	for(std::int32_t frame = 0; frame < 2; ++frame)
+	{
+		m_surface->beginFrame();
+		m_surface->beginGameView();
+		m_surface->drawSprite(1, 0, 0);
+		m_surface->beginScreen();
+		m_surface->drawGameView(0, 0, 480, 352, 0, 0, 800, 600);
+		m_surface->fillRect(0, 0, 10, 10, 255, 255, 255, 255);
+		m_surface->endFrame();
+	}
+	EXPECT_EQ(g_calls.presents, 0);
+	EXPECT_EQ(g_calls.swapchains, 0);
+
+	g_fakes.zeroExtent = false;
+	beginFrame();
+	m_surface->fillRect(0, 0, 10, 10, 255, 255, 255, 255);
+	Screen screen = endFrame();
+	EXPECT_EQ(g_calls.presents, 1);
+	EXPECT_EQ(g_calls.swapchains, 1);
+	ASSERT_TRUE(screen.pixels);
+	EXPECT_EQ(screen.at(5, 5), (Pixel{255, 255, 255}));
+}
+
+TEST_F(VulkanTest, SharpeningNeedsItsPipelineAndOtherwiseLeavesTheGameViewAlone)
+{
+	for(bool sharpenPipeline : {true, false})
+	{
+		SCOPED_TRACE(sharpenPipeline ? "with the sharpen pipeline" : "without it");
+		g_fakes.failSharpenPipeline = !sharpenPipeline;
+		g_messages.clear();
+		ASSERT_NE(openSurface(), nullptr);
+		EXPECT_TRUE(g_messages.empty());
+		g_engine.setSharpening(false);
+		Screen plain = drawGameViewFrame();
+		g_engine.setSharpening(true);
+		Screen sharpened = drawGameViewFrame();
+		ASSERT_TRUE(plain.pixels);
+		ASSERT_TRUE(sharpened.pixels);
+		// Far from the edge nothing changes; next to it the sides draw apart only when the
+		// pipeline exists.
+		EXPECT_EQ(plain.at(100, 300), (Pixel{200, 200, 200}));
+		EXPECT_EQ(sharpened.at(100, 300), (Pixel{200, 200, 200}));
+		EXPECT_EQ(sharpened.at(700, 300), (Pixel{50, 50, 50}));
+		bool differs = false;
+		for(std::int32_t x = 390; x < 410; ++x)
+			differs = differs || !(plain.at(x, 300) == sharpened.at(x, 300));
+		EXPECT_EQ(differs, sharpenPipeline);
+		g_engine.setSharpening(false);
+		g_engine.shutdown();
+		g_calls.pipelines = 0;
+	}
+}
+
+TEST_F(VulkanTest, IntegerScalingSizesItsTargetByWholeFactorsWithinTheTextureLimit)
+{
+	struct Case
+	{
+		std::uint32_t maxTextureSize;
+		std::int32_t width;
+		std::int32_t height;
+		std::pair<std::uint32_t, std::uint32_t> target;
+	};
+	const Case cases[] = {
+		{16384, 1920, 1080, {1920, 1408}},
+		{4096, 5000, 3000, {3840, 3168}},
+		{16384, 800, 600, {960, 704}},
+	};
+	for(const Case& scaling : cases)
+	{
+		SCOPED_TRACE(std::to_string(scaling.width) + " x " + std::to_string(scaling.height));
+		g_fakes.maxTextureSize = scaling.maxTextureSize;
+		ASSERT_NE(openSurface(), nullptr);
+		g_engine.setAntialiasing(2);
+		g_calls.targetImages.clear();
+		m_surface->beginFrame();
+		m_surface->drawGameView(0, 0, 480, 352, 0, 0, scaling.width, scaling.height);
+		m_surface->endFrame();
+		ASSERT_EQ(g_calls.targetImages.size(), 1u);
+		EXPECT_EQ(g_calls.targetImages[0], scaling.target);
+		// A smaller view keeps the larger target.
+		m_surface->beginFrame();
+		m_surface->drawGameView(0, 0, 480, 352, 0, 0, 640, 480);
+		m_surface->endFrame();
+		EXPECT_EQ(g_calls.targetImages.size(), 1u);
+		EXPECT_EQ(g_engine.getAntialiasing(), 2);
+		g_engine.shutdown();
+	}
+}
+
+TEST_F(VulkanTest, TheAtlasLayoutFollowsTheMaximumTextureSize)
+{
+	struct Case
+	{
+		std::uint32_t maxTextureSize;
+		std::size_t pages;
+		std::uint32_t pageSize;
+	};
+	const Case cases[] = {{16384, 1, 4096}, {4096, 1, 4096}, {4095, 4, 2048}, {2048, 4, 2048}, {1024, 16, 1024}};
+	for(const Case& layout : cases)
+	{
+		SCOPED_TRACE(layout.maxTextureSize);
+		g_fakes.maxTextureSize = layout.maxTextureSize;
+		g_calls.textureImages.clear();
+		ASSERT_NE(openSurface(), nullptr);
+		std::size_t pages = 0;
+		for(const auto& image : g_calls.textureImages)
+			if(image.first == layout.pageSize && image.second == layout.pageSize)
+				++pages;
+		EXPECT_EQ(pages, layout.pages);
+		g_engine.shutdown();
+	}
+}
+
+TEST_F(VulkanTest, LightMapsDrawOneStripPerBandOrFourPerCell)
+{
+	ASSERT_NE(openSurface(), nullptr);
+	std::vector<std::uint8_t> light(18 * 14 * 3, 128);
+	struct Case
+	{
+		bool smooth;
+		std::int32_t columns;
+		std::int32_t rows;
+		std::size_t draws;
+		std::uint32_t vertices;
+	};
+	const Case cases[] = {
+		{false, 18, 14, 14, 38},
+		{true, 18, 14, 18 * 14 * 4, 4},
+		{false, 0, 14, 0, 0},
+		{true, 18, 0, 0, 0},
+	};
+	for(const Case& grid : cases)
+	{
+		SCOPED_TRACE(std::to_string(grid.columns) + " x " + std::to_string(grid.rows));
+		beginFrame();
+		g_calls.plainDraws.clear();
+		if(grid.smooth)
+			m_surface->drawLightMapSmooth(light.data(), 16, 16, 32, grid.columns, grid.rows);
+		else
+			m_surface->drawLightMap(light.data(), 16, 16, 32, grid.columns, grid.rows);
+		Screen screen = endFrame();
+		ASSERT_EQ(g_calls.plainDraws.size(), grid.draws);
+		for(std::uint32_t vertices : g_calls.plainDraws)
+			EXPECT_EQ(vertices, grid.vertices);
+		ASSERT_TRUE(screen.pixels);
+	}
+}
+
+// Frames of a map scene: sprites that are new in every frame are written into the atlas between
+// the map's draws, the game view is scaled in each filter mode and lit. The validation layer,
+// with synchronization validation, watches all of it (checked after every test).
+TEST_F(VulkanTest, ASceneWithSpriteUploadsAmidTheMapDrawsWhatItShould)
+{
+	ASSERT_NE(openSurface(), nullptr);
+	std::vector<std::uint8_t> light(15 * 11 * 3, 255);
+	std::uint32_t nextSprite = 1;
+	for(std::int32_t frame = 0; frame < 6; ++frame)
+	{
+		SCOPED_TRACE(frame);
+		g_engine.setAntialiasing(std::uint8_t(frame % 3));
+		beginFrame();
+		m_surface->beginGameView();
+		for(std::int32_t tile = 0; tile < 165; ++tile)
+		{
+			// A few sprites already cached, then one that is new.
+			m_surface->drawSprite(1 + std::uint32_t(tile % 4), (tile % 15) * 32, (tile / 15) * 32);
+			m_surface->fillRect((tile % 15) * 32, (tile / 15) * 32, 4, 4, 0, 0, 0, 128);
+			if(tile % 5 == 0)
+				m_surface->drawSprite(100 + nextSprite++, (tile % 15) * 32 + 16, (tile / 15) * 32);
+		}
+		bool dirty = true;
+		std::vector<std::uint8_t> area(256 * 256, std::uint8_t(frame * 10));
+		m_surface->drawAutomapArea(frame, dirty, area.data(), 0, 0, 8, 8, 0, 0, 8, 8);
+		EXPECT_FALSE(dirty);
+		m_surface->beginScreen();
+		m_surface->drawGameView(0, 0, 480, 352, 0, 0, 480, 352);
+		m_surface->setClipRect(0, 0, 480, 352);
+		m_surface->drawLightMap(light.data(), 16, 16, 32, 15, 11);
+		m_surface->resetClipRect();
+		m_surface->drawSprite(1, 600, 500);
+		Screen screen = endFrame();
+		ASSERT_TRUE(screen.pixels);
+		// Sprite 1's left half in the first tile and on the screen, its transparent right half
+		// showing the background.
+		EXPECT_EQ(screen.at(8, 8), (Pixel{1, 254, 100}));
+		EXPECT_EQ(screen.at(608, 508), (Pixel{1, 254, 100}));
+		EXPECT_EQ(screen.at(624, 508), (Pixel{0, 0, 0}));
+	}
+}
