@@ -21,6 +21,7 @@ struct ItemUI;
 // [SECTION] Opcode dispatch           ProtocolGameDispatch.cpp
 // [SECTION] Session messages          ProtocolGameSession.cpp
 // [SECTION] Thing and creature readers ProtocolGameReaders.cpp
+// [SECTION] Player state messages     ProtocolGamePlayer.cpp
 class ProtocolGame : public Protocol
 {
 public:
@@ -95,6 +96,17 @@ public:
 	void skipMessageB9(NetworkMessage& message);
 	void skipMessageBA(NetworkMessage& message);
 	void skipMessageBB(NetworkMessage& message);
+
+	// Player state messages.
+	void parsePlayerStats(NetworkMessage& message);
+	void parsePlayerSkills(NetworkMessage& message);
+	void parseConditionIcons(NetworkMessage& message);
+	void parseSpellDelay(NetworkMessage& message);
+	void parseSpellGroupDelay(NetworkMessage& message);
+	void parseMultiUseDelay(NetworkMessage& message);
+	void skipMessage9F(NetworkMessage& message);
+	void skipMessageA8(NetworkMessage& message);
+	void skipMessageA9(NetworkMessage& message);
 
 private:
 	// Sends the login message, or tells the player and closes the connection, which deletes this
