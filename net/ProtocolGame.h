@@ -22,6 +22,7 @@ struct ItemUI;
 // [SECTION] Session messages          ProtocolGameSession.cpp
 // [SECTION] Thing and creature readers ProtocolGameReaders.cpp
 // [SECTION] Player state messages     ProtocolGamePlayer.cpp
+// [SECTION] Creature messages         ProtocolGameCreatures.cpp
 class ProtocolGame : public Protocol
 {
 public:
@@ -96,6 +97,23 @@ public:
 	void skipMessageB9(NetworkMessage& message);
 	void skipMessageBA(NetworkMessage& message);
 	void skipMessageBB(NetworkMessage& message);
+
+	// Creature messages.
+	void skipMessage80(NetworkMessage& message);
+	void parseCreatureMark(NetworkMessage& message);
+	void parseCreatureTrappers(NetworkMessage& message);
+	void parseCreatureUpdate(NetworkMessage& message);
+	void parseCreatureHealth(NetworkMessage& message);
+	void parseCreatureLight(NetworkMessage& message);
+	void parseCreatureOutfit(NetworkMessage& message);
+	void parseCreatureSpeed(NetworkMessage& message);
+	void parseCreatureSkull(NetworkMessage& message);
+	void parseCreatureParty(NetworkMessage& message);
+	void parseCreatureUnpassable(NetworkMessage& message);
+	void parseCreatureMarks(NetworkMessage& message);
+	void parseCreatureHelpers(NetworkMessage& message);
+	void skipMessage94(NetworkMessage& message);
+	void parseCreatureType(NetworkMessage& message);
 
 	// Player state messages.
 	void parsePlayerStats(NetworkMessage& message);

@@ -17,27 +17,6 @@ void add16(Bytes& bytes, std::uint16_t value)
 	appendU16(bytes, value);
 }
 
-// Parses the messages as one packet, followed by an advice whose window shows only when every
-// message before it read exactly its own fields.
-void parseAndCheckAlignment(std::uint32_t version, const Bytes& messages)
-{
-	g_clientVersion = version;
-	g_game.setupFeatures(version, version);
-	Bytes bytes = messages;
-	bytes.push_back(0x15);
-	addString(bytes, "aligned");
-	auto message = std::make_unique<NetworkMessage>();
-	std::copy(bytes.begin(), bytes.end(), message->getBuffer());
-	message->setLength(std::uint32_t(bytes.size()));
-	g_engine.closeDialogs();
-	auto protocol = std::make_unique<ProtocolGame>();
-	while(!message->eof())
-		protocol->parseMessage(*message);
-	EXPECT_TRUE(isMessageShown("For Your Information", "aligned"));
-	g_engine.closeDialogs();
-	g_engine.deleteClosedWindows();
-}
-
 class GamePlayerState : public ::testing::Test
 {
 protected:

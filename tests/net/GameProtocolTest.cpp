@@ -353,8 +353,6 @@ TEST_F(GameProtocol, TheDispatchChoosesByVersionAndStopsAtAnUnknownOpcode)
 
 TEST(GameProtocolMessages, SessionMessagesReadTheirFieldsByVersion)
 {
-	// Each case is followed by 0x15 with a text; the text shows only when the message before it
-	// consumed exactly its own fields.
 	struct Case
 	{
 		std::uint32_t m_version;
@@ -380,20 +378,7 @@ TEST(GameProtocolMessages, SessionMessagesReadTheirFieldsByVersion)
 	{
 		SCOPED_TRACE(test.m_version);
 		SCOPED_TRACE(int(test.m_message[0]));
-		g_clientVersion = test.m_version;
-		g_game.setupFeatures(test.m_version, test.m_version);
-		Bytes bytes = test.m_message;
-		bytes.push_back(0x15);
-		addString(bytes, "next");
-		NetworkMessage message;
-		std::copy(bytes.begin(), bytes.end(), message.getBuffer());
-		message.setLength(std::uint32_t(bytes.size()));
-		g_engine.closeDialogs();
-		auto* protocol = new ProtocolGame();
-		while(!message.eof())
-			protocol->parseMessage(message);
-		EXPECT_TRUE(isMessageShown("For Your Information", "next"));
-		delete protocol;
+		parseAndCheckAlignment(test.m_version, test.m_message);
 	}
 	EXPECT_TRUE(g_game.hasGmActions());
 	// At 1057 no expert-mode byte is read and the mode counts as on; at 970 it counts as off.

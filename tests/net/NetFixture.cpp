@@ -1,13 +1,18 @@
 #include "NetFixture.h"
 
+#include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/CpuDispatch.h"
+#include "game/Game.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Window.h"
+#include "net/ProtocolGame.h"
 #include "support/TestRsaKey.h"
+#include "ui/dialogs/MessageWindow.h"
 
 #include <chrono>
 #include <curl/curl.h>
+#include <memory>
 #include <thread>
 
 namespace
@@ -87,6 +92,25 @@ std::string windowText(const GUI_Window* window)
 			text += (text.empty() ? "" : "\n") + label->getText();
 	}
 	return text;
+}
+
+void parseAndCheckAlignment(std::uint32_t version, const std::vector<std::uint8_t>& messages)
+{
+	g_clientVersion = version;
+	g_game.setupFeatures(version, version);
+	std::vector<std::uint8_t> bytes = messages;
+	bytes.push_back(0x15);
+	addString(bytes, "aligned");
+	auto message = std::make_unique<NetworkMessage>();
+	std::copy(bytes.begin(), bytes.end(), message->getBuffer());
+	message->setLength(std::uint32_t(bytes.size()));
+	g_engine.closeDialogs();
+	auto protocol = std::make_unique<ProtocolGame>();
+	while(!message->eof())
+		protocol->parseMessage(*message);
+	EXPECT_TRUE(isMessageShown("For Your Information", "aligned"));
+	g_engine.closeDialogs();
+	g_engine.deleteClosedWindows();
 }
 
 void RecordingProtocol::parseMessage(NetworkMessage& message)

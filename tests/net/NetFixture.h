@@ -91,4 +91,8 @@ class GUI_Window;
 // The texts of a window's labels, one per line.
 std::string windowText(const GUI_Window* window);
 
+// Parses the game messages at the client version as one packet, followed by an advice whose window
+// shows only when every message before it read exactly its own fields.
+void parseAndCheckAlignment(std::uint32_t version, const std::vector<std::uint8_t>& messages);
+
 std::vector<std::uint8_t> bytesOf(std::initializer_list<int> values);

@@ -6,3 +6,8 @@ void markPartyListDirty()
 {
 	recordStandInCall("markPartyListDirty");
 }
+
+void markBattleListUnsorted()
+{
+	recordStandInCall("markBattleListUnsorted");
+}

@@ -3,3 +3,5 @@
 // The battle list as the world model calls it, until the panel is built: each call is written
 // to the stand-in call list (foundation/StandInCalls.h).
 void markPartyListDirty();
+// The order by hit points changed; the list sorts itself again before it is drawn next.
+void markBattleListUnsorted();
