@@ -23,6 +23,11 @@ struct ItemUI;
 // [SECTION] Thing and creature readers ProtocolGameReaders.cpp
 // [SECTION] Player state messages     ProtocolGamePlayer.cpp
 // [SECTION] Creature messages         ProtocolGameCreatures.cpp
+// [SECTION] Container and inventory   ProtocolGameContainers.cpp
+// A container name as its window shows it: every word capitalised, the rest in lower case. Only
+// ASCII letters change, and a second space in a row counts as the first letter of a word.
+std::string titleCase(std::string name);
+
 class ProtocolGame : public Protocol
 {
 public:
@@ -97,6 +102,12 @@ public:
 	void skipMessageB9(NetworkMessage& message);
 	void skipMessageBA(NetworkMessage& message);
 	void skipMessageBB(NetworkMessage& message);
+
+	// Container and inventory messages.
+	void parseContainerOpen(NetworkMessage& message);
+	void parseContainerClose(NetworkMessage& message);
+	void parseInventoryTransformItem(NetworkMessage& message);
+	void parseInventoryClearItem(NetworkMessage& message);
 
 	// Creature messages.
 	void skipMessage80(NetworkMessage& message);
