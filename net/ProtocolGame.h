@@ -102,6 +102,7 @@ public:
 	void skipMessageB9(NetworkMessage& message);
 	void skipMessageBA(NetworkMessage& message);
 	void skipMessageBB(NetworkMessage& message);
+	void parseWorldTime(NetworkMessage& message);
 
 	// Container and inventory messages.
 	void parseContainerOpen(NetworkMessage& message);

@@ -75,6 +75,7 @@ const OpcodeHandler HANDLERS[] = {
 	{0xB9, &P::skipMessageB9, 0, ANY_VERSION},
 	{0xBA, &P::skipMessageBA, 0, ANY_VERSION},
 	{0xBB, &P::skipMessageBB, 0, ANY_VERSION},
+	{0xEF, &P::parseWorldTime, 0, ANY_VERSION},
 };
 }
 

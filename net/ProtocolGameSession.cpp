@@ -310,3 +310,11 @@ void ProtocolGame::skipMessageBB(NetworkMessage& message)
 	else if(kind == 4 || kind == 5)
 		skipBytes(message, 2 + 1 + 2 + 2 + 1);
 }
+
+// The minutes are passed on unchecked: a server that sends hour 30 gets 1800.
+void ProtocolGame::parseWorldTime(NetworkMessage& message)
+{
+	const std::uint8_t hour = message.getU8();
+	const std::uint8_t minute = message.getU8();
+	g_game.setWorldTime(std::uint16_t(hour * 60 + minute));
+}

@@ -381,6 +381,11 @@ TEST(GameProtocolMessages, SessionMessagesReadTheirFieldsByVersion)
 		parseAndCheckAlignment(test.m_version, test.m_message);
 	}
 	EXPECT_TRUE(g_game.hasGmActions());
+	// The world time is not range-checked: hour 30 is passed on as it comes.
+	parseAndCheckAlignment(1098, {0xEF, 23, 59});
+	EXPECT_EQ(g_game.getWorldTime(), 1439);
+	parseAndCheckAlignment(1098, {0xEF, 30, 0});
+	EXPECT_EQ(g_game.getWorldTime(), 1800);
 	// At 1057 no expert-mode byte is read and the mode counts as on; at 970 it counts as off.
 	EXPECT_TRUE(g_game.isExpertModeEnabled());
 	g_engine.closeDialogs();
