@@ -5,6 +5,7 @@
 #include "net/Connection.h"
 #include "net/NetworkMessage.h"
 #include "net/ProtocolGame.h"
+#include "world/Map.h"
 
 #include <SDL.h>
 #include <cstdint>
@@ -46,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 	delete protocol;
 	if(g_engine.isInGame())
 		g_engine.leaveGame();
+	// Each input starts from an empty world and session.
+	g_map.reset();
+	g_game.reset();
 	g_engine.closeDialogs();
 	g_engine.deleteClosedWindows();
 	SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
