@@ -220,6 +220,10 @@ public:
 	// Only where the local "NPCs" channel exists.
 	void openNpcChannel();
 	void sendOpenPrivateChannel(const std::string& name);
+	void sendJoinChannel(std::uint16_t channel);
+	void sendCreatePrivateChannel();
+	void sendLeaveChannel(std::uint16_t channel);
+	void sendCloseNpcChannel();
 	void sendInviteToChannel(const std::string& name, std::int32_t channel);
 	void sendExcludeFromChannel(const std::string& name, std::int32_t channel);
 	void sendAddVip(const std::string& name);

@@ -109,41 +109,29 @@ void Game::sendRequestChannels()
 	recordStandInCall("sendRequestChannels");
 }
 
-void Game::closeCurrentChannel()
-{
-	recordStandInCall("closeCurrentChannel");
-}
-
-void Game::selectNextChannel()
-{
-	recordStandInCall("selectNextChannel");
-}
-
-void Game::selectPreviousChannel()
-{
-	recordStandInCall("selectPreviousChannel");
-}
-
-void Game::selectDefaultChannel()
-{
-	recordStandInCall("selectDefaultChannel");
-}
-
-void Game::openHelpChannel()
-{
-	recordStandInCall("openHelpChannel");
-}
-
-void Game::openNpcChannel()
-{
-	if(!hasFeature(FeatureNpcChannel))
-		return;
-	recordStandInCall("openNpcChannel");
-}
-
 void Game::sendOpenPrivateChannel(const std::string& name)
 {
 	recordStandInCall("sendOpenPrivateChannel", name);
+}
+
+void Game::sendJoinChannel(std::uint16_t channel)
+{
+	recordStandInCall("sendJoinChannel", channel);
+}
+
+void Game::sendCreatePrivateChannel()
+{
+	recordStandInCall("sendCreatePrivateChannel");
+}
+
+void Game::sendLeaveChannel(std::uint16_t channel)
+{
+	recordStandInCall("sendLeaveChannel", channel);
+}
+
+void Game::sendCloseNpcChannel()
+{
+	recordStandInCall("sendCloseNpcChannel");
 }
 
 void Game::sendInviteToChannel(const std::string& name, std::int32_t channel)

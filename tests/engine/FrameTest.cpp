@@ -90,6 +90,10 @@ protected:
 	{
 		return call.operation == "drawPicture" ? call.arguments[3] : call.arguments[5];
 	}
+	static std::int64_t destinationY(const SurfaceCall& call)
+	{
+		return call.operation == "drawPicture" ? call.arguments[4] : call.arguments[6];
+	}
 };
 
 using Arguments = std::vector<std::int64_t>;
@@ -139,9 +143,24 @@ TEST_F(InGameFrame, TheGameViewItsFrameTheOverlaysTheSidebarsAndTheButtonsComeIn
 		EXPECT_EQ(calls[firstButton + i].arguments, buttons[i]);
 	}
 	EXPECT_EQ(calls.back().operation, "endFrame");
-	// Between the overlays and the buttons the two sidebars draw themselves, in their column.
-	ASSERT_LT(openingCount, firstButton);
-	for(size_t i = openingCount; i < firstButton; ++i)
+	// Between the overlays and the buttons the chat area draws inside its rectangle, then the two
+	// sidebars draw themselves, in their column.
+	const Rect& chat = g_engine.getConsoleRect();
+	size_t firstSidebar = openingCount;
+	for(; firstSidebar < firstButton; ++firstSidebar)
+	{
+		const SurfaceCall& call = calls[firstSidebar];
+		const bool picture = call.operation == "drawPicture" || call.operation == "drawPictureTiled";
+		if(picture && destinationX(call) >= 624)
+			break;
+		if(!picture)
+			continue;
+		SCOPED_TRACE(firstSidebar);
+		EXPECT_TRUE(chat.contains(std::int32_t(destinationX(call)), std::int32_t(destinationY(call))));
+	}
+	ASSERT_LT(openingCount, firstSidebar);
+	ASSERT_LT(firstSidebar, firstButton);
+	for(size_t i = firstSidebar; i < firstButton; ++i)
 	{
 		SCOPED_TRACE(i);
 		ASSERT_TRUE(calls[i].operation == "drawPicture" || calls[i].operation == "drawPictureTiled");
@@ -222,7 +241,11 @@ TEST_F(InGameFrame, TheStatisticsStartBesideTheGameAreaAndTheRendererInformation
 	const char* lines[] = {"60 FPS", "17 ms", "Ping: 150 ms", "Software: Recording", "Hardware: None", "VRAM: 0 MB"};
 	for(size_t i = 0; i < std::size(lines); ++i)
 		expected.emplace_back(lines[i], 1739 - std::int64_t(g_engine.getTextWidth(1, lines[i])), 5 + 14 * i, 255);
-	std::vector<SurfaceCall> texts = surface().callsTo("drawText");
+	// The chat area's own texts are not statistics.
+	std::vector<SurfaceCall> texts;
+	for(const SurfaceCall& call : surface().callsTo("drawText"))
+		if(!g_engine.getConsoleRect().contains(std::int32_t(call.arguments[1]), std::int32_t(call.arguments[2])))
+			texts.push_back(call);
 	ASSERT_EQ(texts.size(), expected.size());
 	for(size_t i = 0; i < texts.size(); ++i)
 	{

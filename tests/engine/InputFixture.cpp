@@ -24,6 +24,7 @@ void InputTest::SetUp()
 	g_map.reset();
 	g_game = Game();
 	g_chat = Chat();
+	g_chat.resetChannels();
 	getVipNames().clear();
 	m_engine = std::make_unique<Engine>();
 	m_engine->setupKeyBindings(false);

@@ -4,7 +4,9 @@
 #include "engine/Cursors.h"
 #include "engine/Globals.h"
 #include "foundation/StandInCalls.h"
+#include "game/Chat.h"
 #include "game/Game.h"
+#include "gui/GUI_Console.h"
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_Panel.h"
 #include "gui/GUI_PanelWindow.h"
@@ -98,11 +100,6 @@ protected:
 	{
 		g_requestedCursor = CURSOR_DEFAULT;
 		engine().onMouseMove(toX, toY);
-		// The chat area hears every move; only what the move did besides matters here.
-		auto& calls = standInCalls();
-		calls.erase(std::remove_if(calls.begin(), calls.end(),
-						[](const std::string& call) { return call.rfind("Chat::onMouseMove", 0) == 0; }),
-			calls.end());
 	}
 	// A side panel at the window's right edge whose one window, at the panel's top, shows the
 	// item (or none) through an item probe writing into the log.
@@ -127,16 +124,18 @@ protected:
 
 TEST_F(MouseInput, TheEleventhFastReleaseInARowIsDroppedAndASlowOneLowersTheCount)
 {
-	const std::int32_t chatY = 400;
+	// Clicks on the chat's channel-list button, which acts on the release.
+	const Rect& chat = engine().getConsoleRect();
+	const std::int32_t buttonX = chat.x + chat.w - 30;
+	const std::int32_t buttonY = chat.y + 8;
 	std::vector<std::int32_t> reached;
-	auto fastClick = [&](std::int32_t pointX, std::uint32_t heldFor) {
-		engine().onLButtonDown(pointX, chatY);
+	auto fastClick = [&](std::int32_t click, std::uint32_t heldFor) {
+		engine().onLButtonDown(buttonX, buttonY);
 		g_tickStamp += heldFor;
-		engine().onLButtonUp(pointX, chatY);
+		engine().onLButtonUp(buttonX, buttonY);
 		g_tickStamp += 500;
-		Calls calls = takeCalls();
-		if(std::find(calls.begin(), calls.end(), "Chat::onLButtonUp " + std::to_string(pointX) + " 400") != calls.end())
-			reached.push_back(pointX);
+		if(takeCalls() == Calls{"sendRequestChannels"})
+			reached.push_back(click);
 	};
 	for(std::int32_t click = 1; click <= 12; ++click)
 		fastClick(click, 10);
@@ -270,8 +269,9 @@ TEST_F(MouseInput, ClassicBothButtonsLookWhileModernIgnoresTheSecondPress)
 	engine().onLButtonUp(x(1), y(0));
 	EXPECT_EQ(takeCalls(), (Calls{"sendWalk 8", "autoWalk 101,100,7"}));
 	engine().onRButtonUp(x(1), y(0));
+	// The chat hears the release but opens nothing for a press it did not see.
 	EXPECT_EQ(engine().getContextMenu(), nullptr);
-	EXPECT_EQ(takeCalls(), Calls{"Chat::onRButtonUp 272 176"});
+	EXPECT_EQ(takeCalls(), Calls{});
 }
 
 TEST_F(MouseInput, AFarPressTellsTheServerAtOnceAndTheReleaseWalksThroughTheSession)
@@ -386,10 +386,16 @@ TEST_F(MouseInput, WithADialogOpenPressesAndWheelOutsideItDoNothing)
 TEST_F(MouseInput, TheWheelGoesToThePanelUnderThePointerElseToTheChat)
 {
 	addPanel(nullptr);
+	// The chat's console, placed as a frame places it, with room to scroll up.
+	const Rect& chat = engine().getConsoleRect();
+	GUI_Console& console = *g_chat.getCurrentChannel()->m_console;
+	console.setRect(Rect(chat.x + 6, chat.y + 28, chat.w - 12, chat.h - 52));
+	console.getScrollBar().setMaximum(10);
+	console.getScrollBar().setValue(10);
 	engine().onMouseWheel(610, 10, false);
-	engine().onMouseWheel(100, 100, true);
+	engine().onMouseWheel(chat.x + 20, chat.y + 40, true);
 	EXPECT_EQ(m_panelLog, Calls{"wheel"});
-	EXPECT_EQ(takeCalls(), Calls{"Chat::onMouseWheel 100 100 1"});
+	EXPECT_EQ(console.getScrollBar().getValue(), 9);
 }
 
 TEST_F(MouseInput, TheSidebarButtonsActOnlyWhenReleasedOnThemAndHintWhatTheyDo)
