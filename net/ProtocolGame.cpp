@@ -11,6 +11,7 @@
 #include "net/SecureRandom.h"
 #include "ui/dialogs/CharacterList.h"
 #include "ui/dialogs/MessageWindow.h"
+#include "world/ClassicThingTypeFile.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -106,7 +107,7 @@ bool ProtocolGame::sendLoginPacket(std::uint32_t challengeTimestamp, std::uint8_
 	if(version >= 1240)
 		message->addString("00.00.00000");
 	if(hasFeature(FeatureDataSignature))
-		message->addU16(std::uint16_t(g_thingTypeSignature));
+		message->addU16(std::uint16_t(g_datSignature));
 	if(hasFeature(FeaturePreviewState))
 		message->addU8(0);
 	if(version >= 1149 && version <= 1199)

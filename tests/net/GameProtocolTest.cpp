@@ -6,6 +6,7 @@
 #include "gui/GUI_Window.h"
 #include "net/ProtocolGame.h"
 #include "ui/dialogs/MessageWindow.h"
+#include "world/ClassicThingTypeFile.h"
 
 #include <algorithm>
 #include <zlib.h>
@@ -30,7 +31,7 @@ protected:
 		g_engine.setAccountName("1234567");
 		g_engine.setPassword("secret");
 		g_engine.setSessionKey("session-key");
-		g_thingTypeSignature = 0x11112222;
+		g_datSignature = 0x11112222;
 		CharacterDetail character;
 		character.m_name = "Knight";
 		character.m_worldName = "Demo";
