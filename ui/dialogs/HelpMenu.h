@@ -1,0 +1,4 @@
+#pragma once
+
+// Shows the help menu, or keeps the one already open.
+void openHelpMenu();
