@@ -152,6 +152,9 @@ public:
 	// Makes the window anew with the current geometry, for the API a back end needs.
 	bool recreateWindow(bool vulkanWindow, bool openglWindow);
 	void applyFullscreenDisplayMode();
+	// Bits per pixel as the full-screen mode counts them: a 24-bit format by its storage size, an
+	// unknown format as 32.
+	static std::int32_t displayModeBits(std::uint32_t format);
 
 	// [SECTION] Input, frame, dialogs and settings
 
@@ -647,9 +650,6 @@ private:
 	void drawFrameStatistics(std::int32_t x);
 	// Six lines about the frame and the back end, ending at x.
 	void drawRendererInfo(std::int32_t x);
-	// Bits per pixel as the full-screen mode counts them: a 24-bit format by its storage size, an
-	// unknown format as 32.
-	static std::int32_t displayModeBits(std::uint32_t format);
 
 	// [SECTION] Fields
 

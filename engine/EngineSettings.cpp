@@ -238,17 +238,25 @@ struct Engine::SettingsFile
 		values.push_back(yesNo(engine.m_fullscreen));
 	}
 
-	// Width, height, bits per pixel and refresh rate; three parts keep the refresh rate.
+	// Width, height, bits per pixel and refresh rate; three parts keep the refresh rate. A mode no
+	// screen can have (no positive size, an unknown depth or a negative rate) keeps the desktop's,
+	// so the window can always be made.
 	static void readFullscreenMode(Engine& engine, std::uint8_t, const std::string& value)
 	{
 		std::vector<std::string> parts = bracketedParts(value);
 		if(parts.size() != 3 && parts.size() != 4)
 			return;
-		engine.m_fullscreenWidth = readSigned(parts[0]);
-		engine.m_fullscreenHeight = readSigned(parts[1]);
-		engine.m_fullscreenBitsPerPixel = readSigned(parts[2]);
-		if(parts.size() == 4)
-			engine.m_fullscreenRefreshRate = readSigned(parts[3]);
+		const std::int32_t width = readSigned(parts[0]);
+		const std::int32_t height = readSigned(parts[1]);
+		const std::int32_t bits = readSigned(parts[2]);
+		const std::int32_t rate = parts.size() == 4 ? readSigned(parts[3]) : engine.m_fullscreenRefreshRate;
+		const bool knownDepth = bits == 8 || bits == 15 || bits == 16 || bits == 24 || bits == 32;
+		if(width <= 0 || height <= 0 || !knownDepth || rate < 0)
+			return;
+		engine.m_fullscreenWidth = width;
+		engine.m_fullscreenHeight = height;
+		engine.m_fullscreenBitsPerPixel = bits;
+		engine.m_fullscreenRefreshRate = rate;
 	}
 	static void writeFullscreenMode(Engine& engine, std::uint8_t, std::vector<std::string>& values)
 	{

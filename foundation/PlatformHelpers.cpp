@@ -4,6 +4,23 @@
 
 #include <SDL.h>
 
+namespace
+{
+void openWithSystem(const std::string& address)
+{
+	SDL_OpenURL(address.c_str());
+}
+
+UrlOpener g_urlOpener = openWithSystem;
+}
+
+UrlOpener setUrlOpener(UrlOpener opener)
+{
+	UrlOpener previous = g_urlOpener;
+	g_urlOpener = opener ? opener : openWithSystem;
+	return previous;
+}
+
 bool isWebAddress(const std::string& address)
 {
 	size_t hostStart;
@@ -32,7 +49,7 @@ void openUrl(const std::string& address)
 		DebugLog::addLogLine(DEBUG_LOG_WARNING, "[openUrl] Refused to open an address that is not a web address");
 		return;
 	}
-	SDL_OpenURL(address.c_str());
+	g_urlOpener(address);
 }
 
 char* getClipboardTextLatin1()

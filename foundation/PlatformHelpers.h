@@ -10,6 +10,10 @@ bool isWebAddress(const std::string& address);
 // a warning in the diagnostics log, so a setting or a server's text can never start a program or
 // open a local file. Whether the browser opens is not reported.
 void openUrl(const std::string& address);
+// Who receives the web addresses openUrl accepts: the system's handler, unless a test installs a
+// recorder (null restores the system's). Returns the one it replaces.
+using UrlOpener = void (*)(const std::string& address);
+UrlOpener setUrlOpener(UrlOpener opener);
 
 // The clipboard text converted from UTF-8 to Latin-1, in a buffer the caller frees with SDL_free;
 // null when there is no text or it cannot be converted.

@@ -11,6 +11,7 @@
 #include "render/OpenglCoreShaders.h"
 #include "render/RoundUpToPowerOfTwo.h"
 #include "render/SurfaceFailure.h"
+#include "render/TexturedQuads.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -702,28 +703,15 @@ const OpenglCoreTexture* SurfaceOpenglCore::loadPictureTexture(std::uint16_t she
 	return created ? &texture : nullptr;
 }
 
-void SurfaceOpenglCore::addPictureQuad(const OpenglCoreTexture& texture, float dstX, float dstY, float dstW,
-	float dstH, float srcX, float srcY, float srcW, float srcH, VertexColor color)
+BatchTexture SurfaceOpenglCore::batchTexture(const OpenglCoreTexture& texture)
 {
-	m_batch.addRectangle(texture.texture, dstX, dstY, dstX + dstW, dstY + dstH, srcX * texture.inverseWidth,
-		srcY * texture.inverseHeight, (srcX + srcW) * texture.inverseWidth, (srcY + srcH) * texture.inverseHeight,
-		color);
+	return {texture.texture, texture.inverseWidth, texture.inverseHeight};
 }
 
 void SurfaceOpenglCore::drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
 	std::int32_t thickness, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
 {
-	const VertexColor color = makeColor(r, g, b, a);
-	const float left = float(x);
-	const float top = float(y);
-	const float right = float(x + w);
-	const float bottom = float(y + h);
-	const float t = float(thickness);
-	// The vertical bars take the full height, the horizontal ones fit between them.
-	m_batch.addRectangle(0, left, top, left + t, bottom, 0.0f, 0.0f, 1.0f, 1.0f, color);
-	m_batch.addRectangle(0, right - t, top, right, bottom, 0.0f, 0.0f, 1.0f, 1.0f, color);
-	m_batch.addRectangle(0, left + t, top, right - t, top + t, 0.0f, 0.0f, 1.0f, 1.0f, color);
-	m_batch.addRectangle(0, left + t, bottom - t, right - t, bottom, 0.0f, 0.0f, 1.0f, 1.0f, color);
+	addRectOutline(m_batch, x, y, w, h, thickness, makeColor(r, g, b, a));
 }
 
 void SurfaceOpenglCore::fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r,
@@ -737,26 +725,17 @@ void SurfaceOpenglCore::drawText(std::uint16_t sheet, std::int32_t x, std::int32
 	size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
 	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
 {
-	const OpenglCoreTexture* texture = loadPictureTexture(sheet, false);
-	if(!texture)
-		return;
-	m_batch.bindTexture(texture->texture);
-	layoutText(text, begin, end, x, y, makeColor(r, g, b, 255), glyphX, glyphWidth, glyphHeight,
-		[&](std::int32_t penX, std::int32_t penY, std::uint8_t character, VertexColor color)
-		{
-			addPictureQuad(*texture, float(penX), float(penY), float(glyphWidth[character]),
-				float(glyphHeight[character]), float(glyphX[character]), float(glyphY[character]),
-				float(glyphWidth[character]), float(glyphHeight[character]), color);
-		});
+	if(const OpenglCoreTexture* texture = loadPictureTexture(sheet, false))
+		addText(m_batch, batchTexture(*texture), text, begin, end, x, y, makeColor(r, g, b, 255), glyphX, glyphY,
+			glyphWidth, glyphHeight);
 }
 
 void SurfaceOpenglCore::drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY,
 	std::int32_t srcW, std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
 {
-	const OpenglCoreTexture* texture = loadPictureTexture(sheet, g_engine.isAntialiasingOn());
-	if(texture)
-		addPictureQuad(*texture, float(dstX), float(dstY), float(dstW), float(dstH), float(srcX), float(srcY),
-			float(srcW), float(srcH), OPAQUE_WHITE);
+	if(const OpenglCoreTexture* texture = loadPictureTexture(sheet, g_engine.isAntialiasingOn()))
+		addTextureRectangle(m_batch, batchTexture(*texture), float(dstX), float(dstY), float(dstW), float(dstH),
+			float(srcX), float(srcY), float(srcW), float(srcH), OPAQUE_WHITE);
 }
 
 void SurfaceOpenglCore::drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY,
@@ -766,24 +745,16 @@ void SurfaceOpenglCore::drawPictureTiled(std::uint16_t sheet, std::int32_t srcX,
 	// An empty tile would never cover the area.
 	if(tileW <= 0 || tileH <= 0)
 		return;
-	const OpenglCoreTexture* texture = loadPictureTexture(sheet, false);
-	if(!texture)
-		return;
-	layoutTiles(dstX, dstY, areaW, areaH, tileW, tileH,
-		[&](std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
-		{
-			addPictureQuad(*texture, float(left), float(top), float(width), float(height), float(srcX), float(srcY),
-				float(width), float(height), OPAQUE_WHITE);
-		});
+	if(const OpenglCoreTexture* texture = loadPictureTexture(sheet, false))
+		addTiles(m_batch, batchTexture(*texture), srcX, srcY, tileW, tileH, dstX, dstY, areaW, areaH);
 }
 
 void SurfaceOpenglCore::drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX,
 	std::int32_t dstY, std::int32_t w, std::int32_t h)
 {
-	const OpenglCoreTexture* texture = loadPictureTexture(sheet, false);
-	if(texture)
-		addPictureQuad(*texture, float(dstX), float(dstY), float(w), float(h), float(srcX), float(srcY), float(w),
-			float(h), OPAQUE_WHITE);
+	if(const OpenglCoreTexture* texture = loadPictureTexture(sheet, false))
+		addTextureRectangle(m_batch, batchTexture(*texture), float(dstX), float(dstY), float(w), float(h),
+			float(srcX), float(srcY), float(w), float(h), OPAQUE_WHITE);
 }
 
 void SurfaceOpenglCore::drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY,

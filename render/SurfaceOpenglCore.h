@@ -6,6 +6,7 @@
 #include "render/OpenglCoreFunctions.h"
 #include "render/QuadBatch.h"
 #include "render/SpriteAtlas.h"
+#include "render/TexturedQuads.h"
 #include "render/Surface.h"
 
 #include <SDL.h>
@@ -137,8 +138,7 @@ private:
 
 	// The picture's texture, loaded with the given filter on first use; null when it cannot be had.
 	const OpenglCoreTexture* loadPictureTexture(std::uint16_t sheet, bool linear);
-	void addPictureQuad(const OpenglCoreTexture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
-		float srcY, float srcW, float srcH, VertexColor color);
+	static BatchTexture batchTexture(const OpenglCoreTexture& texture);
 
 	OpenglCoreFunctions m_gl;
 	SDL_GLContext m_context = nullptr;

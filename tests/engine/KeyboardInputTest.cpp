@@ -157,7 +157,6 @@ TEST_F(KeyboardInput, ARepeatCarriesOutOnlyTheRepeatingActions)
 		{SDLK_e, KMOD_CTRL, {"closeCurrentChannel"}, {}},
 		{SDLK_ESCAPE, 0, {"stopCurrentAction"}, {}},
 		{SDLK_l, KMOD_CTRL, {"sendLogout"}, {}},
-		{SDLK_k, KMOD_CTRL, {"openHotkeysDialog"}, {}},
 		{SDLK_UP, KMOD_ALT, {"scrollAutomapNorth"}, {"scrollAutomapNorth"}},
 	};
 	for(const Case& test : cases)
@@ -170,6 +169,14 @@ TEST_F(KeyboardInput, ARepeatCarriesOutOnlyTheRepeatingActions)
 	pressKey(SDLK_f, KMOD_CTRL);
 	pressKey(SDLK_f, KMOD_CTRL, 1);
 	EXPECT_TRUE(engine().getFullscreen());
+	// Ctrl+K opens the hotkeys dialog of the program's engine; its repeat does not open it anew.
+	pressKey(SDLK_k, KMOD_CTRL);
+	GUI_Window* hotkeys = g_engine.findDialog(11);
+	EXPECT_NE(hotkeys, nullptr);
+	pressKey(SDLK_k, KMOD_CTRL, 1);
+	EXPECT_EQ(g_engine.findDialog(11), hotkeys);
+	g_engine.closeDialogs();
+	g_engine.deleteClosedWindows();
 }
 
 TEST_F(KeyboardInput, BoundActionsReachTheSession)

@@ -232,6 +232,12 @@ TEST_F(SettingsFile, ValuesConvertAsTheirKeysSay)
 		{"FullscreenMode = (1920,1080,32,144)", fullscreenMode, "1920x1080x32@144"},
 		{"FullscreenMode = (1024,768,16)", fullscreenMode, "1024x768x16@60"},
 		{"FullscreenMode = (1,2)", fullscreenMode, "800x600x32@60"},
+		// A mode no screen has keeps the one before it.
+		{"FullscreenMode = (0,768,32,60)", fullscreenMode, "800x600x32@60"},
+		{"FullscreenMode = (1024,-768,32)", fullscreenMode, "800x600x32@60"},
+		{"FullscreenMode = (1024,768,7,60)", fullscreenMode, "800x600x32@60"},
+		{"FullscreenMode = (1024,768,32,-1)", fullscreenMode, "800x600x32@60"},
+		{"FullscreenMode = (-1,-1,999999999999,0)", fullscreenMode, "800x600x32@60"},
 		{"BuddySortmethods = (7,0,1)", buddySort, "7"},
 		{"BuddySortmethods = (1,2)", buddySort, "0"},
 		{"BuddySortmethods = (7,0,1)", savedKey("BuddySortmethods"), "(2,0,1)"},

@@ -1,9 +1,123 @@
 #include "ui/dialogs/OptionsMenu.h"
 
-#include "foundation/StandInCalls.h"
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "gui/GUI_Button.h"
+#include "gui/GUI_Label.h"
+#include "gui/GUI_Separator.h"
+#include "gui/GUI_Window.h"
+#include "ui/dialogs/AutoScreenshotOptions.h"
+#include "ui/dialogs/ConsoleOptions.h"
+#include "ui/dialogs/GeneralOptions.h"
+#include "ui/dialogs/GraphicsOptions.h"
+#include "ui/dialogs/HotkeysDialog.h"
+#include "ui/dialogs/Motd.h"
 
-// Stand-in until the dialog is built: the call is only recorded.
+namespace
+{
+const std::int32_t OPTIONS_MENU_TYPE = 3;
+// The version from which the menu offers the control-button entry.
+const std::uint32_t CONTROL_BUTTONS_VERSION = 1215;
+
+enum OptionsMenuEvent : std::uint32_t
+{
+	EVENT_CLOSE = 1000,
+	EVENT_GENERAL = 1001,
+	EVENT_GRAPHICS = 1002,
+	EVENT_CONSOLE = 1003,
+	EVENT_HOTKEYS = 1004,
+	EVENT_SCREENSHOTS = 1005,
+	EVENT_MOTD = 1006,
+	EVENT_CONTROL_BUTTONS = 1007
+};
+
+struct MenuEntry
+{
+	const char* m_caption;
+	const char* m_description;
+	OptionsMenuEvent m_event;
+	std::int32_t m_buttonY;
+	std::int32_t m_labelY;
+};
+
+// In creation order; on screen "Screenshots" stands above "Hotkeys".
+const MenuEntry ENTRIES[] = {
+	{"General", "Change general\ngame options", EVENT_GENERAL, 32, 30},
+	{"Graphics", "Change graphics and\nperformance settings", EVENT_GRAPHICS, 65, 63},
+	{"Console", "Customize the console", EVENT_CONSOLE, 98, 104},
+	{"Hotkeys", "Edit your hotkeys", EVENT_HOTKEYS, 164, 170},
+	{"Screenshots", "Change automatic\nscreenshot options", EVENT_SCREENSHOTS, 132, 131},
+	{"Motd", "Show the most recent\nMessage of the Day", EVENT_MOTD, 210, 209},
+};
+
+GUI_Button* menuButton(const Rect& rect, const char* caption, std::int32_t element, std::uint32_t eventId)
+{
+	auto* button = new GUI_Button(rect, caption, element, "");
+	button->setHandler(onOptionsMenu, eventId);
+	button->setInteractive();
+	return button;
+}
+
+GUI_Label* description(std::int32_t y, const char* text)
+{
+	return new GUI_Label(Rect(117, y, 0, 0), text, 0, 180, 180, 180);
+}
+}
+
 void openOptionsMenu()
 {
-	recordStandInCall("openOptionsMenu");
+	if(g_engine.findDialog(OPTIONS_MENU_TYPE))
+		return;
+	const bool controlButtons = g_clientVersion >= CONTROL_BUTTONS_VERSION;
+	const std::int32_t extra = controlButtons ? 33 : 0;
+	auto* window = new GUI_Window(Rect(0, 0, 286, 281 + extra), "Options", OPTIONS_MENU_TYPE);
+	for(const MenuEntry& entry : ENTRIES)
+		window->addChild(menuButton(Rect(18, entry.m_buttonY, 86, 20), entry.m_caption, 0, entry.m_event));
+	if(controlButtons)
+		window->addChild(menuButton(Rect(18, 247, 88, 20), "Control Buttons", 0, EVENT_CONTROL_BUTTONS));
+	// Enter and Escape both close the menu: two "Ok" buttons on the same spot.
+	window->addChild(menuButton(Rect(230, 251 + extra, 43, 20), "Ok", 2000, EVENT_CLOSE));
+	window->addChild(menuButton(Rect(230, 251 + extra, 43, 20), "Ok", 2001, EVENT_CLOSE));
+	for(const MenuEntry& entry : ENTRIES)
+		window->addChild(description(entry.m_labelY, entry.m_description));
+	if(controlButtons)
+		window->addChild(description(246, "Change your displayed\nbuttons"));
+	window->addChild(new GUI_Separator(Rect(18, 197, 250, 2), 0));
+	window->addChild(new GUI_Separator(Rect(13, 241 + extra, 260, 2), 0));
+	g_engine.showDialog(window, false);
+}
+
+void onOptionsMenu(std::uint32_t eventId, std::int32_t)
+{
+	GUI_Window* current = g_engine.getCurrentDialog();
+	if(!current || current->getDialogType() != OPTIONS_MENU_TYPE)
+		return;
+	switch(eventId)
+	{
+		case EVENT_CLOSE:
+		case EVENT_CONTROL_BUTTONS:
+			// No settings dialog exists for the control buttons; the entry closes the menu.
+			g_engine.closeDialog(current);
+			break;
+		case EVENT_GENERAL:
+			openGeneralOptions();
+			break;
+		case EVENT_GRAPHICS:
+			openGraphicsOptions();
+			break;
+		case EVENT_CONSOLE:
+			openConsoleOptions();
+			break;
+		case EVENT_HOTKEYS:
+			openHotkeysDialog();
+			break;
+		case EVENT_SCREENSHOTS:
+			openAutoScreenshotOptions();
+			break;
+		case EVENT_MOTD:
+			openMotd();
+			break;
+		default:
+			break;
+	}
 }

@@ -1,0 +1,98 @@
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "engine/PictureFile.h"
+#include "foundation/CpuDispatch.h"
+#include "gui/GUI_ListBox.h"
+#include "gui/GUI_Window.h"
+#include "support/LoadedLibraries.h"
+#include "support/PreferenceFolder.h"
+#include "support/TempFolder.h"
+#include "tools/make_assets/DemoAssets.h"
+#include "ui/dialogs/AdvancedGraphicsOptions.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace
+{
+// Chooses the back-end row in the advanced options and presses Ok; true when the main loop was
+// told to build a new surface.
+bool chooseBackEnd(std::int32_t row)
+{
+	g_surfaceLoopActive = true;
+	openAdvancedGraphicsOptions();
+	auto* list = dynamic_cast<GUI_ListBox*>(g_engine.getCurrentDialog()->findChild(1003));
+	list->setSelection(row);
+	onAdvancedGraphicsOptions(1001, 0);
+	return !g_surfaceLoopActive;
+}
+
+// What the outer main loop does once the frame loop has ended: a new surface, falling back
+// from back ends that cannot start.
+bool rebuildSurface()
+{
+	for(std::int32_t turn = 0; turn < 10 && g_running; ++turn)
+	{
+		if(g_engine.createSurface())
+		{
+			// The OpenGL driver's allocations stay nameable for the leak checker.
+			keepLoadedLibraries();
+			g_engine.renderFrame();
+			return true;
+		}
+	}
+	return false;
+}
+}
+
+TEST(BackEndSwitch, TheAdvancedOptionsSwitchTheBackEndOfARealWindow)
+{
+	if(!std::getenv("DISPLAY"))
+		GTEST_SKIP() << "needs an X display";
+	TempFolder assets;
+	std::string error;
+	ASSERT_TRUE(writeDemoAssets(assets.path(), 772, error)) << error;
+	const std::string savedPictures = g_pictureFile;
+	g_pictureFile = assets.file("Data2.bin");
+	ASSERT_TRUE(openPictureFile());
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	initCpuDispatch();
+	PreferenceFolder preferences;
+	g_running = true;
+	g_engine.createWindow();
+	ASSERT_NE(g_engine.getWindow(), nullptr);
+	g_engine.setRendererId(RENDERER_SOFTWARE);
+	ASSERT_TRUE(rebuildSurface());
+	EXPECT_STREQ(g_engine.getSurface()->getEngineName(), "Software");
+
+	// Software to OpenGL core and back; each choice builds the surface anew.
+	const std::pair<std::int32_t, const char*> switches[] = {{2, "OpenGL Core"}, {0, "Software"}};
+	for(const auto& [row, name] : switches)
+	{
+		EXPECT_TRUE(chooseBackEnd(row)) << name;
+		ASSERT_TRUE(rebuildSurface()) << name;
+		EXPECT_STREQ(g_engine.getSurface()->getEngineName(), name);
+	}
+	// Choosing the same back end again restarts nothing.
+	EXPECT_FALSE(chooseBackEnd(0));
+
+	// A back end this build cannot start gives way to another, and the program goes on; the
+	// dialog then shows the one in use.
+	EXPECT_TRUE(chooseBackEnd(5));
+	ASSERT_TRUE(rebuildSurface());
+	EXPECT_TRUE(g_running);
+	EXPECT_NE(g_engine.getRendererId(), RENDERER_VULKAN);
+	openAdvancedGraphicsOptions();
+	EXPECT_EQ(dynamic_cast<GUI_ListBox*>(g_engine.getCurrentDialog()->findChild(1003))->getSelection(),
+		rendererListIndex());
+	EXPECT_NE(rendererListIndex(), 5);
+
+	g_engine.shutdown();
+	g_running = true;
+	g_surfaceLoopActive = true;
+	g_pictureFile = savedPictures;
+	SDL_Quit();
+}

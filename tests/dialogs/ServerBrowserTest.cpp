@@ -1,0 +1,330 @@
+#include "engine/Engine.h"
+#include "engine/EventDispatch.h"
+#include "engine/Globals.h"
+#include "foundation/DeploymentSettings.h"
+#include "foundation/PlatformHelpers.h"
+#include "game/Game.h"
+#include "gui/GUI_Window.h"
+#include "net/HttpManager.h"
+#include "support/PreferenceFolder.h"
+#include "support/ScriptedServer.h"
+#include "support/TempFolder.h"
+#include "ui/dialogs/ServerBrowser.h"
+#include "ui/dialogs/ServerBrowserList.h"
+
+#include <SDL.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace
+{
+const std::int32_t SERVER_BROWSER = 34;
+std::vector<std::string> g_openedUrls;
+
+void recordUrl(const std::string& address)
+{
+	g_openedUrls.push_back(address);
+}
+
+struct Row
+{
+	std::string m_ip;
+	std::string m_name;
+	std::string m_players;
+	std::string m_ratio;
+	std::string m_type;
+	std::string m_version;
+};
+
+std::string tableRow(const Row& row)
+{
+	return "<tr><th class=\"pl-15\"><a href=\"/server/" + row.m_name + "\">" + row.m_ip + "</a></th><th>flag</th><th>" +
+		   row.m_name + "</th><th>" + row.m_players + "</th><th>online</th><th>uptime</th><th>" + row.m_ratio +
+		   "</th><th>" + row.m_type + "</th><th>[ " + row.m_version + " ]</th></tr>\n";
+}
+
+// A list page whose pagination marks `current` as its own number.
+std::string listPage(std::uint32_t current, const std::vector<Row>& rows)
+{
+	std::string page = "<html><body><table>\n";
+	for(const Row& row : rows)
+		page += tableRow(row);
+	page += "</table><div><a class=\"b highlight\">" + std::to_string(current) + "</a></div></body></html>";
+	return page;
+}
+
+std::string httpReply(const std::string& body)
+{
+	return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(body.size()) +
+		   "\r\nConnection: close\r\n\r\n" + body;
+}
+
+GUI_ServerBrowserContainer* listContainer()
+{
+	GUI_Window* dialog = g_engine.findDialog(SERVER_BROWSER);
+	return dialog ? dynamic_cast<GUI_ServerBrowserContainer*>(dialog->findChild(1003)) : nullptr;
+}
+
+GUI_ServerBrowserEntry* row(std::int32_t index)
+{
+	GUI_ServerBrowserContainer* container = listContainer();
+	return container ? dynamic_cast<GUI_ServerBrowserEntry*>(container->findChild(index)) : nullptr;
+}
+
+std::vector<std::string> columnsOf(std::int32_t index)
+{
+	std::vector<std::string> columns;
+	if(GUI_ServerBrowserEntry* entry = row(index))
+	{
+		for(size_t column = 0; column < GUI_ServerBrowserEntry::COLUMN_COUNT; ++column)
+			columns.push_back(entry->getColumn(column).getFullText());
+	}
+	return columns;
+}
+}
+
+class ServerBrowser : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+		writeWholeFile(m_folder.file("deployment.cfg"),
+			"ServerListHost = http://127.0.0.1:" + std::to_string(m_server.getPort()) + "/\n");
+		loadDeploymentSettings(m_folder.file("deployment.cfg"));
+		m_savedOpener = setUrlOpener(recordUrl);
+		g_openedUrls.clear();
+		m_savedVersion = g_clientVersion;
+		g_engine.setLoginHost("127.0.0.1");
+		g_engine.setLoginPort("7171");
+	}
+
+	void TearDown() override
+	{
+		g_engine.closeDialogs();
+		g_engine.deleteClosedWindows();
+		onServerBrowserEvent(1000, 0);
+		serverBrowserState() = ServerBrowserState();
+		pumpFor(20);
+		setUrlOpener(m_savedOpener);
+		loadDeploymentSettings(m_folder.file("missing.cfg"));
+		g_clientVersion = m_savedVersion;
+		g_game.setupFeatures(g_clientVersion, g_clientVersion);
+		SDL_Quit();
+	}
+
+	void frame()
+	{
+		g_httpManager.pumpRequests();
+		drainEvents();
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+
+	bool frameUntil(const std::function<bool()>& condition, std::uint32_t timeoutMs = 5000)
+	{
+		const std::uint64_t until = steadyMilliseconds() + timeoutMs;
+		while(!condition())
+		{
+			if(steadyMilliseconds() > until)
+				return false;
+			frame();
+		}
+		return true;
+	}
+
+	void pumpFor(std::uint32_t milliseconds)
+	{
+		const std::uint64_t until = steadyMilliseconds() + milliseconds;
+		while(steadyMilliseconds() < until)
+			frame();
+	}
+
+	// The path of the next request, which the browser makes while it is pumped.
+	std::string takeRequestPath()
+	{
+		if(!frameUntil([this] { return m_server.acceptClient(0); }))
+			return "no request";
+		std::string request;
+		frameUntil([&] {
+			m_server.drain();
+			request.assign(m_server.received().begin(), m_server.received().end());
+			return request.find("\r\n\r\n") != std::string::npos;
+		});
+		const size_t start = request.find(' ') + 1;
+		return request.substr(start, request.find(' ', start) - start);
+	}
+
+	// Answers the pending request; the browser reads the page on completion.
+	void answer(const std::string& body)
+	{
+		const std::string reply = httpReply(body);
+		ASSERT_TRUE(m_server.write(std::vector<std::uint8_t>(reply.begin(), reply.end())));
+		m_server.closeClient();
+		const std::uint32_t pending = serverBrowserState().m_request;
+		frameUntil([pending] { return serverBrowserState().m_request != pending; }, 2000);
+		pumpFor(20);
+	}
+
+	ScriptedServer m_server;
+	TempFolder m_folder;
+	PreferenceFolder m_preferences;
+	UrlOpener m_savedOpener = nullptr;
+	std::uint32_t m_savedVersion = 772;
+};
+
+TEST_F(ServerBrowser, PagesAreReadUntilOneIsPastTheLastAndOnlyCheckedRowsAreKept)
+{
+	openServerBrowser();
+	ASSERT_EQ(takeRequestPath(), "/list-server_players_online-desc-1.html");
+	answer(listPage(1, {
+						   {"alpha.example.test", "Alpha", "12 / 100", "x5", "Open PvP", "8.6"},
+						   {"10.0.0.7:7172", "Beta", "50 / 900", "x1", "No PvP", "12.5"},
+						   // Rows that must never reach the list, the login host or the URL opener.
+						   {"http://evil.example.test", "Evil1", "999 / 999", "x1", "PvP", "8.60"},
+						   {"evil.example.test/../x", "Evil2", "999 / 999", "x1", "PvP", "8.60"},
+						   {"1.2.3.4.5", "Evil3", "999 / 999", "x1", "PvP", "8.60"},
+						   {"a b", "Evil4", "999 / 999", "x1", "PvP", "8.60"},
+						   {"host:99999", "Evil5", "999 / 999", "x1", "PvP", "8.60"},
+						   {"thehttphost", "Evil6", "999 / 999", "x1", "PvP", "8.60"},
+						   {std::string(254, 'a'), "Evil7", "999 / 999", "x1", "PvP", "8.60"},
+						   {"old.example.test", "Evil8", "999 / 999", "x1", "PvP", "7.23"},
+						   {"huge.example.test", "Evil9", "999 / 999", "x1", "PvP", "99999999999.99999999999"},
+					   }));
+	EXPECT_EQ(columnsOf(0), (std::vector<std::string>{"10.0.0.7:7172", "Beta", "50 / 900", "No PvP", "X1", "12.50"}));
+	EXPECT_EQ(columnsOf(1), (std::vector<std::string>{"alpha.example.test", "Alpha", "12 / 100", "Open PvP", "X5", "8.60"}));
+	EXPECT_EQ(row(2), nullptr);
+
+	// The highlight follows Alpha when page 2 sorts a busier server in above it.
+	g_tickStamp = 10000;
+	row(1)->onLButtonDown(0, 0);
+	EXPECT_EQ(serverBrowserState().m_selection, 1);
+	ASSERT_EQ(takeRequestPath(), "/list-server_players_online-desc-2.html");
+	answer(listPage(2, {{"gamma.example.test", "Gamma", "30 / 60", "x2", "PvP", "8.60"}}));
+	EXPECT_EQ(columnsOf(1)[1], "Gamma");
+	EXPECT_EQ(serverBrowserState().m_selection, 2);
+	EXPECT_EQ(columnsOf(2)[1], "Alpha");
+
+	// Page 3 does not mark itself: the chain ends there, and its rows are not read.
+	ASSERT_EQ(takeRequestPath(), "/list-server_players_online-desc-3.html");
+	answer(listPage(2, {{"delta.example.test", "Delta", "70 / 80", "x2", "PvP", "8.60"}}));
+	EXPECT_EQ(serverBrowserState().m_servers.size(), 3u);
+	EXPECT_EQ(serverBrowserState().m_request, 0u);
+	EXPECT_FALSE(m_server.acceptClient(200));
+	EXPECT_TRUE(g_openedUrls.empty());
+
+	// Ok takes the host without its port, the standard port and the server's version.
+	row(0)->onLButtonDown(0, 0);
+	onServerBrowserEvent(1001, 0);
+	EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER), nullptr);
+	EXPECT_EQ(g_engine.getLoginHost(), "10.0.0.7");
+	EXPECT_EQ(g_engine.getLoginPort(), "7171");
+	EXPECT_EQ(g_clientVersion, 1250u);
+	EXPECT_TRUE(serverBrowserState().m_servers.empty());
+}
+
+TEST_F(ServerBrowser, ASecondPressOnTheSameRowWithinASecondOpensItsPage)
+{
+	openServerBrowser();
+	ASSERT_EQ(takeRequestPath(), "/list-server_players_online-desc-1.html");
+	answer(listPage(1, {{"alpha.example.test", "Alpha", "12 / 100", "x5", "Open PvP", "8.60"},
+						   {"beta.example.test:7172", "Beta", "10 / 100", "x5", "Open PvP", "8.60"}}));
+	struct Case
+	{
+		std::vector<std::pair<std::int32_t, std::uint32_t>> m_presses; // row, tick
+		std::vector<std::string> m_opened;
+	};
+	const Case cases[] = {
+		{{{0, 20000}, {0, 20500}}, {"http://alpha.example.test/"}},
+		{{{1, 30000}, {1, 30999}}, {"http://beta.example.test:7172/"}},
+		{{{0, 40000}, {0, 41000}}, {}},
+		{{{0, 50000}, {1, 50100}}, {}},
+	};
+	for(const Case& test : cases)
+	{
+		g_openedUrls.clear();
+		for(const auto& [index, tick] : test.m_presses)
+		{
+			g_tickStamp = tick;
+			row(index)->onLButtonDown(0, 0);
+			for(std::int32_t other = 0; other < 2; ++other)
+				row(other)->onLButtonUp(0, 0);
+		}
+		EXPECT_EQ(g_openedUrls, test.m_opened) << test.m_presses.back().second;
+	}
+}
+
+TEST_F(ServerBrowser, CancelDuringADownloadStopsItAndStaleCompletionsDoNothing)
+{
+	openServerBrowser();
+	ASSERT_EQ(takeRequestPath(), "/list-server_players_online-desc-1.html");
+	const std::uint32_t pending = serverBrowserState().m_request;
+	ASSERT_NE(pending, 0u);
+	onServerBrowserEvent(1002, std::int32_t(pending + 1));
+	EXPECT_EQ(serverBrowserState().m_request, pending);
+	onServerBrowserEvent(1000, 0);
+	EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER), nullptr);
+	EXPECT_EQ(serverBrowserState().m_request, 0u);
+	EXPECT_EQ(g_httpManager.findRequest(pending), nullptr);
+	// The answer that comes too late is never read.
+	std::string late = httpReply(listPage(1, {{"late.example.test", "Late", "1 / 2", "x1", "PvP", "8.60"}}));
+	m_server.write(std::vector<std::uint8_t>(late.begin(), late.end()));
+	pumpFor(100);
+	EXPECT_TRUE(serverBrowserState().m_servers.empty());
+	// A browser closed along with every dialog stops at the page that was on its way.
+	openServerBrowser();
+	ASSERT_EQ(takeRequestPath(), "/list-server_players_online-desc-1.html");
+	g_engine.closeDialogs();
+	answer(listPage(1, {{"alpha.example.test", "Alpha", "1 / 2", "x1", "PvP", "8.60"}}));
+	EXPECT_TRUE(serverBrowserState().m_servers.empty());
+	EXPECT_EQ(serverBrowserState().m_request, 0u);
+	EXPECT_FALSE(m_server.acceptClient(200));
+	// Ok with nothing selected only closes.
+	openServerBrowser();
+	onServerBrowserEvent(1001, 0);
+	EXPECT_EQ(g_engine.getLoginHost(), "127.0.0.1");
+	EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER), nullptr);
+}
+
+TEST_F(ServerBrowser, ReadsTheListPagesOfAWebServerUntilThereAreNoMore)
+{
+	// A plain web server with two list pages; the third page is missing, and its error page ends
+	// the chain. The server stops by itself after the three requests or twenty seconds.
+	TempFolder site;
+	writeWholeFile(site.file("list-server_players_online-desc-1.html"),
+		listPage(1, {{"alpha.example.test", "Alpha", "12 / 100", "x5", "Open PvP", "8.60"}}));
+	writeWholeFile(site.file("list-server_players_online-desc-2.html"),
+		listPage(2, {{"beta.example.test", "Beta", "40 / 100", "x3", "No PvP", "10.98"}}));
+	const char* tests = std::getenv("QUELLMARK_TEST_SOURCE_DIR");
+	const std::string command = "python3 -u '" + std::string(tests ? tests : "tests") +
+								"/servers/list_site.py' --requests 3 --seconds 20 --folder '" + site.path() +
+								"' 2>/dev/null";
+	FILE* server = popen(command.c_str(), "r");
+	ASSERT_NE(server, nullptr);
+	char line[32] = {};
+	const bool started = std::fgets(line, sizeof(line), server) != nullptr;
+	if(started)
+	{
+		writeWholeFile(m_folder.file("deployment.cfg"), std::string("ServerListHost = http://127.0.0.1:") + line);
+		loadDeploymentSettings(m_folder.file("deployment.cfg"));
+		openServerBrowser();
+		frameUntil([] { return serverBrowserState().m_page == 3 && serverBrowserState().m_request == 0; }, 10000);
+		pumpFor(50);
+	}
+	pclose(server);
+	ASSERT_TRUE(started);
+	EXPECT_EQ(serverBrowserState().m_page, 3u);
+	EXPECT_EQ(serverBrowserState().m_request, 0u);
+	EXPECT_EQ(columnsOf(0), (std::vector<std::string>{"beta.example.test", "Beta", "40 / 100", "No PvP", "X3", "10.98"}));
+	EXPECT_EQ(columnsOf(1)[0], "alpha.example.test");
+	// The downloaded page does not stay behind.
+	EXPECT_FALSE(std::ifstream(m_preferences.file("browser.dat")).good());
+	row(1)->onLButtonDown(0, 0);
+	onServerBrowserEvent(1001, 0);
+	EXPECT_EQ(g_engine.getLoginHost(), "alpha.example.test");
+	EXPECT_EQ(g_clientVersion, 860u);
+}

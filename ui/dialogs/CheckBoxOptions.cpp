@@ -1,0 +1,65 @@
+#include "ui/dialogs/CheckBoxOptions.h"
+
+#include "engine/Engine.h"
+#include "gui/GUI_CheckBox.h"
+#include "gui/GUI_Label.h"
+#include "gui/GUI_Separator.h"
+#include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogWidgets.h"
+
+namespace
+{
+enum CheckBoxDialogEvent : std::uint32_t
+{
+	EVENT_HELP = 1000,
+	EVENT_CANCEL = 1001,
+	EVENT_OK = 1002
+};
+
+void store(const CheckBoxDialog& dialog, const GUI_Window& window)
+{
+	for(size_t index = 0; index < dialog.m_boxCount; ++index)
+	{
+		const OptionCheckBox& option = dialog.m_boxes[index];
+		if(auto* box = dynamic_cast<GUI_CheckBox*>(window.findChild(option.m_id)))
+			(g_engine.*option.m_set)(box->isChecked());
+	}
+}
+}
+
+void openCheckBoxDialog(const CheckBoxDialog& dialog)
+{
+	closeDialogOfType(dialog.m_dialogType);
+	auto* window = new GUI_Window(Rect(0, 0, dialog.m_width, dialog.m_height), dialog.m_title, dialog.m_dialogType);
+	if(dialog.m_heading)
+		window->addChild(new GUI_Label(Rect(18, 31, 0, 0), dialog.m_heading, 0, 230, 230, 230));
+	for(size_t index = 0; index < dialog.m_boxCount; ++index)
+	{
+		const OptionCheckBox& option = dialog.m_boxes[index];
+		window->addChild(dialogCheckBox(Rect(18, option.m_y, dialog.m_boxWidth, 22), option.m_caption,
+			(g_engine.*option.m_get)(), option.m_id, dialog.m_handler));
+	}
+	const std::int32_t buttonY = dialog.m_height - 30;
+	const std::int32_t cancelX = dialog.m_width - 56;
+	window->addChild(dialogButton(Rect(cancelX, buttonY, 43, 20), "Cancel", 2001, dialog.m_handler, EVENT_CANCEL));
+	window->addChild(dialogButton(Rect(cancelX - 53, buttonY, 43, 20), "Ok", 2000, dialog.m_handler, EVENT_OK));
+	window->addChild(dialogButton(Rect(cancelX - 106, buttonY, 43, 20), "Help", 0, dialog.m_handler, EVENT_HELP));
+	window->addChild(new GUI_Separator(Rect(13, buttonY - 10, dialog.m_width - 26, 2), 0));
+	g_engine.showDialog(window, true);
+}
+
+void onCheckBoxDialog(const CheckBoxDialog& dialog, std::uint32_t eventId)
+{
+	if(eventId == EVENT_HELP)
+	{
+		openSupportPage();
+		return;
+	}
+	GUI_Window* current = currentDialogOfType(dialog.m_dialogType);
+	if(!current)
+		return;
+	if(eventId == EVENT_OK)
+		store(dialog, *current);
+	if(eventId == EVENT_OK || eventId == EVENT_CANCEL)
+		g_engine.closeDialog(current);
+}

@@ -1,0 +1,153 @@
+#include "ui/dialogs/ProtocolOptions.h"
+
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/DeploymentSettings.h"
+#include "game/Game.h"
+#include "gui/GUI_ListBox.h"
+#include "gui/GUI_MultiTextBox.h"
+#include "gui/GUI_Separator.h"
+#include "gui/GUI_TextBox.h"
+#include "gui/GUI_Window.h"
+#include "ui/dialogs/ClientVersions.h"
+#include "ui/dialogs/DialogWidgets.h"
+#include "world/SpriteCatalog.h"
+#include "world/ThingTypeDatabase.h"
+
+#include <cstdio>
+
+namespace
+{
+const std::int32_t PROTOCOL_OPTIONS_TYPE = 2;
+const std::int32_t HOST_BOX = 3000;
+const std::int32_t PORT_BOX = 3001;
+const std::int32_t PROXY_BOX = 3002;
+const std::int32_t PROXY_AUTH_BOX = 3003;
+const std::int32_t RSA_BOX = 3004;
+const std::int32_t VERSION_LIST = 1002;
+
+enum ProtocolOptionsEvent : std::uint32_t
+{
+	EVENT_CANCEL = 1000,
+	EVENT_OK = 1001,
+	EVENT_VERSION_SELECTED = 1002
+};
+
+std::map<std::int32_t, std::uint32_t> g_versionTable;
+
+GUI_TextBox* textBox(std::int32_t y, std::int32_t element, const std::string& text, std::int32_t maxLength)
+{
+	auto* box = new GUI_TextBox(Rect(18, y, 200, 16), text, element, 180, 180, 180);
+	box->setMaxLength(maxLength);
+	box->setInteractive();
+	return box;
+}
+
+GUI_ListBox* versionList()
+{
+	auto* list = new GUI_ListBox(Rect(18, 310, 200, 78), VERSION_LIST);
+	list->setHandler(onProtocolOptions, EVENT_VERSION_SELECTED);
+	std::int32_t selection = -1;
+	for(const auto& [row, version] : g_versionTable)
+	{
+		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%u.%02u", version / 100, version % 100);
+		list->addItem(g_formatBuffer);
+		if(version == g_clientVersion)
+			selection = row;
+	}
+	list->setSelection(selection >= 0 ? selection : std::int32_t(g_versionTable.size()) - 1);
+	list->setInteractive();
+	return list;
+}
+
+std::string textOf(const GUI_Window& window, std::int32_t element, bool& found)
+{
+	auto* box = dynamic_cast<GUI_TextBox*>(window.findChild(element));
+	found = box != nullptr;
+	return box ? box->getText() : std::string();
+}
+
+void apply(const GUI_Window& window)
+{
+	if(auto* list = dynamic_cast<GUI_ListBox*>(window.findChild(VERSION_LIST)))
+	{
+		auto entry = g_versionTable.find(list->getSelection());
+		if(entry != g_versionTable.end())
+		{
+			g_clientVersion = entry->second;
+			g_game.setupFeatures(g_clientVersion, g_clientVersion);
+		}
+	}
+	bool found = false;
+	std::string text = textOf(window, HOST_BOX, found);
+	if(found)
+		g_engine.setLoginHost(text);
+	text = textOf(window, PORT_BOX, found);
+	if(found)
+		g_engine.setLoginPort(text);
+	text = textOf(window, PROXY_BOX, found);
+	if(found)
+		g_engine.setProxy(text);
+	text = textOf(window, PROXY_AUTH_BOX, found);
+	if(found)
+		g_engine.setProxyAuth(text);
+	// The data files are read by version: the next login loads them again for the one now set.
+	if(g_spriteCatalog.isLoaded())
+		g_spriteCatalog.unload();
+	if(g_thingTypes.isLoaded())
+		g_thingTypes.unload();
+}
+}
+
+const std::map<std::int32_t, std::uint32_t>& getVersionTable()
+{
+	return g_versionTable;
+}
+
+void openProtocolOptions()
+{
+	if(g_engine.findDialog(PROTOCOL_OPTIONS_TYPE))
+		return;
+	g_versionTable.clear();
+	std::int32_t row = 0;
+	for(std::uint32_t version : clientVersions())
+		g_versionTable[row++] = version;
+	auto* window = new GUI_Window(Rect(0, 0, 236, 448), "Protocol Options", PROTOCOL_OPTIONS_TYPE);
+	window->addChild(dialogLabel(18, 32, "Server Address:"));
+	window->addChild(dialogLabel(18, 70, "Server Port:"));
+	window->addChild(dialogLabel(18, 108, "Socks Proxy:"));
+	window->addChild(dialogLabel(18, 146, "Proxy Authentication:"));
+	window->addChild(dialogLabel(18, 184, "RSA Key:"));
+	window->addChild(dialogLabel(18, 294, "Choose Client Version:"));
+	window->addChild(textBox(48, HOST_BOX, g_engine.getLoginHost(), 100));
+	GUI_TextBox* port = textBox(86, PORT_BOX, g_engine.getLoginPort(), 5);
+	port->setDigitsOnly(true);
+	window->addChild(port);
+	window->addChild(textBox(124, PROXY_BOX, g_engine.getProxy(), 110));
+	// The credentials hold a password: masked on screen, and the engine never saves them.
+	GUI_TextBox* proxyAuth = textBox(162, PROXY_AUTH_BOX, g_engine.getProxyAuth(), 100);
+	proxyAuth->setMaskChar('*');
+	window->addChild(proxyAuth);
+	auto* rsa = new GUI_MultiTextBox(Rect(18, 200, 200, 78), false, getDeploymentSettings().m_rsaModulus, RSA_BOX, 223,
+		223, 223);
+	rsa->setMaxLength(320);
+	rsa->setInteractive();
+	window->addChild(rsa);
+	window->addChild(versionList());
+	window->addChild(new GUI_Separator(Rect(13, 408, 210, 2), 0));
+	window->addChild(dialogButton(Rect(127, 418, 43, 20), "Ok", 2000, onProtocolOptions, EVENT_OK));
+	window->addChild(dialogButton(Rect(180, 418, 43, 20), "Cancel", 2001, onProtocolOptions, EVENT_CANCEL));
+	g_engine.showDialog(window, false);
+}
+
+void onProtocolOptions(std::uint32_t eventId, std::int32_t)
+{
+	GUI_Window* current = currentDialogOfType(PROTOCOL_OPTIONS_TYPE);
+	if(!current || (eventId != EVENT_CANCEL && eventId != EVENT_OK))
+		return;
+	// Connection settings cannot change under a running game.
+	if(eventId == EVENT_OK && !g_engine.isInGame())
+		apply(*current);
+	g_versionTable.clear();
+	g_engine.closeDialog(current);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One game server as a public server-list page shows it.
+struct ServerListEntry
+{
+	// The checked address: a host name or IPv4 address, perhaps with ":port".
+	std::string m_ip;
+	std::string m_name;
+	std::string m_type;
+	std::uint32_t m_players = 0;
+	std::uint32_t m_playersMax = 0;
+	std::uint32_t m_expRatio = 0;
+	std::uint32_t m_version = 0;
+};
+
+// The most rows kept over all pages of one browsing.
+const size_t SERVER_LIST_ROW_LIMIT = 50000;
+
+// Whether the page marks the number as its own in its pagination; a page that does not is past
+// the last one.
+bool isServerListPage(std::string_view page, std::uint32_t pageNumber);
+// Appends the page's table rows to the list, up to SERVER_LIST_ROW_LIMIT in all. Reading ends
+// where the page stops following the table's layout; a row whose address is not a plain host or
+// whose version is not one the client speaks is left out.
+void readServerListRows(std::string_view page, std::vector<ServerListEntry>& servers);
+
+// An IPv4 dotted quad or a host name (labels of letters, digits and hyphens, 253 bytes at most),
+// with an optional ":port"; never anything containing "http".
+bool isServerAddress(std::string_view address);
+// The address without its port.
+std::string serverHost(std::string_view address);
