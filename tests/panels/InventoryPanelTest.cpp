@@ -3,14 +3,17 @@
 #include "engine/Engine.h"
 #include "engine/EventDispatch.h"
 #include "engine/Globals.h"
+#include "engine/MouseMode.h"
 #include "game/Game.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_ToolTip.h"
+#include "support/EngineTestAccess.h"
 #include "ui/panels/GUI_Icons.h"
 #include "ui/panels/InventoryPanel.h"
 #include "ui/panels/SidebarWindows.h"
 #include "world/Creature.h"
+#include "world/ItemUI.h"
 #include "world/Map.h"
 
 #include <algorithm>
@@ -193,4 +196,80 @@ TEST_F(InventoryPanel, ConditionIconsInTableOrderWithTheirTooltips)
 		else
 			EXPECT_EQ(shown, nullptr) << x;
 	}
+}
+
+TEST_F(InventoryPanel, HungerSkullAndGuildWarNeedTheLocalPlayer)
+{
+	struct Case
+	{
+		std::uint32_t version;
+		std::uint8_t skull;
+		std::uint8_t emblem;
+		std::vector<std::pair<std::int64_t, std::int64_t>> pictures;
+	};
+	const Case cases[] = {
+		{772, 4, 0, {{306, 50}}},
+		{772, 5, 2, {{342, 200}, {251, 218}}},
+		// No skull for 7: the guild-war icon takes its place.
+		{772, 7, 3, {{251, 218}}},
+		{772, 0, 4, {}},
+		// With food times the player is hungry at 0 seconds.
+		{910, 6, 0, {{220, 251}, {242, 218}}},
+	};
+	GUI_Icons icons(Rect(0, 0, 108, 13), 0);
+	auto drawnIcons = [&] {
+		surface().m_calls.clear();
+		icons.render();
+		std::vector<std::pair<std::int64_t, std::int64_t>> pictures;
+		for(const SurfaceCall& call : surface().callsTo("drawPicture"))
+			if(call.arguments[1] != 98)
+				pictures.emplace_back(call.arguments[1], call.arguments[2]);
+		return pictures;
+	};
+	g_game.setupFeatures(910, 910);
+	EXPECT_TRUE(drawnIcons().empty()) << "without a local player";
+	auto* player = new Creature();
+	player->setId(5);
+	g_map.addThing(Position(100, 100, 7), player);
+	g_map.setLocalPlayerId(5);
+	for(const Case& c : cases)
+	{
+		g_game.setupFeatures(c.version, c.version);
+		player->setSkull(c.skull);
+		player->setGuildEmblem(c.emblem);
+		EXPECT_EQ(drawnIcons(), c.pictures) << int(c.skull) << " " << int(c.emblem);
+	}
+	g_map.reset();
+	g_map.setLocalPlayerId(0);
+	g_game.setupFeatures(772, 772);
+}
+
+TEST_F(InventoryPanel, ASlotOutlinesItselfOnlyWhileADragIsOverIt)
+{
+	g_game.onInventoryItem(0, makeItem(2000));
+	const Rect& rect = window(MAXIMISED)->getRect();
+	auto outlines = [&] {
+		surface().m_calls.clear();
+		window(MAXIMISED)->render();
+		return surface().callsTo("drawRectOutline").size();
+	};
+	// From the helmet towards the armour, still held.
+	g_engine.onMouseMove(rect.x + 60, rect.y + 20);
+	g_engine.onLButtonDown(rect.x + 60, rect.y + 20);
+	g_engine.onMouseMove(rect.x + 60, rect.y + 50);
+	ASSERT_EQ(g_engine.getMouseMode(), MOUSE_MODE_DRAG);
+	g_engine.onMouseMove(rect.x + 60, rect.y + 58);
+	EXPECT_EQ(outlines(), 1u);
+	g_engine.onMouseMove(rect.x + 5, rect.y + 160);
+	EXPECT_EQ(outlines(), 0u) << "left the slot";
+	g_engine.onMouseMove(rect.x + 60, rect.y + 58);
+	g_engine.setMouseMode(MOUSE_MODE_NONE);
+	EXPECT_EQ(outlines(), 0u) << "the drag ended elsewhere";
+
+	// An empty slot starts no drag.
+	EngineTestAccess::resetPointer(g_engine);
+	g_engine.onMouseMove(rect.x + 25, rect.y + 35);
+	g_engine.onLButtonDown(rect.x + 25, rect.y + 35);
+	g_engine.onMouseMove(rect.x + 25, rect.y + 80);
+	EXPECT_EQ(g_engine.getMouseMode(), MOUSE_MODE_LEFT_HELD);
 }
