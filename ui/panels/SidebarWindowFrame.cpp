@@ -83,9 +83,9 @@ GUI_PanelWindow* toggleFramedWindow(const FrameLook& look)
 	content->setInteractive();
 	window->addChild(content);
 	std::int32_t sidebar = g_engine.takeSavedWindowPanel(std::uint32_t(look.panelWindowId));
-	if(g_engine.dockPanelWindow(window, sidebar))
+	if(sidebar != -1 && g_engine.dockPanelWindow(window, sidebar))
 		return window;
-	return sidebar != -1 && dockOrDiscard(window, -1) ? window : nullptr;
+	return dockOrDiscard(window, -1) ? window : nullptr;
 }
 
 void onFrameEvent(const FrameLook& look, std::uint32_t eventId, std::int32_t value)
