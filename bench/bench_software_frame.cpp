@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "BenchPictures.h"
 #include "engine/Globals.h"
 #include "foundation/CpuDispatch.h"
 #include "render/SoftwareRasterizer.h"
@@ -53,22 +54,6 @@ void writeBenchSprites(const std::string& path)
 		sprites.push_back(sprite);
 	}
 	std::ofstream(path, std::ios::binary) << writeSpriteFile(0x42454E43, sprites, g_game.hasFeature(34));
-}
-
-// Pictures 0 to 3: a background, an unused sheet, a font of 8 x 12 cells and the demo skin.
-void writeBenchPictures(const std::string& path)
-{
-	std::vector<Canvas> pictures;
-	Canvas background(640, 480);
-	background.fillVerticalGradient(0, 0, 640, 480, Rgba{20, 30, 60, 255}, Rgba{60, 40, 20, 255});
-	pictures.push_back(background);
-	pictures.push_back(Canvas(32, 32));
-	Canvas font(256, 192);
-	for(std::int32_t character = 0; character < 256; ++character)
-		font.fill((character % 32) * 8 + 1, (character / 32) * 12 + 2, 5, 8, Rgba{255, 255, 255, 255});
-	pictures.push_back(font);
-	pictures.push_back(makeSkin());
-	std::ofstream(path, std::ios::binary) << writePictureFile(0, pictures);
 }
 
 struct Glyphs

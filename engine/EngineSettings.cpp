@@ -3,6 +3,7 @@
 #include "engine/FrameLimiter.h"
 #include "engine/Globals.h"
 #include "foundation/ConfigFile.h"
+#include "foundation/DebugLog.h"
 #include "foundation/DeploymentSettings.h"
 #include "foundation/TextHelpers.h"
 #include "game/Game.h"
@@ -166,7 +167,14 @@ struct Engine::SettingsFile
 		std::vector<std::string> names;
 		for(const auto& [name, permanent] : engine.*field)
 		{
-			if(permanent)
+			if(!permanent)
+				continue;
+			// Names come from the server: one that could end the list, split an entry or start a
+			// new line is never written.
+			if(name.find_first_of("\",{}\r\n") != std::string::npos)
+				DebugLog::addLogLine(DEBUG_LOG_WARNING,
+					"A name of the ignore or white list holds characters the settings file cannot keep; it is not saved.");
+			else
 				names.push_back(name);
 		}
 		std::sort(names.begin(), names.end());

@@ -10,8 +10,6 @@ std::string g_pictureFile;
 std::string g_spriteFile;
 std::string g_thingTypeFile;
 std::uint32_t g_pictureSignature = 0;
-std::uint32_t g_thingTypeSignature = 0;
-std::uint32_t g_spriteSignature = 0;
 std::uint16_t g_pictureCount = 0;
 Connection* g_connection = nullptr;
 std::uint32_t g_pingMs = 0;

@@ -17,9 +17,6 @@ extern std::string g_pictureFile;
 extern std::string g_spriteFile;
 extern std::string g_thingTypeFile;
 extern std::uint32_t g_pictureSignature;
-// The signature words of the thing-type and sprite data files, as their loaders read them.
-extern std::uint32_t g_thingTypeSignature;
-extern std::uint32_t g_spriteSignature;
 extern std::uint16_t g_pictureCount;
 extern Connection* g_connection;
 extern std::uint32_t g_pingMs;

@@ -5,6 +5,7 @@
 #include "engine/MouseMode.h"
 #include "game/Chat.h"
 #include "game/Game.h"
+#include "gui/GUI_Console.h"
 #include "gui/GUI_Element.h"
 #include "ui/dialogs/CharacterList.h"
 #include "ui/dialogs/HotkeysDialog.h"

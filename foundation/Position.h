@@ -108,6 +108,50 @@ struct Position
 		return true;
 	}
 
+	// Radians from here to the other square, 0 east and counter-clockwise with north up, in
+	// [0, 2 pi); -1 for the same x and y (z is not looked at).
+	double getAngleTo(const Position& other) const
+	{
+		if(x == other.x && y == other.y)
+			return -1.0;
+		double angle = std::atan2(-(double(other.y) - double(y)), double(other.x) - double(x));
+		return angle < 0.0 ? angle + 6.2831853 : angle;
+	}
+
+	// The direction of the angle to the other square, in eighths around the compass; the same x
+	// and y give east, as their angle of -1 falls below the first eighth.
+	std::uint8_t getDirectionTo(const Position& other) const
+	{
+		double degrees = getAngleTo(other) * 180.0 / std::acos(-1.0);
+		if(degrees >= 337.5 || degrees < 22.5)
+			return DIRECTION_EAST;
+		const struct
+		{
+			double below;
+			std::uint8_t direction;
+		} eighths[] = {{67.5, DIRECTION_NORTHEAST}, {112.5, DIRECTION_NORTH}, {157.5, DIRECTION_NORTHWEST},
+			{202.5, DIRECTION_WEST}, {247.5, DIRECTION_SOUTHWEST}, {292.5, DIRECTION_SOUTH},
+			{337.5, DIRECTION_SOUTHEAST}};
+		for(const auto& eighth : eighths)
+			if(degrees < eighth.below)
+				return eighth.direction;
+		return DIRECTION_NONE;
+	}
+
+	// A copy moved by the offsets, wrapping in 16 and 8 bits.
+	Position translatedBy(std::int32_t dx, std::int32_t dy, std::int32_t dz) const
+	{
+		return Position(std::uint16_t(x + dx), std::uint16_t(y + dy), std::uint8_t(z + dz));
+	}
+
+	// The other square lies in the box reaching west, east, north and south of this one, on its floor.
+	bool isWithinBox(const Position& other, std::int32_t west, std::int32_t east, std::int32_t north,
+		std::int32_t south) const
+	{
+		return other.x >= std::int32_t(x) - west && other.x <= std::int32_t(x) + east &&
+			other.y >= std::int32_t(y) - north && other.y <= std::int32_t(y) + south && other.z == z;
+	}
+
 	std::uint16_t x = 0;
 	std::uint16_t y = 0;
 	std::uint8_t z = 0;

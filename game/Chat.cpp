@@ -1,73 +1,495 @@
 #include "game/Chat.h"
 
-#include "foundation/StandInCalls.h"
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/DeploymentSettings.h"
+#include "game/Game.h"
+#include "gui/GUI_Console.h"
+#include "gui/GUI_TextBox.h"
+
+#include <algorithm>
 
 Chat g_chat;
+ConsoleMessage g_chatMenuMessage{};
 
-void Chat::render(const Rect&)
+namespace
 {
+const std::size_t HISTORY_LINES = 500;
+const std::uint32_t FLASH_MILLISECONDS = 1000;
+
+struct ModeLook
+{
+	bool shown;
+	std::uint8_t red;
+	std::uint8_t green;
+	std::uint8_t blue;
+	std::int32_t kind;
+};
+
+ModeLook lookOf(MessageMode mode)
+{
+	switch(mode)
+	{
+		case MessageMode::Say:
+		case MessageMode::Whisper:
+		case MessageMode::Yell:
+		case MessageMode::Channel:
+			return {true, 240, 240, 0, 3};
+		case MessageMode::PrivateFrom:
+			return {true, 96, 250, 250, 3};
+		case MessageMode::PrivateTo:
+			return {true, 160, 160, 255, 3};
+		case MessageMode::ChannelHighlight:
+			return {true, 240, 180, 0, 3};
+		case MessageMode::Spell:
+			return {true, 240, 240, 0, 1};
+		case MessageMode::AuxPlain:
+			return {true, 240, 240, 0, 0};
+		case MessageMode::NpcFrom:
+		case MessageMode::NpcFromQuiet:
+			return {true, 96, 250, 250, 0};
+		case MessageMode::NpcTo:
+		case MessageMode::RedPrivateTo:
+		case MessageMode::ConsoleBlue:
+			return {true, 160, 160, 255, 0};
+		case MessageMode::Broadcast:
+		case MessageMode::RedChannel:
+		case MessageMode::RedPrivateFrom:
+		case MessageMode::Warning:
+		case MessageMode::ConsoleRed:
+		case MessageMode::AuxReply:
+		case MessageMode::LogHighlight:
+			return {true, 250, 96, 96, 0};
+		case MessageMode::Info:
+		case MessageMode::Info2:
+		case MessageMode::Info3:
+		case MessageMode::Info4:
+			return {true, 0, 240, 0, 0};
+		case MessageMode::OrangeSpeech:
+		case MessageMode::OrangeSpeech2:
+		case MessageMode::OrangeSpeech3:
+		case MessageMode::OrangeSpeech4:
+			return {true, 255, 100, 0, 0};
+		case MessageMode::None:
+		case MessageMode::Failure:
+		case MessageMode::Market:
+			return {false, 0, 0, 0, 0};
+		default:
+			if(std::uint8_t(mode) > std::uint8_t(MessageMode::NpcFromQuiet))
+				return {false, 0, 0, 0, 0};
+			// Channel management, events, status lines, channel texts, hints and aged texts.
+			return {true, 255, 255, 255, 0};
+	}
+}
+
+std::string helpTextA()
+{
+	return "Welcome to the help channel.\nIn this channel you can ask questions about Velun. Experienced players will "
+		   "gladly help you to the best of their knowledge.\nFor detailed information about quests and other game "
+		   "content please take a look at our supported fansites at " +
+		getDeploymentSettings().m_homePage +
+		" remember to write in English here so everybody can understand you.";
+}
+
+const char TRADE_TEXT[] =
+	"Here you can advertise all kinds of things. Among others, you can trade Velun items, advertise ingame events, "
+	"seek characters for a quest or a hunting group, find members for your guild or look for somebody to help you "
+	"with something.\nIt goes without saying that all advertisements must be conform to the Velun Rules.Keep in mind "
+	"that it is illegal to advertise trades including premium time, real money or Velun characters.";
+
+const char HELP_TEXT_B[] =
+	"Welcome to the help channel! Feel free to ask questions concerning client controls, general game play, use of "
+	"accounts and the official homepage. In-depth questions about the content of the game will not be answered. "
+	"Experienced players will be glad to help you to the best of their knowledge. Keep in mind that this is not a chat "
+	"channel for general conversations. Therefore please limit your statements to relevant questions and answers.";
+
+// The welcome text of a help or trade channel at the client version; false for other channels.
+bool welcomeText(std::int32_t id, std::string& text, MessageMode& mode)
+{
+	const std::uint32_t version = g_clientVersion;
+	bool trade = false;
+	if(version > 870)
+		trade = id == 5 || id == 6;
+	else if(version == 870)
+		trade = id == 4 || id == 5;
+	if(trade)
+	{
+		text = TRADE_TEXT;
+		mode = MessageMode::ChannelManagement;
+		return true;
+	}
+	if(id != g_chat.getHelpChannelId())
+		return false;
+	if(version >= 854)
+	{
+		text = helpTextA();
+		mode = MessageMode::ChannelManagement;
+	}
+	else
+	{
+		text = HELP_TEXT_B;
+		mode = MessageMode::RedChannel;
+	}
+	return true;
+}
+}
+
+Channel::Channel(const std::string& name, std::int32_t id, bool closable, bool isPrivate)
+	: m_name(name), m_console(std::make_unique<GUI_Console>(Rect(), 0)), m_id(id), m_closable(closable),
+	  m_private(isPrivate)
+{
+}
+
+Chat::Chat() : m_inputBox(std::make_unique<GUI_TextBox>(Rect(), "", 0, 223, 223, 223))
+{
+	m_inputBox->setMaxLength(255);
+}
+
+Chat::~Chat() = default;
+Chat::Chat(Chat&&) noexcept = default;
+Chat& Chat::operator=(Chat&&) noexcept = default;
+
+void Chat::removeAllChannels()
+{
+	m_channels.clear();
 }
 
 void Chat::resetChannels()
 {
+	removeAllChannels();
+	openChannel(CHANNEL_DEFAULT, g_clientVersion < 870 ? "Default" : "Local Chat", false, false);
+	openChannel(CHANNEL_SERVER_LOG, "Server Log", false, false);
+	m_history.clear();
+	m_historyCursor = NO_HISTORY_LINE;
+	m_inputBox->setText("", true);
+}
+
+void Chat::openChannel(std::int32_t id, const std::string& name, bool isPrivate, bool closable)
+{
+	auto open = std::find_if(m_channels.begin(), m_channels.end(), [id](const Channel& tab) { return tab.m_id == id; });
+	if(open != m_channels.end())
+		m_channels.erase(open);
+	m_channels.emplace_back(name, id, closable, isPrivate);
+	std::string text;
+	MessageMode mode;
+	if(welcomeText(id, text, mode))
+		addMessage(id, mode, 0, "", 0, text, std::time(nullptr));
+}
+
+void Chat::openPrivateChannel(const std::string& name)
+{
+	if(Channel* open = findPrivateChannel(name))
+	{
+		selectChannelById(open->m_id);
+		return;
+	}
+	for(std::int32_t id = FIRST_PRIVATE_CHANNEL; id <= LAST_PRIVATE_CHANNEL; ++id)
+	{
+		if(!findChannel(id))
+		{
+			openChannel(id, name, true, true);
+			selectChannelById(id);
+			return;
+		}
+	}
+}
+
+void Chat::closeChannel(std::int32_t id)
+{
+	auto tab = std::find_if(m_channels.begin(), m_channels.end(), [id](const Channel& c) { return c.m_id == id; });
+	if(tab == m_channels.end())
+		return;
+	const bool closedByServer = tab->m_closedByServer;
+	m_channels.erase(tab);
+	// Private tabs have ids only the client knows; nothing is sent for them.
+	if(id == CHANNEL_NPC)
+		g_game.sendCloseNpcChannel();
+	else if(id >= 0 && id <= 0xFFFF && !closedByServer)
+		g_game.sendLeaveChannel(std::uint16_t(id));
+	if(id == m_ownChannelId)
+		m_ownChannelId = -1;
+	if(m_currentIndex != 0 && m_currentIndex == m_channels.size())
+		--m_currentIndex;
+}
+
+void Chat::onChannelClosed(std::int32_t id)
+{
+	addMessage(id, MessageMode::ChannelManagement, 0, "", 0,
+		"The channel has been closed. You need to re-join the channel if you get invited.", std::time(nullptr));
+	if(Channel* tab = findChannel(id))
+		tab->m_closedByServer = true;
+}
+
+Channel* Chat::findChannel(std::int32_t id)
+{
+	for(Channel& tab : m_channels)
+		if(tab.m_id == id)
+			return &tab;
+	return nullptr;
+}
+
+Channel* Chat::findPrivateChannel(const std::string& name)
+{
+	for(Channel& tab : m_channels)
+		if(tab.m_private && tab.m_name == name)
+			return &tab;
+	return nullptr;
+}
+
+Channel* Chat::getCurrentChannel()
+{
+	if(m_currentIndex >= m_channels.size())
+		m_currentIndex = 0;
+	return m_channels.empty() ? nullptr : &m_channels[m_currentIndex];
+}
+
+void Chat::selectChannelById(std::int32_t id)
+{
+	for(std::size_t index = 0; index < m_channels.size(); ++index)
+	{
+		if(m_channels[index].m_id == id)
+		{
+			m_currentIndex = index;
+			return;
+		}
+	}
+}
+
+void Chat::selectNextChannel()
+{
+	if(m_channels.empty())
+		return;
+	if(++m_currentIndex >= m_channels.size())
+		m_currentIndex = 0;
+}
+
+void Chat::selectPreviousChannel()
+{
+	if(m_channels.empty())
+		return;
+	if(m_currentIndex == 0 || m_currentIndex > m_channels.size())
+		m_currentIndex = m_channels.size();
+	--m_currentIndex;
+}
+
+std::int32_t Chat::getHelpChannelId() const
+{
+	const std::uint32_t version = g_clientVersion;
+	if(version > 870)
+		return 7;
+	if(version == 870)
+		return 6;
+	if(version >= 840)
+		return 9;
+	if(version >= 790)
+		return 8;
+	return 7;
+}
+
+void Chat::flashIgnoreButton()
+{
+	m_ignoreFlashUntil = g_tickStamp + FLASH_MILLISECONDS;
+}
+
+void Chat::addMessage(std::int32_t channelId, MessageMode mode, std::uint32_t statementId, const std::string& speaker,
+	std::uint16_t, const std::string& text, std::time_t time)
+{
+	const ModeLook look = lookOf(mode);
+	if(!look.shown)
+		return;
+	if(channelId == CHANNEL_NPC && !findChannel(CHANNEL_NPC))
+	{
+		openChannel(CHANNEL_NPC, "NPCs", false, true);
+		selectChannelById(CHANNEL_NPC);
+	}
+	for(Channel& tab : m_channels)
+	{
+		const bool serverLogCopy = channelId == CHANNEL_SERVER_LOG && tab.m_showServerMessages;
+		if(tab.m_id != channelId && !serverLogCopy)
+			continue;
+		tab.m_console->addMessage(std::int32_t(statementId), time, speaker, 0, text, look.red, look.green, look.blue,
+			look.kind);
+		tab.m_flashUntil = g_tickStamp + FLASH_MILLISECONDS;
+		tab.m_unread = true;
+		if(channelId != CHANNEL_SERVER_LOG)
+			return;
+	}
+}
+
+void Chat::rememberLine(const std::string& line)
+{
+	if(m_history.size() >= HISTORY_LINES)
+		m_history.pop_front();
+	if(m_history.empty() || m_history.back() != line)
+		m_history.push_back(line);
+	m_historyCursor = NO_HISTORY_LINE;
+	m_volume = 0;
+}
+
+void Chat::applyPrefix(std::string& text, MessageMode& mode, std::string& receiver, std::int32_t& channelId,
+	const Channel& channel)
+{
+	const std::string line = text;
+	const char first = line[0];
+	if(first == '#')
+	{
+		const std::size_t space = line.find(' ', 2);
+		if(space == std::string::npos)
+		{
+			mode = MessageMode::None;
+			return;
+		}
+		text = line.substr(space + 1);
+		switch(line[1])
+		{
+			case 'b':
+				mode = MessageMode::Broadcast;
+				break;
+			case 'c':
+				if(mode == MessageMode::Channel)
+					mode = MessageMode::RedChannel;
+				else
+				{
+					mode = MessageMode::None;
+					g_game.showTextMessage(MessageMode::Failure, "This is not a chat channel.");
+				}
+				break;
+			case 'i':
+			case 'x':
+				mode = MessageMode::None;
+				if(m_ownChannelId == -1)
+					break;
+				if(line[1] == 'i')
+					g_game.sendInviteToChannel(text, m_ownChannelId);
+				else
+					g_game.sendExcludeFromChannel(text, m_ownChannelId);
+				break;
+			case 's':
+				mode = MessageMode::Say;
+				break;
+			case 'w':
+				mode = MessageMode::Whisper;
+				break;
+			case 'y':
+				mode = MessageMode::Yell;
+				break;
+			default:
+				break;
+		}
+		return;
+	}
+	if(first != '@' && first != '*')
+		return;
+	const std::size_t mark = line.find(first, 2);
+	if(mark == std::string::npos)
+		return;
+	mode = first == '@' ? MessageMode::RedPrivateTo : MessageMode::PrivateTo;
+	receiver = line.substr(1, mark - 1);
+	text = line.substr(mark + 1);
+	if(!channel.m_private || channel.m_name == receiver)
+		return;
+	const Channel* receiverTab = findPrivateChannel(receiver);
+	channelId = receiverTab ? receiverTab->m_id : CHANNEL_DEFAULT;
+	// Further lines in this tab go on addressing the same player.
+	if(first == '*')
+		setInputText(line.substr(0, mark + 1) + " ");
 }
 
 void Chat::sendInputLine()
 {
-	recordStandInCall("Chat::sendInputLine");
-}
+	Channel* channel = getCurrentChannel();
+	if(!channel)
+		return;
+	const std::string line = m_inputBox->getText();
+	if(line.empty())
+		return;
 
-void Chat::onKeyDown(const SDL_KeyboardEvent& event)
-{
-	recordStandInCall("Chat::onKeyDown", event.keysym.sym, event.keysym.mod);
-}
+	static const MessageMode byVolume[] = {MessageMode::Say, MessageMode::Yell, MessageMode::Whisper};
+	MessageMode mode = byVolume[m_volume < 3 ? m_volume : 0];
+	std::string receiver;
+	if(channel->m_closedByServer)
+		mode = MessageMode::None;
+	else if(channel->m_private)
+	{
+		mode = MessageMode::PrivateTo;
+		receiver = channel->m_name;
+	}
+	else if(channel->m_id == CHANNEL_NPC)
+		mode = MessageMode::NpcTo;
+	else if(channel->m_id != CHANNEL_DEFAULT && channel->m_id != CHANNEL_SERVER_LOG)
+		mode = MessageMode::Channel;
+	std::int32_t channelId = channel->m_id;
 
-void Chat::onKeyUp(const SDL_KeyboardEvent& event)
-{
-	recordStandInCall("Chat::onKeyUp", event.keysym.sym, event.keysym.mod);
+	rememberLine(line);
+	m_inputBox->setText("", true);
+	m_inputBox->clearSelection();
+
+	std::string text = line;
+	if(line.size() >= 4)
+		applyPrefix(text, mode, receiver, channelId, *channel);
+
+	switch(mode)
+	{
+		case MessageMode::Say:
+		case MessageMode::Whisper:
+		case MessageMode::Yell:
+		case MessageMode::Channel:
+		case MessageMode::Broadcast:
+		case MessageMode::RedChannel:
+			g_game.sendTalk(mode, std::uint16_t(channelId), receiver, text);
+			break;
+		case MessageMode::PrivateTo:
+		case MessageMode::RedPrivateTo:
+		case MessageMode::NpcTo:
+			addMessage(channelId, mode, 0, g_game.getPlayerName(), g_game.getLevel(), text, std::time(nullptr));
+			g_game.sendTalk(mode, 0, receiver, text);
+			break;
+		default:
+			break;
+	}
 }
 
 void Chat::browseInputHistory(std::int32_t step)
 {
-	recordStandInCall("Chat::browseInputHistory", step);
+	const std::int32_t last = std::int32_t(m_history.size()) - 1;
+	if(m_historyCursor == NO_HISTORY_LINE)
+	{
+		if(m_history.empty() || step > 0)
+			return;
+		m_historyCursor = std::int32_t(m_history.size());
+	}
+	m_historyCursor = std::clamp(m_historyCursor + step, 0, last);
+	setInputText(m_history[std::size_t(m_historyCursor)]);
+	m_inputBox->clearSelection();
 }
 
 void Chat::setInputText(const std::string& text)
 {
-	recordStandInCall("Chat::setInputText", text);
+	m_inputBox->setText(text, true);
+	m_inputBox->moveCaret(std::int32_t(m_inputBox->getText().size()));
+}
+
+const std::string& Chat::getInputText() const
+{
+	return m_inputBox->getText();
+}
+
+void Chat::onKeyDown(const SDL_KeyboardEvent& event)
+{
+	if(getCurrentChannel())
+		m_inputBox->onKeyDown(event);
+}
+
+void Chat::onKeyUp(const SDL_KeyboardEvent& event)
+{
+	if(getCurrentChannel())
+		m_inputBox->onKeyUp(event);
 }
 
 void Chat::onTextInput(const char* text)
 {
-	recordStandInCall("Chat::onTextInput", text);
+	if(!getCurrentChannel() || (m_wasdMode && !g_engine.isWasdChatActive()))
+		return;
+	m_inputBox->onTextInput(text);
 }
 
-void Chat::onLButtonDown(const Rect&, std::int32_t x, std::int32_t y)
-{
-	recordStandInCall("Chat::onLButtonDown", x, y);
-}
-
-void Chat::onLButtonUp(const Rect&, std::int32_t x, std::int32_t y)
-{
-	recordStandInCall("Chat::onLButtonUp", x, y);
-}
-
-void Chat::onRButtonDown(const Rect&, std::int32_t x, std::int32_t y)
-{
-	recordStandInCall("Chat::onRButtonDown", x, y);
-}
-
-void Chat::onRButtonUp(const Rect&, std::int32_t x, std::int32_t y)
-{
-	recordStandInCall("Chat::onRButtonUp", x, y);
-}
-
-void Chat::onMouseMove(const Rect&, std::int32_t x, std::int32_t y)
-{
-	recordStandInCall("Chat::onMouseMove", x, y);
-}
-
-void Chat::onMouseWheel(const Rect&, std::int32_t x, std::int32_t y, bool up)
-{
-	recordStandInCall("Chat::onMouseWheel", x, y, up);
-}

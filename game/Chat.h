@@ -1,32 +1,97 @@
 #pragma once
 
 #include "foundation/Rect.h"
+#include "game/MessageMode.h"
 
 #include <SDL.h>
 #include <cstdint>
+#include <ctime>
+#include <deque>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
-class GUI_Element;
+class GUI_Console;
+class GUI_TextBox;
+struct ConsoleMessage;
 
-// A chat channel; its console shows the messages.
+// Fixed and local channel ids; server channels use 0 to 65535, private tabs 65536 to 75535.
+const std::int32_t CHANNEL_DEFAULT = -16;
+const std::int32_t CHANNEL_SERVER_LOG = -15;
+const std::int32_t CHANNEL_NPC = -14;
+const std::int32_t CHANNEL_NOWHERE = -13;
+const std::int32_t FIRST_PRIVATE_CHANNEL = 65536;
+const std::int32_t LAST_PRIVATE_CHANNEL = 75535;
+
+// One tab of the chat area; its console shows the channel's messages.
 struct Channel
 {
-	GUI_Element* m_console = nullptr;
+	Channel(const std::string& name, std::int32_t id, bool closable, bool isPrivate);
+
+	std::string m_name;
+	std::unique_ptr<GUI_Console> m_console;
+	std::int32_t m_id;
+	std::uint32_t m_flashUntil = 0;
+	bool m_showServerMessages = false;
+	bool m_closable;
+	bool m_private;
+	bool m_closedByServer = false;
+	bool m_unread = false;
 };
 
-// The chat area below the game view, as far as the engine and the widgets call it yet. Until it
-// is built, every call is written to the stand-in call list (foundation/StandInCalls.h), and the
-// state the engine and the widgets read is set directly.
+// The chat area below the game view: the tabs with their consoles, where every text lands, and
+// the input line with what typed lines send.
 class Chat
 {
 public:
+	Chat();
+	~Chat();
+	Chat(Chat&&) noexcept;
+	Chat& operator=(Chat&&) noexcept;
+
+	// The tab list.
+	void resetChannels();
+	void openChannel(std::int32_t id, const std::string& name, bool isPrivate, bool closable);
+	void openPrivateChannel(const std::string& name);
+	void closeChannel(std::int32_t id);
+	void onChannelClosed(std::int32_t id);
+	void removeAllChannels();
+	Channel* findChannel(std::int32_t id);
+	Channel* findPrivateChannel(const std::string& name);
+	// Null while no tab is open.
+	Channel* getCurrentChannel();
+	void selectChannelById(std::int32_t id);
+	void selectNextChannel();
+	void selectPreviousChannel();
+	const std::vector<Channel>& getChannels() const { return m_channels; }
+	// -1 when the player has no private channel.
+	std::int32_t getOwnChannelId() const { return m_ownChannelId; }
+	void setOwnChannelId(std::int32_t id) { m_ownChannelId = id; }
+	std::int32_t getHelpChannelId() const;
+	void flashIgnoreButton();
+	std::uint32_t getIgnoreFlashUntil() const { return m_ignoreFlashUntil; }
+
+	// The single entry of every text into a tab; the level is not shown.
+	void addMessage(std::int32_t channelId, MessageMode mode, std::uint32_t statementId, const std::string& speaker,
+		std::uint16_t level, const std::string& text, std::time_t time);
+
+	// The input line.
 	void sendInputLine();
-	void onKeyDown(const SDL_KeyboardEvent& event);
-	void onKeyUp(const SDL_KeyboardEvent& event);
 	// -1 an older line, +1 a newer one.
 	void browseInputHistory(std::int32_t step);
 	void setInputText(const std::string& text);
+	const std::string& getInputText() const;
+	const std::deque<std::string>& getHistory() const { return m_history; }
+	void onKeyDown(const SDL_KeyboardEvent& event);
+	void onKeyUp(const SDL_KeyboardEvent& event);
 	void onTextInput(const char* text);
+	// 0 normal, 1 loud, 2 quiet: the speaking volume of the next line.
+	void setVolume(std::uint8_t volume) { m_volume = volume; }
+	std::uint8_t getVolume() const { return m_volume; }
+	// Whether letter keys walk (the W/A/S/D mode) instead of typing.
+	bool isWasdMode() const { return m_wasdMode; }
+	void setWasdMode(bool on) { m_wasdMode = on; }
 
 	void onLButtonDown(const Rect& console, std::int32_t x, std::int32_t y);
 	void onLButtonUp(const Rect& console, std::int32_t x, std::int32_t y);
@@ -35,25 +100,68 @@ public:
 	void onMouseMove(const Rect& console, std::int32_t x, std::int32_t y);
 	void onMouseWheel(const Rect& console, std::int32_t x, std::int32_t y, bool up);
 
-	// The tab bar, the current channel's console and the input line, inside the rectangle.
-	void render(const Rect& rect);
-	// Back to the default channels with an empty input line, for a new stay in the game.
-	void resetChannels();
-
-	// Whether letter keys walk (the W/A/S/D mode) instead of typing.
-	bool isWasdMode() const { return m_wasdMode; }
-	void setWasdMode(bool on) { m_wasdMode = on; }
-	// Null while no channel is open.
-	Channel* getCurrentChannel() { return m_currentChannel; }
-	void setCurrentChannel(Channel* channel) { m_currentChannel = channel; }
-	// -1 when the player has no private channel.
-	std::int32_t getOwnChannelId() const { return m_ownChannelId; }
-	void setOwnChannelId(std::int32_t id) { m_ownChannelId = id; }
+	// The area's frame, tab bar, the current channel's console and the input line.
+	void render(const Rect& area);
+	// (hidden, fit): how many tabs find no room and how many fit into an area of that width.
+	std::pair<std::size_t, std::size_t> getTabRange(std::int32_t width);
+	GUI_TextBox& getInputBox() { return *m_inputBox; }
+	std::size_t getTabScrollOffset() const { return m_tabScrollOffset; }
+	// What a chosen entry of the chat's menus or a button of its invite and exclude dialogs does.
+	void onMenuEvent(std::uint32_t eventId);
+	// Appends the tab's text to "<name>.txt" in the program folder, else the preference folder.
+	void saveChannel(const Channel& channel);
+	// The buttons of the tab bar, in the order a release looks for the pressed one.
+	enum Button : std::uint8_t
+	{
+		BUTTON_IGNORE_LIST,
+		BUTTON_CHANNEL_LIST,
+		BUTTON_SERVER_MESSAGES,
+		BUTTON_CLOSE_TAB,
+		BUTTON_VOLUME,
+		BUTTON_RIGHT_ARROW,
+		BUTTON_LEFT_ARROW,
+		BUTTON_COUNT
+	};
+	// 0 idle, 1 pressed with the pointer over it, 2 pressed with the pointer away.
+	std::uint8_t getButtonState(Button button) const { return m_buttonStates[button]; }
 
 private:
-	Channel* m_currentChannel = nullptr;
+	// The prefix of a typed line may change the mode, the receiver, the channel and the text; it
+	// may also leave text for the next line in the input line.
+	void applyPrefix(std::string& text, MessageMode& mode, std::string& receiver, std::int32_t& channelId,
+		const Channel& channel);
+	void rememberLine(const std::string& line);
+	bool isButtonShown(Button button, const Channel& current, std::size_t hidden) const;
+	void drawFrame(const Rect& area) const;
+	void drawTabs(const Rect& area, std::size_t fit);
+	void drawArrow(const Rect& area, Button arrow, std::size_t first, std::size_t end) const;
+	void drawButtons(const Rect& area, const Channel& current) const;
+	Rect getWasdBox(const Rect& area) const;
+	// The tab under the point among those drawn in the tab strip, or the number of tabs.
+	std::size_t tabAt(const Rect& area, std::int32_t x, std::int32_t y);
+	void openTabMenu(std::int32_t x, std::int32_t y, const Channel& tab);
+	void openInputMenu(std::int32_t x, std::int32_t y);
+	void openMessageMenu(std::int32_t x, std::int32_t y, const Channel& current);
+
+	static const std::int32_t NO_HISTORY_LINE = INT32_MIN;
+
+	std::deque<std::string> m_history;
+	std::vector<Channel> m_channels;
+	std::unique_ptr<GUI_TextBox> m_inputBox;
+	std::uint64_t m_currentIndex = 0;
+	std::uint64_t m_tabScrollOffset = 0;
+	std::int32_t m_resizeOffset = 0;
+	std::int32_t m_historyCursor = NO_HISTORY_LINE;
 	std::int32_t m_ownChannelId = -1;
+	std::uint32_t m_ignoreFlashUntil = 0;
+	std::uint8_t m_buttonStates[BUTTON_COUNT] = {};
+	std::uint8_t m_volume = 0;
 	bool m_wasdMode = false;
+	bool m_wasdLabelShown = true;
+	bool m_resizing = false;
+	bool m_rightPressInside = false;
 };
 
 extern Chat g_chat;
+// The console message the player last right-clicked in the chat.
+extern ConsoleMessage g_chatMenuMessage;

@@ -179,14 +179,27 @@ public:
 	std::int32_t getAutomapZoom() const { return m_automapZoom; }
 	void setAutomapZoom(std::int32_t zoom);
 
-	// The stand-ins below are recorded until the connection, the walking, the chat, the automap
-	// and the away-from-keyboard check are built.
+	// The stand-ins below are recorded until the connection, the walking and the automap are
+	// built.
 	void sendPing();
 	void sendPingBack();
 	// Sends the engine's attack, chase, secure and PvP modes.
 	void sendFightModes();
+
+	// The away-from-keyboard check: one five-second tick of its count, and what the server, the
+	// condition icons and magic effects tell it.
 	void updateValidationTimer();
-	void setValidationTimer(std::uint32_t ticks);
+	std::uint16_t getValidationTimer() const { return m_validationTimer; }
+	void setValidationTimer(std::uint16_t ticks) { m_validationTimer = ticks; }
+	void setServerValidationTimer(std::uint16_t ticks) { m_serverValidationTimer = ticks; }
+	std::uint16_t getPenaltyTime() const { return m_penaltyTime; }
+	void setPenaltyTime(std::uint16_t time) { m_penaltyTime = time; }
+	bool isPenaltyActive() const { return m_penaltyActive; }
+	void setPenaltyActive(bool active) { m_penaltyActive = active; }
+	void setContinueCounting(bool on) { m_continueCounting = on; }
+	bool isInBattle() const { return m_inBattle; }
+	void setInBattle(bool on) { m_inBattle = on; }
+	void sendValidationCounter(std::uint16_t count);
 
 	// Walking and turning.
 	void walkInDirection(Direction direction);
@@ -206,6 +219,12 @@ public:
 	void sendRequestQuestLog();
 	void sendRequestOutfit();
 	void sendLogout();
+	// Back into the world over the same connection after a death.
+	void sendEnterGame();
+	void sendAnswerModalDialog(std::uint32_t dialogId, std::uint8_t buttonId, std::uint8_t choiceId);
+	void sendRequestQuestLine(std::uint16_t questId);
+	void sendEditText(std::uint32_t windowId, const std::string& text);
+	void sendEditList(std::uint32_t listId, std::uint8_t listType, const std::string& text);
 
 	// Chat channels.
 	void sendTalk(MessageMode mode, std::uint16_t channel, const std::string& receiver, const std::string& text);
@@ -218,6 +237,10 @@ public:
 	// Only where the local "NPCs" channel exists.
 	void openNpcChannel();
 	void sendOpenPrivateChannel(const std::string& name);
+	void sendJoinChannel(std::uint16_t channel);
+	void sendCreatePrivateChannel();
+	void sendLeaveChannel(std::uint16_t channel);
+	void sendCloseNpcChannel();
 	void sendInviteToChannel(const std::string& name, std::int32_t channel);
 	void sendExcludeFromChannel(const std::string& name, std::int32_t channel);
 	void sendAddVip(const std::string& name);
@@ -309,6 +332,17 @@ private:
 	std::array<std::uint8_t, SKILL_COUNT> m_skillPercents{};
 	std::uint8_t m_soul = 0;
 	bool m_premiumAccount = false;
+	std::uint16_t m_validationTimer = 0;
+	std::uint16_t m_validationRefX = 0;
+	std::uint16_t m_validationRefY = 0;
+	std::uint16_t m_battleTicks = 0;
+	std::uint16_t m_penaltyTicks = 0;
+	std::uint16_t m_penaltyTime = 0;
+	std::uint16_t m_serverValidationTimer = 0;
+	bool m_continueCounting = false;
+	bool m_inBattle = false;
+	bool m_battleProtectionUsed = false;
+	bool m_penaltyActive = false;
 	bool m_gmActions = false;
 	bool m_expertMode = false;
 	bool m_tournamentWorld = false;

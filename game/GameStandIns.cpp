@@ -14,12 +14,9 @@ void Game::sendPingBack()
 {
 }
 
-void Game::updateValidationTimer()
+void Game::sendValidationCounter(std::uint16_t count)
 {
-}
-
-void Game::setValidationTimer(std::uint32_t)
-{
+	recordStandInCall("sendValidationCounter", count);
 }
 
 void Game::sendFollow(const Creature* creature)
@@ -94,6 +91,31 @@ void Game::sendLogout()
 	recordStandInCall("sendLogout");
 }
 
+void Game::sendEnterGame()
+{
+	recordStandInCall("sendEnterGame");
+}
+
+void Game::sendAnswerModalDialog(std::uint32_t dialogId, std::uint8_t buttonId, std::uint8_t choiceId)
+{
+	recordStandInCall("sendAnswerModalDialog", dialogId, buttonId, choiceId);
+}
+
+void Game::sendRequestQuestLine(std::uint16_t questId)
+{
+	recordStandInCall("sendRequestQuestLine", questId);
+}
+
+void Game::sendEditText(std::uint32_t windowId, const std::string& text)
+{
+	recordStandInCall("sendEditText", windowId, text);
+}
+
+void Game::sendEditList(std::uint32_t listId, std::uint8_t listType, const std::string& text)
+{
+	recordStandInCall("sendEditList", listId, listType, text);
+}
+
 void Game::sendFightModes()
 {
 	recordStandInCall("sendFightModes");
@@ -109,41 +131,29 @@ void Game::sendRequestChannels()
 	recordStandInCall("sendRequestChannels");
 }
 
-void Game::closeCurrentChannel()
-{
-	recordStandInCall("closeCurrentChannel");
-}
-
-void Game::selectNextChannel()
-{
-	recordStandInCall("selectNextChannel");
-}
-
-void Game::selectPreviousChannel()
-{
-	recordStandInCall("selectPreviousChannel");
-}
-
-void Game::selectDefaultChannel()
-{
-	recordStandInCall("selectDefaultChannel");
-}
-
-void Game::openHelpChannel()
-{
-	recordStandInCall("openHelpChannel");
-}
-
-void Game::openNpcChannel()
-{
-	if(!hasFeature(FeatureNpcChannel))
-		return;
-	recordStandInCall("openNpcChannel");
-}
-
 void Game::sendOpenPrivateChannel(const std::string& name)
 {
 	recordStandInCall("sendOpenPrivateChannel", name);
+}
+
+void Game::sendJoinChannel(std::uint16_t channel)
+{
+	recordStandInCall("sendJoinChannel", channel);
+}
+
+void Game::sendCreatePrivateChannel()
+{
+	recordStandInCall("sendCreatePrivateChannel");
+}
+
+void Game::sendLeaveChannel(std::uint16_t channel)
+{
+	recordStandInCall("sendLeaveChannel", channel);
+}
+
+void Game::sendCloseNpcChannel()
+{
+	recordStandInCall("sendCloseNpcChannel");
 }
 
 void Game::sendInviteToChannel(const std::string& name, std::int32_t channel)

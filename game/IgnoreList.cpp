@@ -1,20 +1,33 @@
 #include "game/IgnoreList.h"
 
 #include "engine/Engine.h"
-#include "foundation/StandInCalls.h"
+#include "game/Game.h"
+#include "ui/panels/PanelToggles.h"
 
 bool isIgnored(const std::string& name)
 {
-	return g_engine.getIgnoreList().count(name) != 0;
+	return g_engine.isIgnoreListActive() && g_engine.getIgnoreList().count(name) != 0;
 }
 
 bool isWhiteListed(const std::string& name)
 {
-	return g_engine.getWhiteList().count(name) != 0;
+	if(g_engine.isVipMessagesAllowed() && isVip(name))
+		return true;
+	return g_engine.isWhiteListActive() && g_engine.getWhiteList().count(name) != 0;
 }
 
-// Stand-in until the game session keeps the lists: the call is only recorded.
 void toggleIgnore(const std::string& name)
 {
-	recordStandInCall("toggleIgnore", name);
+	auto& ignored = g_engine.getIgnoreList();
+	const auto entry = ignored.find(name);
+	if(g_engine.isIgnoreListActive() && entry != ignored.end())
+	{
+		ignored.erase(entry);
+		g_game.showTextMessage(MessageMode::Event, "You are no longer ignoring player " + name + ".");
+		return;
+	}
+	// A name already listed while the list was off keeps its permanent flag.
+	g_engine.setIgnoreListActive(true);
+	ignored.emplace(name, false);
+	g_game.showTextMessage(MessageMode::Event, "You are now ignoring player " + name + ".");
 }

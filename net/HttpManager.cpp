@@ -90,6 +90,8 @@ std::uint32_t HttpManager::startRequest(const std::string& url, const std::strin
 	curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeReply);
 	curl_easy_setopt(handle, CURLOPT_WRITEDATA, request);
 	curl_easy_setopt(handle, CURLOPT_USERAGENT, "Mozilla/5.0");
+	if(!m_certificateAuthority.empty())
+		curl_easy_setopt(handle, CURLOPT_CAINFO, m_certificateAuthority.c_str());
 	if(!body.empty())
 	{
 		request->m_body = body;

@@ -50,6 +50,10 @@ public:
 	void removeRequest(std::uint32_t id, bool abort);
 	// Moves the in-memory reply out of the request (empty when there is none).
 	std::string takeReply(std::uint32_t id);
+	// Trusts this authority's certificates (a PEM file) instead of the system's store in later
+	// requests, for peers with an authority of their own such as test servers; empty restores the
+	// system's store. Verification itself is always on.
+	void setCertificateAuthority(const std::string& path) { m_certificateAuthority = path; }
 	// Stops every transfer and frees libcurl's handles; part of the shut-down, before libcurl's own.
 	void shutdown();
 
@@ -59,6 +63,7 @@ private:
 	void endRequest(HttpRequest& request);
 
 	std::vector<HttpRequest*> m_requests;
+	std::string m_certificateAuthority;
 	curl_slist* m_jsonHeaders = nullptr;
 	CURLM* m_multiHandle = nullptr;
 	int m_running = 0;

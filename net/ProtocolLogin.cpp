@@ -15,6 +15,8 @@
 #include "ui/dialogs/CharacterList.h"
 #include "ui/dialogs/MessageWindow.h"
 #include "ui/dialogs/Motd.h"
+#include "world/ClassicThingTypeFile.h"
+#include "world/SpriteCatalog.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,8 +94,8 @@ bool ProtocolLogin::sendLoginPacket()
 	message->addU16(39);
 	if(hasFeature(FeatureClientVersionU32))
 		message->addU32(getClientVersion());
-	message->addU32(g_thingTypeSignature);
-	message->addU32(g_spriteSignature);
+	message->addU32(g_datSignature);
+	message->addU32(g_sprSignature);
 	message->addU32(g_pictureSignature);
 	if(hasFeature(FeaturePreviewState))
 		message->addU8(0);

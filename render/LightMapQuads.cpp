@@ -76,8 +76,12 @@ void appendLightMapStrips(const std::uint8_t* light, std::int32_t x, std::int32_
 	}
 }
 
-void addSmoothLightMapQuads(QuadBatch& batch, const std::uint8_t* light, std::int32_t x, std::int32_t y,
-	std::int32_t cellSize, std::int32_t columns, std::int32_t rows)
+namespace
+{
+// Hands each quad of the smooth light map to addQuad(corners), cell by cell.
+template<class AddQuad>
+void layoutSmoothLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
+	std::int32_t columns, std::int32_t rows, AddQuad addQuad)
 {
 	// A cell of no area has no barycentric weights.
 	if(columns <= 0 || rows <= 0 || cellSize <= 0)
@@ -158,7 +162,22 @@ void addSmoothLightMapQuads(QuadBatch& batch, const std::uint8_t* light, std::in
 					vertex(bottomRightPoint, bottomRightColor, 1, 1), vertex(rightMiddle, rightCenter, 1, 0)},
 			};
 			for(const auto& quarter : quarters)
-				batch.addQuad(0, quarter);
+				addQuad(quarter);
 		}
 	}
+}
+}
+
+void addSmoothLightMapQuads(QuadBatch& batch, const std::uint8_t* light, std::int32_t x, std::int32_t y,
+	std::int32_t cellSize, std::int32_t columns, std::int32_t rows)
+{
+	layoutSmoothLightMap(light, x, y, cellSize, columns, rows,
+		[&](const BatchVertex (&quarter)[4]) { batch.addQuad(0, quarter); });
+}
+
+void appendSmoothLightMapQuads(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
+	std::int32_t columns, std::int32_t rows, std::vector<BatchVertex>& vertices)
+{
+	layoutSmoothLightMap(light, x, y, cellSize, columns, rows,
+		[&](const BatchVertex (&quarter)[4]) { vertices.insert(vertices.end(), quarter, quarter + 4); });
 }

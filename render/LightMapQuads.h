@@ -19,3 +19,7 @@ void appendLightMapStrips(const std::uint8_t* light, std::int32_t x, std::int32_
 // the brighter of the two triangles of the cell that meet there.
 void addSmoothLightMapQuads(QuadBatch& batch, const std::uint8_t* light, std::int32_t x, std::int32_t y,
 	std::int32_t cellSize, std::int32_t columns, std::int32_t rows);
+// The same quads appended to vertices, four corners each in the batch's corner order, for a back
+// end that draws each as a triangle strip of its own.
+void appendSmoothLightMapQuads(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
+	std::int32_t columns, std::int32_t rows, std::vector<BatchVertex>& vertices);

@@ -1,5 +1,6 @@
 #include "render/SurfaceFailure.h"
 
+#include "engine/Globals.h"
 #include "foundation/MessageBox.h"
 
 #include <cstdio>
@@ -16,6 +17,13 @@ void failSurface(const char* engineName, const char* reason)
 	std::snprintf(message, sizeof(message), "%s: %s", engineName, reason);
 	showErrorMessageBox(true, message);
 	g_exit(-1);
+}
+
+bool refuseDevice(const char* engineName, const char* reason)
+{
+	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%s: %s", engineName, reason);
+	showErrorMessageBox(false, g_formatBuffer);
+	return false;
 }
 
 SurfaceFailureExit setSurfaceFailureExit(SurfaceFailureExit exitFunction)

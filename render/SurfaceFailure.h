@@ -4,6 +4,10 @@
 // its invariant): the fatal box "<engine name>: <reason>", then exit status -1.
 void failSurface(const char* engineName, const char* reason);
 
+// The non-fatal box "<engine name>: <reason>" of a back end whose device cannot start; the engine
+// then tries the next back end. Returns false, for the caller to pass on.
+bool refuseDevice(const char* engineName, const char* reason);
+
 // Replaces the exit that follows the box, so that a test can watch the failure; the replacement
 // returns, and the caller then gives up the operation. Null restores std::exit. Returns the
 // previous one.

@@ -23,7 +23,6 @@
 // [SECTION] Textures and the quad batch
 // [SECTION] Frame, render state and clip
 // [SECTION] Game view
-// [SECTION] Drawing
 // [SECTION] Light maps
 
 namespace
@@ -101,19 +100,11 @@ bool hasExtension(const char* name)
 	return SDL_GL_ExtensionSupported(name) == SDL_TRUE;
 }
 
-// A device that cannot start: a non-fatal box, and the engine tries its next back end.
-bool refuseDevice(const char* reason)
-{
-	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%s: %s", ENGINE_NAME, reason);
-	showErrorMessageBox(false, g_formatBuffer);
-	return false;
-}
-
 bool refuseMissingFunction(const char* name)
 {
 	char reason[128];
 	std::snprintf(reason, sizeof(reason), "Failed to fetch '%s' function.", name);
-	return refuseDevice(reason);
+	return refuseDevice(ENGINE_NAME, reason);
 }
 
 std::uint8_t lightByte(float value)
@@ -139,15 +130,7 @@ BatchVertex makeVertex(float x, float y, float u, float v, VertexColor color)
 
 // [SECTION] Device, texts and resources
 
-SurfaceOpengl::SurfaceOpengl() :
-	m_batch(*this, 1),
-	m_atlas(*this, m_batch, ENGINE_NAME,
-		{[] { return g_spriteCount; },
-			[](std::uint32_t spriteId) { return Engine::loadSprite(spriteId, false); },
-			[](std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors) {
-				return Engine::loadColoredSprite(baseId, maskId, outfitColors, false);
-			}}),
-	m_automapAreas(*this, m_batch, ENGINE_NAME, false)
+SurfaceOpengl::SurfaceOpengl() : BatchedSurface(ENGINE_NAME, 1, false)
 {
 	SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
 	SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -159,12 +142,8 @@ SurfaceOpengl::SurfaceOpengl() :
 SurfaceOpengl::~SurfaceOpengl()
 {
 	deleteProgram(m_sharpenProgram);
-	if(m_pictures)
-	{
-		for(std::uint16_t sheet = 0; sheet < m_pictureCount; ++sheet)
-			deleteTexture(m_pictures[sheet]);
-	}
-	m_automapAreas.release();
+	m_pictures.releaseAll([this](OpenglTexture& texture) { deleteTexture(texture); });
+	m_automap.release();
 	m_atlas.release();
 	deleteTexture(m_savedScreen);
 	deleteTexture(m_prescale);
@@ -184,10 +163,10 @@ bool SurfaceOpengl::createDevice()
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
 	if(!g_engine.recreateWindow(false, true))
-		return refuseDevice("Failed to create OpenGL window.");
+		return refuseDevice(ENGINE_NAME, "Failed to create OpenGL window.");
 	m_context = SDL_GL_CreateContext(g_engine.getWindow());
 	if(!m_context || SDL_GL_MakeCurrent(g_engine.getWindow(), m_context) < 0)
-		return refuseDevice("Failed to create device context.");
+		return refuseDevice(ENGINE_NAME, "Failed to create device context.");
 	SDL_GL_SetSwapInterval(g_engine.getVerticalSync() ? 1 : 0);
 	if(!fetchFunctions())
 		return false;
@@ -197,7 +176,7 @@ bool SurfaceOpengl::createDevice()
 	if(g_driverLimits.maxTextureSize > 0)
 		maxTextureSize = std::min(maxTextureSize, GLint(g_driverLimits.maxTextureSize));
 	if(maxTextureSize < MINIMUM_TEXTURE_SIZE)
-		return refuseDevice("Your device doesn't meet minimum requirement for texture dimension.");
+		return refuseDevice(ENGINE_NAME, "Your device doesn't meet minimum requirement for texture dimension.");
 	m_maxTextureSize = maxTextureSize;
 
 	buildSharpenShader();
@@ -304,15 +283,7 @@ void SurfaceOpengl::readVideoMemory()
 void SurfaceOpengl::Init()
 {
 	m_gl.glEnable(GL_TEXTURE_2D);
-	m_pictureCount = g_pictureCount;
-	m_pictures.reset(new(std::nothrow) OpenglTexture[m_pictureCount]);
-	if(!m_pictures)
-	{
-		SDL_OutOfMemory();
-		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Surface::Init() Failed: %s", SDL_GetError());
-		showErrorMessageBox(true, g_formatBuffer);
-		std::exit(-1);
-	}
+	m_pictures.allocate(g_pictureCount);
 	// The filter of the game view decides filter modes 0 and 1, and gives mode 2 its whole-pixel
 	// enlargement.
 	if(!createTexture(m_gameView, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, g_engine.getAntialiasing() == 1, true))
@@ -335,7 +306,7 @@ void SurfaceOpengl::onResize(std::int32_t width, std::int32_t height)
 
 void SurfaceOpengl::flushCaches()
 {
-	m_automapAreas.release();
+	m_automap.release();
 	m_atlas.rebuild(m_maxTextureSize);
 }
 
@@ -390,23 +361,20 @@ void SurfaceOpengl::uploadTexture(const OpenglTexture& texture, const std::uint8
 	uploadTexels(texture.name, 0, 0, std::int32_t(texture.width), std::int32_t(texture.height), pixels);
 }
 
-const OpenglTexture* SurfaceOpengl::loadPictureTexture(std::uint16_t sheet, bool linear)
+bool SurfaceOpengl::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
 {
-	if(sheet >= m_pictureCount || !m_pictures)
-		return nullptr;
-	OpenglTexture& entry = m_pictures[sheet];
-	if(entry.isValid())
-		return &entry;
-	std::uint32_t width = 0;
-	std::uint32_t height = 0;
-	std::uint8_t* pixels = Engine::loadPicture(sheet, false, width, height);
-	if(!pixels)
-		return nullptr;
-	bool created = createTexture(entry, std::int32_t(width), std::int32_t(height), linear, false);
-	if(created)
-		uploadTexture(entry, pixels);
-	SDL_free(pixels);
-	return created ? &entry : nullptr;
+	const OpenglTexture* picture = m_pictures.find(sheet, false,
+		[](const OpenglTexture& texture) { return texture.isValid(); },
+		[&](OpenglTexture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
+		{
+			if(!createTexture(texture, width, height, linear, false))
+				return false;
+			uploadTexture(texture, pixels);
+			return true;
+		});
+	if(picture)
+		texture = BatchTexture{picture->name, picture->inverseWidth, picture->inverseHeight};
+	return picture != nullptr;
 }
 
 TextureHandle SurfaceOpengl::createCacheTexture(std::int32_t width, std::int32_t height)
@@ -450,19 +418,6 @@ void SurfaceOpengl::drawQuads(const TextureHandle* textures, std::int32_t textur
 		m_gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
 		m_gl.glEnable(GL_TEXTURE_2D);
 	}
-}
-
-void SurfaceOpengl::addTexturedQuad(const OpenglTexture& texture, float left, float top, float right, float bottom,
-	float srcX, float srcY, float srcW, float srcH, VertexColor color)
-{
-	m_batch.addRectangle(texture.name, left, top, right, bottom, srcX * texture.inverseWidth,
-		srcY * texture.inverseHeight, (srcX + srcW) * texture.inverseWidth, (srcY + srcH) * texture.inverseHeight,
-		color);
-}
-
-void SurfaceOpengl::addUntexturedQuad(float left, float top, float right, float bottom, VertexColor color)
-{
-	m_batch.addRectangle(0, left, top, right, bottom, 0.0f, 0.0f, 0.0f, 0.0f, color);
 }
 
 void SurfaceOpengl::drawReplacingQuad(const OpenglTexture& texture, const BatchVertex (&corners)[4])
@@ -775,115 +730,6 @@ void SurfaceOpengl::deleteProgram(OpenglProgram& program)
 			m_gl.glDeleteObjectARB(*object);
 		*object = 0;
 	}
-}
-
-// [SECTION] Drawing
-
-void SurfaceOpengl::fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r,
-	std::uint32_t g, std::uint32_t b, std::uint32_t a)
-{
-	addUntexturedQuad(float(x), float(y), float(x + w), float(y + h),
-		{std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)});
-}
-
-void SurfaceOpengl::drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-	std::int32_t thickness, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
-{
-	const VertexColor color = {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)};
-	const std::int32_t t = thickness;
-	// The top and bottom bars run between the side bars, so a translucent frame has one tint.
-	addUntexturedQuad(float(x), float(y), float(x + t), float(y + h), color);
-	addUntexturedQuad(float(x + w - t), float(y), float(x + w), float(y + h), color);
-	addUntexturedQuad(float(x + t), float(y), float(x + w - t), float(y + t), color);
-	addUntexturedQuad(float(x + t), float(y + h - t), float(x + w - t), float(y + h), color);
-}
-
-void SurfaceOpengl::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin,
-	size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
-	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
-{
-	const OpenglTexture* texture = loadPictureTexture(sheet, false);
-	if(!texture)
-		return;
-	const VertexColor baseColor = {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), 255};
-	layoutText(text, begin, end, x, y, baseColor, glyphX, glyphWidth, glyphHeight,
-		[&](std::int32_t penX, std::int32_t penY, std::uint8_t character, VertexColor color)
-		{
-			float width = float(glyphWidth[character]);
-			float height = float(glyphHeight[character]);
-			addTexturedQuad(*texture, float(penX), float(penY), float(penX) + width, float(penY) + height,
-				float(glyphX[character]), float(glyphY[character]), width, height, color);
-		});
-}
-
-void SurfaceOpengl::drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
-{
-	const OpenglTexture* texture = loadPictureTexture(sheet, g_engine.isAntialiasingOn());
-	if(!texture)
-		return;
-	addTexturedQuad(*texture, float(dstX), float(dstY), float(dstX + dstW), float(dstY + dstH), float(srcX),
-		float(srcY), float(srcW), float(srcH), OPAQUE_WHITE);
-}
-
-void SurfaceOpengl::drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t tileW,
-	std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW, std::int32_t areaH)
-{
-	if(tileW <= 0 || tileH <= 0)
-		return;
-	const OpenglTexture* texture = loadPictureTexture(sheet, false);
-	if(!texture)
-		return;
-	// Cut tiles at the right and bottom show the top-left part of the source tile.
-	layoutTiles(dstX, dstY, areaW, areaH, tileW, tileH,
-		[&](std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
-		{
-			addTexturedQuad(*texture, float(left), float(top), float(left + width), float(top + height), float(srcX),
-				float(srcY), float(width), float(height), OPAQUE_WHITE);
-		});
-}
-
-void SurfaceOpengl::drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX,
-	std::int32_t dstY, std::int32_t w, std::int32_t h)
-{
-	const OpenglTexture* texture = loadPictureTexture(sheet, false);
-	if(!texture)
-		return;
-	addTexturedQuad(*texture, float(dstX), float(dstY), float(dstX + w), float(dstY + h), float(srcX), float(srcY),
-		float(w), float(h), OPAQUE_WHITE);
-}
-
-void SurfaceOpengl::drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW,
-	std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH)
-{
-	m_atlas.drawSprite(spriteId, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
-}
-
-void SurfaceOpengl::drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y)
-{
-	m_atlas.drawSprite(spriteId, Rect(x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize),
-		Rect(0, 0, SpriteAtlas::cellSize, SpriteAtlas::cellSize));
-}
-
-void SurfaceOpengl::drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX,
-	std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH, std::uint32_t outfitColors)
-{
-	m_atlas.drawColoredSprite(baseId, maskId, outfitColors, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
-}
-
-void SurfaceOpengl::drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
-	std::uint32_t outfitColors)
-{
-	m_atlas.drawColoredSprite(baseId, maskId, outfitColors, Rect(x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize),
-		Rect(0, 0, SpriteAtlas::cellSize, SpriteAtlas::cellSize));
-}
-
-void SurfaceOpengl::drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels, std::int32_t dstX,
-	std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH)
-{
-	m_automapAreas.draw(areaKey, dirty, pixels, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
 }
 
 // [SECTION] Light maps

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "render/AutomapAreaCache.h"
-#include "render/GpuCacheDevice.h"
+#include "render/BatchedSurface.h"
+#include "render/PictureTable.h"
 #include "render/KeptFrame.h"
 #include "render/OpenglFunctions.h"
-#include "render/QuadBatch.h"
-#include "render/SpriteAtlas.h"
-#include "render/Surface.h"
 
 #include <SDL.h>
 #include <cstdint>
@@ -54,10 +51,9 @@ struct OpenglDriverLimits
 //
 // [SECTION] Device, texts and resources
 // [SECTION] Frame, targets and game view
-// [SECTION] Drawing
 // [SECTION] Test seams
 // [SECTION] Internals
-class SurfaceOpengl : public Surface, private GpuCacheDevice
+class SurfaceOpengl : public BatchedSurface
 {
 public:
 	SurfaceOpengl();
@@ -93,32 +89,7 @@ public:
 	void setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
 	void resetClipRect() override;
 
-	// [SECTION] Drawing
-
-	void drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t thickness,
-		std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) override;
-	void fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r, std::uint32_t g,
-		std::uint32_t b, std::uint32_t a) override;
-	void drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin, size_t end,
-		std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX, const std::int16_t* glyphY,
-		const std::int16_t* glyphWidth, const std::int16_t* glyphHeight) override;
-	void drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-		std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
-	void drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t tileW,
-		std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW, std::int32_t areaH) override;
-	void drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX, std::int32_t dstY,
-		std::int32_t w, std::int32_t h) override;
-	void drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW,
-		std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH) override;
-	void drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y) override;
-	void drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX, std::int32_t dstY,
-		std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-		std::int32_t srcH, std::uint32_t outfitColors) override;
-	void drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
-		std::uint32_t outfitColors) override;
-	void drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels, std::int32_t dstX,
-		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
-		std::int32_t srcW, std::int32_t srcH) override;
+	
 
 	// [SECTION] Test seams
 
@@ -143,6 +114,7 @@ private:
 		const std::uint8_t* pixels) override;
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;
+	bool findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture) override;
 
 	bool fetchFunctions();
 	void buildSharpenShader();
@@ -152,14 +124,7 @@ private:
 		bool renderTarget);
 	void deleteTexture(OpenglTexture& texture);
 	void uploadTexture(const OpenglTexture& texture, const std::uint8_t* pixels);
-	// Entry sheet of the picture table, loaded on first use with the filter of that first use;
-	// null when the sheet does not exist or cannot be loaded.
-	const OpenglTexture* loadPictureTexture(std::uint16_t sheet, bool linear);
 
-	// A quad from (left, top) to (right, bottom) sampling the pixel rectangle of the texture.
-	void addTexturedQuad(const OpenglTexture& texture, float left, float top, float right, float bottom, float srcX,
-		float srcY, float srcW, float srcH, VertexColor color);
-	void addUntexturedQuad(float left, float top, float right, float bottom, VertexColor color);
 	// Draws one quad at once with the blend (GL_ONE, GL_ZERO): the texture replaces what is below.
 	void drawReplacingQuad(const OpenglTexture& texture, const BatchVertex (&corners)[4]);
 	void flushBatch() { m_batch.flush(); }
@@ -177,12 +142,8 @@ private:
 	bool drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
 		std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH);
 
-	QuadBatch m_batch;
-	SpriteAtlas m_atlas;
-	AutomapAreaCache m_automapAreas;
 	std::vector<std::uint16_t> m_indices;
-	std::unique_ptr<OpenglTexture[]> m_pictures;
-	std::uint16_t m_pictureCount = 0;
+	PictureTable<OpenglTexture> m_pictures;
 	std::string m_apiText;
 	std::string m_adapterName;
 	SDL_GLContext m_context = nullptr;

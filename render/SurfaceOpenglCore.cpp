@@ -46,25 +46,11 @@ const int WGL_GPU_RAM_AMD = 0x21A3;
 typedef unsigned int(APIENTRY* GetGpuIdsAmd)(unsigned int maxCount, unsigned int* ids);
 typedef int(APIENTRY* GetGpuInfoAmd)(unsigned int id, int property, GLenum dataType, unsigned int size, void* data);
 
-// The non-fatal box of a device that cannot start: the selector then tries the next back end.
-void refuseDevice(const char* reason)
-{
-	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%s: %s", ENGINE_NAME, reason);
-	showErrorMessageBox(false, g_formatBuffer);
-}
-
-VertexColor makeColor(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
-{
-	return {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)};
-}
 }
 
 // [SECTION] Construction, device and destruction
 
-SurfaceOpenglCore::SurfaceOpenglCore() :
-	m_batch(*this, QuadBatch::maxTextureSlots),
-	m_atlas(*this, m_batch, ENGINE_NAME, engineSpritePixelSource(true)),
-	m_automap(*this, m_batch, ENGINE_NAME, true)
+SurfaceOpenglCore::SurfaceOpenglCore() : BatchedSurface(ENGINE_NAME, QuadBatch::maxTextureSlots, true)
 {
 	SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
 	SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -89,8 +75,7 @@ SurfaceOpenglCore::~SurfaceOpenglCore()
 	deleteShader(m_vertexShader);
 	deleteProgram(m_sharpenProgram);
 	deleteShader(m_sharpenFragmentShader);
-	for(std::uint16_t picture = 0; picture < m_pictureCount; ++picture)
-		deleteTexture(m_pictures[picture]);
+	m_pictures.releaseAll([this](OpenglCoreTexture& texture) { deleteTexture(texture); });
 	m_automap.release();
 	m_atlas.release();
 	deleteTexture(m_prescaleTexture);
@@ -107,14 +92,14 @@ bool SurfaceOpenglCore::createDevice()
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
 	if(!g_engine.recreateWindow(false, true))
 	{
-		refuseDevice("Failed to create OpenGL window.");
+		refuseDevice(ENGINE_NAME, "Failed to create OpenGL window.");
 		return false;
 	}
 	SDL_Window* window = g_engine.getWindow();
 	m_context = SDL_GL_CreateContext(window);
 	if(!m_context || SDL_GL_MakeCurrent(window, m_context) != 0)
 	{
-		refuseDevice("Failed to create device context.");
+		refuseDevice(ENGINE_NAME, "Failed to create device context.");
 		return false;
 	}
 	SDL_GL_SetSwapInterval(g_engine.getVerticalSync() ? 1 : 0);
@@ -123,7 +108,7 @@ bool SurfaceOpenglCore::createDevice()
 	{
 		char reason[128];
 		std::snprintf(reason, sizeof(reason), "Failed to fetch '%s' function.", missing);
-		refuseDevice(reason);
+		refuseDevice(ENGINE_NAME, reason);
 		return false;
 	}
 
@@ -135,14 +120,14 @@ bool SurfaceOpenglCore::createDevice()
 	m_maxTextureSize = value;
 	if(m_maxTextureSize < MINIMUM_TEXTURE_SIZE)
 	{
-		refuseDevice("Your device doesn't meet minimum requirement for texture dimension.");
+		refuseDevice(ENGINE_NAME, "Your device doesn't meet minimum requirement for texture dimension.");
 		return false;
 	}
 	value = 0;
 	m_gl.glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &value);
 	if(value < MINIMUM_TEXTURE_UNITS)
 	{
-		refuseDevice("Your device doesn't meet minimum requirement for texture units.");
+		refuseDevice(ENGINE_NAME, "Your device doesn't meet minimum requirement for texture units.");
 		return false;
 	}
 
@@ -150,7 +135,7 @@ bool SurfaceOpenglCore::createDevice()
 		!compileShader(m_fragmentShader, OPENGL_CORE_FRAGMENT_SHADER, false) ||
 		!linkProgram(m_mainProgram, m_vertexShader, m_fragmentShader))
 	{
-		refuseDevice("Failed to create shaders.");
+		refuseDevice(ENGINE_NAME, "Failed to create shaders.");
 		return false;
 	}
 	// Without the sharpen program the device still works; the game view is just never sharpened.
@@ -284,15 +269,7 @@ void SurfaceOpenglCore::deleteShader(GLuint& shader)
 
 void SurfaceOpenglCore::Init()
 {
-	m_pictureCount = g_pictureCount;
-	m_pictures.reset(new(std::nothrow) OpenglCoreTexture[m_pictureCount]);
-	if(!m_pictures)
-	{
-		SDL_OutOfMemory();
-		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Surface::Init() Failed: %s", SDL_GetError());
-		showErrorMessageBox(true, g_formatBuffer);
-		std::exit(-1);
-	}
+	m_pictures.allocate(g_pictureCount);
 
 	if(!createTexture(m_gameViewTarget, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, g_engine.getAntialiasing() == 1, true))
 	{
@@ -684,108 +661,23 @@ void SurfaceOpenglCore::drawLightMapSmooth(const std::uint8_t* light, std::int32
 
 // [SECTION] 2D drawing
 
-const OpenglCoreTexture* SurfaceOpenglCore::loadPictureTexture(std::uint16_t sheet, bool linear)
-{
-	if(sheet >= m_pictureCount)
-		return nullptr;
-	OpenglCoreTexture& texture = m_pictures[sheet];
-	if(texture.texture)
-		return &texture;
-	std::uint32_t width = 0;
-	std::uint32_t height = 0;
-	std::uint8_t* pixels = Engine::loadPicture(sheet, true, width, height);
-	if(!pixels)
-		return nullptr;
-	bool created = createTexture(texture, std::int32_t(width), std::int32_t(height), linear, false);
-	if(created)
-		uploadTexture(texture, pixels);
-	SDL_free(pixels);
-	return created ? &texture : nullptr;
-}
-
 BatchTexture SurfaceOpenglCore::batchTexture(const OpenglCoreTexture& texture)
 {
 	return {texture.texture, texture.inverseWidth, texture.inverseHeight};
 }
 
-void SurfaceOpenglCore::drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-	std::int32_t thickness, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
+bool SurfaceOpenglCore::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
 {
-	addRectOutline(m_batch, x, y, w, h, thickness, makeColor(r, g, b, a));
-}
-
-void SurfaceOpenglCore::fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r,
-	std::uint32_t g, std::uint32_t b, std::uint32_t a)
-{
-	m_batch.addRectangle(0, float(x), float(y), float(x + w), float(y + h), 0.0f, 0.0f, 1.0f, 1.0f,
-		makeColor(r, g, b, a));
-}
-
-void SurfaceOpenglCore::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin,
-	size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
-	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
-{
-	if(const OpenglCoreTexture* texture = loadPictureTexture(sheet, false))
-		addText(m_batch, batchTexture(*texture), text, begin, end, x, y, makeColor(r, g, b, 255), glyphX, glyphY,
-			glyphWidth, glyphHeight);
-}
-
-void SurfaceOpenglCore::drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY,
-	std::int32_t srcW, std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
-{
-	if(const OpenglCoreTexture* texture = loadPictureTexture(sheet, g_engine.isAntialiasingOn()))
-		addTextureRectangle(m_batch, batchTexture(*texture), float(dstX), float(dstY), float(dstW), float(dstH),
-			float(srcX), float(srcY), float(srcW), float(srcH), OPAQUE_WHITE);
-}
-
-void SurfaceOpenglCore::drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY,
-	std::int32_t tileW, std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW,
-	std::int32_t areaH)
-{
-	// An empty tile would never cover the area.
-	if(tileW <= 0 || tileH <= 0)
-		return;
-	if(const OpenglCoreTexture* texture = loadPictureTexture(sheet, false))
-		addTiles(m_batch, batchTexture(*texture), srcX, srcY, tileW, tileH, dstX, dstY, areaW, areaH);
-}
-
-void SurfaceOpenglCore::drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX,
-	std::int32_t dstY, std::int32_t w, std::int32_t h)
-{
-	if(const OpenglCoreTexture* texture = loadPictureTexture(sheet, false))
-		addTextureRectangle(m_batch, batchTexture(*texture), float(dstX), float(dstY), float(w), float(h),
-			float(srcX), float(srcY), float(w), float(h), OPAQUE_WHITE);
-}
-
-void SurfaceOpenglCore::drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY,
-	std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH)
-{
-	m_atlas.drawSprite(spriteId, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
-}
-
-void SurfaceOpenglCore::drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y)
-{
-	drawSpriteScaled(spriteId, x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize, 0, 0, SpriteAtlas::cellSize,
-		SpriteAtlas::cellSize);
-}
-
-void SurfaceOpenglCore::drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX,
-	std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH, std::uint32_t outfitColors)
-{
-	m_atlas.drawColoredSprite(baseId, maskId, outfitColors, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
-}
-
-void SurfaceOpenglCore::drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
-	std::uint32_t outfitColors)
-{
-	drawColoredSpriteScaled(baseId, maskId, x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize, 0, 0,
-		SpriteAtlas::cellSize, SpriteAtlas::cellSize, outfitColors);
-}
-
-void SurfaceOpenglCore::drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels,
-	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
-	std::int32_t srcW, std::int32_t srcH)
-{
-	m_automap.draw(areaKey, dirty, pixels, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
+	const OpenglCoreTexture* picture = m_pictures.find(sheet, true,
+		[](const OpenglCoreTexture& texture) { return texture.texture != 0; },
+		[&](OpenglCoreTexture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
+		{
+			if(!createTexture(texture, width, height, linear, false))
+				return false;
+			uploadTexture(texture, pixels);
+			return true;
+		});
+	if(picture)
+		texture = batchTexture(*picture);
+	return picture != nullptr;
 }

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "render/AutomapAreaCache.h"
-#include "render/GpuCacheDevice.h"
+#include "render/BatchedSurface.h"
+#include "render/PictureTable.h"
 #include "render/KeptFrame.h"
 #include "render/OpenglCoreFunctions.h"
-#include "render/QuadBatch.h"
-#include "render/SpriteAtlas.h"
-#include "render/TexturedQuads.h"
-#include "render/Surface.h"
 
 #include <SDL.h>
 #include <cstdint>
@@ -40,7 +36,7 @@ struct OpenglCoreProgram
 // bound side by side, so a draw call mixes pictures, atlas pages and automap areas. Untextured
 // quads sample a 1x1 white texture. Textures hold blue-green-red-alpha pixels, and the screen
 // reads back in that order.
-class SurfaceOpenglCore : public Surface, private GpuCacheDevice
+class SurfaceOpenglCore : public BatchedSurface
 {
 public:
 	SurfaceOpenglCore();
@@ -74,30 +70,6 @@ public:
 	void setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
 	void resetClipRect() override;
 
-	void drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t thickness,
-		std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) override;
-	void fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r, std::uint32_t g,
-		std::uint32_t b, std::uint32_t a) override;
-	void drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin, size_t end,
-		std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX, const std::int16_t* glyphY,
-		const std::int16_t* glyphWidth, const std::int16_t* glyphHeight) override;
-	void drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-		std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
-	void drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t tileW,
-		std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW, std::int32_t areaH) override;
-	void drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX, std::int32_t dstY,
-		std::int32_t w, std::int32_t h) override;
-	void drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW,
-		std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH) override;
-	void drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y) override;
-	void drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX, std::int32_t dstY,
-		std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-		std::int32_t srcH, std::uint32_t outfitColors) override;
-	void drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
-		std::uint32_t outfitColors) override;
-	void drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels, std::int32_t dstX,
-		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
-		std::int32_t srcW, std::int32_t srcH) override;
 
 private:
 	// GpuCacheDevice: the atlas pages and automap areas are plain textures named by their GL name,
@@ -108,6 +80,7 @@ private:
 		const std::uint8_t* pixels) override;
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;
+	bool findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture) override;
 
 	bool compileShader(GLuint& shader, const char* source, bool vertex);
 	bool linkProgram(OpenglCoreProgram& program, GLuint vertexShader, GLuint fragmentShader);
@@ -136,8 +109,6 @@ private:
 	// The light maps' multiplying blend with the white texture on unit 0.
 	void beginLightMap();
 
-	// The picture's texture, loaded with the given filter on first use; null when it cannot be had.
-	const OpenglCoreTexture* loadPictureTexture(std::uint16_t sheet, bool linear);
 	static BatchTexture batchTexture(const OpenglCoreTexture& texture);
 
 	OpenglCoreFunctions m_gl;
@@ -157,8 +128,7 @@ private:
 	std::int32_t m_maxTextureSize = 1024;
 	std::uint32_t m_memory = 0;
 
-	std::unique_ptr<OpenglCoreTexture[]> m_pictures;
-	std::uint16_t m_pictureCount = 0;
+	PictureTable<OpenglCoreTexture> m_pictures;
 	OpenglCoreTexture m_gameViewTarget;
 	OpenglCoreTexture m_prescaleTexture;
 	std::int32_t m_prescaleWidth = 0;
@@ -180,8 +150,5 @@ private:
 	std::vector<GLint> m_stripFirsts;
 	std::vector<GLsizei> m_stripCounts;
 
-	QuadBatch m_batch;
 	KeptFrame m_keptFrame;
-	SpriteAtlas m_atlas;
-	AutomapAreaCache m_automap;
 };

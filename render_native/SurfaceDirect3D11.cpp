@@ -11,6 +11,7 @@
 #include "render_native/Direct3D11Shaders.h"
 #include "render_native/NativeLibrary.h"
 #include "render_native/NativeWindow.h"
+#include "render_native/ReleaseInterface.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -51,27 +52,6 @@ const FeatureLevelRow FEATURE_LEVELS[] = {
 	{D3D_FEATURE_LEVEL_9_1, "Direct3D 9.0", 2048},
 };
 
-// The non-fatal box of a device that cannot start: the selector then tries the next back end.
-bool refuseDevice(const char* reason)
-{
-	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%s: %s", ENGINE_NAME, reason);
-	showErrorMessageBox(false, g_formatBuffer);
-	return false;
-}
-
-template<typename Object>
-void release(Object*& object)
-{
-	if(object)
-		object->Release();
-	object = nullptr;
-}
-
-VertexColor makeColor(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
-{
-	return {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)};
-}
-
 ID3D11ShaderResourceView* viewOf(TextureHandle texture)
 {
 	return reinterpret_cast<ID3D11ShaderResourceView*>(texture);
@@ -85,10 +65,7 @@ TextureHandle handleOf(const ID3D11ShaderResourceView* view)
 
 // [SECTION] Construction, device and destruction
 
-SurfaceDirect3D11::SurfaceDirect3D11() :
-	m_batch(*this, 1),
-	m_atlas(*this, m_batch, ENGINE_NAME, engineSpritePixelSource(true)),
-	m_automap(*this, m_batch, ENGINE_NAME, true)
+SurfaceDirect3D11::SurfaceDirect3D11() : BatchedSurface(ENGINE_NAME, 1, true)
 {
 	g_engine.recreateWindow(false, false);
 	NativeLibraryLoader& loader = nativeLibraryLoader();
@@ -99,8 +76,7 @@ SurfaceDirect3D11::SurfaceDirect3D11() :
 
 SurfaceDirect3D11::~SurfaceDirect3D11()
 {
-	for(std::uint16_t picture = 0; picture < m_pictureCount; ++picture)
-		releaseTexture(m_pictures[picture]);
+	m_pictures.releaseAll([this](Direct3D11Texture& texture) { releaseTexture(texture); });
 	m_automap.release();
 	m_atlas.release();
 	release(m_indexBuffer);
@@ -153,19 +129,19 @@ bool SurfaceDirect3D11::createDevice()
 	PFN_CREATE_DXGI_FACTORY createFactory = nullptr;
 	PFN_D3D11_CREATE_DEVICE createDevice = nullptr;
 	if(const char* reason = loadEntryPoints(createFactory, createDevice))
-		return refuseDevice(reason);
+		return refuseDevice(ENGINE_NAME, reason);
 
 	void* factory = nullptr;
 	if(FAILED(createFactory(IID_IDXGIFactory2, &factory)))
 	{
 		m_olderFactory = true;
 		if(FAILED(createFactory(IID_IDXGIFactory, &factory)))
-			return refuseDevice("Failed to create DXGI Factory.");
+			return refuseDevice(ENGINE_NAME, "Failed to create DXGI Factory.");
 	}
 	m_factory = m_olderFactory ? static_cast<IDXGIFactory*>(factory)
 		: static_cast<IDXGIFactory*>(static_cast<IDXGIFactory2*>(factory));
 	if(FAILED(m_factory->EnumAdapters(0, &m_adapter)))
-		return refuseDevice("Failed to get device adapter.");
+		return refuseDevice(ENGINE_NAME, "Failed to get device adapter.");
 
 	const UINT flags = D3D11_CREATE_DEVICE_SINGLETHREADED | D3D11_CREATE_DEVICE_BGRA_SUPPORT;
 	const D3D_FEATURE_LEVEL newest[] = {D3D_FEATURE_LEVEL_11_1};
@@ -176,7 +152,7 @@ bool SurfaceDirect3D11::createDevice()
 		   &level, &m_context)) &&
 		FAILED(createDevice(m_adapter, D3D_DRIVER_TYPE_UNKNOWN, nullptr, flags, older, 6, D3D11_SDK_VERSION, &m_device,
 			&level, &m_context)))
-		return refuseDevice("Failed to create device.");
+		return refuseDevice(ENGINE_NAME, "Failed to create device.");
 
 	// The newer interfaces stand in for the first ones where the device has them.
 	void* newer = nullptr;
@@ -203,13 +179,13 @@ bool SurfaceDirect3D11::createDevice()
 	{
 		char reason[64];
 		std::snprintf(reason, sizeof(reason), "Unexpected feature level: %d", int(level));
-		return refuseDevice(reason);
+		return refuseDevice(ENGINE_NAME, reason);
 	}
 	m_apiText = row->apiText;
 	m_maxTextureSize = row->maxTextureSize;
 
 	if(const char* reason = createPipeline())
-		return refuseDevice(reason);
+		return refuseDevice(ENGINE_NAME, reason);
 	readAdapterDescription();
 	return true;
 }
@@ -301,15 +277,7 @@ void SurfaceDirect3D11::readAdapterDescription()
 
 void SurfaceDirect3D11::Init()
 {
-	m_pictureCount = g_pictureCount;
-	m_pictures.reset(new(std::nothrow) Direct3D11Texture[m_pictureCount]);
-	if(!m_pictures)
-	{
-		SDL_OutOfMemory();
-		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Surface::Init() Failed: %s", SDL_GetError());
-		showErrorMessageBox(true, g_formatBuffer);
-		std::exit(-1);
-	}
+	m_pictures.allocate(g_pictureCount);
 	if(!createTexture(m_gameViewTarget, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, g_engine.getAntialiasing() == 1, true))
 	{
 		failSurface(ENGINE_NAME, "Out of video memory.");
@@ -832,114 +800,29 @@ void SurfaceDirect3D11::drawLightMapSmooth(const std::uint8_t* light, std::int32
 
 // [SECTION] 2D drawing
 
-const Direct3D11Texture* SurfaceDirect3D11::loadPictureTexture(std::uint16_t sheet, bool linear)
-{
-	if(sheet >= m_pictureCount)
-		return nullptr;
-	Direct3D11Texture& texture = m_pictures[sheet];
-	if(texture.texture)
-		return &texture;
-	std::uint32_t width = 0;
-	std::uint32_t height = 0;
-	std::uint8_t* pixels = Engine::loadPicture(sheet, true, width, height);
-	if(!pixels)
-		return nullptr;
-	bool created = createTexture(texture, std::int32_t(width), std::int32_t(height), linear, false);
-	if(created)
-		uploadTexels(handleOf(texture.view), 0, 0, texture.width, texture.height, pixels);
-	SDL_free(pixels);
-	return created ? &texture : nullptr;
-}
-
 BatchTexture SurfaceDirect3D11::batchTexture(const Direct3D11Texture& texture) const
 {
 	return {handleOf(texture.view), texture.inverseWidth, texture.inverseHeight};
+}
+
+bool SurfaceDirect3D11::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
+{
+	const Direct3D11Texture* picture = m_pictures.find(sheet, true,
+		[](const Direct3D11Texture& texture) { return texture.texture != nullptr; },
+		[&](Direct3D11Texture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
+		{
+			if(!createTexture(texture, width, height, linear, false))
+				return false;
+			uploadTexels(handleOf(texture.view), 0, 0, width, height, pixels);
+			return true;
+		});
+	if(picture)
+		texture = batchTexture(*picture);
+	return picture != nullptr;
 }
 
 void SurfaceDirect3D11::addTextureQuad(const Direct3D11Texture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
 	float srcY, float srcW, float srcH, VertexColor color)
 {
 	addTextureRectangle(m_batch, batchTexture(texture), dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH, color);
-}
-
-void SurfaceDirect3D11::drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-	std::int32_t thickness, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
-{
-	addRectOutline(m_batch, x, y, w, h, thickness, makeColor(r, g, b, a));
-}
-
-void SurfaceDirect3D11::fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r,
-	std::uint32_t g, std::uint32_t b, std::uint32_t a)
-{
-	m_batch.addRectangle(0, float(x), float(y), float(x + w), float(y + h), 0.0f, 0.0f, 0.0f, 0.0f,
-		makeColor(r, g, b, a));
-}
-
-void SurfaceDirect3D11::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin,
-	size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
-	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
-{
-	if(const Direct3D11Texture* texture = loadPictureTexture(sheet, false))
-		addText(m_batch, batchTexture(*texture), text, begin, end, x, y, makeColor(r, g, b, 255), glyphX, glyphY,
-			glyphWidth, glyphHeight);
-}
-
-void SurfaceDirect3D11::drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY,
-	std::int32_t srcW, std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
-{
-	if(const Direct3D11Texture* texture = loadPictureTexture(sheet, g_engine.isAntialiasingOn()))
-		addTextureQuad(*texture, float(dstX), float(dstY), float(dstW), float(dstH), float(srcX), float(srcY),
-			float(srcW), float(srcH), OPAQUE_WHITE);
-}
-
-void SurfaceDirect3D11::drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY,
-	std::int32_t tileW, std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW,
-	std::int32_t areaH)
-{
-	// An empty tile would never cover the area.
-	if(tileW <= 0 || tileH <= 0)
-		return;
-	if(const Direct3D11Texture* texture = loadPictureTexture(sheet, false))
-		addTiles(m_batch, batchTexture(*texture), srcX, srcY, tileW, tileH, dstX, dstY, areaW, areaH);
-}
-
-void SurfaceDirect3D11::drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX,
-	std::int32_t dstY, std::int32_t w, std::int32_t h)
-{
-	if(const Direct3D11Texture* texture = loadPictureTexture(sheet, false))
-		addTextureQuad(*texture, float(dstX), float(dstY), float(w), float(h), float(srcX), float(srcY), float(w),
-			float(h), OPAQUE_WHITE);
-}
-
-void SurfaceDirect3D11::drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY,
-	std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH)
-{
-	m_atlas.drawSprite(spriteId, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
-}
-
-void SurfaceDirect3D11::drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y)
-{
-	drawSpriteScaled(spriteId, x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize, 0, 0, SpriteAtlas::cellSize,
-		SpriteAtlas::cellSize);
-}
-
-void SurfaceDirect3D11::drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX,
-	std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH, std::uint32_t outfitColors)
-{
-	m_atlas.drawColoredSprite(baseId, maskId, outfitColors, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
-}
-
-void SurfaceDirect3D11::drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
-	std::uint32_t outfitColors)
-{
-	drawColoredSpriteScaled(baseId, maskId, x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize, 0, 0,
-		SpriteAtlas::cellSize, SpriteAtlas::cellSize, outfitColors);
-}
-
-void SurfaceDirect3D11::drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels,
-	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
-	std::int32_t srcW, std::int32_t srcH)
-{
-	m_automap.draw(areaKey, dirty, pixels, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
 }

@@ -1,12 +1,8 @@
 #pragma once
 
 #include "d3dlayer/Direct3D11.h"
-#include "render/AutomapAreaCache.h"
-#include "render/GpuCacheDevice.h"
-#include "render/QuadBatch.h"
-#include "render/SpriteAtlas.h"
-#include "render/TexturedQuads.h"
-#include "render/Surface.h"
+#include "render/BatchedSurface.h"
+#include "render/PictureTable.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,7 +28,7 @@ struct Direct3D11Texture
 // operation is a quad of the shared quad batch, one texture per draw; the sprite atlas and the
 // automap areas are the shared caches, and a texture is named to them by its shader view.
 // Textures and the swap chain hold blue-green-red-alpha pixels.
-class SurfaceDirect3D11 : public Surface, private GpuCacheDevice
+class SurfaceDirect3D11 : public BatchedSurface
 {
 public:
 	SurfaceDirect3D11();
@@ -65,30 +61,6 @@ public:
 	void setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
 	void resetClipRect() override;
 
-	void drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t thickness,
-		std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) override;
-	void fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r, std::uint32_t g,
-		std::uint32_t b, std::uint32_t a) override;
-	void drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin, size_t end,
-		std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX, const std::int16_t* glyphY,
-		const std::int16_t* glyphWidth, const std::int16_t* glyphHeight) override;
-	void drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-		std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
-	void drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t tileW,
-		std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW, std::int32_t areaH) override;
-	void drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX, std::int32_t dstY,
-		std::int32_t w, std::int32_t h) override;
-	void drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW,
-		std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH) override;
-	void drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y) override;
-	void drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX, std::int32_t dstY,
-		std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-		std::int32_t srcH, std::uint32_t outfitColors) override;
-	void drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
-		std::uint32_t outfitColors) override;
-	void drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels, std::int32_t dstX,
-		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
-		std::int32_t srcW, std::int32_t srcH) override;
 
 	std::int32_t getMaxTextureSize() const { return m_maxTextureSize; }
 
@@ -101,6 +73,7 @@ private:
 		const std::uint8_t* pixels) override;
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;
+	bool findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture) override;
 
 	// The steps of createDevice; each returns the reason it failed, or null.
 	const char* loadEntryPoints(PFN_CREATE_DXGI_FACTORY& createFactory, PFN_D3D11_CREATE_DEVICE& createDevice);
@@ -130,8 +103,6 @@ private:
 		std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH);
 	void beginLightMap();
 
-	// The picture's texture, loaded with the given filter on first use; null when it cannot be had.
-	const Direct3D11Texture* loadPictureTexture(std::uint16_t sheet, bool linear);
 	BatchTexture batchTexture(const Direct3D11Texture& texture) const;
 	void addTextureQuad(const Direct3D11Texture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
 		float srcY, float srcW, float srcH, VertexColor color);
@@ -178,13 +149,9 @@ private:
 	std::int32_t m_viewportWidth = 0;
 	std::int32_t m_viewportHeight = 0;
 
-	std::unique_ptr<Direct3D11Texture[]> m_pictures;
-	std::uint16_t m_pictureCount = 0;
+	PictureTable<Direct3D11Texture> m_pictures;
 	Direct3D11Texture m_gameViewTarget;
 	Direct3D11Texture m_prescaleTarget;
 	std::vector<BatchVertex> m_stripVertices;
 
-	QuadBatch m_batch;
-	SpriteAtlas m_atlas;
-	AutomapAreaCache m_automap;
 };

@@ -11,6 +11,7 @@
 #include "render/TexturedQuads.h"
 #include "render_native/NativeLibrary.h"
 #include "render_native/NativeWindow.h"
+#include "render_native/ReleaseInterface.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -56,26 +57,6 @@ const ShaderVersionRow API_TEXTS[] = {
 	{D3DPS_VERSION(3, 0), "Direct3D 9.0c"},
 };
 
-bool refuseDevice(const char* reason)
-{
-	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%s: %s", ENGINE_NAME, reason);
-	showErrorMessageBox(false, g_formatBuffer);
-	return false;
-}
-
-template<typename Object>
-void release(Object*& object)
-{
-	if(object)
-		object->Release();
-	object = nullptr;
-}
-
-VertexColor makeColor(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
-{
-	return {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)};
-}
-
 IDirect3DTexture9* textureOf(TextureHandle texture)
 {
 	return reinterpret_cast<IDirect3DTexture9*>(texture);
@@ -92,10 +73,7 @@ const D3DMATRIX IDENTITY = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0,
 
 // [SECTION] Construction, device and destruction
 
-SurfaceDirect3D9::SurfaceDirect3D9() :
-	m_batch(*this, 1),
-	m_atlas(*this, m_batch, ENGINE_NAME, engineSpritePixelSource(true)),
-	m_automap(*this, m_batch, ENGINE_NAME, true)
+SurfaceDirect3D9::SurfaceDirect3D9() : BatchedSurface(ENGINE_NAME, 1, true)
 {
 	g_engine.recreateWindow(false, false);
 	m_library = nativeLibraryLoader().loadObject("D3D9.DLL");
@@ -141,11 +119,11 @@ void SurfaceDirect3D9::readWindowParameters()
 bool SurfaceDirect3D9::createDevice()
 {
 	if(!m_library)
-		return refuseDevice("Failed to create Direct3D9 interface.");
+		return refuseDevice(ENGINE_NAME, "Failed to create Direct3D9 interface.");
 	NativeLibraryLoader& loader = nativeLibraryLoader();
 	auto create = reinterpret_cast<PFN_DIRECT3D_CREATE9>(loader.loadFunction(m_library, "Direct3DCreate9"));
 	if(!create)
-		return refuseDevice("Failed to fetch 'Direct3DCreate9' function.");
+		return refuseDevice(ENGINE_NAME, "Failed to fetch 'Direct3DCreate9' function.");
 	auto createEx = reinterpret_cast<PFN_DIRECT3D_CREATE9_EX>(loader.loadFunction(m_library, "Direct3DCreate9Ex"));
 	void* plain = nullptr;
 	if(createEx && SUCCEEDED(createEx(D3D_SDK_VERSION, &m_direct3DEx)) &&
@@ -156,7 +134,7 @@ bool SurfaceDirect3D9::createDevice()
 	if(!m_direct3D)
 		m_direct3D = create(D3D_SDK_VERSION);
 	if(!m_direct3D)
-		return refuseDevice("Failed to create Direct3D9 interface.");
+		return refuseDevice(ENGINE_NAME, "Failed to create Direct3D9 interface.");
 
 	SDL_Window* window = g_engine.getWindow();
 	m_parameters = {};
@@ -175,7 +153,7 @@ bool SurfaceDirect3D9::createDevice()
 														 : D3DCREATE_SOFTWARE_VERTEXPROCESSING);
 	if(FAILED(m_direct3D->CreateDevice(m_adapter, D3DDEVTYPE_HAL, m_parameters.hDeviceWindow, behaviour, &m_parameters,
 		   &m_device)))
-		return refuseDevice("Failed to create Direct3D9 Device Context.");
+		return refuseDevice(ENGINE_NAME, "Failed to create Direct3D9 Device Context.");
 	void* extended = nullptr;
 	if(m_direct3DEx && SUCCEEDED(m_device->QueryInterface(IID_IDirect3DDevice9Ex, &extended)))
 		m_deviceEx = static_cast<IDirect3DDevice9Ex*>(extended);
@@ -183,7 +161,7 @@ bool SurfaceDirect3D9::createDevice()
 	m_device->GetDeviceCaps(&caps);
 	m_maxTextureSize = std::int32_t(std::min(caps.MaxTextureWidth, caps.MaxTextureHeight));
 	if(m_maxTextureSize < MINIMUM_TEXTURE_SIZE)
-		return refuseDevice("Your device doesn't meet minimum requirement for texture dimension.");
+		return refuseDevice(ENGINE_NAME, "Your device doesn't meet minimum requirement for texture dimension.");
 	m_separateAlpha = (caps.PrimitiveMiscCaps & D3DPMISCCAPS_SEPARATEALPHABLEND) != 0;
 	const DWORD version = caps.PixelShaderVersion < D3DPS_VERSION(0, 0) ? 0 : caps.PixelShaderVersion;
 	for(const ShaderVersionRow& row : API_TEXTS)
@@ -211,15 +189,7 @@ bool SurfaceDirect3D9::createDevice()
 
 void SurfaceDirect3D9::Init()
 {
-	m_pictureCount = g_pictureCount;
-	m_pictures.reset(new(std::nothrow) Direct3D9Texture[m_pictureCount]);
-	if(!m_pictures)
-	{
-		SDL_OutOfMemory();
-		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Surface::Init() Failed: %s", SDL_GetError());
-		showErrorMessageBox(true, g_formatBuffer);
-		std::exit(-1);
-	}
+	m_pictures.allocate(g_pictureCount);
 	createRenderTargets();
 	m_indices = QuadBatch::buildIndices();
 }
@@ -248,8 +218,7 @@ void SurfaceDirect3D9::flushCaches()
 void SurfaceDirect3D9::releaseAllTextures()
 {
 	m_batch.flush();
-	for(std::uint16_t picture = 0; picture < m_pictureCount; ++picture)
-		releaseTexture(m_pictures[picture]);
+	m_pictures.releaseAll([this](Direct3D9Texture& texture) { releaseTexture(texture); });
 	m_automap.release();
 	m_atlas.release();
 }
@@ -697,114 +666,31 @@ void SurfaceDirect3D9::drawLightMapSmooth(const std::uint8_t* light, std::int32_
 
 // [SECTION] 2D drawing
 
-const Direct3D9Texture* SurfaceDirect3D9::loadPictureTexture(std::uint16_t sheet, bool linear)
-{
-	if(sheet >= m_pictureCount || !m_usable)
-		return nullptr;
-	Direct3D9Texture& texture = m_pictures[sheet];
-	if(texture.texture)
-		return &texture;
-	std::uint32_t width = 0;
-	std::uint32_t height = 0;
-	std::uint8_t* pixels = Engine::loadPicture(sheet, true, width, height);
-	if(!pixels)
-		return nullptr;
-	bool created = createTexture(texture, std::int32_t(width), std::int32_t(height), linear, false);
-	if(created)
-		uploadTexels(handleOf(texture.texture), 0, 0, texture.width, texture.height, pixels);
-	SDL_free(pixels);
-	return created ? &texture : nullptr;
-}
-
 BatchTexture SurfaceDirect3D9::batchTexture(const Direct3D9Texture& texture) const
 {
 	return {handleOf(texture.texture), texture.inverseWidth, texture.inverseHeight};
+}
+
+bool SurfaceDirect3D9::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
+{
+	if(!m_usable)
+		return false;
+	const Direct3D9Texture* picture = m_pictures.find(sheet, true,
+		[](const Direct3D9Texture& texture) { return texture.texture != nullptr; },
+		[&](Direct3D9Texture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
+		{
+			if(!createTexture(texture, width, height, linear, false))
+				return false;
+			uploadTexels(handleOf(texture.texture), 0, 0, width, height, pixels);
+			return true;
+		});
+	if(picture)
+		texture = batchTexture(*picture);
+	return picture != nullptr;
 }
 
 void SurfaceDirect3D9::addTextureQuad(const Direct3D9Texture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
 	float srcY, float srcW, float srcH, VertexColor color)
 {
 	addTextureRectangle(m_batch, batchTexture(texture), dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH, color);
-}
-
-void SurfaceDirect3D9::drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-	std::int32_t thickness, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
-{
-	addRectOutline(m_batch, x, y, w, h, thickness, makeColor(r, g, b, a));
-}
-
-void SurfaceDirect3D9::fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r,
-	std::uint32_t g, std::uint32_t b, std::uint32_t a)
-{
-	m_batch.addRectangle(0, float(x), float(y), float(x + w), float(y + h), 0.0f, 0.0f, 0.0f, 0.0f,
-		makeColor(r, g, b, a));
-}
-
-void SurfaceDirect3D9::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin,
-	size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
-	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
-{
-	if(const Direct3D9Texture* texture = loadPictureTexture(sheet, false))
-		addText(m_batch, batchTexture(*texture), text, begin, end, x, y, makeColor(r, g, b, 255), glyphX, glyphY,
-			glyphWidth, glyphHeight);
-}
-
-void SurfaceDirect3D9::drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY,
-	std::int32_t srcW, std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
-{
-	if(const Direct3D9Texture* texture = loadPictureTexture(sheet, g_engine.isAntialiasingOn()))
-		addTextureQuad(*texture, float(dstX), float(dstY), float(dstW), float(dstH), float(srcX), float(srcY),
-			float(srcW), float(srcH), OPAQUE_WHITE);
-}
-
-void SurfaceDirect3D9::drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY,
-	std::int32_t tileW, std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW,
-	std::int32_t areaH)
-{
-	// An empty tile would never cover the area.
-	if(tileW <= 0 || tileH <= 0)
-		return;
-	if(const Direct3D9Texture* texture = loadPictureTexture(sheet, false))
-		addTiles(m_batch, batchTexture(*texture), srcX, srcY, tileW, tileH, dstX, dstY, areaW, areaH);
-}
-
-void SurfaceDirect3D9::drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX,
-	std::int32_t dstY, std::int32_t w, std::int32_t h)
-{
-	if(const Direct3D9Texture* texture = loadPictureTexture(sheet, false))
-		addTextureQuad(*texture, float(dstX), float(dstY), float(w), float(h), float(srcX), float(srcY), float(w),
-			float(h), OPAQUE_WHITE);
-}
-
-void SurfaceDirect3D9::drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY,
-	std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH)
-{
-	m_atlas.drawSprite(spriteId, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
-}
-
-void SurfaceDirect3D9::drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y)
-{
-	drawSpriteScaled(spriteId, x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize, 0, 0, SpriteAtlas::cellSize,
-		SpriteAtlas::cellSize);
-}
-
-void SurfaceDirect3D9::drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX,
-	std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH, std::uint32_t outfitColors)
-{
-	m_atlas.drawColoredSprite(baseId, maskId, outfitColors, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
-}
-
-void SurfaceDirect3D9::drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
-	std::uint32_t outfitColors)
-{
-	drawColoredSpriteScaled(baseId, maskId, x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize, 0, 0,
-		SpriteAtlas::cellSize, SpriteAtlas::cellSize, outfitColors);
-}
-
-void SurfaceDirect3D9::drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels,
-	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
-	std::int32_t srcW, std::int32_t srcH)
-{
-	m_automap.draw(areaKey, dirty, pixels, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
 }

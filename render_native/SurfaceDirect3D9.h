@@ -1,12 +1,8 @@
 #pragma once
 
 #include "d3dlayer/Direct3D9.h"
-#include "render/AutomapAreaCache.h"
-#include "render/GpuCacheDevice.h"
-#include "render/QuadBatch.h"
-#include "render/SpriteAtlas.h"
-#include "render/TexturedQuads.h"
-#include "render/Surface.h"
+#include "render/BatchedSurface.h"
+#include "render/PictureTable.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,7 +40,7 @@ static_assert(sizeof(VertexD3D9) == 24, "the device reads the vertices with a st
 // interface. Default-pool textures do not survive a device reset: every reset releases them all,
 // and they come back as they are drawn. A reset that fails leaves the device unusable, drawing
 // nothing, until a later reset succeeds.
-class SurfaceDirect3D9 : public Surface, private GpuCacheDevice
+class SurfaceDirect3D9 : public BatchedSurface
 {
 public:
 	SurfaceDirect3D9();
@@ -77,30 +73,6 @@ public:
 	void setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
 	void resetClipRect() override;
 
-	void drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t thickness,
-		std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) override;
-	void fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r, std::uint32_t g,
-		std::uint32_t b, std::uint32_t a) override;
-	void drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin, size_t end,
-		std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX, const std::int16_t* glyphY,
-		const std::int16_t* glyphWidth, const std::int16_t* glyphHeight) override;
-	void drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-		std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
-	void drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t tileW,
-		std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW, std::int32_t areaH) override;
-	void drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX, std::int32_t dstY,
-		std::int32_t w, std::int32_t h) override;
-	void drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW,
-		std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH) override;
-	void drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y) override;
-	void drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX, std::int32_t dstY,
-		std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-		std::int32_t srcH, std::uint32_t outfitColors) override;
-	void drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
-		std::uint32_t outfitColors) override;
-	void drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels, std::int32_t dstX,
-		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
-		std::int32_t srcW, std::int32_t srcH) override;
 
 	std::int32_t getMaxTextureSize() const { return m_maxTextureSize; }
 	const D3DPRESENT_PARAMETERS& getPresentParameters() const { return m_parameters; }
@@ -114,6 +86,7 @@ private:
 		const std::uint8_t* pixels) override;
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;
+	bool findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture) override;
 
 	// The size and mode fields of the present parameters from the window.
 	void readWindowParameters();
@@ -143,7 +116,6 @@ private:
 	bool beginLightMap();
 	void endLightMap();
 
-	const Direct3D9Texture* loadPictureTexture(std::uint16_t sheet, bool linear);
 	BatchTexture batchTexture(const Direct3D9Texture& texture) const;
 	void addTextureQuad(const Direct3D9Texture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
 		float srcY, float srcW, float srcH, VertexColor color);
@@ -174,12 +146,8 @@ private:
 	std::vector<VertexD3D9> m_deviceVertices;
 	std::vector<BatchVertex> m_stripVertices;
 
-	std::unique_ptr<Direct3D9Texture[]> m_pictures;
-	std::uint16_t m_pictureCount = 0;
+	PictureTable<Direct3D9Texture> m_pictures;
 	Direct3D9Texture m_gameViewTarget;
 	Direct3D9Texture m_prescaleTarget;
 
-	QuadBatch m_batch;
-	SpriteAtlas m_atlas;
-	AutomapAreaCache m_automap;
 };

@@ -2,14 +2,12 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
-#include "foundation/ColorHelpers.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumberHelpers.h"
-#include "render/TextAndTileLayout.h"
+#include "render/LightMapQuads.h"
 #include "render/SurfaceFailure.h"
 #include "render_native/VulkanChoices.h"
-#include "world/SpriteCatalog.h"
 
 #include <SDL.h>
 #include <SDL_vulkan.h>
@@ -36,7 +34,6 @@
 // [SECTION] Read-back
 // [SECTION] Game view
 // [SECTION] Light maps
-// [SECTION] 2D drawing
 
 namespace
 {
@@ -51,34 +48,6 @@ const std::uint64_t NO_TIMEOUT = std::numeric_limits<std::uint64_t>::max();
 const VertexColor OPAQUE_WHITE = {255, 255, 255, 255};
 const VkFormat TEXTURE_FORMAT = VK_FORMAT_B8G8R8A8_UNORM;
 const char* const DEVICE_EXTENSIONS[] = {VK_KHR_SWAPCHAIN_EXTENSION_NAME};
-
-// The non-fatal box of a device that cannot start: the engine then tries the next back end.
-void refuseDevice(const char* reason)
-{
-	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%s: %s", ENGINE_NAME, reason);
-	showErrorMessageBox(false, g_formatBuffer);
-}
-
-VertexColor makeColor(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
-{
-	return {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)};
-}
-
-const std::uint8_t* lightSample(const std::uint8_t* light, std::int32_t row, std::int32_t column, std::int32_t columns)
-{
-	return light + 3 * (std::size_t(row) * std::size_t(columns) + std::size_t(column));
-}
-
-SpritePixelSource engineSpritePixelSource()
-{
-	SpritePixelSource source;
-	source.spriteCount = [] { return g_spriteCount; };
-	source.loadSprite = [](std::uint32_t spriteId) { return Engine::loadSprite(spriteId, true); };
-	source.loadColoredSprite = [](std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors) {
-		return Engine::loadColoredSprite(baseId, maskId, outfitColors, true);
-	};
-	return source;
-}
 
 VulkanTexture& textureOf(TextureHandle handle)
 {
@@ -104,10 +73,7 @@ VkRect2D clipToTarget(std::int32_t x, std::int32_t y, std::int32_t w, std::int32
 
 // [SECTION] Construction, device and destruction
 
-SurfaceVulkan::SurfaceVulkan() :
-	m_batch(*this, 1),
-	m_atlas(*this, m_batch, ENGINE_NAME, engineSpritePixelSource()),
-	m_automap(*this, m_batch, ENGINE_NAME, true)
+SurfaceVulkan::SurfaceVulkan() : BatchedSurface(ENGINE_NAME, 1, true)
 {
 	m_vertices.reserve(INITIAL_VERTEX_CAPACITY);
 }
@@ -117,8 +83,7 @@ SurfaceVulkan::~SurfaceVulkan()
 	if(m_device)
 	{
 		m_vk.vkDeviceWaitIdle(m_device);
-		for(std::uint16_t picture = 0; picture < m_pictureCount; ++picture)
-			releaseTexture(m_pictureTextures[picture]);
+		m_pictures.releaseAll([this](VulkanTexture& texture) { releaseTexture(texture); });
 		m_automap.release();
 		m_atlas.release();
 		for(std::int32_t frame = 0; frame < FRAMES_IN_FLIGHT; ++frame)
@@ -160,7 +125,7 @@ bool SurfaceVulkan::createDevice()
 {
 	if(!g_engine.recreateWindow(true, false))
 	{
-		refuseDevice("Failed to create Vulkan window.");
+		refuseDevice(ENGINE_NAME, "Failed to create Vulkan window.");
 		return false;
 	}
 	return createInstanceAndDevice() && createDeviceObjects();
@@ -171,13 +136,13 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	PFN_vkGetInstanceProcAddr getProcAddr = getVulkanProcAddr();
 	if(!getProcAddr)
 	{
-		refuseDevice("Failed to fetch 'vkGetInstanceProcAddr' function.");
+		refuseDevice(ENGINE_NAME, "Failed to fetch 'vkGetInstanceProcAddr' function.");
 		return false;
 	}
 	m_vk.vkCreateInstance = reinterpret_cast<PFN_vkCreateInstance>(getProcAddr(VK_NULL_HANDLE, "vkCreateInstance"));
 	if(!m_vk.vkCreateInstance)
 	{
-		refuseDevice("Failed to fetch 'vkCreateInstance' function.");
+		refuseDevice(ENGINE_NAME, "Failed to fetch 'vkCreateInstance' function.");
 		return false;
 	}
 
@@ -189,7 +154,7 @@ bool SurfaceVulkan::createInstanceAndDevice()
 		extensions.resize(extensionCount);
 	if(!counted || SDL_Vulkan_GetInstanceExtensions(window, &extensionCount, extensions.data()) != SDL_TRUE)
 	{
-		refuseDevice("Failed to fetch Vulkan extensions.");
+		refuseDevice(ENGINE_NAME, "Failed to fetch Vulkan extensions.");
 		return false;
 	}
 
@@ -208,14 +173,14 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	if(m_vk.vkCreateInstance(&instanceInfo, nullptr, &m_instance) != VK_SUCCESS)
 	{
 		m_instance = VK_NULL_HANDLE;
-		refuseDevice("Failed to create Vulkan instance.");
+		refuseDevice(ENGINE_NAME, "Failed to create Vulkan instance.");
 		return false;
 	}
 	if(const char* missing = m_vk.loadInstanceFunctions(getProcAddr, m_instance))
 	{
 		char reason[128];
 		std::snprintf(reason, sizeof(reason), "Failed to fetch '%s' function.", missing);
-		refuseDevice(reason);
+		refuseDevice(ENGINE_NAME, reason);
 		// Without vkDestroyInstance the instance cannot be released; it is left to the loader.
 		if(!m_vk.vkDestroyInstance)
 			m_instance = VK_NULL_HANDLE;
@@ -224,7 +189,7 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	if(SDL_Vulkan_CreateSurface(window, m_instance, &m_surface) != SDL_TRUE)
 	{
 		m_surface = VK_NULL_HANDLE;
-		refuseDevice("Failed to create surface.");
+		refuseDevice(ENGINE_NAME, "Failed to create surface.");
 		return false;
 	}
 
@@ -236,7 +201,7 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	devices.resize(deviceCount);
 	if(devices.empty())
 	{
-		refuseDevice("Failed to get graphical device.");
+		refuseDevice(ENGINE_NAME, "Failed to get graphical device.");
 		return false;
 	}
 	std::vector<std::uint32_t> scores;
@@ -249,7 +214,7 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	std::int32_t chosen = pickDevice(scores);
 	if(chosen < 0)
 	{
-		refuseDevice("Failed to get sufficient graphical device.");
+		refuseDevice(ENGINE_NAME, "Failed to get sufficient graphical device.");
 		return false;
 	}
 	m_physicalDevice = devices[std::size_t(chosen)];
@@ -262,7 +227,7 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	families.resize(familyCount);
 	if(families.empty())
 	{
-		refuseDevice("Failed to get graphical device.");
+		refuseDevice(ENGINE_NAME, "Failed to get graphical device.");
 		return false;
 	}
 	std::vector<bool> canPresent(families.size(), false);
@@ -278,7 +243,7 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	m_presentFamily = roles.present;
 	if(m_graphicsFamily == NO_QUEUE_FAMILY || m_presentFamily == NO_QUEUE_FAMILY)
 	{
-		refuseDevice("Failed to get sufficient graphical device.");
+		refuseDevice(ENGINE_NAME, "Failed to get sufficient graphical device.");
 		return false;
 	}
 
@@ -306,7 +271,7 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	if(m_vk.vkCreateDevice(m_physicalDevice, &deviceInfo, nullptr, &m_device) != VK_SUCCESS)
 	{
 		m_device = VK_NULL_HANDLE;
-		refuseDevice("Failed to create graphics device.");
+		refuseDevice(ENGINE_NAME, "Failed to create graphics device.");
 		return false;
 	}
 	m_vk.vkGetDeviceQueue(m_device, m_graphicsFamily, 0, &m_graphicsQueue);
@@ -320,7 +285,7 @@ bool SurfaceVulkan::createDeviceObjects()
 	m_vk.vkGetPhysicalDeviceFormatProperties(m_physicalDevice, TEXTURE_FORMAT, &formatProperties);
 	if(!(formatProperties.optimalTilingFeatures & VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT))
 	{
-		refuseDevice("Failed to get sufficient texture support.");
+		refuseDevice(ENGINE_NAME, "Failed to get sufficient texture support.");
 		return false;
 	}
 
@@ -336,7 +301,7 @@ bool SurfaceVulkan::createDeviceObjects()
 	if(m_vk.vkCreateDescriptorSetLayout(m_device, &layoutInfo, nullptr, &m_descriptorSetLayout) != VK_SUCCESS)
 	{
 		m_descriptorSetLayout = VK_NULL_HANDLE;
-		refuseDevice("Failed to create descriptor set layout.");
+		refuseDevice(ENGINE_NAME, "Failed to create descriptor set layout.");
 		return false;
 	}
 	// One layout serves every pipeline: the projection and, for sharpening, the neighbour offset.
@@ -350,7 +315,7 @@ bool SurfaceVulkan::createDeviceObjects()
 	if(m_vk.vkCreatePipelineLayout(m_device, &pipelineLayoutInfo, nullptr, &m_pipelineLayout) != VK_SUCCESS)
 	{
 		m_pipelineLayout = VK_NULL_HANDLE;
-		refuseDevice("Failed to create descriptor set layout.");
+		refuseDevice(ENGINE_NAME, "Failed to create descriptor set layout.");
 		return false;
 	}
 
@@ -361,7 +326,7 @@ bool SurfaceVulkan::createDeviceObjects()
 	if(m_vk.vkCreateCommandPool(m_device, &poolInfo, nullptr, &m_commandPool) != VK_SUCCESS)
 	{
 		m_commandPool = VK_NULL_HANDLE;
-		refuseDevice("Failed to create command pool.");
+		refuseDevice(ENGINE_NAME, "Failed to create command pool.");
 		return false;
 	}
 	VkCommandBufferAllocateInfo allocateInfo = {};
@@ -373,7 +338,7 @@ bool SurfaceVulkan::createDeviceObjects()
 	allocateInfo.commandBufferCount = FRAMES_IN_FLIGHT;
 	if(!allocated || m_vk.vkAllocateCommandBuffers(m_device, &allocateInfo, m_commandBuffers) != VK_SUCCESS)
 	{
-		refuseDevice("Failed to allocate commandbuffers.");
+		refuseDevice(ENGINE_NAME, "Failed to allocate commandbuffers.");
 		return false;
 	}
 
@@ -395,7 +360,7 @@ bool SurfaceVulkan::createDeviceObjects()
 		if(m_vk.vkCreateSampler(m_device, &samplerInfo, nullptr, &m_samplers[linear]) != VK_SUCCESS)
 		{
 			m_samplers[linear] = VK_NULL_HANDLE;
-			refuseDevice(linear ? "Failed to create texture sampler(LINEAR)." :
+			refuseDevice(ENGINE_NAME, linear ? "Failed to create texture sampler(LINEAR)." :
 				"Failed to create texture sampler(NEAREST).");
 			return false;
 		}
@@ -414,7 +379,7 @@ bool SurfaceVulkan::createDeviceObjects()
 			m_vk.vkCreateFence(m_device, &fenceInfo, nullptr, &m_inFlight[frame]) == VK_SUCCESS;
 		if(!created)
 		{
-			refuseDevice("Failed to create synchronization object.");
+			refuseDevice(ENGINE_NAME, "Failed to create synchronization object.");
 			return false;
 		}
 	}
@@ -425,7 +390,7 @@ bool SurfaceVulkan::createDeviceObjects()
 	m_maxTextureSize = std::int32_t(std::min<std::uint32_t>(properties.limits.maxImageDimension2D, 0x7FFFFFFF));
 	if(m_maxTextureSize < MINIMUM_TEXTURE_SIZE)
 	{
-		refuseDevice("Your device doesn't meet minimum requirement for texture dimension.");
+		refuseDevice(ENGINE_NAME, "Your device doesn't meet minimum requirement for texture dimension.");
 		return false;
 	}
 	m_apiText = formatApiText(properties.apiVersion);
@@ -1028,15 +993,7 @@ bool SurfaceVulkan::updateIndexBuffer(const void* data, std::size_t size)
 
 void SurfaceVulkan::Init()
 {
-	m_pictureCount = g_pictureCount;
-	m_pictureTextures.reset(new(std::nothrow) VulkanTexture[m_pictureCount]);
-	if(!m_pictureTextures)
-	{
-		SDL_OutOfMemory();
-		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Surface::Init() Failed: %s", SDL_GetError());
-		showErrorMessageBox(true, g_formatBuffer);
-		std::exit(-1);
-	}
+	m_pictures.allocate(g_pictureCount);
 	if(m_swapchain)
 		createGameViewTarget();
 	std::vector<std::uint16_t> indices = QuadBatch::buildIndices();
@@ -1296,21 +1253,17 @@ bool SurfaceVulkan::uploadTexels(TextureHandle texture, std::int32_t x, std::int
 	return uploadRegion(textureOf(texture), x, y, width, height, pixels, false);
 }
 
-VulkanTexture* SurfaceVulkan::loadPictureTexture(std::uint16_t sheet, bool linear)
+bool SurfaceVulkan::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
 {
-	if(sheet >= m_pictureCount)
-		return nullptr;
-	VulkanTexture& texture = m_pictureTextures[sheet];
-	if(texture.image)
-		return &texture;
-	std::uint32_t width = 0;
-	std::uint32_t height = 0;
-	std::uint8_t* pixels = Engine::loadPicture(sheet, true, width, height);
-	if(!pixels)
-		return nullptr;
-	bool created = createTexture(texture, std::int32_t(width), std::int32_t(height), linear, false, pixels);
-	SDL_free(pixels);
-	return created ? &texture : nullptr;
+	VulkanTexture* picture = m_pictures.find(sheet, true,
+		[](const VulkanTexture& texture) { return texture.image != VK_NULL_HANDLE; },
+		[&](VulkanTexture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
+		{
+			return createTexture(texture, width, height, linear, false, pixels);
+		});
+	if(picture)
+		texture = BatchTexture{handleOf(*picture), picture->inverseWidth, picture->inverseHeight};
+	return picture != nullptr;
 }
 
 // [SECTION] Frames
@@ -1723,65 +1676,15 @@ void SurfaceVulkan::drawLightMap(const std::uint8_t* light, std::int32_t x, std:
 	if(!m_recording || columns <= 0 || rows <= 0)
 		return;
 	beginLightMap();
+	// The strips go straight into the frame's vertices, one draw each.
 	VkCommandBuffer commands = m_commandBuffers[m_currentFrame];
-	const std::int32_t half = cellSize / 2;
-	// One triangle strip per row of cells; the extra strip and column above and left of the grid
-	// repeat the colours of its first row and column.
-	for(std::int32_t row = -1; row <= rows - 2; ++row)
+	appendLightMapStrips(light, x, y, cellSize, columns, rows, m_vertices);
+	const std::uint32_t stripLength = std::uint32_t(2 * (columns + 1));
+	for(std::int32_t strip = 0; strip < rows; ++strip)
 	{
-		const float top = float(y - cellSize - half + (row + 1) * cellSize);
-		const std::int32_t upperRow = std::max(row, 0);
-		const std::int32_t lowerRow = row + 1;
-		for(std::int32_t column = -1; column <= columns - 1; ++column)
-		{
-			const float vertexX = float(x - cellSize - half + (column + 1) * cellSize);
-			const std::int32_t sampleColumn = std::max(column, 0);
-			const std::uint8_t* lower = lightSample(light, lowerRow, sampleColumn, columns);
-			const std::uint8_t* upper = lightSample(light, upperRow, sampleColumn, columns);
-			m_vertices.push_back(
-				{vertexX, top + float(cellSize), 0.0f, 0.0f, makeColor(lower[0], lower[1], lower[2], 255), 0.0f});
-			m_vertices.push_back({vertexX, top, 0.0f, 0.0f, makeColor(upper[0], upper[1], upper[2], 255), 0.0f});
-		}
-		const std::uint32_t count = std::uint32_t(2 * (columns + 1));
-		m_vk.vkCmdDraw(commands, count, 1, m_drawBase, 0);
-		m_drawBase += count;
+		m_vk.vkCmdDraw(commands, stripLength, 1, m_drawBase, 0);
+		m_drawBase += stripLength;
 	}
-}
-
-namespace
-{
-struct LightCorner
-{
-	PointF point;
-	float color[3];
-};
-
-void lightAt(const LightCorner& a, const LightCorner& b, const LightCorner& c, PointF q, float result[3])
-{
-	barycentricInterpolate(a.point, b.point, c.point, a.color, b.color, c.color, q, result);
-}
-
-VertexColor brighterLight(const float first[3], const float second[3])
-{
-	std::uint8_t channels[3];
-	for(std::int32_t channel = 0; channel < 3; ++channel)
-		channels[channel] = std::uint8_t(std::int32_t(maxFloat(first[channel], second[channel]) * 255.0f) & 0xFF);
-	return {channels[0], channels[1], channels[2], 255};
-}
-
-VertexColor cornerLight(const LightCorner& corner)
-{
-	return brighterLight(corner.color, corner.color);
-}
-
-void setLightCorner(LightCorner& corner, const std::uint8_t* light, std::int32_t row, std::int32_t column,
-	std::int32_t columns, float x, float y)
-{
-	const std::uint8_t* sample = lightSample(light, row, column, columns);
-	corner.point = {x, y};
-	for(std::int32_t channel = 0; channel < 3; ++channel)
-		corner.color[channel] = float(sample[channel]) * 0.003921569f;
-}
 }
 
 void SurfaceVulkan::drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y,
@@ -1791,196 +1694,14 @@ void SurfaceVulkan::drawLightMapSmooth(const std::uint8_t* light, std::int32_t x
 	if(!m_recording || columns <= 0 || rows <= 0 || cellSize <= 0)
 		return;
 	beginLightMap();
+	// Each quad is a triangle strip of its own in the frame's vertices.
 	VkCommandBuffer commands = m_commandBuffers[m_currentFrame];
-	const std::int32_t half = cellSize / 2;
-	const float c = float(cellSize);
-	const float h = float(half);
-	// The same cells as the plain light map: the extra row and column above and left of the grid.
-	for(std::int32_t row = -1; row <= rows - 2; ++row)
-		for(std::int32_t column = -1; column <= columns - 2; ++column)
-		{
-			const float left = float(x - cellSize - half + (column + 1) * cellSize);
-			const float top = float(y - cellSize - half + (row + 1) * cellSize);
-			const std::int32_t upperRow = std::max(row, 0);
-			const std::int32_t leftColumn = std::max(column, 0);
-			LightCorner a, b, cc, d;
-			setLightCorner(a, light, upperRow, leftColumn, columns, left, top);
-			setLightCorner(b, light, upperRow, column + 1, columns, left + c, top);
-			setLightCorner(cc, light, row + 1, leftColumn, columns, left, top + c);
-			setLightCorner(d, light, row + 1, column + 1, columns, left + c, top + c);
-
-			// Two splits of the cell, one along each diagonal; every sample takes the brighter of
-			// the two, so a light does not fade along one diagonal only.
-			auto brighterOf = [](const LightCorner* first[3], PointF p, const LightCorner* second[3], PointF q) {
-				float firstLight[3];
-				float secondLight[3];
-				lightAt(*first[0], *first[1], *first[2], p, firstLight);
-				lightAt(*second[0], *second[1], *second[2], q, secondLight);
-				return brighterLight(firstLight, secondLight);
-			};
-			const LightCorner* t1[3] = {&a, &b, &cc};
-			const LightCorner* t2[3] = {&d, &b, &cc};
-			const LightCorner* t3[3] = {&cc, &a, &d};
-			const LightCorner* t4[3] = {&b, &a, &d};
-			const PointF topPoint = {left + h, top};
-			const PointF leftPoint = {left, top + h};
-			const PointF bottomPoint = {left + h, top + c};
-			const PointF rightPoint = {left + c, top + h};
-			const PointF centrePoint = {left + h, top + h};
-			const VertexColor topColor = brighterOf(t1, topPoint, t4, topPoint);
-			const VertexColor leftColor = brighterOf(t1, leftPoint, t3, leftPoint);
-			const VertexColor bottomColor = brighterOf(t2, bottomPoint, t3, bottomPoint);
-			const VertexColor rightColor = brighterOf(t2, rightPoint, t4, rightPoint);
-			const VertexColor centreColor = brighterOf(t1, PointF{centrePoint.x - 0.5f, centrePoint.y - 0.5f}, t4,
-				PointF{centrePoint.x + 0.5f, centrePoint.y + 0.5f});
-			auto vertex = [](PointF point, VertexColor color) {
-				return BatchVertex{point.x, point.y, 0.0f, 0.0f, color, 0.0f};
-			};
-			const BatchVertex strips[4][4] = {
-				{vertex(leftPoint, leftColor), vertex(a.point, cornerLight(a)), vertex(centrePoint, centreColor),
-					vertex(topPoint, topColor)},
-				{vertex(leftPoint, leftColor), vertex(cc.point, cornerLight(cc)), vertex(centrePoint, centreColor),
-					vertex(bottomPoint, bottomColor)},
-				{vertex(topPoint, topColor), vertex(centrePoint, centreColor), vertex(b.point, cornerLight(b)),
-					vertex(rightPoint, rightColor)},
-				{vertex(bottomPoint, bottomColor), vertex(centrePoint, centreColor), vertex(d.point, cornerLight(d)),
-					vertex(rightPoint, rightColor)},
-			};
-			for(const auto& strip : strips)
-			{
-				appendVertices(strip, 4);
-				m_vk.vkCmdDraw(commands, 4, 1, m_drawBase, 0);
-				m_drawBase += 4;
-			}
-		}
+	const std::size_t first = m_vertices.size();
+	appendSmoothLightMapQuads(light, x, y, cellSize, columns, rows, m_vertices);
+	for(std::size_t quad = first; quad < m_vertices.size(); quad += 4)
+	{
+		m_vk.vkCmdDraw(commands, 4, 1, m_drawBase, 0);
+		m_drawBase += 4;
+	}
 }
 
-// [SECTION] 2D drawing
-
-void SurfaceVulkan::addPictureQuad(const VulkanTexture& texture, float dstX, float dstY, float dstW, float dstH,
-	float srcX, float srcY, float srcW, float srcH, VertexColor color)
-{
-	m_batch.addRectangle(handleOf(const_cast<VulkanTexture&>(texture)), dstX, dstY, dstX + dstW, dstY + dstH,
-		srcX * texture.inverseWidth, srcY * texture.inverseHeight, (srcX + srcW) * texture.inverseWidth,
-		(srcY + srcH) * texture.inverseHeight, color);
-}
-
-void SurfaceVulkan::drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-	std::int32_t thickness, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
-{
-	if(!m_recording)
-		return;
-	const VertexColor color = makeColor(r, g, b, a);
-	const float left = float(x);
-	const float top = float(y);
-	const float right = float(x + w);
-	const float bottom = float(y + h);
-	const float t = float(thickness);
-	// The vertical bars take the full height, the horizontal ones fit between them.
-	m_batch.addRectangle(0, left, top, left + t, bottom, 0.0f, 0.0f, 0.0f, 0.0f, color);
-	m_batch.addRectangle(0, right - t, top, right, bottom, 0.0f, 0.0f, 0.0f, 0.0f, color);
-	m_batch.addRectangle(0, left + t, top, right - t, top + t, 0.0f, 0.0f, 0.0f, 0.0f, color);
-	m_batch.addRectangle(0, left + t, bottom - t, right - t, bottom, 0.0f, 0.0f, 0.0f, 0.0f, color);
-}
-
-void SurfaceVulkan::fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r,
-	std::uint32_t g, std::uint32_t b, std::uint32_t a)
-{
-	if(!m_recording)
-		return;
-	m_batch.addRectangle(0, float(x), float(y), float(x + w), float(y + h), 0.0f, 0.0f, 0.0f, 0.0f,
-		makeColor(r, g, b, a));
-}
-
-void SurfaceVulkan::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin,
-	size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
-	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
-{
-	if(!m_recording)
-		return;
-	const VulkanTexture* texture = loadPictureTexture(sheet, false);
-	if(!texture)
-		return;
-	layoutText(text, begin, end, x, y, makeColor(r, g, b, 255), glyphX, glyphWidth, glyphHeight,
-		[&](std::int32_t penX, std::int32_t penY, std::uint8_t character, VertexColor color)
-		{
-			addPictureQuad(*texture, float(penX), float(penY), float(glyphWidth[character]),
-				float(glyphHeight[character]), float(glyphX[character]), float(glyphY[character]),
-				float(glyphWidth[character]), float(glyphHeight[character]), color);
-		});
-}
-
-void SurfaceVulkan::drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
-{
-	if(!m_recording)
-		return;
-	const VulkanTexture* texture = loadPictureTexture(sheet, g_engine.isAntialiasingOn());
-	if(texture)
-		addPictureQuad(*texture, float(dstX), float(dstY), float(dstW), float(dstH), float(srcX), float(srcY),
-			float(srcW), float(srcH), OPAQUE_WHITE);
-}
-
-void SurfaceVulkan::drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t tileW,
-	std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW, std::int32_t areaH)
-{
-	if(!m_recording || tileW <= 0 || tileH <= 0)
-		return;
-	const VulkanTexture* texture = loadPictureTexture(sheet, false);
-	if(!texture)
-		return;
-	layoutTiles(dstX, dstY, areaW, areaH, tileW, tileH,
-		[&](std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
-		{
-			addPictureQuad(*texture, float(left), float(top), float(width), float(height), float(srcX), float(srcY),
-				float(width), float(height), OPAQUE_WHITE);
-		});
-}
-
-void SurfaceVulkan::drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX,
-	std::int32_t dstY, std::int32_t w, std::int32_t h)
-{
-	if(!m_recording)
-		return;
-	const VulkanTexture* texture = loadPictureTexture(sheet, false);
-	if(texture)
-		addPictureQuad(*texture, float(dstX), float(dstY), float(w), float(h), float(srcX), float(srcY), float(w),
-			float(h), OPAQUE_WHITE);
-}
-
-void SurfaceVulkan::drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW,
-	std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH)
-{
-	if(m_recording)
-		m_atlas.drawSprite(spriteId, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
-}
-
-void SurfaceVulkan::drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y)
-{
-	drawSpriteScaled(spriteId, x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize, 0, 0, SpriteAtlas::cellSize,
-		SpriteAtlas::cellSize);
-}
-
-void SurfaceVulkan::drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX,
-	std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH, std::uint32_t outfitColors)
-{
-	if(m_recording)
-		m_atlas.drawColoredSprite(baseId, maskId, outfitColors, Rect(dstX, dstY, dstW, dstH),
-			Rect(srcX, srcY, srcW, srcH));
-}
-
-void SurfaceVulkan::drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
-	std::uint32_t outfitColors)
-{
-	drawColoredSpriteScaled(baseId, maskId, x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize, 0, 0,
-		SpriteAtlas::cellSize, SpriteAtlas::cellSize, outfitColors);
-}
-
-void SurfaceVulkan::drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels, std::int32_t dstX,
-	std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH)
-{
-	if(m_recording)
-		m_automap.draw(areaKey, dirty, pixels, Rect(dstX, dstY, dstW, dstH), Rect(srcX, srcY, srcW, srcH));
-}

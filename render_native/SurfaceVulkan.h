@@ -1,10 +1,7 @@
 #pragma once
 
-#include "render/AutomapAreaCache.h"
-#include "render/GpuCacheDevice.h"
-#include "render/QuadBatch.h"
-#include "render/SpriteAtlas.h"
-#include "render/Surface.h"
+#include "render/BatchedSurface.h"
+#include "render/PictureTable.h"
 #include "render_native/VulkanFunctions.h"
 #include "render_native/VulkanTexture.h"
 
@@ -27,7 +24,7 @@ struct VulkanBuffer
 // flight, each with its own command buffer, vertex buffer and list of objects whose release waits
 // for that frame's fence. The swap chain, render passes and pipelines are rebuilt together when the
 // window changes size or the surface reports them out of date.
-class SurfaceVulkan : public Surface, private GpuCacheDevice
+class SurfaceVulkan : public BatchedSurface
 {
 public:
 	SurfaceVulkan();
@@ -61,30 +58,6 @@ public:
 	void setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
 	void resetClipRect() override;
 
-	void drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t thickness,
-		std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) override;
-	void fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r, std::uint32_t g,
-		std::uint32_t b, std::uint32_t a) override;
-	void drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin, size_t end,
-		std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX, const std::int16_t* glyphY,
-		const std::int16_t* glyphWidth, const std::int16_t* glyphHeight) override;
-	void drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-		std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
-	void drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t tileW,
-		std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW, std::int32_t areaH) override;
-	void drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX, std::int32_t dstY,
-		std::int32_t w, std::int32_t h) override;
-	void drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW,
-		std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH) override;
-	void drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y) override;
-	void drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX, std::int32_t dstY,
-		std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-		std::int32_t srcH, std::uint32_t outfitColors) override;
-	void drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
-		std::uint32_t outfitColors) override;
-	void drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels, std::int32_t dstX,
-		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
-		std::int32_t srcW, std::int32_t srcH) override;
 
 	// Pipeline numbers.
 	static constexpr std::int32_t PIPELINE_SOLID = 0;
@@ -104,6 +77,8 @@ private:
 		const std::uint8_t* pixels) override;
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;
+	bool findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture) override;
+	bool acceptsDrawing() const override { return m_recording; }
 
 	// Device.
 	bool createInstanceAndDevice();
@@ -141,7 +116,6 @@ private:
 	void releaseTexture(VulkanTexture& texture);
 	void deferTexture(VulkanTexture& texture);
 	void releaseDeferred(std::int32_t frame);
-	VulkanTexture* loadPictureTexture(std::uint16_t sheet, bool linear);
 
 	// Recording.
 	void endRenderPass();
@@ -158,8 +132,6 @@ private:
 		std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, bool sharpen);
 	bool sharpeningApplies() const;
 	void beginLightMap();
-	void addPictureQuad(const VulkanTexture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
-		float srcY, float srcW, float srcH, VertexColor color);
 
 	VulkanFunctions m_vk;
 	std::string m_apiText;
@@ -214,8 +186,7 @@ private:
 	std::vector<std::unique_ptr<VulkanTexture>> m_deferredTextures[FRAMES_IN_FLIGHT];
 	std::vector<VulkanBuffer> m_deferredBuffers[FRAMES_IN_FLIGHT];
 
-	std::unique_ptr<VulkanTexture[]> m_pictureTextures;
-	std::uint16_t m_pictureCount = 0;
+	PictureTable<VulkanTexture> m_pictures;
 	VulkanTexture m_gameViewTarget;
 	VulkanTexture m_prescaleTarget;
 	std::int32_t m_prescaleWidth = 0;
@@ -240,7 +211,4 @@ private:
 	// Pushed to the vertex stage: 2 / target width and height, then the sharpen offset.
 	float m_pushConstants[4] = {};
 
-	QuadBatch m_batch;
-	SpriteAtlas m_atlas;
-	AutomapAreaCache m_automap;
 };

@@ -6,10 +6,15 @@
 #include "game/Game.h"
 #include "net/SpeedFormula.h"
 #include "ui/panels/BattleList.h"
+#include "world/LightMap.h"
+#include "world/Map.h"
+#include "world/SpriteCells.h"
 #include "world/ThingTypeDatabase.h"
 #include "world/Tile.h"
 
 #include <cmath>
+
+float g_overlayScale = 1.0f;
 
 namespace
 {
@@ -272,4 +277,196 @@ void Creature::getDisplacement(std::int32_t& x, std::int32_t& y) const
 		x = 8;
 		y = 8;
 	}
+}
+
+// [SECTION] Drawing
+
+namespace
+{
+// The phase of a frame group that animates on its own.
+std::uint8_t groupPhase(const ThingType& type, std::uint8_t group, const Animator* animator, AnimationState& state)
+{
+	std::uint8_t phases = type.m_frameGroups[group].m_phases;
+	if(!type.hasFlag(ThingFlag::AnimateAlways) || phases < 2)
+		return 0;
+	if(animator)
+		return std::uint8_t(animator->getPhase(state, 0) % phases);
+	return std::uint8_t(((g_tickStamp / 300) % 256) % phases);
+}
+}
+
+void Creature::updatePhases()
+{
+	if(m_outfitType)
+		m_outfitPhase = groupPhase(*m_outfitType, m_animationGroup, m_animators[m_animationGroup],
+			m_animationStates[m_animationGroup]);
+	if(m_mountType)
+		m_mountPhase = groupPhase(*m_mountType, m_animationGroup, m_animators[2 + m_animationGroup],
+			m_animationStates[2 + m_animationGroup]);
+}
+
+void Creature::draw(std::int32_t x, std::int32_t y)
+{
+	Surface* surface = g_engine.getSurface().get();
+	if(!m_outfitType || !surface)
+		return;
+	updatePhases();
+	x += getWalkOffsetX(false);
+	y += getWalkOffsetY(false);
+	std::int32_t dx = 0, dy = 0;
+	getDisplacement(dx, dy);
+	x -= dx;
+	y -= dy;
+	if(g_engine.isLightingEnabled())
+	{
+		LightSource light{m_outfitType->m_lightLevel, std::uint8_t(m_outfitType->m_lightColor)};
+		if(m_lightIntensity > light.m_intensity)
+			light = {m_lightIntensity, std::uint8_t(m_lightColor)};
+		if(m_localPlayer && (g_lightMap.getWorldLightLevel() < 64 || m_position.z > 7))
+		{
+			light.m_intensity = std::max<std::uint16_t>(light.m_intensity, 2);
+			if(light.m_color == 0)
+				light.m_color = 215;
+		}
+		if(light.m_intensity > 0)
+			addLightSource(x, y, light);
+	}
+	Rect frame(x, y, 32, 32);
+	if(m_permanentMarkShown && g_engine.getShowCreatureMarks())
+	{
+		surface->drawRectOutline(frame.x, frame.y, frame.w, frame.h, 2, m_permanentMarkColor[0],
+			m_permanentMarkColor[1], m_permanentMarkColor[2], 255);
+		frame = Rect(frame.x + 2, frame.y + 2, frame.w - 4, frame.h - 4);
+	}
+	if(m_timedMarkShown)
+	{
+		if(g_tickStamp - m_timedMarkStartTick < 1000)
+			surface->drawRectOutline(frame.x, frame.y, frame.w, frame.h, 2, m_timedMarkColor[0], m_timedMarkColor[1],
+				m_timedMarkColor[2], 255);
+		else
+			clearTimedMark();
+	}
+	const std::uint8_t group = m_animationGroup;
+	std::uint8_t riding = 0;
+	bool outfitLook = m_outfitType->m_category == THING_CATEGORY_OUTFIT;
+	if(m_mountType && outfitLook)
+	{
+		const FrameGroup& mount = m_mountType->m_frameGroups[group];
+		for(std::uint8_t r = 0; r < mount.m_height; ++r)
+			for(std::uint8_t c = 0; c < mount.m_width; ++c)
+				drawSpriteAt(m_mountType->getSpriteId(group, c, r, 0, m_direction, 0, 0, m_mountPhase), x - 32 * c,
+					y - 32 * r);
+		riding = std::min<std::uint8_t>(1, std::uint8_t(m_outfitType->m_frameGroups[group].m_patternZ - 1));
+	}
+	const FrameGroup& look = m_outfitType->m_frameGroups[group];
+	std::uint8_t patternX = m_outfitType->m_category == THING_CATEGORY_EFFECT || !outfitLook ? 0 : m_direction;
+	for(std::uint8_t r = 0; r < look.m_height; ++r)
+		for(std::uint8_t c = 0; c < look.m_width; ++c)
+		{
+			std::int32_t cx = x - 32 * c, cy = y - 32 * r;
+			// The figure (pattern y 0) and then each addon the creature wears (pattern y 1 and 2).
+			for(std::uint8_t addon = 0; addon < 3; ++addon)
+			{
+				if(addon > 0 && (look.m_patternY <= 1 || !(m_addons & addon)))
+					continue;
+				std::uint32_t base = m_outfitType->getSpriteId(group, c, r, 0, patternX, addon, riding, m_outfitPhase);
+				if(look.m_layers < 2 || base == 0)
+				{
+					drawSpriteAt(base, cx, cy);
+					continue;
+				}
+				std::uint32_t mask = m_outfitType->getSpriteId(group, c, r, 1, patternX, addon, riding, m_outfitPhase);
+				if(mask != 0)
+					surface->drawColoredSprite(base, mask, cx, cy, m_outfitColors);
+				else
+					surface->drawSprite(base, cx, cy);
+			}
+		}
+}
+
+namespace
+{
+const std::uint16_t SKIN_SHEET = 3;
+const std::int32_t ICON_SIZE = 11;
+const std::int32_t LARGE_ICON_SIZE = 18;
+
+void drawIcon(Surface& surface, const IconCell& cell, std::int32_t x, std::int32_t y, std::int32_t size)
+{
+	surface.drawPicture(SKIN_SHEET, cell.x, cell.y, x, y, size, size);
+}
+}
+
+void Creature::drawOverlay(std::int32_t viewX, std::int32_t viewY, std::int32_t x, std::int32_t y, float scale,
+	bool visible)
+{
+	setDrawnThisFrame(true);
+	Surface* surface = g_engine.getSurface().get();
+	Creature* player = g_map.getLocalPlayer();
+	if(m_healthPercent == 0 || !surface || !player)
+		return;
+	const std::uint8_t grey[3] = {191, 191, 191};
+	const std::uint8_t* color = visible ? m_healthColor : grey;
+	std::int32_t dx = 0, dy = 0;
+	getDisplacement(dx, dy);
+	x += getWalkOffsetX(false) - dx;
+	y += getWalkOffsetY(false) - dy;
+	std::int32_t screenX = viewX + std::int32_t(float(x) * scale);
+	std::int32_t screenY = viewY + std::int32_t(float(y) * scale) - 16;
+	std::int32_t rowsToPlayer = player->getPosition().offsetY(m_position);
+	std::int32_t columnsToPlayer = player->getPosition().offsetX(m_position);
+	if(rowsToPlayer <= 5 && screenY <= 3)
+		screenY = 3;
+	if(rowsToPlayer <= -6 || columnsToPlayer > 7 || columnsToPlayer < -7)
+		return;
+	const Rect& view = g_engine.getGameViewRect();
+	if(g_engine.getCreatureInfo())
+	{
+		std::int32_t half = m_halfNameWidth;
+		std::int32_t nameX = screenX - half;
+		if(screenX < view.x + half)
+			nameX = view.x + 1;
+		else if(screenX > view.x + view.w - (half + 2) && screenX < view.x + view.w + 50)
+			nameX = view.x + view.w - (2 * half + 2);
+		g_engine.drawText(1, nameX, screenY, m_name, color[0], color[1], color[2], 0);
+	}
+	std::int32_t barX = screenX - 14;
+	if(screenX - view.x < 14)
+		barX = view.x + 1;
+	else if(screenX > view.x + view.w - 14 && screenX < view.x + view.w + 50)
+		barX = view.x + view.w - 29;
+	surface->fillRect(barX, screenY + 12, 28, 4, 0, 0, 0, 255);
+	surface->fillRect(barX + 1, screenY + 13, std::int32_t(float(m_healthPercent) * 0.26f), 2, color[0], color[1],
+		color[2], 255);
+	g_overlayScale = scale;
+	std::int32_t iconX = screenX + 9;
+	std::int32_t iconY = screenY + 18;
+	if(g_engine.getShowCreatureIcons())
+	{
+		if(m_partyShield != 0)
+		{
+			bool blinking = m_partyShield == 7 || m_partyShield == 8;
+			if(blinking && g_tickStamp - m_shieldBlinkTick >= 300)
+			{
+				m_shieldBlinkTick = g_tickStamp;
+				m_shieldBlinkOn = !m_shieldBlinkOn;
+			}
+			if(!blinking || m_shieldBlinkOn)
+				drawIcon(*surface, m_partyShieldCell, iconX, iconY, ICON_SIZE);
+			iconX += 13;
+		}
+		if(m_guildEmblem != 0)
+			drawIcon(*surface, m_guildEmblemCell, iconX, iconY + 13, ICON_SIZE);
+		if(m_skull != 0)
+		{
+			drawIcon(*surface, m_skullCell, iconX, iconY, ICON_SIZE);
+			iconX += 13;
+		}
+	}
+	if(m_type == 3 || m_type == 4)
+	{
+		drawIcon(*surface, m_typeCell, iconX, iconY, ICON_SIZE);
+		iconX += 13;
+	}
+	if(m_largeIcon != 0 && g_engine.getShowLargeCreatureIcon())
+		drawIcon(*surface, m_largeIconCell, iconX, iconY, LARGE_ICON_SIZE);
 }

@@ -9,6 +9,9 @@
 class ThingType;
 class Tile;
 
+// The scale of the last creature overlay, from which the speech texts take theirs.
+extern float g_overlayScale;
+
 // A picture cell: the top-left pixel of an icon on the interface skin; (-1, -1) for none yet.
 struct IconCell
 {
@@ -87,6 +90,16 @@ public:
 	std::uint16_t getLightIntensity() const { return m_lightIntensity; }
 	std::uint16_t getLightColor() const { return m_lightColor; }
 	std::uint8_t getDirection() const { return m_direction; }
+	std::uint8_t getWalkDirection() const { return m_walkDirection; }
+
+	// Paints the creature at the game-view point of its square: its light, its mark frames, its
+	// mount and its look with the outfit colours and addons.
+	void draw(std::int32_t x, std::int32_t y);
+	// Paints its name, health bar and icons over the scaled game view on the screen; (x, y) is
+	// the middle of the top of its square in game-view pixels, visible whether nothing above the
+	// player covers it.
+	void drawOverlay(std::int32_t viewX, std::int32_t viewY, std::int32_t x, std::int32_t y, float scale,
+		bool visible);
 
 	// Walking, as far as the tiles take part in it.
 	void setDirection(std::uint8_t direction);
@@ -108,6 +121,9 @@ public:
 	void getDisplacement(std::int32_t& x, std::int32_t& y) const;
 
 protected:
+	// The look's phase of this frame: the Animator's for looks that always animate, else 0.
+	void updatePhases();
+
 	std::string m_name;
 	const ThingType* m_outfitType = nullptr;
 	const ThingType* m_mountType = nullptr;

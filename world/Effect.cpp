@@ -7,8 +7,6 @@
 
 #include <algorithm>
 
-std::vector<Effect*> g_liveEffects;
-std::int32_t g_effectCount = 0;
 
 namespace
 {

@@ -4,55 +4,104 @@
 #include "foundation/Rect.h"
 
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <tuple>
+#include <unordered_map>
+#include <vector>
 
 class Creature;
-class Thing;
+class DistanceEffect;
+class Effect;
 class Tile;
 
-// The map window around the player, as far as the engine calls it yet. The game view shows 15 x 11
-// squares with the local player on column 7, row 5.
+// The window onto the game world: for each of the 16 floors a grid of 18 x 14 tiles around the
+// centre (column 8, row 6), each floor above the centre shifted one square east and south per
+// level so that one column and row of every floor is drawn over the same square of the game
+// view. It owns the tiles, the creatures it knows and the missiles in flight.
 class Map
 {
 public:
+	static constexpr std::int32_t FLOORS = 16;
+	static constexpr std::int32_t COLUMNS = 18;
+	static constexpr std::int32_t ROWS = 14;
+
 	Map();
 	~Map();
 	Map(const Map&) = delete;
 	Map& operator=(const Map&) = delete;
 
-	// Once per frame while in the game: advances effects and the local player's walk.
+	// Tiles. Positions outside the window hold no tile.
+	Tile* getTile(const Position& position) const;
+	Tile* getOrCreateTile(const Position& position);
+	// The slot found with the floor offset the square will have from the centre about to be used;
+	// an existing tile is emptied. Outside the window: an error box and null.
+	Tile* resetOrCreateTile(const Position& position, std::int32_t floorOffset);
+	void deleteTile(const Position& position, std::int32_t floorOffset);
+	// Scrolls every floor one square (directions 0 to 3); any other value drops every tile and
+	// missile.
+	void shiftTiles(std::uint8_t direction);
+	void setCenterPosition(const Position& position) { m_centre = position; }
+	const Position& getCenterPosition() const { return m_centre; }
+	void markFloorsDirty() { m_floorsDirty = true; }
+
+	// Creatures: the registry owns them.
+	void addCreature(std::uint32_t id, Creature* creature);
+	void removeCreature(std::uint32_t id);
+	Creature* getCreatureById(std::uint32_t id) const;
+	void setLocalPlayer(Creature* creature) { m_localPlayer = creature; }
+	Creature* getLocalPlayer() const { return m_localPlayer; }
+	// Deletes every creature and forgets the local player; tiles and missiles stay.
+	void reset();
+
+	// Missiles per floor of their flight, owned; effects on their tiles.
+	void addDistanceEffect(DistanceEffect* missile, std::int32_t floor);
+	void clearDistanceEffects(std::uint8_t floor);
+	const std::vector<DistanceEffect*>& getDistanceEffects(std::uint8_t floor) const { return m_missiles[floor & 15]; }
+	void removeMagicEffect(const Position& position, std::uint16_t effectId);
+	// Sweeps, each at most once per tick stamp.
+	void removeFinishedEffects();
+	void removeFinishedDistanceEffects();
+
+	// Once per frame while in the game: effect phases and the local player's step.
 	void update();
 	// Draws the world into the 480 x 352 game view; it leaves the surface drawing to the screen.
 	void drawGameView();
+	void computeDrawnFloors();
 	// Names and bars, the light map and the texts over the scaled game view on the screen.
 	void drawOverlays(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, float scale,
 		std::int32_t tileSize);
-	// With direction 8 every tile and missile goes.
-	void shiftTiles(std::uint8_t direction);
-	// Deletes every creature and tile and clears the battle list.
-	void reset();
+	std::int32_t getFirstDrawnFloor() const { return m_firstDrawnFloor; }
+	std::int32_t getLastDrawnFloor() const { return m_lastDrawnFloor; }
 
-	// The tile under a point of the game view, with the topmost creature on it. With allFloors
-	// the floors above the player are searched first, each shifted one square per floor as they
-	// are drawn; without it only the player's floor.
-	Tile* getTileAtScreenPoint(std::int32_t x, std::int32_t y, const Rect& gameView, std::uint32_t tileSize,
+	std::uint8_t getTopKnownFloor() const;
+	std::uint8_t getBottomKnownFloor() const;
+	bool isKnownPosition(const Position& position) const;
+
+	// The top tile under a point of the game view and the creature under it; with allFloors every
+	// drawn floor is searched, highest first, else only the centre's floor.
+	Tile* getTileAtScreenPoint(std::int32_t x, std::int32_t y, const Rect& gameView, std::int32_t tileSize,
 		float scale, Creature*& creature, bool allFloors);
-	Tile* getTile(const Position& position);
-	Creature* getCreatureById(std::uint32_t id);
-	Creature* getLocalPlayer();
-
-	// Puts a thing on top of the tile at the position, as the server's add-thing message does,
-	// making the tile when it is missing; the tile owns an item, the map's registry a creature.
-	void addThing(const Position& position, Thing* thing);
-	void setLocalPlayerId(std::uint32_t id) { m_localPlayerId = id; }
 
 private:
-	std::map<std::tuple<std::uint16_t, std::uint16_t, std::uint8_t>, std::unique_ptr<Tile>> m_tiles;
-	// The registry owns the creatures; tiles only list them.
-	std::map<std::uint32_t, std::unique_ptr<Creature>> m_creatures;
-	std::uint32_t m_localPlayerId = 0;
+	// The slot of a position with a floor offset; false outside the window.
+	bool slotOf(const Position& position, std::int32_t floorOffset, std::int32_t& column, std::int32_t& row) const;
+	Tile*& slot(std::uint8_t floor, std::int32_t row, std::int32_t column) { return m_tiles[floor][row][column]; }
+	void drawFloor(std::int32_t floor, std::int32_t offsetX, std::int32_t offsetY);
+	void drawMissiles(std::int32_t floor, std::int32_t offsetX, std::int32_t offsetY);
+
+	std::unordered_map<std::uint32_t, Creature*> m_creatures;
+	std::vector<DistanceEffect*> m_missiles[FLOORS];
+	Tile* m_tiles[FLOORS][ROWS][COLUMNS] = {};
+	Creature* m_localPlayer = nullptr;
+	Position m_centre;
+	std::uint32_t m_lastEffectSweep = 0;
+	std::uint32_t m_lastMissileSweep = 0;
+	std::int32_t m_viewLimitFloor[ROWS][COLUMNS] = {};
+	std::int32_t m_groundFloor[ROWS][COLUMNS] = {};
+	std::int32_t m_fullGroundFloor[ROWS][COLUMNS] = {};
+	std::int32_t m_firstDrawnFloor = 7;
+	std::int32_t m_lastDrawnFloor = 0;
+	bool m_floorsDirty = true;
 };
 
 extern Map g_map;
+// Effects that Tile::draw hands to the game view pass, drawn after their floor; not owned.
+extern std::vector<Effect*> g_pendingEffects;

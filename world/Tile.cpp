@@ -4,6 +4,7 @@
 #include "world/Creature.h"
 #include "world/Effect.h"
 #include "world/Item.h"
+#include "world/Map.h"
 #include "world/ThingType.h"
 
 #include <algorithm>
@@ -460,4 +461,99 @@ bool Tile::coversView(bool looseRule) const
 		return true;
 	return looseRule ? type->hasFlag(ThingFlag::TopOrder2)
 					 : type->hasFlag(ThingFlag::TopOrder2) && type->hasFlag(ThingFlag::BlockSight);
+}
+
+// [SECTION] Drawing
+
+namespace
+{
+const std::int32_t MAX_ELEVATION = 24;
+
+// Draws an item lifted by the elevation so far; an elevated item lifts what follows it and makes
+// the following items draw their base cells.
+void drawLifted(Item* item, std::int32_t x, std::int32_t y, std::int32_t& elevation, bool& drawBaseCell)
+{
+	item->draw(x - elevation, y - elevation, drawBaseCell);
+	if(item->hasElevation())
+	{
+		elevation = std::min(MAX_ELEVATION, elevation + item->getElevation());
+		drawBaseCell = true;
+	}
+}
+}
+
+void Tile::draw(std::int32_t x, std::int32_t y, bool drawBaseCell)
+{
+	std::int32_t elevation = 0;
+	if(m_ground)
+	{
+		if(drawBaseCell)
+			m_ground->draw(x, y, true);
+		if(m_ground->hasElevation())
+		{
+			elevation = std::min(MAX_ELEVATION, std::int32_t(m_ground->getElevation()));
+			drawBaseCell = true;
+		}
+	}
+	for(Item* item : m_topItems)
+		if(item->getTopOrder() != 3)
+			drawLifted(item, x, y, elevation, drawBaseCell);
+	for(auto it = m_commonItems.rbegin(); it != m_commonItems.rend(); ++it)
+		drawLifted(*it, x, y, elevation, drawBaseCell);
+	m_stackElevation = elevation;
+	std::int32_t ex = x - elevation, ey = y - elevation;
+	for(auto it = m_creatures.rbegin(); it != m_creatures.rend(); ++it)
+		if(!(*it)->isMoving())
+			(*it)->draw(ex, ey);
+	for(Creature* creature : m_steppingCreatures)
+		if(creature->isMoving())
+			creature->draw(ex - creature->getDrawOffsetX(), ey - creature->getDrawOffsetY());
+	for(auto it = m_effects.begin(); it != m_effects.end();)
+	{
+		Effect* effect = *it;
+		if(effect->isPending())
+			++it;
+		else if(effect->isFinished())
+		{
+			delete effect;
+			it = m_effects.erase(it);
+		}
+		else
+		{
+			effect->setDrawX(ex);
+			effect->setDrawY(ey);
+			g_pendingEffects.push_back(effect);
+			++it;
+		}
+	}
+	for(Item* item : m_topItems)
+		if(item->getTopOrder() == 3)
+			item->draw(x, y, drawBaseCell);
+}
+
+void Tile::redrawTopLayer(std::int32_t x, std::int32_t y)
+{
+	std::int32_t ex = x - m_stackElevation, ey = y - m_stackElevation;
+	for(auto it = m_creatures.rbegin(); it != m_creatures.rend(); ++it)
+		if(!(*it)->isMoving())
+			(*it)->draw(ex, ey);
+	for(Creature* creature : m_steppingCreatures)
+		if(creature->isMoving())
+			creature->draw(ex - creature->getDrawOffsetX(), ey - creature->getDrawOffsetY());
+	for(Item* item : m_topItems)
+		if(item->getTopOrder() == 3)
+			item->draw(x, y, true);
+}
+
+void Tile::drawOverlays(std::int32_t viewX, std::int32_t viewY, std::int32_t x, std::int32_t y, float scale,
+	bool visible)
+{
+	std::int32_t ex = x - m_stackElevation, ey = y - m_stackElevation;
+	for(auto it = m_creatures.rbegin(); it != m_creatures.rend(); ++it)
+		if(!(*it)->isMoving())
+			(*it)->drawOverlay(viewX, viewY, ex, ey, scale, visible);
+	for(Creature* creature : m_steppingCreatures)
+		if(creature->isMoving())
+			creature->drawOverlay(viewX, viewY, ex - creature->getDrawOffsetX(), ey - creature->getDrawOffsetY(), scale,
+				visible);
 }

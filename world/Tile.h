@@ -24,6 +24,17 @@ public:
 	Tile(const Tile&) = delete;
 	Tile& operator=(const Tile&) = delete;
 
+	// Paints the square at the game-view point (x, y): ground, lower top items, common items, then
+	// its creatures lifted by the elevation below them, its effects handed to the game view pass,
+	// and the order-3 top items last. Without drawBaseCell the cells on the square itself are left
+	// out (a full ground on a higher floor covers them).
+	void draw(std::int32_t x, std::int32_t y, bool drawBaseCell);
+	// Paints the creatures and order-3 top items again over a lying thing of a neighbour.
+	void redrawTopLayer(std::int32_t x, std::int32_t y);
+	// The names and bars of the creatures drawn on the square, over the scaled game view.
+	void drawOverlays(std::int32_t viewX, std::int32_t viewY, std::int32_t x, std::int32_t y, float scale,
+		bool visible);
+
 	// Deletes the items and effects and forgets the creatures, to be filled anew.
 	void clear();
 	void addSteppingCreature(Creature* creature);
@@ -59,7 +70,6 @@ public:
 
 	const Position& getPosition() const { return m_position; }
 	std::int32_t getElevation() const { return m_stackElevation; }
-	void setElevation(std::int32_t elevation) { m_stackElevation = elevation; }
 	Item* getGround() const { return m_ground; }
 	const std::vector<Item*>& getTopItems() const { return m_topItems; }
 	const std::vector<Creature*>& getCreatures() const { return m_creatures; }

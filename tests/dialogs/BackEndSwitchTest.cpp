@@ -68,27 +68,24 @@ TEST(BackEndSwitch, TheAdvancedOptionsSwitchTheBackEndOfARealWindow)
 	ASSERT_TRUE(rebuildSurface());
 	EXPECT_STREQ(g_engine.getSurface()->getEngineName(), "Software");
 
-	// Software to OpenGL core and back; each choice builds the surface anew.
-	const std::pair<std::int32_t, const char*> switches[] = {{2, "OpenGL Core"}, {0, "Software"}};
+	// Software to OpenGL core, Vulkan and back; each choice builds the surface anew, and the dialog
+	// then shows the one in use.
+	const std::pair<std::int32_t, const char*> switches[] = {{2, "OpenGL Core"}, {5, "Vulkan"}, {0, "Software"}};
 	for(const auto& [row, name] : switches)
 	{
 		EXPECT_TRUE(chooseBackEnd(row)) << name;
 		ASSERT_TRUE(rebuildSurface()) << name;
+		EXPECT_TRUE(g_running);
 		EXPECT_STREQ(g_engine.getSurface()->getEngineName(), name);
+		openAdvancedGraphicsOptions();
+		EXPECT_EQ(dynamic_cast<GUI_ListBox*>(g_engine.getCurrentDialog()->findChild(1003))->getSelection(),
+			rendererListIndex());
+		EXPECT_EQ(rendererListIndex(), row);
+		g_engine.closeDialogs();
+		g_engine.deleteClosedWindows();
 	}
 	// Choosing the same back end again restarts nothing.
 	EXPECT_FALSE(chooseBackEnd(0));
-
-	// A back end this build cannot start gives way to another, and the program goes on; the
-	// dialog then shows the one in use.
-	EXPECT_TRUE(chooseBackEnd(5));
-	ASSERT_TRUE(rebuildSurface());
-	EXPECT_TRUE(g_running);
-	EXPECT_NE(g_engine.getRendererId(), RENDERER_VULKAN);
-	openAdvancedGraphicsOptions();
-	EXPECT_EQ(dynamic_cast<GUI_ListBox*>(g_engine.getCurrentDialog()->findChild(1003))->getSelection(),
-		rendererListIndex());
-	EXPECT_NE(rendererListIndex(), 5);
 
 	g_engine.shutdown();
 	g_running = true;

@@ -9,10 +9,14 @@
 #include "net/Connection.h"
 #include "net/ProtocolGame.h"
 #include "support/EngineTestAccess.h"
+#include "support/TempFolder.h"
+#include "tools/make_assets/DemoAssets.h"
 #include "ui/dialogs/CharacterList.h"
 #include "ui/dialogs/InfoWindow.h"
 #include "ui/dialogs/LoginDialog.h"
 #include "ui/dialogs/MainMenu.h"
+#include "world/SpriteCatalog.h"
+#include "world/ThingTypeDatabase.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -52,6 +56,17 @@ CharacterDetail character(const std::string& name, const std::string& world)
 	return detail;
 }
 
+std::string windowText(const GUI_Window* window)
+{
+	std::string text;
+	for(GUI_Element* child : window->getChildren())
+	{
+		if(auto* label = dynamic_cast<GUI_Label*>(child))
+			text += (text.empty() ? "" : "\n") + label->getText();
+	}
+	return text;
+}
+
 std::string statusLine(const GUI_Window* window)
 {
 	// The status line is the third label.
@@ -87,6 +102,9 @@ protected:
 		g_engine.setMainMenuWindow(nullptr);
 		g_clientVersion = m_savedVersion;
 		g_game.setupFeatures(g_clientVersion, g_clientVersion);
+		g_programFolder = m_savedProgramFolder;
+		g_spriteCatalog.unload();
+		g_thingTypes.unload();
 		SDL_Quit();
 	}
 
@@ -96,7 +114,22 @@ protected:
 		g_game.setupFeatures(version, version);
 	}
 
+	// Types the account and the password into a new login dialog and presses Enter.
+	static void logIn(const std::string& account, const std::string& password)
+	{
+		openLoginDialog();
+		GUI_Window* dialog = g_engine.getCurrentDialog();
+		type(dialog, account);
+		dialog->onKeyDown(keyDown(SDLK_TAB));
+		type(dialog, password);
+		EXPECT_EQ(dynamic_cast<GUI_TextBox*>(dialog->findChild(3001))->getText(), password);
+		dialog->onKeyDown(keyDown(SDLK_RETURN));
+		drainEvents();
+	}
+
 	std::uint32_t m_savedVersion = 772;
+	std::string m_savedProgramFolder = g_programFolder;
+	TempFolder m_folder;
 };
 
 TEST_F(StartDialogs, TheMainMenuKeepsToTheLowerLeftCorner)
@@ -152,16 +185,14 @@ TEST_F(StartDialogs, TheAccountBoxFollowsTheClientVersion)
 TEST_F(StartDialogs, TabMovesToThePasswordAndEnterLogsIn)
 {
 	useVersion(860);
+	std::string error;
+	ASSERT_TRUE(writeDemoAssets(m_folder.path(), 860, error)) << error;
+	g_programFolder = m_folder.path();
 	g_engine.setAccountName("");
 	g_engine.setPassword("");
-	openLoginDialog();
-	GUI_Window* dialog = g_engine.getCurrentDialog();
-	type(dialog, "player");
-	dialog->onKeyDown(keyDown(SDLK_TAB));
-	type(dialog, "secret");
-	EXPECT_EQ(dynamic_cast<GUI_TextBox*>(dialog->findChild(3001))->getText(), "secret");
-	dialog->onKeyDown(keyDown(SDLK_RETURN));
-	drainEvents();
+	logIn("player", "secret");
+	EXPECT_TRUE(g_spriteCatalog.isLoaded());
+	EXPECT_TRUE(g_thingTypes.isLoaded());
 	EXPECT_EQ(g_engine.getAccountName(), "player");
 	EXPECT_EQ(g_engine.getPassword(), "secret");
 	ASSERT_NE(g_engine.getCurrentDialog(), nullptr);
@@ -176,6 +207,18 @@ TEST_F(StartDialogs, TabMovesToThePasswordAndEnterLogsIn)
 	g_engine.getCurrentDialog()->onKeyDown(keyDown(SDLK_ESCAPE));
 	drainEvents();
 	EXPECT_EQ(g_engine.getCurrentDialog(), nullptr);
+	EXPECT_EQ(g_connection, nullptr);
+}
+
+TEST_F(StartDialogs, AMissingDataFileIsNamedAndNothingConnects)
+{
+	useVersion(772);
+	g_programFolder = m_folder.path();
+	logIn("1234", "secret");
+	ASSERT_NE(g_engine.getCurrentDialog(), nullptr);
+	EXPECT_EQ(g_engine.getCurrentDialog()->getTitle(), "Quellmark Client - Error");
+	const std::string path = m_folder.file("Data.bin");
+	EXPECT_NE(windowText(g_engine.getCurrentDialog()).find("Cannot open file '" + path + "'."), std::string::npos);
 	EXPECT_EQ(g_connection, nullptr);
 }
 

@@ -9,6 +9,8 @@
 #include "gui/GUI_Window.h"
 #include "support/RecordingSurface.h"
 #include "tools/make_assets/Skin.h"
+#include "world/Creature.h"
+#include "world/Map.h"
 
 #include <gtest/gtest.h>
 #include <iterator>
@@ -96,19 +98,23 @@ protected:
 		return call.operation == "drawText" ? call.arguments[1] : call.arguments[0];
 	}
 
-	// The texts drawn outside the side panels, whose windows have texts of their own.
-	static std::vector<SurfaceCall> textsBesideSidebars()
+	// The texts drawn outside the side panels and the chat area, which have texts of their own.
+	static std::vector<SurfaceCall> statisticsTexts()
 	{
 		std::vector<SurfaceCall> texts;
 		for(const SurfaceCall& call : static_cast<RecordingSurface&>(*g_engine.getSurface()).callsTo("drawText"))
 		{
-			bool inSidebar = false;
+			bool elsewhere = g_engine.getConsoleRect().contains(std::int32_t(call.arguments[1]), std::int32_t(call.arguments[2]));
 			for(GUI_Panel* panel : g_engine.getSidePanels())
-				inSidebar = inSidebar || panel->getRect().contains(std::int32_t(call.arguments[1]), std::int32_t(call.arguments[2]));
-			if(!inSidebar)
+				elsewhere = elsewhere || panel->getRect().contains(std::int32_t(call.arguments[1]), std::int32_t(call.arguments[2]));
+			if(!elsewhere)
 				texts.push_back(call);
 		}
 		return texts;
+	}
+	static std::int64_t destinationY(const SurfaceCall& call)
+	{
+		return call.operation == "drawPicture" ? call.arguments[4] : call.arguments[6];
 	}
 };
 
@@ -120,7 +126,13 @@ TEST_F(InGameFrame, TheGameViewItsFrameTheOverlaysTheSidebarsAndTheButtonsComeIn
 	g_engine.setShowFps(false);
 	g_engine.setShowPing(false);
 	g_engine.enterGame();
+	// The game view is drawn only around a local player.
+	auto* player = new Creature();
+	player->setId(1);
+	g_map.addCreature(1, player);
+	g_map.setLocalPlayer(player);
 	g_engine.renderFrame();
+	g_map.reset();
 
 	const std::vector<SurfaceCall>& calls = surface().m_calls;
 	const std::pair<std::string, Arguments> opening[] = {
@@ -134,6 +146,8 @@ TEST_F(InGameFrame, TheGameViewItsFrameTheOverlaysTheSidebarsAndTheButtonsComeIn
 		{"drawPictureTiled", {3, 276, 0, 2, 96, 620, 2, 1, 451}},
 		{"drawGameView", {0, 0, 480, 352, 5, 2, 615, 451}},
 		{"setClipRect", {5, 2, 615, 451}},
+		// The light map over the view, one 41-pixel cell per square of the map window.
+		{"drawLightMap", {5, 2, 41, 18, 14}},
 		{"resetClipRect", {}},
 	};
 	// No room for another sidebar and none to close: all four buttons are disabled.
@@ -159,9 +173,24 @@ TEST_F(InGameFrame, TheGameViewItsFrameTheOverlaysTheSidebarsAndTheButtonsComeIn
 		EXPECT_EQ(calls[firstButton + i].arguments, buttons[i]);
 	}
 	EXPECT_EQ(calls.back().operation, "endFrame");
-	// Between the overlays and the buttons the two sidebars draw themselves, in their column.
-	ASSERT_LT(openingCount, firstButton);
-	for(size_t i = openingCount; i < firstButton; ++i)
+	// Between the overlays and the buttons the chat area draws inside its rectangle, then the two
+	// sidebars draw themselves, in their column.
+	const Rect& chat = g_engine.getConsoleRect();
+	size_t firstSidebar = openingCount;
+	for(; firstSidebar < firstButton; ++firstSidebar)
+	{
+		const SurfaceCall& call = calls[firstSidebar];
+		const bool picture = call.operation == "drawPicture" || call.operation == "drawPictureTiled";
+		if(picture && destinationX(call) >= 624)
+			break;
+		if(!picture)
+			continue;
+		SCOPED_TRACE(firstSidebar);
+		EXPECT_TRUE(chat.contains(std::int32_t(destinationX(call)), std::int32_t(destinationY(call))));
+	}
+	ASSERT_LT(openingCount, firstSidebar);
+	ASSERT_LT(firstSidebar, firstButton);
+	for(size_t i = firstSidebar; i < firstButton; ++i)
 	{
 		SCOPED_TRACE(i);
 		if(calls[i].operation != "resetClipRect")
@@ -242,7 +271,7 @@ TEST_F(InGameFrame, TheStatisticsStartBesideTheGameAreaAndTheRendererInformation
 	const char* lines[] = {"60 FPS", "17 ms", "Ping: 150 ms", "Software: Recording", "Hardware: None", "VRAM: 0 MB"};
 	for(size_t i = 0; i < std::size(lines); ++i)
 		expected.emplace_back(lines[i], 1739 - std::int64_t(g_engine.getTextWidth(1, lines[i])), 5 + 14 * i, 255);
-	std::vector<SurfaceCall> texts = textsBesideSidebars();
+	std::vector<SurfaceCall> texts = statisticsTexts();
 	ASSERT_EQ(texts.size(), expected.size());
 	for(size_t i = 0; i < texts.size(); ++i)
 	{

@@ -9,8 +9,9 @@
 #include "net/ProtocolGame.h"
 #include "support/EngineTestAccess.h"
 #include "ui/panels/PanelToggles.h"
-#include "world/ThingTypeDatabase.h"
 #include "world/Map.h"
+#include "world/ThingTypeDatabase.h"
+#include "world/Tile.h"
 
 const Position InputTest::PLAYER_POSITION{100, 100, 7};
 
@@ -21,17 +22,20 @@ void InputTest::SetUp()
 	SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 	setModifiers(0);
 	g_tickStamp = 100000;
+	g_map.shiftTiles(8);
 	g_map.reset();
+	g_map.setCenterPosition(PLAYER_POSITION);
 	g_game = Game();
 	g_chat = Chat();
+	g_chat.resetChannels();
 	getVipNames().clear();
 	m_engine = std::make_unique<Engine>();
 	m_engine->setupKeyBindings(false);
 	EngineTestAccess::setInGame(*m_engine, true);
 	EngineTestAccess::setGameView(*m_engine, 0, 0, 32);
 	m_player = makeCreature(PLAYER_ID, "Hero", true);
-	g_map.addThing(PLAYER_POSITION, m_player);
-	g_map.setLocalPlayerId(PLAYER_ID);
+	putOnMap(PLAYER_POSITION, m_player);
+	g_map.setLocalPlayer(m_player);
 	g_game.setPlayerId(PLAYER_ID);
 	standInCalls().clear();
 }
@@ -46,6 +50,7 @@ void InputTest::TearDown()
 	m_engine->closeSidePanels();
 	m_engine->deleteClosedWindows();
 	m_engine.reset();
+	g_map.shiftTiles(8);
 	g_map.reset();
 	g_thingTypes.unload();
 	standInCalls().clear();
@@ -157,4 +162,18 @@ std::unique_ptr<ItemUI> InputTest::makeItemUI(std::uint16_t id, const Position& 
 	std::unique_ptr<ItemUI> item(ItemUI::createFromType(registerType(THING_CATEGORY_ITEM, id, type), 1, -1));
 	item->setPosition(position);
 	return item;
+}
+
+void InputTest::putOnMap(const Position& position, Thing* thing)
+{
+	Tile* tile = g_map.getOrCreateTile(position);
+	ASSERT_NE(tile, nullptr);
+	if(Creature* creature = thing->getCreature())
+	{
+		g_map.addCreature(creature->getId(), creature);
+		// Handing it to the battle list is part of the setting, not of what a test looks at.
+		standInCalls().pop_back();
+	}
+	// As the server's add-thing message places it: an item on top, a creature on top up to 852.
+	tile->addThing(thing, !thing->isCreature() || g_clientVersion <= 852, false);
 }

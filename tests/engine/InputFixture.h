@@ -49,6 +49,9 @@ protected:
 	static Creature* makeCreature(std::uint32_t id, const std::string& name, bool player);
 	// A count above 1 makes the item's type stackable.
 	static Item* makeItem(const Position& position, std::uint16_t id, std::uint16_t count, const ThingType* type);
+	// Puts a thing on top of the square, as the server's add-thing message does; the map's registry
+	// takes a creature, the tile an item.
+	static void putOnMap(const Position& position, Thing* thing);
 	static std::unique_ptr<ItemUI> makeItemUI(std::uint16_t id, const Position& position, const ThingType& type);
 
 	std::unique_ptr<Engine> m_engine;

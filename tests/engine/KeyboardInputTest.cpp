@@ -8,6 +8,7 @@
 #include "foundation/UserEvents.h"
 #include "game/Chat.h"
 #include "game/Game.h"
+#include "gui/GUI_Console.h"
 #include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_Window.h"
@@ -59,7 +60,8 @@ TEST_F(KeyboardInput, AnOpenMenuSwallowsKeysButNotText)
 	releaseKey(SDLK_UP);
 	engine().onTextInput("x");
 	EXPECT_FALSE(engine().getFullscreen());
-	EXPECT_EQ(takeCalls(), Calls{"Chat::onTextInput x"});
+	EXPECT_EQ(takeCalls(), Calls{});
+	EXPECT_EQ(g_chat.getInputText(), "x");
 }
 
 TEST_F(KeyboardInput, ADialogTakesKeysExceptTheDisplayActionsAndEscapeDismissesIt)
@@ -153,8 +155,6 @@ TEST_F(KeyboardInput, ARepeatCarriesOutOnlyTheRepeatingActions)
 		{SDLK_UP, 0, {walkCall("0")}, {walkCall("0")}},
 		{SDLK_LEFT, KMOD_CTRL, {"sendTurn 3"}, {"sendTurn 3"}},
 		{SDLK_F1, 0, {"sendTalk 1 0  hi"}, {"sendTalk 1 0  hi"}},
-		{SDLK_TAB, 0, {"selectNextChannel"}, {"selectNextChannel"}},
-		{SDLK_e, KMOD_CTRL, {"closeCurrentChannel"}, {}},
 		{SDLK_ESCAPE, 0, {"stopCurrentAction"}, {}},
 		{SDLK_l, KMOD_CTRL, {"sendLogout"}, {}},
 		{SDLK_UP, KMOD_ALT, {"scrollAutomapNorth"}, {"scrollAutomapNorth"}},
@@ -177,6 +177,21 @@ TEST_F(KeyboardInput, ARepeatCarriesOutOnlyTheRepeatingActions)
 	EXPECT_EQ(g_engine.findDialog(11), hotkeys);
 	g_engine.closeDialogs();
 	g_engine.deleteClosedWindows();
+
+	// Tab steps through the chat tabs on every repeat; Ctrl+E closes only once.
+	g_chat.openChannel(5, "A", false, true);
+	g_chat.openChannel(6, "B", false, true);
+	g_chat.selectChannelById(6);
+	pressKey(SDLK_TAB);
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, -16);
+	pressKey(SDLK_TAB, 0, 1);
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, -15);
+	g_chat.selectChannelById(6);
+	pressKey(SDLK_e, KMOD_CTRL);
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, 5);
+	pressKey(SDLK_e, KMOD_CTRL, 1);
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, 5);
+	EXPECT_EQ(takeCalls(), Calls{"sendLeaveChannel 6"});
 }
 
 TEST_F(KeyboardInput, BoundActionsReachTheSession)
@@ -198,9 +213,9 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 	const Case cases[] = {
 		// Walking stops following first; the hotkey text waits in the chat line.
 		{SDLK_DOWN, 0, {"sendFollow 0", walkCall("2")}},
-		{SDLK_F2, KMOD_SHIFT, {"Chat::setInputText exura"}},
+		{SDLK_F2, KMOD_SHIFT, {}},
 		{SDLK_F1, KMOD_CTRL | KMOD_SHIFT, {}},
-		{SDLK_TAB, KMOD_SHIFT, {"selectPreviousChannel"}},
+		{SDLK_TAB, KMOD_SHIFT, {}},
 		{SDLK_g, KMOD_CTRL, {}},
 		{SDLK_PAGEDOWN, KMOD_ALT, {"automapFloorDown"}},
 		{SDLK_w, 0, {}},
@@ -213,6 +228,8 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 		pressKey(test.key, test.modifiers);
 		EXPECT_EQ(takeCalls(), test.calls) << test.key;
 	}
+	EXPECT_EQ(g_chat.getInputText(), "exura");
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, -15);
 	// Ctrl+G opened the real character list.
 	EXPECT_NE(g_engine.findDialog(14), nullptr);
 	g_engine.closeDialogs();
@@ -228,20 +245,25 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 
 TEST_F(KeyboardInput, CopyFromTheConsoleGoesToTheChatLineAndTheChannelConsole)
 {
-	Channel channel;
-	ProbeElement console(0, Rect(), m_log);
-	channel.m_console = &console;
-	g_chat.setCurrentChannel(&channel);
+	g_chat.resetChannels();
+	g_chat.addMessage(-16, MessageMode::Say, 0, "", 0, "copy me", 0);
+	GUI_Console& console = *g_chat.getCurrentChannel()->m_console;
+	console.refresh();
+	console.selectAll();
+	SDL_SetClipboardText("");
 	pressKey(SDLK_c, KMOD_CTRL);
-	EXPECT_EQ(takeCalls(), Calls{"Chat::onKeyDown 99 192"});
-	EXPECT_EQ(m_log, Calls{"key 99 192"});
-	g_chat.setCurrentChannel(nullptr);
+	char* copied = SDL_GetClipboardText();
+	EXPECT_NE(std::string(copied).find("copy me"), std::string::npos);
+	SDL_free(copied);
+	EXPECT_EQ(takeCalls(), Calls{});
 }
 
 TEST_F(KeyboardInput, EnterSendsTheLineAndInTheWasdModeSwitchesTheChatInput)
 {
+	g_chat.setInputText("hi");
 	pressKey(SDLK_RETURN);
-	EXPECT_EQ(takeCalls(), Calls{"Chat::sendInputLine"});
+	EXPECT_EQ(takeCalls(), Calls{"sendTalk 1 65520  hi"});
+	EXPECT_EQ(g_chat.getInputText(), "");
 	EXPECT_FALSE(engine().isWasdChatActive());
 
 	// The chat area's button: the mode on, its layout installed, the chat input off.
@@ -252,11 +274,12 @@ TEST_F(KeyboardInput, EnterSendsTheLineAndInTheWasdModeSwitchesTheChatInput)
 	pressKey(SDLK_RETURN);
 	EXPECT_TRUE(engine().isWasdChatActive());
 	pressKey(SDLK_w);
-	EXPECT_EQ(takeCalls(), Calls{"Chat::sendInputLine"});
+	EXPECT_EQ(takeCalls(), Calls{});
+	g_chat.setInputText("ho");
 	pressKey(SDLK_KP_ENTER);
 	EXPECT_FALSE(engine().isWasdChatActive());
 	pressKey(SDLK_w);
-	EXPECT_EQ(takeCalls(), (Calls{"Chat::sendInputLine", walkCall("0")}));
+	EXPECT_EQ(takeCalls(), (Calls{"sendTalk 1 65520  ho", walkCall("0")}));
 }
 
 TEST_F(KeyboardInput, OnlyAPlainReleaseOfAWalkKeyReleasesTheWalk)
@@ -265,18 +288,31 @@ TEST_F(KeyboardInput, OnlyAPlainReleaseOfAWalkKeyReleasesTheWalk)
 	EXPECT_EQ(takeCalls(), Calls{});
 	releaseKey(SDLK_UP);
 	releaseKey(SDLK_BACKSPACE);
-	EXPECT_EQ(takeCalls(), (Calls{"releaseWalkKey", "Chat::onKeyUp 8 0"}));
+	EXPECT_EQ(takeCalls(), Calls{"releaseWalkKey"});
 }
 
 TEST_F(KeyboardInput, TheChatEditingKeysNeedTheirExactModifiers)
 {
+	for(const char* line : {"one", "two"})
+	{
+		g_chat.setInputText(line);
+		g_chat.sendInputLine();
+	}
+	takeCalls();
 	pressKey(SDLK_UP, KMOD_SHIFT);
+	pressKey(SDLK_UP, KMOD_SHIFT);
+	EXPECT_EQ(g_chat.getInputText(), "one");
 	pressKey(SDLK_DOWN, KMOD_SHIFT);
+	EXPECT_EQ(g_chat.getInputText(), "two");
+	// Shift+Left selects the last character, which Delete then erases.
 	pressKey(SDLK_LEFT, KMOD_SHIFT);
 	pressKey(SDLK_DELETE);
+	EXPECT_EQ(g_chat.getInputText(), "tw");
+	// Plain Up walks instead; Ctrl+Shift+V is no editing key.
+	pressKey(SDLK_UP);
 	pressKey(SDLK_v, KMOD_CTRL | KMOD_SHIFT);
-	EXPECT_EQ(takeCalls(), (Calls{"Chat::browseInputHistory -1", "Chat::browseInputHistory 1",
-		"Chat::onKeyDown 1073741904 3", "Chat::onKeyDown 127 0"}));
+	EXPECT_EQ(g_chat.getInputText(), "tw");
+	EXPECT_EQ(takeCalls(), Calls{walkCall("0")});
 }
 
 TEST_F(KeyboardInput, PrintScreenTakesAScreenshotOnlyWhenTheOptionIsOn)
@@ -302,9 +338,12 @@ TEST_F(KeyboardInput, AQuitRequestInTheGameAsksAndKeepsTheLoopsRunning)
 	g_running = true;
 	g_surfaceLoopActive = true;
 	engine().onQuitRequest();
-	EXPECT_EQ(takeCalls(), Calls{"openExitWarning"});
+	// The warning's dialog lives in the program's engine.
+	EXPECT_NE(g_engine.findDialog(15), nullptr);
 	EXPECT_TRUE(g_running);
 	EXPECT_TRUE(g_surfaceLoopActive);
+	g_engine.closeDialogs();
+	g_engine.deleteClosedWindows();
 }
 
 // Through the main loop's own dispatch and key repeat: after a hotkey pressed while an arrow is
@@ -330,7 +369,8 @@ TEST_F(KeyboardInput, AHotkeyPressedWhileAnArrowIsHeldActsOnceAndTheRepeatContin
 	dispatchPress(SDLK_F5, SDL_PRESSED, 0);
 	EXPECT_EQ(g_keyRepeat.m_heldKey, SDLK_UP);
 	dispatchPress(g_keyRepeat.m_heldKey, SYNTHETIC_KEY_STATE, 1);
-	EXPECT_EQ(takeCalls(), (Calls{walkCall("0"), "Chat::setInputText hello", walkCall("0")}));
+	EXPECT_EQ(takeCalls(), (Calls{walkCall("0"), walkCall("0")}));
+	EXPECT_EQ(g_chat.getInputText(), "hello");
 
 	setKeyHeld(SDLK_UP, false);
 	g_keyRepeat = KeyRepeat();

@@ -4,7 +4,9 @@
 #include "engine/Cursors.h"
 #include "engine/Globals.h"
 #include "foundation/StandInCalls.h"
+#include "game/Chat.h"
 #include "game/Game.h"
+#include "gui/GUI_Console.h"
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_Panel.h"
 #include "gui/GUI_PanelWindow.h"
@@ -81,7 +83,7 @@ protected:
 		const ThingType* type = nullptr)
 	{
 		Item* item = makeItem(nearPlayer(dx, dy), id, count, type ? type : &m_plainType);
-		g_map.addThing(nearPlayer(dx, dy), item);
+		putOnMap(nearPlayer(dx, dy), item);
 		return item;
 	}
 	// The ground (id 100) of a square near the player.
@@ -89,7 +91,7 @@ protected:
 	Creature* putCreature(std::int32_t dx, std::int32_t dy, std::uint32_t id, bool player)
 	{
 		Creature* creature = makeCreature(id, player ? "Other" : "Rat", player);
-		g_map.addThing(nearPlayer(dx, dy), creature);
+		putOnMap(nearPlayer(dx, dy), creature);
 		return creature;
 	}
 	std::int32_t x(std::int32_t dx) { return screenX(nearPlayer(dx, 0)); }
@@ -98,11 +100,6 @@ protected:
 	{
 		g_requestedCursor = CURSOR_DEFAULT;
 		engine().onMouseMove(toX, toY);
-		// The chat area hears every move; only what the move did besides matters here.
-		auto& calls = standInCalls();
-		calls.erase(std::remove_if(calls.begin(), calls.end(),
-						[](const std::string& call) { return call.rfind("Chat::onMouseMove", 0) == 0; }),
-			calls.end());
 	}
 	// A side panel at the window's right edge whose one window, at the panel's top, shows the
 	// item (or none) through an item probe writing into the log.
@@ -127,16 +124,18 @@ protected:
 
 TEST_F(MouseInput, TheEleventhFastReleaseInARowIsDroppedAndASlowOneLowersTheCount)
 {
-	const std::int32_t chatY = 400;
+	// Clicks on the chat's channel-list button, which acts on the release.
+	const Rect& chat = engine().getConsoleRect();
+	const std::int32_t buttonX = chat.x + chat.w - 30;
+	const std::int32_t buttonY = chat.y + 8;
 	std::vector<std::int32_t> reached;
-	auto fastClick = [&](std::int32_t pointX, std::uint32_t heldFor) {
-		engine().onLButtonDown(pointX, chatY);
+	auto fastClick = [&](std::int32_t click, std::uint32_t heldFor) {
+		engine().onLButtonDown(buttonX, buttonY);
 		g_tickStamp += heldFor;
-		engine().onLButtonUp(pointX, chatY);
+		engine().onLButtonUp(buttonX, buttonY);
 		g_tickStamp += 500;
-		Calls calls = takeCalls();
-		if(std::find(calls.begin(), calls.end(), "Chat::onLButtonUp " + std::to_string(pointX) + " 400") != calls.end())
-			reached.push_back(pointX);
+		if(takeCalls() == Calls{"sendRequestChannels"})
+			reached.push_back(click);
 	};
 	for(std::int32_t click = 1; click <= 12; ++click)
 		fastClick(click, 10);
@@ -250,6 +249,7 @@ TEST_F(MouseInput, AClickActsByControlSchemeButtonAndModifiers)
 
 TEST_F(MouseInput, ClassicBothButtonsLookWhileModernIgnoresTheSecondPress)
 {
+	putGround(1, 0);
 	putCreature(1, 0, 0x40000001, false);
 	engine().setClassicControl(true);
 	engine().onLButtonDown(x(1), y(0));
@@ -259,7 +259,7 @@ TEST_F(MouseInput, ClassicBothButtonsLookWhileModernIgnoresTheSecondPress)
 	engine().onLButtonUp(x(1), y(0));
 	EXPECT_EQ(takeCalls(), Calls{});
 	engine().onRButtonUp(x(1), y(0));
-	EXPECT_EQ(takeCalls(), Calls{"sendLook 101,100,7 98 0"});
+	EXPECT_EQ(takeCalls(), Calls{"sendLook 101,100,7 98 1"});
 
 	engine().setClassicControl(false);
 	g_tickStamp += 100;
@@ -270,8 +270,9 @@ TEST_F(MouseInput, ClassicBothButtonsLookWhileModernIgnoresTheSecondPress)
 	engine().onLButtonUp(x(1), y(0));
 	EXPECT_EQ(takeCalls(), (Calls{"sendWalk 8", "autoWalk 101,100,7"}));
 	engine().onRButtonUp(x(1), y(0));
+	// The chat hears the release but opens nothing for a press it did not see.
 	EXPECT_EQ(engine().getContextMenu(), nullptr);
-	EXPECT_EQ(takeCalls(), Calls{"Chat::onRButtonUp 272 176"});
+	EXPECT_EQ(takeCalls(), Calls{});
 }
 
 TEST_F(MouseInput, AFarPressTellsTheServerAtOnceAndTheReleaseWalksThroughTheSession)
@@ -386,10 +387,16 @@ TEST_F(MouseInput, WithADialogOpenPressesAndWheelOutsideItDoNothing)
 TEST_F(MouseInput, TheWheelGoesToThePanelUnderThePointerElseToTheChat)
 {
 	addPanel(nullptr);
+	// The chat's console, placed as a frame places it, with room to scroll up.
+	const Rect& chat = engine().getConsoleRect();
+	GUI_Console& console = *g_chat.getCurrentChannel()->m_console;
+	console.setRect(Rect(chat.x + 6, chat.y + 28, chat.w - 12, chat.h - 52));
+	console.getScrollBar().setMaximum(10);
+	console.getScrollBar().setValue(10);
 	engine().onMouseWheel(610, 10, false);
-	engine().onMouseWheel(100, 100, true);
+	engine().onMouseWheel(chat.x + 20, chat.y + 40, true);
 	EXPECT_EQ(m_panelLog, Calls{"wheel"});
-	EXPECT_EQ(takeCalls(), Calls{"Chat::onMouseWheel 100 100 1"});
+	EXPECT_EQ(console.getScrollBar().getValue(), 9);
 }
 
 TEST_F(MouseInput, TheSidebarButtonsActOnlyWhenReleasedOnThemAndHintWhatTheyDo)

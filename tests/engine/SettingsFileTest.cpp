@@ -3,6 +3,7 @@
 #include "engine/FrameLimiter.h"
 #include "engine/Globals.h"
 #include "game/Game.h"
+#include "support/LogCapture.h"
 #include "support/PreferenceFolder.h"
 
 #include <SDL.h>
@@ -362,7 +363,28 @@ TEST_F(SettingsFile, LineBreaksInTextsCannotAddLines)
 	ASSERT_NE(reloaded->findVipData(7), nullptr);
 	EXPECT_EQ(reloaded->findVipData(7)->m_description, "note Buddy = (8,0,\"x\",yes)");
 	EXPECT_EQ(reloaded->getConsoleHeight(), 140);
-	EXPECT_EQ(reloaded->getIgnoreList().count("Eve  ConsoleHeight = 1"), 1u);
+	// A name that could break the line is not saved at all.
+	EXPECT_TRUE(reloaded->getIgnoreList().empty());
+}
+
+TEST_F(SettingsFile, NamesThatCouldSplitOrEndTheListAreNotSaved)
+{
+	for(const char* hostile : {"Evil\",\"Other", "Eve,Bob", "Bra{ce", "Bra}ce", "Line\rBreak", "Line\nBreak"})
+	{
+		Engine engine;
+		engine.getIgnoreList()["Amy"] = true;
+		engine.getIgnoreList()[hostile] = true;
+		engine.getWhiteList()[hostile] = true;
+		LogCapture log;
+		const std::string text = saved(engine);
+		EXPECT_NE(text.find("\nWhite = {}\nIgnore = {\"Amy\"}\n"), std::string::npos) << hostile;
+		EXPECT_EQ(std::count_if(log.getLines().begin(), log.getLines().end(),
+					  [](const std::string& line) { return line.find("not saved") != std::string::npos; }),
+			2)
+			<< hostile;
+		std::unique_ptr<Engine> reloaded = loaded(text);
+		EXPECT_EQ(reloaded->getIgnoreList(), (std::unordered_map<std::string, bool>{{"Amy", true}})) << hostile;
+	}
 }
 
 TEST_F(SettingsFile, LongValuesAreWrittenWhole)

@@ -82,7 +82,7 @@ protected:
 	Item* putItem(std::int32_t dx, const ThingType* type, std::uint16_t id)
 	{
 		Item* item = makeItem(nearPlayer(dx, 0), id, 1, type);
-		g_map.addThing(nearPlayer(dx, 0), item);
+		putOnMap(nearPlayer(dx, 0), item);
 		return item;
 	}
 	// Containers open under the ids below `count`; the one under `withParent` lies in another.
@@ -94,7 +94,7 @@ protected:
 	Creature* putCreature(std::int32_t dx, std::uint32_t id, const char* name, bool player)
 	{
 		Creature* creature = makeCreature(id, name, player);
-		g_map.addThing(nearPlayer(dx, 0), creature);
+		putOnMap(nearPlayer(dx, 0), creature);
 		return creature;
 	}
 
@@ -125,7 +125,9 @@ TEST_F(ThingContextMenu, ACreatureOnAContainerGetsBothPartsAndLookMeansTheCreatu
 	// Chosen after the creature has left the map: an attack on nobody, which stops attacking.
 	g_game.sendAttack(nullptr);
 	build(rat, nullptr, bag);
+	g_map.shiftTiles(8);
 	g_map.reset();
+	takeCalls();
 	EXPECT_EQ(choose("Attack"), Calls{"sendAttack 0"});
 	EXPECT_EQ(choose("Open"), Calls{});
 }
@@ -220,7 +222,8 @@ TEST_F(ThingContextMenu, AnotherPlayerGetsChatListAndPartyEntriesWithTheNameOnly
 	g_chat.setOwnChannelId(-1);
 	EXPECT_EQ(build(stranger, nullptr, nullptr), (Calls{"Attack (Alt)", "Follow", SEPARATOR, "Message to Evil%s%n",
 		"Add to VIP list", "Unignore Evil%s%n", "Join Evil%s%n's Party", SEPARATOR, "Copy Name"}));
-	EXPECT_EQ(choose("Unignore Evil%s%n"), Calls{"toggleIgnore Evil%s%n"});
+	EXPECT_EQ(choose("Unignore Evil%s%n"), Calls{"showTextMessage 16 You are no longer ignoring player Evil%s%n."});
+	EXPECT_EQ(g_engine.getIgnoreList().count("Evil%s%n"), 0u);
 	EXPECT_EQ(choose("Add to VIP list"), Calls{"sendAddVip Evil%s%n"});
 	EXPECT_EQ(choose("Join Evil%s%n's Party"), Calls{"sendJoinParty 268435459"});
 }

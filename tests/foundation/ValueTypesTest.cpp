@@ -88,3 +88,28 @@ TEST(Position, AdjacencyAndDistance)
 	EXPECT_DOUBLE_EQ(Position(0, 0, 7).distanceTo(Position(3, 4, 0)), 5.0);
 	EXPECT_EQ(Position(0, 0, 0).offsetX(Position(65535, 0, 0)), -65535);
 }
+
+TEST(PositionDirections, TheDirectionFollowsTheAngleInEighths)
+{
+	const Position from(10, 10, 7);
+	const struct
+	{
+		Position to;
+		std::uint8_t direction;
+	} cases[] = {
+		{{11, 10, 7}, DIRECTION_EAST}, {{11, 9, 7}, DIRECTION_NORTHEAST}, {{10, 9, 7}, DIRECTION_NORTH},
+		{{9, 9, 7}, DIRECTION_NORTHWEST}, {{9, 10, 7}, DIRECTION_WEST}, {{9, 11, 7}, DIRECTION_SOUTHWEST},
+		{{10, 11, 7}, DIRECTION_SOUTH}, {{11, 11, 7}, DIRECTION_SOUTHEAST}, {{13, 9, 7}, DIRECTION_EAST},
+		{{10, 10, 3}, DIRECTION_EAST},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.to.x << "," << c.to.y);
+		EXPECT_EQ(from.getDirectionTo(c.to), c.direction);
+	}
+	EXPECT_DOUBLE_EQ(from.getAngleTo(from), -1.0);
+	EXPECT_EQ(Position(0, 65535, 0).translatedBy(-1, 1, -1), Position(65535, 0, 255));
+	EXPECT_TRUE(from.isWithinBox(Position(8, 11, 7), 2, 0, 0, 1));
+	EXPECT_FALSE(from.isWithinBox(Position(8, 11, 6), 2, 0, 0, 1));
+	EXPECT_FALSE(from.isWithinBox(Position(11, 11, 7), 2, 0, 0, 1));
+}

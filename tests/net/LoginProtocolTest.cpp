@@ -10,6 +10,8 @@
 #include "support/LogCapture.h"
 #include "support/TestRsaKey.h"
 #include "ui/dialogs/MessageWindow.h"
+#include "world/ClassicThingTypeFile.h"
+#include "world/SpriteCatalog.h"
 
 #include <ctime>
 #include <zlib.h>
@@ -91,8 +93,8 @@ protected:
 		g_engine.setAuthToken("");
 		g_engine.setLastMotd(0);
 		g_engine.setCharacterList({});
-		g_thingTypeSignature = 0x11111111;
-		g_spriteSignature = 0x22222222;
+		g_datSignature = 0x11111111;
+		g_sprSignature = 0x22222222;
 		g_pictureSignature = 0x33333333;
 	}
 

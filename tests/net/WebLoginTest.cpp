@@ -4,11 +4,14 @@
 #include "gui/GUI_Window.h"
 #include "net/HttpManager.h"
 #include "net/WebLogin.h"
+#include "support/LogCapture.h"
 #include "support/ScriptedServer.h"
 #include "support/TempFolder.h"
 #include "ui/dialogs/MessageWindow.h"
 
 #include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -276,6 +279,99 @@ TEST_F(WebLogin, AReplyWrittenToAFileIsForItsOwnerOnly)
 	ASSERT_EQ(stat(path.c_str(), &status), 0);
 	EXPECT_EQ(status.st_mode & 0777, 0600u);
 	EXPECT_EQ(readWholeFile(path), "[]");
+}
+
+TEST_F(WebLogin, APasswordSentInClearBeyondTheLoopbackIsWarnedOf)
+{
+	struct Case
+	{
+		std::string m_host;
+		std::size_t m_warnings;
+	};
+	// 192.0.2.1 is a documentation address: the request is cancelled before it could get anywhere.
+	const Case cases[] = {
+		{"http://192.0.2.1:9/login", 1},
+		{"HTTP://192.0.2.1:9/login", 1},
+		{"https://192.0.2.1:9/login", 0},
+		{"http://localhost:9/login", 0},
+		{"http://127.0.0.1:9/login", 0},
+	};
+	LogCapture log;
+	for(const Case& test : cases)
+	{
+		log.clear();
+		g_engine.setLoginHost(test.m_host);
+		startWebLogin();
+		cleanupWebLogin();
+		EXPECT_EQ(log.getLines().size(), test.m_warnings) << test.m_host;
+		for(const std::string& line : log.getLines())
+			EXPECT_EQ(line.find("secret"), std::string::npos);
+	}
+}
+
+// An HTTPS peer with a certificate of the tests' own authority, in a process of its own that ends
+// after one connection or 20 seconds.
+class HttpsPeer
+{
+public:
+	explicit HttpsPeer(const std::string& reply)
+	{
+		const char* tests = std::getenv("QUELLMARK_TEST_SOURCE_DIR");
+		const std::string folder = tests ? tests : "tests";
+		const std::string command = "python3 " + folder + "/servers/https_peer.py --cert " + folder +
+			"/net/data/test_server.pem --key " + folder + "/net/data/test_server.key --reply '" + reply + "'";
+		m_process = popen(command.c_str(), "r");
+		char line[32] = {};
+		if(m_process && std::fgets(line, sizeof(line), m_process))
+			m_port = std::atoi(line);
+	}
+	~HttpsPeer()
+	{
+		if(m_process)
+			pclose(m_process);
+	}
+	HttpsPeer(const HttpsPeer&) = delete;
+	HttpsPeer& operator=(const HttpsPeer&) = delete;
+
+	std::string url() const { return "https://127.0.0.1:" + std::to_string(m_port) + "/login"; }
+	int port() const { return m_port; }
+	static std::string authority()
+	{
+		const char* tests = std::getenv("QUELLMARK_TEST_SOURCE_DIR");
+		return std::string(tests ? tests : "tests") + "/net/data/test_ca.pem";
+	}
+
+private:
+	FILE* m_process = nullptr;
+	int m_port = 0;
+};
+
+TEST_F(WebLogin, HttpsIsTrustedOnlyThroughAKnownAuthority)
+{
+	for(const bool trusted : {false, true})
+	{
+		SCOPED_TRACE(trusted);
+		HttpsPeer peer("{\"session\":{\"sessionkey\":\"tls-key\"},\"playdata\":{}}");
+		ASSERT_NE(peer.port(), 0);
+		g_httpManager.setCertificateAuthority(trusted ? HttpsPeer::authority() : std::string());
+		g_engine.setLoginHost(peer.url());
+		g_engine.setSessionKey("");
+		showMessage("Connecting", "Your character list is being loaded. Please wait.");
+		startWebLogin();
+		ASSERT_TRUE(frameUntil([this] { return !messageWindow() || messageWindow()->getTitle() != "Connecting"; }));
+		if(trusted)
+		{
+			EXPECT_EQ(messageWindow(), nullptr);
+			EXPECT_EQ(g_engine.getSessionKey(), "tls-key");
+		}
+		else
+		{
+			ASSERT_NE(messageWindow(), nullptr);
+			EXPECT_EQ(windowText(messageWindow()), "Cannot connect to a login server.\n\nError: Connection failed.");
+			EXPECT_EQ(g_engine.getSessionKey(), "");
+		}
+	}
+	g_httpManager.setCertificateAuthority(std::string());
 }
 
 TEST(WebLoginHost, OnlyWebAddressesSelectTheWebLogin)

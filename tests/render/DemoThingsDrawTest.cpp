@@ -56,7 +56,16 @@ TEST_P(DemoThingsDraw, ItemsEffectsAndOutfitsShowTheirSprites)
 	if(!std::getenv("DISPLAY"))
 		GTEST_SKIP() << "needs an X display";
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-	ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	// Right after another test's window has gone, the virtual X server now and then refuses a
+	// connection for a moment.
+	bool started = false;
+	for(std::int32_t attempt = 0; attempt < 10 && !started; ++attempt)
+	{
+		started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+		if(!started)
+			SDL_Delay(50);
+	}
+	ASSERT_TRUE(started) << SDL_GetError();
 	initCpuDispatch();
 	TempFolder folder;
 	PreferenceFolder preferences;

@@ -1,17 +1,10 @@
 #include "engine/Engine.h"
-#include "engine/Globals.h"
-#include "foundation/CpuDispatch.h"
 #include "support/ConformanceComparison.h"
-#include "support/ConformanceFrame.h"
 #include "support/Direct3DLayer.h"
-#include "support/PreferenceFolder.h"
-#include "support/TempFolder.h"
 
 #include <SDL.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <string>
-#include <vector>
 
 // The software back end and the two Direct3D back ends on the processor layer draw the
 // conformance frame into an 800 x 600 window; each Direct3D one must pass the same probes, match
@@ -23,25 +16,14 @@ TEST(Direct3DConformance, DrawsTheFrameAsTheSoftwareBackEndDoes)
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("DISPLAY") ? "x11" : "dummy");
 	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 	ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-	initCpuDispatch();
-	TempFolder folder;
-	PreferenceFolder preferences;
-	ConformanceAssets assets(folder.path());
-	g_running = true;
+	ConformanceScene scene;
 	const std::int32_t liveBefore = layer->liveObjects;
 
-	std::vector<std::string> softwareFailures;
-	ConformanceImage software = drawConformanceImage(RENDERER_SOFTWARE, softwareFailures);
-	EXPECT_TRUE(softwareFailures.empty()) << "the software reference fails its own probes";
+	ConformanceImage software = drawSoftwareReference();
 	for(std::uint8_t rendererId : {RENDERER_DIRECT3D11, RENDERER_DIRECT3D9})
 	{
 		SCOPED_TRACE(rendererId == RENDERER_DIRECT3D11 ? "Direct3D 11" : "Direct3D 9");
-		std::vector<std::string> failures;
-		ConformanceImage direct3D = drawConformanceImage(rendererId, failures);
-		for(const std::string& failure : failures)
-			ADD_FAILURE() << failure;
-		for(const std::string& failure : compareWithReference(software, direct3D))
-			ADD_FAILURE() << failure;
+		expectFrameLikeReference(software, rendererId);
 		EXPECT_EQ(layer->liveObjects, liveBefore);
 	}
 	SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);

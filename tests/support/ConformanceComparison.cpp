@@ -1,12 +1,14 @@
 #include "support/ConformanceComparison.h"
 
 #include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/CpuDispatch.h"
 #include "render/Surface.h"
-#include "support/ConformanceFrame.h"
 #include "support/LoadedLibraries.h"
 
 #include <SDL.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <cstdlib>
 #include <memory>
 
@@ -128,4 +130,28 @@ std::vector<std::string> compareWithReference(const ConformanceImage& reference,
 	if(mismatches > 10)
 		failures.push_back(std::to_string(mismatches - 10) + " more pixels differ");
 	return failures;
+}
+
+ConformanceScene::ConformanceScene() : m_assets(m_folder.path())
+{
+	initCpuDispatch();
+	g_running = true;
+}
+
+ConformanceImage drawSoftwareReference()
+{
+	std::vector<std::string> failures;
+	ConformanceImage software = drawConformanceImage(RENDERER_SOFTWARE, failures);
+	EXPECT_TRUE(failures.empty()) << "the software reference fails its own probes";
+	return software;
+}
+
+void expectFrameLikeReference(const ConformanceImage& reference, std::uint8_t rendererId)
+{
+	std::vector<std::string> failures;
+	ConformanceImage candidate = drawConformanceImage(rendererId, failures);
+	for(const std::string& failure : failures)
+		ADD_FAILURE() << failure;
+	for(const std::string& failure : compareWithReference(reference, candidate))
+		ADD_FAILURE() << failure;
 }

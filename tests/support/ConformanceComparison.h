@@ -1,5 +1,9 @@
 #pragma once
 
+#include "support/ConformanceFrame.h"
+#include "support/PreferenceFolder.h"
+#include "support/TempFolder.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,3 +33,23 @@ ConformanceImage drawConformanceImage(std::uint8_t rendererId, std::vector<std::
 // the light maps within 1 per channel; where pictures are scaled with linear filtering each
 // channel within 2 of the reference pixels at and next to it; everywhere else within 2.
 std::vector<std::string> compareWithReference(const ConformanceImage& reference, const ConformanceImage& candidate);
+
+// What a conformance test holds while it draws: the processor's dispatch, the frame's assets and
+// the preferences in a scratch folder, and a running engine. Video is the test's own.
+class ConformanceScene
+{
+public:
+	ConformanceScene();
+
+private:
+	TempFolder m_folder;
+	PreferenceFolder m_preferences;
+	ConformanceAssets m_assets;
+};
+
+// The software back end's frame, the reference of every other; a probe it misses fails the test.
+ConformanceImage drawSoftwareReference();
+
+// Draws the frame through the back end of the renderer id; each probe it misses and each way its
+// screen differs from the reference fails the test.
+void expectFrameLikeReference(const ConformanceImage& reference, std::uint8_t rendererId);

@@ -8,6 +8,7 @@
 #include "PictureWriter.h"
 #include "Skin.h"
 #include "SpriteWriter.h"
+#include "TutorialSheet.h"
 #include "game/Game.h"
 
 #include <algorithm>
@@ -17,17 +18,6 @@ namespace
 {
 // The first client version that reads the asset catalog instead of the classic files.
 const std::uint32_t FIRST_CATALOG_VERSION = 1100;
-
-// The tutorial hints cut their pictures from the first 903 x 975 pixels of picture 1.
-const int TUTORIAL_SHEET_WIDTH = 928;
-const int TUTORIAL_SHEET_HEIGHT = 992;
-
-Canvas makeTutorialSheet()
-{
-	Canvas sheet(TUTORIAL_SHEET_WIDTH, TUTORIAL_SHEET_HEIGHT);
-	sheet.fill(0, 0, sheet.width(), sheet.height(), {58, 62, 70, 255});
-	return sheet;
-}
 
 bool writeFile(const std::string& path, const std::string& bytes)
 {

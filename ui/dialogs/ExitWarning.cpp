@@ -1,9 +1,74 @@
 #include "ui/dialogs/ExitWarning.h"
 
-#include "foundation/StandInCalls.h"
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "game/Game.h"
+#include "gui/GUI_Button.h"
+#include "gui/GUI_Label.h"
+#include "gui/GUI_Separator.h"
+#include "gui/GUI_Window.h"
 
-// Stand-in until the dialog is built: the call is only recorded.
+namespace
+{
+const std::int32_t EXIT_WARNING_DIALOG_TYPE = 15;
+const std::uint32_t CANCEL_EVENT = 1000;
+const std::uint32_t LOGOUT_EVENT = 1001;
+const std::uint32_t EXIT_EVENT = 1002;
+}
+
 void openExitWarning()
 {
-	recordStandInCall("openExitWarning");
+	if(g_engine.findDialog(EXIT_WARNING_DIALOG_TYPE))
+		return;
+	auto* window = new GUI_Window(Rect(0, 0, 518, 134), "Warning", EXIT_WARNING_DIALOG_TYPE);
+	const char* const lines[] = {"If you shut down the program, your character might stay in the game.",
+		"Click on \"Logout\" to ensure that your character leaves the game properly.",
+		"Click on \"Exit\" if you want to exit the program without logging out your character."};
+	std::int32_t y = 32;
+	for(const char* line : lines)
+	{
+		window->addChild(new GUI_Label(Rect(18, y, 0, 0), line, 0, 180, 180, 180));
+		y += 14;
+	}
+	const struct
+	{
+		std::int32_t m_x;
+		const char* m_caption;
+		std::int32_t m_element;
+		std::uint32_t m_event;
+	} buttons[] = {{462, "Cancel", 2001, CANCEL_EVENT}, {409, "Logout", 2000, LOGOUT_EVENT}, {356, "Exit", 0, EXIT_EVENT}};
+	for(const auto& entry : buttons)
+	{
+		auto* button = new GUI_Button(Rect(entry.m_x, 104, 43, 20), entry.m_caption, entry.m_element, "");
+		button->setHandler(onExitWarning, entry.m_event);
+		button->setInteractive();
+		window->addChild(button);
+	}
+	window->addChild(new GUI_Separator(Rect(13, 94, 492, 2), 0));
+	g_engine.showDialog(window, true);
+}
+
+void onExitWarning(std::uint32_t eventId, std::int32_t)
+{
+	GUI_Window* current = g_engine.getCurrentDialog();
+	if(!current || current->getDialogType() != EXIT_WARNING_DIALOG_TYPE)
+		return;
+	switch(eventId)
+	{
+		case CANCEL_EVENT:
+			g_engine.closeDialog(current);
+			break;
+		case LOGOUT_EVENT:
+			g_engine.closeDialog(current);
+			g_game.sendLogout();
+			break;
+		case EXIT_EVENT:
+			// The program ends after this frame without waiting for the server.
+			g_game.sendLogout();
+			g_running = false;
+			g_surfaceLoopActive = false;
+			break;
+		default:
+			break;
+	}
 }

@@ -1,6 +1,7 @@
 #include "ui/dialogs/LoginDialog.h"
 
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "foundation/DeploymentSettings.h"
 #include "foundation/PlatformHelpers.h"
 #include "game/Game.h"
@@ -11,7 +12,12 @@
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "net/WebLogin.h"
+#include "render/Surface.h"
 #include "ui/dialogs/MessageWindow.h"
+#include "world/AppearancesFile.h"
+#include "world/ClassicThingTypeFile.h"
+#include "world/SpriteCatalog.h"
+#include "world/ThingTypeDatabase.h"
 
 namespace
 {
@@ -63,9 +69,44 @@ GUI_TextBox* textBox(std::int32_t y, std::int32_t element, std::int32_t maxLengt
 	return box;
 }
 
+void reportMissingFile(const std::string& path)
+{
+	showMessage("Quellmark Client - Error", "Cannot open file '" + path + "'.\n\nPlease re-install the program.");
+}
+
+// The sprites and thing types are read on the first login, not at start-up; the asset catalog
+// names the appearances file. False, after naming the file that failed, when one cannot be read.
+bool loadAssets()
+{
+	const bool catalog = g_game.hasFeature(FeatureAssetCatalog);
+	if(!g_spriteCatalog.isLoaded())
+	{
+		const std::string path = g_programFolder + (catalog ? "catalog-content.json" : "Data.bin");
+		if(!(catalog ? g_spriteCatalog.loadCatalog(path) : g_spriteCatalog.loadSpriteFile(path)))
+		{
+			reportMissingFile(path);
+			return false;
+		}
+		if(g_engine.getSurface())
+			g_engine.getSurface()->flushCaches();
+	}
+	if(!g_thingTypes.isLoaded())
+	{
+		const std::string path = g_programFolder + (catalog ? g_appearancesFile : std::string("Data3.bin"));
+		if(!(catalog ? loadAppearances(g_thingTypes, path) : loadThingTypes(g_thingTypes, path)))
+		{
+			reportMissingFile(path);
+			return false;
+		}
+	}
+	return true;
+}
+
 void confirm(GUI_Window* window)
 {
 	g_engine.closeDialog(window);
+	if(!loadAssets())
+		return;
 	if(auto* account = dynamic_cast<GUI_TextBox*>(window->findChild(ACCOUNT_BOX)))
 		g_engine.setAccountName(account->getText());
 	if(auto* password = dynamic_cast<GUI_TextBox*>(window->findChild(PASSWORD_BOX)))

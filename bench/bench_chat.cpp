@@ -1,0 +1,137 @@
+#include "BenchPictures.h"
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/CpuDispatch.h"
+#include "foundation/TextWrap.h"
+#include "game/Chat.h"
+#include "gui/GUI_Console.h"
+#include "render/Surface.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <string>
+
+// BM_ChatAddToCappedTab: 100,000 texts through the chat's single entry into a tab whose console
+// keeps 1000; its reference is the same texts added to a bare console, and add_ratio is the
+// chat's cost per text over the console's, both measured in this run. BM_ChatRender: the chat area
+// with 20 tabs drawn by the software back end, one frame per iteration; frame_ratio is its time
+// over that of an empty frame of the same surface.
+
+namespace
+{
+const std::int32_t TEXTS = 100000;
+const std::int32_t SCREEN_WIDTH = 1280;
+const std::int32_t SCREEN_HEIGHT = 720;
+
+void installFont()
+{
+	for(std::uint8_t font = 0; font < FONT_COUNT; ++font)
+	{
+		for(std::int32_t character = 1; character < 256; ++character)
+			g_engine.setGlyph(font, std::uint8_t(character), std::int16_t((character % 32) * 8),
+				std::int16_t((character / 32) * 12), 7, 12);
+		g_engine.setGlyph(font, 0, 1, 0, 8, 14);
+	}
+	setFontMetrics({[](std::uint8_t font, std::uint8_t character) { return g_engine.getGlyphAdvance(font, character); },
+		[](std::uint8_t font) { return g_engine.getFontTrailingWidth(font); }});
+}
+
+std::string text(std::int32_t number)
+{
+	return "message " + std::to_string(number) + ": the quick brown fox jumps over the lazy dog";
+}
+
+template<typename Adding>
+double secondsPerText(Adding add)
+{
+	const auto start = std::chrono::steady_clock::now();
+	for(std::int32_t number = 0; number < TEXTS; ++number)
+		add(number);
+	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / TEXTS;
+}
+
+void BM_ChatAddToCappedTab(benchmark::State& state)
+{
+	installFont();
+	double chatSeconds = 0;
+	double consoleSeconds = 0;
+	for(auto _ : state)
+	{
+		g_chat = Chat();
+		g_chat.resetChannels();
+		chatSeconds += secondsPerText([](std::int32_t number) {
+			g_chat.addMessage(-16, MessageMode::Say, 0, "Speaker", 1, text(number), 1700000000);
+		});
+		GUI_Console console(Rect(), 0);
+		consoleSeconds += secondsPerText([&console](std::int32_t number) {
+			console.addMessage(0, 1700000000, "Speaker", 0, text(number), 240, 240, 0, 3);
+		});
+	}
+	state.counters["seconds_per_text"] = chatSeconds / double(state.iterations());
+	state.counters["add_ratio"] = chatSeconds / consoleSeconds;
+	g_chat = Chat();
+}
+BENCHMARK(BM_ChatAddToCappedTab)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ChatRender(benchmark::State& state)
+{
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+	if(SDL_Init(SDL_INIT_VIDEO) != 0)
+	{
+		state.SkipWithError("no SDL video");
+		return;
+	}
+	initCpuDispatch();
+	installFont();
+	char* folder = SDL_GetPrefPath("Quellmark", "Benchmark");
+	const std::string savedPictureFile = g_pictureFile;
+	const std::uint16_t savedPictureCount = g_pictureCount;
+	g_pictureFile = std::string(folder ? folder : "./") + "Data2.bin";
+	SDL_free(folder);
+	writeBenchPictures(g_pictureFile);
+	g_pictureCount = 4;
+	g_engine.onWindowMinimized();
+	g_engine.onWindowResized(SCREEN_WIDTH, SCREEN_HEIGHT);
+	g_engine.setRendererId(RENDERER_SOFTWARE);
+	if(g_engine.createSurface())
+	{
+		g_chat = Chat();
+		g_chat.resetChannels();
+		for(std::int32_t id = 0; id < 18; ++id)
+			g_chat.openChannel(100 + id, "Channel " + std::to_string(id), false, true);
+		for(std::int32_t number = 0; number < 1000; ++number)
+			g_chat.addMessage(-16, MessageMode::Say, 0, "Speaker", 1, text(number), 1700000000);
+		const Rect area(0, SCREEN_HEIGHT - 180, 900, 180);
+		Surface& surface = *g_engine.getSurface();
+		auto frame = [&](bool withChat) {
+			surface.beginFrame();
+			surface.beginScreen();
+			if(withChat)
+				g_chat.render(area);
+			surface.endFrame();
+		};
+		frame(true);
+		const std::int32_t emptyRepeats = 200;
+		auto start = std::chrono::steady_clock::now();
+		for(std::int32_t i = 0; i < emptyRepeats; ++i)
+			frame(false);
+		const double emptySeconds =
+			std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / emptyRepeats;
+		start = std::chrono::steady_clock::now();
+		for(auto _ : state)
+			frame(true);
+		const double chatSeconds =
+			std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+		state.counters["frame_ratio"] = chatSeconds / emptySeconds;
+		g_chat = Chat();
+	}
+	else
+		state.SkipWithError("the software back end did not start");
+	g_engine.shutdown();
+	g_pictureFile = savedPictureFile;
+	g_pictureCount = savedPictureCount;
+	SDL_Quit();
+}
+BENCHMARK(BM_ChatRender)->Unit(benchmark::kMillisecond)->UseRealTime();
+}

@@ -1,0 +1,181 @@
+#include "net/ChatMessages.h"
+
+#include "engine/Globals.h"
+#include "game/Game.h"
+#include "net/NetworkMessage.h"
+#include "net/ProtocolGame.h"
+
+namespace
+{
+const std::uint8_t OPCODE_TALK = 0x96;
+const std::uint8_t OPCODE_INVITE = 0xAB;
+const std::uint8_t OPCODE_EXCLUDE = 0xAC;
+const std::size_t MAX_TALK_LENGTH = 255;
+
+bool isOneOf(MessageMode mode, std::initializer_list<MessageMode> modes)
+{
+	for(MessageMode candidate : modes)
+		if(mode == candidate)
+			return true;
+	return false;
+}
+
+bool carriesChannelId(MessageMode mode)
+{
+	return isOneOf(mode, {MessageMode::ChannelManagement, MessageMode::Channel, MessageMode::ChannelHighlight,
+							 MessageMode::RedChannel});
+}
+
+// "%d" of the u32 taken as signed.
+std::string signedText(std::uint32_t value)
+{
+	return std::to_string(std::int32_t(value));
+}
+}
+
+bool readTalk(NetworkMessage& message, TalkMessage& talk)
+{
+	talk = TalkMessage();
+	if(g_game.hasFeature(FeatureStatementId))
+		talk.m_statementId = message.getU32();
+	talk.m_speaker = message.getString();
+	if(g_clientVersion >= 1250 && talk.m_statementId != 0)
+		message.getU8();
+	if(g_game.hasFeature(FeatureSpeakerLevel))
+		talk.m_level = message.getU16();
+	MessageMode mode = ProtocolGame::fromWireMessageMode(message.getU8());
+	if(isOneOf(mode, {MessageMode::Say, MessageMode::Whisper, MessageMode::Yell, MessageMode::Spell,
+						 MessageMode::NpcFrom, MessageMode::OrangeSpeech, MessageMode::OrangeSpeech2,
+						 MessageMode::OrangeSpeech3, MessageMode::OrangeSpeech4}))
+		talk.m_position = message.getPosition();
+	else if(carriesChannelId(mode))
+		talk.m_value = message.getU16();
+	else if(mode == MessageMode::AuxAged)
+		talk.m_value = g_clientVersion >= 713 ? message.getU32() : 0;
+	else if(!isOneOf(mode, {MessageMode::PrivateFrom, MessageMode::Broadcast, MessageMode::RedPrivateFrom,
+							   MessageMode::AuxReply, MessageMode::AuxPlain, MessageMode::NpcFromQuiet}))
+		mode = MessageMode::Invalid;
+	talk.m_mode = mode;
+	talk.m_text = message.getString();
+	return mode != MessageMode::Invalid;
+}
+
+std::vector<ChannelDetail> readChannelList(NetworkMessage& message)
+{
+	std::vector<ChannelDetail> channels(message.getU8());
+	for(ChannelDetail& channel : channels)
+	{
+		channel.m_id = message.getU16();
+		channel.m_name = message.getString();
+	}
+	return channels;
+}
+
+OpenChannelMessage readOpenChannel(NetworkMessage& message)
+{
+	OpenChannelMessage open;
+	open.m_id = message.getU16();
+	open.m_name = message.getString();
+	if(!g_game.hasFeature(FeatureChannelMembers))
+		return open;
+	std::string members;
+	for(std::uint16_t count = message.getU16(); count > 0; --count)
+		members += (members.empty() ? "" : ", ") + message.getString();
+	for(std::uint16_t count = message.getU16(); count > 0; --count)
+		message.getString();
+	if(members.empty())
+		return open;
+	TalkMessage& line = open.m_participants;
+	line.m_mode = MessageMode::ChannelManagement;
+	line.m_text = "Channel participants: " + members + ".";
+	line.m_value = open.m_id;
+	line.m_position = NO_POSITION;
+	return open;
+}
+
+bool readTextMessage(NetworkMessage& message, TextMessage& text)
+{
+	text = TextMessage();
+	const MessageMode mode = ProtocolGame::fromWireMessageMode(message.getU8());
+	text.m_mode = mode;
+	if(mode == MessageMode::Invalid)
+		return false;
+	if(isOneOf(mode, {MessageMode::ChannelManagement, MessageMode::ChannelText, MessageMode::ChannelText2,
+						 MessageMode::ChannelText3}))
+		text.m_channelId = message.getU16();
+	else if(isOneOf(mode, {MessageMode::StatusPair, MessageMode::StatusPair2, MessageMode::OthersPair}))
+	{
+		text.m_position = message.getPosition();
+		for(int number = 0; number < 2; ++number)
+		{
+			const std::uint32_t value = message.getU32();
+			const std::uint8_t colour = message.getU8();
+			if(value != 0)
+				text.m_numbers.push_back({colour, signedText(value)});
+		}
+	}
+	else if(isOneOf(mode, {MessageMode::StatusValue, MessageMode::StatusValue2, MessageMode::OthersValue,
+							  MessageMode::OthersValue2, MessageMode::StatusValue3}))
+	{
+		text.m_position = message.getPosition();
+		const std::uint32_t value = message.getU32();
+		const std::uint8_t colour = message.getU8();
+		text.m_numbers.push_back({colour, signedText(value)});
+	}
+	text.m_text = message.getString();
+	return true;
+}
+
+bool readChannelEvent(NetworkMessage& message, TalkMessage& talk)
+{
+	talk = TalkMessage();
+	const std::uint16_t channelId = message.getU16();
+	const std::string name = message.getString();
+	const std::uint8_t event = message.getU8();
+	if(event > 1)
+		return false;
+	talk.m_mode = MessageMode::ChannelManagement;
+	talk.m_text = name + (event == 0 ? " has entered the channel." : " has left the channel.");
+	talk.m_value = channelId;
+	talk.m_position = NO_POSITION;
+	return true;
+}
+
+ChannelListAnswer classifyChannelList(std::int32_t requests, std::uint32_t pingsSent, std::uint32_t pingsAnswered)
+{
+	if(requests != 0)
+		return ChannelListAnswer::Request;
+	return pingsAnswered < pingsSent ? ChannelListAnswer::Ping : ChannelListAnswer::Nothing;
+}
+
+std::uint16_t pingLatency(std::uint32_t now, std::uint32_t sentAt)
+{
+	return std::uint16_t(std::uint32_t(std::uint16_t(now - sentAt)) * 8 / 10);
+}
+
+bool writeTalk(NetworkMessage& message, MessageMode mode, std::uint16_t channelId, const std::string& receiver,
+	const std::string& text)
+{
+	const std::uint8_t wireMode = ProtocolGame::toWireMessageMode(mode);
+	if(text.empty() || text.size() > MAX_TALK_LENGTH || wireMode == INVALID_WIRE_MESSAGE_MODE)
+		return false;
+	message.addU8(OPCODE_TALK);
+	message.addU8(wireMode);
+	if(isOneOf(mode, {MessageMode::PrivateTo, MessageMode::RedPrivateTo, MessageMode::AuxReply}))
+		message.addString(receiver);
+	else if(carriesChannelId(mode))
+		message.addU16(channelId);
+	message.addString(text);
+	return true;
+}
+
+bool writeChannelInvitation(NetworkMessage& message, bool invite, const std::string& name, std::uint16_t channelId)
+{
+	if(name.empty())
+		return false;
+	message.addU8(invite ? OPCODE_INVITE : OPCODE_EXCLUDE);
+	message.addString(name);
+	if(g_clientVersion >= 1070)
+		message.addU16(channelId);
+	return true;
+}

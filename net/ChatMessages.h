@@ -1,0 +1,92 @@
+#pragma once
+
+#include "foundation/Position.h"
+#include "game/MessageMode.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class NetworkMessage;
+
+// The server's chat, channel and text messages read into plain values, and the client's chat
+// messages written, each from or into a message buffer positioned behind (or at) the opcode. The
+// game protocol's dispatch hands the values to the session.
+
+// A spoken or channel text (talk 0xAA, also the texts a channel event or a member list makes).
+struct TalkMessage
+{
+	std::string m_speaker;
+	std::uint32_t m_statementId = 0;
+	std::uint16_t m_level = 0;
+	MessageMode m_mode = MessageMode::Invalid;
+	std::string m_text;
+	// The channel id, the age in seconds of an aged text, else 0.
+	std::uint32_t m_value = 0;
+	Position m_position{0, 0, 0};
+};
+
+struct ChannelDetail
+{
+	std::uint16_t m_id;
+	std::string m_name;
+};
+
+// One floating number a status text message puts above a square.
+struct AnimatedNumber
+{
+	std::uint8_t m_colour;
+	std::string m_text;
+};
+
+// A text message (0xB4).
+struct TextMessage
+{
+	MessageMode m_mode = MessageMode::Invalid;
+	std::string m_text;
+	std::uint16_t m_channelId = 0;
+	Position m_position{0, 0, 0};
+	std::vector<AnimatedNumber> m_numbers;
+};
+
+// An open-channel or open-own-channel message (0xAC, 0xB2).
+struct OpenChannelMessage
+{
+	std::uint16_t m_id = 0;
+	std::string m_name;
+	// "Channel participants: ..." for the channel's tab, empty without members.
+	TalkMessage m_participants;
+};
+
+// The position server-made channel texts carry.
+const Position NO_POSITION{65535, 65535, 255};
+
+// False when the mode means nothing at the client version or is not valid in talk; the text is
+// read all the same.
+bool readTalk(NetworkMessage& message, TalkMessage& talk);
+std::vector<ChannelDetail> readChannelList(NetworkMessage& message);
+OpenChannelMessage readOpenChannel(NetworkMessage& message);
+// False for a mode without meaning at the client version, which reads nothing more.
+bool readTextMessage(NetworkMessage& message, TextMessage& text);
+// False for an event other than entering or leaving.
+bool readChannelEvent(NetworkMessage& message, TalkMessage& talk);
+
+// What a channel list (0xAB) answers. Without the separate ping message the ping shares the
+// channel-list request's byte: a list nobody asked for answers a ping, but only while a ping is
+// outstanding, so that a stray list cannot put the answers ahead of the pings for good.
+enum class ChannelListAnswer
+{
+	Request,
+	Ping,
+	Nothing
+};
+ChannelListAnswer classifyChannelList(std::int32_t requests, std::uint32_t pingsSent, std::uint32_t pingsAnswered);
+// The latency the overlay shows for a ping sent at sentAt and answered at now (milliseconds).
+std::uint16_t pingLatency(std::uint32_t now, std::uint32_t sentAt);
+
+// Talk (0x96); false, with nothing written, for an empty text, one of 256 bytes or more, or a mode
+// without a wire byte at the client version.
+bool writeTalk(NetworkMessage& message, MessageMode mode, std::uint16_t channelId, const std::string& receiver,
+	const std::string& text);
+// Channel invitation (0xAB) or exclusion (0xAC); false, with nothing written, for an empty name.
+bool writeChannelInvitation(NetworkMessage& message, bool invite, const std::string& name, std::uint16_t channelId);

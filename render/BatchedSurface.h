@@ -1,0 +1,59 @@
+#pragma once
+
+#include "render/AutomapAreaCache.h"
+#include "render/GpuCacheDevice.h"
+#include "render/QuadBatch.h"
+#include "render/SpriteAtlas.h"
+#include "render/Surface.h"
+#include "render/TexturedQuads.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// What the GPU back ends draw alike: every shape, text, picture, sprite and automap area is quads
+// of the shared quad batch, sprites come from the shared atlas and automap areas from the shared
+// cache. A back end supplies the graphics calls of GpuCacheDevice, its picture textures, and the
+// frames, targets, game view and light maps of Surface.
+class BatchedSurface : public Surface, private GpuCacheDevice
+{
+public:
+	void drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t thickness,
+		std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) final;
+	void fillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r, std::uint32_t g,
+		std::uint32_t b, std::uint32_t a) final;
+	void drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin, size_t end,
+		std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX, const std::int16_t* glyphY,
+		const std::int16_t* glyphWidth, const std::int16_t* glyphHeight) final;
+	void drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
+		std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) final;
+	void drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t tileW,
+		std::int32_t tileH, std::int32_t dstX, std::int32_t dstY, std::int32_t areaW, std::int32_t areaH) final;
+	void drawPicture(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t dstX, std::int32_t dstY,
+		std::int32_t w, std::int32_t h) final;
+	void drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW,
+		std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH) final;
+	void drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y) final;
+	void drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX, std::int32_t dstY,
+		std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
+		std::int32_t srcH, std::uint32_t outfitColors) final;
+	void drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
+		std::uint32_t outfitColors) final;
+	void drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels, std::int32_t dstX,
+		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
+		std::int32_t srcW, std::int32_t srcH) final;
+
+protected:
+	// The engine name prefixes the caches' fatal messages; textureSlots is how many textures one
+	// draw may sample (see QuadBatch); bgra: the device's texels are blue, green, red, alpha.
+	BatchedSurface(const char* engineName, std::int32_t textureSlots, bool bgra);
+
+	// The sheet's texture, loaded with the given filter on first use; false when it cannot be had.
+	virtual bool findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture) = 0;
+	// False while the back end cannot take drawing (nothing is queued or cached then).
+	virtual bool acceptsDrawing() const { return true; }
+
+	// A back end releases both caches in its destructor, while its device still lives.
+	QuadBatch m_batch;
+	SpriteAtlas m_atlas;
+	AutomapAreaCache m_automap;
+};

@@ -1,0 +1,160 @@
+#include "InGameDialogFixture.h"
+
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "game/Game.h"
+#include "gui/GUI_Window.h"
+#include "net/CharacterDetail.h"
+#include "support/EngineTestAccess.h"
+#include "ui/dialogs/DeathDialog.h"
+#include "world/Creature.h"
+#include "world/Map.h"
+
+#include <algorithm>
+
+namespace
+{
+const std::int32_t DEATH_DIALOG = 17;
+const std::uint32_t OK_EVENT = 1001;
+
+using Sent = std::vector<std::string>;
+}
+
+class DeathDialog : public InGameDialog
+{
+protected:
+	void SetUp() override
+	{
+		InGameDialog::SetUp();
+		auto* player = new Creature();
+		player->setId(7);
+		player->setType(0);
+		player->setName("Mira");
+		g_map.addThing(Position(100, 100, 7), player);
+		g_map.setLocalPlayerId(7);
+		std::vector<CharacterDetail>& characters = g_engine.getCharacterList();
+		characters.assign(3, CharacterDetail());
+		characters[0].m_name = "Ann";
+		characters[1].m_name = "Mira";
+		characters[2].m_name = "Mira";
+		g_engine.setSelectedCharacterIndex(0);
+	}
+
+	void TearDown() override
+	{
+		g_engine.getCharacterList().clear();
+		InGameDialog::TearDown();
+	}
+};
+
+TEST_F(DeathDialog, KindFollowsTheDeathTypeAndPenalty)
+{
+	struct Case
+	{
+		std::uint8_t m_type;
+		std::uint8_t m_percent;
+		std::int32_t m_width;
+		std::int32_t m_height;
+		std::string m_penaltyLine; // empty: the kind shows none
+	};
+	const Case cases[] = {
+		{0, 100, 340, 162, ""},
+		{0, 30, 340, 207, "This death penalty has been reduced by 70%"},
+		{0, 0, 340, 207, "This death penalty has been reduced by 100%"},
+		// More than 100 from the server shows no reduction rather than a wrapped-around number.
+		{0, 250, 340, 207, "This death penalty has been reduced by 0%"},
+		{1, 30, 430, 192, "This death penalty has been reduced by 100%"},
+		{1, 100, 430, 192, "This death penalty has been reduced by 100%"},
+		{5, 30, 340, 162, ""},
+	};
+	for(const Case& test : cases)
+	{
+		openDeathDialog(test.m_type, test.m_percent);
+		const GUI_Window* window = g_engine.getCurrentDialog();
+		ASSERT_NE(window, nullptr);
+		EXPECT_EQ(window->getTitle(), "You are dead");
+		EXPECT_EQ(window->getRect().w, test.m_width) << int(test.m_type) << " " << int(test.m_percent);
+		EXPECT_EQ(window->getRect().h, test.m_height) << int(test.m_type) << " " << int(test.m_percent);
+		EXPECT_TRUE(childRect(window, 2001) == Rect(test.m_width - 56, test.m_height - 30, 43, 20));
+		EXPECT_TRUE(childRect(window, 2000) == Rect(test.m_width - 109, test.m_height - 30, 43, 20));
+		const std::vector<std::string> lines = labelTexts(window);
+		EXPECT_EQ(lines.front().rfind("Alas! Brave adventurer", 0), 0u);
+		EXPECT_EQ(lines.back(), "Simply click on 'Ok' to resume your journeys!");
+		const bool hasPenalty = std::find(lines.begin(), lines.end(), test.m_penaltyLine) != lines.end();
+		EXPECT_EQ(hasPenalty, !test.m_penaltyLine.empty()) << int(test.m_type) << " " << int(test.m_percent);
+		// Each death replaces the dialog of the one before.
+		g_engine.deleteClosedWindows();
+		EXPECT_EQ(g_engine.getCurrentDialog(), window);
+	}
+}
+
+TEST_F(DeathDialog, WaitsBehindAnotherDialogAndIgnoresEventsUntilCurrent)
+{
+	auto* other = new GUI_Window(Rect(0, 0, 100, 100), "Other", 12);
+	g_engine.showDialog(other, false);
+	openDeathDialog(0, 100);
+	onDeathDialog(OK_EVENT, 0);
+	EXPECT_EQ(g_engine.getCurrentDialog(), other);
+	EXPECT_TRUE(takeSent().empty());
+	g_engine.closeDialog(other);
+	EXPECT_EQ(currentDialogType(), DEATH_DIALOG);
+}
+
+TEST_F(DeathDialog, OkWithTheFeatureEntersAgainOverTheSameConnection)
+{
+	g_game.enableFeature(FeatureEnterAfterDeath);
+	g_engine.connect(false);
+	openDeathDialog(0, 100);
+	pressKey(SDLK_RETURN);
+	EXPECT_EQ(g_engine.findDialog(DEATH_DIALOG), nullptr);
+	EXPECT_EQ(takeSent(), Sent{"sendEnterGame"});
+	EXPECT_NE(g_connection, nullptr);
+	// The first character of that name is selected.
+	EXPECT_EQ(g_engine.getSelectedCharacterIndex(), 1);
+}
+
+TEST_F(DeathDialog, OkWithoutTheFeatureLogsOutAndDropsTheConnection)
+{
+	g_engine.connect(false);
+	openDeathDialog(0, 100);
+	onDeathDialog(OK_EVENT, 0);
+	EXPECT_EQ(takeSent(), Sent{"sendLogout"});
+	EXPECT_EQ(g_connection, nullptr);
+	EXPECT_EQ(g_engine.getSelectedCharacterIndex(), 1);
+}
+
+TEST_F(DeathDialog, OkOutOfTheGameOnlyCloses)
+{
+	EngineTestAccess::setInGame(g_engine, false);
+	g_engine.connect(false);
+	openDeathDialog(0, 100);
+	onDeathDialog(OK_EVENT, 0);
+	EXPECT_EQ(g_engine.findDialog(DEATH_DIALOG), nullptr);
+	EXPECT_TRUE(takeSent().empty());
+	EXPECT_NE(g_connection, nullptr);
+	EXPECT_EQ(g_engine.getSelectedCharacterIndex(), 0);
+}
+
+TEST_F(DeathDialog, AnUnknownNameKeepsTheSelection)
+{
+	g_engine.getCharacterList()[1].m_name = "mira";
+	g_engine.getCharacterList()[2].m_name = "Mirabel";
+	g_game.enableFeature(FeatureEnterAfterDeath);
+	openDeathDialog(1, 0);
+	onDeathDialog(OK_EVENT, 0);
+	EXPECT_EQ(g_engine.getSelectedCharacterIndex(), 0);
+}
+
+TEST_F(DeathDialog, CancelLogsOutAndDropsTheConnectionInOrOutOfTheGame)
+{
+	for(const bool inGame : {true, false})
+	{
+		EngineTestAccess::setInGame(g_engine, inGame);
+		g_engine.connect(false);
+		openDeathDialog(0, 100);
+		pressKey(SDLK_ESCAPE);
+		EXPECT_EQ(g_engine.findDialog(DEATH_DIALOG), nullptr) << inGame;
+		EXPECT_EQ(takeSent(), Sent{"sendLogout"}) << inGame;
+		EXPECT_EQ(g_connection, nullptr) << inGame;
+	}
+}

@@ -1,0 +1,366 @@
+#include "support/RecordingSurface.h"
+#include "support/TempFolder.h"
+
+#include "engine/Cursors.h"
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/StandInCalls.h"
+#include "foundation/TextWrap.h"
+#include "game/Chat.h"
+#include "game/Game.h"
+#include "gui/GUI_Console.h"
+#include "gui/GUI_ContextMenu.h"
+#include "gui/GUI_TextBox.h"
+#include "gui/GUI_Window.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace
+{
+using Arguments = std::vector<std::int64_t>;
+
+// The chat area drawn into a recording surface, at (0, 400) and 580 pixels wide.
+class ChatArea : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+		ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+		for(std::uint8_t font = 0; font < FONT_COUNT; ++font)
+			for(std::int32_t character = 1; character < 256; ++character)
+				g_engine.setGlyph(font, std::uint8_t(character), std::int16_t(character * 8), 0, 7, 12);
+		// Wrapping measures through the same tables.
+		setFontMetrics({[](std::uint8_t font, std::uint8_t character) { return g_engine.getGlyphAdvance(font, character); },
+			[](std::uint8_t font) { return g_engine.getFontTrailingWidth(font); }});
+		g_engine.getSurface() = std::make_unique<RecordingSurface>();
+		g_tickStamp = 100000;
+		m_savedVersion = g_clientVersion;
+		g_clientVersion = 1098;
+		g_game = Game();
+		g_chat = Chat();
+		g_chat.resetChannels();
+		standInCalls().clear();
+	}
+	void TearDown() override
+	{
+		g_chat = Chat();
+		g_clientVersion = m_savedVersion;
+		g_engine.getSurface().reset();
+		standInCalls().clear();
+		SDL_Quit();
+	}
+
+	RecordingSurface& surface() { return static_cast<RecordingSurface&>(*g_engine.getSurface()); }
+	std::vector<SurfaceCall> frame()
+	{
+		surface().m_calls.clear();
+		g_chat.render(m_area);
+		return surface().m_calls;
+	}
+	// The 1:1 skin pictures drawn at the destination, as (source x, source y).
+	std::vector<std::pair<std::int64_t, std::int64_t>> picturesAt(std::int64_t x, std::int64_t y)
+	{
+		std::vector<std::pair<std::int64_t, std::int64_t>> found;
+		for(const SurfaceCall& call : frame())
+			if(call.operation == "drawPicture" && call.arguments[3] == x && call.arguments[4] == y)
+				found.emplace_back(call.arguments[1], call.arguments[2]);
+		return found;
+	}
+	std::vector<std::string> texts()
+	{
+		std::vector<std::string> found;
+		for(const SurfaceCall& call : frame())
+			if(call.operation == "drawText" && !call.text.empty())
+				found.push_back(call.text);
+		return found;
+	}
+	void click(std::int32_t x, std::int32_t y)
+	{
+		g_chat.onLButtonDown(m_area, x, y);
+		g_chat.onLButtonUp(m_area, x, y);
+	}
+	std::int32_t right() const { return m_area.x + m_area.w; }
+
+	Rect m_area{0, 400, 580, 150};
+	std::uint32_t m_savedVersion = 0;
+};
+}
+
+TEST_F(ChatArea, TheFrameComesFromItsSkinPiecesAroundTheArea)
+{
+	const std::vector<SurfaceCall> calls = frame();
+	ASSERT_GE(calls.size(), 19u);
+	EXPECT_EQ(calls[0].arguments, (Arguments{3, 210, 198, 96, 2, 0, 400, 580, 1}));
+	EXPECT_EQ(calls[4].arguments, (Arguments{3, 0, 0, 96, 96, 2, 423, 576, 125}));
+	EXPECT_EQ(calls[8].arguments, (Arguments{3, 101, 204, 573, 525, 3, 3}));
+	EXPECT_EQ(calls[18].arguments, (Arguments{3, 0, 98, 2, 96, 578, 423, 2, 125}));
+	// The console and the input line take their places inside it.
+	GUI_Console& console = *g_chat.getCurrentChannel()->m_console;
+	EXPECT_EQ(console.getRect(), Rect(6, 428, 568, 98));
+	EXPECT_EQ(g_chat.getInputBox().getRect(), Rect(23, 530, 553, 16));
+	EXPECT_TRUE(g_chat.getInputBox().isActive());
+
+	// Without a tab only the frame is drawn.
+	g_chat = Chat();
+	EXPECT_EQ(frame().size(), 19u);
+}
+
+TEST_F(ChatArea, TabsScrollWhenTheyDoNotFitAndTheArrowsShowWhatIsHidden)
+{
+	for(std::int32_t id = 11; id <= 15; ++id)
+		g_chat.openChannel(id, "Channel " + std::to_string(id), false, true);
+	EXPECT_EQ(g_chat.getTabRange(580), (std::pair<std::size_t, std::size_t>{2, 5}));
+	EXPECT_EQ(g_chat.getTabRange(99), (std::pair<std::size_t, std::size_t>{7, 0}));
+	g_chat.getTabRange(580);
+	EXPECT_EQ(picturesAt(right() - 82, 405), (std::vector<std::pair<std::int64_t, std::int64_t>>{{324, 200}}));
+
+	// A hidden tab written to lights the arrow for a second, then marks it unread.
+	g_chat.addMessage(15, MessageMode::Channel, 0, "Bob", 0, "hi", 0);
+	EXPECT_EQ(picturesAt(right() - 82, 405), (std::vector<std::pair<std::int64_t, std::int64_t>>{{114, 254}}));
+	g_tickStamp += 1001;
+	EXPECT_EQ(picturesAt(right() - 82, 405), (std::vector<std::pair<std::int64_t, std::int64_t>>{{150, 254}}));
+
+	std::vector<std::string> drawn = texts();
+	EXPECT_EQ(drawn.front(), "WASD");
+	click(right() - 80, 410);
+	click(right() - 80, 410);
+	EXPECT_EQ(g_chat.getTabScrollOffset(), 2u);
+	EXPECT_TRUE(picturesAt(right() - 82, 405).empty());
+	EXPECT_EQ(picturesAt(25, 405), (std::vector<std::pair<std::int64_t, std::int64_t>>{{306, 200}}));
+	drawn = texts();
+	EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "WASD"), 0);
+	// Scrolled into view, the tab is no longer red once it is shown.
+	click(43 + 96 * 4 + 10, 410);
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, 15);
+	frame();
+	EXPECT_FALSE(g_chat.findChannel(15)->m_unread);
+}
+
+TEST_F(ChatArea, LongTitlesAreCutAndTabColoursShowNewMessages)
+{
+	g_chat.openChannel(1, "Twelve chars", false, true);
+	g_chat.openChannel(2, "Thirteen char", false, true);
+	EXPECT_EQ(texts(), (std::vector<std::string>{"WASD", "Local Chat", "Server Log", "Twelve chars", "Thirteen cha..."}));
+	g_chat.addMessage(1, MessageMode::Channel, 0, "", 0, "x", 0);
+	g_chat.findChannel(2)->m_unread = true;
+	std::vector<Arguments> colours;
+	for(const SurfaceCall& call : frame())
+		if(call.operation == "drawText" && !call.text.empty())
+			colours.push_back(Arguments(call.arguments.end() - 3, call.arguments.end()));
+	ASSERT_EQ(colours.size(), 5u);
+	EXPECT_EQ(colours[1], (Arguments{223, 223, 223}));
+	EXPECT_EQ(colours[2], (Arguments{127, 127, 127}));
+	EXPECT_EQ(colours[3], (Arguments{250, 250, 250}));
+	EXPECT_EQ(colours[4], (Arguments{250, 96, 96}));
+}
+
+TEST_F(ChatArea, AButtonActsOnlyWhenReleasedOverIt)
+{
+	g_chat.openChannel(3, "Trade", false, true);
+	g_chat.selectChannelById(3);
+	const std::int32_t closeX = right() - 60;
+	// Pressed, dragged off and released: nothing.
+	g_chat.onLButtonDown(m_area, closeX, 410);
+	EXPECT_EQ(g_chat.getButtonState(Chat::BUTTON_CLOSE_TAB), 1);
+	g_chat.onMouseMove(m_area, closeX, 480);
+	EXPECT_EQ(g_chat.getButtonState(Chat::BUTTON_CLOSE_TAB), 2);
+	g_chat.onLButtonUp(m_area, closeX, 480);
+	EXPECT_NE(g_chat.findChannel(3), nullptr);
+	// Dragged back before the release: the tab closes.
+	g_chat.onLButtonDown(m_area, closeX, 410);
+	g_chat.onMouseMove(m_area, closeX, 480);
+	g_chat.onMouseMove(m_area, closeX, 410);
+	g_chat.onLButtonUp(m_area, closeX, 410);
+	EXPECT_EQ(g_chat.findChannel(3), nullptr);
+	EXPECT_EQ(g_chat.getButtonState(Chat::BUTTON_CLOSE_TAB), 0);
+
+	// The fixed tab has the volume button instead, which cycles the volume.
+	g_chat.selectChannelById(CHANNEL_DEFAULT);
+	for(std::uint8_t expected : {1, 2, 0})
+	{
+		click(8, 535);
+		EXPECT_EQ(g_chat.getVolume(), expected);
+	}
+	click(right() - 30, 410);
+	EXPECT_EQ(standInCalls(), (std::vector<std::string>{"sendLeaveChannel 3", "sendRequestChannels"}));
+
+	// The ignore-list button lights up for a second after a dropped text.
+	EXPECT_EQ(picturesAt(right() - 16, 405), (std::vector<std::pair<std::int64_t, std::int64_t>>{{288, 146}}));
+	g_chat.flashIgnoreButton();
+	EXPECT_EQ(picturesAt(right() - 16, 405), (std::vector<std::pair<std::int64_t, std::int64_t>>{{290, 98}}));
+}
+
+TEST_F(ChatArea, TheWasdBoxSwitchesTheWalkingKeys)
+{
+	frame();
+	click(30, 410);
+	EXPECT_TRUE(g_chat.isWasdMode());
+	EXPECT_FALSE(g_engine.isWasdChatActive());
+	EXPECT_EQ(picturesAt(2, 407), (std::vector<std::pair<std::int64_t, std::int64_t>>{{308, 108}}));
+	click(30, 410);
+	EXPECT_FALSE(g_chat.isWasdMode());
+}
+
+TEST_F(ChatArea, DraggingTheTopEdgeResizesTheConsole)
+{
+	g_engine.onWindowResized(800, 600);
+	const std::int32_t before = g_engine.getConsoleHeight();
+	g_chat.onLButtonDown(m_area, 100, 401);
+	g_requestedCursor = CURSOR_DEFAULT;
+	g_chat.onMouseMove(m_area, 100, 371);
+	EXPECT_EQ(g_requestedCursor, CURSOR_RESIZE_VERTICAL);
+	EXPECT_EQ(g_engine.getConsoleHeight(), before + 30);
+	g_chat.onLButtonUp(m_area, 100, 371);
+	g_chat.onMouseMove(m_area, 100, 300);
+	EXPECT_EQ(g_engine.getConsoleHeight(), before + 30);
+}
+
+namespace
+{
+std::vector<std::string> menuTexts()
+{
+	std::vector<std::string> texts;
+	if(GUI_ContextMenu* menu = g_engine.getContextMenu())
+		for(const ContextMenuChild& entry : menu->getEntries())
+			texts.push_back(entry.m_text);
+	return texts;
+}
+
+void rightClick(const Rect& area, std::int32_t x, std::int32_t y)
+{
+	g_chat.onRButtonDown(area, x, y);
+	g_chat.onRButtonUp(area, x, y);
+}
+}
+
+TEST_F(ChatArea, TabMenusOfferWhatTheTabAllowsAndSelectTheTab)
+{
+	g_chat.setOwnChannelId(40);
+	g_chat.openChannel(40, "Mine", false, true);
+	frame();
+	rightClick(m_area, 43 + 96 * 2 + 10, 410);
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, 40);
+	EXPECT_EQ(menuTexts(), (std::vector<std::string>{"Invite player", "Exclude player", "Close", "Show server messages",
+							   "Save Window", "Clear Window"}));
+	rightClick(m_area, 43 + 10, 410);
+	EXPECT_EQ(menuTexts(), (std::vector<std::string>{"Save Window", "Clear Window"}));
+	g_engine.closeContextMenu();
+
+	// A right press elsewhere released over the chat opens nothing.
+	g_chat.onRButtonUp(m_area, 43 + 10, 410);
+	EXPECT_EQ(g_engine.getContextMenu(), nullptr);
+
+	// The invite dialog opens once; Add sends the typed name with the own channel.
+	g_chat.onMenuEvent(3000);
+	g_chat.onMenuEvent(3000);
+	GUI_Window* dialog = g_engine.getCurrentDialog();
+	ASSERT_NE(dialog, nullptr);
+	EXPECT_EQ(dialog->getDialogType(), 25);
+	static_cast<GUI_TextBox*>(dialog->findChild(3000))->setText("Zed", true);
+	g_chat.onMenuEvent(2501);
+	EXPECT_EQ(g_engine.getCurrentDialog(), dialog);
+	g_chat.onMenuEvent(1501);
+	g_engine.deleteClosedWindows();
+	EXPECT_EQ(g_engine.findDialog(25), nullptr);
+	EXPECT_EQ(standInCalls(), (std::vector<std::string>{"sendInviteToChannel Zed 40"}));
+}
+
+TEST_F(ChatArea, MessageMenusByTabAndSpeaker)
+{
+	g_chat.openPrivateChannel("Bob");
+	g_chat.selectChannelById(CHANNEL_DEFAULT);
+	for(std::int32_t id : {CHANNEL_DEFAULT, 65536})
+		g_chat.addMessage(id, MessageMode::Say, 0, "Bob", 0, "hello", 0);
+	g_chat.addMessage(CHANNEL_DEFAULT, MessageMode::Say, 0, "", 0, "server says", 0);
+	frame();
+	GUI_Console& console = *g_chat.getCurrentChannel()->m_console;
+	const std::vector<ConsoleLine>& lines = console.getLines();
+	ASSERT_EQ(lines.size(), 2u);
+	// The console draws its lines bottom-aligned: the last line sits just above the bottom.
+	const Rect box = console.getRect();
+	const std::int32_t bobY = box.y + box.h - 20;
+	const std::int32_t serverY = box.y + box.h - 6;
+	ASSERT_NE(console.messageAt(box.x + 10, bobY), nullptr);
+	ASSERT_EQ(console.messageAt(box.x + 10, bobY)->m_speaker, "Bob");
+
+	g_chat.setOwnChannelId(40);
+	rightClick(m_area, box.x + 10, bobY);
+	EXPECT_EQ(menuTexts(), (std::vector<std::string>{"Message to Bob", "Invite to private chat",
+							   "Exclude from private chat", "Add to VIP list", "Ignore Bob", "Copy Name", "Copy Message",
+							   "Select all"}));
+	rightClick(m_area, box.x + 10, serverY);
+	EXPECT_EQ(menuTexts(), (std::vector<std::string>{"Copy Message", "Select all"}));
+
+	// In the private tab there is no "Message to".
+	g_chat.setOwnChannelId(-1);
+	g_chat.selectChannelById(65536);
+	frame();
+	rightClick(m_area, box.x + 10, serverY);
+	EXPECT_EQ(menuTexts(), (std::vector<std::string>{"Add to VIP list", "Ignore Bob", "Copy Name", "Copy Message",
+							   "Select all"}));
+	g_engine.closeContextMenu();
+}
+
+TEST_F(ChatArea, CopyingAMessageAddsTheTimeWhenShownAndDropsColourEscapes)
+{
+	g_chatMenuMessage = ConsoleMessage{};
+	g_chatMenuMessage.m_speaker = "Bob";
+	g_chatMenuMessage.m_text = std::string("red \x0e\x01\x02\x03text");
+	g_chatMenuMessage.m_time = "14:03";
+	for(bool stamps : {true, false})
+	{
+		g_engine.setTimeStamps(stamps);
+		g_chat.onMenuEvent(1002);
+		char* copied = SDL_GetClipboardText();
+		EXPECT_STREQ(copied, stamps ? "14:03 Bob: red text" : "Bob: red text");
+		SDL_free(copied);
+	}
+}
+
+TEST_F(ChatArea, SavingATabAppendsToAFileInsideTheFolderWhateverItsName)
+{
+	TempFolder program;
+	TempFolder preferences;
+	const std::string savedProgram = g_programFolder;
+	const std::string savedPreferences = g_preferencePath;
+	g_programFolder = program.path();
+	g_preferencePath = preferences.path();
+	g_chat.addMessage(CHANNEL_DEFAULT, MessageMode::Say, 0, "Bob", 0, "one", 0);
+	g_chat.addMessage(CHANNEL_DEFAULT, MessageMode::Say, 0, "Bob", 0, "two", 0);
+	g_chat.getCurrentChannel()->m_console->refresh();
+	g_chat.onMenuEvent(3004);
+	const std::string saved = readWholeFile(program.file("Local Chat.txt"));
+	EXPECT_EQ(saved.rfind("\r\nChannel Local Chat saved at ", 0), 0u);
+	EXPECT_NE(saved.find("Bob: one\r\n"), std::string::npos);
+	EXPECT_EQ(saved.substr(saved.size() - 10), "Bob: two\r\n");
+	EXPECT_EQ(standInCalls(), (std::vector<std::string>{"showTextMessage 16 Channel Local Chat appended to '" +
+							   program.file("Local Chat.txt") + "'."}));
+	standInCalls().clear();
+
+	// Names from the server stay one file name inside the folder.
+	const std::pair<const char*, const char*> hostile[] = {{"../x/evil", "_._x_evil.txt"}, {"/etc/y", "_etc_y.txt"},
+		{"a:b\x01", "a_b_.txt"}, {"", "channel.txt"}};
+	for(const auto& [name, file] : hostile)
+	{
+		g_chat.openChannel(9, name, false, true);
+		g_chat.selectChannelById(9);
+		g_chat.onMenuEvent(3004);
+		EXPECT_FALSE(readWholeFile(program.file(file)).empty()) << file;
+	}
+
+	// A program folder that takes no file: the preference folder; neither: a notice.
+	g_programFolder = program.file("missing/");
+	g_chat.selectChannelById(CHANNEL_DEFAULT);
+	g_chat.onMenuEvent(3004);
+	EXPECT_FALSE(readWholeFile(preferences.file("Local Chat.txt")).empty());
+	g_preferencePath = preferences.file("missing/");
+	standInCalls().clear();
+	g_chat.onMenuEvent(3004);
+	EXPECT_EQ(standInCalls(), (std::vector<std::string>{"showTextMessage 16 Failed to save channel '" +
+							   preferences.file("missing/Local Chat.txt") + "' access denied."}));
+	g_programFolder = savedProgram;
+	g_preferencePath = savedPreferences;
+}

@@ -1,0 +1,415 @@
+#include "engine/Globals.h"
+#include "foundation/DeploymentSettings.h"
+#include "foundation/StandInCalls.h"
+#include "game/Chat.h"
+#include "game/Game.h"
+#include "gui/GUI_Console.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Calls = std::vector<std::string>;
+
+class ChatTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		m_savedVersion = g_clientVersion;
+		g_clientVersion = 1098;
+		g_tickStamp = 5000;
+		g_game = Game();
+		g_chat = Chat();
+		g_chat.resetChannels();
+		standInCalls().clear();
+	}
+	void TearDown() override
+	{
+		g_chat = Chat();
+		g_clientVersion = m_savedVersion;
+		standInCalls().clear();
+	}
+
+	static Calls takeCalls()
+	{
+		Calls calls;
+		calls.swap(standInCalls());
+		return calls;
+	}
+	static const std::deque<ConsoleMessage>& messagesOf(std::int32_t id)
+	{
+		static const std::deque<ConsoleMessage> none;
+		Channel* tab = g_chat.findChannel(id);
+		return tab ? tab->m_console->getMessages() : none;
+	}
+	static std::vector<std::int32_t> tabIds()
+	{
+		std::vector<std::int32_t> ids;
+		for(const Channel& tab : g_chat.getChannels())
+			ids.push_back(tab.m_id);
+		return ids;
+	}
+	static void type(const std::string& line)
+	{
+		g_chat.setInputText(line);
+		g_chat.sendInputLine();
+	}
+
+	std::uint32_t m_savedVersion = 0;
+};
+}
+
+TEST_F(ChatTest, TheFixedTabsByVersionAndTheirNames)
+{
+	for(std::uint32_t version : {772u, 869u, 870u, 1250u})
+	{
+		g_clientVersion = version;
+		g_chat.resetChannels();
+		ASSERT_EQ(tabIds(), (std::vector<std::int32_t>{CHANNEL_DEFAULT, CHANNEL_SERVER_LOG})) << version;
+		EXPECT_EQ(g_chat.getChannels()[0].m_name, version < 870 ? "Default" : "Local Chat") << version;
+		EXPECT_EQ(g_chat.getChannels()[1].m_name, "Server Log");
+		EXPECT_FALSE(g_chat.getChannels()[0].m_closable);
+	}
+	// The fixed tabs cannot be closed through the session's shortcut.
+	g_game.closeCurrentChannel();
+	EXPECT_EQ(g_chat.getChannels().size(), 2u);
+}
+
+TEST_F(ChatTest, TextsLandByModeAndChannelWithTheirColours)
+{
+	struct Case
+	{
+		std::int32_t channel;
+		MessageMode mode;
+		std::int32_t shownIn; // 0: nowhere
+		std::uint8_t red, green, blue;
+	};
+	const Case cases[] = {
+		{CHANNEL_DEFAULT, MessageMode::Say, CHANNEL_DEFAULT, 240, 240, 0},
+		{CHANNEL_DEFAULT, MessageMode::PrivateFrom, CHANNEL_DEFAULT, 96, 250, 250},
+		{CHANNEL_SERVER_LOG, MessageMode::Broadcast, CHANNEL_SERVER_LOG, 250, 96, 96},
+		{CHANNEL_SERVER_LOG, MessageMode::Info, CHANNEL_SERVER_LOG, 0, 240, 0},
+		{CHANNEL_SERVER_LOG, MessageMode::OrangeSpeech3, CHANNEL_SERVER_LOG, 255, 100, 0},
+		{CHANNEL_SERVER_LOG, MessageMode::StatusValue, CHANNEL_SERVER_LOG, 255, 255, 255},
+		{CHANNEL_DEFAULT, MessageMode::Failure, 0, 0, 0, 0},
+		{CHANNEL_DEFAULT, MessageMode::Market, 0, 0, 0, 0},
+		{CHANNEL_DEFAULT, MessageMode::None, 0, 0, 0, 0},
+		{CHANNEL_DEFAULT, MessageMode(52), 0, 0, 0, 0},
+		{CHANNEL_DEFAULT, MessageMode::Invalid, 0, 0, 0, 0},
+		{CHANNEL_NOWHERE, MessageMode::AuxAged, 0, 0, 0, 0},
+		{4711, MessageMode::Channel, 0, 0, 0, 0},
+	};
+	for(const Case& test : cases)
+	{
+		g_chat.resetChannels();
+		g_chat.addMessage(test.channel, test.mode, 77, "Bob", 300, "text", 0);
+		for(std::int32_t id : {CHANNEL_DEFAULT, CHANNEL_SERVER_LOG})
+		{
+			const auto& messages = messagesOf(id);
+			if(id != test.shownIn)
+			{
+				EXPECT_TRUE(messages.empty()) << int(test.mode) << " in " << id;
+				continue;
+			}
+			ASSERT_EQ(messages.size(), 1u) << int(test.mode);
+			EXPECT_EQ(messages[0].m_text, "text");
+			EXPECT_EQ(messages[0].m_speaker, "Bob");
+			// The speaker's level never reaches the console.
+			EXPECT_EQ(messages[0].m_level, 0);
+			EXPECT_EQ(std::vector<int>({messages[0].m_red, messages[0].m_green, messages[0].m_blue}),
+				std::vector<int>({test.red, test.green, test.blue}))
+				<< int(test.mode);
+			EXPECT_TRUE(g_chat.findChannel(id)->m_unread);
+			EXPECT_EQ(g_chat.findChannel(id)->m_flashUntil, 6000u);
+		}
+	}
+}
+
+TEST_F(ChatTest, ServerLogTextsAlsoReachTabsThatShowThem)
+{
+	g_chat.openChannel(5, "Trade", false, true);
+	g_chat.openChannel(9, "Quiet", false, true);
+	g_chat.findChannel(5)->m_showServerMessages = true;
+	g_chat.addMessage(CHANNEL_SERVER_LOG, MessageMode::Warning, 0, "", 0, "careful", 0);
+	EXPECT_EQ(messagesOf(CHANNEL_SERVER_LOG).size(), 1u);
+	EXPECT_EQ(messagesOf(5).back().m_text, "careful");
+	EXPECT_TRUE(g_chat.findChannel(5)->m_unread);
+	EXPECT_TRUE(messagesOf(9).empty());
+	EXPECT_TRUE(messagesOf(CHANNEL_DEFAULT).empty());
+}
+
+TEST_F(ChatTest, TheFirstNpcTextOpensTheNpcTabAndSelectsIt)
+{
+	g_chat.openChannel(5, "Trade", false, true);
+	g_chat.addMessage(CHANNEL_NPC, MessageMode::NpcFrom, 0, "Tom", 0, "hello", 0);
+	EXPECT_EQ(tabIds(), (std::vector<std::int32_t>{CHANNEL_DEFAULT, CHANNEL_SERVER_LOG, 5, CHANNEL_NPC}));
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_name, "NPCs");
+	EXPECT_EQ(messagesOf(CHANNEL_NPC).size(), 1u);
+	// A second text goes into the same tab.
+	g_chat.addMessage(CHANNEL_NPC, MessageMode::NpcFrom, 0, "Tom", 0, "again", 0);
+	EXPECT_EQ(g_chat.getChannels().size(), 4u);
+	EXPECT_EQ(messagesOf(CHANNEL_NPC).size(), 2u);
+
+	// The session's open-NPC action needs its feature.
+	g_chat.resetChannels();
+	g_game.openNpcChannel();
+	EXPECT_EQ(g_chat.findChannel(CHANNEL_NPC), nullptr);
+	g_game.enableFeature(FeatureNpcChannel);
+	g_game.openNpcChannel();
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, CHANNEL_NPC);
+}
+
+TEST_F(ChatTest, WelcomeTextsByChannelAndVersion)
+{
+	struct Case
+	{
+		std::uint32_t version;
+		std::int32_t id;
+		const char* start; // null: no text
+		MessageMode mode;
+	};
+	const Case cases[] = {
+		{872, 5, "Here you can advertise", MessageMode::ChannelManagement},
+		{872, 6, "Here you can advertise", MessageMode::ChannelManagement},
+		{872, 7, "Welcome to the help channel.\n", MessageMode::ChannelManagement},
+		{870, 4, "Here you can advertise", MessageMode::ChannelManagement},
+		{870, 6, "Welcome to the help channel.\n", MessageMode::ChannelManagement},
+		{870, 7, nullptr, MessageMode::None},
+		{860, 5, nullptr, MessageMode::None},
+		{860, 9, "Welcome to the help channel.\n", MessageMode::ChannelManagement},
+		{853, 9, "Welcome to the help channel!", MessageMode::RedChannel},
+		{800, 8, "Welcome to the help channel!", MessageMode::RedChannel},
+		{789, 7, "Welcome to the help channel!", MessageMode::RedChannel},
+		{789, 8, nullptr, MessageMode::None},
+	};
+	for(const Case& test : cases)
+	{
+		g_clientVersion = test.version;
+		g_chat.resetChannels();
+		g_chat.openChannel(test.id, "Channel", false, true);
+		const auto& messages = messagesOf(test.id);
+		if(!test.start)
+		{
+			EXPECT_TRUE(messages.empty()) << test.version << " " << test.id;
+			continue;
+		}
+		ASSERT_EQ(messages.size(), 1u) << test.version << " " << test.id;
+		EXPECT_EQ(messages[0].m_text.rfind(test.start, 0), 0u) << test.version << " " << test.id;
+		const bool red = test.mode == MessageMode::RedChannel;
+		EXPECT_EQ(messages[0].m_green, red ? 96 : 255) << test.version << " " << test.id;
+		EXPECT_EQ(g_chat.getHelpChannelId() == test.id, test.start[0] == 'W') << test.version;
+	}
+	// The help text points at the operator's own pages.
+	g_clientVersion = 1098;
+	g_chat.openChannel(7, "Help", false, true);
+	EXPECT_NE(messagesOf(7)[0].m_text.find(getDeploymentSettings().m_homePage + " remember"), std::string::npos);
+}
+
+TEST_F(ChatTest, ReopeningAnIdMovesItsTabToTheEndWithAnEmptyConsole)
+{
+	g_chat.openChannel(3, "A", false, true);
+	g_chat.openChannel(4, "B", false, true);
+	g_chat.addMessage(3, MessageMode::Channel, 0, "x", 0, "old", 0);
+	g_chat.openChannel(3, "A again", false, true);
+	EXPECT_EQ(tabIds(), (std::vector<std::int32_t>{CHANNEL_DEFAULT, CHANNEL_SERVER_LOG, 4, 3}));
+	EXPECT_EQ(g_chat.findChannel(3)->m_name, "A again");
+	EXPECT_TRUE(messagesOf(3).empty());
+}
+
+TEST_F(ChatTest, PrivateTabsTakeTheSmallestFreeIdAndAreFoundByExactName)
+{
+	g_chat.openPrivateChannel("Bob");
+	g_chat.openPrivateChannel("Amy");
+	EXPECT_EQ(g_chat.findPrivateChannel("Bob")->m_id, 65536);
+	EXPECT_EQ(g_chat.findPrivateChannel("Amy")->m_id, 65537);
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_name, "Amy");
+	EXPECT_EQ(g_chat.findPrivateChannel("bob"), nullptr);
+	// Opening an open one selects it without a new tab.
+	g_chat.openPrivateChannel("Bob");
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, 65536);
+	EXPECT_EQ(g_chat.getChannels().size(), 4u);
+
+	g_chat.closeChannel(65536);
+	g_chat.openPrivateChannel("Cid");
+	EXPECT_EQ(g_chat.findPrivateChannel("Cid")->m_id, 65536);
+	// A server channel of the same name is no private tab.
+	g_chat.openChannel(2, "Eve", false, true);
+	EXPECT_EQ(g_chat.findPrivateChannel("Eve"), nullptr);
+}
+
+TEST_F(ChatTest, ClosingTabsKeepsTheSelectionSensibleAndTellsTheServerOnlyWhatItKnows)
+{
+	g_chat.openChannel(3, "A", false, true);
+	g_chat.openChannel(4, "B", false, true);
+	g_chat.openChannel(5, "C", false, true);
+	g_chat.selectChannelById(5);
+	g_game.closeCurrentChannel();
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, 4);
+	// Closing a tab in front of the current one lets the next one move into its place.
+	g_chat.openChannel(5, "C", false, true);
+	g_chat.selectChannelById(4);
+	g_chat.closeChannel(3);
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, 5);
+	EXPECT_EQ(takeCalls(), (Calls{"sendLeaveChannel 5", "sendLeaveChannel 3"}));
+
+	// Closed by the server: a notice, the tab stays, lines send nothing, closing sends nothing.
+	g_chat.onChannelClosed(5);
+	ASSERT_NE(g_chat.findChannel(5), nullptr);
+	EXPECT_EQ(messagesOf(5).back().m_text,
+		"The channel has been closed. You need to re-join the channel if you get invited.");
+	type("anyone?");
+	g_chat.closeChannel(5);
+	// Private and NPC tabs: nothing for a private tab, close-NPC for the NPC tab.
+	g_chat.openPrivateChannel("Bob");
+	g_chat.closeChannel(65536);
+	g_game.enableFeature(FeatureNpcChannel);
+	g_game.openNpcChannel();
+	g_game.closeCurrentChannel();
+	EXPECT_EQ(takeCalls(), Calls{"sendCloseNpcChannel"});
+
+	g_chat.setOwnChannelId(12);
+	g_chat.openChannel(12, "Mine", false, true);
+	g_chat.closeChannel(12);
+	EXPECT_EQ(g_chat.getOwnChannelId(), -1);
+	// Absent ids change nothing.
+	g_chat.onChannelClosed(999);
+	g_chat.closeChannel(999);
+	EXPECT_EQ(g_chat.getChannels().size(), 3u);
+}
+
+TEST_F(ChatTest, NextAndPreviousWrapAround)
+{
+	g_chat.openChannel(3, "A", false, true);
+	g_chat.selectPreviousChannel();
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, 3);
+	g_chat.selectNextChannel();
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, CHANNEL_DEFAULT);
+	g_game.selectNextChannel();
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, CHANNEL_SERVER_LOG);
+	g_game.selectDefaultChannel();
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, CHANNEL_DEFAULT);
+
+	Chat empty;
+	empty.selectNextChannel();
+	empty.selectPreviousChannel();
+	EXPECT_EQ(empty.getCurrentChannel(), nullptr);
+	empty.sendInputLine();
+}
+
+TEST_F(ChatTest, TypedLinesByTabVolumeAndPrefix)
+{
+	g_chat.openChannel(5, "Trade", false, true);
+	g_chat.openPrivateChannel("Amy");
+	g_chat.openPrivateChannel("Bob");
+	g_chat.setOwnChannelId(40);
+	struct Case
+	{
+		std::int32_t tab;
+		std::uint8_t volume;
+		const char* line;
+		Calls sent;
+		const char* inputAfter;
+	};
+	const Case cases[] = {
+		{CHANNEL_DEFAULT, 1, "hello", {"sendTalk 3 65520  hello"}, ""},
+		{CHANNEL_DEFAULT, 2, "hello", {"sendTalk 2 65520  hello"}, ""},
+		{CHANNEL_DEFAULT, 0, "hello", {"sendTalk 1 65520  hello"}, ""},
+		{5, 0, "hello", {"sendTalk 7 5  hello"}, ""},
+		{5, 0, "#c hello", {"sendTalk 13 5  hello"}, ""},
+		{CHANNEL_DEFAULT, 0, "#c hello", {"showTextMessage 19 This is not a chat channel."}, ""},
+		{CHANNEL_DEFAULT, 0, "#s", {"sendTalk 1 65520  #s"}, ""},
+		{CHANNEL_DEFAULT, 0, "#syes", {}, ""},
+		{CHANNEL_DEFAULT, 0, "#s x", {"sendTalk 1 65520  x"}, ""},
+		{5, 0, "#y loud", {"sendTalk 3 5  loud"}, ""},
+		{5, 0, "#w soft", {"sendTalk 2 5  soft"}, ""},
+		{CHANNEL_DEFAULT, 0, "#b all", {"sendTalk 12 65520  all"}, ""},
+		{CHANNEL_DEFAULT, 0, "#q odd one", {"sendTalk 1 65520  odd one"}, ""},
+		{CHANNEL_DEFAULT, 0, "#i Zed", {"sendInviteToChannel Zed 40"}, ""},
+		{CHANNEL_DEFAULT, 0, "#x Zed", {"sendExcludeFromChannel Zed 40"}, ""},
+		{CHANNEL_DEFAULT, 0, "*Bob* hi", {"sendTalk 5 0 Bob  hi"}, ""},
+		{CHANNEL_DEFAULT, 0, "@Bob@ hi", {"sendTalk 15 0 Bob  hi"}, ""},
+		{CHANNEL_DEFAULT, 0, "*Bob hi", {"sendTalk 1 65520  *Bob hi"}, ""},
+		{65537, 0, "hi", {"sendTalk 5 0 Bob hi"}, ""},
+		{65536, 0, "*Bob* hi", {"sendTalk 5 0 Bob  hi"}, "*Bob* "},
+		{65536, 0, "@Bob@ hi", {"sendTalk 15 0 Bob  hi"}, ""},
+		{65537, 0, "*Bob* hi", {"sendTalk 5 0 Bob  hi"}, ""},
+	};
+	for(const Case& test : cases)
+	{
+		g_chat.selectChannelById(test.tab);
+		g_chat.setVolume(test.volume);
+		type(test.line);
+		EXPECT_EQ(takeCalls(), test.sent) << test.line << " in " << test.tab;
+		EXPECT_EQ(g_chat.getInputText(), test.inputAfter) << test.line << " in " << test.tab;
+		EXPECT_EQ(g_chat.getVolume(), 0);
+		EXPECT_EQ(g_chat.getHistory().back(), test.line);
+	}
+	// Own private lines are copied locally: into the tab of the receiver, or Local Chat.
+	EXPECT_EQ(messagesOf(CHANNEL_DEFAULT).size(), 2u);
+	EXPECT_EQ(messagesOf(CHANNEL_DEFAULT)[0].m_text, " hi");
+	EXPECT_EQ(messagesOf(65537).size(), 4u);
+	EXPECT_EQ(messagesOf(65536).size(), 0u);
+	g_chat.closeChannel(65537);
+	g_chat.selectChannelById(65536);
+	type("@Bob@ gone");
+	EXPECT_EQ(messagesOf(CHANNEL_DEFAULT).back().m_text, " gone");
+
+	// Without an own channel, invite and exclude lines send nothing.
+	g_chat.setOwnChannelId(-1);
+	type("#i Zed");
+	EXPECT_EQ(takeCalls(), Calls{"sendTalk 15 0 Bob  gone"});
+
+	// NPC lines go to channel 0 and show in the NPC tab.
+	g_chat.addMessage(CHANNEL_NPC, MessageMode::NpcFrom, 0, "Tom", 0, "hi", 0);
+	type("x");
+	EXPECT_EQ(takeCalls(), Calls{"sendTalk 11 0  x"});
+	EXPECT_EQ(messagesOf(CHANNEL_NPC).back().m_text, "x");
+
+	// An empty line changes nothing.
+	g_chat.setVolume(1);
+	type("");
+	EXPECT_EQ(g_chat.getVolume(), 1);
+	EXPECT_TRUE(takeCalls().empty());
+}
+
+TEST_F(ChatTest, HistoryKeepsFiveHundredLinesWithoutRepeatsAndBrowsesWithinThem)
+{
+	g_chat.browseInputHistory(-1);
+	EXPECT_EQ(g_chat.getInputText(), "");
+	for(const char* line : {"A", "B", "B", "C"})
+		type(line);
+	EXPECT_EQ(g_chat.getHistory(), (std::deque<std::string>{"A", "B", "C"}));
+	g_chat.browseInputHistory(1);
+	EXPECT_EQ(g_chat.getInputText(), "");
+	std::string shown;
+	for(std::int32_t step : {-1, -1, -1, -1, 1, 1, 1})
+	{
+		g_chat.browseInputHistory(step);
+		shown += g_chat.getInputText();
+	}
+	EXPECT_EQ(shown, "CBAABCC");
+
+	for(int i = 0; i < 501; ++i)
+		type("line " + std::to_string(i));
+	EXPECT_EQ(g_chat.getHistory().size(), 500u);
+	EXPECT_EQ(g_chat.getHistory().front(), "line 1");
+	g_chat.resetChannels();
+	EXPECT_TRUE(g_chat.getHistory().empty());
+}
+
+TEST_F(ChatTest, TypedTextReachesTheLineUnlessTheWasdModeHoldsItBack)
+{
+	g_chat.onTextInput("ab");
+	EXPECT_EQ(g_chat.getInputText(), "ab");
+	g_chat.setWasdMode(true);
+	g_chat.onTextInput("w");
+	EXPECT_EQ(g_chat.getInputText(), "ab");
+	SDL_KeyboardEvent backspace{};
+	backspace.keysym.sym = SDLK_BACKSPACE;
+	g_chat.onKeyDown(backspace);
+	EXPECT_EQ(g_chat.getInputText(), "a");
+	// The line takes at most 255 characters.
+	g_chat.setInputText(std::string(300, 'x'));
+	EXPECT_EQ(g_chat.getInputText().size(), 255u);
+}

@@ -1,0 +1,83 @@
+#include "engine/Engine.h"
+#include "foundation/StandInCalls.h"
+#include "game/IgnoreList.h"
+#include "ui/panels/PanelToggles.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class IgnoreList : public ::testing::Test
+{
+protected:
+	void SetUp() override { reset(); }
+	void TearDown() override { reset(); }
+	static void reset()
+	{
+		g_engine.getIgnoreList().clear();
+		g_engine.getWhiteList().clear();
+		g_engine.setIgnoreListActive(true);
+		g_engine.setWhiteListActive(true);
+		g_engine.setVipMessagesAllowed(false);
+		getVipNames().clear();
+		standInCalls().clear();
+	}
+};
+}
+
+TEST_F(IgnoreList, TheTestsFollowTheSwitchesAndMatchNamesExactly)
+{
+	g_engine.getIgnoreList()["Eve"] = true;
+	g_engine.getWhiteList()["Ann"] = false;
+	getVipNames().insert("Vic");
+	struct Case
+	{
+		bool ignoreOn, whiteOn, vipsAllowed;
+		const char* name;
+		bool ignored, whiteListed;
+	};
+	const Case cases[] = {
+		{true, true, false, "Eve", true, false},
+		{true, true, false, "eve", false, false},
+		{false, true, false, "Eve", false, false},
+		{true, true, false, "Ann", false, true},
+		{true, false, false, "Ann", false, false},
+		{true, true, false, "Vic", false, false},
+		{true, false, true, "Vic", false, true},
+		{true, true, true, "Ann", false, true},
+		{true, true, true, "vic", false, false},
+	};
+	for(const Case& test : cases)
+	{
+		g_engine.setIgnoreListActive(test.ignoreOn);
+		g_engine.setWhiteListActive(test.whiteOn);
+		g_engine.setVipMessagesAllowed(test.vipsAllowed);
+		EXPECT_EQ(isIgnored(test.name), test.ignored) << test.name << test.ignoreOn << test.whiteOn << test.vipsAllowed;
+		EXPECT_EQ(isWhiteListed(test.name), test.whiteListed)
+			<< test.name << test.ignoreOn << test.whiteOn << test.vipsAllowed;
+	}
+	// Switching the list off keeps its entries.
+	EXPECT_EQ(g_engine.getIgnoreList().count("Eve"), 1u);
+}
+
+TEST_F(IgnoreList, ToggleAddsTemporarilyRemovesAndSwitchesTheListOn)
+{
+	toggleIgnore("Bob");
+	EXPECT_EQ(g_engine.getIgnoreList().at("Bob"), false);
+	toggleIgnore("Bob");
+	EXPECT_EQ(g_engine.getIgnoreList().count("Bob"), 0u);
+
+	// With the list off: switched on, and a listed name keeps its permanent flag.
+	g_engine.getIgnoreList()["Eve"] = true;
+	g_engine.setIgnoreListActive(false);
+	toggleIgnore("Eve");
+	EXPECT_TRUE(g_engine.isIgnoreListActive());
+	EXPECT_EQ(g_engine.getIgnoreList().at("Eve"), true);
+	// A permanent entry goes all the same.
+	toggleIgnore("Eve");
+	EXPECT_TRUE(g_engine.getIgnoreList().empty());
+	EXPECT_EQ(standInCalls(), (std::vector<std::string>{"showTextMessage 16 You are now ignoring player Bob.",
+								  "showTextMessage 16 You are no longer ignoring player Bob.",
+								  "showTextMessage 16 You are now ignoring player Eve.",
+								  "showTextMessage 16 You are no longer ignoring player Eve."}));
+}

@@ -1,0 +1,285 @@
+#include "WorldFixture.h"
+
+#include "engine/Globals.h"
+#include "foundation/MessageBox.h"
+#include "foundation/StandInCalls.h"
+#include "world/Creature.h"
+#include "world/DistanceEffect.h"
+#include "world/Effect.h"
+#include "world/Item.h"
+#include "world/Map.h"
+#include "world/Tile.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string> g_boxes;
+
+void captureBox(const char*, const char* message)
+{
+	g_boxes.push_back(message);
+}
+
+enum : std::uint16_t
+{
+	GROUND = 100,
+	RAISED_GROUND = 101,
+	RAISED_TOP = 102,
+	COMMON = 103,
+	ROOF = 104,
+	TOP3 = 105,
+};
+
+class MapTest : public WorldTest
+{
+protected:
+	void SetUp() override
+	{
+		WorldTest::SetUp();
+		m_savedSink = setErrorMessageSink(captureBox);
+		g_boxes.clear();
+		registerType(0, GROUND, makeType(1, 1, 1, 1, 1, 1, 1, ThingFlag::Ground, 10));
+		ThingType raised = makeType(1, 1, 1, 1, 1, 1, 1, ThingFlag::Ground | ThingFlag::Elevation, 11);
+		raised.m_elevation = 16;
+		registerType(0, RAISED_GROUND, raised);
+		ThingType raisedTop = makeType(1, 1, 1, 1, 1, 1, 1, ThingFlag::TopOrder1 | ThingFlag::Elevation, 12);
+		raisedTop.m_elevation = 16;
+		registerType(0, RAISED_TOP, raisedTop);
+		registerType(0, COMMON, makeType(1, 1, 1, 1, 1, 1, 1, 0, 13));
+		registerType(0, ROOF, makeType(1, 1, 1, 1, 1, 1, 1, ThingFlag::Ground | ThingFlag::FullGround, 14));
+		registerType(0, TOP3, makeType(1, 1, 1, 1, 1, 1, 1, ThingFlag::TopOrder3, 15));
+		g_map.shiftTiles(8);
+		g_map.reset();
+		g_map.setCenterPosition(CENTRE);
+		g_map.markFloorsDirty();
+		standInCalls().clear();
+	}
+
+	void TearDown() override
+	{
+		g_map.shiftTiles(8);
+		g_map.reset();
+		g_map.setCenterPosition(Position());
+		setErrorMessageSink(m_savedSink);
+		WorldTest::TearDown();
+	}
+
+	Tile* put(const Position& position, std::uint16_t id)
+	{
+		Tile* tile = g_map.getOrCreateTile(position);
+		tile->addThing(createItem(position, id, 1, -1), false, false);
+		return tile;
+	}
+	Creature* addPlayer()
+	{
+		auto* player = new Creature();
+		player->setId(1);
+		g_map.addCreature(1, player);
+		g_map.setLocalPlayer(player);
+		g_map.getOrCreateTile(CENTRE)->addThing(player, false, false);
+		return player;
+	}
+
+	const Position CENTRE{100, 100, 7};
+	ErrorMessageSink m_savedSink = nullptr;
+};
+using Sprites = std::vector<std::vector<std::int64_t>>;
+}
+
+TEST_F(MapTest, PositionsHaveTheirSlotsAroundTheCentre)
+{
+	const struct
+	{
+		Position position;
+		bool inside;
+	} cases[] = {
+		{{92, 94, 7}, true},
+		{{109, 107, 7}, true},
+		{{91, 100, 7}, false},
+		{{110, 100, 7}, false},
+		{{93, 95, 6}, true},
+		{{92, 94, 6}, false},
+		{{100, 100, 16}, false},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.position.x << "," << c.position.y << "," << int(c.position.z));
+		EXPECT_EQ(g_map.getOrCreateTile(c.position) != nullptr, c.inside);
+		EXPECT_EQ(g_map.getTile(c.position) != nullptr, c.inside);
+	}
+	// A map description stores squares with the offset of the centre it is about to use.
+	Tile* below = g_map.resetOrCreateTile(Position(92, 94, 8), -1);
+	ASSERT_NE(below, nullptr);
+	EXPECT_EQ(g_map.getTile(Position(92, 94, 8)), below);
+	EXPECT_TRUE(g_boxes.empty());
+	EXPECT_EQ(g_map.resetOrCreateTile(Position(110, 100, 7), 0), nullptr);
+	ASSERT_EQ(g_boxes.size(), 1u);
+	EXPECT_EQ(g_boxes[0], "Tile Pos: 110, 100, 7\nPlayer Pos: 100, 100, 7\nRows: 18, 6\nOffset: 0");
+	g_map.deleteTile(Position(92, 94, 8), -1);
+	EXPECT_EQ(g_map.getTile(Position(92, 94, 8)), nullptr);
+}
+
+TEST_F(MapTest, ShiftingMovesEveryFloorOneSquare)
+{
+	Tile* fifth = put(Position(97, 100, 7), COMMON);
+	put(Position(92, 100, 7), COMMON);
+	Tile* upper = put(Position(98, 101, 6), COMMON);
+	g_map.shiftTiles(1);
+	g_map.setCenterPosition(Position(101, 100, 7));
+	EXPECT_EQ(g_map.getTile(Position(97, 100, 7)), fifth);
+	EXPECT_EQ(g_map.getTile(Position(98, 101, 6)), upper);
+	EXPECT_EQ(g_map.getTile(Position(92, 100, 7)), nullptr);
+	for(std::uint8_t direction : {std::uint8_t(3), std::uint8_t(0), std::uint8_t(2)})
+		g_map.shiftTiles(direction);
+	g_map.setCenterPosition(CENTRE);
+	EXPECT_EQ(g_map.getTile(Position(97, 100, 7)), fifth);
+	g_map.addDistanceEffect(createDistanceEffect(CENTRE, Position(101, 100, 7), 0, 1), 7);
+	g_map.addDistanceEffect(createDistanceEffect(CENTRE, Position(101, 100, 7), 0, 1), 16);
+	EXPECT_EQ(g_missileCount, 1);
+	g_map.shiftTiles(8);
+	EXPECT_EQ(g_map.getTile(Position(97, 100, 7)), nullptr);
+	EXPECT_EQ(g_missileCount, 0);
+}
+
+TEST_F(MapTest, CreaturesLeaveTheirTilesWhenTheyGo)
+{
+	Tile* tile = put(CENTRE, GROUND);
+	auto* first = new Creature();
+	first->setId(7);
+	g_map.addCreature(7, first);
+	tile->addThing(first, false, false);
+	Tile* next = g_map.getOrCreateTile(Position(101, 100, 7));
+	first->setDrawTile(next);
+	g_map.setLocalPlayer(first);
+	// A second creature under the same id replaces the first, which goes from every tile.
+	auto* second = new Creature();
+	second->setId(7);
+	g_map.addCreature(7, second);
+	EXPECT_EQ(g_map.getCreatureById(7), second);
+	EXPECT_EQ(g_map.getLocalPlayer(), nullptr);
+	EXPECT_EQ(tile->getThingCount(), 1u);
+	EXPECT_TRUE(next->getSteppingCreatures().empty());
+	EXPECT_EQ(standInCalls(), (std::vector<std::string>{"addBattleCreature 7", "removeBattleCreature 7",
+								  "addBattleCreature 7"}));
+	// The same object under its own id again changes nothing.
+	g_map.addCreature(7, second);
+	EXPECT_EQ(g_map.getCreatureById(7), second);
+	EXPECT_EQ(standInCalls().size(), 3u);
+	g_map.reset();
+	EXPECT_EQ(g_map.getCreatureById(7), nullptr);
+	g_map.removeCreature(7);
+}
+
+TEST_F(MapTest, SweepsRemoveFinishedEffectsAndArrivedMissilesOncePerTick)
+{
+	registerType(2, 1, makeType(1, 1, 1, 1, 1, 1, 2, 0));
+	registerType(3, 1, makeType(1, 1, 1, 3, 3, 1, 1, 0));
+	g_tickStamp = 1000;
+	Tile* tile = put(CENTRE, GROUND);
+	tile->addEffect(createEffect(CENTRE, 0, 1));
+	// An effect whose tile is gone is deleted directly.
+	Effect* orphan = createEffect(CENTRE, 0, 1);
+	g_map.addDistanceEffect(createDistanceEffect(CENTRE, Position(102, 100, 7), 0, 1), 7);
+	g_map.addDistanceEffect(createDistanceEffect(CENTRE, Position(102, 100, 7), 1000, 1), 7);
+	g_tickStamp = 1250;
+	Effect::updateAllPhases();
+	g_map.removeFinishedEffects();
+	g_map.removeFinishedDistanceEffects();
+	EXPECT_TRUE(tile->getEffects().empty());
+	EXPECT_EQ(g_effectCount, 0);
+	EXPECT_EQ(g_map.getDistanceEffects(7).size(), 1u);
+	(void)orphan;
+	g_map.removeMagicEffect(CENTRE, 1);
+	EXPECT_TRUE(g_map.getDistanceEffects(7).empty());
+}
+
+TEST_F(MapTest, RoofsAboveThePlayerLimitTheDrawnFloors)
+{
+	addPlayer();
+	put(CENTRE, GROUND);
+	g_map.computeDrawnFloors();
+	EXPECT_EQ(g_map.getFirstDrawnFloor(), 7);
+	EXPECT_EQ(g_map.getLastDrawnFloor(), 0);
+	// A roof drawn over the player's own square.
+	put(Position(101, 101, 6), ROOF);
+	g_map.computeDrawnFloors();
+	EXPECT_EQ(g_map.getLastDrawnFloor(), 7);
+	// Underground: two floors below and above, never floor 7.
+	g_map.setCenterPosition(Position(100, 100, 10));
+	g_map.computeDrawnFloors();
+	EXPECT_EQ(g_map.getFirstDrawnFloor(), 12);
+	EXPECT_EQ(g_map.getLastDrawnFloor(), 8);
+	g_map.setCenterPosition(Position(100, 100, 14));
+	g_map.computeDrawnFloors();
+	EXPECT_EQ(g_map.getFirstDrawnFloor(), 15);
+	g_map.setCenterPosition(CENTRE);
+}
+
+TEST_F(MapTest, TilesLiftWhatLiesOnElevatedThings)
+{
+	addPlayer();
+	put(CENTRE, RAISED_GROUND);
+	Tile* tile = g_map.getTile(CENTRE);
+	tile->addThing(createItem(CENTRE, RAISED_TOP, 1, -1), false, false);
+	tile->addThing(createItem(CENTRE, COMMON, 1, -1), false, false);
+	tile->addThing(createItem(CENTRE, TOP3, 1, -1), false, false);
+	m_surface->m_calls.clear();
+	g_map.drawGameView();
+	// The centre's square is column 8, row 6: (224, 160) in the game view.
+	EXPECT_EQ(takeSprites(), (Sprites{{11, 224, 160}, {12, 208, 144}, {13, 200, 136}, {15, 224, 160}}));
+	EXPECT_EQ(tile->getElevation(), 24);
+	// Without the base cell an unraised square leaves its ground out but draws the rest.
+	Tile plain(Position(101, 100, 7));
+	plain.addThing(createItem(plain.getPosition(), GROUND, 1, -1), false, false);
+	plain.addThing(createItem(plain.getPosition(), TOP3, 1, -1), false, false);
+	plain.draw(64, 64, false);
+	EXPECT_EQ(takeSprites(), Sprites{});
+	EXPECT_EQ(m_surface->operations(), std::vector<std::string>{});
+	// A game view without a local player draws nothing at all.
+	g_map.reset();
+	g_map.drawGameView();
+	EXPECT_TRUE(m_surface->m_calls.empty());
+}
+
+TEST_F(MapTest, OverlaysNameTheCreaturesInRangeAndEndWithTheBattleList)
+{
+	Creature* player = addPlayer();
+	player->setName("Hero");
+	const struct
+	{
+		std::uint32_t id;
+		Position position;
+		std::uint8_t health;
+	} others[] = {
+		{2, {101, 100, 7}, 50},  // column 9: named
+		{3, {109, 100, 7}, 50},  // column 17: outside the named columns
+		{4, {99, 100, 7}, 0},    // no health: nothing drawn, but counted as drawn
+	};
+	for(const auto& other : others)
+	{
+		auto* creature = new Creature();
+		creature->setId(other.id);
+		creature->setName("Rat");
+		creature->setHealthPercent(other.health);
+		g_map.addCreature(other.id, creature);
+		g_map.getOrCreateTile(other.position)->addThing(creature, false, false);
+	}
+	standInCalls().clear();
+	m_surface->m_calls.clear();
+	g_map.computeDrawnFloors();
+	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
+	EXPECT_TRUE(g_map.getCreatureById(2)->isDrawnThisFrame());
+	EXPECT_FALSE(g_map.getCreatureById(3)->isDrawnThisFrame());
+	EXPECT_TRUE(g_map.getCreatureById(4)->isDrawnThisFrame());
+	// Health bars: black 28 x 4 with the coloured part inside, for the player and creature 2.
+	std::vector<std::vector<std::int64_t>> blackBars;
+	for(const SurfaceCall& call : m_surface->callsTo("fillRect"))
+		if(call.arguments[2] == 28)
+			blackBars.push_back({call.arguments[0], call.arguments[1]});
+	// The player's square is column 8: its middle is 16 + 32 * 7 = 240, its top 32 * 5 = 160.
+	EXPECT_EQ(blackBars, (std::vector<std::vector<std::int64_t>>{{226, 156}, {258, 156}}));
+	EXPECT_EQ(m_surface->operations().back(), "drawLightMap");
+	EXPECT_EQ(standInCalls(), std::vector<std::string>{"updateBattleVisibility"});
+}

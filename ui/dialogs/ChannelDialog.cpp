@@ -1,0 +1,106 @@
+#include "ui/dialogs/ChannelDialog.h"
+
+#include "engine/Engine.h"
+#include "game/Chat.h"
+#include "game/Game.h"
+#include "gui/GUI_Button.h"
+#include "gui/GUI_Label.h"
+#include "gui/GUI_ListBox.h"
+#include "gui/GUI_Separator.h"
+#include "gui/GUI_TextBox.h"
+#include "gui/GUI_Window.h"
+
+std::map<std::int32_t, std::int32_t> g_channelDialogRows;
+
+namespace
+{
+const std::int32_t CHANNEL_DIALOG_TYPE = 19;
+const std::int32_t CHANNEL_LIST = 1002;
+const std::int32_t NAME_FIELD = 3000;
+const std::uint32_t EVENT_CANCEL = 1000;
+const std::uint32_t EVENT_OPEN = 1001;
+const std::uint32_t EVENT_LIST = 1002;
+const std::int32_t OWN_NEW_CHANNEL = 0xFFFF;
+
+GUI_Button* button(const Rect& rect, const char* caption, std::int32_t element, std::uint32_t eventId)
+{
+	auto* item = new GUI_Button(rect, caption, element, "");
+	item->setHandler(onChannelDialogEvent, eventId);
+	item->setInteractive();
+	return item;
+}
+
+void actOnRow(std::int32_t row)
+{
+	const auto mapped = g_channelDialogRows.find(row);
+	if(mapped == g_channelDialogRows.end())
+		return;
+	if(mapped->second == CHANNEL_NPC)
+		g_game.openNpcChannel();
+	else if(mapped->second == OWN_NEW_CHANNEL)
+		g_game.sendCreatePrivateChannel();
+	else
+		g_game.sendJoinChannel(std::uint16_t(mapped->second));
+}
+}
+
+void openChannelDialog(const std::vector<ChannelDetail>& channels)
+{
+	if(GUI_Window* open = g_engine.findDialog(CHANNEL_DIALOG_TYPE))
+		g_engine.closeDialog(open);
+	auto* window = new GUI_Window(Rect(0, 0, 236, 255), "New Channel", CHANNEL_DIALOG_TYPE);
+	window->addChild(new GUI_Label(Rect(18, 34, 0, 0), "Select a channel:", 0, 180, 180, 180));
+	window->addChild(new GUI_Label(Rect(18, 166, 0, 0), "Open a private message channel:", 0, 180, 180, 180));
+	auto* list = new GUI_ListBox(Rect(18, 47, 200, 104), CHANNEL_LIST);
+	list->setHandler(onChannelDialogEvent, EVENT_LIST);
+	list->setInteractive();
+	g_channelDialogRows.clear();
+	std::int32_t row = 0;
+	for(const ChannelDetail& channel : channels)
+	{
+		g_channelDialogRows[row++] = channel.m_id;
+		list->addItem(channel.m_name);
+	}
+	if(g_game.hasFeature(FeatureNpcChannel))
+	{
+		g_channelDialogRows[row] = CHANNEL_NPC;
+		list->addItem("NPCs");
+	}
+	window->addChild(list);
+	auto* name = new GUI_TextBox(Rect(18, 179, 200, 16), "", NAME_FIELD, 180, 180, 180);
+	name->setMaxLength(32);
+	name->setInteractive();
+	window->addChild(name);
+	window->addChild(button(Rect(180, 225, 43, 20), "Cancel", 2001, EVENT_CANCEL));
+	window->addChild(button(Rect(127, 225, 43, 20), "Open", 2000, EVENT_OPEN));
+	window->addChild(new GUI_Separator(Rect(13, 215, 210, 2), 0));
+	g_engine.showDialog(window, false);
+}
+
+void onChannelDialogEvent(std::uint32_t eventId, std::int32_t value)
+{
+	GUI_Window* dialog = g_engine.getCurrentDialog();
+	if(!dialog || dialog->getDialogType() != CHANNEL_DIALOG_TYPE)
+		return;
+	if(eventId == EVENT_OPEN)
+	{
+		auto* name = dynamic_cast<GUI_TextBox*>(dialog->findChild(NAME_FIELD));
+		auto* list = dynamic_cast<GUI_ListBox*>(dialog->findChild(CHANNEL_LIST));
+		const std::string text = name ? name->getText() : std::string();
+		if(text.empty())
+			actOnRow(list ? list->getSelection() : 0);
+		else
+			g_game.sendOpenPrivateChannel(text);
+	}
+	else if(eventId == EVENT_LIST)
+	{
+		// A double click on row r reports -1 - r; a plain selection changes nothing.
+		if(value >= 0)
+			return;
+		actOnRow(-1 - value);
+	}
+	else if(eventId != EVENT_CANCEL)
+		return;
+	g_engine.closeDialog(dialog);
+	g_channelDialogRows.clear();
+}

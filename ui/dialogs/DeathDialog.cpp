@@ -1,0 +1,127 @@
+#include "ui/dialogs/DeathDialog.h"
+
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "game/Game.h"
+#include "gui/GUI_Button.h"
+#include "gui/GUI_Label.h"
+#include "gui/GUI_Separator.h"
+#include "gui/GUI_Window.h"
+#include "ui/dialogs/CharacterList.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+const std::int32_t DEATH_DIALOG_TYPE = 17;
+const std::uint32_t CANCEL_EVENT = 1000;
+const std::uint32_t OK_EVENT = 1001;
+const std::uint8_t NO_REDUCTION = 100;
+
+struct Line
+{
+	std::int32_t m_y;
+	std::string m_text;
+};
+
+// Where each kind puts its texts and buttons; the window width follows from the Cancel button.
+struct Layout
+{
+	std::int32_t m_width;
+	std::int32_t m_height;
+	std::vector<Line> m_lines;
+};
+
+const char* const LAMENT = "Alas! Brave adventurer, you have met a sad fate.";
+const char* const CLOSING = "Simply click on 'Ok' to resume your journeys!";
+
+Layout chooseLayout(std::uint8_t deathType, std::uint8_t penaltyPercent)
+{
+	if(deathType == 1)
+		return {430, 192,
+			{{32, LAMENT}, {46, "But do not despair, for the gods will bring you back into this world."},
+				{74, "This death penalty has been reduced by 100%"},
+				{88, "because you are blessed with the Wayfarer's Blessing."}, {116, CLOSING}}};
+	std::vector<Line> lines = {{32, LAMENT}, {46, "But do not despair, for the gods will bring you back"},
+		{60, "into this world in exchange for a small sacrifice."}};
+	if(deathType == 0 && penaltyPercent != NO_REDUCTION)
+	{
+		// A server may send more than 100; the reduction shown never goes below 0.
+		const unsigned reduction = NO_REDUCTION - std::min(penaltyPercent, NO_REDUCTION);
+		SDL_snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "This death penalty has been reduced by %u%%", reduction);
+		lines.push_back({88, g_formatBuffer});
+		lines.push_back({102, "because it was an unfair fight."});
+		lines.push_back({130, CLOSING});
+		return {340, 207, lines};
+	}
+	lines.push_back({88, CLOSING});
+	return {340, 162, lines};
+}
+}
+
+void openDeathDialog(std::uint8_t deathType, std::uint8_t penaltyPercent)
+{
+	if(GUI_Window* open = g_engine.findDialog(DEATH_DIALOG_TYPE))
+		g_engine.closeDialog(open);
+	const Layout layout = chooseLayout(deathType, penaltyPercent);
+	auto* window = new GUI_Window(Rect(0, 0, layout.m_width, layout.m_height), "You are dead", DEATH_DIALOG_TYPE);
+	for(const Line& line : layout.m_lines)
+		window->addChild(new GUI_Label(Rect(18, line.m_y, 0, 0), line.m_text, 0, 180, 180, 180));
+	const std::int32_t buttonY = layout.m_height - 30;
+	const struct
+	{
+		std::int32_t m_x;
+		const char* m_caption;
+		std::int32_t m_element;
+		std::uint32_t m_event;
+	} buttons[] = {{layout.m_width - 56, "Cancel", 2001, CANCEL_EVENT}, {layout.m_width - 109, "Ok", 2000, OK_EVENT}};
+	for(const auto& entry : buttons)
+	{
+		auto* button = new GUI_Button(Rect(entry.m_x, buttonY, 43, 20), entry.m_caption, entry.m_element, "");
+		button->setHandler(onDeathDialog, entry.m_event);
+		button->setInteractive();
+		window->addChild(button);
+	}
+	window->addChild(new GUI_Separator(Rect(13, layout.m_height - 40, layout.m_width - 26, 2), 0));
+	g_engine.showDialog(window, false);
+}
+
+void onDeathDialog(std::uint32_t eventId, std::int32_t)
+{
+	GUI_Window* current = g_engine.getCurrentDialog();
+	if(!current || current->getDialogType() != DEATH_DIALOG_TYPE)
+		return;
+	if(eventId == CANCEL_EVENT)
+	{
+		g_engine.closeDialog(current);
+		g_game.sendLogout();
+		g_engine.closeConnection();
+		return;
+	}
+	if(eventId != OK_EVENT)
+		return;
+	g_engine.closeDialog(current);
+	if(!g_engine.isInGame())
+		return;
+	const std::string name = g_game.getPlayerName();
+	const std::vector<CharacterDetail>& characters = g_engine.getCharacterList();
+	for(size_t i = 0; i < characters.size(); ++i)
+	{
+		if(characters[i].m_name == name)
+		{
+			g_engine.setSelectedCharacterIndex(std::int32_t(i));
+			break;
+		}
+	}
+	if(g_game.hasFeature(FeatureEnterAfterDeath))
+		g_game.sendEnterGame();
+	else
+	{
+		g_game.sendLogout();
+		g_engine.closeConnection();
+	}
+	setCharacterListReconnect();
+}

@@ -1,0 +1,295 @@
+#include "ui/dialogs/IgnoreListDialog.h"
+
+#include "engine/Engine.h"
+#include "gui/GUI_Button.h"
+#include "gui/GUI_CheckBox.h"
+#include "gui/GUI_Label.h"
+#include "gui/GUI_ListBox.h"
+#include "gui/GUI_Separator.h"
+#include "gui/GUI_TextBox.h"
+#include "gui/GUI_Window.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+std::vector<Black_White_List> g_ignoreListCopy;
+std::vector<Black_White_List> g_whiteListCopy;
+
+namespace
+{
+const std::int32_t IGNORE_LIST_DIALOG_TYPE = 33;
+
+enum Element : std::int32_t
+{
+	CANCEL = 1000,
+	OK = 1001,
+	IGNORE_ACTIVE = 1002,
+	WHITE_ACTIVE = 1003,
+	IGNORE_PERMANENT = 1004,
+	WHITE_PERMANENT = 1005,
+	IGNORE_YELLING = 1006,
+	IGNORE_PRIVATE = 1007,
+	ALLOW_VIPS = 1008,
+	IGNORE_ADD = 1009,
+	IGNORE_DELETE = 1010,
+	WHITE_ADD = 1011,
+	WHITE_DELETE = 1012,
+	IGNORE_ROWS = 1013,
+	WHITE_ROWS = 1014,
+	IGNORE_NAME = 3000,
+	WHITE_NAME = 3001,
+};
+
+// What the dialog's controls of one of the two lists are.
+struct ListSide
+{
+	std::vector<Black_White_List>& entries;
+	Element rows;
+	Element name;
+	Element permanent;
+};
+
+ListSide ignoreSide()
+{
+	return {g_ignoreListCopy, IGNORE_ROWS, IGNORE_NAME, IGNORE_PERMANENT};
+}
+
+ListSide whiteSide()
+{
+	return {g_whiteListCopy, WHITE_ROWS, WHITE_NAME, WHITE_PERMANENT};
+}
+
+// A permanent name is drawn in dark red through the font's colour escape.
+std::string rowText(const Black_White_List& entry)
+{
+	return entry.m_permanent ? std::string("\x0e\xc0\x01\x01") + entry.m_name : entry.m_name;
+}
+
+// Names that the settings file could not keep as one entry of a list.
+bool isStorableName(const std::string& name)
+{
+	return !name.empty() && name.find_first_of("\",{}\r\n") == std::string::npos;
+}
+
+template<typename Widget>
+Widget* child(GUI_Window& dialog, Element element)
+{
+	return dynamic_cast<Widget*>(dialog.findChild(element));
+}
+
+template<typename Widget>
+Widget* interactive(Widget* widget)
+{
+	widget->setInteractive();
+	return widget;
+}
+
+GUI_Label* label(std::int32_t x, std::int32_t y, const char* text)
+{
+	return new GUI_Label(Rect(x, y, 0, 0), text, 0, 180, 180, 180);
+}
+
+GUI_CheckBox* checkBox(const Rect& rect, const char* caption, bool checked, Element element)
+{
+	auto* box = new GUI_CheckBox(rect, caption, checked, element, 180, 180, 180);
+	box->setHandler(onIgnoreListDialog, element);
+	return interactive(box);
+}
+
+GUI_Button* button(const Rect& rect, const char* caption, std::int32_t elementId, Element event)
+{
+	auto* item = new GUI_Button(rect, caption, elementId, "");
+	item->setHandler(onIgnoreListDialog, event);
+	return interactive(item);
+}
+
+GUI_ListBox* listBox(const Rect& rect, Element element, const std::vector<Black_White_List>& entries)
+{
+	auto* list = new GUI_ListBox(rect, element);
+	for(const Black_White_List& entry : entries)
+		list->addItem(rowText(entry));
+	list->setHandler(onIgnoreListDialog, element);
+	return interactive(list);
+}
+
+GUI_TextBox* nameBox(const Rect& rect, Element element)
+{
+	auto* box = new GUI_TextBox(rect, "", element, 180, 180, 180);
+	box->setMaxLength(32);
+	return interactive(box);
+}
+
+std::vector<Black_White_List> copyOf(const std::unordered_map<std::string, bool>& names)
+{
+	std::vector<Black_White_List> entries;
+	for(const auto& [name, permanent] : names)
+		entries.emplace_back(name, permanent);
+	std::sort(entries.begin(), entries.end());
+	return entries;
+}
+
+void emptyCopies()
+{
+	std::vector<Black_White_List>().swap(g_ignoreListCopy);
+	std::vector<Black_White_List>().swap(g_whiteListCopy);
+}
+
+bool isChecked(GUI_Window& dialog, Element element, bool unchanged)
+{
+	auto* box = child<GUI_CheckBox>(dialog, element);
+	return box ? box->isChecked() : unchanged;
+}
+
+void apply(GUI_Window& dialog)
+{
+	g_engine.setIgnoreListActive(isChecked(dialog, IGNORE_ACTIVE, g_engine.isIgnoreListActive()));
+	g_engine.setWhiteListActive(isChecked(dialog, WHITE_ACTIVE, g_engine.isWhiteListActive()));
+	g_engine.setIgnoreYelling(isChecked(dialog, IGNORE_YELLING, g_engine.getIgnoreYelling()));
+	g_engine.setIgnorePrivateMessages(isChecked(dialog, IGNORE_PRIVATE, g_engine.getIgnorePrivateMessages()));
+	g_engine.setVipMessagesAllowed(isChecked(dialog, ALLOW_VIPS, g_engine.isVipMessagesAllowed()));
+	for(auto [copy, names] : {std::pair{&g_ignoreListCopy, &g_engine.getIgnoreList()},
+			std::pair{&g_whiteListCopy, &g_engine.getWhiteList()}})
+	{
+		names->clear();
+		for(const Black_White_List& entry : *copy)
+			(*names)[entry.m_name] = entry.m_permanent;
+	}
+}
+
+bool isRow(const ListSide& side, std::int32_t row)
+{
+	return row >= 0 && std::size_t(row) < side.entries.size();
+}
+
+void setPermanent(GUI_Window& dialog, const ListSide& side, bool permanent)
+{
+	auto* list = child<GUI_ListBox>(dialog, side.rows);
+	if(!list || !isRow(side, list->getSelection()))
+		return;
+	Black_White_List& entry = side.entries[std::size_t(list->getSelection())];
+	entry.m_permanent = permanent;
+	list->setItem(list->getSelection(), rowText(entry));
+}
+
+void add(GUI_Window& dialog, const ListSide& side)
+{
+	auto* name = child<GUI_TextBox>(dialog, side.name);
+	auto* list = child<GUI_ListBox>(dialog, side.rows);
+	if(!name || !list)
+		return;
+	// An empty name, or one the settings could not keep as one entry, is refused.
+	if(!isStorableName(name->getText()))
+		return;
+	side.entries.emplace_back(name->getText(), false);
+	list->addItem(name->getText());
+	list->setSelection(2147483647);
+}
+
+void remove(GUI_Window& dialog, const ListSide& side)
+{
+	auto* list = child<GUI_ListBox>(dialog, side.rows);
+	if(!list || !isRow(side, list->getSelection()))
+		return;
+	const std::int32_t row = list->getSelection();
+	list->removeItem(row);
+	side.entries.erase(side.entries.begin() + row);
+}
+
+void onRow(GUI_Window& dialog, const ListSide& side, std::int32_t value)
+{
+	const std::int32_t row = value < 0 ? ~value : value;
+	if(!isRow(side, row))
+		return;
+	const Black_White_List& entry = side.entries[std::size_t(row)];
+	if(value < 0)
+	{
+		if(auto* name = child<GUI_TextBox>(dialog, side.name))
+		{
+			name->setText(entry.m_name, true);
+			dialog.setFocus(name);
+		}
+	}
+	else if(auto* permanent = child<GUI_CheckBox>(dialog, side.permanent))
+		permanent->setChecked(entry.m_permanent);
+}
+}
+
+void openIgnoreListDialog()
+{
+	if(GUI_Window* open = g_engine.findDialog(IGNORE_LIST_DIALOG_TYPE))
+		g_engine.closeDialog(open);
+	g_ignoreListCopy = copyOf(g_engine.getIgnoreList());
+	g_whiteListCopy = copyOf(g_engine.getWhiteList());
+	auto* window = new GUI_Window(Rect(0, 0, 534, 398), "Edit Ignore List and White List", IGNORE_LIST_DIALOG_TYPE);
+	window->addChild(listBox(Rect(18, 82, 242, 104), IGNORE_ROWS, g_ignoreListCopy));
+	window->addChild(listBox(Rect(274, 82, 242, 104), WHITE_ROWS, g_whiteListCopy));
+	window->addChild(nameBox(Rect(18, 193, 150, 16), IGNORE_NAME));
+	window->addChild(nameBox(Rect(274, 193, 150, 16), WHITE_NAME));
+	window->addChild(label(18, 69, "Characters you wish to ignore:"));
+	window->addChild(label(274, 69, "Characters you allow to message you:"));
+	window->addChild(label(18, 264, "Global settings for ignoring messages:"));
+	window->addChild(label(274, 264, "Global settings for allowing messages:"));
+	window->addChild(checkBox(Rect(18, 32, 242, 22), "Activate Ignore List", g_engine.isIgnoreListActive(), IGNORE_ACTIVE));
+	window->addChild(checkBox(Rect(274, 32, 242, 22), "Activate White List", g_engine.isWhiteListActive(), WHITE_ACTIVE));
+	window->addChild(checkBox(Rect(18, 223, 242, 22), "Ignore Permanently", false, IGNORE_PERMANENT));
+	window->addChild(checkBox(Rect(274, 223, 242, 22), "Allow Permanently", false, WHITE_PERMANENT));
+	window->addChild(checkBox(Rect(18, 280, 242, 22), "Ignore Yelling", g_engine.getIgnoreYelling(), IGNORE_YELLING));
+	window->addChild(checkBox(
+		Rect(18, 315, 242, 22), "Ignore Private Messages", g_engine.getIgnorePrivateMessages(), IGNORE_PRIVATE));
+	window->addChild(
+		checkBox(Rect(274, 280, 242, 22), "Allow VIPs to message you", g_engine.isVipMessagesAllowed(), ALLOW_VIPS));
+	window->addChild(button(Rect(478, 368, 43, 20), "Cancel", 2001, CANCEL));
+	window->addChild(button(Rect(425, 368, 43, 20), "Ok", 2000, OK));
+	window->addChild(button(Rect(171, 191, 43, 20), "Add", IGNORE_ADD, IGNORE_ADD));
+	window->addChild(button(Rect(217, 191, 43, 20), "Delete", IGNORE_DELETE, IGNORE_DELETE));
+	window->addChild(button(Rect(427, 191, 43, 20), "Add", WHITE_ADD, WHITE_ADD));
+	window->addChild(button(Rect(473, 191, 43, 20), "Delete", WHITE_DELETE, WHITE_DELETE));
+	window->addChild(new GUI_Separator(Rect(13, 358, 508, 2), 0));
+	g_engine.showDialog(window, false);
+}
+
+void onIgnoreListDialog(std::uint32_t eventId, std::int32_t value)
+{
+	GUI_Window* dialog = g_engine.getCurrentDialog();
+	if(!dialog || dialog->getDialogType() != IGNORE_LIST_DIALOG_TYPE)
+		return;
+	switch(eventId)
+	{
+		case CANCEL:
+			g_engine.closeDialog(dialog);
+			emptyCopies();
+			break;
+		case OK:
+			apply(*dialog);
+			g_engine.closeDialog(dialog);
+			emptyCopies();
+			break;
+		case IGNORE_PERMANENT:
+			setPermanent(*dialog, ignoreSide(), value == 1);
+			break;
+		case WHITE_PERMANENT:
+			setPermanent(*dialog, whiteSide(), value == 1);
+			break;
+		case IGNORE_ADD:
+			add(*dialog, ignoreSide());
+			break;
+		case WHITE_ADD:
+			add(*dialog, whiteSide());
+			break;
+		case IGNORE_DELETE:
+			remove(*dialog, ignoreSide());
+			break;
+		case WHITE_DELETE:
+			remove(*dialog, whiteSide());
+			break;
+		case IGNORE_ROWS:
+			onRow(*dialog, ignoreSide(), value);
+			break;
+		case WHITE_ROWS:
+			onRow(*dialog, whiteSide(), value);
+			break;
+		default:
+			// The switches are read on "Ok" only.
+			break;
+	}
+}

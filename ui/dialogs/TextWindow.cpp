@@ -1,0 +1,147 @@
+#include "ui/dialogs/TextWindow.h"
+
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "game/Game.h"
+#include "gui/GUI_Button.h"
+#include "gui/GUI_Label.h"
+#include "gui/GUI_MultiTextBox.h"
+#include "gui/GUI_Separator.h"
+#include "gui/GUI_StaticImage.h"
+#include "gui/GUI_Window.h"
+#include "ui/dialogs/GUI_ReadWriteItem.h"
+#include "world/ItemUI.h"
+#include "world/ThingType.h"
+
+#include <SDL.h>
+
+namespace
+{
+const std::int32_t TEXT_DIALOG_TYPE = 18;
+const std::int32_t TEXT_ELEMENT = 1003;
+const std::int32_t EDIT_LIST_MAXIMUM_LENGTH = 8192;
+
+enum TextEvent : std::uint32_t
+{
+	CLOSE_EVENT = 1000,
+	SEND_TEXT_EVENT = 1001,
+	SEND_LIST_EVENT = 1002,
+};
+
+// What the open window's Ok answers to; kept after the window closes.
+std::uint32_t g_pendingWindowId = 0;
+std::uint8_t g_pendingListType = 0;
+
+void addButton(GUI_Window* window, std::int32_t x, const char* caption, std::int32_t element, std::uint32_t eventId)
+{
+	auto* button = new GUI_Button(Rect(x, 239, 43, 20), caption, element, "");
+	button->setHandler(onTextWindow, eventId);
+	button->setInteractive();
+	window->addChild(button);
+}
+
+GUI_Window* newTextDialog(const char* title)
+{
+	if(GUI_Window* open = g_engine.findDialog(TEXT_DIALOG_TYPE))
+		g_engine.closeDialog(open);
+	return new GUI_Window(Rect(0, 0, 286, 269), title, TEXT_DIALOG_TYPE);
+}
+
+// Who wrote the text and when, as four lines over the text box. Writer and date come from the
+// server; the bounded formatting cuts what does not fit the buffer.
+std::string header(const std::string& text, const std::string& writer, const std::string& date, bool writable)
+{
+	if(text.empty())
+		return writable ? "\n\nIt is currently empty.\nYou can enter new text." : "\n\n\nIt is empty.";
+	if(writer.empty() && date.empty())
+		SDL_snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "\n\nYou read the following:");
+	else if(writer.empty())
+		SDL_snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "\nYou read the following, written on \n%s.", date.c_str());
+	else if(date.empty())
+		SDL_snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "\nYou read the following, written by \n%s", writer.c_str());
+	else
+		SDL_snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "You read the following, written by \n%s\non %s.",
+			writer.c_str(), date.c_str());
+	const std::string formatted = g_formatBuffer;
+	return writable ? formatted + "\nYou can enter new text." : "\n" + formatted;
+}
+}
+
+void openTextWindow(std::uint32_t windowId, ItemUI* item, std::uint16_t maximumLength, const std::string& text,
+	const std::string& writer, const std::string& date)
+{
+	bool writable = false;
+	const ThingType* type = item ? item->getThingType() : nullptr;
+	if(type && type->hasFlag(ThingFlag::Writable | ThingFlag::WritableOnce))
+	{
+		maximumLength = type->m_maxTextLength;
+		writable = type->hasFlag(ThingFlag::WritableOnce) ? text.empty() : true;
+	}
+	GUI_Window* window = newTextDialog(writable ? "Edit Text" : "Show Text");
+	g_pendingWindowId = windowId;
+	window->addChild(new GUI_Label(Rect(62, 4, 0, 0), header(text, writer, date, writable), 0, 180, 180, 180));
+	window->addChild(new GUI_ReadWriteItem(Rect(18, 32, 32, 32), item, 0));
+	auto* box = new GUI_MultiTextBox(Rect(18, 77, 250, 132), writable, text, TEXT_ELEMENT, 223, 223, 223);
+	box->setMaxLength(maximumLength);
+	box->setInteractive();
+	window->addChild(box);
+	if(writable)
+	{
+		addButton(window, 230, "Cancel", 2001, CLOSE_EVENT);
+		addButton(window, 177, "Ok", 0, SEND_TEXT_EVENT);
+		window->setFocus(box);
+		box->setCaret(std::uint32_t(box->getText().size()));
+	}
+	else
+	{
+		// Both keys and a click only close a text that cannot be written.
+		addButton(window, 230, "Ok", 2001, CLOSE_EVENT);
+		addButton(window, 230, "Ok", 2000, CLOSE_EVENT);
+		box->setTextColor(175, 175, 175);
+	}
+	window->addChild(new GUI_Separator(Rect(13, 229, 260, 2), 0));
+	g_engine.showDialog(window, false);
+}
+
+void openEditList(std::uint8_t listType, std::uint32_t listId, const std::string& text)
+{
+	GUI_Window* window = newTextDialog("Edit List");
+	g_pendingWindowId = listId;
+	g_pendingListType = listType;
+	window->addChild(new GUI_Label(Rect(62, 4, 0, 0), "\n\n\nEnter one name per line.", 0, 180, 180, 180));
+	window->addChild(new GUI_StaticImage(Rect(18, 32, 32, 32), 3, 256, 452, 0, ""));
+	auto* box = new GUI_MultiTextBox(Rect(18, 77, 250, 132), true, text, TEXT_ELEMENT, 223, 223, 223);
+	box->setMaxLength(EDIT_LIST_MAXIMUM_LENGTH);
+	box->setInteractive();
+	window->addChild(box);
+	addButton(window, 230, "Cancel", 2001, CLOSE_EVENT);
+	addButton(window, 177, "Ok", 0, SEND_LIST_EVENT);
+	window->addChild(new GUI_Separator(Rect(13, 229, 260, 2), 0));
+	g_engine.showDialog(window, false);
+}
+
+void onTextWindow(std::uint32_t eventId, std::int32_t)
+{
+	GUI_Window* current = g_engine.getCurrentDialog();
+	if(!current || current->getDialogType() != TEXT_DIALOG_TYPE)
+		return;
+	const auto* box = dynamic_cast<const GUI_MultiTextBox*>(current->findChild(TEXT_ELEMENT));
+	switch(eventId)
+	{
+		case CLOSE_EVENT:
+			g_engine.closeDialog(current);
+			break;
+		case SEND_TEXT_EVENT:
+			if(box)
+				g_game.sendEditText(g_pendingWindowId, box->getText());
+			g_engine.closeDialog(current);
+			break;
+		case SEND_LIST_EVENT:
+			if(box)
+				g_game.sendEditList(g_pendingWindowId, g_pendingListType, box->getText());
+			g_engine.closeDialog(current);
+			break;
+		default:
+			break;
+	}
+}
