@@ -30,8 +30,8 @@ protected:
 		player->setId(7);
 		player->setType(0);
 		player->setName("Mira");
-		g_map.addThing(Position(100, 100, 7), player);
-		g_map.setLocalPlayerId(7);
+		g_map.addCreature(7, player);
+		g_map.setLocalPlayer(player);
 		std::vector<CharacterDetail>& characters = g_engine.getCharacterList();
 		characters.assign(3, CharacterDetail());
 		characters[0].m_name = "Ann";

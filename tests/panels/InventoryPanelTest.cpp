@@ -230,8 +230,8 @@ TEST_F(InventoryPanel, HungerSkullAndGuildWarNeedTheLocalPlayer)
 	EXPECT_TRUE(drawnIcons().empty()) << "without a local player";
 	auto* player = new Creature();
 	player->setId(5);
-	g_map.addThing(Position(100, 100, 7), player);
-	g_map.setLocalPlayerId(5);
+	g_map.addCreature(5, player);
+	g_map.setLocalPlayer(player);
 	for(const Case& c : cases)
 	{
 		g_game.setupFeatures(c.version, c.version);
@@ -240,7 +240,6 @@ TEST_F(InventoryPanel, HungerSkullAndGuildWarNeedTheLocalPlayer)
 		EXPECT_EQ(drawnIcons(), c.pictures) << int(c.skull) << " " << int(c.emblem);
 	}
 	g_map.reset();
-	g_map.setLocalPlayerId(0);
 	g_game.setupFeatures(772, 772);
 }
 
