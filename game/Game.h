@@ -269,6 +269,10 @@ public:
 		std::uint32_t creatureId);
 	void sendRequestTrade(const Position& position, std::uint16_t itemId, std::uint8_t stackPos,
 		std::uint32_t playerId);
+	void sendCloseContainer(std::uint8_t id);
+	void sendUpContainer(std::uint8_t id);
+	// Asks for the page of the container that starts at the item index.
+	void sendSeekInContainer(std::uint8_t id, std::uint16_t firstIndex);
 	void sendMove(const Position& from, std::uint16_t thingId, std::uint8_t stackPos, const Position& to,
 		std::uint16_t count);
 	void sendRotateItem(const Position& position, std::uint16_t itemId, std::uint8_t stackPos);
