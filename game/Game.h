@@ -14,6 +14,7 @@
 
 class Creature;
 class OpenContainer;
+class ProtocolGame;
 struct ItemUI;
 
 const std::size_t INVENTORY_SLOT_COUNT = 13;
@@ -41,8 +42,9 @@ enum StatChange : std::uint16_t
 // The state of one game session between the game protocol and the user interface: the protocol
 // features, what the server told about the local player, the inventory and the open containers.
 // Server messages reach it through its setters and event operations; player actions leave it
-// through its send operations. Actions that need the game connection are recorded in the
-// stand-in call list (foundation/StandInCalls.h) until the connection sends them.
+// through its send operations, which go out only in the game on a live game connection. Actions
+// whose subsystems are not built yet are recorded in the stand-in call list
+// (foundation/StandInCalls.h).
 class Game
 {
 public:
@@ -181,8 +183,7 @@ public:
 	std::int32_t getAutomapZoom() const { return m_automapZoom; }
 	void setAutomapZoom(std::int32_t zoom);
 
-	// The stand-ins below are recorded until the connection, the walking and the automap are
-	// built.
+	// Asks the server for a ping answer unless one is outstanding.
 	void sendPing();
 	void sendPingBack();
 	// Sends the engine's attack, chase, secure and PvP modes.
@@ -290,6 +291,11 @@ public:
 	void sendLeaveParty();
 
 private:
+	// The game protocol of the live connection when a message can go out now: in the game, with a
+	// connection that serves a game protocol able to send. Null otherwise.
+	static ProtocolGame* sendingProtocol();
+	// Attack (or follow) the creature, or stop with none, cancelling the other kind of target.
+	void setTarget(const Creature* creature, bool attack);
 	std::bitset<GAME_FEATURE_COUNT> m_features;
 	// (seconds, experience), oldest first.
 	std::vector<std::pair<std::uint32_t, std::uint64_t>> m_expSamples;
@@ -348,6 +354,8 @@ private:
 	bool m_battleProtectionUsed = false;
 	bool m_penaltyActive = false;
 	bool m_gmActions = false;
+	// Goes into the attack and follow messages so the server can tell answers to old targets apart.
+	std::uint32_t m_targetSequence = 0;
 	bool m_expertMode = false;
 	bool m_tournamentWorld = false;
 };

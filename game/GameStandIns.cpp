@@ -1,35 +1,9 @@
 #include "game/Game.h"
 
 #include "foundation/StandInCalls.h"
-#include "world/Creature.h"
 
 // What needs the game connection, the walking, the chat or the automap is recorded until they are
 // built.
-
-void Game::sendPing()
-{
-}
-
-void Game::sendPingBack()
-{
-}
-
-void Game::sendValidationCounter(std::uint16_t count)
-{
-	recordStandInCall("sendValidationCounter", count);
-}
-
-void Game::sendFollow(const Creature* creature)
-{
-	m_followTargetId = creature ? creature->getId() : 0;
-	recordStandInCall("sendFollow", m_followTargetId);
-}
-
-void Game::sendAttack(const Creature* creature)
-{
-	m_attackTargetId = creature ? creature->getId() : 0;
-	recordStandInCall("sendAttack", m_attackTargetId);
-}
 
 void Game::walkInDirection(Direction direction)
 {
@@ -44,11 +18,6 @@ void Game::walkNextStep()
 void Game::releaseWalkKey()
 {
 	recordStandInCall("releaseWalkKey");
-}
-
-void Game::sendTurn(std::uint8_t direction)
-{
-	recordStandInCall("sendTurn", direction);
 }
 
 void Game::sendWalk(Direction direction)
@@ -90,11 +59,6 @@ void Game::sendChangeOutfit(std::uint16_t lookType, std::uint8_t head, std::uint
 	std::uint8_t feet, std::uint8_t addons, std::uint16_t mount)
 {
 	recordStandInCall("sendChangeOutfit", lookType, head, body, legs, feet, addons, mount);
-}
-
-void Game::sendLogout()
-{
-	recordStandInCall("sendLogout");
 }
 
 void Game::sendEnterGame()

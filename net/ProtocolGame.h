@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Creature;
 class Item;
@@ -26,6 +27,7 @@ struct ItemUI;
 // [SECTION] Creature messages         ProtocolGameCreatures.cpp
 // [SECTION] Container and inventory   ProtocolGameContainers.cpp
 // [SECTION] Map and tile messages     ProtocolGameMap.cpp
+// [SECTION] Client messages           ProtocolGameSend.cpp
 // A container name as its window shows it: every word capitalised, the rest in lower case. Only
 // ASCII letters change, and a second space in a row counts as the first letter of a word.
 std::string titleCase(std::string name);
@@ -55,6 +57,38 @@ public:
 	// The empty client message 0xEA that tells the server of a click far from the player.
 	void sendAutoWalkNotice();
 	void sendRequestTile(const Position& position);
+
+	// Client messages: each writes its opcode and fields at the current version and features and
+	// sends them. Refused messages (empty path, empty or over-long talk) send nothing.
+	void sendLogout();
+	void sendPing();
+	void sendValidationCounter(std::uint16_t counter);
+	// The path's first step is its last element.
+	void sendAutoWalk(const std::vector<Direction>& path);
+	void sendWalk(Direction direction);
+	void sendTurnNorth();
+	void sendTurnEast();
+	void sendTurnSouth();
+	void sendTurnWest();
+	void sendFightModes(std::uint8_t fightMode, std::uint8_t chaseMode, std::uint8_t secureMode, std::uint8_t pvpMode);
+	void sendAttack(std::uint32_t creatureId, std::uint32_t sequence);
+	void sendFollow(std::uint32_t creatureId, std::uint32_t sequence);
+	void sendStop();
+	void sendMove(const Position& from, std::uint16_t thingId, std::uint8_t stackPosition, const Position& to, std::uint16_t count);
+	void sendUseItem(const Position& position, std::uint16_t itemId, std::uint8_t stackPosition, std::uint8_t containerIndex);
+	void sendLook(const Position& position, std::uint16_t thingId, std::uint8_t stackPosition);
+	void sendLookAtCreature(std::uint32_t creatureId);
+	void sendTalk(MessageMode mode, std::uint16_t channelId, const std::string& receiver, const std::string& text);
+	void sendJoinChannel(std::uint16_t channelId);
+	void sendLeaveChannel(std::uint16_t channelId);
+	void sendOpenPrivateChannel(const std::string& name);
+	void sendInviteToChannel(const std::string& name, std::uint16_t channelId);
+	void sendExcludeFromChannel(const std::string& name, std::uint16_t channelId);
+	void sendRequestOutfit();
+	void sendChangeOutfit(std::uint16_t lookType, std::uint8_t head, std::uint8_t body, std::uint8_t legs, std::uint8_t feet, std::uint8_t addons, std::uint16_t mount);
+	void sendMount(bool mounted);
+	void sendEditVip(std::uint32_t playerId, const std::string& description, std::uint32_t icon, bool notifyLogin, const std::vector<std::uint8_t>& groups);
+	void sendEditVipGroup(std::uint8_t action, std::uint8_t groupId, const std::string& name);
 
 	// The handler of a server opcode at a client version; null when the opcode has none there.
 	static Handler findHandler(std::uint8_t opcode, std::uint32_t clientVersion);
@@ -173,6 +207,8 @@ private:
 	std::uint32_t readTileEntries(NetworkMessage& message, const Position& position, Tile* tile);
 	void readMapSlice(NetworkMessage& message, std::uint8_t direction);
 	void readFloors(NetworkMessage& message, std::int32_t first, std::int32_t last, std::int32_t firstOffset);
+	// Invitation and exclusion share their form; an empty name sends nothing.
+	void sendChannelMember(std::uint8_t opcode, const std::string& name, std::uint16_t channelId);
 
 	std::int32_t m_pingsAnswered = 0;
 	std::int32_t m_pingsSent = 0;

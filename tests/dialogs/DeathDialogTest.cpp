@@ -118,9 +118,12 @@ TEST_F(DeathDialog, OkWithTheFeatureEntersAgainOverTheSameConnection)
 TEST_F(DeathDialog, OkWithoutTheFeatureLogsOutAndDropsTheConnection)
 {
 	g_engine.connect(false);
+	g_game.onGmActions();
 	openDeathDialog(0, 100);
 	onDeathDialog(OK_EVENT, 0);
-	EXPECT_EQ(takeSent(), Sent{"sendLogout"});
+	// The connection is the login one, so the logout sends nothing but still ends the GM actions.
+	EXPECT_EQ(takeSent(), Sent{});
+	EXPECT_FALSE(g_game.hasGmActions());
 	EXPECT_EQ(g_connection, nullptr);
 	EXPECT_EQ(g_engine.getSelectedCharacterIndex(), 1);
 }
@@ -153,10 +156,13 @@ TEST_F(DeathDialog, CancelLogsOutAndDropsTheConnectionInOrOutOfTheGame)
 	{
 		EngineTestAccess::setInGame(g_engine, inGame);
 		g_engine.connect(false);
+		g_game.onGmActions();
 		openDeathDialog(0, 100);
 		pressKey(SDLK_ESCAPE);
 		EXPECT_EQ(g_engine.findDialog(DEATH_DIALOG), nullptr) << inGame;
-		EXPECT_EQ(takeSent(), Sent{"sendLogout"}) << inGame;
+		// A logout on the login connection sends nothing; in the game it still ends the GM actions.
+		EXPECT_EQ(takeSent(), Sent{}) << inGame;
+		EXPECT_EQ(g_game.hasGmActions(), !inGame) << inGame;
 		EXPECT_EQ(g_connection, nullptr) << inGame;
 	}
 }

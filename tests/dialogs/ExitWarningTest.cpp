@@ -41,13 +41,13 @@ TEST_F(ExitWarning, LogoutKeepsTheProgramRunningAndExitEndsIt)
 	openExitWarning();
 	pressKey(SDLK_RETURN);
 	EXPECT_EQ(g_engine.findDialog(EXIT_WARNING), nullptr);
-	EXPECT_EQ(takeSent(), Sent{"sendLogout"});
+	EXPECT_EQ(takeSent(), (Sent{"sent e9 00 00", "sent 14"}));
 	EXPECT_TRUE(g_running);
 	EXPECT_TRUE(g_surfaceLoopActive);
 
 	openExitWarning();
 	onExitWarning(1002, 0);
-	EXPECT_EQ(takeSent(), Sent{"sendLogout"});
+	EXPECT_EQ(takeSent(), (Sent{"sent e9 00 00", "sent 14"}));
 	EXPECT_FALSE(g_running);
 	EXPECT_FALSE(g_surfaceLoopActive);
 }

@@ -9,7 +9,16 @@
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
+#include "support/GameWire.h"
 #include "world/Map.h"
+
+#include <memory>
+
+namespace
+{
+// What the session's actions send reaches the test through a live game connection.
+std::unique_ptr<GameWire> s_wire;
+}
 
 void InGameDialog::SetUp()
 {
@@ -24,12 +33,15 @@ void InGameDialog::SetUp()
 	EngineTestAccess::setInGame(g_engine, true);
 	// Earlier tests of the program may have left a real window's size behind.
 	EngineTestAccess::setWindowSize(g_engine, 640, 480);
+	s_wire = std::make_unique<GameWire>();
+	ASSERT_TRUE(s_wire->isOpen());
 	standInCalls().clear();
 }
 
 void InGameDialog::TearDown()
 {
 	EngineTestAccess::setInGame(g_engine, false);
+	s_wire.reset();
 	g_engine.closeConnection();
 	g_engine.closeDialogs();
 	g_engine.deleteClosedWindows();
@@ -44,6 +56,8 @@ std::vector<std::string> InGameDialog::takeSent()
 {
 	std::vector<std::string> calls;
 	calls.swap(standInCalls());
+	for(std::string& sent : s_wire->takeSentText())
+		calls.push_back(sent);
 	return calls;
 }
 

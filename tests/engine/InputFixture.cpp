@@ -8,12 +8,19 @@
 #include "net/Connection.h"
 #include "net/ProtocolGame.h"
 #include "support/EngineTestAccess.h"
+#include "support/GameWire.h"
 #include "ui/panels/PanelToggles.h"
 #include "world/Map.h"
 #include "world/ThingTypeDatabase.h"
 #include "world/Tile.h"
 
 const Position InputTest::PLAYER_POSITION{100, 100, 7};
+
+namespace
+{
+// What the session's actions send reaches the test through a live game connection.
+std::unique_ptr<GameWire> s_wire;
+}
 
 void InputTest::SetUp()
 {
@@ -37,13 +44,21 @@ void InputTest::SetUp()
 	putOnMap(PLAYER_POSITION, m_player);
 	g_map.setLocalPlayer(m_player);
 	g_game.setPlayerId(PLAYER_ID);
+	s_wire = std::make_unique<GameWire>();
+	ASSERT_TRUE(s_wire->isOpen());
+	EngineTestAccess::setInGame(g_engine, true);
 	standInCalls().clear();
 }
 
 void InputTest::TearDown()
 {
+	EngineTestAccess::setInGame(g_engine, false);
+	s_wire.reset();
 	delete g_connection;
 	g_connection = nullptr;
+	// A game connection's close reopens the character list on the program's engine.
+	g_engine.closeDialogs();
+	g_engine.deleteClosedWindows();
 	m_engine->closeContextMenu();
 	m_engine->discardToolTip();
 	m_engine->closeDialogs();
@@ -61,6 +76,8 @@ std::vector<std::string> InputTest::takeCalls()
 {
 	std::vector<std::string> calls;
 	calls.swap(standInCalls());
+	for(std::string& sent : s_wire->takeSentText())
+		calls.push_back(sent);
 	return calls;
 }
 

@@ -27,7 +27,8 @@ protected:
 	void TearDown() override;
 
 	Engine& engine() { return *m_engine; }
-	// The calls of the stand-ins since the last look, which clears them.
+	// The calls of the stand-ins since the last look, which clears them, then the messages the
+	// session sent, each as "sent" and its bytes in hex.
 	static std::vector<std::string> takeCalls();
 	// The window point in the middle of the square of a map position on the player's floor.
 	static std::int32_t screenX(const Position& position);

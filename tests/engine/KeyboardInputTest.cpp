@@ -153,10 +153,10 @@ TEST_F(KeyboardInput, ARepeatCarriesOutOnlyTheRepeatingActions)
 	};
 	const Case cases[] = {
 		{SDLK_UP, 0, {walkCall("0")}, {walkCall("0")}},
-		{SDLK_LEFT, KMOD_CTRL, {"sendTurn 3"}, {"sendTurn 3"}},
+		{SDLK_LEFT, KMOD_CTRL, {"sent 72"}, {"sent 72"}},
 		{SDLK_F1, 0, {"sendTalk 1 0  hi"}, {"sendTalk 1 0  hi"}},
 		{SDLK_ESCAPE, 0, {"stopCurrentAction"}, {}},
-		{SDLK_l, KMOD_CTRL, {"sendLogout"}, {}},
+		{SDLK_l, KMOD_CTRL, {"sent e9 00 00", "sent 14"}, {}},
 		{SDLK_UP, KMOD_ALT, {"scrollAutomapNorth"}, {"scrollAutomapNorth"}},
 	};
 	for(const Case& test : cases)
@@ -211,8 +211,9 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 		Calls calls;
 	};
 	const Case cases[] = {
-		// Walking stops following first; the hotkey text waits in the chat line.
-		{SDLK_DOWN, 0, {"sendFollow 0", walkCall("2")}},
+		// Walking stops following (the message is listed after the walk's call); the hotkey text
+		// waits in the chat line.
+		{SDLK_DOWN, 0, {walkCall("2"), "sent a2 00 00 00 00"}},
 		{SDLK_F2, KMOD_SHIFT, {}},
 		{SDLK_F1, KMOD_CTRL | KMOD_SHIFT, {}},
 		{SDLK_TAB, KMOD_SHIFT, {}},

@@ -117,10 +117,11 @@ TEST_F(ThingContextMenu, ACreatureOnAContainerGetsBothPartsAndLookMeansTheCreatu
 	g_game.enableFeature(FeatureLookAtCreature);
 	EXPECT_EQ(choose("Look"), Calls{"sendLookAtCreature 1073741825"});
 	EXPECT_EQ(choose("Open"), Calls{"sendUseItem 101,100,7 1987 1 4"});
-	EXPECT_EQ(choose("Follow"), Calls{"sendFollow 1073741825"});
-	EXPECT_EQ(choose("Attack"), Calls{"sendAttack 1073741825"});
+	EXPECT_EQ(choose("Follow"), Calls{"sent a2 01 00 00 40"});
+	// Attacking cancels the follow first.
+	EXPECT_EQ(choose("Attack"), (Calls{"sent a2 00 00 00 00", "sent a1 01 00 00 40"}));
 	EXPECT_EQ(build(rat, nullptr, bag)[5], "Stop Attack (Alt)");
-	EXPECT_EQ(choose("Stop Attack"), Calls{"sendAttack 0"});
+	EXPECT_EQ(choose("Stop Attack"), Calls{"sent a1 00 00 00 00"});
 
 	// Chosen after the creature has left the map: an attack on nobody, which stops attacking.
 	g_game.sendAttack(nullptr);
@@ -128,7 +129,7 @@ TEST_F(ThingContextMenu, ACreatureOnAContainerGetsBothPartsAndLookMeansTheCreatu
 	g_map.shiftTiles(8);
 	g_map.reset();
 	takeCalls();
-	EXPECT_EQ(choose("Attack"), Calls{"sendAttack 0"});
+	EXPECT_EQ(choose("Attack"), Calls{"sent a1 00 00 00 00"});
 	EXPECT_EQ(choose("Open"), Calls{});
 }
 

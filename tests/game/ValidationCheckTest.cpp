@@ -4,6 +4,8 @@
 #include "gui/GUI_Label.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
+#include "support/EngineTestAccess.h"
+#include "support/GameWire.h"
 #include "ui/dialogs/ValidationWindow.h"
 #include "world/Creature.h"
 #include "world/Map.h"
@@ -60,18 +62,21 @@ TEST_F(ValidationCheck, OneTickByCountConditionsAndCheckpoints)
 		std::uint32_t health; // of 100
 		bool continueCounting;
 		std::uint16_t countAfter;
-		Calls sent;
+		std::vector<std::vector<std::uint8_t>> sent;
 	};
 	const Case cases[] = {
-		{"first tick asks the server", 0, 0, 1, 0, 100, false, 1, {"sendValidationCounter 0"}},
+		{"first tick asks the server", 0, 0, 1, 0, 100, false, 1, {{0xE9, 0, 0}}},
 		{"the server's count is taken", 0, 500, 1, 0, 100, false, 500, {}},
-		{"a checkpoint steps back", 71, 0, 1, 0, 100, false, 1, {"sendValidationCounter 1"}},
-		{"a magic effect keeps the count", 71, 0, 1, 0, 100, true, 72, {"sendValidationCounter 72"}},
+		{"a checkpoint steps back", 71, 0, 1, 0, 100, false, 1, {{0xE9, 1, 0}}},
+		{"a magic effect keeps the count", 71, 0, 1, 0, 100, true, 72, {{0xE9, 72, 0}}},
 		{"the threshold is no checkpoint", 431, 0, 36, 0, 100, false, 432, {}},
 		{"burning resets", 100, 0, 1, 0x2, 100, false, 1, {}},
 		{"80 percent health does not reset", 100, 0, 1, 0, 80, false, 101, {}},
 		{"79 percent health resets", 100, 0, 1, 0, 79, false, 1, {}},
 	};
+	GameWire wire;
+	ASSERT_TRUE(wire.isOpen());
+	EngineTestAccess::setInGame(g_engine, true);
 	for(const Case& test : cases)
 	{
 		g_game = Game();
@@ -83,9 +88,10 @@ TEST_F(ValidationCheck, OneTickByCountConditionsAndCheckpoints)
 		g_game.setContinueCounting(test.continueCounting);
 		g_game.updateValidationTimer();
 		EXPECT_EQ(g_game.getValidationTimer(), test.countAfter) << test.what;
-		EXPECT_EQ(takeCalls(), test.sent) << test.what;
+		EXPECT_EQ(wire.takeSent(), test.sent) << test.what;
 		EXPECT_EQ(window(), nullptr) << test.what;
 	}
+	EngineTestAccess::setInGame(g_engine, false);
 }
 
 TEST_F(ValidationCheck, PastTheThresholdTheQuestionOpensAndLaterEveryTickStops)

@@ -267,6 +267,10 @@ TEST_F(GameProtocol, EnteringTheGamePingsAndTheEcho)
 		logIn(version);
 		serverSends({0x0F});
 		ASSERT_TRUE(pollUntil([] { return g_engine.isInGame(); }));
+		// Entering pings (through the channel-list request where the server has no ping of its
+		// own) and answers a ping once.
+		EXPECT_EQ(nextMessage(), bytesOf({g_game.hasFeature(FeaturePing) ? 0x1D : 0x97}));
+		EXPECT_EQ(nextMessage(), bytesOf({0x1E}));
 		// A second enter-game message must not enter again, which would close every dialog.
 		showMessage("Note", "still here");
 		serverSends({0x0F});

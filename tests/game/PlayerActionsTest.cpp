@@ -1,0 +1,123 @@
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "game/Game.h"
+#include "support/EngineTestAccess.h"
+#include "support/GameWire.h"
+#include "world/Creature.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Bytes = std::vector<std::uint8_t>;
+using Sent = std::vector<Bytes>;
+
+class PlayerActions : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		m_savedVersion = g_clientVersion;
+		g_game = Game();
+		ASSERT_TRUE(m_wire.isOpen());
+		EngineTestAccess::setInGame(g_engine, true);
+		m_creature.setId(77);
+	}
+	void TearDown() override
+	{
+		EngineTestAccess::setInGame(g_engine, false);
+		m_wire.close();
+		g_game = Game();
+		g_clientVersion = m_savedVersion;
+		g_game.setupFeatures(g_clientVersion, g_clientVersion);
+	}
+	static void setVersion(std::uint32_t version)
+	{
+		g_clientVersion = version;
+		g_game.setupFeatures(version, version);
+	}
+
+	GameWire m_wire;
+	Creature m_creature;
+	std::uint32_t m_savedVersion = 772;
+};
+} // namespace
+
+TEST_F(PlayerActions, AttackAndFollowCancelEachOtherWithTheirSequence)
+{
+	setVersion(1098);
+	g_game.enableFeature(FeatureTargetSequence);
+	g_game.sendFollow(&m_creature);
+	EXPECT_EQ(m_wire.takeSent(), (Sent{{0xA2, 77, 0, 0, 0, 77, 0, 0, 0}}));
+
+	Creature other;
+	other.setId(300);
+	g_game.sendAttack(&other);
+	// The follow is cancelled with the sequence it went out with.
+	EXPECT_EQ(m_wire.takeSent(), (Sent{{0xA2, 0, 0, 0, 0, 77, 0, 0, 0}, {0xA1, 0x2C, 1, 0, 0, 0x2C, 1, 0, 0}}));
+	EXPECT_EQ(g_game.getFollowTargetId(), 0u);
+	EXPECT_EQ(g_game.getAttackTargetId(), 300u);
+
+	// Stopping keeps the last sequence.
+	g_game.sendAttack(nullptr);
+	EXPECT_EQ(m_wire.takeSent(), (Sent{{0xA1, 0, 0, 0, 0, 0x2C, 1, 0, 0}}));
+}
+
+TEST_F(PlayerActions, OlderServersCountTheTargetRequests)
+{
+	setVersion(860);
+	g_game.disableFeature(FeatureTargetSequence);
+	g_game.sendAttack(&m_creature);
+	g_game.sendAttack(nullptr);
+	EXPECT_EQ(m_wire.takeSent(), (Sent{{0xA1, 77, 0, 0, 0}, {0xA1, 0, 0, 0, 0}}));
+	g_game.enableFeature(FeatureTargetSequence);
+	g_game.sendAttack(nullptr);
+	EXPECT_EQ(m_wire.takeSent(), (Sent{{0xA1, 0, 0, 0, 0, 3, 0, 0, 0}}));
+}
+
+TEST_F(PlayerActions, NothingGoesOutOfTheGameOrWithoutAGameConnection)
+{
+	setVersion(1098);
+	g_game.setValidationTimer(300);
+	g_engine.setLightingEnabled(false);
+	g_game.onGmActions();
+
+	EngineTestAccess::setInGame(g_engine, false);
+	g_game.sendFollow(&m_creature);
+	g_game.sendAttack(&m_creature);
+	g_game.sendTurn(2);
+	g_game.sendPing();
+	g_game.sendLogout();
+	EXPECT_EQ(m_wire.takeSent(), Sent{});
+	// The targets are still kept, and a logout out of the game changes nothing.
+	EXPECT_EQ(g_game.getAttackTargetId(), 77u);
+	EXPECT_EQ(g_game.getFollowTargetId(), 0u);
+	EXPECT_TRUE(g_game.hasGmActions());
+	EXPECT_FALSE(g_engine.isLightingEnabled());
+
+	EngineTestAccess::setInGame(g_engine, true);
+	g_game.sendLogout();
+	EXPECT_EQ(m_wire.takeSent(), (Sent{{0xE9, 0x2C, 0x01}, {0x14}}));
+	EXPECT_FALSE(g_game.hasGmActions());
+	EXPECT_TRUE(g_engine.isLightingEnabled());
+
+	// In the game without a connection the logout still resets its flags.
+	g_game.onGmActions();
+	g_engine.setLightingEnabled(false);
+	m_wire.close();
+	g_game.sendLogout();
+	EXPECT_FALSE(g_game.hasGmActions());
+	EXPECT_TRUE(g_engine.isLightingEnabled());
+}
+
+TEST_F(PlayerActions, TurnsAndPings)
+{
+	setVersion(1098);
+	g_game.enableFeature(FeaturePing);
+	for(std::uint8_t direction = 0; direction <= 4; ++direction)
+		g_game.sendTurn(direction);
+	g_game.sendPing();
+	g_game.sendPing();
+	g_game.sendPingBack();
+	EXPECT_EQ(m_wire.takeSent(), (Sent{{0x6F}, {0x70}, {0x71}, {0x72}, {0x1D}, {0x1E}}));
+}

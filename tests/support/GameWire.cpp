@@ -1,0 +1,117 @@
+#include "support/GameWire.h"
+
+#include "engine/Globals.h"
+#include "net/Connection.h"
+#include "net/NetworkMessage.h"
+#include "net/ProtocolGame.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace
+{
+const std::uint8_t MARKER = 0xBE;
+const std::uint32_t WAIT_MS = 3000;
+
+class QuietProtocolGame : public ProtocolGame
+{
+public:
+	void onConnect() override {}
+	void onClose() override { delete this; }
+};
+
+bool pollUntil(const std::function<bool()>& condition)
+{
+	const std::uint64_t until = steadyMilliseconds() + WAIT_MS;
+	while(!condition())
+	{
+		if(steadyMilliseconds() > until)
+			return false;
+		if(g_connection)
+			g_connection->poll();
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	return true;
+}
+} // namespace
+
+GameWire::GameWire()
+{
+	if(g_connection)
+	{
+		Connection* previous = g_connection;
+		g_connection = nullptr;
+		Connection::destroy(previous);
+	}
+	g_connection = new Connection("127.0.0.1", m_server.getPort(), "", "", new QuietProtocolGame());
+	m_connection = g_connection;
+	m_open = pollUntil([] { return g_connection->getState() != Connection::STATE_NEW && g_connection->getState() != Connection::STATE_CONNECTING; }) &&
+		g_connection->getState() == Connection::STATE_CONNECTED && m_server.acceptClient();
+}
+
+GameWire::~GameWire()
+{
+	close();
+}
+
+void GameWire::close()
+{
+	if(g_connection && g_connection == m_connection)
+	{
+		Connection* connection = g_connection;
+		g_connection = nullptr;
+		Connection::destroy(connection);
+	}
+	m_open = false;
+}
+
+std::vector<GameWire::Bytes> GameWire::takeSent()
+{
+	std::vector<Bytes> messages;
+	if(m_connection == nullptr)
+		return messages;
+	// A connection closed by the code under test cannot carry the marker; what it sent before
+	// the close is on the loopback already.
+	const bool live = m_open && g_connection == m_connection && g_connection->getProtocol();
+	if(live)
+		g_connection->getProtocol()->getProtocolGame()->sendStop();
+	else
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	const bool marked = pollUntil([&] {
+		m_server.drain();
+		m_stream.insert(m_stream.end(), m_server.received().begin() + std::ptrdiff_t(m_consumed), m_server.received().end());
+		m_consumed = m_server.received().size();
+		Bytes packet;
+		while(cutPacket(m_stream, packet))
+		{
+			Bytes payload;
+			std::string problem;
+			if(m_peer.unframe(packet, payload, problem))
+				messages.push_back(payload);
+		}
+		return !live || (!messages.empty() && messages.back() == Bytes{MARKER});
+	});
+	if(live && marked)
+		messages.pop_back();
+	return messages;
+}
+
+std::vector<std::string> GameWire::takeSentText()
+{
+	std::vector<std::string> texts;
+	for(const Bytes& message : takeSent())
+	{
+		std::string text = "sent";
+		for(std::uint8_t byte : message)
+		{
+			static const char DIGITS[] = "0123456789abcdef";
+			text += ' ';
+			text += DIGITS[byte >> 4];
+			text += DIGITS[byte & 15];
+		}
+		texts.push_back(text);
+	}
+	return texts;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "support/PeerFraming.h"
+#include "support/ScriptedServer.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A live game connection to a scripted server on the loopback, installed as g_connection, whose
+// game protocol neither logs in nor leaves the game on close: what the session's actions send
+// arrives at the server as plain message bodies. Tests that act in the game put the engine in
+// the game themselves.
+class GameWire
+{
+public:
+	using Bytes = std::vector<std::uint8_t>;
+
+	GameWire();
+	~GameWire();
+	GameWire(const GameWire&) = delete;
+	GameWire& operator=(const GameWire&) = delete;
+
+	// False when the loopback connection did not come up.
+	bool isOpen() const { return m_open; }
+	// Every message the client sent since the last call, also when the code under test has closed
+	// or replaced the connection since. A stop-attack marker is sent first and
+	// awaited, so that nothing still on its way is missed and an empty answer means nothing went out.
+	std::vector<Bytes> takeSent();
+	// The same, each message as "sent" and its bytes in hex, for tests that list calls as text.
+	std::vector<std::string> takeSentText();
+	// Removes the connection now, as the end of a connection does; what it sent stays readable.
+	void close();
+
+private:
+	ScriptedServer m_server;
+	PeerFraming m_peer;
+	Bytes m_stream;
+	std::size_t m_consumed = 0;
+	bool m_open = false;
+	// The connection this wire made; a test that puts another in g_connection stops the wire.
+	void* m_connection = nullptr;
+};
