@@ -304,9 +304,9 @@ TEST_F(GameReaders, ItemRecords)
 	setVersion(772);
 	for(auto [hook, count] : {std::pair<std::uint16_t, std::uint16_t>{HOOK_SOUTH, 2}, {HOOK_EAST, 3}, {PLAIN, 1}})
 	{
-		g_map.reset();
+		// The map keeps its tiles across a reset, so each case empties the square first.
 		g_map.setCenterPosition(square);
-		g_map.getOrCreateTile(square)->addThing(createItem(square, hook, 1, -1), false, false);
+		g_map.resetOrCreateTile(square, 0)->addThing(createItem(square, hook, 1, -1), false, false);
 		Record empty;
 		NetworkMessage& message = empty.done();
 		std::unique_ptr<Item> item(ProtocolGame::readMapItem(message, HANGABLE, square));
