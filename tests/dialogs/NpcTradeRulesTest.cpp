@@ -135,3 +135,18 @@ TEST(NpcTradeRules, TheAmountCapFollowsTheModesFeature)
 	EXPECT_EQ(npcTradeAmountCap(game, true), 100);
 	EXPECT_EQ(npcTradeAmountCap(game, false), 10000);
 }
+
+TEST(NpcTradeRules, RowsShowTradedPricesWithTheWeightInOunces)
+{
+	const struct
+	{
+		std::uint32_t price;
+		bool traded;
+	} prices[] = {{0, false}, {1, true}, {4294967290u, true}, {4294967291u, false}, {4294967295u, false}};
+	for(const auto& test : prices)
+		EXPECT_EQ(npcTradeHasPrice(test.price), test.traded) << test.price;
+
+	EXPECT_EQ(npcTradePriceText(250, 1234), "Price: 250, 12.34 oz");
+	EXPECT_EQ(npcTradePriceText(1, 5), "Price: 1, 0.05 oz");
+	EXPECT_EQ(npcTradePriceText(4294967290u, 4294967295u), "Price: 4294967290, 42949672.95 oz");
+}

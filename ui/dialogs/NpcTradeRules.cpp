@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -12,6 +13,7 @@ const std::int32_t SLOTS_PER_BAG = 20;
 const std::int32_t BAG_PRICE = 20;
 const std::int32_t PIECES_PER_SLOT = 100;
 const double MAX_HUNDREDTHS = 4294967295.0;
+const std::uint32_t HIGHEST_PRICE = 4294967290u;
 
 // The number of items the free capacity carries. The server's capacity may be negative, huge or
 // not a number, and the weight may be 0: none of them may reach the conversion or the division.
@@ -80,4 +82,17 @@ std::uint16_t npcTradeSellableCount(std::uint16_t owned, bool keepEquipped, cons
 		count = std::uint16_t(count - worn);
 	}
 	return count;
+}
+
+bool npcTradeHasPrice(std::uint32_t price)
+{
+	return price >= 1 && price <= HIGHEST_PRICE;
+}
+
+std::string npcTradePriceText(std::uint32_t price, std::uint32_t weight)
+{
+	char text[64];
+	std::snprintf(text, sizeof(text), "Price: %u, %u.%02u oz", unsigned(price), unsigned(weight / 100),
+		unsigned(weight % 100));
+	return text;
 }

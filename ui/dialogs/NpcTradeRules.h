@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Game;
@@ -35,3 +36,8 @@ std::uint16_t maxNpcTradeAmount(const NpcTradeTerms& terms, std::uint16_t sellab
 // The owned count, less the counts of equipped items of the same id when keep-equipped is on;
 // 0 as soon as one equipped stack holds them all.
 std::uint16_t npcTradeSellableCount(std::uint16_t owned, bool keepEquipped, const std::vector<std::uint16_t>& equipped);
+// Whether the NPC trades an offer at this price in the current mode: 0 and the values above
+// 4294967290 mean it does not.
+bool npcTradeHasPrice(std::uint32_t price);
+// A list row's second line: the price and the weight in ounces with two decimals.
+std::string npcTradePriceText(std::uint32_t price, std::uint32_t weight);
