@@ -26,6 +26,7 @@ namespace
 using Calls = std::vector<std::string>;
 
 const std::uint64_t MULTI_USE = 0x80;
+const std::int32_t MOVE_ITEMS_DIALOG = 24;
 
 // An element over the whole of its panel window that shows one item, or none, and writes what
 // reaches it into the log. A press on its item holds the button for a click, as a container
@@ -168,12 +169,13 @@ TEST_F(MouseInput, DroppingAStackMovesOneWithShiftAllWithCtrlAndAsksOtherwise)
 	{
 		std::uint16_t modifiers;
 		Calls calls;
+		bool asks;
 	};
 	const Case cases[] = {
-		{KMOD_SHIFT, {"sendMove 101,100,7 3031 0 102,101,7 1"}},
-		{KMOD_CTRL, {"sendMove 101,100,7 3031 0 102,101,7 25"}},
-		{KMOD_ALT, {"openMoveItemsDialog"}},
-		{0, {"openMoveItemsDialog"}},
+		{KMOD_SHIFT, {"sendMove 101,100,7 3031 0 102,101,7 1"}, false},
+		{KMOD_CTRL, {"sendMove 101,100,7 3031 0 102,101,7 25"}, false},
+		{KMOD_ALT, {}, true},
+		{0, {}, true},
 	};
 	putItem(1, 0, 3031, 25);
 	putGround(2, 1);
@@ -186,6 +188,11 @@ TEST_F(MouseInput, DroppingAStackMovesOneWithShiftAllWithCtrlAndAsksOtherwise)
 		engine().onLButtonUp(x(2), y(1));
 		setModifiers(0);
 		EXPECT_EQ(takeCalls(), test.calls) << test.modifiers;
+		// The dialog belongs to the program's engine.
+		GUI_Window* asking = g_engine.findDialog(MOVE_ITEMS_DIALOG);
+		EXPECT_EQ(asking != nullptr, test.asks) << test.modifiers;
+		g_engine.closeDialogs();
+		g_engine.deleteClosedWindows();
 	}
 	const ThingLocation& destination = engine().getThingLocation(1);
 	EXPECT_EQ(destination.m_position, nearPlayer(2, 1));

@@ -1,9 +1,182 @@
 #include "ui/dialogs/MoveItemsDialog.h"
 
-#include "foundation/StandInCalls.h"
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/UserEvents.h"
+#include "game/Game.h"
+#include "gui/GUI_Button.h"
+#include "gui/GUI_Label.h"
+#include "gui/GUI_ScrollBar.h"
+#include "gui/GUI_Separator.h"
+#include "gui/GUI_Window.h"
+#include "gui/Skin.h"
+#include "world/ItemUI.h"
 
-// Stand-in until the dialog is built: the call is only recorded.
+namespace
+{
+const std::int32_t MOVE_ITEMS_DIALOG_TYPE = 24;
+const std::uint32_t CANCEL_EVENT = 1000;
+const std::uint32_t OK_EVENT = 1001;
+const std::uint32_t FOCUS_PREVIEW_EVENT = 1002;
+const std::uint32_t SCROLL_EVENT = 1003;
+const std::uint32_t TYPED_EVENT = 1004;
+const std::int32_t SCROLL_BAR_ID = 1003;
+const std::int32_t PREVIEW_ID = 1005;
+const std::uint32_t DIGIT_GAP_MS = 500;
+const std::int32_t TYPED_COUNT_LIMIT = 100000;
+// A number that reaches the limit is cut to this round figure, not to the largest one below.
+const std::int32_t TYPED_COUNT_CUT = 99990;
+
+// The digit of a top-row or keypad digit key, or -1.
+std::int32_t digitOf(SDL_Keycode key)
+{
+	if(key >= SDLK_0 && key <= SDLK_9)
+		return std::int32_t(key - SDLK_0);
+	if(key == SDLK_KP_0)
+		return 0;
+	if(key >= SDLK_KP_1 && key <= SDLK_KP_9)
+		return std::int32_t(key - SDLK_KP_1) + 1;
+	return -1;
+}
+
+GUI_Window* currentMoveItemsDialog()
+{
+	GUI_Window* current = g_engine.getCurrentDialog();
+	if(!current || current->getDialogType() != MOVE_ITEMS_DIALOG_TYPE)
+		return nullptr;
+	return current;
+}
+
+GUI_ScrollBar* scrollBarOf(const GUI_Window* window)
+{
+	return static_cast<GUI_ScrollBar*>(window->findChild(SCROLL_BAR_ID));
+}
+}
+
+GUI_ItemMove::GUI_ItemMove(const Rect& rect, std::uint16_t itemId, std::uint16_t count, std::int32_t elementId)
+	: m_item(ItemUI::createFromId(itemId, 1, -1)), m_lastDigitTick(g_tickStamp)
+{
+	m_rect = rect;
+	m_id = elementId;
+	setCount(count);
+}
+
+GUI_ItemMove::~GUI_ItemMove()
+{
+	delete m_item;
+}
+
+void GUI_ItemMove::setCount(std::uint16_t count)
+{
+	if(m_item)
+		m_item->setCount(count, true);
+}
+
+void GUI_ItemMove::onKeyDown(const SDL_KeyboardEvent& event)
+{
+	if(event.keysym.mod != 0)
+		return;
+	const SDL_Keycode key = event.keysym.sym;
+	const std::int32_t digit = digitOf(key);
+	if(digit >= 0)
+	{
+		if(std::uint32_t(g_tickStamp - m_lastDigitTick) < DIGIT_GAP_MS)
+			m_typedCount *= 10;
+		else
+			m_typedCount = 0;
+		m_lastDigitTick = g_tickStamp;
+		m_typedCount += digit;
+		if(m_typedCount >= TYPED_COUNT_LIMIT)
+			m_typedCount = TYPED_COUNT_CUT;
+		pushGuiEvent(onMoveItemsDialog, TYPED_EVENT, m_typedCount - 1);
+		return;
+	}
+	if(key != SDLK_LEFT && key != SDLK_RIGHT)
+		return;
+	GUI_Window* window = currentMoveItemsDialog();
+	GUI_ScrollBar* scrollBar = window ? scrollBarOf(window) : nullptr;
+	if(scrollBar)
+		scrollBar->setValue(scrollBar->getValue() + (key == SDLK_LEFT ? -1 : 1));
+}
+
+void GUI_ItemMove::render()
+{
+	if(!isActive())
+		pushGuiEvent(onMoveItemsDialog, FOCUS_PREVIEW_EVENT, 1);
+	Surface* surface = g_engine.getSurface().get();
+	if(!surface)
+		return;
+	surface->drawPicture(SKIN_SHEET, 186, 64, m_rect.x - 1, m_rect.y - 1, m_rect.w + 2, m_rect.h + 2);
+	if(m_item)
+		m_item->draw(m_rect.x, m_rect.y, m_rect.h);
+}
+
 void openMoveItemsDialog()
 {
-	recordStandInCall("openMoveItemsDialog");
+	if(GUI_Window* open = g_engine.findDialog(MOVE_ITEMS_DIALOG_TYPE))
+		g_engine.closeDialog(open);
+	const ThingLocation& source = g_engine.getThingLocation(0);
+	const std::uint16_t count = g_engine.getThingLocation(1).m_thingId;
+	auto* window = new GUI_Window(Rect(0, 0, 245, 130), "Move Items", MOVE_ITEMS_DIALOG_TYPE);
+	window->addChild(new GUI_ItemMove(Rect(17, 30, 32, 32), source.m_thingId, count, PREVIEW_ID));
+	auto* scrollBar = new GUI_HScrollBar(Rect(60, 60, 169, 12), count - 1, count - 1, SCROLL_BAR_ID);
+	scrollBar->setHandler(onMoveItemsDialog, SCROLL_EVENT);
+	scrollBar->setInteractive();
+	window->addChild(scrollBar);
+	window->addChild(
+		new GUI_Label(Rect(60, 32, 0, 0), "Set or type the number of\nitems you want to move.", 0, 180, 180, 180));
+	const struct
+	{
+		std::int32_t m_x;
+		const char* m_caption;
+		std::int32_t m_element;
+		std::uint32_t m_event;
+	} buttons[] = {{189, "Cancel", 2001, CANCEL_EVENT}, {136, "Ok", 2000, OK_EVENT}};
+	for(const auto& entry : buttons)
+	{
+		auto* button = new GUI_Button(Rect(entry.m_x, 100, 43, 20), entry.m_caption, entry.m_element, "");
+		button->setHandler(onMoveItemsDialog, entry.m_event);
+		button->setInteractive();
+		window->addChild(button);
+	}
+	window->addChild(new GUI_Separator(Rect(13, 90, 219, 2), 0));
+	g_engine.showDialog(window, true);
+}
+
+void onMoveItemsDialog(std::uint32_t eventId, std::int32_t value)
+{
+	GUI_Window* window = currentMoveItemsDialog();
+	if(!window)
+		return;
+	auto* preview = static_cast<GUI_ItemMove*>(window->findChild(PREVIEW_ID));
+	GUI_ScrollBar* scrollBar = scrollBarOf(window);
+	switch(eventId)
+	{
+		case CANCEL_EVENT:
+			g_engine.closeDialog(window);
+			break;
+		case OK_EVENT:
+		{
+			const std::uint16_t count = scrollBar ? std::uint16_t(scrollBar->getValue() + 1) : 1;
+			const ThingLocation& source = g_engine.getThingLocation(0);
+			g_game.sendMove(source.m_position, source.m_thingId, source.m_stackPos,
+				g_engine.getThingLocation(1).m_position, count);
+			g_engine.closeDialog(window);
+			break;
+		}
+		case FOCUS_PREVIEW_EVENT:
+			if(preview)
+				window->setFocus(preview);
+			break;
+		case SCROLL_EVENT:
+			if(preview)
+				preview->setCount(std::uint16_t(value + 1));
+			break;
+		case TYPED_EVENT:
+			if(scrollBar)
+				scrollBar->setValue(value);
+			break;
+		default:
+			break;
+	}
 }
