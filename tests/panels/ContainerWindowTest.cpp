@@ -173,11 +173,16 @@ TEST_F(ContainerWindow, DropsTargetTheSlotOrTheFreeAreaUnlessLocked)
 	drag(fromX, fromY, emptyX, emptyY);
 	EXPECT_EQ(targetOfMoveDialog(), Position(0xFFFF, 64, 3));
 	EXPECT_EQ(g_engine.getMouseMode(), MOUSE_MODE_NONE);
+	// The Move Items dialog on top would take the next drag.
+	g_engine.closeDialogs();
+	g_engine.deleteClosedWindows();
 
 	// Below the slots, inside the content area.
 	const Rect& rect = window(64)->getRect();
 	drag(fromX, fromY, rect.x + 150, rect.y + rect.h - 8);
 	EXPECT_EQ(targetOfMoveDialog(), Position(0xFFFF, 64, 255));
+	g_engine.closeDialogs();
+	g_engine.deleteClosedWindows();
 
 	g_engine.setThingLocation(1, 0, 0, 0, 0, 0, 0);
 	openContainer(0, 8, 3, false);
