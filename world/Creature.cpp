@@ -182,84 +182,6 @@ void Creature::setInBattleList(bool shown)
 		m_battleListTick = g_tickStamp;
 }
 
-void Creature::setDirection(std::uint8_t direction)
-{
-	m_pendingDirection = direction;
-	if(!m_walking)
-		m_direction = direction;
-}
-
-void Creature::stopWalk()
-{
-	m_walking = false;
-	m_preWalking = false;
-	m_lastUpdateTick = 0;
-	m_animationGroup = 0;
-	if(m_localPlayer)
-		g_game.walkNextStep();
-	if(m_pendingDirection != m_direction)
-		m_direction = m_pendingDirection;
-}
-
-void Creature::resetWalk()
-{
-	m_walking = false;
-	m_preWalking = false;
-	m_lastUpdateTick = 0;
-	m_animationGroup = 0;
-	m_drawTile = nullptr;
-}
-
-void Creature::setDrawTile(Tile* tile)
-{
-	removeFromDrawTile();
-	m_drawTile = tile;
-	if(tile)
-		tile->addSteppingCreature(this);
-}
-
-void Creature::removeFromDrawTile()
-{
-	if(!m_drawTile)
-		return;
-	m_drawTile->removeSteppingCreature(this);
-	m_drawTile = nullptr;
-}
-
-std::int32_t Creature::getWalkOffsetX(bool fromOrigin) const
-{
-	if(!m_walking)
-		return 0;
-	std::int32_t base = fromOrigin && m_preWalking ? 0 : 32;
-	switch(m_walkDirection)
-	{
-		case DIRECTION_EAST:
-		case DIRECTION_SOUTHEAST:
-		case DIRECTION_NORTHEAST: return m_walkProgress - base;
-		case DIRECTION_WEST:
-		case DIRECTION_SOUTHWEST:
-		case DIRECTION_NORTHWEST: return base - m_walkProgress;
-		default: return 0;
-	}
-}
-
-std::int32_t Creature::getWalkOffsetY(bool fromOrigin) const
-{
-	if(!m_walking)
-		return 0;
-	std::int32_t base = fromOrigin && m_preWalking ? 0 : 32;
-	switch(m_walkDirection)
-	{
-		case DIRECTION_SOUTH:
-		case DIRECTION_SOUTHWEST:
-		case DIRECTION_SOUTHEAST: return m_walkProgress - base;
-		case DIRECTION_NORTH:
-		case DIRECTION_NORTHWEST:
-		case DIRECTION_NORTHEAST: return base - m_walkProgress;
-		default: return 0;
-	}
-}
-
 void Creature::getDisplacement(std::int32_t& x, std::int32_t& y) const
 {
 	x = 0;
@@ -281,36 +203,12 @@ void Creature::getDisplacement(std::int32_t& x, std::int32_t& y) const
 
 // [SECTION] Drawing
 
-namespace
-{
-// The phase of a frame group that animates on its own.
-std::uint8_t groupPhase(const ThingType& type, std::uint8_t group, const Animator* animator, AnimationState& state)
-{
-	std::uint8_t phases = type.m_frameGroups[group].m_phases;
-	if(!type.hasFlag(ThingFlag::AnimateAlways) || phases < 2)
-		return 0;
-	if(animator)
-		return std::uint8_t(animator->getPhase(state, 0) % phases);
-	return std::uint8_t(((g_tickStamp / 300) % 256) % phases);
-}
-}
-
-void Creature::updatePhases()
-{
-	if(m_outfitType)
-		m_outfitPhase = groupPhase(*m_outfitType, m_animationGroup, m_animators[m_animationGroup],
-			m_animationStates[m_animationGroup]);
-	if(m_mountType)
-		m_mountPhase = groupPhase(*m_mountType, m_animationGroup, m_animators[2 + m_animationGroup],
-			m_animationStates[2 + m_animationGroup]);
-}
-
 void Creature::draw(std::int32_t x, std::int32_t y)
 {
 	Surface* surface = g_engine.getSurface().get();
 	if(!m_outfitType || !surface)
 		return;
-	updatePhases();
+	advanceStep();
 	x += getWalkOffsetX(false);
 	y += getWalkOffsetY(false);
 	std::int32_t dx = 0, dy = 0;

@@ -261,6 +261,8 @@ void Map::removeFinishedDistanceEffects()
 void Map::update()
 {
 	Effect::updateAllPhases();
+	if(m_localPlayer)
+		m_localPlayer->advanceStep();
 }
 
 namespace
