@@ -134,7 +134,15 @@ public:
 	// The look's drawing shift: the mount's or the outfit's displacement, 8 for the invisible look.
 	void getDisplacement(std::int32_t& x, std::int32_t& y) const;
 
+	// Paints the creature's battle-list row with its top-left corner at the screen point: its
+	// outfit facing south, frames, one or two bars, icons and name.
+	void drawInBattleList(std::int32_t x, std::int32_t y, bool twoBars);
+
 protected:
+	std::uint8_t lookPhase(bool mount, std::uint8_t group, bool walking);
+	// The colour of the attack, follow or hover frame; false when none applies.
+	bool getTargetFrameColor(std::uint8_t color[3]) const;
+	bool isPartyShieldShown();
 	std::string m_name;
 	const ThingType* m_outfitType = nullptr;
 	const ThingType* m_mountType = nullptr;

@@ -17,25 +17,28 @@ bool isDiagonal(std::uint8_t direction)
 {
 	return (direction & 4) != 0;
 }
+}
 
-// The phase of one frame group of a look at this frame; walking decides it only when nothing
-// else animates the look.
-std::uint8_t lookPhase(const ThingType& look, std::uint8_t group, const Animator* animator, AnimationState& state,
-	std::uint32_t stepDuration, bool walking, std::int32_t progress, bool fromOutfit)
+// The phase of one frame group of the outfit or the mount at this frame; walking decides it only
+// when nothing else animates the look. Items and the invisible effect animate only as outfits.
+std::uint8_t Creature::lookPhase(bool mount, std::uint8_t group, bool walking)
 {
+	const ThingType& look = mount ? *m_mountType : *m_outfitType;
+	const std::int32_t index = (mount ? 2 : 0) + group;
 	std::uint32_t phases = look.m_frameGroups[group].m_phases;
-	if(animator)
-		return std::uint8_t(animator->getPhase(state, group == 1 ? std::int32_t(stepDuration) : 0));
-	if(fromOutfit && look.m_category == THING_CATEGORY_EFFECT)
+	if(m_animators[index])
+		return std::uint8_t(
+			m_animators[index]->getPhase(m_animationStates[index], group == 1 ? std::int32_t(m_stepDuration) : 0));
+	if(!mount && look.m_category == THING_CATEGORY_EFFECT)
 		return phases > 2 ? std::uint8_t(((g_tickStamp / 500) % 256) % (phases - 2) + 1) : 0;
-	if(fromOutfit && look.m_category == THING_CATEGORY_ITEM)
+	if(!mount && look.m_category == THING_CATEGORY_ITEM)
 		return phases >= 2 ? std::uint8_t(((g_tickStamp / 500) % 256) % phases) : 0;
 	if(look.hasFlag(ThingFlag::AnimateAlways))
 		return phases >= 2 ? std::uint8_t(((g_tickStamp / 300) % 256) % phases) : 0;
 	if(walking)
-		return phases > 1 && progress < 32 ? std::uint8_t((std::uint32_t(progress / 8) % 256) % (phases - 1) + 1) : 0;
+		return phases > 1 && m_walkProgress < 32 ? std::uint8_t((std::uint32_t(m_walkProgress / 8) % 256) % (phases - 1) + 1)
+												 : 0;
 	return 0;
-}
 }
 
 void Creature::walk(const Position& from, const Position& to, Tile* fromTile, Tile* toTile, bool animateOnly)
@@ -185,13 +188,10 @@ void Creature::advanceStep()
 		}
 	}
 	setAnimationGroup(m_animationGroup);
-	const std::uint8_t group = m_animationGroup;
 	if(m_outfitType)
-		m_outfitPhase = lookPhase(*m_outfitType, group, m_animators[group], m_animationStates[group],
-			m_stepDuration, m_walking, m_walkProgress, true);
+		m_outfitPhase = lookPhase(false, m_animationGroup, m_walking);
 	if(m_mountType)
-		m_mountPhase = lookPhase(*m_mountType, group, m_animators[2 + group], m_animationStates[2 + group],
-			m_stepDuration, m_walking, m_walkProgress, false);
+		m_mountPhase = lookPhase(true, m_animationGroup, m_walking);
 }
 
 void Creature::setAnimationGroup(std::uint8_t group)
