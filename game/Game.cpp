@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "game/OpenContainer.h"
+#include "ui/panels/ContainerWindow.h"
 #include "world/Creature.h"
 #include "world/ItemUI.h"
 #include "world/Map.h"
@@ -89,6 +90,7 @@ void Game::onOpenContainer(std::uint8_t id, std::unique_ptr<ItemUI> containerIte
 	m_containers[id] = std::make_unique<OpenContainer>(id, std::move(containerItem), std::move(name), capacity,
 		hasParent, hasSearchButton, unlocked, hasPages, size, firstIndex);
 	m_containers[id]->setItems(std::move(items));
+	openContainerWindow(id);
 }
 
 void Game::onCloseContainer(std::uint8_t id)

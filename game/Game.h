@@ -154,6 +154,8 @@ public:
 	void setPremiumAccount(bool premium) { m_premiumAccount = premium; }
 	bool isPremiumAccount() const { return m_premiumAccount; }
 	bool hasGmActions() const { return m_gmActions; }
+	// The server sent its list of game-master actions.
+	void onGmActions() { m_gmActions = true; }
 	bool isExpertModeEnabled() const { return m_expertMode; }
 	void setExpertMode(bool on) { m_expertMode = on; }
 	bool isTournamentWorld() const { return m_tournamentWorld; }
@@ -269,6 +271,10 @@ public:
 		std::uint32_t creatureId);
 	void sendRequestTrade(const Position& position, std::uint16_t itemId, std::uint8_t stackPos,
 		std::uint32_t playerId);
+	void sendCloseContainer(std::uint8_t id);
+	void sendUpContainer(std::uint8_t id);
+	// Asks for the page of the container that starts at the item index.
+	void sendSeekInContainer(std::uint8_t id, std::uint16_t firstIndex);
 	void sendMove(const Position& from, std::uint16_t thingId, std::uint8_t stackPos, const Position& to,
 		std::uint16_t count);
 	void sendRotateItem(const Position& position, std::uint16_t itemId, std::uint8_t stackPos);

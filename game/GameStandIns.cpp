@@ -261,6 +261,21 @@ void Game::sendMove(const Position& from, std::uint16_t thingId, std::uint8_t st
 	recordStandInCall("sendMove", from, thingId, stackPos, to, count);
 }
 
+void Game::sendCloseContainer(std::uint8_t id)
+{
+	recordStandInCall("sendCloseContainer", id);
+}
+
+void Game::sendUpContainer(std::uint8_t id)
+{
+	recordStandInCall("sendUpContainer", id);
+}
+
+void Game::sendSeekInContainer(std::uint8_t id, std::uint16_t firstIndex)
+{
+	recordStandInCall("sendSeekInContainer", id, firstIndex);
+}
+
 void Game::sendRotateItem(const Position& position, std::uint16_t itemId, std::uint8_t stackPos)
 {
 	recordStandInCall("sendRotateItem", position, itemId, stackPos);

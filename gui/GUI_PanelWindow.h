@@ -54,6 +54,8 @@ public:
 	void relayoutPanel();
 
 	std::int32_t getId() const { return m_panelWindowId; }
+	// The engine finds the window under its new id from now on.
+	void setId(std::int32_t id) { m_panelWindowId = id; }
 	GUI_Panel* getPanel() const { return m_panel; }
 	void setPanel(GUI_Panel* panel) { m_panel = panel; }
 	const Rect& getRect() const { return m_shownRect; }

@@ -5,25 +5,152 @@
 #include "net/Protocol.h"
 
 #include <cstdint>
+#include <string>
 
-// The game-server protocol, as far as the engine uses it yet: it reads nothing of a packet.
+class Creature;
+class Item;
+class Thing;
+struct ItemUI;
+
+// The protocol of a connection to a game server. It lives exactly as long as its connection: it
+// logs in when the connection is up (or when the server's challenge arrives), hands every server
+// message to its handler by opcode, and on close leaves the game, reports a connection failure
+// that came before any answer, reopens the character list and deletes itself.
+//
+// [SECTION] Connection and login      ProtocolGame.cpp
+// [SECTION] Opcode dispatch           ProtocolGameDispatch.cpp
+// [SECTION] Session messages          ProtocolGameSession.cpp
+// [SECTION] Thing and creature readers ProtocolGameReaders.cpp
+// [SECTION] Player state messages     ProtocolGamePlayer.cpp
+// [SECTION] Creature messages         ProtocolGameCreatures.cpp
+// [SECTION] Container and inventory   ProtocolGameContainers.cpp
+// A container name as its window shows it: every word capitalised, the rest in lower case. Only
+// ASCII letters change, and a second space in a row counts as the first letter of a word.
+std::string titleCase(std::string name);
+
 class ProtocolGame : public Protocol
 {
 public:
+	using Handler = void (ProtocolGame::*)(NetworkMessage&);
+
 	const ProtocolGame* getProtocolGameConst() const override { return this; }
 	ProtocolGame* getProtocolGame() override { return this; }
-	void parseMessage(NetworkMessage& message) override { message.setOffset(message.getLength()); }
-	void onConnect() override {}
-	void onConnectionError(std::int32_t) override {}
-	void onClose() override { delete this; }
+	void parseMessage(NetworkMessage& message) override;
+	void onConnect() override;
+	void onConnectionError(std::int32_t code) override;
+	void onClose() override;
+
+	// The login message 0x0A, with the server's challenge (0 and 0 when there is none). False
+	// when nothing was sent because the credentials would not fit the encrypted block.
+	bool sendLoginPacket(std::uint32_t challengeTimestamp, std::uint8_t challengeRandom);
+	bool sendSessionLoginPacket();
 
 	bool canSend() const { return true; }
+	void sendWorldNameLine(const std::string& worldName);
+	void sendPingBack();
+	void sendEnterGame();
+	void sendEchoBytes(const std::uint8_t* bytes, std::uint32_t count);
 	// The empty client message 0xEA that tells the server of a click far from the player.
 	void sendAutoWalkNotice();
+
+	// The handler of a server opcode at a client version; null when the opcode has none there.
+	static Handler findHandler(std::uint8_t opcode, std::uint32_t clientVersion);
 
 	// The mode byte of a server's talk or text message, at the current client version.
 	static MessageMode fromWireMessageMode(std::uint8_t wireMode);
 	// The mode byte of the client's talk message; INVALID_WIRE_MESSAGE_MODE when the mode has
 	// none at the current client version.
 	static std::uint8_t toWireMessageMode(MessageMode mode);
+
+	// The readers of the records that many messages share. A thing id of 0x61 to 0x63 announces
+	// a creature record of that kind, any other an item record. The creature is owned by the map's
+	// registry and null when the record names one the client does not know; the map item is
+	// never null; the window item is null for an id without a type, and the caller owns both.
+	static Thing* readThing(NetworkMessage& message, const Position& position);
+	static Creature* readCreature(NetworkMessage& message, std::uint16_t kind);
+	static Item* readMapItem(NetworkMessage& message, std::uint16_t id, const Position& position);
+	static ItemUI* readItem(NetworkMessage& message, std::uint16_t id);
+
+	bool isInGame() const { return m_inGame; }
+	std::int32_t getPingsSent() const { return m_pingsSent; }
+
+	// Session messages.
+	void parseCreatureRecord(NetworkMessage& message);
+	void parseEnterWorld(NetworkMessage& message);
+	void parseLoginPending(NetworkMessage& message);
+	void parseGmActions(NetworkMessage& message);
+	void parseSessionKey(NetworkMessage& message);
+	void parseEnterGame(NetworkMessage& message);
+	void parseUpdateRequired(NetworkMessage& message);
+	void parseLoginError(NetworkMessage& message);
+	void parseLoginAdvice(NetworkMessage& message);
+	void parseLoginSuccess(NetworkMessage& message);
+	void parseLoginTokenError(NetworkMessage& message);
+	void parsePing(NetworkMessage& message);
+	void parsePingBack(NetworkMessage& message);
+	void parseChallenge(NetworkMessage& message);
+	void parseEchoBytes(NetworkMessage& message);
+	void skipMessage19(NetworkMessage& message);
+	void skipMessage29(NetworkMessage& message);
+	void skipMessage2A(NetworkMessage& message);
+	void skipMessage2B(NetworkMessage& message);
+	void skipMessage2C(NetworkMessage& message);
+	void skipMessage2D(NetworkMessage& message);
+	void skipMessage32(NetworkMessage& message);
+	void skipMessageB7(NetworkMessage& message);
+	void skipMessageB8(NetworkMessage& message);
+	void skipMessageB9(NetworkMessage& message);
+	void skipMessageBA(NetworkMessage& message);
+	void skipMessageBB(NetworkMessage& message);
+	void parseWorldTime(NetworkMessage& message);
+
+	// Container and inventory messages.
+	void parseContainerOpen(NetworkMessage& message);
+	void parseContainerClose(NetworkMessage& message);
+	void parseInventoryTransformItem(NetworkMessage& message);
+	void parseInventoryClearItem(NetworkMessage& message);
+
+	// Creature messages.
+	void skipMessage80(NetworkMessage& message);
+	void parseCreatureMark(NetworkMessage& message);
+	void parseCreatureTrappers(NetworkMessage& message);
+	void parseCreatureUpdate(NetworkMessage& message);
+	void parseCreatureHealth(NetworkMessage& message);
+	void parseCreatureLight(NetworkMessage& message);
+	void parseCreatureOutfit(NetworkMessage& message);
+	void parseCreatureSpeed(NetworkMessage& message);
+	void parseCreatureSkull(NetworkMessage& message);
+	void parseCreatureParty(NetworkMessage& message);
+	void parseCreatureUnpassable(NetworkMessage& message);
+	void parseCreatureMarks(NetworkMessage& message);
+	void parseCreatureHelpers(NetworkMessage& message);
+	void skipMessage94(NetworkMessage& message);
+	void parseCreatureType(NetworkMessage& message);
+
+	// Player state messages.
+	void parsePlayerStats(NetworkMessage& message);
+	void parsePlayerSkills(NetworkMessage& message);
+	void parseConditionIcons(NetworkMessage& message);
+	void parseSpellDelay(NetworkMessage& message);
+	void parseSpellGroupDelay(NetworkMessage& message);
+	void parseMultiUseDelay(NetworkMessage& message);
+	void skipMessage9F(NetworkMessage& message);
+	void skipMessageA8(NetworkMessage& message);
+	void skipMessageA9(NetworkMessage& message);
+
+private:
+	// Sends the login message, or tells the player and closes the connection, which deletes this
+	// object, when it cannot go out; false then.
+	bool login(std::uint32_t challengeTimestamp, std::uint8_t challengeRandom);
+	// Sets the engine's in-game state once per connection.
+	void enterGame();
+	void readLoginData(NetworkMessage& message);
+	void sendOpcodeOnly(std::uint8_t opcode);
+
+	std::int32_t m_pingsAnswered = 0;
+	std::int32_t m_pingsSent = 0;
+	std::uint32_t m_pingSentAt = 0;
+	std::int32_t m_errorCode = 8;
+	bool m_messageReceived = false;
+	bool m_inGame = false;
 };

@@ -32,6 +32,8 @@ protected:
 		player->setName("Mira");
 		g_map.addCreature(7, player);
 		g_map.setLocalPlayer(player);
+		// Registering the player tells the battle list, which is not what these tests look at.
+		takeSent();
 		std::vector<CharacterDetail>& characters = g_engine.getCharacterList();
 		characters.assign(3, CharacterDetail());
 		characters[0].m_name = "Ann";

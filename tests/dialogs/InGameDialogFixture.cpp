@@ -22,6 +22,8 @@ void InGameDialog::SetUp()
 		[](std::uint8_t font) { return g_engine.getFontTrailingWidth(font); }});
 	g_game = Game();
 	EngineTestAccess::setInGame(g_engine, true);
+	// Earlier tests of the program may have left a real window's size behind.
+	EngineTestAccess::setWindowSize(g_engine, 640, 480);
 	standInCalls().clear();
 }
 

@@ -1,4 +1,4 @@
-#include "InGameFixture.h"
+#include "support/InGameFixture.h"
 
 #include "engine/Engine.h"
 #include "gui/GUI_Element.h"

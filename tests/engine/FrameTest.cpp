@@ -1,9 +1,10 @@
-#include "InGameFixture.h"
+#include "support/InGameFixture.h"
 #include "TestPictureFile.h"
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/Program.h"
+#include "gui/GUI_Panel.h"
 #include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_Window.h"
 #include "support/RecordingSurface.h"
@@ -87,10 +88,29 @@ namespace
 class InGameFrame : public InGameTest
 {
 protected:
-	// The destination x of a picture call.
+	// The destination x of a drawing call.
 	static std::int64_t destinationX(const SurfaceCall& call)
 	{
-		return call.operation == "drawPicture" ? call.arguments[3] : call.arguments[5];
+		if(call.operation == "drawPicture")
+			return call.arguments[3];
+		if(call.operation == "drawPictureTiled")
+			return call.arguments[5];
+		return call.operation == "drawText" ? call.arguments[1] : call.arguments[0];
+	}
+
+	// The texts drawn outside the side panels and the chat area, which have texts of their own.
+	static std::vector<SurfaceCall> statisticsTexts()
+	{
+		std::vector<SurfaceCall> texts;
+		for(const SurfaceCall& call : static_cast<RecordingSurface&>(*g_engine.getSurface()).callsTo("drawText"))
+		{
+			bool elsewhere = g_engine.getConsoleRect().contains(std::int32_t(call.arguments[1]), std::int32_t(call.arguments[2]));
+			for(GUI_Panel* panel : g_engine.getSidePanels())
+				elsewhere = elsewhere || panel->getRect().contains(std::int32_t(call.arguments[1]), std::int32_t(call.arguments[2]));
+			if(!elsewhere)
+				texts.push_back(call);
+		}
+		return texts;
 	}
 	static std::int64_t destinationY(const SurfaceCall& call)
 	{
@@ -173,8 +193,8 @@ TEST_F(InGameFrame, TheGameViewItsFrameTheOverlaysTheSidebarsAndTheButtonsComeIn
 	for(size_t i = firstSidebar; i < firstButton; ++i)
 	{
 		SCOPED_TRACE(i);
-		ASSERT_TRUE(calls[i].operation == "drawPicture" || calls[i].operation == "drawPictureTiled");
-		EXPECT_GE(destinationX(calls[i]), 624);
+		if(calls[i].operation != "resetClipRect")
+			EXPECT_GE(destinationX(calls[i]), 624) << calls[i].operation;
 	}
 
 	// A dragged panel window is drawn last, over the buttons.
@@ -251,11 +271,7 @@ TEST_F(InGameFrame, TheStatisticsStartBesideTheGameAreaAndTheRendererInformation
 	const char* lines[] = {"60 FPS", "17 ms", "Ping: 150 ms", "Software: Recording", "Hardware: None", "VRAM: 0 MB"};
 	for(size_t i = 0; i < std::size(lines); ++i)
 		expected.emplace_back(lines[i], 1739 - std::int64_t(g_engine.getTextWidth(1, lines[i])), 5 + 14 * i, 255);
-	// The chat area's own texts are not statistics.
-	std::vector<SurfaceCall> texts;
-	for(const SurfaceCall& call : surface().callsTo("drawText"))
-		if(!g_engine.getConsoleRect().contains(std::int32_t(call.arguments[1]), std::int32_t(call.arguments[2])))
-			texts.push_back(call);
+	std::vector<SurfaceCall> texts = statisticsTexts();
 	ASSERT_EQ(texts.size(), expected.size());
 	for(size_t i = 0; i < texts.size(); ++i)
 	{

@@ -22,63 +22,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 const std::int32_t MESSAGE_DIALOG = 12;
 const std::int32_t MOTD_DIALOG = 13;
-
-// Reads the client's login packet as a server does.
-struct WireReader
-{
-	const Bytes& m_bytes;
-	std::size_t m_position = 0;
-
-	bool has(std::size_t size) const { return m_position + size <= m_bytes.size(); }
-	std::uint8_t u8() { return has(1) ? m_bytes[m_position++] : 0; }
-	std::uint16_t u16()
-	{
-		const std::uint16_t value = has(2) ? readU16(m_bytes.data() + m_position) : 0;
-		m_position += 2;
-		return value;
-	}
-	std::uint32_t u32()
-	{
-		const std::uint32_t value = has(4) ? readU32(m_bytes.data() + m_position) : 0;
-		m_position += 4;
-		return value;
-	}
-	std::string string()
-	{
-		const std::uint16_t size = u16();
-		if(!has(size))
-			return std::string();
-		std::string text(m_bytes.begin() + std::ptrdiff_t(m_position), m_bytes.begin() + std::ptrdiff_t(m_position + size));
-		m_position += size;
-		return text;
-	}
-	Bytes rsaBlock()
-	{
-		if(!has(128))
-			return Bytes();
-		const Bytes plain = decryptWithTestKey(m_bytes.data() + m_position);
-		m_position += 128;
-		return plain;
-	}
-};
-
-void addString(Bytes& bytes, const std::string& text)
-{
-	appendU16(bytes, std::uint16_t(text.size()));
-	bytes.insert(bytes.end(), text.begin(), text.end());
-}
-
-// The texts of a window's labels, one per line.
-std::string windowText(const GUI_Window* window)
-{
-	std::string text;
-	for(GUI_Element* child : window->getChildren())
-	{
-		if(auto* label = dynamic_cast<GUI_Label*>(child))
-			text += (text.empty() ? "" : "\n") + label->getText();
-	}
-	return text;
-}
 }
 
 class LoginProtocol : public NetFixture

@@ -1,10 +1,18 @@
 #include "NetFixture.h"
 
+#include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/CpuDispatch.h"
+#include "game/Game.h"
+#include "gui/GUI_Label.h"
+#include "gui/GUI_Window.h"
+#include "net/ProtocolGame.h"
+#include "support/TestRsaKey.h"
+#include "ui/dialogs/MessageWindow.h"
 
 #include <chrono>
 #include <curl/curl.h>
+#include <memory>
 #include <thread>
 
 namespace
@@ -29,6 +37,80 @@ std::vector<std::uint8_t> bytesOf(std::initializer_list<int> values)
 	for(int value : values)
 		bytes.push_back(std::uint8_t(value));
 	return bytes;
+}
+
+std::uint8_t WireReader::u8()
+{
+	return has(1) ? m_bytes[m_position++] : 0;
+}
+
+std::uint16_t WireReader::u16()
+{
+	const std::uint16_t value = has(2) ? readU16(m_bytes.data() + m_position) : 0;
+	m_position += 2;
+	return value;
+}
+
+std::uint32_t WireReader::u32()
+{
+	const std::uint32_t value = has(4) ? readU32(m_bytes.data() + m_position) : 0;
+	m_position += 4;
+	return value;
+}
+
+std::string WireReader::string()
+{
+	const std::uint16_t size = u16();
+	if(!has(size))
+		return std::string();
+	std::string text(m_bytes.begin() + std::ptrdiff_t(m_position), m_bytes.begin() + std::ptrdiff_t(m_position + size));
+	m_position += size;
+	return text;
+}
+
+std::vector<std::uint8_t> WireReader::rsaBlock()
+{
+	if(!has(128))
+		return std::vector<std::uint8_t>();
+	const std::vector<std::uint8_t> plain = decryptWithTestKey(m_bytes.data() + m_position);
+	m_position += 128;
+	return plain;
+}
+
+void addString(std::vector<std::uint8_t>& bytes, const std::string& text)
+{
+	appendU16(bytes, std::uint16_t(text.size()));
+	bytes.insert(bytes.end(), text.begin(), text.end());
+}
+
+std::string windowText(const GUI_Window* window)
+{
+	std::string text;
+	for(GUI_Element* child : window->getChildren())
+	{
+		if(auto* label = dynamic_cast<GUI_Label*>(child))
+			text += (text.empty() ? "" : "\n") + label->getText();
+	}
+	return text;
+}
+
+void parseAndCheckAlignment(std::uint32_t version, const std::vector<std::uint8_t>& messages)
+{
+	g_clientVersion = version;
+	g_game.setupFeatures(version, version);
+	std::vector<std::uint8_t> bytes = messages;
+	bytes.push_back(0x15);
+	addString(bytes, "aligned");
+	auto message = std::make_unique<NetworkMessage>();
+	std::copy(bytes.begin(), bytes.end(), message->getBuffer());
+	message->setLength(std::uint32_t(bytes.size()));
+	g_engine.closeDialogs();
+	auto protocol = std::make_unique<ProtocolGame>();
+	while(!message->eof())
+		protocol->parseMessage(*message);
+	EXPECT_TRUE(isMessageShown("For Your Information", "aligned"));
+	g_engine.closeDialogs();
+	g_engine.deleteClosedWindows();
 }
 
 void RecordingProtocol::parseMessage(NetworkMessage& message)

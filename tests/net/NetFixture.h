@@ -7,6 +7,7 @@
 #include "support/ScriptedServer.h"
 
 #include <functional>
+#include <string>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -69,5 +70,29 @@ protected:
 	std::vector<std::uint8_t> m_stream;
 	std::size_t m_consumed = 0;
 };
+
+// Reads what the client sent as a server does; reads past the end give 0 and "".
+struct WireReader
+{
+	const std::vector<std::uint8_t>& m_bytes;
+	std::size_t m_position = 0;
+
+	bool has(std::size_t size) const { return m_position + size <= m_bytes.size(); }
+	std::uint8_t u8();
+	std::uint16_t u16();
+	std::uint32_t u32();
+	std::string string();
+	// The next 128 bytes decrypted with the test key; empty when they are not there.
+	std::vector<std::uint8_t> rsaBlock();
+};
+
+void addString(std::vector<std::uint8_t>& bytes, const std::string& text);
+class GUI_Window;
+// The texts of a window's labels, one per line.
+std::string windowText(const GUI_Window* window);
+
+// Parses the game messages at the client version as one packet, followed by an advice whose window
+// shows only when every message before it read exactly its own fields.
+void parseAndCheckAlignment(std::uint32_t version, const std::vector<std::uint8_t>& messages);
 
 std::vector<std::uint8_t> bytesOf(std::initializer_list<int> values);

@@ -13,6 +13,11 @@ struct EngineTestAccess
 	// remember of earlier clicks.
 	static void resetPointer(Engine& engine);
 	static void setInGame(Engine& engine, bool inGame) { engine.m_inGame = inGame; }
+	static void setWindowSize(Engine& engine, std::int32_t width, std::int32_t height)
+	{
+		engine.m_windowWidth = width;
+		engine.m_windowHeight = height;
+	}
 	static void setShowDebugLog(Engine& engine, bool shown) { engine.m_showDebugLog = shown; }
 	static bool isDebugLogShown(const Engine& engine) { return engine.m_showDebugLog; }
 	static bool isRendererInfoShown(const Engine& engine) { return engine.m_showRendererInfo; }

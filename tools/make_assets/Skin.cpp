@@ -283,6 +283,48 @@ void paintSlotFrame(Canvas& canvas, const SkinRegion& r)
 	canvas.bevel(r.x + 1, r.y + 1, r.w - 2, r.h - 2, SHADOW, HIGHLIGHT_SOFT);
 }
 
+// Picture buttons of the side-bar windows: a grid of plates of one size, each with a light mark,
+// the looks taken in turn across the rows.
+void paintPlateGrid(Canvas& canvas, const SkinRegion& r, int cellW, int cellH, const std::vector<Look>& looks)
+{
+	size_t cell = 0;
+	for(int y = r.y; y + cellH <= r.y + r.h; y += cellH)
+		for(int x = r.x; x + cellW <= r.x + r.w; x += cellW, ++cell)
+		{
+			Look look = looks[cell % looks.size()];
+			paintPlate(canvas, x, y, cellW, cellH, look);
+			int shift = look == Look::Pressed ? 1 : 0;
+			int mark = std::max(2, std::min(cellW, cellH) / 3);
+			canvas.fill(x + (cellW - mark) / 2 + shift, y + (cellH - mark) / 2 + shift, mark, mark, SYMBOL);
+		}
+}
+
+// A sunken well: equipment slots, bars, the capacity box and the condition strip.
+void paintWell(Canvas& canvas, const SkinRegion& r, int cellW, int cellH, Rgba color)
+{
+	for(int y = r.y; y + cellH <= r.y + r.h; y += cellH)
+		for(int x = r.x; x + cellW <= r.x + r.w; x += cellW)
+		{
+			canvas.fill(x, y, cellW, cellH, color);
+			canvas.bevel(x, y, cellW, cellH, SHADOW, HIGHLIGHT_SOFT);
+		}
+}
+
+// Small round-ish coloured marks: condition icons, skulls, the bar symbols.
+void paintMarks(Canvas& canvas, const SkinRegion& r, int cell, Rgba color)
+{
+	for(int y = r.y; y + cell <= r.y + r.h; y += cell)
+		for(int x = r.x; x + cell <= r.x + r.w; x += cell)
+		{
+			canvas.fill(x + 1, y + 1, cell - 2, cell - 2, color);
+			canvas.outline(x, y, cell, cell, OUTLINE);
+			canvas.set(x, y, TRANSPARENT);
+			canvas.set(x + cell - 1, y, TRANSPARENT);
+			canvas.set(x, y + cell - 1, TRANSPARENT);
+			canvas.set(x + cell - 1, y + cell - 1, TRANSPARENT);
+		}
+}
+
 std::vector<SkinRegion> buildRegions()
 {
 	const std::vector<Rgba> darkStrip = {SHADOW, OUTLINE};
@@ -295,6 +337,15 @@ std::vector<SkinRegion> buildRegions()
 
 	auto band = [](std::vector<Rgba> colors, bool across) {
 		return [=](Canvas& c, const SkinRegion& r) { stripes(c, r, across, colors); };
+	};
+	auto well = [](int w, int h, Rgba color) {
+		return [=](Canvas& c, const SkinRegion& r) { paintWell(c, r, w, h, color); };
+	};
+	auto marks = [](int cell, Rgba color) {
+		return [=](Canvas& c, const SkinRegion& r) { paintMarks(c, r, cell, color); };
+	};
+	auto plates = [](int w, int h, std::vector<Look> looks) {
+		return [=](Canvas& c, const SkinRegion& r) { paintPlateGrid(c, r, w, h, looks); };
 	};
 	auto bandEnd = [](std::vector<Rgba> rows, bool left) {
 		return [=](Canvas& c, const SkinRegion& r) { paintBandEnd(c, r, rows, left); };
@@ -423,6 +474,42 @@ std::vector<SkinRegion> buildRegions()
 		{"minimise window pressed", 234, 110, 12, 12, [](Canvas& c, const SkinRegion& r) { paintMinimiseSymbol(c, r, Look::Pressed); }},
 		{"item slot", 186, 64, 34, 34, paintSlotFrame},
 
+		// The side-bar panels: equipment wells, bars, fight modes, condition marks, window buttons.
+		{"empty equipment slots", 96, 0, 160, 64, well(32, 32, {30, 31, 36, 255})},
+		{"empty bar", 96, 64, 90, 11, well(90, 11, WELL)},
+		{"health fill", 96, 75, 90, 11, well(90, 11, {176, 40, 36, 255})},
+		{"mana fill", 96, 86, 90, 11, well(90, 11, {44, 72, 188, 255})},
+		{"health symbol", 220, 76, 12, 11, marks(11, {200, 48, 44, 255})},
+		{"mana symbol", 220, 87, 12, 11, marks(11, {60, 96, 220, 255})},
+		{"fight modes", 82, 98, 100, 20, plates(20, 20, {Look::Normal})},
+		{"fight modes pressed", 82, 118, 100, 20, plates(20, 20, {Look::Pressed})},
+		{"secure mode", 289, 456, 20, 40, plates(20, 20, {Look::Normal, Look::Pressed})},
+		{"fixed expert modes", 309, 456, 40, 40, plates(20, 20, {Look::Disabled})},
+		{"expert modes", 272, 344, 80, 20, plates(20, 20, {Look::Normal})},
+		{"expert modes pressed", 272, 364, 80, 20, plates(20, 20, {Look::Pressed})},
+		{"options icon", 312, 128, 40, 20, plates(20, 20, {Look::Normal, Look::Pressed})},
+		{"help icon", 412, 203, 20, 40, plates(20, 20, {Look::Pressed, Look::Normal})},
+		{"maximise window", 308, 158, 12, 24, plates(12, 12, {Look::Normal, Look::Pressed})},
+		{"soul box", 320, 158, 32, 21, well(32, 21, SLATE)},
+		{"capacity box small", 320, 179, 32, 21, well(32, 21, SLATE)},
+		{"capacity box", 315, 32, 34, 21, well(34, 21, SLATE)},
+		{"condition strip", 98, 240, 108, 13, well(108, 13, WELL)},
+		{"conditions", 279, 32, 36, 18, marks(9, {120, 200, 90, 255})},
+		{"conditions 2", 279, 59, 9, 36, marks(9, {90, 160, 220, 255})},
+		{"strengthened", 307, 148, 9, 9, marks(9, {230, 200, 80, 255})},
+		{"protection zone", 310, 182, 9, 18, marks(9, {240, 240, 240, 255})},
+		{"bleeding", 322, 0, 9, 9, marks(9, {160, 20, 20, 255})},
+		{"hexes", 380, 40, 17, 18, marks(8, {150, 60, 170, 255})},
+		{"hungry", 220, 251, 9, 9, marks(9, {210, 150, 60, 255})},
+		{"skulls", 279, 50, 36, 9, marks(9, {236, 236, 220, 255})},
+		{"black skull", 342, 200, 9, 9, marks(9, {40, 40, 40, 255})},
+		{"orange skull and guild war", 242, 218, 18, 9, marks(9, {232, 130, 40, 255})},
+		{"up container", 246, 98, 12, 24, plates(12, 12, {Look::Normal, Look::Pressed})},
+		{"configure window", 208, 260, 24, 12, plates(12, 12, {Look::Normal, Look::Pressed})},
+		{"search container", 260, 340, 12, 24, plates(12, 12, {Look::Normal, Look::Pressed})},
+		{"full light", 24, 1005, 24, 12, plates(12, 12, {Look::Normal, Look::Pressed})},
+		{"window symbols", 289, 60, 36, 12, marks(12, {200, 180, 120, 255})},
+		{"statistics symbol", 422, 386, 12, 12, marks(12, {200, 180, 120, 255})},
 		// The chat area: its tab bar, tabs, buttons and tab scroll arrows (plain, unread, written to).
 		{"chat tab bar", 210, 182, 96, 16, band(darkStrip, true)},
 		{"chat tab current", 114, 200, 96, 18, button(Look::Pressed)},

@@ -27,3 +27,8 @@ void updateBattleVisibility()
 {
 	recordStandInCall("updateBattleVisibility");
 }
+
+void markBattleListUnsorted()
+{
+	recordStandInCall("markBattleListUnsorted");
+}

@@ -8,3 +8,5 @@ void addBattleCreature(Creature* creature);
 void removeBattleCreature(Creature* creature);
 void clearBattleList();
 void updateBattleVisibility();
+// The order by hit points changed; the list sorts itself again before it is drawn next.
+void markBattleListUnsorted();

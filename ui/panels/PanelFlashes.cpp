@@ -2,13 +2,8 @@
 
 #include "foundation/StandInCalls.h"
 
-// Until the side-bar panels are built, each call is written to the stand-in call list.
+// Until the battle list is built, its flash is written to the stand-in call list.
 void flashBattleList()
 {
 	recordStandInCall("flashBattleList");
-}
-
-void flashStatusBars()
-{
-	recordStandInCall("flashStatusBars");
 }

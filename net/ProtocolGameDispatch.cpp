@@ -1,0 +1,111 @@
+#include "net/ProtocolGame.h"
+
+#include "ui/dialogs/MessageWindow.h"
+
+#include <cstdio>
+
+namespace
+{
+const std::uint32_t ANY_VERSION = 0xFFFFFFFF;
+
+// One server opcode's handler for the client versions from..below (below exclusive).
+struct OpcodeHandler
+{
+	std::uint8_t m_opcode;
+	ProtocolGame::Handler m_handler;
+	std::uint32_t m_fromVersion;
+	std::uint32_t m_belowVersion;
+};
+
+using P = ProtocolGame;
+
+const OpcodeHandler HANDLERS[] = {
+	{0x03, &P::parseCreatureRecord, 0, ANY_VERSION},
+	{0x04, &P::parseEnterWorld, 0, ANY_VERSION},
+	{0x0A, &P::parseLoginPending, 0, ANY_VERSION},
+	{0x0B, &P::parseGmActions, 0, 1100},
+	{0x0B, &P::parseSessionKey, 1100, ANY_VERSION},
+	{0x0F, &P::parseEnterGame, 0, ANY_VERSION},
+	{0x11, &P::parseUpdateRequired, 0, ANY_VERSION},
+	{0x14, &P::parseLoginError, 0, ANY_VERSION},
+	{0x15, &P::parseLoginAdvice, 0, ANY_VERSION},
+	{0x17, &P::parseLoginSuccess, 0, ANY_VERSION},
+	{0x18, &P::parseLoginTokenError, 0, ANY_VERSION},
+	{0x19, &P::skipMessage19, 0, ANY_VERSION},
+	{0x1D, &P::parsePing, 0, ANY_VERSION},
+	{0x1E, &P::parsePingBack, 0, ANY_VERSION},
+	{0x1F, &P::parseChallenge, 0, ANY_VERSION},
+	{0x29, &P::skipMessage29, 0, ANY_VERSION},
+	{0x2A, &P::skipMessage2A, 0, ANY_VERSION},
+	{0x2B, &P::skipMessage2B, 0, ANY_VERSION},
+	{0x2C, &P::skipMessage2C, 0, ANY_VERSION},
+	{0x2D, &P::skipMessage2D, 0, ANY_VERSION},
+	{0x32, &P::skipMessage32, 0, ANY_VERSION},
+	{0x63, &P::parseEchoBytes, 0, ANY_VERSION},
+	{0x6E, &P::parseContainerOpen, 0, ANY_VERSION},
+	{0x6F, &P::parseContainerClose, 0, ANY_VERSION},
+	{0x78, &P::parseInventoryTransformItem, 0, ANY_VERSION},
+	{0x79, &P::parseInventoryClearItem, 0, ANY_VERSION},
+	{0x80, &P::skipMessage80, 0, ANY_VERSION},
+	{0x86, &P::parseCreatureMark, 0, ANY_VERSION},
+	{0x87, &P::parseCreatureTrappers, 0, ANY_VERSION},
+	{0x8B, &P::parseCreatureUpdate, 0, ANY_VERSION},
+	{0x8C, &P::parseCreatureHealth, 0, ANY_VERSION},
+	{0x8D, &P::parseCreatureLight, 0, ANY_VERSION},
+	{0x8E, &P::parseCreatureOutfit, 0, ANY_VERSION},
+	{0x8F, &P::parseCreatureSpeed, 0, ANY_VERSION},
+	{0x90, &P::parseCreatureSkull, 0, ANY_VERSION},
+	{0x91, &P::parseCreatureParty, 0, ANY_VERSION},
+	{0x92, &P::parseCreatureUnpassable, 0, ANY_VERSION},
+	{0x93, &P::parseCreatureMarks, 0, ANY_VERSION},
+	{0x94, &P::parseCreatureHelpers, 0, 1220},
+	{0x94, &P::skipMessage94, 1220, ANY_VERSION},
+	{0x95, &P::parseCreatureType, 0, ANY_VERSION},
+	{0x9F, &P::skipMessage9F, 0, ANY_VERSION},
+	{0xA0, &P::parsePlayerStats, 0, ANY_VERSION},
+	{0xA1, &P::parsePlayerSkills, 0, ANY_VERSION},
+	{0xA2, &P::parseConditionIcons, 0, ANY_VERSION},
+	{0xA4, &P::parseSpellDelay, 0, ANY_VERSION},
+	{0xA5, &P::parseSpellGroupDelay, 0, ANY_VERSION},
+	{0xA6, &P::parseMultiUseDelay, 0, ANY_VERSION},
+	{0xA8, &P::skipMessageA8, 0, ANY_VERSION},
+	{0xA9, &P::skipMessageA9, 0, ANY_VERSION},
+	{0xB7, &P::skipMessageB7, 0, ANY_VERSION},
+	{0xB8, &P::skipMessageB8, 0, ANY_VERSION},
+	{0xB9, &P::skipMessageB9, 0, ANY_VERSION},
+	{0xBA, &P::skipMessageBA, 0, ANY_VERSION},
+	{0xBB, &P::skipMessageBB, 0, ANY_VERSION},
+	{0xEF, &P::parseWorldTime, 0, ANY_VERSION},
+};
+}
+
+ProtocolGame::Handler ProtocolGame::findHandler(std::uint8_t opcode, std::uint32_t clientVersion)
+{
+	for(const OpcodeHandler& row : HANDLERS)
+	{
+		if(row.m_opcode == opcode && clientVersion >= row.m_fromVersion && clientVersion < row.m_belowVersion)
+			return row.m_handler;
+	}
+	return nullptr;
+}
+
+void ProtocolGame::parseMessage(NetworkMessage& message)
+{
+	const std::uint8_t opcode = message.getU8();
+	// A failure right after the challenge must still be reported, so the challenge alone does
+	// not count as an answer.
+	if(opcode != 0x1F)
+		m_messageReceived = true;
+	const Handler handler = findHandler(opcode, getClientVersion());
+	if(handler)
+	{
+		(this->*handler)(message);
+		return;
+	}
+	// The bytes behind an unknown opcode cannot be told apart, so the rest of the packet goes.
+	message.setOffset(message.getLength());
+	char text[64];
+	std::snprintf(text, sizeof(text), "Received unsupported packet header: 0x%02X", opcode);
+	if(!isMessageShown("Error", text))
+		showMessage("Error", text);
+}

@@ -1,0 +1,57 @@
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/CpuDispatch.h"
+#include "game/Game.h"
+#include "net/Connection.h"
+#include "net/NetworkMessage.h"
+#include "net/ProtocolGame.h"
+#include "world/Map.h"
+
+#include <SDL.h>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+// The game protocol's whole receive path. The first input byte picks the client version from a
+// table, the rest is the payload of one packet (framing off), parsed message by message as the
+// connection hands it over.
+namespace
+{
+const std::uint32_t VERSIONS[] = {760, 772, 860, 910, 980, 1000, 1098, 1121, 1150, 1184, 1185, 1220, 1250};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
+{
+	static const bool ready = [] {
+		SDL_Init(SDL_INIT_EVENTS);
+		initCpuDispatch();
+		return true;
+	}();
+	(void)ready;
+	if(size < 1 || size - 1 > NetworkMessage::BODY_SIZE - 2)
+		return 0;
+	if(!g_connection)
+		g_connection = new Connection("127.0.0.1", 1, "", "", nullptr);
+	g_clientVersion = VERSIONS[data[0] % (sizeof(VERSIONS) / sizeof(VERSIONS[0]))];
+	g_game.setupFeatures(g_clientVersion, g_clientVersion);
+	auto message = std::make_unique<NetworkMessage>();
+	message->addU16(std::uint16_t(size - 1));
+	message->setLength(std::uint32_t(size + 1));
+	std::memcpy(message->getBuffer() + 2, data + 1, size - 1);
+	message->setOffset(2);
+
+	auto* protocol = new ProtocolGame();
+	protocol->onRecv(*message);
+	protocol->markClosed();
+	delete protocol;
+	if(g_engine.isInGame())
+		g_engine.leaveGame();
+	// Each input starts from an empty world and session.
+	g_map.reset();
+	g_game.reset();
+	g_engine.closeDialogs();
+	g_engine.deleteClosedWindows();
+	SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+	return 0;
+}

@@ -1,0 +1,396 @@
+#include "NetFixture.h"
+
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "game/Game.h"
+#include "gui/GUI_Window.h"
+#include "net/ProtocolGame.h"
+#include "ui/dialogs/MessageWindow.h"
+#include "world/ClassicThingTypeFile.h"
+
+#include <algorithm>
+#include <zlib.h>
+
+namespace
+{
+using Bytes = std::vector<std::uint8_t>;
+
+const std::int32_t MESSAGE_DIALOG = 12;
+const std::int32_t CHARACTER_LIST_DIALOG = 14;
+const std::uint32_t CHALLENGE_TIMESTAMP = 0x5EED1234;
+const std::uint8_t CHALLENGE_RANDOM = 0xA7;
+}
+
+class GameProtocol : public NetFixture
+{
+protected:
+	void SetUp() override
+	{
+		NetFixture::SetUp();
+		m_savedVersion = g_clientVersion;
+		g_engine.setAccountName("1234567");
+		g_engine.setPassword("secret");
+		g_engine.setSessionKey("session-key");
+		g_datSignature = 0x11112222;
+		CharacterDetail character;
+		character.m_name = "Knight";
+		character.m_worldName = "Demo";
+		character.m_worldAddress = "127.0.0.1";
+		character.m_worldPort = m_server.getPort();
+		g_engine.setCharacterList({character});
+		g_engine.setSelectedCharacterIndex(0);
+	}
+
+	void TearDown() override
+	{
+		NetFixture::TearDown();
+		if(g_engine.isInGame())
+			g_engine.leaveGame();
+		g_engine.closeDialogs();
+		g_engine.deleteClosedWindows();
+		g_engine.setCharacterList({});
+		g_clientVersion = m_savedVersion;
+		g_game.setupFeatures(g_clientVersion, g_clientVersion);
+	}
+
+	void setVersion(std::uint32_t version)
+	{
+		g_clientVersion = version;
+		g_game.setupFeatures(version, version);
+	}
+
+	// Connects as choosing the character does, and takes the client on the server's side.
+	void startGame(std::uint32_t version)
+	{
+		setVersion(version);
+		g_engine.closeDialogs();
+		m_peer = PeerFraming();
+		m_stream.clear();
+		m_consumed = 0;
+		g_engine.connect(true);
+		ASSERT_TRUE(pollUntil([this] { return state() == Connection::STATE_CONNECTED || state() >= Connection::STATE_CLOSED; }));
+		ASSERT_TRUE(m_server.acceptClient());
+	}
+
+	// Reads a raw line up to its line feed from the start of the client's stream.
+	std::string worldNameLine()
+	{
+		EXPECT_TRUE(pollUntil([this] {
+			m_server.drain();
+			const Bytes& bytes = m_server.received();
+			return std::find(bytes.begin(), bytes.end(), std::uint8_t(10)) != bytes.end();
+		}));
+		const Bytes& bytes = m_server.received();
+		const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t(10));
+		m_consumed = std::size_t(end - bytes.begin()) + 1;
+		return std::string(bytes.begin(), end);
+	}
+
+	void sendChallenge()
+	{
+		PeerFraming challenge;
+		challenge.m_checksumMode = 3;
+		Bytes payload = {0x1F};
+		appendU32(payload, CHALLENGE_TIMESTAMP);
+		payload.push_back(CHALLENGE_RANDOM);
+		ASSERT_TRUE(m_server.write(challenge.frame(payload)));
+	}
+
+	// The next packet of the client without its length prefix, still framed.
+	Bytes nextPacket()
+	{
+		Bytes packet;
+		pollUntil([&] {
+			m_server.drain();
+			Bytes stream(m_server.received().begin() + std::ptrdiff_t(m_consumed), m_server.received().end());
+			if(!cutPacket(stream, packet))
+				return false;
+			m_consumed += packet.size() + 2;
+			return true;
+		});
+		return packet;
+	}
+
+	// The next client message, unframed with the server's state.
+	Bytes nextMessage()
+	{
+		Bytes payload;
+		std::string problem;
+		EXPECT_TRUE(m_peer.unframe(nextPacket(), payload, problem)) << problem;
+		return payload;
+	}
+
+	void serverSends(const Bytes& payload) { ASSERT_TRUE(m_server.write(m_peer.frameNext(payload))); }
+
+	const GUI_Window* messageWindow() const { return g_engine.findDialog(MESSAGE_DIALOG); }
+	bool characterListOpen() const { return g_engine.findDialog(CHARACTER_LIST_DIALOG) != nullptr; }
+
+	// Logs in at the version and takes the XTEA key from the login message, so that the server
+	// side can speak the session's framing afterwards.
+	void logIn(std::uint32_t version)
+	{
+		startGame(version);
+		if(g_game.hasFeature(FeatureWorldNameLine))
+			worldNameLine();
+		if(g_game.hasFeature(FeatureLoginChallenge))
+			sendChallenge();
+		const Bytes packet = nextPacket();
+		const bool sequence = g_game.hasFeature(FeatureSequenceNumbers);
+		WireReader reader{packet};
+		if(sequence || g_game.hasFeature(FeatureAdler))
+			reader.u32();
+		while(reader.has(129))
+			reader.u8();
+		const Bytes block = reader.rsaBlock();
+		WireReader secrets{block};
+		secrets.u8();
+		for(std::uint32_t& word : m_peer.m_key)
+			word = secrets.u32();
+		m_peer.m_xtea = true;
+		m_peer.m_checksumMode = sequence ? 2 : (g_game.hasFeature(FeatureAdler) ? 1 : 0);
+		m_peer.m_receiveSequence = sequence ? 1 : 0;
+	}
+
+	std::uint32_t m_savedVersion = 772;
+};
+
+TEST_F(GameProtocol, TheLoginMessageAtEachGeneration)
+{
+	struct Case
+	{
+		std::uint32_t m_version;
+		std::uint8_t m_checksumMode;
+		bool m_worldNameLine;
+		bool m_challenge;
+		bool m_versionWord;
+		bool m_versionText;
+		bool m_signatureAndPreview;
+		bool m_zeroByte;
+		bool m_sessionKey;
+		bool m_accountText;
+	};
+	const Case cases[] = {
+		{772, 0, false, false, false, false, false, false, false, false},
+		{860, 1, false, true, false, false, false, false, false, true},
+		{1098, 1, false, true, true, false, true, false, true, false},
+		{1150, 2, true, true, true, false, true, true, true, false},
+		{1250, 2, true, true, true, true, true, false, true, false},
+	};
+	for(const Case& test : cases)
+	{
+		SCOPED_TRACE(test.m_version);
+		startGame(test.m_version);
+		if(test.m_worldNameLine)
+		{
+			// The line comes first and alone: the login waits for the challenge.
+			EXPECT_EQ(worldNameLine(), "Demo");
+		}
+		if(test.m_challenge)
+		{
+			settleAndPoll();
+			m_server.drain();
+			EXPECT_EQ(m_server.received().size(), m_consumed);
+			sendChallenge();
+		}
+		const Bytes packet = nextPacket();
+		WireReader reader{packet};
+		if(test.m_checksumMode == 1)
+		{
+			EXPECT_EQ(reader.u32(), adler32(1, packet.data() + 4, uInt(packet.size() - 4)));
+		}
+		else if(test.m_checksumMode == 2)
+		{
+			EXPECT_EQ(reader.u32(), 0u);
+		}
+		EXPECT_EQ(reader.u8(), 0x0A);
+		EXPECT_EQ(reader.u8(), test.m_checksumMode == 2 ? 5 : 2);
+		EXPECT_EQ(reader.u8(), 106);
+		EXPECT_EQ(reader.u16(), 39);
+		if(test.m_versionWord)
+		{
+			EXPECT_EQ(reader.u32(), test.m_version);
+		}
+		if(test.m_versionText)
+		{
+			EXPECT_EQ(reader.string(), "00.00.00000");
+		}
+		if(test.m_signatureAndPreview)
+		{
+			EXPECT_EQ(reader.u16(), 0x2222);
+			EXPECT_EQ(reader.u8(), 0);
+		}
+		if(test.m_zeroByte)
+		{
+			EXPECT_EQ(reader.u8(), 0);
+		}
+		const Bytes block = reader.rsaBlock();
+		ASSERT_EQ(block.size(), 128u);
+		EXPECT_EQ(reader.m_position, packet.size());
+		WireReader secrets{block};
+		EXPECT_EQ(secrets.u8(), 0);
+		for(int i = 0; i < 4; ++i)
+			secrets.u32();
+		EXPECT_EQ(secrets.u8(), 0);
+		if(test.m_sessionKey)
+		{
+			EXPECT_EQ(secrets.string(), "session-key");
+			EXPECT_EQ(secrets.string(), "Knight");
+		}
+		else
+		{
+			if(test.m_accountText)
+			{
+				EXPECT_EQ(secrets.string(), "1234567");
+			}
+			else
+			{
+				EXPECT_EQ(secrets.u32(), 1234567u);
+			}
+			EXPECT_EQ(secrets.string(), "Knight");
+			EXPECT_EQ(secrets.string(), "secret");
+		}
+		if(test.m_challenge)
+		{
+			EXPECT_EQ(secrets.u32(), CHALLENGE_TIMESTAMP);
+			EXPECT_EQ(secrets.u8(), CHALLENGE_RANDOM);
+		}
+		while(secrets.m_position < 128)
+			EXPECT_EQ(secrets.u8(), 0xFF) << secrets.m_position;
+	}
+}
+
+TEST_F(GameProtocol, EnteringTheGamePingsAndTheEcho)
+{
+	for(std::uint32_t version : {772u, 1098u, 1250u})
+	{
+		SCOPED_TRACE(version);
+		logIn(version);
+		serverSends({0x0F});
+		ASSERT_TRUE(pollUntil([] { return g_engine.isInGame(); }));
+		// A second enter-game message must not enter again, which would close every dialog.
+		showMessage("Note", "still here");
+		serverSends({0x0F});
+		settleAndPoll();
+		EXPECT_TRUE(isMessageShown("Note", "still here"));
+
+		serverSends({0x1D});
+		EXPECT_EQ(nextMessage(), bytesOf({0x1E}));
+
+		// The echo sends back what the message holds, not what its count claims.
+		serverSends({0x63, 0x00, 0x10, 0x00, 0x00, 1, 2, 3});
+		EXPECT_EQ(nextMessage(), bytesOf({0x63, 3, 0, 0, 0, 1, 2, 3}));
+
+		// A logout close leaves the game and reopens the list, without a window.
+		g_engine.closeDialogs();
+		m_server.closeClient();
+		ASSERT_TRUE(pollUntil([this] { return state() >= Connection::STATE_CLOSED; }));
+		EXPECT_FALSE(g_engine.isInGame());
+		EXPECT_EQ(messageWindow(), nullptr);
+		EXPECT_TRUE(characterListOpen());
+	}
+}
+
+TEST_F(GameProtocol, ConnectionFailuresAreShownOnlyBeforeTheFirstAnswer)
+{
+	// A refused port.
+	{
+		ScriptedServer gone;
+		g_engine.getCharacterList()[0].m_worldPort = gone.getPort();
+	}
+	setVersion(1098);
+	g_engine.connect(true);
+	ASSERT_TRUE(pollUntil([this] { return state() >= Connection::STATE_CLOSED; }));
+	ASSERT_NE(messageWindow(), nullptr);
+	EXPECT_EQ(messageWindow()->getTitle(), "Connection Failed");
+	EXPECT_EQ(windowText(messageWindow()), "Cannot connect to a game server.\n\nError: Connection refused.");
+	EXPECT_TRUE(characterListOpen());
+
+	// A failure right after the challenge is still shown: a damaged packet fails the connection.
+	g_engine.getCharacterList()[0].m_worldPort = m_server.getPort();
+	startGame(1098);
+	sendChallenge();
+	nextPacket();
+	ASSERT_TRUE(m_server.write({4, 0, 1, 2, 3, 4}));
+	ASSERT_TRUE(pollUntil([this] { return state() >= Connection::STATE_CLOSED; }));
+	ASSERT_NE(messageWindow(), nullptr);
+	EXPECT_EQ(windowText(messageWindow()), "Cannot connect to a game server.\n\nError: Protocol mismatched.");
+
+	// After any other message the same failure is silent.
+	logIn(1098);
+	Bytes advice = {0x15};
+	addString(advice, "Welcome.");
+	serverSends(advice);
+	ASSERT_TRUE(pollUntil([] { return isMessageShown("For Your Information", "Welcome."); }));
+	g_engine.closeDialogs();
+	ASSERT_TRUE(m_server.write({4, 0, 1, 2, 3, 4}));
+	ASSERT_TRUE(pollUntil([this] { return state() >= Connection::STATE_CLOSED; }));
+	EXPECT_EQ(messageWindow(), nullptr);
+	EXPECT_TRUE(characterListOpen());
+}
+
+TEST_F(GameProtocol, TheDispatchChoosesByVersionAndStopsAtAnUnknownOpcode)
+{
+	// 0x0B is a list of action bytes before 1100 and the session key from then on.
+	EXPECT_EQ(ProtocolGame::findHandler(0x0B, 1099), &ProtocolGame::parseGmActions);
+	EXPECT_EQ(ProtocolGame::findHandler(0x0B, 1100), &ProtocolGame::parseSessionKey);
+	for(int opcode : {0x00, 0x02, 0x06, 0x09, 0x0C, 0x0E, 0x10, 0x12, 0x13, 0x1A, 0x1C, 0x20, 0x27, 0x2E, 0x31,
+			0x33, 0x62, 0x73, 0x81, 0x88, 0x8A, 0xBC, 0xBD, 0xC2, 0xFF})
+		EXPECT_EQ(ProtocolGame::findHandler(std::uint8_t(opcode), 1098), nullptr) << opcode;
+
+	logIn(1150);
+	Bytes packet = {0x81, 0x15};
+	addString(packet, "never read");
+	serverSends(packet);
+	ASSERT_TRUE(pollUntil([] { return isMessageShown("Error", "Received unsupported packet header: 0x81"); }));
+	// The advice behind the unknown opcode would have replaced the window.
+	settleAndPoll();
+	EXPECT_TRUE(isMessageShown("Error", "Received unsupported packet header: 0x81"));
+
+	Bytes key = {0x0B};
+	addString(key, "fresh-key");
+	serverSends(key);
+	ASSERT_TRUE(pollUntil([] { return g_engine.getSessionKey() == "fresh-key"; }));
+}
+
+TEST(GameProtocolMessages, SessionMessagesReadTheirFieldsByVersion)
+{
+	struct Case
+	{
+		std::uint32_t m_version;
+		Bytes m_message;
+	};
+	const Case cases[] = {
+		{728, Bytes(1 + 30, 0x0B)},
+		{760, Bytes(1 + 32, 0x0B)},
+		{830, Bytes(1 + 23, 0x0B)},
+		{860, Bytes(1 + 20, 0x0B)},
+		{1098, bytesOf({0x2C, 1})},
+		{1098, bytesOf({0x2D, 1})},
+		{1098, bytesOf({0xBB, 0, 1})},
+		{1098, bytesOf({0xBB, 0, 9})},
+		{1098, bytesOf({0xBB, 0, 2, 1, 0, 7, 0, 1})},
+		{1098, bytesOf({0x29, 1, 0, 1, 0, 2, 0, 0, 0, 9, 0})},
+		{1098, bytesOf({0xB9, 1, 1, 0, 2, 0, 0, 0, 3, 0, 4, 0, 5, 0, 1})},
+		{970, bytesOf({0x17, 1, 0, 0, 0, 50, 0, 1})},
+		{1057, bytesOf({0x17, 1, 0, 0, 0, 50, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 1})},
+	};
+	const std::uint32_t savedVersion = g_clientVersion;
+	for(const Case& test : cases)
+	{
+		SCOPED_TRACE(test.m_version);
+		SCOPED_TRACE(int(test.m_message[0]));
+		parseAndCheckAlignment(test.m_version, test.m_message);
+	}
+	EXPECT_TRUE(g_game.hasGmActions());
+	// The world time is not range-checked: hour 30 is passed on as it comes.
+	parseAndCheckAlignment(1098, {0xEF, 23, 59});
+	EXPECT_EQ(g_game.getWorldTime(), 1439);
+	parseAndCheckAlignment(1098, {0xEF, 30, 0});
+	EXPECT_EQ(g_game.getWorldTime(), 1800);
+	// At 1057 no expert-mode byte is read and the mode counts as on; at 970 it counts as off.
+	EXPECT_TRUE(g_game.isExpertModeEnabled());
+	g_engine.closeDialogs();
+	g_engine.deleteClosedWindows();
+	g_clientVersion = savedVersion;
+	g_game.setupFeatures(savedVersion, savedVersion);
+}

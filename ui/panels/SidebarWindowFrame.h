@@ -1,0 +1,56 @@
+#pragma once
+
+// The frame the closable side-bar windows share: a title row with the window's icon, its title,
+// an optional configure button, the minimise and close buttons, and one content area below.
+
+#include "foundation/UserEvents.h"
+
+#include <cstdint>
+
+class GUI_Container;
+class GUI_Content;
+class GUI_PanelWindow;
+
+// The title row is this high; a window of its own height less 6 px of frame is minimised.
+const std::int32_t FRAME_WINDOW_WIDTH = 172;
+const std::int32_t FRAME_EXTRA_HEIGHT = 19;
+const std::int32_t FRAME_MINIMISED_HEIGHT = 19;
+
+// The frame's events, counted from a window's first event id.
+enum FrameEvent : std::uint32_t
+{
+	FRAME_EVENT_MINIMISE = 0,
+	FRAME_EVENT_CLOSE = 1,
+	FRAME_EVENT_CONFIGURE = 2,
+	FRAME_EVENT_WIDTH = 3,
+	FRAME_EVENT_HEIGHT = 4,
+	FRAME_EVENT_CLOSED = 5
+};
+
+struct FrameLook
+{
+	std::int32_t panelWindowId;
+	const char* title;
+	std::int32_t iconX;
+	std::int32_t iconY;
+	// Empty: no configure button.
+	const char* configureTooltip;
+	// The minimise button, the configure button and the content have this id plus their event.
+	std::uint32_t firstEvent;
+	GuiEventHandler handler;
+};
+
+// Docks the window; a window no side panel takes is deleted with a warning. True when docked.
+bool dockOrDiscard(GUI_PanelWindow* window, std::int32_t sidebarId);
+
+// Closes the window when it is open; else builds it with the stored content height and docks it
+// in its remembered side panel, or the first with room. Returns the new window, or null.
+GUI_PanelWindow* toggleFramedWindow(const FrameLook& look);
+
+// The frame's own handling of an event of the look's window; nothing when the window is gone.
+void onFrameEvent(const FrameLook& look, std::uint32_t eventId, std::int32_t value);
+
+// Minimises a window to its title row, or restores its height from before; the content and the
+// extra area (either may be null) are hidden and shown with it; the button, when given, switches
+// its pictures.
+void toggleMinimised(GUI_PanelWindow& window, GUI_Container* content, GUI_Content* extra, std::int32_t buttonId);
