@@ -222,6 +222,8 @@ public:
 	void stopCurrentAction();
 	void sendRequestQuestLog();
 	void sendRequestOutfit();
+	void sendChangeOutfit(std::uint16_t lookType, std::uint8_t head, std::uint8_t body, std::uint8_t legs,
+		std::uint8_t feet, std::uint8_t addons, std::uint16_t mount);
 	void sendLogout();
 	// Back into the world over the same connection after a death.
 	void sendEnterGame();

@@ -91,6 +91,12 @@ void Game::sendRequestOutfit()
 	recordStandInCall("sendRequestOutfit");
 }
 
+void Game::sendChangeOutfit(std::uint16_t lookType, std::uint8_t head, std::uint8_t body, std::uint8_t legs,
+	std::uint8_t feet, std::uint8_t addons, std::uint16_t mount)
+{
+	recordStandInCall("sendChangeOutfit", lookType, head, body, legs, feet, addons, mount);
+}
+
 void Game::sendLogout()
 {
 	recordStandInCall("sendLogout");

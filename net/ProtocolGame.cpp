@@ -220,6 +220,14 @@ void ProtocolGame::sendEchoBytes(const std::uint8_t* bytes, std::uint32_t count)
 	send(message);
 }
 
+void ProtocolGame::sendRequestTile(const Position& position)
+{
+	NetworkMessage message(getHeaderSize());
+	message.addU8(0xC9);
+	message.addPosition(position);
+	send(message);
+}
+
 // Stand-in until the game's own actions send: the notice is only recorded.
 void ProtocolGame::sendAutoWalkNotice()
 {

@@ -10,6 +10,7 @@
 class Creature;
 class Item;
 class Thing;
+class Tile;
 struct ItemUI;
 
 // The protocol of a connection to a game server. It lives exactly as long as its connection: it
@@ -24,6 +25,7 @@ struct ItemUI;
 // [SECTION] Player state messages     ProtocolGamePlayer.cpp
 // [SECTION] Creature messages         ProtocolGameCreatures.cpp
 // [SECTION] Container and inventory   ProtocolGameContainers.cpp
+// [SECTION] Map and tile messages     ProtocolGameMap.cpp
 // A container name as its window shows it: every word capitalised, the rest in lower case. Only
 // ASCII letters change, and a second space in a row counts as the first letter of a word.
 std::string titleCase(std::string name);
@@ -52,6 +54,7 @@ public:
 	void sendEchoBytes(const std::uint8_t* bytes, std::uint32_t count);
 	// The empty client message 0xEA that tells the server of a click far from the player.
 	void sendAutoWalkNotice();
+	void sendRequestTile(const Position& position);
 
 	// The handler of a server opcode at a client version; null when the opcode has none there.
 	static Handler findHandler(std::uint8_t opcode, std::uint32_t clientVersion);
@@ -104,6 +107,26 @@ public:
 	void skipMessageBB(NetworkMessage& message);
 	void parseWorldTime(NetworkMessage& message);
 
+	// Map and tile messages. The descriptions read the floors, a floor or a tile of an area of the
+	// map window and return the run of empty tiles that follows.
+	void setMapDescription(NetworkMessage& message, std::int32_t x, std::int32_t y, std::uint8_t z,
+		std::int32_t width, std::int32_t height);
+	std::uint32_t setFloorDescription(NetworkMessage& message, std::int32_t x, std::int32_t y, std::uint8_t z,
+		std::int32_t width, std::int32_t height, std::int32_t offset, std::uint32_t skip);
+	std::uint32_t setTileDescription(NetworkMessage& message, const Position& position, std::int32_t offset);
+	void parseMapDescription(NetworkMessage& message);
+	void parseMapSliceNorth(NetworkMessage& message);
+	void parseMapSliceEast(NetworkMessage& message);
+	void parseMapSliceSouth(NetworkMessage& message);
+	void parseMapSliceWest(NetworkMessage& message);
+	void parseTileUpdate(NetworkMessage& message);
+	void parseTileAddThing(NetworkMessage& message);
+	void parseTileTransformThing(NetworkMessage& message);
+	void parseTileRemoveThing(NetworkMessage& message);
+	void parseTileMoveCreature(NetworkMessage& message);
+	void parseFloorChangeUp(NetworkMessage& message);
+	void parseFloorChangeDown(NetworkMessage& message);
+
 	// Container and inventory messages.
 	void parseContainerOpen(NetworkMessage& message);
 	void parseContainerClose(NetworkMessage& message);
@@ -146,6 +169,10 @@ private:
 	void enterGame();
 	void readLoginData(NetworkMessage& message);
 	void sendOpcodeOnly(std::uint8_t opcode);
+	// The things of one tile up to its end marker, placed on the tile when there is one.
+	std::uint32_t readTileEntries(NetworkMessage& message, const Position& position, Tile* tile);
+	void readMapSlice(NetworkMessage& message, std::uint8_t direction);
+	void readFloors(NetworkMessage& message, std::int32_t first, std::int32_t last, std::int32_t firstOffset);
 
 	std::int32_t m_pingsAnswered = 0;
 	std::int32_t m_pingsSent = 0;

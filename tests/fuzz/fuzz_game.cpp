@@ -6,12 +6,14 @@
 #include "net/NetworkMessage.h"
 #include "net/ProtocolGame.h"
 #include "world/Map.h"
+#include "world/Tile.h"
 
 #include <SDL.h>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 
 // The game protocol's whole receive path. The first input byte picks the client version from a
 // table, the rest is the payload of one packet (framing off), parsed message by message as the
@@ -19,11 +21,37 @@
 namespace
 {
 const std::uint32_t VERSIONS[] = {760, 772, 860, 910, 980, 1000, 1098, 1121, 1150, 1184, 1185, 1220, 1250};
+
+// A creature listed by two tiles would be drawn twice and left dangling on one when it goes.
+void checkEachCreatureOnOneTile()
+{
+	const Position& centre = g_map.getCenterPosition();
+	std::unordered_set<const Creature*> seen;
+	for(std::int32_t z = 0; z < Map::FLOORS; ++z)
+	{
+		const std::int32_t offset = std::int32_t(centre.z) - z;
+		for(std::int32_t column = 0; column < Map::COLUMNS; ++column)
+			for(std::int32_t row = 0; row < Map::ROWS; ++row)
+			{
+				const Position position(std::uint16_t(centre.x - 8 + offset + column),
+					std::uint16_t(centre.y - 6 + offset + row), std::uint8_t(z));
+				const Tile* tile = g_map.getTile(position);
+				if(!tile)
+					continue;
+				for(const Creature* creature : tile->getCreatures())
+					if(!seen.insert(creature).second)
+						std::abort();
+			}
+	}
+}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
 	static const bool ready = [] {
+		// A tile message for a square outside the map window reports it in a box; there is no one
+		// to close it here.
+		setenv("QUELLMARK_HEADLESS", "1", 1);
 		SDL_Init(SDL_INIT_EVENTS);
 		initCpuDispatch();
 		return true;
@@ -43,12 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 
 	auto* protocol = new ProtocolGame();
 	protocol->onRecv(*message);
+	checkEachCreatureOnOneTile();
 	protocol->markClosed();
 	delete protocol;
 	if(g_engine.isInGame())
 		g_engine.leaveGame();
 	// Each input starts from an empty world and session.
 	g_map.reset();
+	g_map.shiftTiles(8);
 	g_game.reset();
 	g_engine.closeDialogs();
 	g_engine.deleteClosedWindows();

@@ -2,11 +2,6 @@
 
 #include "foundation/StandInCalls.h"
 
-void updateStatusBars()
-{
-	recordStandInCall("updateStatusBars");
-}
-
 void updateSkillsWindowStats()
 {
 	recordStandInCall("updateSkillsWindowStats");
@@ -20,9 +15,4 @@ void updateSkillsWindowSkills()
 void updateStatisticsWindow()
 {
 	recordStandInCall("updateStatisticsWindow");
-}
-
-void refreshStatLabels()
-{
-	recordStandInCall("refreshStatLabels");
 }
