@@ -208,6 +208,8 @@ public:
 	void walkInDirection(Direction direction);
 	// Starts the local player's next step, when one is due.
 	void walkNextStep();
+	// The local player has taken a step the server moved it.
+	void onPlayerStep(Direction direction);
 	void releaseWalkKey();
 	void sendTurn(std::uint8_t direction);
 	void sendWalk(Direction direction);

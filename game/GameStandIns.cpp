@@ -15,6 +15,11 @@ void Game::walkNextStep()
 	recordStandInCall("walkNextStep");
 }
 
+void Game::onPlayerStep(Direction direction)
+{
+	recordStandInCall("onPlayerStep", direction);
+}
+
 void Game::releaseWalkKey()
 {
 	recordStandInCall("releaseWalkKey");

@@ -12,6 +12,7 @@
 #include "world/ThingTypeDatabase.h"
 #include "world/Tile.h"
 
+#include <algorithm>
 #include <cmath>
 
 float g_overlayScale = 1.0f;
@@ -182,84 +183,6 @@ void Creature::setInBattleList(bool shown)
 		m_battleListTick = g_tickStamp;
 }
 
-void Creature::setDirection(std::uint8_t direction)
-{
-	m_pendingDirection = direction;
-	if(!m_walking)
-		m_direction = direction;
-}
-
-void Creature::stopWalk()
-{
-	m_walking = false;
-	m_preWalking = false;
-	m_lastUpdateTick = 0;
-	m_animationGroup = 0;
-	if(m_localPlayer)
-		g_game.walkNextStep();
-	if(m_pendingDirection != m_direction)
-		m_direction = m_pendingDirection;
-}
-
-void Creature::resetWalk()
-{
-	m_walking = false;
-	m_preWalking = false;
-	m_lastUpdateTick = 0;
-	m_animationGroup = 0;
-	m_drawTile = nullptr;
-}
-
-void Creature::setDrawTile(Tile* tile)
-{
-	removeFromDrawTile();
-	m_drawTile = tile;
-	if(tile)
-		tile->addSteppingCreature(this);
-}
-
-void Creature::removeFromDrawTile()
-{
-	if(!m_drawTile)
-		return;
-	m_drawTile->removeSteppingCreature(this);
-	m_drawTile = nullptr;
-}
-
-std::int32_t Creature::getWalkOffsetX(bool fromOrigin) const
-{
-	if(!m_walking)
-		return 0;
-	std::int32_t base = fromOrigin && m_preWalking ? 0 : 32;
-	switch(m_walkDirection)
-	{
-		case DIRECTION_EAST:
-		case DIRECTION_SOUTHEAST:
-		case DIRECTION_NORTHEAST: return m_walkProgress - base;
-		case DIRECTION_WEST:
-		case DIRECTION_SOUTHWEST:
-		case DIRECTION_NORTHWEST: return base - m_walkProgress;
-		default: return 0;
-	}
-}
-
-std::int32_t Creature::getWalkOffsetY(bool fromOrigin) const
-{
-	if(!m_walking)
-		return 0;
-	std::int32_t base = fromOrigin && m_preWalking ? 0 : 32;
-	switch(m_walkDirection)
-	{
-		case DIRECTION_SOUTH:
-		case DIRECTION_SOUTHWEST:
-		case DIRECTION_SOUTHEAST: return m_walkProgress - base;
-		case DIRECTION_NORTH:
-		case DIRECTION_NORTHWEST:
-		case DIRECTION_NORTHEAST: return base - m_walkProgress;
-		default: return 0;
-	}
-}
-
 void Creature::getDisplacement(std::int32_t& x, std::int32_t& y) const
 {
 	x = 0;
@@ -281,28 +204,20 @@ void Creature::getDisplacement(std::int32_t& x, std::int32_t& y) const
 
 // [SECTION] Drawing
 
-namespace
+bool Creature::getTargetFrameColor(std::uint8_t color[3]) const
 {
-// The phase of a frame group that animates on its own.
-std::uint8_t groupPhase(const ThingType& type, std::uint8_t group, const Animator* animator, AnimationState& state)
-{
-	std::uint8_t phases = type.m_frameGroups[group].m_phases;
-	if(!type.hasFlag(ThingFlag::AnimateAlways) || phases < 2)
-		return 0;
-	if(animator)
-		return std::uint8_t(animator->getPhase(state, 0) % phases);
-	return std::uint8_t(((g_tickStamp / 300) % 256) % phases);
-}
-}
-
-void Creature::updatePhases()
-{
-	if(m_outfitType)
-		m_outfitPhase = groupPhase(*m_outfitType, m_animationGroup, m_animators[m_animationGroup],
-			m_animationStates[m_animationGroup]);
-	if(m_mountType)
-		m_mountPhase = groupPhase(*m_mountType, m_animationGroup, m_animators[2 + m_animationGroup],
-			m_animationStates[2 + m_animationGroup]);
+	const bool hovered = m_id != 0 && g_game.getHoveredCreature() == m_id;
+	auto set = [color](std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+		color[0] = red;
+		color[1] = green;
+		color[2] = blue;
+		return true;
+	};
+	if(m_id != 0 && g_game.getAttackTargetId() == m_id)
+		return hovered ? set(248, 164, 164) : set(224, 64, 64);
+	if(m_id != 0 && g_game.getFollowTargetId() == m_id)
+		return hovered ? set(180, 248, 180) : set(64, 224, 64);
+	return hovered && set(248, 248, 248);
 }
 
 void Creature::draw(std::int32_t x, std::int32_t y)
@@ -310,7 +225,7 @@ void Creature::draw(std::int32_t x, std::int32_t y)
 	Surface* surface = g_engine.getSurface().get();
 	if(!m_outfitType || !surface)
 		return;
-	updatePhases();
+	advanceStep();
 	x += getWalkOffsetX(false);
 	y += getWalkOffsetY(false);
 	std::int32_t dx = 0, dy = 0;
@@ -332,6 +247,13 @@ void Creature::draw(std::int32_t x, std::int32_t y)
 			addLightSource(x, y, light);
 	}
 	Rect frame(x, y, 32, 32);
+	std::uint8_t targetColor[3];
+	if(getTargetFrameColor(targetColor))
+	{
+		surface->drawRectOutline(frame.x, frame.y, frame.w, frame.h, 2, targetColor[0], targetColor[1], targetColor[2],
+			255);
+		frame = Rect(frame.x + 2, frame.y + 2, frame.w - 4, frame.h - 4);
+	}
 	if(m_permanentMarkShown && g_engine.getShowCreatureMarks())
 	{
 		surface->drawRectOutline(frame.x, frame.y, frame.w, frame.h, 2, m_permanentMarkColor[0],
@@ -396,6 +318,19 @@ void drawIcon(Surface& surface, const IconCell& cell, std::int32_t x, std::int32
 }
 }
 
+// Shields 7 and 8 blink, switching at most every 300 ms, in the view and the battle list alike.
+bool Creature::isPartyShieldShown()
+{
+	if(m_partyShield != 7 && m_partyShield != 8)
+		return true;
+	if(g_tickStamp - m_shieldBlinkTick >= 300)
+	{
+		m_shieldBlinkTick = g_tickStamp;
+		m_shieldBlinkOn = !m_shieldBlinkOn;
+	}
+	return m_shieldBlinkOn;
+}
+
 void Creature::drawOverlay(std::int32_t viewX, std::int32_t viewY, std::int32_t x, std::int32_t y, float scale,
 	bool visible)
 {
@@ -444,13 +379,7 @@ void Creature::drawOverlay(std::int32_t viewX, std::int32_t viewY, std::int32_t 
 	{
 		if(m_partyShield != 0)
 		{
-			bool blinking = m_partyShield == 7 || m_partyShield == 8;
-			if(blinking && g_tickStamp - m_shieldBlinkTick >= 300)
-			{
-				m_shieldBlinkTick = g_tickStamp;
-				m_shieldBlinkOn = !m_shieldBlinkOn;
-			}
-			if(!blinking || m_shieldBlinkOn)
+			if(isPartyShieldShown())
 				drawIcon(*surface, m_partyShieldCell, iconX, iconY, ICON_SIZE);
 			iconX += 13;
 		}
@@ -469,4 +398,74 @@ void Creature::drawOverlay(std::int32_t viewX, std::int32_t viewY, std::int32_t 
 	}
 	if(m_largeIcon != 0 && g_engine.getShowLargeCreatureIcon())
 		drawIcon(*surface, m_largeIconCell, iconX, iconY, LARGE_ICON_SIZE);
+}
+
+void Creature::drawInBattleList(std::int32_t x, std::int32_t y, bool twoBars)
+{
+	Surface* surface = g_engine.getSurface().get();
+	if(!surface)
+		return;
+	if(m_outfitType)
+		g_engine.drawOutfitScaled(m_outfitType, x + 1, y + 1, 18, 2, 0, 0, lookPhase(false, 0, false), m_outfitColors);
+	std::uint8_t nameColor[3] = {128, 128, 128};
+	if(m_inBattleList)
+		nameColor[0] = nameColor[1] = nameColor[2] = 192;
+	Rect frame(x, y, 20, 20);
+	auto drawFrame = [&](const std::uint8_t* color) {
+		surface->drawRectOutline(frame.x, frame.y, frame.w, frame.h, 1, color[0], color[1], color[2], 255);
+		frame = Rect(frame.x + 1, frame.y + 1, frame.w - 2, frame.h - 2);
+	};
+	std::uint8_t targetColor[3];
+	if(getTargetFrameColor(targetColor))
+	{
+		drawFrame(targetColor);
+		std::copy(targetColor, targetColor + 3, nameColor);
+	}
+	if(m_permanentMarkShown && g_engine.getShowCreatureMarks())
+		drawFrame(m_permanentMarkColor);
+	// The game view clears an old timed mark; the row shows it until then.
+	if(m_timedMarkShown)
+		drawFrame(m_timedMarkColor);
+
+	const std::int32_t barX = x + 23, barY = y + 1;
+	auto drawBar = [&](std::int32_t top, std::int32_t width, const std::uint8_t* color) {
+		surface->drawRectOutline(barX - 1, top - 1, 122, 5, 1, 0, 0, 0, 255);
+		surface->fillRect(barX, top, width, 3, color[0], color[1], color[2], 255);
+	};
+	const std::uint8_t unknown[3] = {112, 112, 112};
+	const std::uint8_t manaColor[3] = {0, 0, 255};
+	if(!m_statusKnown)
+	{
+		drawBar(twoBars ? barY + 10 : barY + 13, 120, unknown);
+		if(twoBars)
+			drawBar(barY + 15, 120, unknown);
+	}
+	else if(twoBars)
+	{
+		drawBar(barY + 10, m_healthPercent * 120 / 100, m_healthColor);
+		drawBar(barY + 15, m_manaPercent * 120 / 100, manaColor);
+	}
+	else
+		drawBar(barY + 13, m_healthPercent * 120 / 100, m_healthColor);
+
+	std::int32_t iconX = barX;
+	if(m_partyShield != 0)
+	{
+		if(isPartyShieldShown())
+			drawIcon(*surface, m_partyShieldCell, iconX, barY, ICON_SIZE);
+		iconX += 13;
+	}
+	const struct
+	{
+		bool shown;
+		const IconCell& cell;
+	} icons[] = {{m_guildEmblem != 0, m_guildEmblemCell}, {m_type == 3 || m_type == 4, m_typeCell},
+		{m_skull != 0, m_skullCell}};
+	for(const auto& icon : icons)
+		if(icon.shown)
+		{
+			drawIcon(*surface, icon.cell, iconX, barY, ICON_SIZE);
+			iconX += 13;
+		}
+	g_engine.drawText(0, iconX, barY, m_name, nameColor[0], nameColor[1], nameColor[2], 0);
 }

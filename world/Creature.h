@@ -91,6 +91,9 @@ public:
 	std::uint16_t getLightColor() const { return m_lightColor; }
 	std::uint8_t getDirection() const { return m_direction; }
 	std::uint8_t getWalkDirection() const { return m_walkDirection; }
+	std::uint8_t getOutfitPhase() const { return m_outfitPhase; }
+	std::uint8_t getMountPhase() const { return m_mountPhase; }
+	std::int32_t getWalkProgress() const { return m_walkProgress; }
 
 	// Paints the creature at the game-view point of its square: its light, its mark frames, its
 	// mount and its look with the outfit colours and addons.
@@ -101,7 +104,18 @@ public:
 	void drawOverlay(std::int32_t viewX, std::int32_t viewY, std::int32_t x, std::int32_t y, float scale,
 		bool visible);
 
-	// Walking, as far as the tiles take part in it.
+	// Walking. A step moves the creature from fromTile to toTile at once (unless animateOnly, the
+	// local player's step ahead of the server) and starts the glide between the squares.
+	void walk(const Position& from, const Position& to, Tile* fromTile, Tile* toTile, bool animateOnly);
+	void preWalk(const Position& from, const Position& to);
+	// The server's walk-wait: the step ends that much later.
+	void extendStep(std::uint16_t milliseconds) { m_walkEndTick += milliseconds; }
+	// The step's progress and phases at this frame; the work is done once per tick stamp.
+	void advanceStep();
+	// Milliseconds of a step onto ground of that speed; diagonal steps take three times as long
+	// unless noDiagonal.
+	std::uint32_t getStepTime(std::uint16_t groundSpeed, bool noDiagonal) const;
+	void setAnimationGroup(std::uint8_t group);
 	void setDirection(std::uint8_t direction);
 	void stopWalk();
 	// Ends the walk without touching the draw tile's list, which its destructor is emptying.
@@ -120,10 +134,15 @@ public:
 	// The look's drawing shift: the mount's or the outfit's displacement, 8 for the invisible look.
 	void getDisplacement(std::int32_t& x, std::int32_t& y) const;
 
-protected:
-	// The look's phase of this frame: the Animator's for looks that always animate, else 0.
-	void updatePhases();
+	// Paints the creature's battle-list row with its top-left corner at the screen point: its
+	// outfit facing south, frames, one or two bars, icons and name.
+	void drawInBattleList(std::int32_t x, std::int32_t y, bool twoBars);
 
+protected:
+	std::uint8_t lookPhase(bool mount, std::uint8_t group, bool walking);
+	// The colour of the attack, follow or hover frame; false when none applies.
+	bool getTargetFrameColor(std::uint8_t color[3]) const;
+	bool isPartyShieldShown();
 	std::string m_name;
 	const ThingType* m_outfitType = nullptr;
 	const ThingType* m_mountType = nullptr;

@@ -261,6 +261,8 @@ void Map::removeFinishedDistanceEffects()
 void Map::update()
 {
 	Effect::updateAllPhases();
+	if(m_localPlayer)
+		m_localPlayer->advanceStep();
 }
 
 namespace
@@ -297,7 +299,7 @@ OverlayWalk overlayWalk(const Creature& player)
 }
 }
 
-void Map::drawOverlays(std::int32_t viewX, std::int32_t viewY, std::int32_t, std::int32_t, float scale,
+void Map::drawOverlays(std::int32_t viewX, std::int32_t viewY, std::int32_t width, std::int32_t height, float scale,
 	std::int32_t squareSize)
 {
 	Surface* surface = g_engine.getSurface().get();
@@ -318,6 +320,7 @@ void Map::drawOverlays(std::int32_t viewX, std::int32_t viewY, std::int32_t, std
 	if(g_engine.isLightingEnabled())
 		surface->drawLightMap(g_lightMap.getCells(), viewX + std::int32_t(float(walk.offsetX) * scale),
 			viewY + std::int32_t(float(walk.offsetY) * scale), squareSize, LightMap::COLUMNS, LightMap::ROWS);
+	drawTexts({viewX, viewY, viewX + width, viewY + height, walk.offsetX, walk.offsetY, squareSize, scale});
 	updateBattleVisibility();
 }
 

@@ -2,8 +2,13 @@
 
 #include "foundation/Position.h"
 #include "foundation/Rect.h"
+#include "world/AnimatedText.h"
+#include "world/ScreenText.h"
+#include "world/StaticText.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -56,6 +61,15 @@ public:
 	void clearDistanceEffects(std::uint8_t floor);
 	const std::vector<DistanceEffect*>& getDistanceEffects(std::uint8_t floor) const { return m_missiles[floor & 15]; }
 	void removeMagicEffect(const Position& position, std::uint16_t effectId);
+	// A floating text at a square near the player; numbers arriving quickly are summed.
+	void addAnimatedText(const Position& position, std::uint8_t colorIndex, const std::string& text);
+	// The message joins the bubble of the same speaker, mode and square, else a new one.
+	void addStaticText(const Position& position, const std::string& speaker, std::uint8_t mode,
+		const std::string& text);
+	// Kinds 0 to 3; others are ignored.
+	void addScreenMessage(std::uint32_t kind, std::uint8_t mode, const std::string& text);
+	const std::vector<std::unique_ptr<AnimatedText>>& getAnimatedTexts() const { return m_animatedTexts; }
+	const std::vector<std::unique_ptr<StaticText>>& getStaticTexts() const { return m_staticTexts; }
 	// Sweeps, each at most once per tick stamp.
 	void removeFinishedEffects();
 	void removeFinishedDistanceEffects();
@@ -80,7 +94,18 @@ public:
 	Tile* getTileAtScreenPoint(std::int32_t x, std::int32_t y, const Rect& gameView, std::int32_t tileSize,
 		float scale, Creature*& creature, bool allFloors);
 
+	static constexpr std::uint32_t SCREEN_TEXT_KINDS = 4;
+
 private:
+	// The view rectangle's edges and the game view's offsets and scale for the texts.
+	struct TextView
+	{
+		std::int32_t left, top, right, bottom, offsetX, offsetY, squareSize;
+		float scale;
+	};
+	void drawTexts(const TextView& view);
+	bool hasGroundAt(std::uint16_t x, std::uint16_t y, std::int32_t floor) const;
+	bool isTextVisibleFrom(const Position& player, const Position& position) const;
 	// The slot of a position with a floor offset; false outside the window.
 	bool slotOf(const Position& position, std::int32_t floorOffset, std::int32_t& column, std::int32_t& row) const;
 	Tile*& slot(std::uint8_t floor, std::int32_t row, std::int32_t column) { return m_tiles[floor][row][column]; }
@@ -89,6 +114,9 @@ private:
 
 	std::unordered_map<std::uint32_t, Creature*> m_creatures;
 	std::vector<DistanceEffect*> m_missiles[FLOORS];
+	std::vector<std::unique_ptr<AnimatedText>> m_animatedTexts;
+	std::vector<std::unique_ptr<StaticText>> m_staticTexts;
+	ScreenText m_screenTexts[SCREEN_TEXT_KINDS] = {ScreenText(0), ScreenText(1), ScreenText(2), ScreenText(3)};
 	Tile* m_tiles[FLOORS][ROWS][COLUMNS] = {};
 	Creature* m_localPlayer = nullptr;
 	Position m_centre;

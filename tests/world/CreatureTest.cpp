@@ -171,3 +171,58 @@ TEST_F(CreatureTest, TurningWaitsForTheStepAndMarksCountOnTheClock)
 	creature.stopWalk();
 	EXPECT_EQ(standInCalls(), std::vector<std::string>{"walkNextStep"});
 }
+
+TEST_F(CreatureTest, BattleListRowsShowBarsFramesIconsAndName)
+{
+	const struct
+	{
+		bool statusKnown, twoBars;
+		std::vector<std::vector<std::int64_t>> fills; // x, y, width and colour of each bar's fill
+	} cases[] = {
+		{true, false, {{33, 24, 60, 192, 192, 0}}},
+		{true, true, {{33, 21, 60, 192, 192, 0}, {33, 26, 30, 0, 0, 255}}},
+		{false, false, {{33, 24, 120, 112, 112, 112}}},
+		{false, true, {{33, 21, 120, 112, 112, 112}, {33, 26, 120, 112, 112, 112}}},
+	};
+	Creature creature;
+	creature.setId(4);
+	creature.setName("Rat");
+	creature.setHealthPercent(50);
+	creature.setManaPercent(25);
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.statusKnown << c.twoBars);
+		creature.setStatusKnown(c.statusKnown);
+		m_surface->m_calls.clear();
+		creature.drawInBattleList(10, 10, c.twoBars);
+		std::vector<std::vector<std::int64_t>> fills;
+		for(const SurfaceCall& call : m_surface->callsTo("fillRect"))
+		{
+			EXPECT_EQ(call.arguments[3], 3);
+			fills.push_back({call.arguments[0], call.arguments[1], call.arguments[2], call.arguments[4],
+				call.arguments[5], call.arguments[6]});
+		}
+		EXPECT_EQ(fills, c.fills);
+		EXPECT_EQ(m_surface->callsTo("drawRectOutline").size(), c.fills.size());
+	}
+
+	// The hovered attack target: a one-pixel frame, the name in its colour after the icons.
+	creature.setStatusKnown(true);
+	creature.setType(3);
+	creature.setSkull(1);
+	g_game.setAttackTargetId(4);
+	g_game.setHoveredCreature(4);
+	m_surface->m_calls.clear();
+	creature.drawInBattleList(10, 10, false);
+	g_game.setAttackTargetId(0);
+	g_game.setHoveredCreature(0);
+	std::vector<SurfaceCall> outlines = m_surface->callsTo("drawRectOutline");
+	ASSERT_EQ(outlines.size(), 2u);
+	EXPECT_EQ(outlines[0].arguments, (std::vector<std::int64_t>{10, 10, 20, 20, 1, 248, 164, 164, 255}));
+	EXPECT_EQ(m_surface->callsTo("drawPicture").size(), 2u);
+	std::vector<SurfaceCall> names = m_surface->callsTo("drawText");
+	ASSERT_EQ(names.size(), 1u);
+	EXPECT_EQ(names[0].text, "Rat");
+	EXPECT_EQ(std::vector<std::int64_t>(names[0].arguments.begin() + 1, names[0].arguments.end()),
+		(std::vector<std::int64_t>{33 + 26, 11, 0, 3, 248, 164, 164}));
+}

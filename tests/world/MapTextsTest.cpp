@@ -1,0 +1,335 @@
+#include "WorldFixture.h"
+
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/TextWrap.h"
+#include "world/AnimatedText.h"
+#include "world/Creature.h"
+#include "world/Item.h"
+#include "world/Map.h"
+#include "world/ScreenText.h"
+#include "world/StaticText.h"
+#include "world/Tile.h"
+#include "world/WrappedLines.h"
+
+#include <string>
+
+namespace
+{
+const std::uint16_t GROUND = 100;
+
+// Every glyph of font 1 advances 6 pixels, 'W' 40; no trailing width.
+class MapTextsTest : public WorldTest
+{
+protected:
+	void SetUp() override
+	{
+		WorldTest::SetUp();
+		setGlyphs(6);
+		g_engine.setGlyph(1, 'W', 0, 0, 40, 14);
+		setFontMetrics({[](std::uint8_t font, std::uint8_t character) { return g_engine.getGlyphAdvance(font, character); },
+			[](std::uint8_t font) { return g_engine.getFontTrailingWidth(font); }});
+		registerType(0, GROUND, makeType(1, 1, 1, 1, 1, 1, 1, ThingFlag::Ground, 10));
+		g_engine.setTextualEffects(true);
+		g_overlayScale = 1.0f;
+		g_map.shiftTiles(8);
+		g_map.reset();
+		g_map.setCenterPosition(CENTRE);
+		auto* player = new Creature();
+		player->setId(1);
+		g_map.addCreature(1, player);
+		g_map.setLocalPlayer(player);
+		g_map.getOrCreateTile(CENTRE)->addThing(player, false, false);
+	}
+
+	void TearDown() override
+	{
+		// Expire every text the test left, then drop the map's content.
+		g_tickStamp += 1000000;
+		g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
+		g_map.shiftTiles(8);
+		g_map.reset();
+		g_map.setCenterPosition(Position());
+		setGlyphs(0);
+		WorldTest::TearDown();
+	}
+
+	static void setGlyphs(std::int16_t width)
+	{
+		g_engine.setGlyph(1, 0, 0, 0, 0, 14);
+		for(std::int32_t character = 1; character < 256; ++character)
+			g_engine.setGlyph(1, std::uint8_t(character), 0, 0, width, 14);
+	}
+
+	// The (x, y, text) of each text drawn since the last look, without the player's empty name.
+	struct Drawn
+	{
+		std::int64_t x, y;
+		std::string text;
+	};
+	std::vector<Drawn> takeTexts()
+	{
+		std::vector<Drawn> drawn;
+		for(const SurfaceCall& call : m_surface->callsTo("drawText"))
+			if(!call.text.empty())
+				drawn.push_back({call.arguments[1], call.arguments[2], call.text});
+		m_surface->m_calls.clear();
+		return drawn;
+	}
+
+	const Position CENTRE{100, 100, 7};
+};
+}
+
+TEST_F(MapTextsTest, NumbersArrivingQuicklyAtASquareAreSummed)
+{
+	const struct
+	{
+		std::string first, second;
+		std::uint32_t gap;
+		std::uint8_t secondColour;
+		std::vector<std::string> texts;
+	} cases[] = {
+		{"12", "8", 0, 5, {"20"}},
+		{"12", "-8", 0, 5, {"4"}},
+		{"12", "8", 249, 5, {"20"}},
+		{"12", "8", 250, 5, {"12", "8"}},
+		{"12", "8", 0, 6, {"12", "8"}},
+		{"12", "8a", 0, 5, {"12", "8a"}},
+		{"2147483647", "1", 0, 5, {"2147483647", "1"}},
+		{"-2147483647", "-1", 0, 5, {"-2147483648"}},
+		{"99999999999999999999", "1", 0, 5, {"99999999999999999999", "1"}},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.first + " " + c.second + " " + std::to_string(c.gap));
+		g_tickStamp = 10000;
+		g_map.addAnimatedText(CENTRE, 5, c.first);
+		g_tickStamp += c.gap;
+		g_map.addAnimatedText(CENTRE, c.secondColour, c.second);
+		std::vector<std::string> texts;
+		for(const auto& text : g_map.getAnimatedTexts())
+			texts.push_back(text->getText());
+		EXPECT_EQ(texts, c.texts);
+		g_tickStamp += 1000000;
+		g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
+		EXPECT_TRUE(g_map.getAnimatedTexts().empty());
+	}
+}
+
+TEST_F(MapTextsTest, FloatingTextsStackRiseAndStayInsideTheView)
+{
+	g_tickStamp = 1000;
+	g_map.addAnimatedText(CENTRE, 215, "12");
+	g_map.addAnimatedText(CENTRE, 215, "hit");
+	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
+	std::vector<Drawn> drawn = takeTexts();
+	ASSERT_EQ(drawn.size(), 2u);
+	// The centre square's middle is (7 * 32 + 16, 5 * 32); the text is 8 below it.
+	EXPECT_EQ(drawn[0].x, 240 - 6);
+	EXPECT_EQ(drawn[0].y, 160 + 8);
+	EXPECT_EQ(drawn[1].y, 160 + 8 + 10);
+	g_tickStamp = 1500;
+	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
+	EXPECT_EQ(takeTexts()[0].y, 160 + 8 - 24);
+	g_tickStamp = 2000;
+	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
+	EXPECT_TRUE(takeTexts().empty());
+	EXPECT_TRUE(g_map.getAnimatedTexts().empty());
+
+	// Pushed inside from the left; a text wider than the view aligns by its right end.
+	g_tickStamp = 0;
+	AnimatedText narrow(CENTRE, 215, 0, "1234");
+	narrow.draw(5, 100, 0, 0, 480, 352);
+	AnimatedText wide(CENTRE, 215, 0, std::string(100, '9'));
+	wide.draw(5, 100, 0, 0, 480, 352);
+	drawn = takeTexts();
+	EXPECT_EQ(drawn[0].x, 1);
+	EXPECT_EQ(drawn[1].x, 480 - 300 - 1 - 300);
+}
+
+TEST_F(MapTextsTest, FloatingTextsAreShownOnlyWhereThePlayerCanSeeThem)
+{
+	const Position below(101, 101, 8);
+	g_map.getOrCreateTile(Position(101, 101, 9));
+	g_map.getOrCreateTile(below);
+	g_map.addAnimatedText(below, 5, "1");
+	EXPECT_EQ(g_map.getAnimatedTexts().size(), 1u);
+	// Ground over the square between the floors hides it.
+	g_map.getOrCreateTile(Position(101, 101, 7))->addThing(createItem(Position(101, 101, 7), GROUND, 1, -1), false, false);
+	g_map.addAnimatedText(Position(101, 101, 9), 5, "2");
+	// Too far off, no tile, or with textual effects off: nothing.
+	g_map.getOrCreateTile(Position(109, 100, 7));
+	g_map.addAnimatedText(Position(109, 100, 7), 5, "3");
+	g_map.addAnimatedText(Position(99, 99, 7), 5, "4");
+	g_engine.setTextualEffects(false);
+	g_map.addAnimatedText(CENTRE, 5, "5");
+	EXPECT_EQ(g_map.getAnimatedTexts().size(), 1u);
+}
+
+TEST_F(MapTextsTest, SpeechLastsByItsLengthAndKeepsTenMessages)
+{
+	const struct
+	{
+		std::uint8_t mode;
+		size_t length;
+		std::uint32_t duration;
+	} cases[] = {{1, 10, 3000}, {1, 100, 6000}, {3, 100, 12000}, {7, 10, 3000}};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << int(c.mode) << " " << c.length);
+		g_tickStamp = 500;
+		StaticText bubble(CENTRE);
+		bubble.pushMessage("Ann", c.mode, std::string(c.length, 'a'));
+		g_tickStamp = 500 + c.duration - 1;
+		bubble.draw(240, 160, 0, 0, 480, 352);
+		EXPECT_FALSE(bubble.isFinished());
+		// Mode 7 has no header and no colour: the bubble shows nothing.
+		EXPECT_EQ(takeTexts().empty(), c.mode == 7);
+		g_tickStamp = 500 + c.duration;
+		bubble.draw(240, 160, 0, 0, 480, 352);
+		EXPECT_TRUE(bubble.isFinished());
+		EXPECT_TRUE(takeTexts().empty());
+	}
+
+	StaticText bubble(CENTRE);
+	for(int i = 0; i <= 10; ++i)
+		bubble.pushMessage("Ann", 1, "m" + std::to_string(i));
+	bubble.draw(240, 160, 0, 0, 480, 352);
+	std::vector<Drawn> drawn = takeTexts();
+	ASSERT_EQ(drawn.size(), 10u);
+	EXPECT_EQ(drawn[0].text, "Ann says:\n");
+	EXPECT_EQ(drawn[1].text, "m1\n");
+	EXPECT_EQ(drawn[9].text, "m9\n");
+}
+
+TEST_F(MapTextsTest, MessagesJoinTheBubbleOfTheirSpeakerModeAndSquare)
+{
+	g_map.addStaticText(CENTRE, "Ann", 1, "hello");
+	g_map.addStaticText(CENTRE, "Ann", 1, "again");
+	g_map.addStaticText(CENTRE, "Ann", 3, "loud");
+	g_map.addStaticText(CENTRE, "Bob", 1, "hi");
+	ASSERT_EQ(g_map.getStaticTexts().size(), 3u);
+	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
+	std::vector<Drawn> drawn = takeTexts();
+	ASSERT_EQ(drawn.size(), 3u + 2u + 2u);
+	EXPECT_EQ(drawn[1].text, "hello\n");
+	EXPECT_EQ(drawn[2].text, "again");
+	EXPECT_EQ(drawn[3].text, "Ann yells:\n");
+	// The last line of a bubble stands 8 pixels above the square's top at scale 1.
+	EXPECT_EQ(drawn[2].y, 160 + 1 - 9);
+	EXPECT_EQ(drawn[0].y, 160 + 1 - 9 - 28);
+}
+
+TEST_F(MapTextsTest, LongWordsAreCutWithHyphensAndBubblesShowTenLines)
+{
+	StaticText bubble(CENTRE);
+	bubble.pushMessage("Ann", 1, std::string(500, 'a'));
+	bubble.draw(240, 160, 0, 0, 480, 352);
+	std::vector<Drawn> drawn = takeTexts();
+	// 275 pixels hold 45 glyphs: the first line 44 letters and a hyphen; 500 letters need more
+	// than ten lines.
+	ASSERT_EQ(drawn.size(), 10u);
+	EXPECT_EQ(drawn[1].text, std::string(44, 'a') + "-");
+	for(size_t i = 2; i < drawn.size(); ++i)
+	{
+		SCOPED_TRACE(i);
+		EXPECT_EQ(drawn[i].text.find_first_not_of('a'), drawn[i].text.size() - 1);
+		EXPECT_EQ(drawn[i].text.back(), '-');
+	}
+
+	// A glyph wider than the box (the width counts as 32 at least) is not moved on behind a
+	// hyphen, which would never end.
+	std::string text = "aWW";
+	std::vector<WrappedLine> lines = wrapLines(text, 1);
+	EXPECT_EQ(text, "aWW");
+	EXPECT_FALSE(lines.empty());
+}
+
+TEST_F(MapTextsTest, ScreenMessagesReplaceOrQueueByKind)
+{
+	g_tickStamp = 1000;
+	ScreenText status(0);
+	status.addMessage(19, "first");
+	status.addMessage(19, "second");
+	status.draw(0, 0, 480, 352);
+	std::vector<Drawn> drawn = takeTexts();
+	ASSERT_EQ(drawn.size(), 1u);
+	EXPECT_EQ(drawn[0].text, "second");
+	EXPECT_EQ(drawn[0].y, 352 - 14);
+	g_tickStamp = 4000;
+	status.draw(0, 0, 480, 352);
+	EXPECT_TRUE(takeTexts().empty());
+
+	g_tickStamp = 0;
+	ScreenText queue(3);
+	for(int i = 0; i < 3; ++i)
+		queue.addMessage(19, "q" + std::to_string(i));
+	const struct
+	{
+		std::uint32_t tick;
+		std::string shown;
+	} steps[] = {{0, "q0"}, {2999, "q0"}, {3000, "q1"}, {6000, "q2"}, {9000, ""}};
+	for(const auto& step : steps)
+	{
+		SCOPED_TRACE(step.tick);
+		g_tickStamp = step.tick;
+		queue.draw(0, 0, 480, 352);
+		drawn = takeTexts();
+		EXPECT_EQ(drawn.empty() ? std::string() : drawn[0].text, step.shown);
+	}
+
+	g_tickStamp = 0;
+	ScreenText full(3);
+	for(int i = 0; i < 11; ++i)
+		full.addMessage(19, "f" + std::to_string(i));
+	full.draw(0, 0, 480, 352);
+	EXPECT_EQ(takeTexts()[0].text, "f1");
+
+	// A mode without a colour takes its time invisibly.
+	ScreenText hidden(1);
+	hidden.addMessage(5, "quiet");
+	hidden.draw(0, 0, 480, 352);
+	EXPECT_TRUE(takeTexts().empty());
+}
+
+TEST_F(MapTextsTest, ScreenMessagesWrapToTheirWidthAndStandAtTheirHeight)
+{
+	// 60 letters in words of 9 and a blank: 240 pixels hold four words, a 600-pixel view all six.
+	std::string words;
+	for(int i = 0; i < 6; ++i)
+		words += std::string(9, char('a' + i)) + (i < 5 ? " " : "");
+	ScreenText status(0);
+	status.addMessage(19, words);
+	status.draw(0, 0, 600, 352);
+	EXPECT_EQ(takeTexts().size(), 1u);
+	status.draw(0, 0, 100, 352);
+	EXPECT_EQ(takeTexts().size(), 6u);
+	ScreenText center(1);
+	center.addMessage(19, words);
+	center.draw(0, 0, 600, 352);
+	std::vector<Drawn> drawn = takeTexts();
+	ASSERT_EQ(drawn.size(), 2u);
+	EXPECT_EQ(drawn[0].y, 176 + 28 + 14);
+
+	const struct
+	{
+		bool option;
+		bool armed;
+	} cases[] = {{false, false}, {true, true}};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.option);
+		g_engine.setScreenshotOnLevelAdvance(c.option);
+		g_engine.setAutoScreenshotPending(false);
+		ScreenText advance(2);
+		advance.addMessage(19, "You advanced from Level 7 to Level 8.");
+		advance.draw(0, 0, 480, 352);
+		EXPECT_EQ(g_engine.isAutoScreenshotPending(), c.armed);
+		g_engine.setAutoScreenshotPending(false);
+		advance.draw(0, 0, 480, 352);
+		EXPECT_EQ(g_engine.isAutoScreenshotPending(), c.armed);
+	}
+	g_engine.setScreenshotOnLevelAdvance(false);
+	g_engine.setAutoScreenshotPending(false);
+}
