@@ -207,6 +207,10 @@ TEST_F(ThingContextMenu, TheOwnCharacterGetsOutfitMountAndPartyEntries)
 
 TEST_F(ThingContextMenu, AnotherPlayerGetsChatListAndPartyEntriesWithTheNameOnlyAsAnArgument)
 {
+	// Other tests of the program may have loaded settings that switch the lists.
+	g_engine.setIgnoreListActive(true);
+	g_engine.setWhiteListActive(true);
+	g_engine.setVipMessagesAllowed(false);
 	Creature* friendly = putCreature(1, 0x10000002, "Other", true);
 	getVipNames().insert("Other");
 	g_engine.getWhiteList()["Other"] = true;
