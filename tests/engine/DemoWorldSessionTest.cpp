@@ -107,14 +107,12 @@ struct DemoServers
 };
 
 // Logs in as a player does, through the login dialog, the message of the day and the character
-// list, with the demo set of the version written into the folder, and waits until the player
-// stands on the map.
+// list, with the demo set of the version in the folder, and waits until the player stands on the
+// map.
 void enterDemoWorld(std::uint32_t version, const TempFolder& folder, const DemoServers& servers)
 {
 	ASSERT_NE(servers.m_game.port(), 0);
 	ASSERT_NE(servers.m_login.port(), 0);
-	std::string error;
-	ASSERT_TRUE(writeDemoAssets(folder.path(), version, error)) << error;
 	g_programFolder = folder.path();
 	g_clientVersion = version;
 	g_game.setupFeatures(version, version);
@@ -193,6 +191,8 @@ TEST_F(DemoWorldSession, ANewPlayerEntersTheDemoWorldAtEachGeneration)
 	{
 		SCOPED_TRACE(version);
 		TempFolder folder;
+		std::string error;
+		ASSERT_TRUE(writeDemoAssets(folder.path(), version, error)) << error;
 		DemoServers servers(version);
 		enterDemoWorld(version, folder, servers);
 		if(HasFatalFailure())
@@ -231,4 +231,107 @@ TEST_F(DemoWorldSession, ANewPlayerEntersTheDemoWorldAtEachGeneration)
 		EXPECT_EQ(g_map.getTile(Position(CENTRE.x + 1, CENTRE.y + 1, 6)), nullptr);
 		leaveDemoWorld();
 	}
+}
+
+// The classic files of 1098 and the asset catalog, appearances and compressed sheets of 1250 hold
+// the same demo set, so the world the game server describes looks the same through either: the
+// software back end draws the game view of both sessions pixel for pixel alike.
+// QUELLMARK_CONFORMANCE_IMAGES names a folder that receives both frames.
+TEST(DemoWorldPicture, TheClassicFilesAndTheCatalogShowTheSameWorld)
+{
+	if(!std::getenv("DISPLAY"))
+		GTEST_SKIP() << "needs an X display";
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+	bool started = false;
+	for(std::int32_t attempt = 0; attempt < 10 && !started; ++attempt)
+	{
+		started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+		if(!started)
+			SDL_Delay(50);
+	}
+	ASSERT_TRUE(started) << SDL_GetError();
+	initCpuDispatch();
+	PreferenceFolder preferences;
+	const std::string savedPictures = g_pictureFile;
+	const std::string savedProgramFolder = g_programFolder;
+	const std::uint32_t savedVersion = g_clientVersion;
+	const std::int32_t width = 480, height = 352;
+	std::vector<std::vector<std::uint8_t>> frames;
+	for(std::uint32_t version : {1098u, 1250u})
+	{
+		SCOPED_TRACE(version);
+		TempFolder folder;
+		std::string error;
+		ASSERT_TRUE(writeDemoAssets(folder.path(), version, error)) << error;
+		g_pictureFile = folder.file("Data2.bin");
+		ASSERT_TRUE(openPictureFile());
+		g_running = true;
+		Surface* surface = openConformanceSurface(RENDERER_SOFTWARE);
+		ASSERT_NE(surface, nullptr);
+		{
+			// Everything that animates by the clock starts at the same time and shows the same phase
+			// in both frames.
+			g_tickStamp = 5000;
+			DemoServers servers(version);
+			enterDemoWorld(version, folder, servers);
+			ASSERT_FALSE(HasFatalFailure());
+			g_tickStamp = 10000;
+			surface->beginFrame();
+			surface->fillRect(0, 0, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT, 0, 0, 0, 255);
+			g_map.drawGameView();
+			surface->drawGameView(0, 0, width, height, 0, 0, width, height);
+			g_engine.getGameViewRect() = Rect(0, 0, width, height);
+			g_map.drawOverlays(0, 0, width, height, 1.0f, 32);
+			surface->endFrame();
+			std::int32_t screenWidth = 0, screenHeight = 0;
+			bool bgra = false;
+			std::unique_ptr<std::uint8_t, decltype(&SDL_free)> pixels(
+				surface->readScreenPixels(screenWidth, screenHeight, bgra), SDL_free);
+			ASSERT_TRUE(pixels);
+			ASSERT_GE(screenWidth, width);
+			// The colours of the view; what the screen holds in the fourth byte is no part of the picture.
+			std::vector<std::uint8_t> frame;
+			for(std::int32_t y = 0; y < height; ++y)
+			{
+				const std::uint8_t* row = pixels.get() + std::size_t(y) * std::size_t(screenWidth) * 4;
+				for(std::int32_t x = 0; x < width; ++x)
+					frame.insert(frame.end(), {row[x * 4], row[x * 4 + 1], row[x * 4 + 2], 255});
+			}
+			if(const char* images = std::getenv("QUELLMARK_CONFORMANCE_IMAGES"))
+			{
+				SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), width, height, 32, width * 4,
+					bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32);
+				if(shot)
+				{
+					SDL_SaveBMP(shot, (std::string(images) + "/demo-world-" + std::to_string(version) + ".bmp").c_str());
+					SDL_FreeSurface(shot);
+				}
+			}
+			frames.push_back(std::move(frame));
+			leaveDemoWorld();
+		}
+		g_engine.shutdown();
+		g_pictureFile = savedPictures;
+	}
+	g_programFolder = savedProgramFolder;
+	g_clientVersion = savedVersion;
+	g_game.setupFeatures(savedVersion, savedVersion);
+	g_tickStamp = 0;
+	ASSERT_EQ(frames.size(), 2u);
+
+	// A picture of the world, not an empty window: most of the view is neither black nor one colour.
+	std::size_t black = 0, grass = 0;
+	for(std::size_t i = 0; i < frames[0].size(); i += 4)
+	{
+		const std::int32_t red = frames[0][i], green = frames[0][i + 1], blue = frames[0][i + 2];
+		black += red + green + blue < 24;
+		grass += green > red + 20 && green > blue + 20;
+	}
+	const std::size_t pixelCount = frames[0].size() / 4;
+	EXPECT_LT(black, pixelCount / 10);
+	EXPECT_GT(grass, pixelCount / 3);
+	std::size_t different = 0;
+	for(std::size_t i = 0; i < frames[0].size(); ++i)
+		different += frames[0][i] != frames[1][i];
+	EXPECT_EQ(different, 0u);
 }
