@@ -146,11 +146,6 @@ void Game::sendAddVip(const std::string& name)
 	recordStandInCall("sendAddVip", name);
 }
 
-void Game::showTextMessage(MessageMode mode, const std::string& text, std::uint16_t)
-{
-	recordStandInCall("showTextMessage", mode, text);
-}
-
 void Game::centerAutomapOnPlayer()
 {
 	recordStandInCall("centerAutomapOnPlayer");

@@ -206,9 +206,16 @@ TEST_F(GameChatDispatch, TextMessagesFloatTheirNumbersAndGoToTheSession)
 	appendU16(channelText, 9);
 	addString(channelText, "Welcome to the channel.");
 	status.insert(status.end(), channelText.begin(), channelText.end());
+	g_chat.openChannel(9, "Trade", false, true);
 	parse(status);
-	EXPECT_EQ(standInCalls(), (std::vector<std::string>{"showTextMessage 23 You lose 25 hitpoints.",
-								  "showTextMessage 31 Welcome to the channel."}));
+	EXPECT_EQ(textsOf(CHANNEL_SERVER_LOG).back(), "You lose 25 hitpoints.");
+	EXPECT_EQ(textsOf(9).back(), "Welcome to the channel.");
+
+	// A mode without meaning at the version reads nothing more; what follows is the next message.
+	Bytes unknown = {0xB4, 0xFE, 0xB4, wire(MessageMode::Warning)};
+	addString(unknown, "Server restart.");
+	parse(unknown);
+	EXPECT_EQ(g_map.getScreenText(2).getLastText(), "Server restart.");
 }
 
 TEST_F(GameChatDispatch, AChannelListAnswersTheRequestThenAPingAndOtherwiseNothing)
