@@ -3,7 +3,7 @@
 #include "world/Tile.h"
 
 #include <cstdint>
-#include <queue>
+#include <algorithm>
 #include <tsl/robin_map.h>
 #include <vector>
 
@@ -58,6 +58,79 @@ struct MixedHash
 {
 	std::size_t operator()(std::uint32_t key) const { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32); }
 };
+
+// The nodes of a search, the index that finds a square's node and the queue of squares to visit.
+// Squares up to 128 from the start each have a slot of their own in a grid; farther ones share
+// slots with nearer ones, so a slot taken by another square sends the square to a hash map. The
+// memory is kept from one search to the next, which starts it empty and leaves it empty.
+class SearchSpace
+{
+public:
+	SearchSpace() : m_grid(GRID_SQUARES, NO_NODE) { m_nodes.reserve(MAX_NODES + 1 + 4); }
+
+	void begin(const Position& start) { m_start = start; }
+	void end()
+	{
+		for(const Node& node : m_nodes)
+			m_grid[slotOf(node.position)] = NO_NODE;
+		m_nodes.clear();
+		m_far.clear();
+		m_queue.clear();
+	}
+
+	std::vector<Node>& nodes() { return m_nodes; }
+
+	std::uint32_t find(const Position& position) const
+	{
+		std::uint32_t node = m_grid[slotOf(position)];
+		if(node == NO_NODE || m_nodes[node].position == position)
+			return node;
+		auto found = m_far.find(keyOf(position));
+		return found == m_far.end() ? NO_NODE : found->second;
+	}
+
+	std::uint32_t add(const Position& position)
+	{
+		std::uint32_t node = std::uint32_t(m_nodes.size());
+		m_nodes.push_back(Node{0.0, 0.0, position, NO_NODE, DIRECTION_NONE});
+		std::uint32_t& slot = m_grid[slotOf(position)];
+		if(slot == NO_NODE)
+			slot = node;
+		else
+			m_far.emplace(keyOf(position), node);
+		return node;
+	}
+
+	void push(std::uint32_t node, float priority)
+	{
+		m_queue.push_back(Entry{priority, node});
+		std::push_heap(m_queue.begin(), m_queue.end(), LaterEntry());
+	}
+	// The node of the entry with the smallest priority, taken off the queue; NO_NODE when empty.
+	std::uint32_t pop()
+	{
+		if(m_queue.empty())
+			return NO_NODE;
+		std::pop_heap(m_queue.begin(), m_queue.end(), LaterEntry());
+		std::uint32_t node = m_queue.back().node;
+		m_queue.pop_back();
+		return node;
+	}
+
+private:
+	static constexpr std::uint32_t GRID_SQUARES = 65536;
+
+	std::uint32_t slotOf(const Position& position) const
+	{
+		return std::uint32_t(std::uint8_t(position.x - m_start.x + 128)) << 8 | std::uint8_t(position.y - m_start.y + 128);
+	}
+
+	std::vector<std::uint32_t> m_grid;
+	std::vector<Node> m_nodes;
+	tsl::robin_map<std::uint32_t, std::uint32_t, MixedHash> m_far;
+	std::vector<Entry> m_queue;
+	Position m_start;
+};
 }
 
 std::pair<std::vector<Direction>, Kvt::PathFindResult> Map::findPathKvt(const Position& start, const Position& goal)
@@ -90,15 +163,12 @@ std::pair<std::vector<Direction>, Kvt::PathFindResult> Map::findPathKvt(const Po
 	const std::uint16_t splitX = std::uint16_t(areas[0]->getBasePosition().x + 256);
 	const std::uint16_t splitY = std::uint16_t(areas[0]->getBasePosition().y + 256);
 
-	std::vector<Node> nodes;
-	nodes.reserve(MAX_NODES + 1 + 4);
-	tsl::robin_map<std::uint32_t, std::uint32_t, MixedHash> nodeAt;
-	nodeAt.reserve(MAX_NODES + 1 + 4);
-	std::priority_queue<Entry, std::vector<Entry>, LaterEntry> searchList;
-	nodes.push_back(Node{0.0, 0.0, start, NO_NODE, DIRECTION_NONE});
-	nodeAt.emplace(keyOf(start), 0);
+	static SearchSpace space;
+	space.begin(start);
+	std::vector<Node>& nodes = space.nodes();
+	space.add(start);
 	std::uint32_t best = NO_NODE;
-	for(std::uint32_t current = 0;;)
+	for(std::uint32_t current = 0; current != NO_NODE; current = space.pop())
 	{
 		if(nodes.size() > MAX_NODES)
 			break;
@@ -126,32 +196,19 @@ std::pair<std::vector<Direction>, Kvt::PathFindResult> Map::findPathKvt(const Po
 					continue;
 			}
 			double cost = here.cost + double(float(speed) / 100.0f);
-			std::uint32_t index;
-			auto found = nodeAt.find(keyOf(neighbour));
-			if(found == nodeAt.end())
-			{
-				index = std::uint32_t(nodes.size());
-				nodes.push_back(Node{0.0, 0.0, neighbour, NO_NODE, DIRECTION_NONE});
-				nodeAt.emplace(keyOf(neighbour), index);
-			}
-			else
-			{
-				index = found->second;
-				if(!(cost < nodes[index].cost))
-					continue;
-			}
+			std::uint32_t index = space.find(neighbour);
+			if(index == NO_NODE)
+				index = space.add(neighbour);
+			else if(!(cost < nodes[index].cost))
+				continue;
 			// An improved node is queued again; its older entry comes up later and changes nothing.
 			Node& node = nodes[index];
 			node.predecessor = current;
 			node.cost = cost;
 			node.estimatedTotal = cost + neighbour.distanceTo(goal);
 			node.direction = step.direction;
-			searchList.push(Entry{float(node.estimatedTotal), index});
+			space.push(index, float(node.estimatedTotal));
 		}
-		if(searchList.empty())
-			break;
-		current = searchList.top().node;
-		searchList.pop();
 	}
 	if(best != NO_NODE)
 	{
@@ -159,5 +216,6 @@ std::pair<std::vector<Direction>, Kvt::PathFindResult> Map::findPathKvt(const Po
 			result.first.push_back(nodes[index].direction);
 		result.second = Kvt::PATH_FOUND;
 	}
+	space.end();
 	return result;
 }
