@@ -231,3 +231,19 @@ TEST_F(PathFindingTest, GivesUpAfterTenThousandSquares)
 	EXPECT_EQ(found.second, Kvt::PATH_FOUND);
 	EXPECT_EQ(squaresOf(start, found.first).back(), goal);
 }
+
+TEST_F(PathFindingTest, FollowsAWayFarFromTheStart)
+{
+	// A loop of corridors reaching 140 squares east and 130 west of the start: the goal two rows
+	// below lies behind the loop's far end, and squares 256 apart are both visited.
+	const Position start(1000, 1000, 7);
+	const Position goal(1000, 1002, 7);
+	paint(860, 995, 1150, 1005, 7, 0, 0);
+	paint(870, 1000, 1140, 1000, 7, 0, 100);
+	paint(1140, 1000, 1140, 1002, 7, 0, 100);
+	paint(1000, 1002, 1140, 1002, 7, 0, 100);
+	auto found = g_map.findPathKvt(start, goal);
+	EXPECT_EQ(found.second, Kvt::PATH_FOUND);
+	EXPECT_EQ(found.first.size(), 140u + 2u + 140u);
+	EXPECT_EQ(squaresOf(start, found.first).back(), goal);
+}
