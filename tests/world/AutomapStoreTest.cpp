@@ -118,6 +118,21 @@ TEST_F(AutomapTest, SquaresAndMarksSurviveASave)
 	EXPECT_EQ(log.failedSaves(), 0u);
 }
 
+TEST_F(AutomapTest, ExploredSquaresSurviveARestart)
+{
+	{
+		Automap automap;
+		automap.setTile(70, 80, 7, 33, 120);
+		automap.setMark(71, 80, 7, 2, "Temple", false);
+	}
+	EXPECT_TRUE(std::filesystem::exists(m_folder.file("00000007.map")));
+	Automap automap;
+	EXPECT_EQ(automap.getColor(Position(70, 80, 7)), 33);
+	EXPECT_EQ(automap.getSpeed(Position(70, 80, 7)), 120);
+	ASSERT_EQ(automap.getArea(71, 80, 7)->getMarks().size(), 1u);
+	EXPECT_EQ(automap.getArea(71, 80, 7)->getMarks()[0].description, "Temple");
+}
+
 TEST_F(AutomapTest, OnlyANewColourRedrawsTheImage)
 {
 	AutomapArea* area = g_automap.getArea(0, 0, 7);
