@@ -255,6 +255,15 @@ def wander(step):
     return b"\x6d" + struct.pack("<HHBBHHB", column, y - 6 + 5, z, 1, target, y - 6 + 5, z)
 
 
+def sparkles(version):
+    """Message 0x83: sparkles over the woman in her house; newer servers send a list of effects."""
+    x, y, z = CENTRE
+    position = struct.pack("<HHB", x - 8 + 4, y - 6 + 1, z)
+    if version < 1203:
+        return b"\x83" + position + bytes([DEMO["EFFECT_SPARKLES"]])
+    return b"\x83" + position + bytes([3, DEMO["EFFECT_SPARKLES"], 0])
+
+
 def serve_game(connection, version, deadline):
     session = Session(connection, version)
     connection.settimeout(10)
@@ -274,15 +283,15 @@ def serve_game(connection, version, deadline):
         session.send(b"\x0a" + login_data(version) + b"\x03" + player_record(version, "Testknight"))
     # Full daylight, then the world around the player.
     session.send(b"\x82" + bytes([250, 215]) + map_description(version))
-    # Stays in the game, the horse wandering and a ping now and then, until the client leaves or
-    # the peer's time is up.
+    # Stays in the game, the horse wandering, sparkles over the woman and a ping now and then, until
+    # the client leaves or the peer's time is up.
     connection.settimeout(2)
     steps = 0
     while time.time() < deadline:
         try:
             session.receive_packet()
         except socket.timeout:
-            session.send(wander(steps) + b"\x1d")
+            session.send(wander(steps) + sparkles(version) + b"\x1d")
             steps += 1
 
 
