@@ -17,20 +17,14 @@ void buildMainWindow(std::int32_t id, std::int32_t height)
 
 void onSkillsWindow(std::uint32_t eventId, std::int32_t value);
 void onStatisticsWindow(std::uint32_t eventId, std::int32_t value);
-void onBattleList(std::uint32_t eventId, std::int32_t value);
 void onVipList(std::uint32_t eventId, std::int32_t value);
-void onPartyList(std::uint32_t eventId, std::int32_t value);
 
 const FrameLook SKILLS = {PANEL_WINDOW_SKILLS, "Skills", 301, 60, "Click here to configure the skills window", 1000,
 	onSkillsWindow};
 const FrameLook STATISTICS = {PANEL_WINDOW_STATISTICS, "Exp/H", 422, 386, "Click here to configure the skills window",
 	1000, onStatisticsWindow};
-const FrameLook BATTLE = {PANEL_WINDOW_BATTLE_LIST, "Battle", 289, 60, "Click here to configure the battle list", 1000,
-	onBattleList};
 const FrameLook VIP = {PANEL_WINDOW_VIP_LIST, "VIP", 313, 60, "Click here to configure the vip window", 1000,
 	onVipList};
-const FrameLook PARTY = {PANEL_WINDOW_PARTY_LIST, "Party List", 289, 60, "Click here to configure the battle list",
-	2000, onPartyList};
 
 void onSkillsWindow(std::uint32_t eventId, std::int32_t value)
 {
@@ -42,19 +36,9 @@ void onStatisticsWindow(std::uint32_t eventId, std::int32_t value)
 	onFrameEvent(STATISTICS, eventId, value);
 }
 
-void onBattleList(std::uint32_t eventId, std::int32_t value)
-{
-	onFrameEvent(BATTLE, eventId, value);
-}
-
 void onVipList(std::uint32_t eventId, std::int32_t value)
 {
 	onFrameEvent(VIP, eventId, value);
-}
-
-void onPartyList(std::uint32_t eventId, std::int32_t value)
-{
-	onFrameEvent(PARTY, eventId, value);
 }
 }
 
@@ -80,17 +64,7 @@ void openStatisticsWindow()
 	toggleFramedWindow(STATISTICS);
 }
 
-void toggleBattleList()
-{
-	toggleFramedWindow(BATTLE);
-}
-
 void toggleVipList()
 {
 	toggleFramedWindow(VIP);
-}
-
-void togglePartyList()
-{
-	toggleFramedWindow(PARTY);
 }
