@@ -15,26 +15,10 @@ void buildMainWindow(std::int32_t id, std::int32_t height)
 	dockOrDiscard(new GUI_PanelWindow(Rect(0, 0, WINDOW_WIDTH, height), false, id, false), FIXED_RIGHT_SIDEBAR_ID);
 }
 
-void onSkillsWindow(std::uint32_t eventId, std::int32_t value);
-void onStatisticsWindow(std::uint32_t eventId, std::int32_t value);
 void onVipList(std::uint32_t eventId, std::int32_t value);
 
-const FrameLook SKILLS = {PANEL_WINDOW_SKILLS, "Skills", 301, 60, "Click here to configure the skills window", 1000,
-	onSkillsWindow};
-const FrameLook STATISTICS = {PANEL_WINDOW_STATISTICS, "Exp/H", 422, 386, "Click here to configure the skills window",
-	1000, onStatisticsWindow};
 const FrameLook VIP = {PANEL_WINDOW_VIP_LIST, "VIP", 313, 60, "Click here to configure the vip window", 1000,
 	onVipList};
-
-void onSkillsWindow(std::uint32_t eventId, std::int32_t value)
-{
-	onFrameEvent(SKILLS, eventId, value);
-}
-
-void onStatisticsWindow(std::uint32_t eventId, std::int32_t value)
-{
-	onFrameEvent(STATISTICS, eventId, value);
-}
 
 void onVipList(std::uint32_t eventId, std::int32_t value)
 {
@@ -52,16 +36,6 @@ void buildControlButtons()
 {
 	if(!g_engine.findPanelWindow(PANEL_WINDOW_CONTROL_BUTTONS))
 		buildMainWindow(PANEL_WINDOW_CONTROL_BUTTONS, 26);
-}
-
-void toggleSkillsWindow()
-{
-	toggleFramedWindow(SKILLS);
-}
-
-void openStatisticsWindow()
-{
-	toggleFramedWindow(STATISTICS);
 }
 
 void toggleVipList()
