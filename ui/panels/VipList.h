@@ -1,0 +1,5 @@
+#pragma once
+
+// The VIP list window (toggleVipList in SidebarWindows.h).
+
+bool isVipListOpen();
