@@ -99,7 +99,3 @@ void Game::onCloseContainer(std::uint8_t id)
 		m_containers[id].reset();
 }
 
-void Game::setAutomapZoom(std::int32_t zoom)
-{
-	m_automapZoom = std::clamp(zoom, 1, 8);
-}

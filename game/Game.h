@@ -180,7 +180,7 @@ public:
 	void onCloseContainer(std::uint8_t id);
 
 	// The automap's pixels per tile, kept within 1 to 8.
-	std::int32_t getAutomapZoom() const { return m_automapZoom; }
+	std::int32_t getAutomapZoom() const;
 	void setAutomapZoom(std::int32_t zoom);
 
 	// Asks the server for a ping answer unless one is outstanding.
@@ -261,6 +261,10 @@ public:
 	void scrollAutomapNorth();
 	void scrollAutomapSouth();
 	void scrollAutomapWest();
+	void scrollAutomapNorthWest();
+	void scrollAutomapNorthEast();
+	void scrollAutomapSouthWest();
+	void scrollAutomapSouthEast();
 	void automapZoomIn();
 	void automapZoomOut();
 
@@ -318,7 +322,6 @@ private:
 	std::uint32_t m_maxMana = 0;
 	std::uint32_t m_conditionIcons = 0;
 	std::int32_t m_tournamentFactor = 0;
-	std::int32_t m_automapZoom = 4;
 	std::uint16_t m_level = 1;
 	std::uint16_t m_magicLevel = 0;
 	std::uint16_t m_baseMagicLevel = 0;

@@ -151,51 +151,6 @@ void Game::showTextMessage(MessageMode mode, const std::string& text)
 	recordStandInCall("showTextMessage", mode, text);
 }
 
-void Game::centerAutomapOnPlayer()
-{
-	recordStandInCall("centerAutomapOnPlayer");
-}
-
-void Game::automapFloorDown()
-{
-	recordStandInCall("automapFloorDown");
-}
-
-void Game::automapFloorUp()
-{
-	recordStandInCall("automapFloorUp");
-}
-
-void Game::scrollAutomapEast()
-{
-	recordStandInCall("scrollAutomapEast");
-}
-
-void Game::scrollAutomapNorth()
-{
-	recordStandInCall("scrollAutomapNorth");
-}
-
-void Game::scrollAutomapSouth()
-{
-	recordStandInCall("scrollAutomapSouth");
-}
-
-void Game::scrollAutomapWest()
-{
-	recordStandInCall("scrollAutomapWest");
-}
-
-void Game::automapZoomIn()
-{
-	recordStandInCall("automapZoomIn");
-}
-
-void Game::automapZoomOut()
-{
-	recordStandInCall("automapZoomOut");
-}
-
 void Game::sendLook(const Position& position, std::uint16_t thingId, std::uint8_t stackPos)
 {
 	recordStandInCall("sendLook", position, thingId, stackPos);

@@ -186,11 +186,7 @@ void InputTest::putOnMap(const Position& position, Thing* thing)
 	Tile* tile = g_map.getOrCreateTile(position);
 	ASSERT_NE(tile, nullptr);
 	if(Creature* creature = thing->getCreature())
-	{
 		g_map.addCreature(creature->getId(), creature);
-		// Handing it to the battle list is part of the setting, not of what a test looks at.
-		standInCalls().pop_back();
-	}
 	// As the server's add-thing message places it: an item on top, a creature on top up to 852.
 	tile->addThing(thing, !thing->isCreature() || g_clientVersion <= 852, false);
 }

@@ -13,6 +13,7 @@
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
+#include "world/Automap.h"
 #include "world/Map.h"
 
 #include <gmock/gmock.h>
@@ -157,8 +158,9 @@ TEST_F(KeyboardInput, ARepeatCarriesOutOnlyTheRepeatingActions)
 		{SDLK_F1, 0, {"sendTalk 1 0  hi"}, {"sendTalk 1 0  hi"}},
 		{SDLK_ESCAPE, 0, {"stopCurrentAction"}, {}},
 		{SDLK_l, KMOD_CTRL, {"sent e9 00 00", "sent 14"}, {}},
-		{SDLK_UP, KMOD_ALT, {"scrollAutomapNorth"}, {"scrollAutomapNorth"}},
+		{SDLK_UP, KMOD_ALT, {}, {}},
 	};
+	g_automap.setCenterPosition(Position(100, 100, 7));
 	for(const Case& test : cases)
 	{
 		pressKey(test.key, test.modifiers);
@@ -166,6 +168,8 @@ TEST_F(KeyboardInput, ARepeatCarriesOutOnlyTheRepeatingActions)
 		pressKey(test.key, test.modifiers, 1);
 		EXPECT_EQ(takeCalls(), test.onRepeat) << test.key;
 	}
+	// Alt+Up scrolled the minimap north on the press and on the repeat.
+	EXPECT_EQ(g_automap.getCenterPosition(), Position(100, 90, 7));
 	pressKey(SDLK_f, KMOD_CTRL);
 	pressKey(SDLK_f, KMOD_CTRL, 1);
 	EXPECT_TRUE(engine().getFullscreen());
@@ -218,17 +222,20 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 		{SDLK_F1, KMOD_CTRL | KMOD_SHIFT, {}},
 		{SDLK_TAB, KMOD_SHIFT, {}},
 		{SDLK_g, KMOD_CTRL, {}},
-		{SDLK_PAGEDOWN, KMOD_ALT, {"automapFloorDown"}},
+		{SDLK_PAGEDOWN, KMOD_ALT, {}},
 		{SDLK_w, 0, {}},
 		{SDLK_F13, 0, {"sendFightModes"}},
 		{SDLK_F14, 0, {"sendFightModes"}},
 		{SDLK_F15, 0, {"sendMount 1"}},
 	};
+	g_automap.setCenterPosition(Position(100, 100, 7));
 	for(const Case& test : cases)
 	{
 		pressKey(test.key, test.modifiers);
 		EXPECT_EQ(takeCalls(), test.calls) << test.key;
 	}
+	// Alt+PageDown took the minimap one floor down.
+	EXPECT_EQ(g_automap.getCenterPosition().z, 8);
 	EXPECT_EQ(g_chat.getInputText(), "exura");
 	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, -15);
 	// Ctrl+G opened the real character list.

@@ -1,14 +1,10 @@
 #include "ui/panels/GUI_SkillWidgets.h"
 
 #include "engine/Engine.h"
+#include "gui/Skin.h"
 #include "render/Surface.h"
 
 #include <algorithm>
-
-namespace
-{
-const std::uint32_t TOOLTIP_DELAY_MS = 500;
-}
 
 GUI_SkillDescription::GUI_SkillDescription(const Rect& rect, std::int32_t elementId, TooltipText tooltip) :
 	m_tooltip(tooltip)
