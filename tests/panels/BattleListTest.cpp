@@ -315,7 +315,9 @@ TEST_F(BattleListTest, ElevenPressesOnOnePixelStopActing)
 	{
 		click(0, true);
 		if(press == 1)
+		{
 			EXPECT_EQ(g_game.getAttackTargetId(), 2u);
+		}
 	}
 	// Ten presses toggled the attack ten times; the eleventh did nothing.
 	EXPECT_EQ(g_game.getAttackTargetId(), 0u);
