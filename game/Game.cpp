@@ -98,4 +98,3 @@ void Game::onCloseContainer(std::uint8_t id)
 	if(id < OPEN_CONTAINER_COUNT)
 		m_containers[id].reset();
 }
-

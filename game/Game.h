@@ -253,7 +253,8 @@ public:
 	void sendAddVip(const std::string& name);
 	void showTextMessage(MessageMode mode, const std::string& text);
 
-	// The minimap.
+	// The minimap's view of the automap: back to the player, one floor down or up (within 0 to
+	// 15), five squares in a direction, and the zoom doubled or halved.
 	void centerAutomapOnPlayer();
 	void automapFloorDown();
 	void automapFloorUp();

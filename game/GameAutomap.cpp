@@ -2,28 +2,13 @@
 
 #include "world/Automap.h"
 
-// The minimap's view commands: they move the automap's view centre and zoom, never the player.
 namespace
 {
-const std::int32_t SCROLL_STEP = 5;
-const std::uint8_t LOWEST_FLOOR = 15;
+const std::int32_t SCROLL_SQUARES = 5;
 
-void scrollAutomap(std::int32_t dx, std::int32_t dy)
+void moveView(std::int32_t dx, std::int32_t dy)
 {
-	Position centre = g_automap.getCenterPosition();
-	centre.x = std::uint16_t(centre.x + dx);
-	centre.y = std::uint16_t(centre.y + dy);
-	g_automap.setCenterPosition(centre);
-}
-
-// Floors stay within 0 to 15, the ones the automap keeps files for.
-void changeAutomapFloor(bool up)
-{
-	Position centre = g_automap.getCenterPosition();
-	if(up ? centre.z == 0 : centre.z >= LOWEST_FLOOR)
-		return;
-	centre.z = std::uint8_t(up ? centre.z - 1 : centre.z + 1);
-	g_automap.setCenterPosition(centre);
+	g_automap.setCenterPosition(g_automap.getCenterPosition().translatedBy(dx, dy, 0));
 }
 }
 
@@ -37,6 +22,45 @@ void Game::setAutomapZoom(std::int32_t zoom)
 	g_automap.setZoom(zoom);
 }
 
+void Game::centerAutomapOnPlayer()
+{
+	g_automap.setCenterPosition(g_automap.getPlayerPosition());
+}
+
+void Game::automapFloorDown()
+{
+	Position centre = g_automap.getCenterPosition();
+	if(centre.moveDown())
+		g_automap.setCenterPosition(centre);
+}
+
+void Game::automapFloorUp()
+{
+	Position centre = g_automap.getCenterPosition();
+	if(centre.moveUp())
+		g_automap.setCenterPosition(centre);
+}
+
+void Game::scrollAutomapEast()
+{
+	moveView(SCROLL_SQUARES, 0);
+}
+
+void Game::scrollAutomapNorth()
+{
+	moveView(0, -SCROLL_SQUARES);
+}
+
+void Game::scrollAutomapSouth()
+{
+	moveView(0, SCROLL_SQUARES);
+}
+
+void Game::scrollAutomapWest()
+{
+	moveView(-SCROLL_SQUARES, 0);
+}
+
 void Game::automapZoomIn()
 {
 	g_automap.zoomIn();
@@ -47,57 +71,22 @@ void Game::automapZoomOut()
 	g_automap.zoomOut();
 }
 
-void Game::centerAutomapOnPlayer()
-{
-	g_automap.setCenterPosition(g_automap.getPlayerPosition());
-}
-
-void Game::automapFloorUp()
-{
-	changeAutomapFloor(true);
-}
-
-void Game::automapFloorDown()
-{
-	changeAutomapFloor(false);
-}
-
-void Game::scrollAutomapNorth()
-{
-	scrollAutomap(0, -SCROLL_STEP);
-}
-
-void Game::scrollAutomapSouth()
-{
-	scrollAutomap(0, SCROLL_STEP);
-}
-
-void Game::scrollAutomapEast()
-{
-	scrollAutomap(SCROLL_STEP, 0);
-}
-
-void Game::scrollAutomapWest()
-{
-	scrollAutomap(-SCROLL_STEP, 0);
-}
-
 void Game::scrollAutomapNorthWest()
 {
-	scrollAutomap(-SCROLL_STEP, -SCROLL_STEP);
+	moveView(-SCROLL_SQUARES, -SCROLL_SQUARES);
 }
 
 void Game::scrollAutomapNorthEast()
 {
-	scrollAutomap(SCROLL_STEP, -SCROLL_STEP);
+	moveView(SCROLL_SQUARES, -SCROLL_SQUARES);
 }
 
 void Game::scrollAutomapSouthWest()
 {
-	scrollAutomap(-SCROLL_STEP, SCROLL_STEP);
+	moveView(-SCROLL_SQUARES, SCROLL_SQUARES);
 }
 
 void Game::scrollAutomapSouthEast()
 {
-	scrollAutomap(SCROLL_STEP, SCROLL_STEP);
+	moveView(SCROLL_SQUARES, SCROLL_SQUARES);
 }

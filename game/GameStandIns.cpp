@@ -2,7 +2,7 @@
 
 #include "foundation/StandInCalls.h"
 
-// What needs the game connection, the walking, the chat or the automap is recorded until they are
+// What needs the game connection, the walking or the chat is recorded until they are
 // built.
 
 void Game::walkInDirection(Direction direction)

@@ -158,9 +158,7 @@ TEST_F(KeyboardInput, ARepeatCarriesOutOnlyTheRepeatingActions)
 		{SDLK_F1, 0, {"sendTalk 1 0  hi"}, {"sendTalk 1 0  hi"}},
 		{SDLK_ESCAPE, 0, {"stopCurrentAction"}, {}},
 		{SDLK_l, KMOD_CTRL, {"sent e9 00 00", "sent 14"}, {}},
-		{SDLK_UP, KMOD_ALT, {}, {}},
 	};
-	g_automap.setCenterPosition(Position(100, 100, 7));
 	for(const Case& test : cases)
 	{
 		pressKey(test.key, test.modifiers);
@@ -168,7 +166,10 @@ TEST_F(KeyboardInput, ARepeatCarriesOutOnlyTheRepeatingActions)
 		pressKey(test.key, test.modifiers, 1);
 		EXPECT_EQ(takeCalls(), test.onRepeat) << test.key;
 	}
-	// Alt+Up scrolled the minimap north on the press and on the repeat.
+	// Alt+Up scrolls the minimap north on the press and on every repeat.
+	g_automap.setCenterPosition(Position(100, 100, 7));
+	pressKey(SDLK_UP, KMOD_ALT);
+	pressKey(SDLK_UP, KMOD_ALT, 1);
 	EXPECT_EQ(g_automap.getCenterPosition(), Position(100, 90, 7));
 	pressKey(SDLK_f, KMOD_CTRL);
 	pressKey(SDLK_f, KMOD_CTRL, 1);
@@ -208,6 +209,7 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 	engine().addKeyBinding(0, SDLK_F14, 0, 86);
 	engine().addKeyBinding(0, SDLK_F15, 0, 48);
 	takeCalls();
+	g_automap.setCenterPosition(Position(100, 100, 7));
 	struct Case
 	{
 		SDL_Keycode key;
@@ -228,16 +230,15 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 		{SDLK_F14, 0, {"sendFightModes"}},
 		{SDLK_F15, 0, {"sendMount 1"}},
 	};
-	g_automap.setCenterPosition(Position(100, 100, 7));
 	for(const Case& test : cases)
 	{
 		pressKey(test.key, test.modifiers);
 		EXPECT_EQ(takeCalls(), test.calls) << test.key;
 	}
-	// Alt+PageDown took the minimap one floor down.
-	EXPECT_EQ(g_automap.getCenterPosition().z, 8);
 	EXPECT_EQ(g_chat.getInputText(), "exura");
 	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, -15);
+	// Alt+PageDown showed the floor below on the minimap.
+	EXPECT_EQ(g_automap.getCenterPosition(), Position(100, 100, 8));
 	// Ctrl+G opened the real character list.
 	EXPECT_NE(g_engine.findDialog(14), nullptr);
 	g_engine.closeDialogs();
