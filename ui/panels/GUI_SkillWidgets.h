@@ -21,7 +21,7 @@ public:
 
 	GUI_SkillDescription(const Rect& rect, std::int32_t elementId, TooltipText tooltip);
 
-	// Part 0 is the label, part 1 the value.
+	// Text 0 is the label, text 1 the value.
 	void setText(std::uint8_t part, const std::string& text);
 	void setColor(std::uint8_t part, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 	const std::string& getText(std::uint8_t part) const { return m_parts[part & 1].text; }
