@@ -9,7 +9,7 @@
 #include "net/ProtocolGame.h"
 #include "support/EngineTestAccess.h"
 #include "support/GameWire.h"
-#include "ui/panels/PanelToggles.h"
+#include "ui/panels/VipList.h"
 #include "world/Map.h"
 #include "world/ThingTypeDatabase.h"
 #include "world/Tile.h"
@@ -35,7 +35,7 @@ void InputTest::SetUp()
 	g_game = Game();
 	g_chat = Chat();
 	g_chat.resetChannels();
-	getVipNames().clear();
+	clearVipData();
 	m_engine = std::make_unique<Engine>();
 	m_engine->setupKeyBindings(false);
 	EngineTestAccess::setInGame(*m_engine, true);
