@@ -5,6 +5,7 @@
 #include "net/Connection.h"
 #include "net/NetworkMessage.h"
 #include "net/ProtocolGame.h"
+#include "ui/panels/VipList.h"
 #include "world/Map.h"
 #include "world/Tile.h"
 
@@ -80,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 	g_map.reset();
 	g_map.shiftTiles(8);
 	g_game.reset();
+	clearVipData();
 	g_engine.closeDialogs();
 	g_engine.deleteClosedWindows();
 	SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
