@@ -227,7 +227,7 @@ def text_window_message(version):
     message = b"\x96" + struct.pack("<I", 3) + item(version, 9999) + struct.pack("<H", 512)
     message += string("Day one: the ferry left without me.") + string("Testknight")
     if version >= 790:
-        message += string("14.12.")
+        message += string("Dec 14 2026")
     return message
 
 
@@ -236,24 +236,24 @@ def edit_list_message():
 
 
 def outfit_window_message(version):
-    message = struct.pack("<H", 128) if version >= 770 else b"\x80"
+    # The demo set's citizen (look type 1) and its mount (look type 2).
+    message = struct.pack("<H", 1) if version >= 770 else b"\x01"
     message += bytes([78, 69, 58, 76])
     if version >= 780:
         message += b"\x00"
     if version >= 870:
         message += struct.pack("<H", 0)
     if version < 780:
-        message += struct.pack("<HH", 128, 134) if version >= 770 else bytes([128, 134])
-    else:
-        outfits = [(128, "Citizen"), (129, "Hunter"), (130, "Mage")]
-        wide = version >= 1185
-        message += struct.pack("<H", len(outfits)) if wide else bytes([len(outfits)])
-        for look_type, name in outfits:
-            message += struct.pack("<H", look_type) + string(name) + b"\x00" + (b"\x00" if wide else b"")
-        if version >= 870:
-            message += struct.pack("<H", 0) if wide else b"\x00"
-        if wide:
-            message += b"\x00\x00"
+        message += struct.pack("<HH", 1, 1) if version >= 770 else bytes([1, 1])
+        return b"\xc8" + message
+    wide = version >= 1185
+    count = (lambda n: struct.pack("<H", n)) if wide else (lambda n: bytes([n]))
+    mode = b"\x00" if wide else b""
+    message += count(1) + struct.pack("<H", 1) + string("Citizen") + b"\x03" + mode
+    if version >= 870:
+        message += count(1) + struct.pack("<H", 2) + string("Pony") + mode
+    if wide:
+        message += b"\x00\x00"
     return b"\xc8" + message
 
 
