@@ -194,6 +194,8 @@ public:
 	void parseQuestLog(NetworkMessage& message);
 	void parseQuestLine(NetworkMessage& message);
 	void parseModalDialog(NetworkMessage& message);
+	void parseMapMark(NetworkMessage& message);
+	void parseAutomapData(NetworkMessage& message);
 
 	// Creature messages.
 	void skipMessage80(NetworkMessage& message);

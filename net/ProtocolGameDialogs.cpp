@@ -9,6 +9,7 @@
 #include "net/OutfitLook.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/panels/VipList.h"
+#include "world/Automap.h"
 #include "world/ItemUI.h"
 
 #include <cstdio>
@@ -275,4 +276,91 @@ void ProtocolGame::parseModalDialog(NetworkMessage& message)
 	const std::uint8_t enterButtonId = message.getU8();
 	const bool priority = getClientVersion() >= 970 && message.getBool();
 	g_game.onModalDialog(dialogId, priority, title, text, enterButtonId, escapeButtonId, buttons, choices);
+}
+
+void ProtocolGame::parseMapMark(NetworkMessage& message)
+{
+	const Position position = message.getPosition();
+	const std::uint8_t type = message.getU8();
+	const std::string description = message.getString();
+	const bool remove = hasFeature(FeatureMapMarkRemoval) && message.getBool();
+	g_automap.setMark(position.x, position.y, position.z, type, description, remove);
+}
+
+// Of the automap data only the marks are used; the other kinds are read past.
+void ProtocolGame::parseAutomapData(NetworkMessage& message)
+{
+	const std::uint8_t kind = message.getU8();
+	auto skipRecords = [&message](std::uint32_t count, auto skipOne) {
+		for(std::uint32_t i = 0; i < count && !message.eof(); ++i)
+			skipOne();
+	};
+	switch(kind)
+	{
+		case 0:
+		{
+			const Position position = message.getPosition();
+			const std::uint8_t type = message.getU8();
+			const std::string description = message.getString();
+			g_automap.setMark(position.x, position.y, position.z, type, description, false);
+			break;
+		}
+		case 1:
+			skipRecords(message.getU16(), [&] {
+				message.getU16();
+				message.getU8();
+				message.getU8();
+			});
+			skipRecords(message.getU16(), [&] { message.getU16(); });
+			skipRecords(message.getU16(), [&] { message.getU16(); });
+			break;
+		case 2:
+			message.getPosition();
+			message.getBool();
+			break;
+		case 3:
+		case 4:
+			message.getU16();
+			message.getU8();
+			break;
+		case 5:
+			message.getU16();
+			message.getU8();
+			skipRecords(message.getU8(), [&] {
+				message.getPosition();
+				message.getBool();
+			});
+			break;
+		case 6:
+			message.getPosition();
+			skipRecords(message.getU8(), [&] { message.getU16(); });
+			break;
+		case 7:
+			skipRecords(message.getU8(), [&] {
+				message.getU16();
+				skipRecords(message.getU8(), [&] {
+					message.getU16();
+					message.getBool();
+					message.getU8();
+				});
+			});
+			break;
+		case 8:
+			message.getU16();
+			message.getBool();
+			break;
+		case 9:
+			message.getU64();
+			skipRecords(message.getU8(), [&] {
+				message.getU16();
+				message.getBool();
+				message.getU64();
+			});
+			break;
+		case 10:
+			message.getU16();
+			break;
+		default:
+			break;
+	}
 }

@@ -108,6 +108,8 @@ const OpcodeHandler HANDLERS[] = {
 	{0xD3, &P::parseVipState, 0, ANY_VERSION},
 	{0xD4, &P::parseVipGroups, 0, ANY_VERSION},
 	{0xDC, &P::parseTutorialHint, 0, ANY_VERSION},
+	{0xDD, &P::parseMapMark, 0, 1180},
+	{0xDD, &P::parseAutomapData, 1180, ANY_VERSION},
 	{0xEF, &P::parseWorldTime, 0, ANY_VERSION},
 	{0xF0, &P::parseQuestLog, 0, ANY_VERSION},
 	{0xF1, &P::parseQuestLine, 0, ANY_VERSION},

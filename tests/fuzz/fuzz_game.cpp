@@ -54,6 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 		// to close it here.
 		setenv("QUELLMARK_HEADLESS", "1", 1);
 		SDL_Init(SDL_INIT_EVENTS);
+		// Map marks change automap areas, which are saved when the cache is full and at exit: into
+		// a folder that cannot exist, so nothing is written.
+		g_automapFolder = "/dev/null/";
 		initCpuDispatch();
 		return true;
 	}();

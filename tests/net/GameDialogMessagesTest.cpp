@@ -6,8 +6,10 @@
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_Window.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "ui/dialogs/OutfitDialog.h"
 #include "ui/panels/VipList.h"
+#include "world/Automap.h"
 #include "world/ThingTypeDatabase.h"
 
 #include <gtest/gtest.h>
@@ -385,4 +387,59 @@ TEST_F(GameDialogMessages, ModalDialogBeforeAndFromChoices)
 	dialog = parseAndFind(1098, empty, MODAL_DIALOG);
 	ASSERT_NE(dialog, nullptr);
 	EXPECT_NE(windowText(dialog).find("Nothing to choose."), std::string::npos);
+}
+
+TEST_F(GameDialogMessages, MapMarksReachTheAutomap)
+{
+	TempFolder folder;
+	const std::string savedFolder = g_automapFolder;
+	g_automapFolder = folder.path();
+	g_automap.clear();
+	auto marks = [](std::uint16_t x, std::uint16_t y, std::uint8_t z) {
+		std::string text;
+		for(const MapMark& mark : g_automap.getArea(x, y, z)->getMarks())
+			text += std::to_string(mark.x) + "," + std::to_string(mark.y) + " " + std::to_string(mark.type) + " " +
+				mark.description + ";";
+		return text;
+	};
+	auto markMessage = [](std::uint8_t z, std::uint8_t type, const std::string& description) {
+		Bytes message = {0xDD};
+		appendU16(message, 1000);
+		appendU16(message, 1001);
+		message.push_back(z);
+		message.push_back(type);
+		addString(message, description);
+		return message;
+	};
+
+	// Without the removal flag a mark is added or changed.
+	parseAndCheckAlignment(772, markMessage(7, 3, "Ferry"));
+	parseAndCheckAlignment(772, markMessage(7, 5, "Old ferry"));
+	EXPECT_EQ(marks(1000, 1001, 7), "1000,1001 5 Old ferry;");
+	// With it the flag decides.
+	Bytes remove = markMessage(7, 5, "");
+	remove.push_back(1);
+	EXPECT_TRUE(parseAligned(772, remove, {FeatureMapMarkRemoval}));
+	EXPECT_EQ(marks(1000, 1001, 7), "");
+	// A floor above 15 is dropped with a line.
+	LogCapture log;
+	parseAndCheckAlignment(772, markMessage(16, 1, "Deep"));
+	EXPECT_FALSE(log.getLines().empty());
+
+	// From 1180 automap data of many kinds; only kind 0 is a mark, the others are read past.
+	Bytes data = {0xDD, 0};
+	appendU16(data, 2000);
+	appendU16(data, 2001);
+	data.insert(data.end(), {6, 2});
+	addString(data, "Camp");
+	data.insert(data.end(), {0xDD, 1, 1, 0, 1, 0, 2, 3, 1, 0, 4, 0, 0, 0});
+	data.insert(data.end(), {0xDD, 5, 1, 0, 2, 1, 0xE8, 3, 0xE9, 3, 7, 1});
+	data.insert(data.end(), {0xDD, 7, 1, 9, 0, 1, 4, 0, 1, 2});
+	data.insert(data.end(), {0xDD, 9, 1, 2, 3, 4, 5, 6, 7, 8, 1, 5, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8});
+	data.insert(data.end(), {0xDD, 10, 3, 0, 0xDD, 11});
+	parseAndCheckAlignment(1180, data);
+	EXPECT_EQ(marks(2000, 2001, 6), "2000,2001 2 Camp;");
+
+	g_automap.clear();
+	g_automapFolder = savedFolder;
 }
