@@ -63,7 +63,6 @@ void Game::onInventoryItem(std::size_t slot, std::unique_ptr<ItemUI> item)
 	if(item)
 		item->setPosition(Position(OFF_MAP, std::uint16_t(slot + 1), 0));
 	m_inventory[slot] = std::move(item);
-	// Money and goods may have changed.
 	refreshNpcTradeLabels();
 }
 

@@ -218,7 +218,8 @@ public:
 	void onVipState(std::uint32_t id, std::uint8_t status);
 	void onVipGroups(const std::vector<VipGroups>& groups, std::uint8_t groupsLeft);
 
-	// Trades with NPCs and players as the server tells them; the trade windows read them here.
+	// Trades with NPCs and players as the server last told them; the trade windows are opened,
+	// filled and closed from here.
 	const NpcTrade& getNpcTrade() const { return m_npcTrade; }
 	const PlayerTrade& getPlayerTrade() const { return m_playerTrade; }
 	void onNpcTradeOffer(const std::string& npcName, std::uint16_t currency, std::vector<NPCTradeItems> offers);

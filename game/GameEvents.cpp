@@ -137,26 +137,30 @@ void Game::onCloseNpcTrade()
 
 namespace
 {
-void receiveOffer(TradeOffer& offer, const std::string& name, std::vector<std::unique_ptr<ItemUI>> items)
+// The session keeps the offer; the window gets its own copies of the items.
+std::vector<std::unique_ptr<ItemUI>> receiveOffer(TradeOffer& offer, const std::string& name,
+	std::vector<std::unique_ptr<ItemUI>> items)
 {
 	offer.m_name = name;
 	offer.m_items = std::move(items);
 	offer.m_received = true;
+	std::vector<std::unique_ptr<ItemUI>> shown;
+	for(const std::unique_ptr<ItemUI>& item : offer.m_items)
+		shown.push_back(std::make_unique<ItemUI>(*item));
+	return shown;
 }
 }
 
 void Game::onTradeOwn(const std::string& name, std::vector<std::unique_ptr<ItemUI>> items)
 {
-	receiveOffer(m_playerTrade.m_own, name, std::move(items));
 	m_playerTrade.m_open = true;
-	showTradeOffer(0, m_playerTrade.m_own);
+	showTradeOffer(false, name, receiveOffer(m_playerTrade.m_own, name, std::move(items)));
 }
 
 void Game::onTradeCounter(const std::string& name, std::vector<std::unique_ptr<ItemUI>> items)
 {
-	receiveOffer(m_playerTrade.m_counter, name, std::move(items));
 	m_playerTrade.m_open = true;
-	showTradeOffer(1, m_playerTrade.m_counter);
+	showTradeOffer(true, name, receiveOffer(m_playerTrade.m_counter, name, std::move(items)));
 }
 
 void Game::onCloseTrade()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/NpcTradeItems.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -8,21 +10,8 @@
 
 struct ItemUI;
 
-// One offer of an NPC's trade list. A price of 0 or above 0xFFFFFFFA means the NPC does not trade
-// the item that way.
-struct NPCTradeItems
-{
-	std::string m_name;
-	// Hundredths of an ounce.
-	std::uint32_t m_weight = 0;
-	std::uint32_t m_buyPrice = 0;
-	std::uint32_t m_sellPrice = 0;
-	std::uint16_t m_itemId = 0;
-	std::uint8_t m_subType = 0;
-};
-
 // What the server told of the trade with an NPC: its offers, and the player's money and goods by
-// item id. Open from the offer until the server ends the trade.
+// item id. Open from the offer until the server's close message.
 struct NpcTrade
 {
 	std::string m_npcName;
@@ -43,7 +32,7 @@ struct TradeOffer
 };
 
 // The trade between players: the player's own offer and the partner's counteroffer as the server
-// sent them. Open from the first offer until the server ends the trade.
+// sent them. Open from the first offer until the server's close message, which empties it.
 struct PlayerTrade
 {
 	TradeOffer m_own;
@@ -51,12 +40,10 @@ struct PlayerTrade
 	bool m_open = false;
 };
 
-// The trade windows as the session opens, fills and closes them from the server's messages. They
-// read the items from the session's trade state (Game::getNpcTrade, Game::getPlayerTrade), which
-// keeps owning them.
+// The trade windows as the session opens, fills and closes them from the server's messages. The
+// player trade window takes its own copies of the offered items.
 void openNpcTrade(const std::string& npcName, std::uint16_t currency, const std::vector<NPCTradeItems>& offers);
 void setNpcTradeGoods(std::uint64_t money, const std::map<std::uint16_t, std::uint16_t>& goods);
 void closeNpcTrade();
-// counterOffer is 0 for the player's own offer and 1 for the partner's.
-void showTradeOffer(std::uint8_t counterOffer, const TradeOffer& offer);
+void showTradeOffer(bool counterOffer, const std::string& name, std::vector<std::unique_ptr<ItemUI>> items);
 void closeTradeWindow();

@@ -47,7 +47,7 @@ void ProtocolGame::parseNpcTradeOffer(NetworkMessage& message)
 	{
 		NPCTradeItems offer;
 		offer.m_itemId = message.getU16();
-		offer.m_subType = message.getU8();
+		offer.m_subtype = message.getU8();
 		offer.m_name = message.getString();
 		offer.m_weight = message.getU32();
 		offer.m_buyPrice = message.getU32();

@@ -99,7 +99,7 @@ TEST_F(GameTradeMessages, NpcOfferByVersion)
 		ASSERT_EQ(trade.m_offers.size(), 2u);
 		EXPECT_EQ(trade.m_offers[0].m_name, "sword");
 		EXPECT_EQ(trade.m_offers[0].m_itemId, SWORD);
-		EXPECT_EQ(trade.m_offers[0].m_subType, 2);
+		EXPECT_EQ(trade.m_offers[0].m_subtype, 2);
 		EXPECT_EQ(trade.m_offers[0].m_weight, 1250u);
 		EXPECT_EQ(trade.m_offers[0].m_buyPrice, 500u);
 		EXPECT_EQ(trade.m_offers[1].m_sellPrice, 0xFFFFFFFFu);

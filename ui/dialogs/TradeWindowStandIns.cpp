@@ -1,6 +1,7 @@
 #include "game/Trade.h"
 
 #include "foundation/StandInCalls.h"
+#include "world/ItemUI.h"
 
 // The NPC trade and player trade windows are recorded until they are built.
 
@@ -19,9 +20,9 @@ void closeNpcTrade()
 	recordStandInCall("closeNpcTrade");
 }
 
-void showTradeOffer(std::uint8_t counterOffer, const TradeOffer& offer)
+void showTradeOffer(bool counterOffer, const std::string& name, std::vector<std::unique_ptr<ItemUI>> items)
 {
-	recordStandInCall("showTradeOffer", counterOffer, offer.m_name, offer.m_items.size());
+	recordStandInCall("showTradeOffer", counterOffer ? 1 : 0, name, items.size());
 }
 
 void closeTradeWindow()
