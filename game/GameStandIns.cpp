@@ -146,11 +146,6 @@ void Game::sendAddVip(const std::string& name)
 	recordStandInCall("sendAddVip", name);
 }
 
-void Game::showTextMessage(MessageMode mode, const std::string& text)
-{
-	recordStandInCall("showTextMessage", mode, text);
-}
-
 void Game::sendLook(const Position& position, std::uint16_t thingId, std::uint8_t stackPos)
 {
 	recordStandInCall("sendLook", position, thingId, stackPos);
