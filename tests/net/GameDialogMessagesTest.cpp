@@ -10,6 +10,8 @@
 #include "ui/dialogs/OutfitDialog.h"
 #include "ui/panels/VipList.h"
 #include "world/Automap.h"
+#include "world/Map.h"
+#include "world/ScreenText.h"
 #include "world/ThingTypeDatabase.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +114,7 @@ TEST_F(GameDialogMessages, DeathReadsTypeAndPenaltyByFeature)
 		message.insert(message.end(), test.m_fields.begin(), test.m_fields.end());
 		const GUI_Window* dialog = parseAndFind(test.m_version, message, DEATH_DIALOG);
 		ASSERT_NE(dialog, nullptr);
+		EXPECT_EQ(g_map.getScreenText(0).getLastText(), "You are dead.");
 		EXPECT_EQ(windowText(dialog).find("reduced") != std::string::npos, test.m_reductionLine != nullptr);
 		if(test.m_reductionLine)
 			EXPECT_NE(windowText(dialog).find(test.m_reductionLine), std::string::npos);
@@ -263,11 +266,15 @@ TEST_F(GameDialogMessages, VipEntriesStatesAndGroups)
 	EXPECT_TRUE(isVip("Ann"));
 	EXPECT_FALSE(isVip("ann"));
 
-	// Without a status byte a state message means online, and 0xD4 a logout.
+	// Without a status byte a state message means online, and 0xD4 a logout; each is told on the
+	// screen, the logout without a full stop.
+	auto told = [] { return g_map.getScreenText(0).getLastText(); };
 	parseAndCheckAlignment(772, bytesOf({0xD4, 0x01, 0x00, 0x00, 0x10}));
 	EXPECT_EQ(getVipEntries()[0].m_status, 0);
+	EXPECT_EQ(told(), "Ann has logged out");
 	parseAndCheckAlignment(772, bytesOf({0xD3, 0x01, 0x00, 0x00, 0x10}));
 	EXPECT_EQ(getVipEntries()[0].m_status, 1);
+	EXPECT_EQ(told(), "Ann has logged in.");
 	// A state for an id not on the list changes nothing.
 	parseAndCheckAlignment(772, bytesOf({0xD3, 0x02, 0x00, 0x00, 0x10}));
 	EXPECT_EQ(getVipEntries().size(), 1u);
@@ -278,7 +285,7 @@ TEST_F(GameDialogMessages, VipEntriesStatesAndGroups)
 	addString(grouped, "Bo");
 	addString(grouped, "guild");
 	appendU32(grouped, 7);
-	grouped.insert(grouped.end(), {0, 2, 2, 1, 3});
+	grouped.insert(grouped.end(), {1, 2, 2, 1, 3});
 	grouped.insert(grouped.end(), {0xD3, 0x02, 0x00, 0x00, 0x10, 2});
 	grouped.insert(grouped.end(), {0xD4, 2, 1});
 	addString(grouped, "Friends");
@@ -292,6 +299,8 @@ TEST_F(GameDialogMessages, VipEntriesStatesAndGroups)
 	EXPECT_EQ(bo.m_icon, 7u);
 	EXPECT_EQ(bo.m_groups, (std::vector<std::uint8_t>{1, 3}));
 	EXPECT_EQ(bo.m_status, 2);
+	// The third state is never told.
+	EXPECT_EQ(told(), "Ann has logged in.");
 	ASSERT_EQ(getVipGroups().size(), 2u);
 	EXPECT_EQ(getVipGroups()[1].m_name, "Enemies");
 	EXPECT_EQ(getVipGroups()[1].m_id, 3);
