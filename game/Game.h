@@ -302,6 +302,11 @@ public:
 	void sendInviteToChannel(const std::string& name, std::int32_t channel);
 	void sendExcludeFromChannel(const std::string& name, std::int32_t channel);
 	void sendAddVip(const std::string& name);
+	void sendRemoveVip(std::uint32_t playerId);
+	void sendEditVip(std::uint32_t playerId, const std::string& description, std::uint32_t icon, bool notify,
+		const std::vector<std::uint8_t>& groups);
+	// Action 1 adds a group, 2 renames one, 3 removes one.
+	void sendEditVipGroup(std::uint8_t action, std::uint8_t groupId, const std::string& name);
 	void showTextMessage(MessageMode mode, const std::string& text, std::uint16_t channelId = 0);
 
 	// What the server says: speech routed by its mode, and the channels it opens and closes.

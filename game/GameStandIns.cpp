@@ -146,6 +146,25 @@ void Game::sendAddVip(const std::string& name)
 	recordStandInCall("sendAddVip", name);
 }
 
+void Game::sendRemoveVip(std::uint32_t playerId)
+{
+	recordStandInCall("sendRemoveVip", playerId);
+}
+
+void Game::sendEditVip(std::uint32_t playerId, const std::string& description, std::uint32_t icon, bool notify,
+	const std::vector<std::uint8_t>& groups)
+{
+	std::string groupIds;
+	for(std::uint8_t group : groups)
+		groupIds += (groupIds.empty() ? "" : ",") + std::to_string(group);
+	recordStandInCall("sendEditVip", playerId, description, icon, notify, groupIds);
+}
+
+void Game::sendEditVipGroup(std::uint8_t action, std::uint8_t groupId, const std::string& name)
+{
+	recordStandInCall("sendEditVipGroup", action, groupId, name);
+}
+
 void Game::sendLook(const Position& position, std::uint16_t thingId, std::uint8_t stackPos)
 {
 	recordStandInCall("sendLook", position, thingId, stackPos);
