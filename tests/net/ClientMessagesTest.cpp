@@ -56,19 +56,19 @@ protected:
 		g_game.setupFeatures(version, version);
 	}
 
-	// What one call sends, as a list of messages. The stop message follows every call as a
-	// marker, so that a refused message shows as an empty list rather than as a time-out.
+	// What one call sends, as a list of messages. A message nothing else sends follows every call
+	// as a marker, so that a refused message shows as an empty list rather than as a time-out.
 	std::vector<Bytes> sentBy(const std::function<void(ProtocolGame&)>& call)
 	{
 		call(m_protocol);
-		m_protocol.sendStop();
+		m_protocol.sendMessage1C();
 		std::vector<Bytes> messages;
 		pollUntil([&] {
 			for(Bytes& payload : clientPayloads())
 				messages.push_back(payload);
-			return !messages.empty() && messages.back() == Bytes{0xBE};
+			return !messages.empty() && messages.back() == Bytes{0x1C};
 		});
-		if(!messages.empty() && messages.back() == Bytes{0xBE})
+		if(!messages.empty() && messages.back() == Bytes{0x1C})
 			messages.pop_back();
 		return messages;
 	}
