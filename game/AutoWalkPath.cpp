@@ -1,12 +1,12 @@
 #include "game/AutoWalkPath.h"
 
-#include "foundation/StandInCalls.h"
+#include "world/Map.h"
 
-// The map's path finder is not built yet: every search fails without a known reason.
 FoundPath findMapPath(const Position& from, const Position& to)
 {
-	recordStandInCall("findPathKvt", from, to);
+	auto [steps, result] = g_map.findPathKvt(from, to);
 	FoundPath found;
-	found.result = 1;
+	found.steps = std::move(steps);
+	found.result = result;
 	return found;
 }

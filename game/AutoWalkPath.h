@@ -16,5 +16,5 @@ struct FoundPath
 
 using PathFinder = FoundPath (*)(const Position& from, const Position& to);
 
-// The map's path finder.
+// The map's path finder, which the session uses unless a test puts its own.
 FoundPath findMapPath(const Position& from, const Position& to);

@@ -11,6 +11,7 @@
 #include "world/ThingTypeDatabase.h"
 #include "world/Tile.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
@@ -320,5 +321,27 @@ TEST_F(Walking, TargetsAndStopsEndThePlannedWalk)
 	EXPECT_EQ(g_game.getAttackTargetId(), 0u);
 	EXPECT_EQ(m_wire.takeSentText(), (Sent{"sent 69", "sent be"}));
 	g_game.stopCurrentAction();
+	EXPECT_EQ(m_wire.takeSentText(), Sent{});
+}
+
+TEST_F(Walking, ThePlayersMapFindsTheWayByDefault)
+{
+	g_game.setPathFinder(findMapPath);
+	const Position destination(START.x + 2, START.y + 2, START.z);
+	clickTo(destination);
+	const std::vector<GameWire::Bytes> sent = m_wire.takeSent();
+	ASSERT_EQ(sent.size(), 1u);
+	ASSERT_EQ(sent[0].size(), 6u);
+	EXPECT_EQ(sent[0][0], 0x64);
+	EXPECT_EQ(sent[0][1], 4);
+	// The steps lead to the square clicked: east is 1, south 7.
+	EXPECT_EQ(std::count(sent[0].begin() + 2, sent[0].end(), 1), 2);
+	EXPECT_EQ(std::count(sent[0].begin() + 2, sent[0].end(), 7), 2);
+
+	// A square on the floor below asks to go there first.
+	m_player->resetWalk();
+	standInCalls().clear();
+	clickTo(Position(START.x, START.y, START.z + 1));
+	EXPECT_EQ(takeShown(), Sent{"showTextMessage 19 First go downstairs."});
 	EXPECT_EQ(m_wire.takeSentText(), Sent{});
 }
