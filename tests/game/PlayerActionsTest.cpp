@@ -155,3 +155,18 @@ TEST_F(PlayerActions, MountAndInvitationsPassTheirArgumentsOn)
 	g_game.sendInviteToChannel("Bob", 0x10002);
 	EXPECT_EQ(m_wire.takeSent(), (Sent{{0xD4, 1}, {0xD4, 0}, {0xAB, 3, 0, 'B', 'o', 'b', 2, 0}}));
 }
+
+TEST_F(PlayerActions, ActionsOfOneFrameArriveInOrderUnderTheSessionFraming)
+{
+	setVersion(1150);
+	const std::uint32_t key[4] = {0x01020304, 0x05060708, 0x090A0B0C, 0x0D0E0F10};
+	m_wire.useSessionFraming(key);
+	g_game.sendTurn(1);
+	g_game.sendLookAtCreature(0x10000001);
+	g_game.sendPing();
+	// The ping is out: another waits for its answer.
+	g_game.sendPing();
+	EXPECT_EQ(m_wire.takeSent(), (Sent{{0x70}, {0x8D, 1, 0, 0, 0x10}, {0x1D}}));
+	// Every sequence word followed the one before.
+	EXPECT_EQ(m_wire.getProblems(), std::vector<std::string>{});
+}

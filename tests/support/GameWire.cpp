@@ -1,6 +1,7 @@
 #include "support/GameWire.h"
 
 #include "engine/Globals.h"
+#include "foundation/CpuDispatch.h"
 #include "net/Connection.h"
 #include "net/NetworkMessage.h"
 #include "net/ProtocolGame.h"
@@ -91,12 +92,30 @@ std::vector<GameWire::Bytes> GameWire::takeSent()
 			std::string problem;
 			if(m_peer.unframe(packet, payload, problem))
 				messages.push_back(payload);
+			else
+				m_problems.push_back(problem);
 		}
 		return !live || (!messages.empty() && messages.back() == Bytes{MARKER});
 	});
 	if(live && marked)
 		messages.pop_back();
 	return messages;
+}
+
+void GameWire::useSessionFraming(const std::uint32_t key[4])
+{
+	if(!m_open || g_connection != m_connection || !g_connection->getProtocol())
+		return;
+	// The cipher runs through the processor's dispatch table, which the program fills as it starts.
+	initCpuDispatch();
+	Protocol* protocol = g_connection->getProtocol();
+	protocol->setChecksumMode(Protocol::CHECKSUM_SEQUENCE);
+	protocol->enableXtea(true);
+	protocol->setXteaKey(key);
+	m_peer.m_checksumMode = Protocol::CHECKSUM_SEQUENCE;
+	m_peer.m_xtea = true;
+	for(int i = 0; i < 4; ++i)
+		m_peer.m_key[i] = key[i];
 }
 
 std::vector<std::string> GameWire::takeSentText()

@@ -32,6 +32,11 @@ public:
 	std::vector<std::string> takeSentText();
 	// Removes the connection now, as the end of a connection does; what it sent stays readable.
 	void close();
+	// Frames as sessions from 1150 on do, both ways: XTEA with the key and a sequence word per
+	// packet, which the server side checks.
+	void useSessionFraming(const std::uint32_t key[4]);
+	// Why packets that arrived could not be unframed (a wrong sequence word among them).
+	const std::vector<std::string>& getProblems() const { return m_problems; }
 
 	// A message in the form takeSentText gives it.
 	static std::string describe(const Bytes& message);
@@ -47,6 +52,7 @@ private:
 	PeerFraming m_peer;
 	Bytes m_stream;
 	std::size_t m_consumed = 0;
+	std::vector<std::string> m_problems;
 	bool m_open = false;
 	// The connection this wire made; a test that puts another in g_connection stops the wire.
 	void* m_connection = nullptr;
