@@ -28,6 +28,10 @@ protected:
 	void SetUp() override
 	{
 		m_savedVersion = g_clientVersion;
+		m_savedChaseMode = g_engine.getChaseMode();
+		m_savedAutoChaseOff = g_engine.getAutoChaseOff();
+		g_engine.setChaseMode(0);
+		g_engine.setAutoChaseOff(false);
 		g_clientVersion = 1098;
 		g_tickStamp = 50000;
 		g_map.shiftTiles(8);
@@ -59,8 +63,8 @@ protected:
 	{
 		EngineTestAccess::setInGame(g_engine, false);
 		m_wire.close();
-		g_engine.setChaseMode(0);
-		g_engine.setAutoChaseOff(false);
+		g_engine.setChaseMode(m_savedChaseMode);
+		g_engine.setAutoChaseOff(m_savedAutoChaseOff);
 		g_map.shiftTiles(8);
 		g_map.reset();
 		g_thingTypes.unload();
@@ -102,6 +106,8 @@ protected:
 	GameWire m_wire;
 	Creature* m_player = nullptr;
 	std::uint32_t m_savedVersion = 772;
+	std::uint8_t m_savedChaseMode = 0;
+	bool m_savedAutoChaseOff = false;
 };
 
 Position east(std::int32_t squares)
