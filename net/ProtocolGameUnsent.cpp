@@ -2,8 +2,8 @@
 
 #include "game/Game.h"
 #include "game/GameFeature.h"
-#include "world/Map.h"
 #include "world/Creature.h"
+#include "world/Map.h"
 
 #include <algorithm>
 
