@@ -181,7 +181,7 @@ public:
 	void onCloseContainer(std::uint8_t id);
 
 	// The automap's pixels per tile, kept within 1 to 8.
-	std::int32_t getAutomapZoom() const { return m_automapZoom; }
+	std::int32_t getAutomapZoom() const;
 	void setAutomapZoom(std::int32_t zoom);
 
 	// Asks the server for a ping answer unless one is outstanding.
@@ -268,7 +268,8 @@ public:
 	void sendAddVip(const std::string& name);
 	void showTextMessage(MessageMode mode, const std::string& text);
 
-	// The minimap.
+	// The minimap's view of the automap: back to the player, one floor down or up (within 0 to
+	// 15), five squares in a direction, and the zoom doubled or halved.
 	void centerAutomapOnPlayer();
 	void automapFloorDown();
 	void automapFloorUp();
@@ -361,7 +362,6 @@ private:
 	std::uint32_t m_maxMana = 0;
 	std::uint32_t m_conditionIcons = 0;
 	std::int32_t m_tournamentFactor = 0;
-	std::int32_t m_automapZoom = 4;
 	std::uint16_t m_level = 1;
 	std::uint16_t m_magicLevel = 0;
 	std::uint16_t m_baseMagicLevel = 0;

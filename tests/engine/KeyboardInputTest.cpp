@@ -14,6 +14,7 @@
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
+#include "world/Automap.h"
 #include "world/Map.h"
 
 #include <gmock/gmock.h>
@@ -177,7 +178,6 @@ TEST_F(KeyboardInput, ARepeatCarriesOutOnlyTheRepeatingActions)
 		{SDLK_F1, 0, {GameWire::talk(MessageMode::Say, 0, "", "hi")}, {GameWire::talk(MessageMode::Say, 0, "", "hi")}},
 		{SDLK_ESCAPE, 0, {"sent be"}, {}},
 		{SDLK_l, KMOD_CTRL, {"sent e9 00 00", "sent 14"}, {}},
-		{SDLK_UP, KMOD_ALT, {"scrollAutomapNorth"}, {"scrollAutomapNorth"}},
 	};
 	for(const Case& test : cases)
 	{
@@ -188,6 +188,11 @@ TEST_F(KeyboardInput, ARepeatCarriesOutOnlyTheRepeatingActions)
 		pressKey(test.key, test.modifiers, 1);
 		EXPECT_EQ(takeCalls(), test.onRepeat) << test.key;
 	}
+	// Alt+Up scrolls the minimap north on the press and on every repeat.
+	g_automap.setCenterPosition(Position(100, 100, 7));
+	pressKey(SDLK_UP, KMOD_ALT);
+	pressKey(SDLK_UP, KMOD_ALT, 1);
+	EXPECT_EQ(g_automap.getCenterPosition(), Position(100, 90, 7));
 	pressKey(SDLK_f, KMOD_CTRL);
 	pressKey(SDLK_f, KMOD_CTRL, 1);
 	EXPECT_TRUE(engine().getFullscreen());
@@ -226,6 +231,7 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 	engine().addKeyBinding(0, SDLK_F14, 0, 86);
 	engine().addKeyBinding(0, SDLK_F15, 0, 48);
 	takeCalls();
+	g_automap.setCenterPosition(Position(100, 100, 7));
 	struct Case
 	{
 		SDL_Keycode key;
@@ -239,7 +245,7 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 		{SDLK_F1, KMOD_CTRL | KMOD_SHIFT, {}},
 		{SDLK_TAB, KMOD_SHIFT, {}},
 		{SDLK_g, KMOD_CTRL, {}},
-		{SDLK_PAGEDOWN, KMOD_ALT, {"automapFloorDown"}},
+		{SDLK_PAGEDOWN, KMOD_ALT, {}},
 		{SDLK_w, 0, {}},
 		// Chase mode off, then PvP mode 3 (the attack, chase, secure and PvP modes).
 		{SDLK_F13, 0, {"sent a0 02 00 00"}},
@@ -253,6 +259,8 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 	}
 	EXPECT_EQ(g_chat.getInputText(), "exura");
 	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, -15);
+	// Alt+PageDown showed the floor below on the minimap.
+	EXPECT_EQ(g_automap.getCenterPosition(), Position(100, 100, 8));
 	// Ctrl+G opened the real character list.
 	EXPECT_NE(g_engine.findDialog(14), nullptr);
 	g_engine.closeDialogs();
