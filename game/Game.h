@@ -16,6 +16,7 @@
 class Creature;
 class OpenContainer;
 class ProtocolGame;
+struct ChannelDetail;
 struct ItemUI;
 
 const std::size_t INVENTORY_SLOT_COUNT = 13;
@@ -266,7 +267,16 @@ public:
 	void sendInviteToChannel(const std::string& name, std::int32_t channel);
 	void sendExcludeFromChannel(const std::string& name, std::int32_t channel);
 	void sendAddVip(const std::string& name);
-	void showTextMessage(MessageMode mode, const std::string& text);
+	void showTextMessage(MessageMode mode, const std::string& text, std::uint16_t channelId = 0);
+
+	// What the server says: speech routed by its mode, and the channels it opens and closes.
+	void onTalk(const std::string& speaker, std::uint32_t statementId, std::uint16_t level, MessageMode mode,
+		const std::string& text, std::uint32_t value, const Position& position);
+	void onChannelList(const std::vector<ChannelDetail>& channels);
+	void onOpenChannel(std::uint16_t channelId, const std::string& name);
+	void onOpenOwnChannel(std::uint16_t channelId, const std::string& name);
+	void onOpenPrivateChannel(const std::string& name);
+	void onCloseChannel(std::uint16_t channelId);
 
 	// The minimap's view of the automap: back to the player, one floor down or up (within 0 to
 	// 15), five squares in a direction, and the zoom doubled or halved.

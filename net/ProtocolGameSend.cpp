@@ -483,12 +483,6 @@ void ProtocolGame::sendRejectTrade()
 	sendOpcodeOnly(0x80);
 }
 
-void ProtocolGame::sendRequestChannels()
-{
-	sendOpcodeOnly(0x97);
-	++m_channelListRequests;
-}
-
 void ProtocolGame::sendCloseNpcChannel()
 {
 	sendOpcodeOnly(0x9E);

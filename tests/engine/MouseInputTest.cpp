@@ -228,13 +228,13 @@ TEST_F(MouseInput, AClickActsByControlSchemeButtonAndModifiers)
 		bool menu;
 	};
 	const Case cases[] = {
-		{false, 0, true, {"showTextMessage 19 Sorry, not possible.", "sent 69"}, false},
+		{false, 0, true, {"sent 69"}, false},
 		{false, 0, false, {}, true},
 		{false, KMOD_CTRL, true, {"sent 82 65 00 64 00 07 64 00 00 00"}, false},
 		{false, KMOD_ALT, true, {"sent a1 01 00 00 40"}, false},
 		{false, KMOD_SHIFT, false, {"sent 8c 65 00 64 00 07 62 00 01"}, false},
 		{false, KMOD_CTRL | KMOD_SHIFT, true, {}, false},
-		{true, 0, true, {"showTextMessage 19 Sorry, not possible.", "sent 69"}, false},
+		{true, 0, true, {"sent 69"}, false},
 		{true, 0, false, {"sent a1 01 00 00 40"}, false},
 		{true, KMOD_ALT, false, {"sent a1 01 00 00 40"}, false},
 		{true, KMOD_CTRL, true, {}, true},
@@ -281,7 +281,7 @@ TEST_F(MouseInput, ClassicBothButtonsLookWhileModernIgnoresTheSecondPress)
 	walkRequestOnRelease();
 	g_tickStamp += 100;
 	engine().onLButtonUp(x(1), y(0));
-	EXPECT_EQ(takeCalls(), (Calls{"showTextMessage 19 Sorry, not possible.", "sent 69"}));
+	EXPECT_EQ(takeCalls(), (Calls{"sent 69"}));
 	engine().onRButtonUp(x(1), y(0));
 	// The chat hears the release but opens nothing for a press it did not see.
 	EXPECT_EQ(engine().getContextMenu(), nullptr);
@@ -362,8 +362,8 @@ TEST_F(MouseInput, TradeWithAsksForAPlayer)
 		engine().setMouseMode(6);
 		leftClick(x(dx), y(0));
 	}
-	EXPECT_EQ(takeCalls(), (Calls{"showTextMessage 19 Select a player to trade with.",
-		"sent 7d ff ff 03 00 00 d7 0b 00 02 00 00 10"}));
+	EXPECT_EQ(g_map.getScreenText(0).getLastText(), "Select a player to trade with.");
+	EXPECT_EQ(takeCalls(), (Calls{"sent 7d ff ff 03 00 00 d7 0b 00 02 00 00 10"}));
 }
 
 TEST_F(MouseInput, APanelItemIsUsedWithTheClickNoticeAroundTheUse)

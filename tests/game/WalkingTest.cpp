@@ -1,6 +1,5 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
-#include "foundation/StandInCalls.h"
 #include "game/Game.h"
 #include "support/EngineTestAccess.h"
 #include "support/GameWire.h"
@@ -57,7 +56,7 @@ protected:
 		g_map.setLocalPlayer(m_player);
 		ASSERT_TRUE(m_wire.isOpen());
 		EngineTestAccess::setInGame(g_engine, true);
-		standInCalls().clear();
+		takeShown();
 	}
 	void TearDown() override
 	{
@@ -70,7 +69,6 @@ protected:
 		g_thingTypes.unload();
 		g_game = Game();
 		g_clientVersion = m_savedVersion;
-		standInCalls().clear();
 	}
 
 	static void layGround(const Position& position)
@@ -96,11 +94,13 @@ protected:
 		g_map.getTile(m_player->getPosition())->removeThing(m_player, false);
 		g_map.getOrCreateTile(at)->addThing(m_player, false, false);
 	}
-	static std::vector<std::string> takeShown()
+	// The failure text on the screen; a mark replaces it as it is read, so that each look sees only
+	// what was shown since the last.
+	static std::string takeShown()
 	{
-		std::vector<std::string> shown;
-		shown.swap(standInCalls());
-		return shown;
+		const std::string text = g_map.getScreenText(0).getLastText();
+		g_game.showTextMessage(MessageMode::Failure, "-");
+		return text;
 	}
 
 	GameWire m_wire;
@@ -154,7 +154,7 @@ TEST_F(Walking, ASquareWithoutGroundIsNotPossible)
 	g_game.walkInDirection(DIRECTION_WEST);
 	EXPECT_EQ(m_wire.takeSentText(), Sent{});
 	EXPECT_FALSE(m_player->isWalking());
-	EXPECT_EQ(takeShown(), Sent{"showTextMessage 19 Sorry, not possible."});
+	EXPECT_EQ(takeShown(), "Sorry, not possible.");
 }
 
 TEST_F(Walking, AWalkKeyDropsTheChaseWhenThePlayerAskedForIt)
@@ -244,12 +244,12 @@ TEST_F(Walking, PathFailuresNameTheirReason)
 	{
 		result = code;
 		clickTo(east(code % 2 == 0 ? 3 : 4));
-		EXPECT_EQ(takeShown(), Sent{std::string("showTextMessage 19 ") + text}) << int(code);
+		EXPECT_EQ(takeShown(), text) << int(code);
 		EXPECT_EQ(m_wire.takeSentText(), Sent{}) << int(code);
 	}
 	m_player->setSpeed(0);
 	clickTo(east(5));
-	EXPECT_EQ(takeShown(), Sent{"showTextMessage 19 Sorry, not possible."});
+	EXPECT_EQ(takeShown(), "Sorry, not possible.");
 }
 
 TEST_F(Walking, TenRefusedStepsAtOneSquareEndTheWalk)
@@ -346,8 +346,7 @@ TEST_F(Walking, ThePlayersMapFindsTheWayByDefault)
 
 	// A square on the floor below asks to go there first.
 	m_player->resetWalk();
-	standInCalls().clear();
 	clickTo(Position(START.x, START.y, START.z + 1));
-	EXPECT_EQ(takeShown(), Sent{"showTextMessage 19 First go downstairs."});
+	EXPECT_EQ(takeShown(), "First go downstairs.");
 	EXPECT_EQ(m_wire.takeSentText(), Sent{});
 }
