@@ -44,9 +44,7 @@ enum StatChange : std::uint16_t
 // The state of one game session between the game protocol and the user interface: the protocol
 // features, what the server told about the local player, the inventory and the open containers.
 // Server messages reach it through its setters and event operations; player actions leave it
-// through its send operations, which go out only in the game on a live game connection. Operations
-// whose subsystems are not built yet are recorded in the stand-in call list
-// (foundation/StandInCalls.h).
+// through its send operations, which go out only in the game on a live game connection.
 class Game
 {
 public:
