@@ -11,10 +11,12 @@
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
+#include "support/GameWire.h"
 #include "ui/panels/SidebarWindows.h"
 #include "ui/panels/VipDialogs.h"
 #include "ui/panels/VipList.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,9 +39,13 @@ protected:
 		setVipEntry(8, "Bob", "", 2, true, 1, {});
 		toggleVipList();
 		drawPanels();
+		wire = std::make_unique<GameWire>();
+		ASSERT_TRUE(wire->isOpen());
 	}
 	void TearDown() override
 	{
+		wire.reset();
+		g_engine.closeConnection();
 		g_engine.closeDialogs();
 		if(g_engine.getContextMenu())
 			g_engine.closeContextMenu();
@@ -87,6 +93,8 @@ protected:
 		drainEvents();
 	}
 	static const VipPlayers& amy() { return *findVipEntry(7); }
+
+	std::unique_ptr<GameWire> wire;
 };
 }
 
@@ -104,11 +112,14 @@ TEST_F(VipDialogsTest, OneLineDialogsOpenFromTheMenuAndCloseWithTheirButtons)
 		std::int32_t m_type;
 		std::string m_title;
 		std::string m_text;
+		// What Ok sends with the name box left as it opened.
+		std::string m_sent;
 	};
 	const Case cases[] = {
-		{VipMenuContext(), 2003, 28, "Add to VIP list", ""},
-		{VipMenuContext(), 2008, 30, "Add VIP Group(User-Created groups left: 5)", ""},
-		{guild, 2006, 31, "Edit VIP group", "Guild"},
+		{VipMenuContext(), 2003, 28, "Add to VIP list", "", GameWire::withText({0xDC}, "")},
+		{VipMenuContext(), 2008, 30, "Add VIP Group(User-Created groups left: 5)", "",
+			GameWire::withText({0xDF, 1}, "")},
+		{guild, 2006, 31, "Edit VIP group", "Guild", GameWire::withText({0xDF, 2, 3}, "Guild")},
 	};
 	for(const Case& test : cases)
 	{
@@ -130,9 +141,11 @@ TEST_F(VipDialogsTest, OneLineDialogsOpenFromTheMenuAndCloseWithTheirButtons)
 		const std::uint32_t cancel = test.m_type == 28 ? 1200 : test.m_type == 30 ? 1600 : 1800;
 		onVipEvent(cancel, 1);
 		EXPECT_EQ(g_engine.getCurrentDialog(), nullptr);
+		EXPECT_TRUE(wire->takeSentText().empty());
 		chooseFromMenu(test.m_context, test.m_menuEvent);
 		onVipEvent(cancel + 1, 1);
 		EXPECT_EQ(g_engine.getCurrentDialog(), nullptr);
+		EXPECT_EQ(wire->takeSentText(), std::vector<std::string>{test.m_sent});
 	}
 	// The server decides: Ok on a group name changes no group here.
 	EXPECT_EQ(getVipGroups().front().name, "Guild");
@@ -234,6 +247,13 @@ TEST_F(VipDialogsTest, OkOfTheEditAppliesItAndStoresItWithoutServerDetails)
 																		: std::vector<std::uint8_t>{};
 		EXPECT_EQ(amy().groups, groups);
 		EXPECT_EQ(g_engine.findVipData(7) != nullptr, test.m_storedLocally);
+		// With the server keeping the details they go out, the group ids in ascending order.
+		const std::vector<std::string> sent = wire->takeSentText();
+		if(test.m_storedLocally)
+			EXPECT_TRUE(sent.empty());
+		else
+			EXPECT_EQ(sent, std::vector<std::string>{GameWire::withText(
+						 {0xDE, 7, 0, 0, 0}, "new, \"quoted\" note", {6, 0, 0, 0, 1, 2, 1, 9})});
 		drawPanels();
 		std::vector<std::string> order;
 		for(const VipPlayers& listed : getVipEntries())

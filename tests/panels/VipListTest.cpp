@@ -9,10 +9,12 @@
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_PanelWindow.h"
 #include "support/EngineTestAccess.h"
+#include "support/GameWire.h"
 #include "ui/panels/SidebarWindows.h"
 #include "ui/panels/VipList.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,9 +32,13 @@ protected:
 		g_engine.setVipHideOffline(false);
 		g_engine.setVipHideGroups(false);
 		g_engine.setSavedWindowHeight(PANEL_WINDOW_VIP_LIST, 200);
+		wire = std::make_unique<GameWire>();
+		ASSERT_TRUE(wire->isOpen());
 	}
 	void TearDown() override
 	{
+		wire.reset();
+		g_engine.closeConnection();
 		if(g_engine.getContextMenu())
 			g_engine.closeContextMenu();
 		clearVipData();
@@ -111,6 +117,14 @@ protected:
 		context.playerId = id;
 		return context;
 	}
+	static void leftClick(std::int32_t x, std::int32_t y)
+	{
+		g_engine.onLButtonDown(x, y);
+		g_engine.onLButtonUp(x, y);
+		drainEvents();
+	}
+
+	std::unique_ptr<GameWire> wire;
 };
 }
 
@@ -338,6 +352,7 @@ TEST_F(VipListTest, MenuActionsChangeTheListAndTheOptions)
 	friends.groupId = 1;
 	openVipContextMenu(10, 10, friends);
 	choose("Remove group Friends");
+	EXPECT_EQ(wire->takeSentText(), std::vector<std::string>{GameWire::describe({0xDF, 3, 1})});
 	EXPECT_EQ(getVipGroups().size(), 1u);
 	EXPECT_EQ(shown(), (std::vector<std::string>{"Guild", "No Group", "Bob"}));
 
@@ -348,9 +363,14 @@ TEST_F(VipListTest, MenuActionsChangeTheListAndTheOptions)
 	EXPECT_STREQ(copied, "Bob");
 	SDL_free(copied);
 
-	// Removing an entry takes it and its name away at once.
+	openVipContextMenu(10, 10, entryContext(8));
+	choose("Message to Bob");
+	EXPECT_EQ(wire->takeSentText(), std::vector<std::string>{GameWire::withText({0x9A}, "Bob")});
+
+	// Removing an entry takes it and its name away at once and asks the server to.
 	openVipContextMenu(10, 10, entryContext(8));
 	choose("Remove Bob");
+	EXPECT_EQ(wire->takeSentText(), std::vector<std::string>{GameWire::describe({0xDD, 8, 0, 0, 0})});
 	EXPECT_FALSE(isVip("Bob"));
 	ASSERT_EQ(getVipEntries().size(), 1u);
 	EXPECT_EQ(shown(), (std::vector<std::string>{"Guild"}));
@@ -371,4 +391,29 @@ TEST_F(VipListTest, MenuActionsChangeTheListAndTheOptions)
 	g_engine.closeContextMenu();
 	onVipEvent(2001, 1);
 	EXPECT_TRUE(isVip("Amy"));
+	EXPECT_TRUE(wire->takeSentText().empty());
+}
+
+TEST_F(VipListTest, ADoubleClickWithoutMovingThePointerMessagesTheEntry)
+{
+	setVipEntry(7, "Amy", "", 0, false, 1, {});
+	toggleVipList();
+	const Rect amy = rowRect("Amy");
+	const std::int32_t x = amy.x + 2;
+	const std::int32_t y = amy.y + 2;
+	const std::vector<std::string> message = {GameWire::withText({0x9A}, "Amy")};
+	g_engine.onMouseMove(x, y);
+	leftClick(x, y);
+	EXPECT_TRUE(wire->takeSentText().empty());
+	leftClick(x, y);
+	EXPECT_EQ(wire->takeSentText(), message);
+	// A move between the clicks makes the second one a first click again.
+	drawPanels();
+	leftClick(x, y);
+	g_engine.onMouseMove(x + 1, y);
+	leftClick(x + 1, y);
+	EXPECT_TRUE(wire->takeSentText().empty());
+	leftClick(x + 1, y);
+	EXPECT_EQ(wire->takeSentText(), message);
+	EngineTestAccess::resetPointer(g_engine);
 }
