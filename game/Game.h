@@ -274,6 +274,14 @@ public:
 		std::uint32_t creatureId);
 	void sendRequestTrade(const Position& position, std::uint16_t itemId, std::uint8_t stackPos,
 		std::uint32_t playerId);
+	// Trading with an NPC and with another player.
+	void sendBuyItem(std::uint16_t itemId, std::uint8_t subtype, std::uint16_t amount);
+	void sendSellItem(std::uint16_t itemId, std::uint8_t subtype, std::uint16_t amount);
+	void sendCloseNpcTrade();
+	void sendInspectNpcTrade(std::uint16_t itemId, std::uint16_t count);
+	void sendAcceptTrade();
+	void sendRejectTrade();
+	void sendInspectTrade(bool counterOffer, std::uint8_t index);
 	void sendCloseContainer(std::uint8_t id);
 	void sendUpContainer(std::uint8_t id);
 	// Asks for the page of the container that starts at the item index.

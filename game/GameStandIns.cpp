@@ -226,6 +226,41 @@ void Game::sendRequestTrade(const Position& position, std::uint16_t itemId, std:
 	recordStandInCall("sendRequestTrade", position, itemId, stackPos, playerId);
 }
 
+void Game::sendBuyItem(std::uint16_t itemId, std::uint8_t subtype, std::uint16_t amount)
+{
+	recordStandInCall("sendBuyItem", itemId, subtype, amount);
+}
+
+void Game::sendSellItem(std::uint16_t itemId, std::uint8_t subtype, std::uint16_t amount)
+{
+	recordStandInCall("sendSellItem", itemId, subtype, amount);
+}
+
+void Game::sendCloseNpcTrade()
+{
+	recordStandInCall("sendCloseNpcTrade");
+}
+
+void Game::sendInspectNpcTrade(std::uint16_t itemId, std::uint16_t count)
+{
+	recordStandInCall("sendInspectNpcTrade", itemId, count);
+}
+
+void Game::sendAcceptTrade()
+{
+	recordStandInCall("sendAcceptTrade");
+}
+
+void Game::sendRejectTrade()
+{
+	recordStandInCall("sendRejectTrade");
+}
+
+void Game::sendInspectTrade(bool counterOffer, std::uint8_t index)
+{
+	recordStandInCall("sendInspectTrade", counterOffer ? 1 : 0, index);
+}
+
 void Game::sendMove(const Position& from, std::uint16_t thingId, std::uint8_t stackPos, const Position& to, std::uint16_t count)
 {
 	recordStandInCall("sendMove", from, thingId, stackPos, to, count);
