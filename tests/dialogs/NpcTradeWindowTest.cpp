@@ -11,6 +11,7 @@
 #include "gui/GUI_Label.h"
 #include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_ScrollBar.h"
+#include "gui/GUI_ToolTip.h"
 #include "ui/dialogs/GUI_ShopItem.h"
 #include "ui/dialogs/GUI_ShopSelectItem.h"
 #include "ui/dialogs/NpcTrade.h"
@@ -466,4 +467,19 @@ TEST_F(NpcTradeWindow, ResizingKeepsTheAmountSectionAtTheBottomAndMinimisingHide
 	EXPECT_TRUE(list()->isVisible());
 	EXPECT_TRUE(section(1006)->isVisible());
 	EXPECT_TRUE(section(1007)->isVisible());
+}
+
+TEST_F(NpcTradeWindow, AShortenedRowShowsItsWholeTextsAsATooltip)
+{
+	const std::string longName = "a pair of very long boots of the northern winds";
+	openNpcTrade("Ann", 0, {offer(longName, 10, 0), offer("axe", 20, 0)});
+	drawPanels();
+	const Rect& shortened = list()->getChildren()[0]->getRect();
+	const Rect& fitting = list()->getChildren()[1]->getRect();
+	g_engine.discardToolTip();
+	g_engine.onMouseMove(fitting.x + 60, fitting.y + 10);
+	EXPECT_EQ(g_engine.getToolTip(), nullptr);
+	g_engine.onMouseMove(shortened.x + 60, shortened.y + 10);
+	ASSERT_NE(g_engine.getToolTip(), nullptr);
+	EXPECT_EQ(g_engine.getToolTip()->getText(), longName + "\nPrice: 10, 1.00 oz");
 }

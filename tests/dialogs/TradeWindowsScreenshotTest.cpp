@@ -131,8 +131,9 @@ TEST(TradeWindowsScreenshot, TheTradeWindowsShowTheirItems)
 
 	if(const char* path = std::getenv("QUELLMARK_DIALOG_SCREENSHOT"))
 	{
+		// The screen's fourth byte is no alpha: the bitmap leaves it out.
 		SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(screen.get(), width, height, 32, width * 4,
-			bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32);
+			bgra ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_BGR888);
 		ASSERT_NE(picture, nullptr);
 		EXPECT_EQ(SDL_SaveBMP(picture, path), 0) << SDL_GetError();
 		SDL_FreeSurface(picture);
