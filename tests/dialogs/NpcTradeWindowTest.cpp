@@ -462,6 +462,11 @@ TEST_F(NpcTradeWindow, ResizingKeepsTheAmountSectionAtTheBottomAndMinimisingHide
 	EXPECT_FALSE(list()->isVisible());
 	EXPECT_FALSE(section(1006)->isVisible());
 	EXPECT_FALSE(section(1007)->isVisible());
+	// The hidden list paints no dark ground below the title row.
+	surface().m_calls.clear();
+	drawPanels();
+	for(const SurfaceCall& call : surface().callsTo("fillRect"))
+		EXPECT_NE(call.arguments[4], 64);
 	onNpcTrade(1000, 1);
 	EXPECT_EQ(trade()->getRect().h, height);
 	EXPECT_TRUE(list()->isVisible());
