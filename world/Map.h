@@ -3,6 +3,7 @@
 #include "foundation/Position.h"
 #include "foundation/Rect.h"
 #include "world/AnimatedText.h"
+#include "world/PathFindResult.h"
 #include "world/ScreenText.h"
 #include "world/StaticText.h"
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class Creature;
@@ -88,6 +90,14 @@ public:
 	std::uint8_t getTopKnownFloor() const;
 	std::uint8_t getBottomKnownFloor() const;
 	bool isKnownPosition(const Position& position) const;
+
+	// The walking path from start to goal on start's floor, over the tiles of the window and the
+	// explored map beyond them, in the four straight directions. The directions are listed last step
+	// first; they are filled only when a path is found. The search gives up after 10000 squares.
+	std::pair<std::vector<Direction>, Kvt::PathFindResult> findPathKvt(const Position& start, const Position& goal);
+	// Stores what the automap shows of a square described by the server (tile null: nothing there)
+	// when it lies on the centre's floor.
+	void recordInAutomap(const Position& position, const Tile* tile) const;
 
 	// The top tile under a point of the game view and the creature under it; with allFloors every
 	// drawn floor is searched, highest first, else only the centre's floor.
