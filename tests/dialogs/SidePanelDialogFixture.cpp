@@ -8,9 +8,18 @@
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_Panel.h"
 #include "support/EngineTestAccess.h"
+#include "support/GameWire.h"
 #include "world/ItemUI.h"
 #include "world/ThingType.h"
 #include "world/ThingTypeDatabase.h"
+
+#include <memory>
+
+namespace
+{
+// What the session's actions send reaches the test through a live game connection.
+std::unique_ptr<GameWire> s_wire;
+}
 
 void SidePanelDialog::SetUp()
 {
@@ -26,6 +35,8 @@ void SidePanelDialog::SetUp()
 		items[id].m_category = THING_CATEGORY_ITEM;
 	}
 	items[STACKABLE_ID].m_flags |= ThingFlag::Stackable;
+	s_wire = std::make_unique<GameWire>();
+	ASSERT_TRUE(s_wire->isOpen());
 	standInCalls().clear();
 }
 
@@ -34,6 +45,8 @@ void SidePanelDialog::TearDown()
 	g_engine.closeContextMenu();
 	EngineTestAccess::resetPointer(g_engine);
 	drainEvents();
+	s_wire.reset();
+	g_engine.closeConnection();
 	InGameTest::TearDown();
 	for(std::size_t slot = 0; slot < INVENTORY_SLOT_COUNT; ++slot)
 		g_game.onInventoryItem(slot, nullptr);
@@ -55,6 +68,8 @@ std::vector<std::string> SidePanelDialog::takeSent()
 {
 	std::vector<std::string> calls;
 	calls.swap(standInCalls());
+	for(std::string& sent : s_wire->takeSentText())
+		calls.push_back(sent);
 	return calls;
 }
 
