@@ -39,7 +39,8 @@ public:
 	Tile* getTile(const Position& position) const;
 	Tile* getOrCreateTile(const Position& position);
 	// The slot found with the floor offset the square will have from the centre about to be used;
-	// an existing tile is emptied. Outside the window: an error box and null.
+	// an existing tile is emptied. Outside the window: an error line, an error box the first time in
+	// a game session, and null.
 	Tile* resetOrCreateTile(const Position& position, std::int32_t floorOffset);
 	void deleteTile(const Position& position, std::int32_t floorOffset);
 	// Scrolls every floor one square (directions 0 to 3); any other value drops every tile and
@@ -55,7 +56,8 @@ public:
 	Creature* getCreatureById(std::uint32_t id) const;
 	void setLocalPlayer(Creature* creature) { m_localPlayer = creature; }
 	Creature* getLocalPlayer() const { return m_localPlayer; }
-	// Deletes every creature and forgets the local player; tiles and missiles stay.
+	// Deletes every creature and forgets the local player, as a game session ends; tiles and
+	// missiles stay.
 	void reset();
 
 	// Missiles per floor of their flight, owned; effects on their tiles.
@@ -70,6 +72,8 @@ public:
 		const std::string& text);
 	// Kinds 0 to 3; others are ignored.
 	void addScreenMessage(std::uint32_t kind, std::uint8_t mode, const std::string& text);
+	// The screen text of a kind 0 to 3; kinds beyond are taken as 3.
+	const ScreenText& getScreenText(std::uint32_t kind) const { return m_screenTexts[kind < SCREEN_TEXT_KINDS ? kind : SCREEN_TEXT_KINDS - 1]; }
 	const std::vector<std::unique_ptr<AnimatedText>>& getAnimatedTexts() const { return m_animatedTexts; }
 	const std::vector<std::unique_ptr<StaticText>>& getStaticTexts() const { return m_staticTexts; }
 	// Sweeps, each at most once per tick stamp.
@@ -138,6 +142,7 @@ private:
 	std::int32_t m_firstDrawnFloor = 7;
 	std::int32_t m_lastDrawnFloor = 0;
 	bool m_floorsDirty = true;
+	bool m_outsideTileShown = false;
 };
 
 extern Map g_map;
