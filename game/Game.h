@@ -272,6 +272,10 @@ public:
 	void scrollAutomapNorth();
 	void scrollAutomapSouth();
 	void scrollAutomapWest();
+	void scrollAutomapNorthWest();
+	void scrollAutomapNorthEast();
+	void scrollAutomapSouthWest();
+	void scrollAutomapSouthEast();
 	void automapZoomIn();
 	void automapZoomOut();
 
