@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/EventDispatch.h"
+#include "engine/Globals.h"
 #include "gui/GUI_Container.h"
 #include "gui/GUI_Icon.h"
 #include "gui/GUI_PanelWindow.h"
@@ -69,4 +70,18 @@ TEST_F(SpellListWindow, NoSidePanelMeansNoWindow)
 	g_engine.leaveGame();
 	EXPECT_FALSE(openSpellList());
 	EXPECT_EQ(spells(), nullptr);
+}
+
+TEST_F(SpellListWindow, TheControlButtonsSpellListButtonOpensIt)
+{
+	const std::uint32_t version = g_clientVersion;
+	// Entered anew at a version whose control buttons have the spell list button.
+	g_engine.leaveGame();
+	g_clientVersion = 1140;
+	g_engine.enterGame();
+	const GUI_PanelWindow* buttons = window(5);
+	ASSERT_NE(buttons, nullptr);
+	click(buttons->getRect().x + 8 + 10, buttons->getRect().y + 25 + 10);
+	EXPECT_NE(spells(), nullptr);
+	g_clientVersion = version;
 }
