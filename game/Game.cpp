@@ -41,6 +41,8 @@ void Game::reset()
 		item.reset();
 	for(auto& container : m_containers)
 		container.reset();
+	m_npcTrade = NpcTrade();
+	m_playerTrade = PlayerTrade();
 }
 
 std::string Game::getPlayerName() const

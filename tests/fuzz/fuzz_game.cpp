@@ -5,6 +5,7 @@
 #include "net/Connection.h"
 #include "net/NetworkMessage.h"
 #include "net/ProtocolGame.h"
+#include "ui/panels/VipList.h"
 #include "world/Map.h"
 #include "world/Tile.h"
 
@@ -53,6 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 		// to close it here.
 		setenv("QUELLMARK_HEADLESS", "1", 1);
 		SDL_Init(SDL_INIT_EVENTS);
+		// Map marks change automap areas, which are saved when the cache is full and at exit: into
+		// a folder that cannot exist, so nothing is written.
+		g_automapFolder = "/dev/null/";
 		initCpuDispatch();
 		return true;
 	}();
@@ -80,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 	g_map.reset();
 	g_map.shiftTiles(8);
 	g_game.reset();
+	clearVipData();
 	g_engine.closeDialogs();
 	g_engine.deleteClosedWindows();
 	SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -153,6 +153,16 @@ const std::vector<VipPlayers>& getVipEntries()
 	return g_entries;
 }
 
+const std::vector<VipGroups>& getVipGroups()
+{
+	return g_groups;
+}
+
+std::uint8_t getVipGroupsLeft()
+{
+	return g_groupsLeft;
+}
+
 bool isVip(const std::string& name)
 {
 	return g_names.count(name) != 0;

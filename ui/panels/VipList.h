@@ -36,6 +36,8 @@ void updateVipStatus(std::uint32_t id, std::uint8_t status);
 // At each login: the entries go, the groups stay until the server sends new ones.
 void clearVipData();
 const std::vector<VipPlayers>& getVipEntries();
+const std::vector<VipGroups>& getVipGroups();
+std::uint8_t getVipGroupsLeft();
 
 bool isVip(const std::string& name);
 bool isVipListOpen();
