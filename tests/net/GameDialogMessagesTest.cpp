@@ -43,7 +43,7 @@ protected:
 		items.resize(BOOK + 1);
 		for(std::uint16_t id = 0; id < items.size(); ++id)
 		{
-			items[id].id = id;
+			items[id].m_id = id;
 			items[id].m_category = THING_CATEGORY_ITEM;
 		}
 		g_engine.closeDialogs();
@@ -176,7 +176,7 @@ TEST_F(GameDialogMessages, OutfitWindowByGeneration)
 	for(std::size_t i = 0; i < outfitDialogOutfits.size(); ++i)
 	{
 		EXPECT_EQ(outfitDialogOutfits[i].m_lookType, 128 + i);
-		EXPECT_EQ(outfitDialogOutfits[i].name, "Your Character");
+		EXPECT_EQ(outfitDialogOutfits[i].m_name, "Your Character");
 		EXPECT_EQ(outfitDialogOutfits[i].m_addons, 0);
 	}
 	EXPECT_EQ(outfitDialogLookType, 130);
@@ -240,10 +240,10 @@ TEST_F(GameDialogMessages, OutfitWindowByGeneration)
 		}
 		ASSERT_NE(parseAndFind(version, lists, OUTFIT_DIALOG), nullptr);
 		ASSERT_EQ(outfitDialogOutfits.size(), 2u);
-		EXPECT_EQ(outfitDialogOutfits[1].name, "Hunter");
+		EXPECT_EQ(outfitDialogOutfits[1].m_name, "Hunter");
 		EXPECT_EQ(outfitDialogOutfits[0].m_addons, 3);
 		ASSERT_EQ(outfitDialogMounts.size(), 1u);
-		EXPECT_EQ(outfitDialogMounts[0].name, "Racer");
+		EXPECT_EQ(outfitDialogMounts[0].m_name, "Racer");
 		EXPECT_EQ(outfitDialogMount, 368);
 		EXPECT_EQ(outfitDialogAddons, 3);
 		g_engine.closeDialogs();
