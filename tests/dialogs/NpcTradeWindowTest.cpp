@@ -187,7 +187,7 @@ TEST_F(NpcTradeWindow, AClickedRowIsHighlightedAndOkBuysTheChosenAmount)
 	EXPECT_EQ(text(1015), "25");
 	EXPECT_EQ(text(1017), "500");
 	clickOn(amountChild(1021));
-	EXPECT_EQ(takeSent(), (Sent{"sendBuyItem 3100 0 25"}));
+	EXPECT_EQ(takeSent(), (Sent{"sent 7a 1c 0c 00 19 00 00"}));
 
 	// Choosing an offer again starts at one, and a later refresh keeps it there.
 	clickRow(0);
@@ -196,7 +196,7 @@ TEST_F(NpcTradeWindow, AClickedRowIsHighlightedAndOkBuysTheChosenAmount)
 	EXPECT_EQ(text(1015), "1");
 	EXPECT_EQ(bar()->getValue(), 0);
 	clickOn(amountChild(1021));
-	EXPECT_EQ(takeSent(), (Sent{"sendBuyItem 3100 0 1"}));
+	EXPECT_EQ(takeSent(), (Sent{"sent 7a 1c 0c 00 01 00 00"}));
 }
 
 TEST_F(NpcTradeWindow, TheLargestAmountFollowsMoneyCapacityBagsAndTheCap)
@@ -274,7 +274,7 @@ TEST_F(NpcTradeWindow, SellingKeepsEquippedItemsWhenAskedAndFollowsTheInventory)
 	ASSERT_NE(offerPicture(), nullptr);
 	EXPECT_EQ(offerPicture()->getCount(), 1);
 	clickOn(amountChild(1021));
-	EXPECT_EQ(takeSent(), (Sent{"sendSellItem 3031 0 1"}));
+	EXPECT_EQ(takeSent(), (Sent{"sent 7b d7 0b 00 01 01"}));
 
 	// Taking the stack off makes all three sellable.
 	g_game.onInventoryItem(9, nullptr);
@@ -307,10 +307,10 @@ TEST_F(NpcTradeWindow, PictureBoxesAskForADescriptionOnlyForAClickThatStaysOnThe
 		Sent sent;
 	};
 	const Case cases[] = {
-		{"left click", false, false, true, {"sendInspectNpcTrade 3031 100"}},
-		{"right click", false, false, false, {"sendInspectNpcTrade 3031 100"}},
+		{"left click", false, false, true, {"sent 79 d7 0b 64"}},
+		{"right click", false, false, false, {"sent 79 d7 0b 64"}},
 		{"moved off", true, false, true, {}},
-		{"moved off and back", true, true, true, {"sendInspectNpcTrade 3031 100"}},
+		{"moved off and back", true, true, true, {"sent 79 d7 0b 64"}},
 	};
 	openNpcTrade("Ann", STACKABLE_ID, {offer("axe", 10, 0)});
 	GUI_Element* currency = section(1006)->findChild(1011);
@@ -436,7 +436,7 @@ TEST_F(NpcTradeWindow, ClosingTellsTheServerOnlyFromTheCloseIcon)
 	EXPECT_TRUE(npcTradeItems.empty());
 	EXPECT_TRUE(npcTradeGoods.empty());
 	EXPECT_EQ(npcTradeMoney, 50u);
-	EXPECT_EQ(takeSent(), (Sent{"sendCloseNpcTrade"}));
+	EXPECT_EQ(takeSent(), (Sent{"sent 7c"}));
 
 	// Late events of the closed window do nothing.
 	for(std::uint32_t event : {1000u, 1001u, 1004u, 1012u, 1013u, 1020u, 1021u, 1500u})

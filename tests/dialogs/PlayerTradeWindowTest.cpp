@@ -133,7 +133,7 @@ TEST_F(PlayerTradeWindow, TheFooterFollowsOffersAndAccept)
 	EXPECT_EQ(footer(), (std::vector<std::string>{"1011", "1012"}));
 
 	clickFooter(1012);
-	EXPECT_EQ(takeSent(), (Sent{"sendAcceptTrade"}));
+	EXPECT_EQ(takeSent(), (Sent{"sent 7f"}));
 	EXPECT_EQ(footer(), (std::vector<std::string>{"Please wait for\nyour partner to accept.", "1011"}));
 
 	// An own offer after the counteroffer waits again.
@@ -151,9 +151,9 @@ TEST_F(PlayerTradeWindow, OnlyTheCloseIconRejectAndCancelRejectTheTrade)
 		Sent sent;
 	};
 	const Case cases[] = {
-		{"reject", true, {"sendRejectTrade"}},
-		{"cancel", false, {"sendRejectTrade"}},
-		{"close icon", false, {"sendRejectTrade"}},
+		{"reject", true, {"sent 80"}},
+		{"cancel", false, {"sent 80"}},
+		{"close icon", false, {"sent 80"}},
 		{"the server's close", false, {}},
 		{"the panel making room", true, {}},
 	};
@@ -193,10 +193,10 @@ TEST_F(PlayerTradeWindow, ASlotAsksForItsDescriptionOnlyForAClickThatStaysOnIt)
 		Sent sent;
 	};
 	const Case cases[] = {
-		{"left click", false, false, true, {"sendInspectTrade 1 1"}},
-		{"right click", false, false, false, {"sendInspectTrade 1 1"}},
+		{"left click", false, false, true, {"sent 7e 01 01"}},
+		{"right click", false, false, false, {"sent 7e 01 01"}},
 		{"moved off", true, false, true, {}},
-		{"moved off and back", true, true, true, {"sendInspectTrade 1 1"}},
+		{"moved off and back", true, true, true, {"sent 7e 01 01"}},
 	};
 	for(const Case& c : cases)
 	{
