@@ -5,45 +5,28 @@
 #include "net/Connection.h"
 #include "net/NetworkMessage.h"
 #include "net/ProtocolGame.h"
+#include "support/CatalogueItems.h"
+#include "support/WorldInvariants.h"
 #include "world/Map.h"
-#include "world/Tile.h"
 
 #include <SDL.h>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <unordered_set>
+#include <string>
 
 // The game protocol's whole receive path. The first input byte picks the client version from a
 // table, the rest is the payload of one packet (framing off), parsed message by message as the
-// connection hands it over.
+// connection hands it over. After each input the world must still hold together.
 namespace
 {
-const std::uint32_t VERSIONS[] = {760, 772, 860, 910, 980, 1000, 1098, 1121, 1150, 1184, 1185, 1220, 1250};
-
-// A creature listed by two tiles would be drawn twice and left dangling on one when it goes.
-void checkEachCreatureOnOneTile()
-{
-	const Position& centre = g_map.getCenterPosition();
-	std::unordered_set<const Creature*> seen;
-	for(std::int32_t z = 0; z < Map::FLOORS; ++z)
-	{
-		const std::int32_t offset = std::int32_t(centre.z) - z;
-		for(std::int32_t column = 0; column < Map::COLUMNS; ++column)
-			for(std::int32_t row = 0; row < Map::ROWS; ++row)
-			{
-				const Position position(std::uint16_t(centre.x - 8 + offset + column),
-					std::uint16_t(centre.y - 6 + offset + row), std::uint8_t(z));
-				const Tile* tile = g_map.getTile(position);
-				if(!tile)
-					continue;
-				for(const Creature* creature : tile->getCreatures())
-					if(!seen.insert(creature).second)
-						std::abort();
-			}
-	}
-}
+// The scripted server's test matrix (tests/servers/catalogue.py) in its order, then a few more.
+const std::uint32_t VERSIONS[] = {713, 760, 772, 792, 854, 860, 870, 910, 960, 986, 1010, 1054, 1098, 1100, 1150,
+	1185, 1200, 1220, 1250, 980, 1000, 1121, 1184};
+// Message boxes replace each other, the character list is one window: a packet leaves only a few.
+const std::size_t MAX_DIALOGS = 16;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
@@ -54,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 		setenv("QUELLMARK_HEADLESS", "1", 1);
 		SDL_Init(SDL_INIT_EVENTS);
 		initCpuDispatch();
+		installCatalogueItemTypes();
 		return true;
 	}();
 	(void)ready;
@@ -71,7 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 
 	auto* protocol = new ProtocolGame();
 	protocol->onRecv(*message);
-	checkEachCreatureOnOneTile();
+	const std::string fault = findWorldFault(MAX_DIALOGS);
+	if(!fault.empty())
+	{
+		std::fprintf(stderr, "%s\n", fault.c_str());
+		std::abort();
+	}
 	protocol->markClosed();
 	delete protocol;
 	if(g_engine.isInGame())
