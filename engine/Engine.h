@@ -32,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class Connection;
@@ -677,7 +678,8 @@ private:
 	// Rendering and windows. The usable back ends are tried from the end: the last is preferred.
 	std::vector<std::uint8_t> m_usableRendererIds{RENDERER_SOFTWARE, RENDERER_VULKAN, RENDERER_DIRECT3D11,
 		RENDERER_OPENGL_CORE, RENDERER_OPENGL_LEGACY, RENDERER_DIRECT3D9};
-	std::vector<GUI_Window*> m_closedDialogs;
+	// A set: a server may close thousands of message boxes in one packet, each checked against it.
+	std::unordered_set<GUI_Window*> m_closedDialogs;
 	std::vector<GUI_Window*> m_waitingDialogs;
 	GUI_Window* m_currentDialog = nullptr;
 	GUI_Window* m_mainMenuWindow = nullptr;

@@ -56,7 +56,7 @@ GUI_Window* Engine::findDialog(std::int32_t dialogType) const
 // A second close of the same dialog would delete it twice.
 void Engine::closeDialog(GUI_Window* window)
 {
-	if(!window || std::find(m_closedDialogs.begin(), m_closedDialogs.end(), window) != m_closedDialogs.end())
+	if(!window || m_closedDialogs.count(window))
 		return;
 	if(window == m_currentDialog)
 	{
@@ -70,15 +70,15 @@ void Engine::closeDialog(GUI_Window* window)
 	else
 		m_waitingDialogs.erase(std::remove(m_waitingDialogs.begin(), m_waitingDialogs.end(), window),
 			m_waitingDialogs.end());
-	m_closedDialogs.push_back(window);
+	m_closedDialogs.insert(window);
 }
 
 void Engine::closeDialogs()
 {
 	if(m_currentDialog)
-		m_closedDialogs.push_back(m_currentDialog);
+		m_closedDialogs.insert(m_currentDialog);
 	m_currentDialog = nullptr;
-	m_closedDialogs.insert(m_closedDialogs.end(), m_waitingDialogs.begin(), m_waitingDialogs.end());
+	m_closedDialogs.insert(m_waitingDialogs.begin(), m_waitingDialogs.end());
 	m_waitingDialogs.clear();
 }
 

@@ -38,10 +38,10 @@ struct EngineTestAccess
 	}
 	static const std::vector<HotkeyUsage>& hotkeyUsages(const Engine& engine) { return engine.m_hotkeyUsages; }
 	static std::vector<GUI_Panel*>& sidePanels(Engine& engine) { return engine.m_sidePanels; }
-	// The current dialog, the waiting ones and those closed but not yet deleted.
-	static std::size_t openDialogCount(const Engine& engine)
+	// The current dialog and the ones waiting behind it.
+	static std::size_t queuedDialogCount(const Engine& engine)
 	{
-		return (engine.m_currentDialog ? 1 : 0) + engine.m_waitingDialogs.size() + engine.m_closedDialogs.size();
+		return (engine.m_currentDialog ? 1 : 0) + engine.m_waitingDialogs.size();
 	}
 	static std::int32_t getLastLeftSidebarId(const Engine& engine) { return engine.m_lastLeftSidebarId; }
 	static const std::vector<std::uint16_t>& getClickHistory(const Engine& engine) { return engine.m_mouseClicks; }

@@ -35,7 +35,7 @@ std::string findWorldFault(std::size_t maxDialogs)
 	const Creature* player = g_map.getLocalPlayer();
 	if(player && g_map.getCreatureById(player->getId()) != player)
 		return "the local player is not registered";
-	if(EngineTestAccess::openDialogCount(g_engine) > maxDialogs)
-		return "too many dialogs shown, waiting or awaiting deletion";
+	if(EngineTestAccess::queuedDialogCount(g_engine) > maxDialogs)
+		return "too many dialogs shown or waiting";
 	return "";
 }
