@@ -10,8 +10,8 @@
 // picks the version, the rest is one packet. After each input the world must still hold together.
 namespace
 {
-// Message boxes replace each other, the character list is one window: a packet leaves only a few.
-const std::size_t MAX_DIALOGS = 16;
+// A dialog the server opens replaces an open one of its kind: at most one of each of the 36 kinds.
+const std::size_t MAX_DIALOGS = 36;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)

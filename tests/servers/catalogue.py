@@ -552,6 +552,170 @@ def discarded_messages(version):
     ]
 
 
+def status_mode(version):
+    """The wire byte of the status text mode at the version."""
+    if version >= 1055:
+        return 30
+    if version >= 1036:
+        return 29
+    if version >= 900:
+        return 28
+    for start, wire in ((861, 18), (840, 24), (820, 23), (723, 21)):
+        if version >= start:
+            return wire
+    return 18
+
+
+def trade_and_dialog_messages(version):
+    """Container changes, trade, text and list windows, VIPs, quests and the modal dialog."""
+    v = version
+    W = lambda opcode: Wire(v, opcode)  # noqa: E731
+    pages = v >= 984
+    add = W(0x70).u8(0)
+    if pages:
+        add.u16(0)
+    add.item(GOLD_COIN, 5)
+    update = W(0x71).u8(0)
+    update.u16(0) if pages else update.u8(0)
+    update.item(FLASK)
+    # From 984 the item that moves up into view follows.
+    remove = W(0x72).u8(0)
+    remove.u16(0).item(GROUND) if pages else remove.u8(0)
+    offer = W(0x7A)
+    if v >= 910:
+        offer.str("Trader")
+    if v >= 1203:
+        offer.u16(GOLD_COIN)
+    if v >= 1240:
+        offer.str("gold")
+    offer.u16(1) if v >= 980 else offer.u8(1)
+    offer.u16(FLASK).u8(0).str("flask").u32(120, 5, 2)
+    goods = W(0x7B)
+    goods.u64(1000) if v >= 973 else goods.u32(1000)
+    goods.u8(1).u16(GOLD_COIN).u8(3)
+    text = W(0x96).u32(1).item(GROUND).u16(100).str("text", "writer")
+    if v >= 790:
+        text.str("date")
+    cancel = W(0xA3)
+    if v >= 860:
+        cancel.u32(1)
+    modes = W(0xA7).u8(1, 0, 1)
+    if v >= 1000:
+        modes.u8(0)
+    vip = W(0xD2).u32(0x10000003).str("Friend")
+    if v >= 963:
+        vip.str("note").u32(1).u8(1)
+    vip.u8(1)
+    if v >= 1110:
+        vip.u8(1).u8(1)
+    state = W(0xD3).u32(0x10000003)
+    if v >= 980:
+        state.u8(0)
+    groups = W(0xD4).u8(1).u8(1).str("Friends").u8(1).u8(5) if v >= 1110 else W(0xD4).u32(0x10000003)
+    line = W(0xF1).u16(1).u8(1)
+    if v >= 1121:
+        line.u16(2)
+    line.str("mission", "description")
+    modal = W(0xFA).u32(1).str("title", "text").u8(1).str("Ok").u8(1)
+    if v >= 970:
+        modal.u8(1).str("choice").u8(1)
+    modal.u8(1, 1)
+    if v >= 970:
+        modal.u8(0)
+    return [
+        ("validation timer", W(0x05).u16(30).bytes()),
+        ("login wait", W(0x16).str("Please wait.").u8(5).bytes()),
+        ("container add item", add.bytes()),
+        ("container update item", update.bytes()),
+        ("container remove item", remove.bytes()),
+        ("npc trade offer", offer.bytes()),
+        ("player goods", goods.bytes()),
+        ("close npc trade", W(0x7C).bytes()),
+        ("trade own", W(0x7D).str("Testknight").u8(1).item(GOLD_COIN, 7).bytes()),
+        ("trade counter", W(0x7E).str("Other").u8(1).item(BAG).bytes()),
+        ("close trade", W(0x7F).bytes()),
+        ("edit text window", text.bytes()),
+        ("edit list", W(0x97).u8(0).u32(1).str("a\nb").bytes()),
+        ("cancel target", cancel.bytes()),
+        ("player modes", modes.bytes()),
+        ("vip add", vip.bytes()),
+        ("vip state", state.bytes()),
+        ("vip groups or logout", groups.bytes()),
+        ("tutorial hint", W(0xDC).u8(1).bytes()),
+        ("quest log", W(0xF0).u16(1).u16(1).str("quest").u8(0).bytes()),
+        ("quest line", line.bytes()),
+        ("modal dialog", modal.bytes()),
+    ]
+
+
+def outfit_window(version):
+    v = version
+    w = Wire(v, 0xC8).creature_outfit()
+    if v < 780:
+        w.look_type(128).look_type(130)
+    else:
+        wide = v >= 1185
+        w.u16(1) if wide else w.u8(1)
+        w.u16(128).str("Citizen").u8(0)
+        if wide:
+            w.u8(0)
+        if v >= 870:
+            w.u16(1) if wide else w.u8(1)
+            w.u16(2).str("Horse")
+            if wide:
+                w.u8(1).u32(9)
+    if v >= 1185:
+        w.u8(4).u8(0).u16(1).u16(1, 2)
+    return w.bytes()
+
+
+def death(version):
+    w = Wire(version, 0x28)
+    if version >= 1055:
+        w.u8(0)
+    if version >= 862:
+        w.u8(50)
+    if version >= 1121:
+        w.u8(0)
+    return w.bytes()
+
+
+def chat_and_effect_messages(version):
+    """Light, effects, missiles, speech, channels and text messages."""
+    v = version
+    W = lambda opcode: Wire(v, opcode)  # noqa: E731
+    x, y, z = CENTRE
+    effect = W(0x83).position(x, y, z)
+    effect.u8(3).u8(1).u8(0) if v >= 1203 else effect.u8(1)
+    fourth = (W(0x84).position(x, y, z).u8(1) if v >= 1200 else W(0x84).position(x, y, z).u8(180).str("12"))
+    talk = W(0xAA)
+    if v >= 770:
+        talk.u32(0)
+    talk.str("Testknight")
+    if v >= 780:
+        talk.u16(8)
+    talk.u8(1).position(x, y, z).str("Hello.")
+    channel = W(0xAC).u16(5).str("Trade")
+    own = W(0xB2).u16(6).str("Own")
+    for w in (channel, own):
+        if v >= 872:
+            w.u16(1).str("Testknight").u16(0)
+    return [
+        ("world light", W(0x82).u8(200, 215).bytes()),
+        ("magic effect", effect.bytes()),
+        ("animated text or effect removal", fourth.bytes()),
+        ("distance effect", W(0x85).position(x, y, z).position(x + 1, y, z).u8(1).bytes()),
+        ("talk", talk.bytes()),
+        ("channel list", W(0xAB).u8(1).u16(5).str("Trade").bytes()),
+        ("open channel", channel.bytes()),
+        ("open private channel", W(0xAD).str("Friend").bytes()),
+        ("open own channel", own.bytes()),
+        ("close channel", W(0xB3).u16(6).bytes()),
+        ("text message", W(0xB4).u8(status_mode(v)).str("A status line.").bytes()),
+        ("channel event", W(0xF3).u16(5).str("Friend").u8(0).bytes()),
+    ]
+
+
 def closing_messages(version):
     """Messages that answer a login and send the player back to the character list."""
     v = version

@@ -1,0 +1,54 @@
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "game/Game.h"
+#include "net/NetworkMessage.h"
+#include "net/ProtocolGame.h"
+#include "support/CatalogueItems.h"
+#include "world/Map.h"
+#include "world/ThingTypeDatabase.h"
+#include "world/Tile.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+// Broken server messages found by fuzzing the receive path.
+
+namespace
+{
+std::uint32_t thingsOnFloor(std::uint8_t z)
+{
+	const Position& centre = g_map.getCenterPosition();
+	std::uint32_t things = 0;
+	for(std::int32_t column = 0; column < Map::COLUMNS; ++column)
+		for(std::int32_t row = 0; row < Map::ROWS; ++row)
+			if(const Tile* tile = g_map.getTile(Position(std::uint16_t(centre.x - 8 + column),
+				   std::uint16_t(centre.y - 6 + row), z)))
+				things += tile->getThingCount();
+	return things;
+}
+}
+
+// A map description whose last byte starts no thing: before, every tile of the window read 256 made-up
+// items from the missing bytes, which took seconds.
+TEST(ReceiveRobustness, AMapCutInsideAThingIdLeavesTheWindowEmpty)
+{
+	const std::uint32_t savedVersion = g_clientVersion;
+	installCatalogueItemTypes();
+	g_clientVersion = 860;
+	g_game.setupFeatures(860, 860);
+	const std::vector<std::uint8_t> bytes = {0x64, 100, 0, 100, 0, 7, 0x00};
+	auto message = std::make_unique<NetworkMessage>();
+	std::copy(bytes.begin(), bytes.end(), message->getBuffer());
+	message->setLength(std::uint32_t(bytes.size()));
+	ProtocolGame protocol;
+	protocol.parseMessage(*message);
+	EXPECT_EQ(thingsOnFloor(7), 0u);
+	EXPECT_EQ(thingsOnFloor(0), 0u);
+
+	g_map.reset();
+	g_map.shiftTiles(8);
+	g_thingTypes.m_types[THING_CATEGORY_ITEM].clear();
+	g_clientVersion = savedVersion;
+	g_game.setupFeatures(savedVersion, savedVersion);
+}
