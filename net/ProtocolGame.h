@@ -286,5 +286,7 @@ private:
 	std::uint32_t m_pingSentAt = 0;
 	std::int32_t m_errorCode = 8;
 	bool m_messageReceived = false;
+	// A server answers one login; a later challenge must not send the credentials and a new key again.
+	bool m_loginSent = false;
 	bool m_inGame = false;
 };

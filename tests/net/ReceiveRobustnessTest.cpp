@@ -1,9 +1,11 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "game/Game.h"
+#include "net/Connection.h"
 #include "net/NetworkMessage.h"
 #include "net/ProtocolGame.h"
 #include "support/CatalogueItems.h"
+#include "support/GameWire.h"
 #include "world/Map.h"
 #include "world/ThingTypeDatabase.h"
 #include "world/Tile.h"
@@ -49,6 +51,32 @@ TEST(ReceiveRobustness, AMapCutInsideAThingIdLeavesTheWindowEmpty)
 	g_map.reset();
 	g_map.shiftTiles(8);
 	g_thingTypes.m_types[THING_CATEGORY_ITEM].clear();
+	g_clientVersion = savedVersion;
+	g_game.setupFeatures(savedVersion, savedVersion);
+}
+
+// Each challenge sent the login again, with a new encryption key the server never learns: a packet
+// of challenges cost an RSA block each (seconds), and one more broke the session. Only the first is
+// answered.
+TEST(ReceiveRobustness, OnlyTheFirstChallengeIsAnswered)
+{
+	const std::uint32_t savedVersion = g_clientVersion;
+	// No encryption yet, so the scripted server reads what is sent.
+	g_clientVersion = 760;
+	g_game.setupFeatures(760, 760);
+	GameWire wire;
+	ASSERT_TRUE(wire.isOpen());
+	const std::vector<std::uint8_t> bytes = {0x1F, 1, 2, 3, 4, 5, 0x1F, 6, 7, 8, 9, 10, 0x1F, 1, 1, 1, 1, 1};
+	auto message = std::make_unique<NetworkMessage>();
+	std::copy(bytes.begin(), bytes.end(), message->getBuffer());
+	message->setLength(std::uint32_t(bytes.size()));
+	ProtocolGame* protocol = g_connection->getProtocol()->getProtocolGame();
+	while(!message->eof())
+		protocol->parseMessage(*message);
+	const auto sent = wire.takeSent();
+	ASSERT_EQ(sent.size(), 1u);
+	EXPECT_EQ(sent[0].at(0), 0x0A);
+	wire.close();
 	g_clientVersion = savedVersion;
 	g_game.setupFeatures(savedVersion, savedVersion);
 }
