@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 #include "BenchPictures.h"
+#include "FullFrameCopy.h"
 #include "engine/Globals.h"
 #include "foundation/CpuDispatch.h"
 #include "render/SoftwareRasterizer.h"
@@ -31,8 +32,8 @@
 
 namespace
 {
-const std::int32_t SCREEN_WIDTH = 1920;
-const std::int32_t SCREEN_HEIGHT = 1080;
+const std::int32_t SCREEN_WIDTH = FULL_FRAME_WIDTH;
+const std::int32_t SCREEN_HEIGHT = FULL_FRAME_HEIGHT;
 const std::uint32_t DISTINCT_SPRITES = 600;
 const std::int32_t SPRITES_PER_FRAME = 2000;
 const std::int32_t TEXT_LINES = 10;
@@ -73,21 +74,6 @@ struct Glyphs
 		height[0] = 14;
 	}
 };
-
-double secondsPerFullFrameCopy()
-{
-	std::vector<std::uint32_t> source(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT, 0x12345678);
-	std::vector<std::uint32_t> destination(source.size());
-	std::memcpy(destination.data(), source.data(), source.size() * 4);
-	const std::int32_t repeats = 500;
-	auto start = std::chrono::steady_clock::now();
-	for(std::int32_t i = 0; i < repeats; ++i)
-	{
-		std::memcpy(destination.data(), source.data(), source.size() * 4);
-		benchmark::ClobberMemory();
-	}
-	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;
-}
 
 void drawInGameFrame(Surface& surface, const std::vector<std::uint8_t>& light, const Glyphs& glyphs)
 {

@@ -1,5 +1,7 @@
 #include "render/ScaledCopy.h"
 
+#include <algorithm>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -39,6 +41,12 @@ struct ScaledSteps
 
 	std::uint32_t nextX(std::uint32_t fx) const { return fx + m_stepX < m_limitX ? fx + m_stepX : m_limitX; }
 	std::uint32_t nextY(std::uint32_t fy) const { return fy + m_stepY < m_limitY ? fy + m_stepY : m_limitY; }
+	// The source position of a destination row, as nextY reaches it from row 0.
+	std::uint32_t positionY(std::int32_t row) const
+	{
+		std::uint64_t position = std::uint64_t(row) * m_stepY;
+		return position < m_limitY ? std::uint32_t(position) : m_limitY;
+	}
 
 	std::uint32_t m_stepX;
 	std::uint32_t m_stepY;
@@ -79,19 +87,21 @@ std::uint32_t filterPixels(const SourceRows& rows, std::int32_t sourceWidth, con
 	return fx;
 }
 
-bool isEmpty(const SDL_Rect& from, const SDL_Rect& to)
+bool isEmpty(const SDL_Rect& from, const SDL_Rect& to, std::int32_t& firstRow, std::int32_t& endRow)
 {
-	return from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0;
+	firstRow = std::max(firstRow, 0);
+	endRow = std::min(endRow, to.h);
+	return from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0 || firstRow >= endRow;
 }
 
 void copyScaledPlain(const RasterImage& source, const SDL_Rect& from, const RasterImage& destination,
-                     const SDL_Rect& to)
+                     const SDL_Rect& to, std::int32_t firstRow, std::int32_t endRow)
 {
-	if(isEmpty(from, to))
+	if(isEmpty(from, to, firstRow, endRow))
 		return;
 	ScaledSteps steps(from, to);
-	std::uint32_t fy = 0;
-	for(std::int32_t y = 0; y < to.h; ++y, fy = steps.nextY(fy))
+	std::uint32_t fy = steps.positionY(firstRow);
+	for(std::int32_t y = firstRow; y < endRow; ++y, fy = steps.nextY(fy))
 		filterPixels(SourceRows(source, from, fy), from.w, steps, destination.row(to.y + y) + to.x, 0, to.w, 0);
 }
 
@@ -204,12 +214,12 @@ void fetchFilteredRows(FilteredRow (&kept)[2], const SourceRows& rows, const Str
 
 template <class Lanes>
 void copyScaledVector(const RasterImage& source, const SDL_Rect& from, const RasterImage& destination,
-                      const SDL_Rect& to)
+                      const SDL_Rect& to, std::int32_t firstRow, std::int32_t endRow)
 {
 	// A source one pixel wide has no neighbour pairs to load.
-	if(isEmpty(from, to) || from.w < 2)
+	if(isEmpty(from, to, firstRow, endRow) || from.w < 2)
 	{
-		copyScaledPlain(source, from, destination, to);
+		copyScaledPlain(source, from, destination, to, firstRow, endRow);
 		return;
 	}
 	ScaledSteps steps(from, to);
@@ -241,8 +251,8 @@ void copyScaledVector(const RasterImage& source, const SDL_Rect& from, const Ras
 		stripFx = fx;
 		kept[0].m_sourceRow = -1;
 		kept[1].m_sourceRow = -1;
-		std::uint32_t fy = 0;
-		for(std::int32_t y = 0; y < to.h; ++y, fy = steps.nextY(fy))
+		std::uint32_t fy = steps.positionY(firstRow);
+		for(std::int32_t y = firstRow; y < endRow; ++y, fy = steps.nextY(fy))
 		{
 			SourceRows rows(source, from, fy);
 			const FilteredRow* upper;
@@ -273,21 +283,24 @@ void copyScaledVector(const RasterImage& source, const SDL_Rect& from, const Ras
 }
 
 __attribute__((flatten)) void copyScaledSse2(const RasterImage& source, const SDL_Rect& from,
-                                             const RasterImage& destination, const SDL_Rect& to)
+                                             const RasterImage& destination, const SDL_Rect& to,
+                                             std::int32_t firstRow, std::int32_t endRow)
 {
-	copyScaledVector<Sse2Lanes>(source, from, destination, to);
+	copyScaledVector<Sse2Lanes>(source, from, destination, to, firstRow, endRow);
 }
 
 __attribute__((target("ssse3"), flatten)) void copyScaledSsse3(const RasterImage& source, const SDL_Rect& from,
-                                                               const RasterImage& destination, const SDL_Rect& to)
+                                                               const RasterImage& destination, const SDL_Rect& to,
+                                                               std::int32_t firstRow, std::int32_t endRow)
 {
-	copyScaledVector<Ssse3Lanes>(source, from, destination, to);
+	copyScaledVector<Ssse3Lanes>(source, from, destination, to, firstRow, endRow);
 }
 
 __attribute__((target("sse4.1"), flatten)) void copyScaledSse41(const RasterImage& source, const SDL_Rect& from,
-                                                                const RasterImage& destination, const SDL_Rect& to)
+                                                                const RasterImage& destination, const SDL_Rect& to,
+                                                                std::int32_t firstRow, std::int32_t endRow)
 {
-	copyScaledVector<Sse41Lanes>(source, from, destination, to);
+	copyScaledVector<Sse41Lanes>(source, from, destination, to, firstRow, endRow);
 }
 #endif
 }

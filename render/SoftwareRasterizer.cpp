@@ -22,7 +22,8 @@ enum class RasterJobKind : std::uint8_t
 
 // The first image is the light map's destination or the scaled copy's source. The blocks hold
 // x, y, cell size, columns and rows, first pixel row, end pixel row (of the band to draw) for a light
-// map, and the source and destination rectangles for a scaled copy.
+// map, and the source and destination rectangles for a scaled copy, whose band of destination rows
+// is the last block.
 struct RasterJob
 {
 	RasterJobKind m_kind;
@@ -31,6 +32,7 @@ struct RasterJob
 	const std::uint8_t* m_light;
 	std::int32_t m_firstBlock[4];
 	std::int32_t m_secondBlock[4];
+	std::int32_t m_band[2];
 };
 
 struct RasterizerWorker
@@ -105,7 +107,7 @@ void runJob(const RasterJob& job)
 		break;
 	case RasterJobKind::ScaledCopy:
 		g_pool.m_scaledCopy(RasterImage(job.m_firstImage), rectOf(job.m_firstBlock), RasterImage(job.m_secondImage),
-		                    rectOf(job.m_secondBlock));
+		                    rectOf(job.m_secondBlock), job.m_band[0], job.m_band[1]);
 		break;
 	}
 }
@@ -205,7 +207,8 @@ void drawLightMapSplit(RasterJobKind kind, SDL_Surface* image, const std::uint8_
 	{
 		const std::int32_t bandTop = top + (bottom - top) * index / workers;
 		const std::int32_t bandBottom = top + (bottom - top) * (index + 1) / workers;
-		const RasterJob job{kind, image, nullptr, light, {x, y, cellSize, columns}, {rows, bandTop, bandBottom, 0}};
+		const RasterJob job{kind, image, nullptr, light, {x, y, cellSize, columns}, {rows, bandTop, bandBottom, 0},
+		                    {0, 0}};
 		if(workers == 1)
 			runJob(job);
 		else
@@ -415,7 +418,7 @@ std::int32_t blitSmooth(SDL_Surface* source, const SDL_Rect* sourceRect, SDL_Sur
 	SDL_Rect to;
 	if(!resolveRect(source, sourceRect, from) || !resolveRect(destination, destinationRect, to))
 		return -1;
-	g_pool.m_scaledCopy(RasterImage(source), from, RasterImage(destination), to);
+	g_pool.m_scaledCopy(RasterImage(source), from, RasterImage(destination), to, 0, to.h);
 	return 0;
 }
 
@@ -431,34 +434,16 @@ std::int32_t blitSmoothThreaded(SDL_Surface* source, const SDL_Rect* sourceRect,
 		return -1;
 	if(from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0)
 		return 0;
-	// The upper and left parts take one extra source row and column, so that their last pixels
-	// filter towards their neighbours across the seam.
-	std::int32_t hw = from.w / 2;
-	std::int32_t hh = from.h / 2;
-	std::int32_t dhw = to.w / 2;
-	std::int32_t dhh = to.h / 2;
-	RasterJob parts[MAX_WORKERS];
-	if(workers == 2)
-	{
-		parts[0] = RasterJob{RasterJobKind::ScaledCopy, source, destination, nullptr,
-		                     {from.x, from.y, from.w, hh + 1}, {to.x, to.y, to.w, dhh}};
-		parts[1] = RasterJob{RasterJobKind::ScaledCopy, source, destination, nullptr,
-		                     {from.x, from.y + hh, from.w, from.h - hh}, {to.x, to.y + dhh, to.w, to.h - dhh}};
-	}
-	else
-	{
-		parts[0] = RasterJob{RasterJobKind::ScaledCopy, source, destination, nullptr,
-		                     {from.x, from.y, hw + 1, hh + 1}, {to.x, to.y, dhw, dhh}};
-		parts[1] = RasterJob{RasterJobKind::ScaledCopy, source, destination, nullptr,
-		                     {from.x + hw, from.y, from.w - hw, hh + 1}, {to.x + dhw, to.y, to.w - dhw, dhh}};
-		parts[2] = RasterJob{RasterJobKind::ScaledCopy, source, destination, nullptr,
-		                     {from.x, from.y + hh, hw + 1, from.h - hh}, {to.x, to.y + dhh, dhw, to.h - dhh}};
-		parts[3] = RasterJob{RasterJobKind::ScaledCopy, source, destination, nullptr,
-		                     {from.x + hw, from.y + hh, from.w - hw, from.h - hh},
-		                     {to.x + dhw, to.y + dhh, to.w - dhw, to.h - dhh}};
-	}
+	// Each worker writes a band of destination rows of the one copy, so the seams between the bands
+	// cannot show.
 	for(std::int32_t index = 0; index < workers; ++index)
-		postJob(g_pool.m_workers[index], parts[index]);
+	{
+		const std::int32_t firstRow = to.h * index / workers;
+		const std::int32_t endRow = to.h * (index + 1) / workers;
+		postJob(g_pool.m_workers[index], RasterJob{RasterJobKind::ScaledCopy, source, destination, nullptr,
+		                                           {from.x, from.y, from.w, from.h}, {to.x, to.y, to.w, to.h},
+		                                           {firstRow, endRow}});
+	}
 	joinWorkers(workers);
 	return 0;
 }

@@ -6,7 +6,7 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libcurl4-openssl-dev zlib1g-dev liblzma-dev robin-map-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libdeflate-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libdeflate-dev libpng-dev
   xvfb xauth xfonts-base libgl1-mesa-dri mesa-vulkan-drivers libvulkan-dev
   vulkan-validationlayers glslang-tools spirv-tools
   clang libclang-rt-14-dev python3)

@@ -268,16 +268,17 @@ void Creature::draw(std::int32_t x, std::int32_t y)
 		else
 			clearTimedMark();
 	}
-	const std::uint8_t group = m_animationGroup;
+	const std::uint8_t group = drawnGroup(*m_outfitType, m_animationGroup);
 	std::uint8_t riding = 0;
 	bool outfitLook = m_outfitType->m_category == THING_CATEGORY_OUTFIT;
 	if(m_mountType && outfitLook)
 	{
-		const FrameGroup& mount = m_mountType->m_frameGroups[group];
+		const std::uint8_t mountGroup = drawnGroup(*m_mountType, m_animationGroup);
+		const FrameGroup& mount = m_mountType->m_frameGroups[mountGroup];
 		for(std::uint8_t r = 0; r < mount.m_height; ++r)
 			for(std::uint8_t c = 0; c < mount.m_width; ++c)
-				drawSpriteAt(m_mountType->getSpriteId(group, c, r, 0, m_direction, 0, 0, m_mountPhase), x - 32 * c,
-					y - 32 * r);
+				drawSpriteAt(m_mountType->getSpriteId(mountGroup, c, r, 0, m_direction, 0, 0, m_mountPhase),
+					x - 32 * c, y - 32 * r);
 		riding = std::min<std::uint8_t>(1, std::uint8_t(m_outfitType->m_frameGroups[group].m_patternZ - 1));
 	}
 	const FrameGroup& look = m_outfitType->m_frameGroups[group];

@@ -19,11 +19,17 @@ bool isDiagonal(std::uint8_t direction)
 }
 }
 
+std::uint8_t Creature::drawnGroup(const ThingType& look, std::uint8_t group)
+{
+	return look.m_frameGroups[group & 1].m_sprites.empty() ? 0 : group & 1;
+}
+
 // The phase of one frame group of the outfit or the mount at this frame; walking decides it only
 // when nothing else animates the look. Items and the invisible effect animate only as outfits.
 std::uint8_t Creature::lookPhase(bool mount, std::uint8_t group, bool walking)
 {
 	const ThingType& look = mount ? *m_mountType : *m_outfitType;
+	group = drawnGroup(look, group);
 	const std::int32_t index = (mount ? 2 : 0) + group;
 	std::uint32_t phases = look.m_frameGroups[group].m_phases;
 	if(m_animators[index])

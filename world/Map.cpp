@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "foundation/DebugLog.h"
 #include "foundation/MessageBox.h"
 #include "ui/panels/BattleList.h"
 #include "world/Creature.h"
@@ -74,7 +75,11 @@ Tile* Map::resetOrCreateTile(const Position& position, std::int32_t floorOffset)
 		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE,
 			"Tile Pos: %d, %d, %d\nPlayer Pos: %d, %d, %d\nRows: %d, %d\nOffset: %d", position.x, position.y,
 			position.z, m_centre.x, m_centre.y, m_centre.z, column, row, floorOffset);
-		showErrorMessageBox(true, g_formatBuffer);
+		DebugLog::addLogLine(DEBUG_LOG_ERROR, g_formatBuffer);
+		// A server could send such squares without end: the box shows once per game session.
+		if(!m_outsideTileShown)
+			showErrorMessageBox(true, g_formatBuffer);
+		m_outsideTileShown = true;
 		return nullptr;
 	}
 	Tile*& tile = slot(position.z, row, column);
@@ -189,6 +194,7 @@ void Map::reset()
 	}
 	m_creatures.clear();
 	m_localPlayer = nullptr;
+	m_outsideTileShown = false;
 	clearBattleList();
 }
 

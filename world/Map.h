@@ -3,6 +3,7 @@
 #include "foundation/Position.h"
 #include "foundation/Rect.h"
 #include "world/AnimatedText.h"
+#include "world/PathFindResult.h"
 #include "world/ScreenText.h"
 #include "world/StaticText.h"
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class Creature;
@@ -37,7 +39,8 @@ public:
 	Tile* getTile(const Position& position) const;
 	Tile* getOrCreateTile(const Position& position);
 	// The slot found with the floor offset the square will have from the centre about to be used;
-	// an existing tile is emptied. Outside the window: an error box and null.
+	// an existing tile is emptied. Outside the window: an error line, an error box the first time in
+	// a game session, and null.
 	Tile* resetOrCreateTile(const Position& position, std::int32_t floorOffset);
 	void deleteTile(const Position& position, std::int32_t floorOffset);
 	// Scrolls every floor one square (directions 0 to 3); any other value drops every tile and
@@ -53,7 +56,8 @@ public:
 	Creature* getCreatureById(std::uint32_t id) const;
 	void setLocalPlayer(Creature* creature) { m_localPlayer = creature; }
 	Creature* getLocalPlayer() const { return m_localPlayer; }
-	// Deletes every creature and forgets the local player; tiles and missiles stay.
+	// Deletes every creature and forgets the local player, as a game session ends; tiles and
+	// missiles stay.
 	void reset();
 
 	// Missiles per floor of their flight, owned; effects on their tiles.
@@ -88,6 +92,14 @@ public:
 	std::uint8_t getTopKnownFloor() const;
 	std::uint8_t getBottomKnownFloor() const;
 	bool isKnownPosition(const Position& position) const;
+
+	// The walking path from start to goal on start's floor, over the tiles of the window and the
+	// explored map beyond them, in the four straight directions. The directions are listed last step
+	// first; they are filled only when a path is found. The search gives up after 10000 squares.
+	std::pair<std::vector<Direction>, Kvt::PathFindResult> findPathKvt(const Position& start, const Position& goal);
+	// Stores what the automap shows of a square described by the server (tile null: nothing there)
+	// when it lies on the centre's floor.
+	void recordInAutomap(const Position& position, const Tile* tile) const;
 
 	// The top tile under a point of the game view and the creature under it; with allFloors every
 	// drawn floor is searched, highest first, else only the centre's floor.
@@ -128,6 +140,7 @@ private:
 	std::int32_t m_firstDrawnFloor = 7;
 	std::int32_t m_lastDrawnFloor = 0;
 	bool m_floorsDirty = true;
+	bool m_outsideTileShown = false;
 };
 
 extern Map g_map;

@@ -14,7 +14,8 @@ protected:
 	}
 };
 
-TEST_P(ScaledCopyFormTest, MatchesThePlainForm)
+// Every form, on one worker or sharing the copy among several, writes the plain form's pixels.
+TEST_P(ScaledCopyFormTest, MatchesThePlainFormOnAnyNumberOfWorkers)
 {
 	struct Case
 	{
@@ -23,6 +24,8 @@ TEST_P(ScaledCopyFormTest, MatchesThePlainForm)
 		SDL_Rect to;
 	} cases[] = {
 	    {{0, 0, 480, 352}, 1000, 700, {0, 0, 1000, 700}},
+	    // The same size: every pixel is its source pixel, up to the seams between the workers.
+	    {{0, 0, 480, 352}, 480, 352, {0, 0, 480, 352}},
 	    // Strips of columns end inside the row; rows start at every alignment.
 	    {{0, 0, 480, 352}, 1030, 400, {3, 5, 1021, 390}},
 	    {{3, 1, 477, 351}, 700, 300, {1, 0, 523, 299}},
@@ -45,11 +48,15 @@ TEST_P(ScaledCopyFormTest, MatchesThePlainForm)
 			RasterizerRun run(1);
 			ASSERT_EQ(blitSmooth(source.surface(), &c.from, expected.surface(), &c.to), 0);
 		}
-		RasterizerRun run(1, TriangleFillForm::Plain, GetParam());
-		ASSERT_EQ(blitSmooth(source.surface(), &c.from, actual.surface(), &c.to), 0);
-		EXPECT_TRUE(actual.buffer() == expected.buffer())
-		    << "to " << c.to.x << "," << c.to.y << " " << c.to.w << "x" << c.to.h;
-		EXPECT_TRUE(actual.paddingIntact());
+		for(std::int32_t workers : {1, 2, 4})
+		{
+			actual.fill(0x12345678);
+			RasterizerRun run(workers, TriangleFillForm::Plain, GetParam());
+			ASSERT_EQ(blitSmoothThreaded(source.surface(), &c.from, actual.surface(), &c.to), 0);
+			EXPECT_TRUE(actual.buffer() == expected.buffer())
+			    << workers << " workers, to " << c.to.x << "," << c.to.y << " " << c.to.w << "x" << c.to.h;
+			EXPECT_TRUE(actual.paddingIntact());
+		}
 	}
 }
 

@@ -12,9 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace
-{
-ConformanceImage readScreen(Surface& surface)
+ConformanceImage readConformanceScreen(Surface& surface)
 {
 	ConformanceImage image;
 	bool bgra = false;
@@ -33,6 +31,8 @@ ConformanceImage readScreen(Surface& surface)
 	return image;
 }
 
+namespace
+{
 struct Region
 {
 	const char* what;
@@ -70,7 +70,7 @@ ConformanceImage drawConformanceImage(std::uint8_t rendererId, std::vector<std::
 	keepLoadedLibraries();
 	drawConformanceFrame(*surface, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT);
 	failures = checkConformanceFrame(*surface);
-	ConformanceImage image = readScreen(*surface);
+	ConformanceImage image = readConformanceScreen(*surface);
 	g_engine.shutdown();
 	return image;
 }

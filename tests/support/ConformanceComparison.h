@@ -24,6 +24,9 @@ struct ConformanceImage
 	}
 };
 
+// The screen the back end presented last, or an empty image when it cannot be read.
+ConformanceImage readConformanceScreen(Surface& surface);
+
 // Brings up the back end of the renderer id through the engine, draws the frame, checks its
 // probes (failures gets one line per failed probe, or why the back end did not start), reads the
 // screen and takes the back end down again. An empty image when nothing could be read.

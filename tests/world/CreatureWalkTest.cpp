@@ -306,6 +306,46 @@ TEST_F(CreatureWalkTest, AStepShowsOneWalkingPhasePerQuarterSquare)
 	EXPECT_TRUE(creature->isWalking());
 }
 
+TEST_F(CreatureWalkTest, WithFrameGroupsALookWithoutMovingFramesWalksInItsIdleOnes)
+{
+	g_game.enableFeature(FeatureFrameGroups);
+	// The walker's idle frames are sprites 20 to 39 (direction, then phase); a second look adds
+	// moving frames from sprite 300, and a mount has idle frames only, from sprite 500.
+	ThingType moving = makeType(1, 1, 1, 4, 1, 1, 5, 0, 20);
+	moving.m_category = THING_CATEGORY_OUTFIT;
+	moving.m_frameGroups[1] = makeType(1, 1, 1, 4, 1, 1, 5, 0, 300).m_frameGroups[0];
+	registerType(THING_CATEGORY_OUTFIT, WALKER + 1, moving);
+	ThingType mount = makeType(1, 1, 1, 4, 1, 1, 5, 0, 500);
+	mount.m_category = THING_CATEGORY_OUTFIT;
+	registerType(THING_CATEGORY_OUTFIT, WALKER + 2, mount);
+	const struct
+	{
+		const char* what;
+		std::uint16_t look, mount;
+		std::vector<std::int64_t> sprites; // east, walking phase 1
+	} cases[] = {
+		{"idle frames only", WALKER, 0, {25}},
+		{"moving frames", WALKER + 1, 0, {305}},
+		{"mount with idle frames only", WALKER + 1, WALKER + 2, {505, 305}},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		Creature* creature = addCreature();
+		creature->setOutfit(c.look, 0, 0, 0, 0, 0, 0, c.mount);
+		g_tickStamp = 1000;
+		step(*creature, Position(101, 100, 7));
+		advanceTo(*creature, 1001);
+		takeSprites();
+		creature->draw(0, 0);
+		std::vector<std::int64_t> drawn;
+		for(const auto& sprite : takeSprites())
+			drawn.push_back(sprite[0]);
+		EXPECT_EQ(drawn, c.sprites);
+		g_map.removeCreature(5);
+	}
+}
+
 TEST_F(CreatureWalkTest, AJumpMovesWithoutAnimation)
 {
 	putGround(Position(104, 100, 7), GROUND);

@@ -3,6 +3,7 @@
 #include "engine/Globals.h"
 #include "foundation/MessageBox.h"
 #include "foundation/StandInCalls.h"
+#include "support/LogCapture.h"
 #include "world/Creature.h"
 #include "world/DistanceEffect.h"
 #include "world/Effect.h"
@@ -114,9 +115,18 @@ TEST_F(MapTest, PositionsHaveTheirSlotsAroundTheCentre)
 	ASSERT_NE(below, nullptr);
 	EXPECT_EQ(g_map.getTile(Position(92, 94, 8)), below);
 	EXPECT_TRUE(g_boxes.empty());
+	// Outside the window: a log line each time, the box once per game session.
+	LogCapture log;
 	EXPECT_EQ(g_map.resetOrCreateTile(Position(110, 100, 7), 0), nullptr);
 	ASSERT_EQ(g_boxes.size(), 1u);
 	EXPECT_EQ(g_boxes[0], "Tile Pos: 110, 100, 7\nPlayer Pos: 100, 100, 7\nRows: 18, 6\nOffset: 0");
+	EXPECT_EQ(g_map.resetOrCreateTile(Position(100, 108, 7), 0), nullptr);
+	EXPECT_EQ(g_boxes.size(), 1u);
+	ASSERT_EQ(log.getLines().size(), 2u);
+	EXPECT_EQ(log.getLines()[1], "Tile Pos: 100, 108, 7\nPlayer Pos: 100, 100, 7\nRows: 8, 14\nOffset: 0");
+	g_map.reset();
+	EXPECT_EQ(g_map.resetOrCreateTile(Position(110, 100, 7), 0), nullptr);
+	EXPECT_EQ(g_boxes.size(), 2u);
 	g_map.deleteTile(Position(92, 94, 8), -1);
 	EXPECT_EQ(g_map.getTile(Position(92, 94, 8)), nullptr);
 }

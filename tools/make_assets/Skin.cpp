@@ -504,6 +504,7 @@ std::vector<SkinRegion> buildRegions()
 		{"skulls", 279, 50, 36, 9, marks(9, {236, 236, 220, 255})},
 		{"black skull", 342, 200, 9, 9, marks(9, {40, 40, 40, 255})},
 		{"orange skull and guild war", 242, 218, 18, 9, marks(9, {232, 130, 40, 255})},
+		{"map mark icons", 98, 218, 110, 22, marks(11, {226, 180, 52, 255})},
 		{"up container", 246, 98, 12, 24, plates(12, 12, {Look::Normal, Look::Pressed})},
 		{"configure window", 208, 260, 24, 12, plates(12, 12, {Look::Normal, Look::Pressed})},
 		{"search container", 260, 340, 12, 24, plates(12, 12, {Look::Normal, Look::Pressed})},

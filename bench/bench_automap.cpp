@@ -1,0 +1,148 @@
+#include "engine/Globals.h"
+#include "world/Automap.h"
+#include "world/AutomapAreaFile.h"
+#include "world/Map.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// BM_PathWorstCase: a goal walled in amid unexplored land, so the search runs to its limit of
+// 10000 squares; BM_PathTypical: a path of 40 steps across an explored field (about 660 squares
+// visited). Both report microseconds of processor time per search, which a machine shared with
+// other work does not inflate; their reference is a breadth-first flood over a plain 256 x 256 grid
+// that visits as many squares (10000), and search_ratio is the search's time over the flood's.
+// BM_AutomapSaveAll: 1024 changed areas written on clearing the cache (temporary file and rename
+// each); its reference writes the same bytes with one plain write per file, and save_ratio is the
+// automap's time over the reference's.
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+double threadSeconds()
+{
+	timespec now;
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+	return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+const std::int32_t FLOOD_SQUARES = 10000;
+
+// A folder of its own below the temporary folder for the area files, removed afterwards.
+struct BenchFolder
+{
+	BenchFolder()
+	{
+		path = (std::filesystem::temp_directory_path() / ("quellmark_bench_automap_" + std::to_string(getpid()))).string() + "/";
+		std::filesystem::create_directories(path);
+		saved = g_automapFolder;
+		g_automapFolder = path;
+		g_automap.clear();
+	}
+	~BenchFolder()
+	{
+		g_automap.clear();
+		g_automapFolder = saved;
+		std::error_code error;
+		std::filesystem::remove_all(path, error);
+	}
+	std::string path, saved;
+};
+
+double floodSeconds()
+{
+	std::vector<std::uint8_t> seen(65536, 0);
+	std::vector<std::int32_t> queue;
+	queue.reserve(FLOOD_SQUARES + 4);
+	const double start = threadSeconds();
+	queue.push_back(128 * 256 + 128);
+	seen[queue[0]] = 1;
+	for(std::size_t next = 0; next < queue.size() && queue.size() < std::size_t(FLOOD_SQUARES); ++next)
+	{
+		const std::int32_t square = queue[next];
+		for(std::int32_t step : {-256, -1, 1, 256})
+			if(!seen[square + step])
+			{
+				seen[square + step] = 1;
+				queue.push_back(square + step);
+			}
+	}
+	benchmark::DoNotOptimize(queue.data());
+	return threadSeconds() - start;
+}
+
+void paint(std::uint16_t x0, std::uint16_t y0, std::uint16_t x1, std::uint16_t y1, std::uint8_t speed)
+{
+	for(std::uint32_t x = x0; x <= x1; ++x)
+		for(std::uint32_t y = y0; y <= y1; ++y)
+			g_automap.setTile(std::uint16_t(x), std::uint16_t(y), 7, 0, speed);
+}
+
+void searchBenchmark(benchmark::State& state, const Position& start, const Position& goal)
+{
+	double searchSeconds = 0, referenceSeconds = 0;
+	for(auto _ : state)
+	{
+		const double begin = threadSeconds();
+		auto found = g_map.findPathKvt(start, goal);
+		searchSeconds += threadSeconds() - begin;
+		benchmark::DoNotOptimize(found);
+		referenceSeconds += floodSeconds();
+	}
+	state.counters["microseconds"] = searchSeconds * 1e6 / double(state.iterations());
+	state.counters["search_ratio"] = searchSeconds / referenceSeconds;
+}
+
+void BM_PathWorstCase(benchmark::State& state)
+{
+	BenchFolder folder;
+	paint(1039, 999, 1041, 1001, 0);
+	paint(1040, 1000, 1040, 1000, 100);
+	searchBenchmark(state, Position(1000, 1000, 7), Position(1040, 1000, 7));
+}
+BENCHMARK(BM_PathWorstCase)->Unit(benchmark::kMicrosecond);
+
+void BM_PathTypical(benchmark::State& state)
+{
+	BenchFolder folder;
+	paint(990, 990, 1030, 1030, 100);
+	searchBenchmark(state, Position(1000, 1000, 7), Position(1020, 1020, 7));
+}
+BENCHMARK(BM_PathTypical)->Unit(benchmark::kMicrosecond);
+
+void BM_AutomapSaveAll(benchmark::State& state)
+{
+	BenchFolder folder;
+	double saveSeconds = 0, referenceSeconds = 0;
+	for(auto _ : state)
+	{
+		for(std::uint32_t i = 0; i < Automap::MAX_AREAS; ++i)
+			g_automap.setTile(std::uint16_t((i % 256) << 8), std::uint16_t((i / 256) << 8), 7, 1, 100);
+		auto begin = Clock::now();
+		g_automap.clear();
+		saveSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
+
+		std::vector<std::uint8_t> colors(AUTOMAP_AREA_SQUARES, 1), speeds(AUTOMAP_AREA_SQUARES, 100);
+		const std::vector<std::uint8_t> bytes = makeAutomapAreaFile(colors.data(), speeds.data(), {});
+		begin = Clock::now();
+		for(std::uint32_t i = 0; i < Automap::MAX_AREAS; ++i)
+		{
+			const std::string path = folder.path + "plain" + std::to_string(i) + ".map";
+			int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+			if(file < 0 || write(file, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
+				std::abort();
+			close(file);
+		}
+		referenceSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
+	}
+	state.counters["save_ratio"] = saveSeconds / referenceSeconds;
+}
+BENCHMARK(BM_AutomapSaveAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+}

@@ -1,0 +1,53 @@
+// The automap area-file reader over arbitrary bytes: whatever it keeps is written and read back
+// unchanged, and it never reads outside the stream or believes a count the bytes cannot hold.
+
+#include "world/AutomapAreaFile.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+struct Area
+{
+	std::uint8_t colors[AUTOMAP_AREA_SQUARES];
+	std::uint8_t speeds[AUTOMAP_AREA_SQUARES];
+	std::vector<MapMark> marks;
+};
+
+bool read(const void* data, std::size_t size, Area& area)
+{
+	SDL_RWops* stream = SDL_RWFromConstMem(data, int(size));
+	if(!stream)
+		return false;
+	bool read = readAutomapAreaFile(stream, area.colors, area.speeds, area.marks);
+	SDL_RWclose(stream);
+	return read;
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
+{
+	static Area first, second;
+	// A memory stream cannot be empty; an empty file is one of the unit tests.
+	if(size == 0)
+		return 0;
+	if(!read(data, size, first))
+		std::abort();
+	std::vector<std::uint8_t> bytes = makeAutomapAreaFile(first.colors, first.speeds, first.marks);
+	if(!read(bytes.data(), bytes.size(), second))
+		std::abort();
+	bool same = std::equal(first.colors, first.colors + AUTOMAP_AREA_SQUARES, second.colors) &&
+		std::equal(first.speeds, first.speeds + AUTOMAP_AREA_SQUARES, second.speeds) &&
+		first.marks.size() == second.marks.size();
+	for(std::size_t i = 0; same && i < first.marks.size(); ++i)
+		same = first.marks[i].description == second.marks[i].description && first.marks[i].x == second.marks[i].x &&
+			first.marks[i].y == second.marks[i].y && first.marks[i].type == second.marks[i].type;
+	if(!same)
+		std::abort();
+	return 0;
+}

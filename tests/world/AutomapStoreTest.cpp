@@ -1,0 +1,370 @@
+#include "AutomapFixture.h"
+
+#include "engine/Globals.h"
+#include "foundation/DebugLog.h"
+#include "world/Automap.h"
+#include "world/AutomapAreaFile.h"
+#include "world/Item.h"
+#include "world/Map.h"
+#include "world/Tile.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+const std::size_t ARRAYS = 2 * 65536;
+
+std::string unexploredFile()
+{
+	return std::string(65536, '\0') + std::string(65536, char(250));
+}
+
+std::string u32(std::uint32_t value)
+{
+	return std::string{char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
+}
+
+std::string markRecord(std::uint32_t x, std::uint32_t y, std::uint32_t type, const std::string& text)
+{
+	return u32(x) + u32(y) + u32(type) + std::string{char(text.size()), char(text.size() >> 8)} + text;
+}
+
+// The log lines with their kinds, while it lives.
+std::vector<std::pair<std::int32_t, std::string>> g_lines;
+
+class KindLog
+{
+public:
+	KindLog()
+	{
+		g_lines.clear();
+		m_previous = DebugLog::setSink([](std::int32_t kind, const std::string& text) { g_lines.emplace_back(kind, text); });
+	}
+	~KindLog() { DebugLog::setSink(m_previous); }
+
+	std::size_t failedSaves() const
+	{
+		std::size_t count = 0;
+		for(const auto& line : g_lines)
+			count += line.first == DEBUG_LOG_WARNING && line.second.find("Could not save") != std::string::npos;
+		return count;
+	}
+	const std::vector<std::pair<std::int32_t, std::string>>& lines() const { return g_lines; }
+
+private:
+	DebugLogSink m_previous;
+};
+}
+
+TEST_F(AutomapTest, SquaresOfOneAreaShareItsFile)
+{
+	AutomapArea* first = g_automap.getArea(255, 0, 7);
+	AutomapArea* second = g_automap.getArea(256, 0, 7);
+	EXPECT_NE(first, second);
+	EXPECT_EQ(g_automap.getArea(511, 255, 7), second);
+	EXPECT_EQ(first->getPath(), m_folder.file("00000007.map"));
+	EXPECT_EQ(second->getPath(), m_folder.file("00100007.map"));
+	EXPECT_EQ(g_automap.getArea(0x1234, 0xFEDC, 12)->getPath(), m_folder.file("01825412.map"));
+	EXPECT_EQ(second->getBasePosition(), Position(256, 0, 7));
+	EXPECT_NE(first->getSerial(), second->getSerial());
+}
+
+TEST_F(AutomapTest, AnAreaWithoutFileIsUnexploredAndGetsOneWhenSaved)
+{
+	AutomapArea* area = g_automap.getArea(300, 300, 7);
+	EXPECT_EQ(area->getColor(300, 300), 0);
+	EXPECT_EQ(area->getSpeed(511, 511), 250);
+	EXPECT_TRUE(area->getMarks().empty());
+	EXPECT_FALSE(area->isDirty());
+	g_automap.clear();
+	EXPECT_EQ(readWholeFile(m_folder.file("00100107.map")), unexploredFile() + u32(0));
+}
+
+TEST_F(AutomapTest, SquaresAndMarksSurviveASave)
+{
+	KindLog log;
+	g_automap.setTile(255, 0, 7, 17, 90);
+	g_automap.setTile(256, 0, 7, 18, 110);
+	g_automap.setTile(300, 7, 7, 19, 0);
+	g_automap.setMark(300, 7, 7, 3, "Bank", false);
+	g_automap.setMark(258, 1, 7, 20, "", false);
+	g_automap.setMark(257, 2, 7, 0, std::string(300, 'x'), false);
+	std::int32_t oldSerial = g_automap.getArea(256, 0, 7)->getSerial();
+	g_automap.clear();
+	EXPECT_EQ(std::filesystem::file_size(m_folder.file("00000007.map")), ARRAYS + 4);
+
+	EXPECT_EQ(g_automap.getSpeed(Position(255, 0, 7)), 90);
+	EXPECT_EQ(g_automap.getColor(Position(255, 0, 7)), 17);
+	AutomapArea* area = g_automap.getArea(256, 0, 7);
+	EXPECT_GT(area->getSerial(), oldSerial);
+	EXPECT_TRUE(area->isDirty());
+	EXPECT_EQ(area->getColor(256, 0), 18);
+	EXPECT_EQ(area->getSpeed(256, 0), 110);
+	EXPECT_EQ(area->getColor(300, 7), 19);
+	EXPECT_EQ(area->getSpeed(300, 7), 0);
+	EXPECT_EQ(area->getSpeed(301, 7), 250);
+	const std::vector<MapMark>& marks = area->getMarks();
+	ASSERT_EQ(marks.size(), 3u);
+	EXPECT_EQ(marks[0].description, "Bank");
+	EXPECT_EQ(marks[0].x, 300);
+	EXPECT_EQ(marks[0].y, 7);
+	EXPECT_EQ(marks[0].type, 3);
+	EXPECT_EQ(marks[1].type, 20);
+	EXPECT_EQ(marks[1].description, "");
+	// A description from outside is kept short.
+	EXPECT_EQ(marks[2].description, std::string(Automap::MAX_MARK_DESCRIPTION, 'x'));
+	EXPECT_EQ(log.failedSaves(), 0u);
+}
+
+TEST_F(AutomapTest, ExploredSquaresSurviveARestart)
+{
+	{
+		Automap automap;
+		automap.setTile(70, 80, 7, 33, 120);
+		automap.setMark(71, 80, 7, 2, "Temple", false);
+	}
+	EXPECT_TRUE(std::filesystem::exists(m_folder.file("00000007.map")));
+	Automap automap;
+	EXPECT_EQ(automap.getColor(Position(70, 80, 7)), 33);
+	EXPECT_EQ(automap.getSpeed(Position(70, 80, 7)), 120);
+	ASSERT_EQ(automap.getArea(71, 80, 7)->getMarks().size(), 1u);
+	EXPECT_EQ(automap.getArea(71, 80, 7)->getMarks()[0].description, "Temple");
+}
+
+TEST_F(AutomapTest, OnlyANewColourRedrawsTheImage)
+{
+	AutomapArea* area = g_automap.getArea(0, 0, 7);
+	area->setTile(5, 5, 0, 120);
+	EXPECT_FALSE(area->isDirty());
+	EXPECT_EQ(area->getSpeed(5, 5), 120);
+	area->setTile(5, 5, 44, 120);
+	EXPECT_TRUE(area->isDirty());
+}
+
+TEST_F(AutomapTest, MarksAreChangedInPlaceAndRemovedBySquare)
+{
+	AutomapArea* area = g_automap.getArea(0, 0, 7);
+	area->setMark(1, 1, 0, "a", false);
+	area->setMark(2, 2, 1, "b", false);
+	area->setMark(3, 3, 2, "c", false);
+	area->setMark(2, 2, 9, "changed", false);
+	area->setMark(4, 4, 0, "", true);
+	ASSERT_EQ(area->getMarks().size(), 3u);
+	EXPECT_EQ(area->getMarks()[1].description, "changed");
+	EXPECT_EQ(area->getMarks()[1].type, 9);
+	area->setMark(1, 1, 0, "", true);
+	ASSERT_EQ(area->getMarks().size(), 2u);
+	EXPECT_EQ(area->getMarks()[0].description, "changed");
+	EXPECT_EQ(area->getMarks()[1].description, "c");
+}
+
+TEST_F(AutomapTest, ShortFilesAreReadAsFarAsTheyGo)
+{
+	const std::string arrays = std::string(65536, char(7)) + std::string(65536, char(100));
+	const struct
+	{
+		const char* what;
+		std::string bytes;
+		std::uint8_t lastColor, firstSpeed, lastSpeed;
+		std::vector<std::string> marks;
+	} cases[] = {
+		{"empty", "", 0, 250, 250, {}},
+		{"half the colours", arrays.substr(0, 32768), 0, 250, 250, {}},
+		{"colours and a few speeds", arrays.substr(0, 65536 + 3), 7, 100, 250, {}},
+		{"both arrays, no count", arrays, 7, 100, 100, {}},
+		{"a cut count", arrays + std::string(3, '\1'), 7, 100, 100, {}},
+		{"a count larger than the records", arrays + u32(1000) + markRecord(1, 2, 3, "kept") + markRecord(4, 5, 6, ""),
+			7, 100, 100, {"kept", ""}},
+		{"a record cut in its text", arrays + u32(2) + markRecord(1, 2, 3, "kept") + markRecord(4, 5, 6, "cut").substr(0, 16),
+			7, 100, 100, {"kept"}},
+		{"a huge count", arrays + u32(0xFFFFFFFF), 7, 100, 100, {}},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		g_automap.clear();
+		writeWholeFile(m_folder.file("00000007.map"), c.bytes);
+		AutomapArea* area = g_automap.getArea(0, 0, 7);
+		EXPECT_EQ(area->getColor(0, 0), c.bytes.empty() ? 0 : 7);
+		EXPECT_EQ(area->getColor(255, 255), c.lastColor);
+		EXPECT_EQ(area->getSpeed(0, 0), c.firstSpeed);
+		EXPECT_EQ(area->getSpeed(255, 255), c.lastSpeed);
+		std::vector<std::string> marks;
+		for(const MapMark& mark : area->getMarks())
+			marks.push_back(mark.description);
+		EXPECT_EQ(marks, c.marks);
+	}
+}
+
+TEST_F(AutomapTest, MarkFieldsKeepTheirLowBits)
+{
+	writeWholeFile(m_folder.file("00000007.map"), unexploredFile() + u32(1) + markRecord(0x12345, 0xABCDE, 0x1FF, "x"));
+	const MapMark& mark = g_automap.getArea(0, 0, 7)->getMarks().at(0);
+	EXPECT_EQ(mark.x, 0x2345);
+	EXPECT_EQ(mark.y, 0xBCDE);
+	EXPECT_EQ(mark.type, 0xFF);
+}
+
+TEST_F(AutomapTest, AFileThatCannotBeReadIsOnlyReplacedByChanges)
+{
+	// Something that is not a regular file stands where the area's file belongs.
+	std::filesystem::create_directory(m_folder.file("00000007.map"));
+	KindLog log;
+	AutomapArea* area = g_automap.getArea(0, 0, 7);
+	EXPECT_EQ(area->getSpeed(0, 0), 250);
+	g_automap.clear();
+	EXPECT_TRUE(std::filesystem::is_directory(m_folder.file("00000007.map")));
+	EXPECT_EQ(log.failedSaves(), 0u);
+
+	// A change is worth a try; it fails here and says so.
+	g_automap.setTile(1, 1, 7, 5, 100);
+	g_automap.clear();
+	EXPECT_TRUE(std::filesystem::is_directory(m_folder.file("00000007.map")));
+	EXPECT_EQ(log.failedSaves(), 1u);
+	EXPECT_FALSE(std::filesystem::exists(m_folder.file("00000007.map.tmp")));
+}
+
+TEST_F(AutomapTest, AFailedSaveKeepsTheOldFile)
+{
+	g_automap.setTile(1, 1, 7, 5, 100);
+	g_automap.clear();
+	const std::string saved = readWholeFile(m_folder.file("00000007.map"));
+	ASSERT_EQ(saved.size(), ARRAYS + 4);
+
+	// The temporary file cannot be written.
+	std::filesystem::create_directory(m_folder.file("00000007.map.tmp"));
+	KindLog log;
+	g_automap.setTile(2, 2, 7, 6, 100);
+	g_automap.clear();
+	EXPECT_EQ(readWholeFile(m_folder.file("00000007.map")), saved);
+	ASSERT_EQ(log.failedSaves(), 1u);
+	EXPECT_NE(log.lines()[0].second.find(m_folder.file("00000007.map")), std::string::npos);
+}
+
+TEST_F(AutomapTest, MarksBeyondTheLastFloorAreDropped)
+{
+	KindLog log;
+	g_automap.setMark(10, 10, 16, 1, "deep", false);
+	g_automap.setMark(10, 10, 255, 1, "deep", false);
+	ASSERT_EQ(log.lines().size(), 2u);
+	EXPECT_EQ(log.lines()[0].first, DEBUG_LOG_ERROR);
+	g_automap.clear();
+	EXPECT_TRUE(std::filesystem::is_empty(m_folder.path()));
+	// The minimap may still look at such a floor; nothing is written for it.
+	g_automap.setTile(10, 10, 16, 5, 100);
+	g_automap.clear();
+	EXPECT_TRUE(std::filesystem::is_empty(m_folder.path()));
+}
+
+TEST_F(AutomapTest, ZoomStepsStayWithinTheirLimits)
+{
+	const struct
+	{
+		std::int32_t set;
+		void (Automap::*step)();
+		std::int32_t zoom;
+	} cases[] = {
+		{0, nullptr, 1},
+		{-3, nullptr, 1},
+		{9, nullptr, 8},
+		{3, nullptr, 3},
+		{8, &Automap::zoomIn, 8},
+		{5, &Automap::zoomIn, 10},
+		{1, &Automap::zoomIn, 2},
+		{1, &Automap::zoomOut, 1},
+		{8, &Automap::zoomOut, 4},
+		{3, &Automap::zoomOut, 1},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.set);
+		g_automap.setZoom(c.set);
+		if(c.step)
+			(g_automap.*c.step)();
+		EXPECT_EQ(g_automap.getZoom(), c.zoom);
+	}
+}
+
+TEST_F(AutomapTest, TheCacheIsClearedWholeAtItsLimit)
+{
+	// No folder to write into: every save fails and says so, which counts the saves.
+	const std::string savedFolder = g_automapFolder;
+	g_automapFolder = m_folder.file("missing/");
+	KindLog log;
+	AutomapArea* first = g_automap.getArea(0, 0, 7);
+	std::int32_t firstSerial = first->getSerial();
+	for(std::uint32_t i = 1; i < Automap::MAX_AREAS; ++i)
+		g_automap.getArea(std::uint16_t((i % 256) << 8), std::uint16_t((i / 256) << 8), 7);
+	EXPECT_EQ(log.failedSaves(), 0u);
+	EXPECT_EQ(g_automap.getArea(0, 0, 7), first);
+
+	AutomapArea* next = g_automap.getArea(0, 0, 8);
+	EXPECT_EQ(log.failedSaves(), Automap::MAX_AREAS);
+	EXPECT_EQ(next->getSerial(), firstSerial + std::int32_t(Automap::MAX_AREAS));
+	EXPECT_EQ(g_automap.getArea(0, 0, 8), next);
+	EXPECT_GT(g_automap.getArea(0, 0, 7)->getSerial(), next->getSerial());
+	g_automap.clear();
+	g_automapFolder = savedFolder;
+}
+
+TEST_F(AutomapTest, APassKeepsItsAreasPastTheLimit)
+{
+	// Nothing is written: the saves of the full cache fail quickly.
+	const std::string savedFolder = g_automapFolder;
+	g_automapFolder = m_folder.file("missing/");
+	KindLog log;
+	auto fillCache = [] {
+		g_automap.clear();
+		for(std::uint32_t i = 0; i + 1 < Automap::MAX_AREAS; ++i)
+			g_automap.getArea(std::uint16_t((i % 256) << 8), std::uint16_t((i / 256) << 8), 6);
+	};
+	fillCache();
+	// The four areas around the start are new; the search reads them to its end (ASan would see
+	// one released under it).
+	auto found = g_map.findPathKvt(Position(2000, 2000, 7), Position(2003, 2000, 7));
+	EXPECT_EQ(found.second, Kvt::PATH_FOUND);
+	EXPECT_EQ(found.first.size(), 3u);
+
+	// A minimap over four new areas reads their marks after all of them were fetched.
+	fillCache();
+	g_automap.setCenterPosition(Position(5120, 5120, 7));
+	g_automap.setZoom(1);
+	m_surface->m_calls.clear();
+	g_automap.draw(0, 0, 400, 400);
+	EXPECT_EQ(m_surface->callsTo("drawAutomapArea").size(), 4u);
+	fillCache();
+	const MapMark* mark = nullptr;
+	EXPECT_EQ(g_automap.getPositionAtPoint(280, 280, 400, 400, mark), Position(5200, 5200, 7));
+	EXPECT_EQ(mark, nullptr);
+	g_automap.clear();
+	g_automapFolder = savedFolder;
+}
+
+TEST_F(AutomapTest, TheMapRecordsSquaresOfItsCentreFloor)
+{
+	ThingType ground = makeType(1, 1, 1, 1, 1, 1, 1, ThingFlag::Ground, 10);
+	ground.m_groundSpeed = 300;
+	ground.m_minimapColor = 129;
+	registerType(0, 100, ground);
+	g_map.shiftTiles(8);
+	g_map.setCenterPosition(Position(100, 100, 7));
+	Tile* tile = g_map.getOrCreateTile(Position(101, 100, 7));
+	tile->addThing(createItem(tile->getPosition(), 100, 1, -1), false, false);
+	Tile* upper = g_map.getOrCreateTile(Position(101, 100, 6));
+	upper->addThing(createItem(upper->getPosition(), 100, 1, -1), false, false);
+	g_automap.setTile(102, 100, 7, 50, 100);
+
+	g_map.recordInAutomap(tile->getPosition(), tile);
+	g_map.recordInAutomap(upper->getPosition(), upper);
+	g_map.recordInAutomap(Position(102, 100, 7), nullptr);
+	EXPECT_EQ(g_automap.getColor(Position(101, 100, 7)), 129);
+	// Slower grounds than a byte holds stay the slowest cost, not a cheap or unwalkable one.
+	EXPECT_EQ(g_automap.getSpeed(Position(101, 100, 7)), 255);
+	EXPECT_EQ(g_automap.getSpeed(Position(101, 100, 6)), 250);
+	EXPECT_EQ(g_automap.getColor(Position(102, 100, 7)), 0);
+	EXPECT_EQ(g_automap.getSpeed(Position(102, 100, 7)), 0);
+	g_map.shiftTiles(8);
+	g_map.setCenterPosition(Position());
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "foundation/Position.h"
+#include "world/AutomapArea.h"
+#include "world/MapMark.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <tsl/robin_map.h>
+
+// The explored map for the minimap and the path finder: a cache of areas loaded on demand, the
+// minimap's zoom and centre, and the player's position. Areas are written back to their files
+// when the cache is full (all at once, at 1024 areas) and when the program ends, not as they
+// change.
+class Automap
+{
+public:
+	static constexpr std::size_t MAX_AREAS = 1024;
+	// Longer descriptions from the server or the mark editor are cut: a mark is a short note.
+	static constexpr std::size_t MAX_MARK_DESCRIPTION = 255;
+
+	Automap() = default;
+	// Saves every cached area; failures at this point have no console left to go to.
+	~Automap();
+	Automap(const Automap&) = delete;
+	Automap& operator=(const Automap&) = delete;
+
+	// The cached area holding the square, loaded or made on first request; never null. The pointer
+	// stays valid until the cache is cleared, which never happens while a pin is held.
+	AutomapArea* getArea(std::uint16_t x, std::uint16_t y, std::uint8_t z);
+	// Saves and releases every cached area; a failed save logs a "Warning".
+	void clear();
+
+	void setTile(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::uint8_t color, std::uint8_t speed);
+	// Marks of floors above 15 are dropped with an "Error" line.
+	void setMark(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::uint8_t type, const std::string& description,
+		bool remove);
+	std::uint8_t getColor(const Position& position) { return getArea(position.x, position.y, position.z)->getColor(position.x, position.y); }
+	std::uint8_t getSpeed(const Position& position) { return getArea(position.x, position.y, position.z)->getSpeed(position.x, position.y); }
+
+	// Also centres the view on the player.
+	void setPlayerPosition(const Position& position);
+	const Position& getPlayerPosition() const { return m_playerPosition; }
+	const Position& getCenterPosition() const { return m_centerPosition; }
+	void setCenterPosition(const Position& position) { m_centerPosition = position; }
+
+	// Minimap pixels per square, 1 to 8.
+	void setZoom(std::int32_t zoom);
+	void zoomIn();
+	void zoomOut();
+	std::int32_t getZoom() const { return m_zoom; }
+
+	// Paints the minimap of the view's floor into the screen rectangle: the area images, the
+	// player's cross and the mark icons.
+	void draw(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
+	// The square under a point relative to the top-left corner of a w x h minimap, and the mark
+	// whose icon holds the point (null when none does).
+	Position getPositionAtPoint(std::int32_t px, std::int32_t py, std::int32_t w, std::int32_t h, const MapMark*& mark);
+
+private:
+	friend class AutomapPin;
+	struct View;
+	// The squares a w x h minimap shows and the areas covering them, each given to the visitor
+	// with its part of the minimap.
+	template<typename Visit>
+	View visitView(std::int32_t w, std::int32_t h, Visit visit);
+	void release(bool reportFailures);
+
+	tsl::robin_map<std::uint32_t, std::unique_ptr<AutomapArea>> m_areas;
+	Position m_playerPosition{0, 0, 7};
+	Position m_centerPosition{0, 0, 7};
+	std::uint32_t m_nextAreaSerial = 0;
+	std::int32_t m_zoom = 4;
+	std::int32_t m_halfZoom = 2;
+	std::int32_t m_pins = 0;
+};
+
+// Held by a pass that keeps area pointers (a path search, a minimap drawing or hit test): while
+// one lives the cache grows past its limit rather than release areas.
+class AutomapPin
+{
+public:
+	explicit AutomapPin(Automap& automap) : m_automap(automap) { ++m_automap.m_pins; }
+	~AutomapPin() { --m_automap.m_pins; }
+	AutomapPin(const AutomapPin&) = delete;
+	AutomapPin& operator=(const AutomapPin&) = delete;
+
+private:
+	Automap& m_automap;
+};
+
+extern Automap g_automap;

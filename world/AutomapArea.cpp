@@ -1,0 +1,111 @@
+#include "world/AutomapArea.h"
+
+#include "engine/Globals.h"
+#include "foundation/RegularFile.h"
+#include "world/AutomapAreaFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+const std::uint8_t LAST_FLOOR = 15;
+}
+
+AutomapArea::AutomapArea(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::int32_t serial)
+	: m_basePosition(std::uint16_t(x & 0xFF00), std::uint16_t(y & 0xFF00), z), m_serial(serial)
+{
+	if(z <= LAST_FLOOR)
+	{
+		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%03d%03d%02d.map", (x >> 8) & 255, (y >> 8) & 255, z & 255);
+		m_path = g_automapFolder + g_formatBuffer;
+	}
+	load();
+}
+
+bool AutomapArea::load()
+{
+	m_marks.clear();
+	m_dirty = false;
+	m_changed = false;
+	m_unreadable = false;
+	bool notRegular = false;
+	SDL_RWops* file = m_path.empty() ? nullptr : openRegularFile(m_path.c_str(), notRegular);
+	if(!file)
+	{
+		m_unreadable = !m_path.empty() && (notRegular || errno != ENOENT);
+		std::memset(m_colors, 0, sizeof(m_colors));
+		std::memset(m_speeds, AUTOMAP_UNEXPLORED_SPEED, sizeof(m_speeds));
+		return false;
+	}
+	m_unreadable = !readAutomapAreaFile(file, m_colors, m_speeds, m_marks);
+	SDL_RWclose(file);
+	m_dirty = true;
+	return !m_unreadable;
+}
+
+bool AutomapArea::save()
+{
+	if(m_path.empty() || (m_unreadable && !m_changed))
+		return true;
+	std::vector<std::uint8_t> bytes = makeAutomapAreaFile(m_colors, m_speeds, m_marks);
+	std::string temporary = m_path + ".tmp";
+	SDL_RWops* file = SDL_RWFromFile(temporary.c_str(), "wb");
+	if(!file)
+		return false;
+	bool written = SDL_RWwrite(file, bytes.data(), 1, bytes.size()) == bytes.size();
+	// Closing flushes what the stream still buffers, so it can fail too.
+	written = SDL_RWclose(file) == 0 && written;
+	if(written && std::rename(temporary.c_str(), m_path.c_str()) == 0)
+	{
+		m_unreadable = false;
+		return true;
+	}
+	std::remove(temporary.c_str());
+	return false;
+}
+
+void AutomapArea::setTile(std::uint16_t x, std::uint16_t y, std::uint8_t color, std::uint8_t speed)
+{
+	std::size_t i = indexOf(x, y);
+	if(m_speeds[i] != speed)
+	{
+		m_speeds[i] = speed;
+		m_changed = true;
+	}
+	if(m_colors[i] != color)
+	{
+		m_colors[i] = color;
+		m_dirty = true;
+		m_changed = true;
+	}
+}
+
+void AutomapArea::setMark(std::uint16_t x, std::uint16_t y, std::uint8_t type, const std::string& description,
+	bool remove)
+{
+	for(auto mark = m_marks.begin(); mark != m_marks.end(); ++mark)
+	{
+		if(mark->x != x || mark->y != y)
+			continue;
+		if(remove)
+			m_marks.erase(mark);
+		else
+		{
+			mark->type = type;
+			mark->description = description;
+		}
+		m_changed = true;
+		return;
+	}
+	if(remove)
+		return;
+	MapMark mark;
+	mark.description = description;
+	mark.x = x;
+	mark.y = y;
+	mark.type = type;
+	m_marks.push_back(std::move(mark));
+	m_changed = true;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "foundation/Position.h"
+#include "world/MapMark.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// 256 x 256 squares of one floor of the explored map: a colour and a walking-cost byte per square
+// (indexed (x mod 256) * 256 + (y mod 256), so consecutive bytes run down a column) and the marks,
+// kept in the area file "%03d%03d%02d.map" (area column, area row, floor) in the automap folder.
+// Walking costs: 250 never explored, 0 seen and not walkable, else the ground's speed.
+class AutomapArea
+{
+public:
+	// Loads the area's file at once; a missing or unreadable file gives an unexplored area. Areas
+	// of floors above 15 have no file.
+	AutomapArea(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::int32_t serial);
+	AutomapArea(const AutomapArea&) = delete;
+	AutomapArea& operator=(const AutomapArea&) = delete;
+
+	bool load();
+	// Writes a temporary file beside the area file and renames it over the old one, so an
+	// interrupted save leaves the old file. A file that exists but could not be read is not
+	// overwritten unless the area changed since. False when writing failed.
+	bool save();
+
+	std::uint8_t getColor(std::uint16_t x, std::uint16_t y) const { return m_colors[indexOf(x, y)]; }
+	std::uint8_t getSpeed(std::uint16_t x, std::uint16_t y) const { return m_speeds[indexOf(x, y)]; }
+	// Only a new colour marks the image for the surface.
+	void setTile(std::uint16_t x, std::uint16_t y, std::uint8_t color, std::uint8_t speed);
+	// Changes the mark at exactly (x, y) in place, removes it, or appends a new one.
+	void setMark(std::uint16_t x, std::uint16_t y, std::uint8_t type, const std::string& description, bool remove);
+	const std::vector<MapMark>& getMarks() const { return m_marks; }
+
+	const std::string& getPath() const { return m_path; }
+	const Position& getBasePosition() const { return m_basePosition; }
+	std::int32_t getSerial() const { return m_serial; }
+	bool isDirty() const { return m_dirty; }
+
+	// Draws the source part (in squares) of the area's image scaled into the destination.
+	void draw(std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX,
+		std::int32_t srcY, std::int32_t srcW, std::int32_t srcH);
+	// The icons of the marks inside the squares left..right, top..bottom, for a minimap whose
+	// top-left square is (left, top) at the screen point (x, y).
+	void drawMarks(std::int32_t zoom, std::int32_t halfZoom, std::int32_t x, std::int32_t y, std::int32_t left,
+		std::int32_t top, std::int32_t right, std::int32_t bottom) const;
+	// The mark whose icon box holds the point (relative to the minimap), the topmost first; null
+	// when none does.
+	const MapMark* getMarkAtPoint(std::int32_t zoom, std::int32_t halfZoom, std::int32_t px, std::int32_t py,
+		std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const;
+
+private:
+	static std::size_t indexOf(std::uint16_t x, std::uint16_t y) { return std::size_t(x & 255) * 256 + (y & 255); }
+
+	std::string m_path;
+	std::vector<MapMark> m_marks;
+	Position m_basePosition;
+	std::int32_t m_serial;
+	bool m_dirty = false;
+	// Whether anything was set since the area was loaded, and whether its file existed but could
+	// not be read: such a file is not written back unless something changed.
+	bool m_changed = false;
+	bool m_unreadable = false;
+	std::uint8_t m_colors[65536];
+	std::uint8_t m_speeds[65536];
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A mark the player or the server put on one square of the automap: a small icon (types 0 to 19
+// have one) with a description. x and y are map coordinates of a square within the mark's area.
+struct MapMark
+{
+	std::string description;
+	std::uint16_t x = 0;
+	std::uint16_t y = 0;
+	std::uint8_t type = 0;
+};
+
+// The 11 x 11 icon of a mark type from the interface skin; other types draw nothing.
+void drawMapMarkIcon(std::uint8_t type, std::int32_t x, std::int32_t y);
