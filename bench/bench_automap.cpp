@@ -40,7 +40,8 @@ struct BenchFolder
 {
 	BenchFolder()
 	{
-		path = (std::filesystem::temp_directory_path() / ("quellmark_bench_automap_" + std::to_string(getpid()))).string() + "/";
+		const std::string name = "quellmark_bench_automap_" + std::to_string(getpid());
+		path = (std::filesystem::temp_directory_path() / name).string() + "/";
 		std::filesystem::create_directories(path);
 		saved = g_automapFolder;
 		g_automapFolder = path;

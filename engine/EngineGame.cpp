@@ -5,6 +5,7 @@
 #include "game/Game.h"
 #include "gui/GUI_Panel.h"
 #include "ui/panels/SidebarWindows.h"
+#include "world/Automap.h"
 #include "world/Map.h"
 
 #include <vector>
@@ -117,6 +118,9 @@ void Engine::leaveGame()
 	g_pingMs = 0;
 	g_map.shiftTiles(SHIFT_DROP_ALL);
 	g_map.reset();
+	// The explored map of the session is written now rather than only at exit, so that a later
+	// crash cannot take it; a failed save is reported while the console is still there to show it.
+	g_automap.clear();
 	closeDialogs();
 	closeSidePanels();
 	deleteClosedWindows();

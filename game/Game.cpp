@@ -98,8 +98,3 @@ void Game::onCloseContainer(std::uint8_t id)
 	if(id < OPEN_CONTAINER_COUNT)
 		m_containers[id].reset();
 }
-
-void Game::setAutomapZoom(std::int32_t zoom)
-{
-	m_automapZoom = std::clamp(zoom, 1, 8);
-}

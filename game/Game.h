@@ -15,6 +15,7 @@
 class Creature;
 class OpenContainer;
 class ProtocolGame;
+struct ChannelDetail;
 struct ItemUI;
 
 const std::size_t INVENTORY_SLOT_COUNT = 13;
@@ -180,7 +181,7 @@ public:
 	void onCloseContainer(std::uint8_t id);
 
 	// The automap's pixels per tile, kept within 1 to 8.
-	std::int32_t getAutomapZoom() const { return m_automapZoom; }
+	std::int32_t getAutomapZoom() const;
 	void setAutomapZoom(std::int32_t zoom);
 
 	// Asks the server for a ping answer unless one is outstanding.
@@ -251,9 +252,19 @@ public:
 	void sendInviteToChannel(const std::string& name, std::int32_t channel);
 	void sendExcludeFromChannel(const std::string& name, std::int32_t channel);
 	void sendAddVip(const std::string& name);
-	void showTextMessage(MessageMode mode, const std::string& text);
+	void showTextMessage(MessageMode mode, const std::string& text, std::uint16_t channelId = 0);
 
-	// The minimap.
+	// What the server says: speech routed by its mode, and the channels it opens and closes.
+	void onTalk(const std::string& speaker, std::uint32_t statementId, std::uint16_t level, MessageMode mode,
+		const std::string& text, std::uint32_t value, const Position& position);
+	void onChannelList(const std::vector<ChannelDetail>& channels);
+	void onOpenChannel(std::uint16_t channelId, const std::string& name);
+	void onOpenOwnChannel(std::uint16_t channelId, const std::string& name);
+	void onOpenPrivateChannel(const std::string& name);
+	void onCloseChannel(std::uint16_t channelId);
+
+	// The minimap's view of the automap: back to the player, one floor down or up (within 0 to
+	// 15), five squares in a direction, and the zoom doubled or halved.
 	void centerAutomapOnPlayer();
 	void automapFloorDown();
 	void automapFloorUp();
@@ -318,7 +329,6 @@ private:
 	std::uint32_t m_maxMana = 0;
 	std::uint32_t m_conditionIcons = 0;
 	std::int32_t m_tournamentFactor = 0;
-	std::int32_t m_automapZoom = 4;
 	std::uint16_t m_level = 1;
 	std::uint16_t m_magicLevel = 0;
 	std::uint16_t m_baseMagicLevel = 0;

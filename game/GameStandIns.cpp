@@ -2,7 +2,7 @@
 
 #include "foundation/StandInCalls.h"
 
-// What needs the game connection, the walking, the chat or the automap is recorded until they are
+// What needs the game connection, the walking or the chat is recorded until they are
 // built.
 
 void Game::walkInDirection(Direction direction)
@@ -144,56 +144,6 @@ void Game::sendExcludeFromChannel(const std::string& name, std::int32_t channel)
 void Game::sendAddVip(const std::string& name)
 {
 	recordStandInCall("sendAddVip", name);
-}
-
-void Game::showTextMessage(MessageMode mode, const std::string& text)
-{
-	recordStandInCall("showTextMessage", mode, text);
-}
-
-void Game::centerAutomapOnPlayer()
-{
-	recordStandInCall("centerAutomapOnPlayer");
-}
-
-void Game::automapFloorDown()
-{
-	recordStandInCall("automapFloorDown");
-}
-
-void Game::automapFloorUp()
-{
-	recordStandInCall("automapFloorUp");
-}
-
-void Game::scrollAutomapEast()
-{
-	recordStandInCall("scrollAutomapEast");
-}
-
-void Game::scrollAutomapNorth()
-{
-	recordStandInCall("scrollAutomapNorth");
-}
-
-void Game::scrollAutomapSouth()
-{
-	recordStandInCall("scrollAutomapSouth");
-}
-
-void Game::scrollAutomapWest()
-{
-	recordStandInCall("scrollAutomapWest");
-}
-
-void Game::automapZoomIn()
-{
-	recordStandInCall("automapZoomIn");
-}
-
-void Game::automapZoomOut()
-{
-	recordStandInCall("automapZoomOut");
 }
 
 void Game::sendLook(const Position& position, std::uint16_t thingId, std::uint8_t stackPos)

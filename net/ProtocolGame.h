@@ -25,6 +25,8 @@ struct ItemUI;
 // [SECTION] Thing and creature readers ProtocolGameReaders.cpp
 // [SECTION] Player state messages     ProtocolGamePlayer.cpp
 // [SECTION] Creature messages         ProtocolGameCreatures.cpp
+// [SECTION] Light, effects, missiles  ProtocolGameEffects.cpp
+// [SECTION] Chat and text messages    ProtocolGameChat.cpp
 // [SECTION] Container and inventory   ProtocolGameContainers.cpp
 // [SECTION] Map and tile messages     ProtocolGameMap.cpp
 // [SECTION] Discarded messages        ProtocolGameDiscarded.cpp, ProtocolGameDiscardedMore.cpp
@@ -80,6 +82,8 @@ public:
 	void sendLook(const Position& position, std::uint16_t thingId, std::uint8_t stackPosition);
 	void sendLookAtCreature(std::uint32_t creatureId);
 	void sendTalk(MessageMode mode, std::uint16_t channelId, const std::string& receiver, const std::string& text);
+	// Also the ping of servers without one of their own; the channel list answers both.
+	void sendRequestChannels();
 	void sendJoinChannel(std::uint16_t channelId);
 	void sendLeaveChannel(std::uint16_t channelId);
 	void sendOpenPrivateChannel(const std::string& name);
@@ -185,6 +189,24 @@ public:
 	void skipMessage94(NetworkMessage& message);
 	void parseCreatureType(NetworkMessage& message);
 
+	// World light, magic effects, missiles and floating texts.
+	void parseWorldLight(NetworkMessage& message);
+	void parseMagicEffect(NetworkMessage& message);
+	void parseMagicEffects(NetworkMessage& message);
+	void parseAnimatedText(NetworkMessage& message);
+	void parseRemoveMagicEffect(NetworkMessage& message);
+	void parseDistanceEffect(NetworkMessage& message);
+
+	// Speech, channels and text messages.
+	void parseTalk(NetworkMessage& message);
+	void parseChannelList(NetworkMessage& message);
+	void parseOpenChannel(NetworkMessage& message);
+	void parseOpenPrivateChannel(NetworkMessage& message);
+	void parseOpenOwnChannel(NetworkMessage& message);
+	void parseCloseChannel(NetworkMessage& message);
+	void parseTextMessage(NetworkMessage& message);
+	void parseChannelEvent(NetworkMessage& message);
+
 	// Player state messages.
 	void parsePlayerStats(NetworkMessage& message);
 	void parsePlayerSkills(NetworkMessage& message);
@@ -281,6 +303,7 @@ private:
 	// Invitation and exclusion share their form; an empty name sends nothing.
 	void sendChannelMember(std::uint8_t opcode, const std::string& name, std::uint16_t channelId);
 
+	std::int32_t m_channelListRequests = 0;
 	std::int32_t m_pingsAnswered = 0;
 	std::int32_t m_pingsSent = 0;
 	std::uint32_t m_pingSentAt = 0;

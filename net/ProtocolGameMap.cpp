@@ -348,13 +348,14 @@ void ProtocolGame::parseTileMoveCreature(NetworkMessage& message)
 	const std::uint16_t x = message.getU16();
 	Creature* creature = nullptr;
 	Tile* oldTile = nullptr;
+	Position oldPosition;
 	if(x == BY_CREATURE_ID)
 	{
 		const std::uint32_t id = message.getU32();
 		creature = g_map.getCreatureById(id);
 		if(!creature)
 			logCreatureNotFound("[ProtocolGame::parseTileMoveCreature] Creature not found", id);
-		else if(!(oldTile = g_map.getTile(creature->getPosition())))
+		else if(!(oldTile = g_map.getTile(oldPosition = creature->getPosition())))
 			logError("[ProtocolGame::parseTileMoveCreature] Old tile not found", creature->getPosition());
 	}
 	else
@@ -363,6 +364,7 @@ void ProtocolGame::parseTileMoveCreature(NetworkMessage& message)
 		const std::uint8_t z = message.getU8();
 		const Position position(x, y, z);
 		const std::uint8_t stackPos = message.getU8();
+		oldPosition = position;
 		oldTile = g_map.getTile(position);
 		if(!oldTile)
 			logError("[ProtocolGame::parseTileMoveCreature] Old tile not found", position);
@@ -385,10 +387,7 @@ void ProtocolGame::parseTileMoveCreature(NetworkMessage& message)
 	}
 	if(!oldTile || !creature)
 		return;
-	// The creature changes tiles at once; the step's animation belongs to the walking code.
-	if(!oldTile->removeThing(creature, false))
-		return;
-	newTile->addThing(creature, false, false);
+	creature->walk(oldPosition, newPosition, oldTile, newTile, false);
 	const std::uint8_t sortMethod = g_engine.getBattleSortMethod();
 	if(sortMethod == 2 || sortMethod == 3)
 		markBattleListUnsorted();

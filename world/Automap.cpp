@@ -62,6 +62,16 @@ void Automap::setMark(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::uin
 	getArea(x, y, z)->setMark(x, y, type, description.substr(0, MAX_MARK_DESCRIPTION), remove);
 }
 
+std::uint8_t Automap::getColor(const Position& position)
+{
+	return getArea(position.x, position.y, position.z)->getColor(position.x, position.y);
+}
+
+std::uint8_t Automap::getSpeed(const Position& position)
+{
+	return getArea(position.x, position.y, position.z)->getSpeed(position.x, position.y);
+}
+
 void Automap::setPlayerPosition(const Position& position)
 {
 	m_playerPosition = position;

@@ -36,8 +36,8 @@ public:
 	// Marks of floors above 15 are dropped with an "Error" line.
 	void setMark(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::uint8_t type, const std::string& description,
 		bool remove);
-	std::uint8_t getColor(const Position& position) { return getArea(position.x, position.y, position.z)->getColor(position.x, position.y); }
-	std::uint8_t getSpeed(const Position& position) { return getArea(position.x, position.y, position.z)->getSpeed(position.x, position.y); }
+	std::uint8_t getColor(const Position& position);
+	std::uint8_t getSpeed(const Position& position);
 
 	// Also centres the view on the player.
 	void setPlayerPosition(const Position& position);

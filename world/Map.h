@@ -72,6 +72,8 @@ public:
 		const std::string& text);
 	// Kinds 0 to 3; others are ignored.
 	void addScreenMessage(std::uint32_t kind, std::uint8_t mode, const std::string& text);
+	// The screen text of a kind 0 to 3; kinds beyond are taken as 3.
+	const ScreenText& getScreenText(std::uint32_t kind) const { return m_screenTexts[kind < SCREEN_TEXT_KINDS ? kind : SCREEN_TEXT_KINDS - 1]; }
 	const std::vector<std::unique_ptr<AnimatedText>>& getAnimatedTexts() const { return m_animatedTexts; }
 	const std::vector<std::unique_ptr<StaticText>>& getStaticTexts() const { return m_staticTexts; }
 	// Sweeps, each at most once per tick stamp.

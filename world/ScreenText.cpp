@@ -46,6 +46,12 @@ void ScreenText::addMessage(std::uint8_t mode, const std::string& text)
 	m_messages.push_back({text, start + duration, mode});
 }
 
+const std::string& ScreenText::getLastText() const
+{
+	static const std::string none;
+	return m_messages.empty() ? none : m_messages.back().text;
+}
+
 void ScreenText::layout()
 {
 	m_mode = m_messages.front().mode;

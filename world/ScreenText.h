@@ -14,6 +14,8 @@ public:
 	explicit ScreenText(std::uint32_t kind) : m_kind(kind) {}
 
 	void addMessage(std::uint8_t mode, const std::string& text);
+	// The text added last, empty when none waits to be shown or is showing.
+	const std::string& getLastText() const;
 	// The view's edges in screen pixels.
 	void draw(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
 

@@ -5,6 +5,7 @@
 #include "gui/GUI_StaticImage.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/TutorialHints.h"
+#include "world/Map.h"
 
 namespace
 {
@@ -131,12 +132,12 @@ TEST_F(TutorialHints, ClosingRepeatsTheLinesAsOneMessage)
 	EXPECT_EQ(childRect(window, 1003).y, 34 + 14 * 2);
 	EXPECT_EQ(childRect(window, 1004).y, 34 + 14 * 4);
 	pressKey(SDLK_RETURN);
-	EXPECT_EQ(takeSent(), Sent{"showTextMessage 38 " + expected});
+	EXPECT_EQ(g_map.getScreenText(0).getLastText(), expected);
 	EXPECT_EQ(g_engine.getCurrentDialog(), nullptr);
 
 	showTutorialHint(200);
 	pressKey(SDLK_ESCAPE);
-	EXPECT_EQ(takeSent(), Sent{"showTextMessage 38 Unknown tutorial hint "});
+	EXPECT_EQ(g_map.getScreenText(0).getLastText(), "Unknown tutorial hint ");
 }
 
 TEST_F(TutorialHints, HintsWaitInLineBehindTheCurrentDialog)
@@ -145,15 +146,17 @@ TEST_F(TutorialHints, HintsWaitInLineBehindTheCurrentDialog)
 	g_engine.showDialog(other, false);
 	showTutorialHint(21);
 	showTutorialHint(22);
+	// A closed hint repeats itself on the screen; nothing else is told.
+	g_map.addScreenMessage(0, 38, "before");
 	onTutorialHintDialog(1000, 0);
-	EXPECT_TRUE(takeSent().empty());
+	EXPECT_EQ(g_map.getScreenText(0).getLastText(), "before");
 	g_engine.closeDialog(other);
 	ASSERT_EQ(currentDialogType(), HINT_DIALOG);
 	EXPECT_EQ(g_engine.getCurrentDialog()->getRect().w, 253);
 	onTutorialHintDialog(999, 0);
-	EXPECT_TRUE(takeSent().empty());
+	EXPECT_EQ(g_map.getScreenText(0).getLastText(), "before");
 	onTutorialHintDialog(1000, 0);
-	EXPECT_EQ(takeSent().size(), 1u);
+	EXPECT_NE(g_map.getScreenText(0).getLastText(), "before");
 	ASSERT_EQ(currentDialogType(), HINT_DIALOG);
 	EXPECT_EQ(g_engine.getCurrentDialog()->getRect().w, 242);
 }

@@ -1,11 +1,16 @@
 #include "support/InGameFixture.h"
 
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "gui/GUI_Element.h"
 #include "gui/GUI_Panel.h"
 #include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_Window.h"
+#include "support/TempFolder.h"
 #include "ui/panels/SidebarWindows.h"
+#include "world/Automap.h"
+
+#include <filesystem>
 
 #include <string>
 
@@ -235,4 +240,16 @@ TEST_F(EnterGame, ControlKeysToggleTheBattleListSkillsAndVipWindows)
 			EXPECT_EQ(g_engine.findPanelWindow(windowId) != nullptr, open) << key;
 		}
 	}
+}
+
+TEST_F(EnterGame, LeavingTheGameWritesTheExploredMap)
+{
+	TempFolder folder;
+	const std::string savedFolder = g_automapFolder;
+	g_automapFolder = folder.path();
+	g_engine.enterGame();
+	g_automap.setTile(300, 40, 7, 12, 100);
+	g_engine.leaveGame();
+	EXPECT_TRUE(std::filesystem::exists(folder.file("00100007.map")));
+	g_automapFolder = savedFolder;
 }

@@ -13,6 +13,7 @@
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
+#include "world/Automap.h"
 #include "world/Map.h"
 
 #include <gmock/gmock.h>
@@ -157,7 +158,6 @@ TEST_F(KeyboardInput, ARepeatCarriesOutOnlyTheRepeatingActions)
 		{SDLK_F1, 0, {"sendTalk 1 0  hi"}, {"sendTalk 1 0  hi"}},
 		{SDLK_ESCAPE, 0, {"stopCurrentAction"}, {}},
 		{SDLK_l, KMOD_CTRL, {"sent e9 00 00", "sent 14"}, {}},
-		{SDLK_UP, KMOD_ALT, {"scrollAutomapNorth"}, {"scrollAutomapNorth"}},
 	};
 	for(const Case& test : cases)
 	{
@@ -166,6 +166,11 @@ TEST_F(KeyboardInput, ARepeatCarriesOutOnlyTheRepeatingActions)
 		pressKey(test.key, test.modifiers, 1);
 		EXPECT_EQ(takeCalls(), test.onRepeat) << test.key;
 	}
+	// Alt+Up scrolls the minimap north on the press and on every repeat.
+	g_automap.setCenterPosition(Position(100, 100, 7));
+	pressKey(SDLK_UP, KMOD_ALT);
+	pressKey(SDLK_UP, KMOD_ALT, 1);
+	EXPECT_EQ(g_automap.getCenterPosition(), Position(100, 90, 7));
 	pressKey(SDLK_f, KMOD_CTRL);
 	pressKey(SDLK_f, KMOD_CTRL, 1);
 	EXPECT_TRUE(engine().getFullscreen());
@@ -204,6 +209,7 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 	engine().addKeyBinding(0, SDLK_F14, 0, 86);
 	engine().addKeyBinding(0, SDLK_F15, 0, 48);
 	takeCalls();
+	g_automap.setCenterPosition(Position(100, 100, 7));
 	struct Case
 	{
 		SDL_Keycode key;
@@ -218,7 +224,7 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 		{SDLK_F1, KMOD_CTRL | KMOD_SHIFT, {}},
 		{SDLK_TAB, KMOD_SHIFT, {}},
 		{SDLK_g, KMOD_CTRL, {}},
-		{SDLK_PAGEDOWN, KMOD_ALT, {"automapFloorDown"}},
+		{SDLK_PAGEDOWN, KMOD_ALT, {}},
 		{SDLK_w, 0, {}},
 		{SDLK_F13, 0, {"sendFightModes"}},
 		{SDLK_F14, 0, {"sendFightModes"}},
@@ -231,6 +237,8 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 	}
 	EXPECT_EQ(g_chat.getInputText(), "exura");
 	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, -15);
+	// Alt+PageDown showed the floor below on the minimap.
+	EXPECT_EQ(g_automap.getCenterPosition(), Position(100, 100, 8));
 	// Ctrl+G opened the real character list.
 	EXPECT_NE(g_engine.findDialog(14), nullptr);
 	g_engine.closeDialogs();

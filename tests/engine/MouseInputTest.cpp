@@ -356,8 +356,8 @@ TEST_F(MouseInput, TradeWithAsksForAPlayer)
 		engine().setMouseMode(6);
 		leftClick(x(dx), y(0));
 	}
-	EXPECT_EQ(takeCalls(), (Calls{"showTextMessage 19 Select a player to trade with.",
-		"sendRequestTrade 65535,3,0 3031 0 268435458"}));
+	EXPECT_EQ(g_map.getScreenText(0).getLastText(), "Select a player to trade with.");
+	EXPECT_EQ(takeCalls(), (Calls{"sendRequestTrade 65535,3,0 3031 0 268435458"}));
 }
 
 TEST_F(MouseInput, APanelItemIsUsedWithTheClickNoticeAroundTheUse)

@@ -227,7 +227,8 @@ TEST_F(ThingContextMenu, AnotherPlayerGetsChatListAndPartyEntriesWithTheNameOnly
 	g_chat.setOwnChannelId(-1);
 	EXPECT_EQ(build(stranger, nullptr, nullptr), (Calls{"Attack (Alt)", "Follow", SEPARATOR, "Message to Evil%s%n",
 		"Add to VIP list", "Unignore Evil%s%n", "Join Evil%s%n's Party", SEPARATOR, "Copy Name"}));
-	EXPECT_EQ(choose("Unignore Evil%s%n"), Calls{"showTextMessage 16 You are no longer ignoring player Evil%s%n."});
+	EXPECT_EQ(choose("Unignore Evil%s%n"), Calls{});
+	EXPECT_EQ(g_map.getScreenText(0).getLastText(), "You are no longer ignoring player Evil%s%n.");
 	EXPECT_EQ(g_engine.getIgnoreList().count("Evil%s%n"), 0u);
 	EXPECT_EQ(choose("Add to VIP list"), Calls{"sendAddVip Evil%s%n"});
 	EXPECT_EQ(choose("Join Evil%s%n's Party"), Calls{"sendJoinParty 268435459"});

@@ -12,6 +12,7 @@
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
+#include "world/Map.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -336,9 +337,7 @@ TEST_F(ChatArea, SavingATabAppendsToAFileInsideTheFolderWhateverItsName)
 	EXPECT_EQ(saved.rfind("\r\nChannel Local Chat saved at ", 0), 0u);
 	EXPECT_NE(saved.find("Bob: one\r\n"), std::string::npos);
 	EXPECT_EQ(saved.substr(saved.size() - 10), "Bob: two\r\n");
-	EXPECT_EQ(standInCalls(), (std::vector<std::string>{"showTextMessage 16 Channel Local Chat appended to '" +
-							   program.file("Local Chat.txt") + "'."}));
-	standInCalls().clear();
+	EXPECT_EQ(g_map.getScreenText(0).getLastText(), "Channel Local Chat appended to '" + program.file("Local Chat.txt") + "'.");
 
 	// Names from the server stay one file name inside the folder.
 	const std::pair<const char*, const char*> hostile[] = {{"../x/evil", "_._x_evil.txt"}, {"/etc/y", "_etc_y.txt"},
@@ -357,10 +356,9 @@ TEST_F(ChatArea, SavingATabAppendsToAFileInsideTheFolderWhateverItsName)
 	g_chat.onMenuEvent(3004);
 	EXPECT_FALSE(readWholeFile(preferences.file("Local Chat.txt")).empty());
 	g_preferencePath = preferences.file("missing/");
-	standInCalls().clear();
 	g_chat.onMenuEvent(3004);
-	EXPECT_EQ(standInCalls(), (std::vector<std::string>{"showTextMessage 16 Failed to save channel '" +
-							   preferences.file("missing/Local Chat.txt") + "' access denied."}));
+	EXPECT_EQ(g_map.getScreenText(0).getLastText(),
+		"Failed to save channel '" + preferences.file("missing/Local Chat.txt") + "' access denied.");
 	g_programFolder = savedProgram;
 	g_preferencePath = savedPreferences;
 }

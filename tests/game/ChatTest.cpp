@@ -4,6 +4,7 @@
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "gui/GUI_Console.h"
+#include "world/Map.h"
 
 #include <gtest/gtest.h>
 
@@ -317,7 +318,7 @@ TEST_F(ChatTest, TypedLinesByTabVolumeAndPrefix)
 		{CHANNEL_DEFAULT, 0, "hello", {"sendTalk 1 65520  hello"}, ""},
 		{5, 0, "hello", {"sendTalk 7 5  hello"}, ""},
 		{5, 0, "#c hello", {"sendTalk 13 5  hello"}, ""},
-		{CHANNEL_DEFAULT, 0, "#c hello", {"showTextMessage 19 This is not a chat channel."}, ""},
+		{CHANNEL_DEFAULT, 0, "#c hello", {}, ""},
 		{CHANNEL_DEFAULT, 0, "#s", {"sendTalk 1 65520  #s"}, ""},
 		{CHANNEL_DEFAULT, 0, "#syes", {}, ""},
 		{CHANNEL_DEFAULT, 0, "#s x", {"sendTalk 1 65520  x"}, ""},
@@ -345,6 +346,8 @@ TEST_F(ChatTest, TypedLinesByTabVolumeAndPrefix)
 		EXPECT_EQ(g_chat.getVolume(), 0);
 		EXPECT_EQ(g_chat.getHistory().back(), test.line);
 	}
+	// A channel line where there is no channel is refused on the screen, where it stays as the last.
+	EXPECT_EQ(g_map.getScreenText(0).getLastText(), "This is not a chat channel.");
 	// Own private lines are copied locally: into the tab of the receiver, or Local Chat.
 	EXPECT_EQ(messagesOf(CHANNEL_DEFAULT).size(), 2u);
 	EXPECT_EQ(messagesOf(CHANNEL_DEFAULT)[0].m_text, " hi");

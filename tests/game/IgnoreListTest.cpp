@@ -2,6 +2,7 @@
 #include "foundation/StandInCalls.h"
 #include "game/IgnoreList.h"
 #include "ui/panels/PanelToggles.h"
+#include "world/Map.h"
 
 #include <gtest/gtest.h>
 
@@ -62,10 +63,14 @@ TEST_F(IgnoreList, TheTestsFollowTheSwitchesAndMatchNamesExactly)
 
 TEST_F(IgnoreList, ToggleAddsTemporarilyRemovesAndSwitchesTheListOn)
 {
+	// Each change is told on the screen.
+	auto told = [] { return g_map.getScreenText(0).getLastText(); };
 	toggleIgnore("Bob");
 	EXPECT_EQ(g_engine.getIgnoreList().at("Bob"), false);
+	EXPECT_EQ(told(), "You are now ignoring player Bob.");
 	toggleIgnore("Bob");
 	EXPECT_EQ(g_engine.getIgnoreList().count("Bob"), 0u);
+	EXPECT_EQ(told(), "You are no longer ignoring player Bob.");
 
 	// With the list off: switched on, and a listed name keeps its permanent flag.
 	g_engine.getIgnoreList()["Eve"] = true;
@@ -73,11 +78,9 @@ TEST_F(IgnoreList, ToggleAddsTemporarilyRemovesAndSwitchesTheListOn)
 	toggleIgnore("Eve");
 	EXPECT_TRUE(g_engine.isIgnoreListActive());
 	EXPECT_EQ(g_engine.getIgnoreList().at("Eve"), true);
+	EXPECT_EQ(told(), "You are now ignoring player Eve.");
 	// A permanent entry goes all the same.
 	toggleIgnore("Eve");
 	EXPECT_TRUE(g_engine.getIgnoreList().empty());
-	EXPECT_EQ(standInCalls(), (std::vector<std::string>{"showTextMessage 16 You are now ignoring player Bob.",
-								  "showTextMessage 16 You are no longer ignoring player Bob.",
-								  "showTextMessage 16 You are now ignoring player Eve.",
-								  "showTextMessage 16 You are no longer ignoring player Eve."}));
+	EXPECT_EQ(told(), "You are no longer ignoring player Eve.");
 }

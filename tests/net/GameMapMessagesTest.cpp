@@ -306,6 +306,10 @@ TEST_F(GameMapMessages, ThingsAreAddedTransformedRemovedAndMoved)
 	parseAndCheckAlignment(VERSION, message(0x6D, byId));
 	EXPECT_EQ(player->getPosition(), north);
 	EXPECT_EQ(tilesHolding(player), 1);
+	// The move is a step: the creature turns and glides from the old square instead of jumping.
+	EXPECT_TRUE(player->isWalking());
+	EXPECT_EQ(player->getDirection(), DIRECTION_NORTH);
+	EXPECT_EQ(player->getWalkOffsetY(false), 32);
 	Bytes byStack;
 	appendPosition(byStack, north);
 	// Creatures come before the common items in the stack.

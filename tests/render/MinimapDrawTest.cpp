@@ -60,8 +60,9 @@ class MinimapDraw : public ::testing::TestWithParam<std::uint8_t>
 };
 }
 
-// The minimap of the explored demo squares, drawn by each back end into its window, shows the
-// squares' colours, the player's cross and the mark's icon where they belong.
+// The minimap of the explored demo squares, drawn by each back end into its window (the Direct3D
+// ones on the processor layer, Vulkan on the software device), shows the squares' colours, the
+// player's cross and the mark's icon where they belong.
 TEST_P(MinimapDraw, ShowsExploredSquaresTheCrossAndMarks)
 {
 	if(!std::getenv("DISPLAY"))
@@ -93,6 +94,7 @@ TEST_P(MinimapDraw, ShowsExploredSquaresTheCrossAndMarks)
 	Surface* surface = openConformanceSurface(GetParam());
 	if(surface)
 	{
+		SCOPED_TRACE(surface->getEngineName());
 		keepLoadedLibraries();
 		exploreDemoSquares();
 		g_automap.setZoom(4);
@@ -147,4 +149,5 @@ TEST_P(MinimapDraw, ShowsExploredSquaresTheCrossAndMarks)
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, MinimapDraw,
 	::testing::Values(std::uint8_t(RENDERER_SOFTWARE), std::uint8_t(RENDERER_OPENGL_LEGACY),
-		std::uint8_t(RENDERER_OPENGL_CORE)));
+		std::uint8_t(RENDERER_OPENGL_CORE), std::uint8_t(RENDERER_DIRECT3D9), std::uint8_t(RENDERER_DIRECT3D11),
+		std::uint8_t(RENDERER_VULKAN)));

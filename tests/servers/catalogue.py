@@ -730,8 +730,8 @@ def closing_messages(version):
 def catalogue(version):
     """Every message of the catalogue at the client version, as (name, bytes) pairs."""
     return (login(version) + map_messages(version) + container_messages(version) + creature_messages(version) +
-            player_messages(version) + session_messages(version) + discarded_messages(version) +
-            closing_messages(version))
+            chat_and_effect_messages(version) + player_messages(version) + session_messages(version) +
+            discarded_messages(version) + closing_messages(version))
 
 
 def write_seeds(folder):

@@ -7,6 +7,8 @@ account), enters the game, announces the player's creature and pings now and the
     tests/servers/game_server.py --port 7172 --version 772
 """
 import argparse
+import os
+import re
 import socket
 import struct
 import time
@@ -17,6 +19,22 @@ from login_server import MODULUS, PRIVATE_EXPONENT, string, xtea_encrypt
 PLAYER_ID = 0x10000001
 CHALLENGE_TIMESTAMP = 0x5EED1234
 CHALLENGE_RANDOM = 0xA7
+
+
+def read_demo_ids():
+    """The demo asset set's thing ids, read from the table the asset tool writes them by."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "make_assets", "DemoIds.h")
+    with open(path) as table:
+        return {name: int(value, 0) for name, value in
+                re.findall(r"const std::uint\d+_t (\w+) = (0x[0-9A-Fa-f]+|\d+);", table.read())}
+
+
+DEMO = read_demo_ids()
+# Where the player stands in the demo world, and the creatures that share the scene with them.
+CENTRE = (1000, 1000, 7)
+NPC_ID = 0x80000001
+HORSE_ID = 0x40000001
+GUARD_ID = 0x40000002
 
 
 def xtea_decrypt(key, data):
@@ -101,12 +119,17 @@ def login_data(version):
 
 
 def player_record(version, name):
-    record = struct.pack("<II", 0, PLAYER_ID)
+    return creature_record(version, 0, PLAYER_ID, 0, name, DEMO["OUTFIT_CITIZEN"], (78, 69, 58, 76))
+
+
+def creature_record(version, remove_id, creature_id, kind, name, look_type, colours, direction=2):
+    """A new creature's record as the map and 0x03 carry it; kind 0 player, 1 monster, 2 NPC."""
+    record = struct.pack("<II", remove_id, creature_id)
     if version >= 910:
-        record += b"\x00"
-    record += string(name) + bytes([100, 2])
-    record += struct.pack("<H", 128) if version >= 770 else b"\x80"
-    record += bytes([78, 69, 58, 76])
+        record += bytes([kind])
+    record += string(name) + bytes([100, direction])
+    record += struct.pack("<H", look_type) if version >= 770 else bytes([look_type])
+    record += bytes(colours)
     if version >= 780:
         record += b"\x00"
     if version >= 870:
@@ -118,8 +141,8 @@ def player_record(version, name):
     if version >= 854:
         record += b"\x00"
     if version >= 1000:
-        record += b"\x00"
-        if version >= 1220:
+        record += bytes([kind])
+        if version >= 1220 and kind == 0:
             record += b"\x04"
     if version >= 1036:
         record += b"\x00"
@@ -132,6 +155,113 @@ def player_record(version, name):
     if version >= 854:
         record += b"\x00"
     return record
+
+
+def item_record(version, item_id, extra=0):
+    """An item on the map; extra is the count of a stackable or the fluid of a fluid item."""
+    record = struct.pack("<H", item_id)
+    if 1000 <= version <= 1184:
+        record += b"\xff"
+    if item_id in (DEMO["GOLD_COIN"], DEMO["ARROWS"], DEMO["FLASK"], DEMO["SPLASH"]):
+        record += bytes([extra])
+    if version >= 1150 and item_id in (DEMO["CHEST"], DEMO["BAG"]):
+        record += b"\x00"
+    if version >= 910 and item_id in (DEMO["WATER"], DEMO["TORCH"]):
+        record += b"\x00"
+    return record
+
+
+def demo_scene(version):
+    """The things on floor 7 of the map window by (column, row), the player at (8, 6); each
+    square's things in stack order: ground, walls, creatures, items."""
+    ids = DEMO
+    scene = {}
+    for column in range(18):
+        for row in range(14):
+            scene[(column, row)] = [item_record(version, ids["GRASS"])]
+
+    def put(column, row, record):
+        scene[(column, row)].append(record)
+
+    # A stone house in the north-west corner: its west and south walls with a pillar where they
+    # meet, a door, a torch, a chest, a painting and a shield on the walls, and the woman who lives
+    # there.
+    for column in range(2, 7):
+        for row in range(0, 3):
+            scene[(column, row)] = [item_record(version, ids["STONE_FLOOR"])]
+    for row in range(0, 3):
+        put(1, row, item_record(version, ids["WALL_VERTICAL"]))
+    for column in range(2, 7):
+        put(column, 3, item_record(version, ids["DOOR_OPEN" if column == 4 else "WALL_HORIZONTAL"]))
+    put(1, 3, item_record(version, ids["WALL_PILLAR"]))
+    put(3, 3, item_record(version, ids["PAINTING"]))
+    put(1, 1, item_record(version, ids["SHIELD"]))
+    put(2, 1, item_record(version, ids["CHEST"]))
+    put(6, 2, item_record(version, ids["TORCH"]))
+    # A pond with a sandy shore in the south-east.
+    for column in range(11, 17):
+        for row in range(7, 13):
+            inner = 12 <= column <= 15 and 8 <= row <= 11
+            scene[(column, row)] = [item_record(version, ids["WATER" if inner else "SAND"])]
+    # Trees on the grass, drawn up and left from their square.
+    for column, row in ((14, 3), (17, 6), (3, 9), (6, 12), (10, 12)):
+        put(column, row, item_record(version, ids["TREE"]))
+    # Creatures: the player in the middle, the woman in her house, a guard and a horse outside.
+    put(8, 6, b"\x61\x00" + creature_record(version, PLAYER_ID, PLAYER_ID, 0, "Testknight",
+                                             ids["OUTFIT_CITIZEN"], (78, 69, 58, 76)))
+    put(4, 1, b"\x61\x00" + creature_record(version, 0, NPC_ID, 2, "Marta", ids["OUTFIT_CITIZEN"], (19, 94, 0, 114)))
+    put(10, 4, b"\x61\x00" + creature_record(version, 0, GUARD_ID, 1, "Guard", ids["OUTFIT_CITIZEN"], (114, 0, 86, 0),
+                                              direction=3))
+    put(12, 5, b"\x61\x00" + creature_record(version, 0, HORSE_ID, 1, "Wild Horse", ids["OUTFIT_MOUNT"], (0, 0, 0, 0),
+                                              direction=1))
+    # Things lying about near the player.
+    put(9, 7, item_record(version, ids["GOLD_COIN"], 7))
+    put(10, 6, item_record(version, ids["FLASK"], 2))
+    put(7, 8, item_record(version, ids["SPLASH"], 5))
+    put(9, 5, item_record(version, ids["BAG"]))
+    put(10, 8, item_record(version, ids["ARROWS"], 12))
+    return scene
+
+
+def map_description(version):
+    """Message 0x64: the window around CENTRE, floors 7 to 0, the demo scene on floor 7 and the
+    floors above empty, written as runs of skipped squares that carry on across floors."""
+    x, y, z = CENTRE
+    squares = []
+    scene = demo_scene(version)
+    for floor in range(7, -1, -1):
+        for column in range(18):
+            for row in range(14):
+                squares.append(b"".join(scene[(column, row)]) if floor == 7 else b"")
+    payload = b"\x64" + struct.pack("<HHB", x, y, z)
+    environment = struct.pack("<H", 0) if 910 <= version <= 1184 else b""
+    index = 0
+    while index < len(squares):
+        payload += environment + squares[index]
+        index += 1
+        empty = 0
+        while index < len(squares) and not squares[index] and empty < 255:
+            empty += 1
+            index += 1
+        payload += struct.pack("<H", 0xFF00 + empty)
+    return payload
+
+
+def wander(step):
+    """Message 0x6D: the horse walks a square east, then back west, by its stack position."""
+    x, y, z = CENTRE
+    column = x - 8 + 12 + (step % 2)
+    target = column + (1 if step % 2 == 0 else -1)
+    return b"\x6d" + struct.pack("<HHBBHHB", column, y - 6 + 5, z, 1, target, y - 6 + 5, z)
+
+
+def sparkles(version):
+    """Message 0x83: sparkles over the woman in her house; newer servers send a list of effects."""
+    x, y, z = CENTRE
+    position = struct.pack("<HHB", x - 8 + 4, y - 6 + 1, z)
+    if version < 1203:
+        return b"\x83" + position + bytes([DEMO["EFFECT_SPARKLES"]])
+    return b"\x83" + position + bytes([3, DEMO["EFFECT_SPARKLES"], 0])
 
 
 def serve_game(connection, version, deadline):
@@ -151,18 +281,23 @@ def serve_game(connection, version, deadline):
         session.send(b"\x17" + login_data(version) + b"\x03" + player_record(version, "Testknight") + b"\x0f")
     else:
         session.send(b"\x0a" + login_data(version) + b"\x03" + player_record(version, "Testknight"))
-    # Stays in the game, pinging now and then, until the client leaves or the peer's time is up.
-    connection.settimeout(5)
+    # Full daylight, then the world around the player.
+    session.send(b"\x82" + bytes([250, 215]) + map_description(version))
+    # Stays in the game, the horse wandering, sparkles over the woman and a ping now and then, until
+    # the client leaves or the peer's time is up.
+    connection.settimeout(2)
+    steps = 0
     while time.time() < deadline:
         try:
             session.receive_packet()
         except socket.timeout:
-            session.send(b"\x1d")
+            session.send(wander(steps) + sparkles(version) + b"\x1d")
+            steps += 1
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--port", type=int, default=7172)
+    parser.add_argument("--port", type=int, default=7172, help="0 takes a free port and prints it")
     parser.add_argument("--version", type=int, default=772, help="the client version to answer")
     parser.add_argument("--seconds", type=float, default=300, help="stop after this long")
     parser.add_argument("--logins", type=int, default=10, help="stop after this many logins")
@@ -171,6 +306,8 @@ def main():
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     listener.bind(("127.0.0.1", arguments.port))
     listener.listen(4)
+    if arguments.port == 0:
+        print(listener.getsockname()[1], flush=True)
     deadline = time.time() + arguments.seconds
     for _ in range(arguments.logins):
         listener.settimeout(max(0.1, deadline - time.time()))

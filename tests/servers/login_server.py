@@ -27,6 +27,8 @@ PRIVATE_EXPONENT = int(
     "501044872378306413871817034148271211695268772353111705668246971414530771594925975752462526740970104415201746926"
     "98297138969600751987568278737860493043241673248037743377929140241125308165612131255485")
 MOTD = "1\nWelcome to the Quellmark test server.\nEverything here is made up."
+# The game server's port that the character list names.
+world_port = 7172
 
 
 def xtea_encrypt(key, data):
@@ -52,11 +54,11 @@ def reply_payload(version):
     if version < 1012:
         payload += b"\x02"
         for name in ("Testknight", "Testdruid"):
-            payload += string(name) + string("Quellwelt") + bytes([127, 0, 0, 1]) + struct.pack("<H", 7172)
+            payload += string(name) + string("Quellwelt") + bytes([127, 0, 0, 1]) + struct.pack("<H", world_port)
             if version >= 971:
                 payload += b"\x00"
     else:
-        payload += b"\x01\x00" + string("Quellwelt") + string("127.0.0.1") + struct.pack("<H", 7172) + b"\x00"
+        payload += b"\x01\x00" + string("Quellwelt") + string("127.0.0.1") + struct.pack("<H", world_port) + b"\x00"
         payload += b"\x02\x00" + string("Testknight") + b"\x00" + string("Testdruid")
     if version < 1080:
         payload += struct.pack("<H", 30)
@@ -100,6 +102,8 @@ def serve_login(arguments):
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     listener.bind(("127.0.0.1", arguments.port))
     listener.listen(4)
+    if arguments.port == 0:
+        print(listener.getsockname()[1], flush=True)
     deadline = time.time() + arguments.seconds
     served = 0
     while served < arguments.logins and time.time() < deadline:
@@ -126,7 +130,7 @@ class WebLoginHandler(http.server.BaseHTTPRequestHandler):
             reply = {
                 "session": {"sessionkey": "test-session-key", "ispremium": True, "premiumuntil": 0, "status": "active"},
                 "playdata": {
-                    "worlds": [{"id": 0, "name": "Quellwelt", "externaladdress": "127.0.0.1", "externalport": 7172,
+                    "worlds": [{"id": 0, "name": "Quellwelt", "externaladdress": "127.0.0.1", "externalport": world_port,
                                 "previewstate": 0}],
                     "characters": [
                         {"worldid": 0, "name": "Testknight", "vocation": "Knight", "level": 42, "outfitid": 131,
@@ -158,12 +162,15 @@ def serve_web_login(arguments):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--port", type=int, default=7171)
+    parser.add_argument("--port", type=int, default=7171, help="0 takes a free port and prints it")
+    parser.add_argument("--world-port", type=int, default=7172, help="the game server's port in the character list")
     parser.add_argument("--version", type=int, default=772, help="the client version to answer")
     parser.add_argument("--http", action="store_true", help="answer a web login instead")
     parser.add_argument("--seconds", type=float, default=300, help="stop after this long")
     parser.add_argument("--logins", type=int, default=10, help="stop after this many logins")
     arguments = parser.parse_args()
+    global world_port
+    world_port = arguments.world_port
     (serve_web_login if arguments.http else serve_login)(arguments)
 
 

@@ -1,0 +1,337 @@
+#include "engine/Engine.h"
+#include "engine/EventDispatch.h"
+#include "engine/Globals.h"
+#include "engine/PictureFile.h"
+#include "foundation/CpuDispatch.h"
+#include "game/Game.h"
+#include "gui/GUI_Window.h"
+#include "net/Connection.h"
+#include "support/ConformanceFrame.h"
+#include "support/InGameFixture.h"
+#include "support/PreferenceFolder.h"
+#include "support/ScriptedPeer.h"
+#include "support/TempFolder.h"
+#include "tools/make_assets/DemoAssets.h"
+#include "tools/make_assets/DemoIds.h"
+#include "ui/dialogs/LoginDialog.h"
+#include "world/Creature.h"
+#include "world/Item.h"
+#include "world/Map.h"
+#include "world/SpriteCatalog.h"
+#include "world/ThingTypeDatabase.h"
+#include "world/ThingType.h"
+#include "world/Tile.h"
+
+#include <SDL.h>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+
+// A new player's way into the demo world: the scripted login and game servers, the login dialog,
+// the message of the day and the character list, then the world the game server describes.
+
+namespace
+{
+const std::int32_t MOTD_DIALOG = 13;
+const std::int32_t CHARACTER_LIST_DIALOG = 14;
+// Where the game server puts the player; its scene is laid out around this square.
+const Position CENTRE(1000, 1000, 7);
+
+Position square(std::int32_t column, std::int32_t row)
+{
+	return Position(std::uint16_t(CENTRE.x - 8 + column), std::uint16_t(CENTRE.y - 6 + row), 7);
+}
+
+SDL_KeyboardEvent keyDown(SDL_Keycode key)
+{
+	SDL_KeyboardEvent event = {};
+	event.type = SDL_KEYDOWN;
+	event.state = SDL_PRESSED;
+	event.keysym.sym = key;
+	event.keysym.scancode = SDL_GetScancodeFromKey(key);
+	return event;
+}
+
+void type(GUI_Window* window, const std::string& text)
+{
+	for(char character : text)
+	{
+		const char typed[2] = {character, 0};
+		window->onTextInput(typed);
+	}
+}
+
+// Runs the connection and the event queue until the condition holds; false after ten seconds.
+bool runUntil(const std::function<bool()>& condition)
+{
+	const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while(!condition())
+	{
+		if(std::chrono::steady_clock::now() > until)
+			return false;
+		if(g_connection)
+			g_connection->poll();
+		drainEvents();
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	return true;
+}
+
+bool isCurrentDialog(std::int32_t type)
+{
+	return g_engine.getCurrentDialog() && g_engine.getCurrentDialog()->getDialogType() == type;
+}
+
+std::string accountFor(std::uint32_t version)
+{
+	if(version < 830)
+		return "1234567";
+	return version >= 1250 ? "tester@example.org" : "tester";
+}
+
+// The scripted servers of one version, the game server first so that the login server can name
+// its port in the character list.
+struct DemoServers
+{
+	explicit DemoServers(std::uint32_t version)
+		: m_game("game_server.py", "--version " + std::to_string(version) + " --seconds 30 --logins 1"),
+		  m_login("login_server.py", "--version " + std::to_string(version) + " --world-port " +
+				std::to_string(m_game.port()) + " --seconds 30 --logins 1")
+	{
+	}
+	ScriptedPeer m_game;
+	ScriptedPeer m_login;
+};
+
+// Logs in as a player does, through the login dialog, the message of the day and the character
+// list, with the demo set of the version in the folder, and waits until the player stands on the
+// map.
+void enterDemoWorld(std::uint32_t version, const TempFolder& folder, const DemoServers& servers)
+{
+	ASSERT_NE(servers.m_game.port(), 0);
+	ASSERT_NE(servers.m_login.port(), 0);
+	g_programFolder = folder.path();
+	g_clientVersion = version;
+	g_game.setupFeatures(version, version);
+	g_engine.setLoginHost("127.0.0.1");
+	g_engine.setLoginPort(std::to_string(servers.m_login.port()));
+	g_engine.setLastMotd(0);
+
+	openLoginDialog();
+	GUI_Window* login = g_engine.getCurrentDialog();
+	ASSERT_NE(login, nullptr);
+	type(login, accountFor(version));
+	login->onKeyDown(keyDown(SDLK_TAB));
+	type(login, "secret");
+	login->onKeyDown(keyDown(SDLK_RETURN));
+	ASSERT_TRUE(runUntil([] { return isCurrentDialog(MOTD_DIALOG); }));
+	g_engine.getCurrentDialog()->onKeyDown(keyDown(SDLK_RETURN));
+	ASSERT_TRUE(runUntil([] { return isCurrentDialog(CHARACTER_LIST_DIALOG); }));
+	g_engine.getCurrentDialog()->onKeyDown(keyDown(SDLK_RETURN));
+	ASSERT_TRUE(runUntil([] {
+		const Creature* player = g_map.getLocalPlayer();
+		return g_engine.isInGame() && player && g_map.getTile(player->getPosition());
+	}));
+	// Whatever came in the same packets as the map is read by now.
+	runUntil([] { return g_map.getCreatureById(0x40000001) != nullptr; });
+}
+
+// Leaves the game and lets the game server see the connection close, so that it stops.
+void leaveDemoWorld()
+{
+	g_engine.closeConnection();
+	if(g_engine.isInGame())
+		g_engine.leaveGame();
+	g_engine.closeDialogs();
+	g_engine.deleteClosedWindows();
+	g_spriteCatalog.unload();
+	g_thingTypes.unload();
+}
+
+const Item* itemAt(const Position& position, std::uint16_t id)
+{
+	const Tile* tile = g_map.getTile(position);
+	if(!tile)
+		return nullptr;
+	for(std::uint32_t stackPos = 0; stackPos < tile->getThingCount(); ++stackPos)
+		if(Item* item = tile->getThing(stackPos)->getItem(); item && item->getId() == id)
+			return item;
+	return nullptr;
+}
+
+class DemoWorldSession : public InGameTest
+{
+protected:
+	void SetUp() override
+	{
+		InGameTest::SetUp();
+		initCpuDispatch();
+		m_savedVersion = g_clientVersion;
+	}
+	void TearDown() override
+	{
+		leaveDemoWorld();
+		g_programFolder = m_savedProgramFolder;
+		g_clientVersion = m_savedVersion;
+		g_game.setupFeatures(g_clientVersion, g_clientVersion);
+		InGameTest::TearDown();
+	}
+
+	std::uint32_t m_savedVersion = 772;
+	std::string m_savedProgramFolder = g_programFolder;
+};
+}
+
+TEST_F(DemoWorldSession, ANewPlayerEntersTheDemoWorldAtEachGeneration)
+{
+	for(std::uint32_t version : {772u, 1098u, 1250u})
+	{
+		SCOPED_TRACE(version);
+		TempFolder folder;
+		std::string error;
+		ASSERT_TRUE(writeDemoAssets(folder.path(), version, error)) << error;
+		DemoServers servers(version);
+		enterDemoWorld(version, folder, servers);
+		if(HasFatalFailure())
+			return;
+
+		// The player on the grass in the middle of the window.
+		const Creature* player = g_map.getLocalPlayer();
+		EXPECT_EQ(player->getName(), "Testknight");
+		EXPECT_EQ(player->getPosition(), CENTRE);
+		const Tile* standing = g_map.getTile(CENTRE);
+		ASSERT_NE(standing->getGround(), nullptr);
+		EXPECT_EQ(standing->getGround()->getId(), DemoIds::GRASS);
+		EXPECT_EQ(standing->getCreatures(), std::vector<Creature*>{g_map.getLocalPlayer()});
+
+		// The woman in her house, the guard and the horse outside, each on one square.
+		const Creature* marta = g_map.getCreatureById(0x80000001);
+		ASSERT_NE(marta, nullptr);
+		EXPECT_EQ(marta->getName(), "Marta");
+		EXPECT_EQ(marta->getPosition(), square(4, 1));
+		EXPECT_EQ(g_map.getTile(square(4, 1))->getGround()->getId(), DemoIds::STONE_FLOOR);
+		ASSERT_NE(g_map.getCreatureById(0x40000001), nullptr);
+		ASSERT_NE(g_map.getCreatureById(0x40000001)->getOutfitType(), nullptr);
+		EXPECT_EQ(g_map.getCreatureById(0x40000001)->getOutfitType()->m_id, DemoIds::OUTFIT_MOUNT);
+		ASSERT_NE(g_map.getCreatureById(0x40000002), nullptr);
+		EXPECT_EQ(g_map.getCreatureById(0x40000002)->getPosition(), square(10, 4));
+
+		// Items with their counts and fluids, the house's walls and the pond.
+		const Item* coins = itemAt(square(9, 7), DemoIds::GOLD_COIN);
+		ASSERT_NE(coins, nullptr);
+		EXPECT_EQ(coins->getCount(), 7);
+		EXPECT_NE(itemAt(square(10, 6), DemoIds::FLASK), nullptr);
+		EXPECT_NE(itemAt(square(3, 3), DemoIds::PAINTING), nullptr);
+		EXPECT_NE(itemAt(square(1, 3), DemoIds::WALL_PILLAR), nullptr);
+		EXPECT_EQ(g_map.getTile(square(13, 9))->getGround()->getId(), DemoIds::WATER);
+		// The floors above are empty.
+		EXPECT_EQ(g_map.getTile(Position(CENTRE.x + 1, CENTRE.y + 1, 6)), nullptr);
+		leaveDemoWorld();
+	}
+}
+
+// The classic files of 1098 and the asset catalog, appearances and compressed sheets of 1250 hold
+// the same demo set, so the world the game server describes looks the same through either: the
+// software back end draws the game view of both sessions pixel for pixel alike.
+// QUELLMARK_CONFORMANCE_IMAGES names a folder that receives both frames.
+TEST(DemoWorldPicture, TheClassicFilesAndTheCatalogShowTheSameWorld)
+{
+	if(!std::getenv("DISPLAY"))
+		GTEST_SKIP() << "needs an X display";
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+	bool started = false;
+	for(std::int32_t attempt = 0; attempt < 10 && !started; ++attempt)
+	{
+		started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+		if(!started)
+			SDL_Delay(50);
+	}
+	ASSERT_TRUE(started) << SDL_GetError();
+	initCpuDispatch();
+	PreferenceFolder preferences;
+	const std::string savedPictures = g_pictureFile;
+	const std::string savedProgramFolder = g_programFolder;
+	const std::uint32_t savedVersion = g_clientVersion;
+	const std::int32_t width = 480, height = 352;
+	std::vector<std::vector<std::uint8_t>> frames;
+	for(std::uint32_t version : {1098u, 1250u})
+	{
+		SCOPED_TRACE(version);
+		TempFolder folder;
+		std::string error;
+		ASSERT_TRUE(writeDemoAssets(folder.path(), version, error)) << error;
+		g_pictureFile = folder.file("Data2.bin");
+		ASSERT_TRUE(openPictureFile());
+		g_running = true;
+		Surface* surface = openConformanceSurface(RENDERER_SOFTWARE);
+		ASSERT_NE(surface, nullptr);
+		{
+			// Everything that animates by the clock starts at the same time and shows the same phase
+			// in both frames.
+			g_tickStamp = 5000;
+			DemoServers servers(version);
+			enterDemoWorld(version, folder, servers);
+			ASSERT_FALSE(HasFatalFailure());
+			g_tickStamp = 10000;
+			surface->beginFrame();
+			surface->fillRect(0, 0, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT, 0, 0, 0, 255);
+			g_map.drawGameView();
+			surface->drawGameView(0, 0, width, height, 0, 0, width, height);
+			g_engine.getGameViewRect() = Rect(0, 0, width, height);
+			g_map.drawOverlays(0, 0, width, height, 1.0f, 32);
+			surface->endFrame();
+			std::int32_t screenWidth = 0, screenHeight = 0;
+			bool bgra = false;
+			std::unique_ptr<std::uint8_t, decltype(&SDL_free)> pixels(
+				surface->readScreenPixels(screenWidth, screenHeight, bgra), SDL_free);
+			ASSERT_TRUE(pixels);
+			ASSERT_GE(screenWidth, width);
+			// The colours of the view; what the screen holds in the fourth byte is no part of the picture.
+			std::vector<std::uint8_t> frame;
+			for(std::int32_t y = 0; y < height; ++y)
+			{
+				const std::uint8_t* row = pixels.get() + std::size_t(y) * std::size_t(screenWidth) * 4;
+				for(std::int32_t x = 0; x < width; ++x)
+					frame.insert(frame.end(), {row[x * 4], row[x * 4 + 1], row[x * 4 + 2], 255});
+			}
+			if(const char* images = std::getenv("QUELLMARK_CONFORMANCE_IMAGES"))
+			{
+				SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), width, height, 32, width * 4,
+					bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32);
+				if(shot)
+				{
+					SDL_SaveBMP(shot, (std::string(images) + "/demo-world-" + std::to_string(version) + ".bmp").c_str());
+					SDL_FreeSurface(shot);
+				}
+			}
+			frames.push_back(std::move(frame));
+			leaveDemoWorld();
+		}
+		g_engine.shutdown();
+		g_pictureFile = savedPictures;
+	}
+	g_programFolder = savedProgramFolder;
+	g_clientVersion = savedVersion;
+	g_game.setupFeatures(savedVersion, savedVersion);
+	g_tickStamp = 0;
+	ASSERT_EQ(frames.size(), 2u);
+
+	// A picture of the world, not an empty window: most of the view is neither black nor one colour.
+	std::size_t black = 0, grass = 0;
+	for(std::size_t i = 0; i < frames[0].size(); i += 4)
+	{
+		const std::int32_t red = frames[0][i], green = frames[0][i + 1], blue = frames[0][i + 2];
+		black += red + green + blue < 24;
+		grass += green > red + 20 && green > blue + 20;
+	}
+	const std::size_t pixelCount = frames[0].size() / 4;
+	EXPECT_LT(black, pixelCount / 10);
+	EXPECT_GT(grass, pixelCount / 3);
+	std::size_t different = 0;
+	for(std::size_t i = 0; i < frames[0].size(); ++i)
+		different += frames[0][i] != frames[1][i];
+	EXPECT_EQ(different, 0u);
+}
