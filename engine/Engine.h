@@ -399,6 +399,7 @@ public:
 	std::uint8_t getMouseMode() const { return m_mouseMode; }
 	std::int32_t getMouseX() const { return m_mouseX; }
 	std::int32_t getMouseY() const { return m_mouseY; }
+	bool isMouseButtonHeld(bool left) const { return (m_heldMouseButtons & (left ? 1 : 2)) != 0; }
 	// Location 0 is the thing acted on, 1 the move target and count; a larger index means 1.
 	ThingLocation& getThingLocation(std::uint8_t index) { return m_thingLocations[index > 1 ? 1 : index]; }
 	std::int32_t getWalkRequestTime() const { return m_walkRequestTime; }

@@ -355,11 +355,12 @@ struct Engine::SettingsFile
 		std::fill(std::begin(engine.m_skillBars), std::end(engine.m_skillBars), false);
 		if(value == "{}")
 			return;
+		// Only a plain digit names a row: a sign, spaces or a number past 32 bits would otherwise
+		// wrap onto one.
 		for(const std::string& part : bracketedParts(value))
 		{
-			std::uint32_t row = readUnsigned(part);
-			if(row < SKILL_BAR_COUNT)
-				engine.m_skillBars[row] = true;
+			if(part.size() == 1 && part[0] >= '0' && part[0] < char('0' + SKILL_BAR_COUNT))
+				engine.m_skillBars[part[0] - '0'] = true;
 		}
 	}
 	static void writeSkillBars(Engine& engine, std::uint8_t, std::vector<std::string>& values)
@@ -426,7 +427,9 @@ struct Engine::SettingsFile
 	{
 		for(const auto& [id, vip] : engine.m_vipData)
 		{
+			// One line per player: a line break or another control byte in the note would end it.
 			std::string note = "\"" + vip.m_description + "\"";
+			std::replace_if(note.begin(), note.end(), [](char c) { return std::uint8_t(c) < 32 || c == 127; }, ' ');
 			values.push_back(tuple({std::to_string(id), std::to_string(vip.m_icon), note, yesNo(vip.m_notify)}));
 		}
 	}

@@ -10,7 +10,6 @@
 #include "ui/dialogs/CharacterList.h"
 #include "ui/dialogs/HotkeysDialog.h"
 #include "ui/dialogs/OptionsMenu.h"
-#include "ui/panels/PanelToggles.h"
 #include "ui/panels/SidebarWindows.h"
 #include "world/Creature.h"
 #include "world/Map.h"

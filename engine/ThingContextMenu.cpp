@@ -9,7 +9,7 @@
 #include "game/IgnoreList.h"
 #include "game/PartyShield.h"
 #include "gui/GUI_ContextMenu.h"
-#include "ui/panels/PanelToggles.h"
+#include "ui/panels/VipList.h"
 #include "world/Creature.h"
 #include "world/Item.h"
 #include "world/ItemUI.h"

@@ -12,7 +12,7 @@
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
-#include "ui/panels/PanelToggles.h"
+#include "ui/panels/VipList.h"
 
 #include <cstdio>
 #include <fcntl.h>

@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "game/OpenContainer.h"
+#include "ui/dialogs/NpcTradeRefresh.h"
 #include "ui/panels/ContainerWindow.h"
 #include "world/Creature.h"
 #include "world/ItemUI.h"
@@ -40,6 +41,8 @@ void Game::reset()
 		item.reset();
 	for(auto& container : m_containers)
 		container.reset();
+	m_npcTrade = NpcTrade();
+	m_playerTrade = PlayerTrade();
 }
 
 std::string Game::getPlayerName() const
@@ -60,6 +63,7 @@ void Game::onInventoryItem(std::size_t slot, std::unique_ptr<ItemUI> item)
 	if(item)
 		item->setPosition(Position(OFF_MAP, std::uint16_t(slot + 1), 0));
 	m_inventory[slot] = std::move(item);
+	refreshNpcTradeLabels();
 }
 
 OpenContainer* Game::getOpenContainer(std::size_t id) const

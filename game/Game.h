@@ -3,6 +3,7 @@
 #include "foundation/Position.h"
 #include "game/GameFeature.h"
 #include "game/MessageMode.h"
+#include "game/Trade.h"
 
 #include <array>
 #include <bitset>
@@ -17,6 +18,12 @@ class OpenContainer;
 class ProtocolGame;
 struct ChannelDetail;
 struct ItemUI;
+struct ModalDialogEntry;
+struct MountDetail;
+struct OutfitDetail;
+struct QuestLineDetail;
+struct QuestLogDetail;
+struct VipGroups;
 
 const std::size_t INVENTORY_SLOT_COUNT = 13;
 const std::size_t OPEN_CONTAINER_COUNT = 16;
@@ -179,6 +186,49 @@ public:
 		std::uint8_t capacity, bool hasParent, bool hasSearchButton, bool unlocked, bool hasPages, std::uint16_t size,
 		std::uint16_t firstIndex, std::vector<std::unique_ptr<ItemUI>> items);
 	void onCloseContainer(std::uint8_t id);
+	// Changes to an open container; the slot counts over all its pages. The item is freed when the
+	// container is not open or the slot is not shown.
+	void onContainerAddItem(std::uint8_t id, std::uint16_t slot, std::unique_ptr<ItemUI> item);
+	void onContainerUpdateItem(std::uint8_t id, std::uint16_t slot, std::unique_ptr<ItemUI> item);
+	// The item, when given, moves into view at the end of the page.
+	void onContainerRemoveItem(std::uint8_t id, std::uint16_t slot, std::unique_ptr<ItemUI> item);
+	// Asks the server to send the whole container again.
+	void sendRefreshContainer(std::uint8_t id);
+
+	// Server events that change targets and modes, or open the dialogs and lists.
+	// Clears both targets when the sequence is 0 or names the current request.
+	void onCancelTarget(std::uint32_t sequence);
+	void onPlayerModes(std::uint8_t fightMode, std::uint8_t chaseMode, std::uint8_t secureMode, std::uint8_t pvpMode);
+	void onDeath(std::uint8_t deathType, std::uint8_t penaltyPercent);
+	// The item may be null; the text window owns it from here.
+	void onEditText(std::uint32_t windowId, std::unique_ptr<ItemUI> item, std::uint16_t maximumLength,
+		const std::string& text, const std::string& writer, const std::string& date);
+	void onEditList(std::uint8_t listType, std::uint32_t listId, const std::string& text);
+	void onOutfitWindow(std::uint16_t lookType, std::uint8_t head, std::uint8_t body, std::uint8_t legs,
+		std::uint8_t feet, std::uint8_t addons, std::uint16_t mount, std::vector<OutfitDetail>& outfits,
+		std::vector<MountDetail>& mounts);
+	// -1 selects no quest.
+	void onQuestLog(std::int32_t selectedQuestId, const std::vector<QuestLogDetail>& quests);
+	void onQuestLine(std::uint16_t questId, const std::vector<QuestLineDetail>& missions);
+	void onModalDialog(std::uint32_t dialogId, bool priority, const std::string& title, const std::string& message,
+		std::uint8_t enterButtonId, std::uint8_t escapeButtonId, const std::vector<ModalDialogEntry>& buttons,
+		const std::vector<ModalDialogEntry>& choices);
+	void onTutorialHint(std::uint8_t hint);
+	void onVipAdd(std::uint32_t id, const std::string& name, const std::string& description, std::uint32_t icon,
+		bool notify, std::uint8_t status, const std::vector<std::uint8_t>& groups);
+	void onVipState(std::uint32_t id, std::uint8_t status);
+	void onVipGroups(const std::vector<VipGroups>& groups, std::uint8_t groupsLeft);
+
+	// Trades with NPCs and players as the server last told them; the trade windows are opened,
+	// filled and closed from here.
+	const NpcTrade& getNpcTrade() const { return m_npcTrade; }
+	const PlayerTrade& getPlayerTrade() const { return m_playerTrade; }
+	void onNpcTradeOffer(const std::string& npcName, std::uint16_t currency, std::vector<NPCTradeItems> offers);
+	void onPlayerGoods(std::uint64_t money, std::map<std::uint16_t, std::uint16_t> goods);
+	void onCloseNpcTrade();
+	void onTradeOwn(const std::string& name, std::vector<std::unique_ptr<ItemUI>> items);
+	void onTradeCounter(const std::string& name, std::vector<std::unique_ptr<ItemUI>> items);
+	void onCloseTrade();
 
 	// The automap's pixels per tile, kept within 1 to 8.
 	std::int32_t getAutomapZoom() const;
@@ -272,6 +322,10 @@ public:
 	void scrollAutomapNorth();
 	void scrollAutomapSouth();
 	void scrollAutomapWest();
+	void scrollAutomapNorthWest();
+	void scrollAutomapNorthEast();
+	void scrollAutomapSouthWest();
+	void scrollAutomapSouthEast();
 	void automapZoomIn();
 	void automapZoomOut();
 
@@ -314,6 +368,8 @@ private:
 	std::vector<std::pair<std::uint32_t, std::uint64_t>> m_expSamples;
 	std::array<std::unique_ptr<ItemUI>, INVENTORY_SLOT_COUNT> m_inventory;
 	std::array<std::unique_ptr<OpenContainer>, OPEN_CONTAINER_COUNT> m_containers;
+	NpcTrade m_npcTrade;
+	PlayerTrade m_playerTrade;
 	std::uint64_t m_experience = 0;
 	double m_xpBonus = 0;
 	double m_expPerSecond = 0;

@@ -70,3 +70,23 @@ void Game::automapZoomOut()
 {
 	g_automap.zoomOut();
 }
+
+void Game::scrollAutomapNorthWest()
+{
+	moveView(-SCROLL_SQUARES, -SCROLL_SQUARES);
+}
+
+void Game::scrollAutomapNorthEast()
+{
+	moveView(SCROLL_SQUARES, -SCROLL_SQUARES);
+}
+
+void Game::scrollAutomapSouthWest()
+{
+	moveView(-SCROLL_SQUARES, SCROLL_SQUARES);
+}
+
+void Game::scrollAutomapSouthEast()
+{
+	moveView(SCROLL_SQUARES, SCROLL_SQUARES);
+}

@@ -196,6 +196,11 @@ void Game::sendSeekInContainer(std::uint8_t id, std::uint16_t firstIndex)
 	recordStandInCall("sendSeekInContainer", id, firstIndex);
 }
 
+void Game::sendRefreshContainer(std::uint8_t id)
+{
+	recordStandInCall("sendRefreshContainer", id);
+}
+
 void Game::sendRotateItem(const Position& position, std::uint16_t itemId, std::uint8_t stackPos)
 {
 	recordStandInCall("sendRotateItem", position, itemId, stackPos);

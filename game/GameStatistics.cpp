@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "engine/Globals.h"
+#include "ui/panels/StatusRefresh.h"
 
 #include <algorithm>
 #include <tuple>
@@ -135,6 +136,7 @@ void Game::sampleExperience()
 	m_expSamples.emplace_back(now, m_experience);
 	if(m_expSamples.size() > MAX_EXPERIENCE_SAMPLES)
 		m_expSamples.erase(m_expSamples.begin());
+	updateStatisticsWindow();
 }
 
 void Game::resetExpPerHour()

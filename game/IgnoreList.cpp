@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
-#include "ui/panels/PanelToggles.h"
+#include "ui/panels/VipList.h"
 
 bool isIgnored(const std::string& name)
 {

@@ -1,6 +1,9 @@
 #include "game/OpenContainer.h"
 
+#include "game/Game.h"
 #include "world/ItemUI.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -34,4 +37,69 @@ void OpenContainer::renumber()
 {
 	for(std::size_t i = 0; i < m_items.size(); ++i)
 		m_items[i]->setPosition(Position(OFF_MAP, std::uint16_t(FIRST_CONTAINER_ROW + m_id), std::uint8_t(i)));
+}
+
+void OpenContainer::addItem(std::uint16_t slot, std::unique_ptr<ItemUI> item)
+{
+	if(slot < m_firstIndex)
+		return;
+	const std::size_t index = slot - m_firstIndex;
+	++m_size;
+	if(m_hasPages)
+	{
+		m_needsRefresh = true;
+		if(index >= m_capacity)
+			return;
+	}
+	// An item the client does not know is counted but never listed.
+	if(!item)
+		return;
+	m_items.insert(m_items.begin() + std::ptrdiff_t(std::min(index, m_items.size())), std::move(item));
+	renumber();
+}
+
+void OpenContainer::updateItem(std::uint16_t slot, std::unique_ptr<ItemUI> item)
+{
+	if(!item || slot < m_firstIndex)
+		return;
+	const std::size_t index = slot - m_firstIndex;
+	if(index >= m_items.size())
+		return;
+	item->setPosition(m_items[index]->getPosition());
+	m_items[index] = std::move(item);
+}
+
+void OpenContainer::removeItem(std::uint16_t slot, std::unique_ptr<ItemUI> movedIntoView)
+{
+	const std::size_t index = slot - std::size_t(m_firstIndex);
+	if(slot < m_firstIndex || index >= m_items.size())
+	{
+		if(m_hasPages)
+		{
+			shrink();
+			m_needsRefresh = true;
+		}
+		return;
+	}
+	if(m_hasPages)
+		m_needsRefresh = true;
+	// Servers without pages do not send the item that moves up, so a full page would lose one.
+	const bool refresh = !g_game.hasFeature(FeatureContainerPages) && m_items.size() >= m_capacity;
+	const std::unique_ptr<ItemUI> removed = std::move(m_items[index]);
+	m_items.erase(m_items.begin() + std::ptrdiff_t(index));
+	if(movedIntoView)
+	{
+		addItem(std::uint16_t(m_firstIndex + m_capacity - 1), std::move(movedIntoView));
+		shrink();
+	}
+	shrink();
+	renumber();
+	if(refresh)
+		g_game.sendRefreshContainer(m_id);
+}
+
+void OpenContainer::shrink()
+{
+	if(m_size > 0)
+		--m_size;
 }

@@ -21,6 +21,14 @@ public:
 
 	// Replaces the visible items; each is given its slot position.
 	void setItems(std::vector<std::unique_ptr<ItemUI>> items);
+	// The server's changes; the slot counts over all pages. An item that is not kept is freed: one
+	// before or after the visible page, or an update of a slot not shown. An add past the end of
+	// an unpaged list appends; a null item is counted but not listed.
+	void addItem(std::uint16_t slot, std::unique_ptr<ItemUI> item);
+	void updateItem(std::uint16_t slot, std::unique_ptr<ItemUI> item);
+	// The item, when given, moves into view at the end of the page. Without pages sent by the
+	// server, a page that was full asks for the whole container again.
+	void removeItem(std::uint16_t slot, std::unique_ptr<ItemUI> movedIntoView);
 	// Null when the index is not below the number of visible items.
 	ItemUI* getItem(std::size_t index) const;
 	const std::vector<std::unique_ptr<ItemUI>>& getItems() const { return m_items; }
@@ -40,6 +48,8 @@ public:
 
 private:
 	void renumber();
+	// The size never goes below 0.
+	void shrink();
 
 	std::unique_ptr<ItemUI> m_containerItem;
 	std::vector<std::unique_ptr<ItemUI>> m_items;

@@ -7,3 +7,4 @@
 const std::uint16_t MODIFIERS_NONE = 0;
 const std::uint16_t MODIFIERS_SHIFT = 0x3;
 const std::uint16_t MODIFIERS_CTRL = 0xC0;
+const std::uint16_t MODIFIERS_ALT = 0x300;

@@ -30,6 +30,8 @@ struct ItemUI;
 // [SECTION] Container and inventory   ProtocolGameContainers.cpp
 // [SECTION] Map and tile messages     ProtocolGameMap.cpp
 // [SECTION] Discarded messages        ProtocolGameDiscarded.cpp, ProtocolGameDiscardedMore.cpp
+// [SECTION] Trade messages            ProtocolGameTrade.cpp
+// [SECTION] Dialog, VIP and quest messages ProtocolGameDialogs.cpp
 // [SECTION] Client messages           ProtocolGameSend.cpp
 // A container name as its window shows it: every word capitalised, the rest in lower case. Only
 // ASCII letters change, and a second space in a row counts as the first letter of a word.
@@ -145,6 +147,8 @@ public:
 	void skipMessageBA(NetworkMessage& message);
 	void skipMessageBB(NetworkMessage& message);
 	void parseWorldTime(NetworkMessage& message);
+	void parseValidationTimer(NetworkMessage& message);
+	void parseLoginWait(NetworkMessage& message);
 
 	// Map and tile messages. The descriptions read the floors, a floor or a tile of an area of the
 	// map window and return the run of empty tiles that follows.
@@ -171,6 +175,32 @@ public:
 	void parseContainerClose(NetworkMessage& message);
 	void parseInventoryTransformItem(NetworkMessage& message);
 	void parseInventoryClearItem(NetworkMessage& message);
+	void parseContainerAddItem(NetworkMessage& message);
+	void parseContainerUpdateItem(NetworkMessage& message);
+	void parseContainerRemoveItem(NetworkMessage& message);
+
+	// Trade messages.
+	void parseNpcTradeOffer(NetworkMessage& message);
+	void parsePlayerGoods(NetworkMessage& message);
+	void parseCloseNpcTrade(NetworkMessage& message);
+	void parseTradeOwn(NetworkMessage& message);
+	void parseTradeCounter(NetworkMessage& message);
+	void parseCloseTrade(NetworkMessage& message);
+
+	// Messages that open dialogs or fill lists.
+	void parseDeath(NetworkMessage& message);
+	void parseEditTextWindow(NetworkMessage& message);
+	void parseEditList(NetworkMessage& message);
+	void parseOutfitWindow(NetworkMessage& message);
+	void parseVipAdd(NetworkMessage& message);
+	void parseVipState(NetworkMessage& message);
+	void parseVipGroups(NetworkMessage& message);
+	void parseTutorialHint(NetworkMessage& message);
+	void parseQuestLog(NetworkMessage& message);
+	void parseQuestLine(NetworkMessage& message);
+	void parseModalDialog(NetworkMessage& message);
+	void parseMapMark(NetworkMessage& message);
+	void parseAutomapData(NetworkMessage& message);
 
 	// Creature messages.
 	void skipMessage80(NetworkMessage& message);
@@ -211,6 +241,8 @@ public:
 	void parsePlayerStats(NetworkMessage& message);
 	void parsePlayerSkills(NetworkMessage& message);
 	void parseConditionIcons(NetworkMessage& message);
+	void parseCancelTarget(NetworkMessage& message);
+	void parsePlayerModes(NetworkMessage& message);
 	void parseSpellDelay(NetworkMessage& message);
 	void parseSpellGroupDelay(NetworkMessage& message);
 	void parseMultiUseDelay(NetworkMessage& message);

@@ -104,3 +104,35 @@ void ProtocolGame::parseInventoryClearItem(NetworkMessage& message)
 {
 	g_game.onInventoryItem(inventorySlot(message.getU8()), nullptr);
 }
+
+// An unknown item in the three container changes is passed on as none, without a line.
+void ProtocolGame::parseContainerAddItem(NetworkMessage& message)
+{
+	const std::uint8_t id = message.getU8();
+	const std::uint16_t slot = g_game.hasFeature(FeatureContainerPages) ? message.getU16() : 0;
+	const std::uint16_t itemId = message.getU16();
+	g_game.onContainerAddItem(id, slot, std::unique_ptr<ItemUI>(readItem(message, itemId)));
+}
+
+void ProtocolGame::parseContainerUpdateItem(NetworkMessage& message)
+{
+	const std::uint8_t id = message.getU8();
+	const std::uint16_t slot = g_game.hasFeature(FeatureContainerPages) ? message.getU16() : message.getU8();
+	const std::uint16_t itemId = message.getU16();
+	g_game.onContainerUpdateItem(id, slot, std::unique_ptr<ItemUI>(readItem(message, itemId)));
+}
+
+void ProtocolGame::parseContainerRemoveItem(NetworkMessage& message)
+{
+	const std::uint8_t id = message.getU8();
+	if(!g_game.hasFeature(FeatureContainerPages))
+	{
+		g_game.onContainerRemoveItem(id, message.getU8(), nullptr);
+		return;
+	}
+	const std::uint16_t slot = message.getU16();
+	// The item that moves up into the page, or 0 when none follows.
+	const std::uint16_t itemId = message.getU16();
+	std::unique_ptr<ItemUI> movedIntoView(itemId != 0 ? readItem(message, itemId) : nullptr);
+	g_game.onContainerRemoveItem(id, slot, std::move(movedIntoView));
+}

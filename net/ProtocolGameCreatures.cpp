@@ -4,6 +4,7 @@
 #include "foundation/DebugLog.h"
 #include "game/Game.h"
 #include "game/GameFeature.h"
+#include "net/OutfitLook.h"
 #include "ui/panels/BattleList.h"
 #include "world/Creature.h"
 #include "world/Map.h"
@@ -16,7 +17,7 @@ const std::uint8_t CREATURE_TYPE_OWN_SUMMON = 3;
 const std::uint8_t CREATURE_TYPE_OTHER_SUMMON = 4;
 const std::uint8_t NO_PERMANENT_MARK = 255;
 
-bool hasFeature(GameFeature feature)
+[[maybe_unused]] bool hasFeature(GameFeature feature)
 {
 	return g_game.hasFeature(feature);
 }
@@ -170,22 +171,10 @@ void ProtocolGame::parseCreatureLight(NetworkMessage& message)
 void ProtocolGame::parseCreatureOutfit(NetworkMessage& message)
 {
 	const std::uint32_t id = message.getU32();
-	const std::uint16_t lookType = hasFeature(FeatureLookTypeU16) ? message.getU16() : message.getU8();
-	std::uint8_t colors[4] = {};
-	std::uint8_t addons = 0;
-	std::uint16_t itemLook = 0;
-	if(lookType != 0)
-	{
-		for(std::uint8_t& color : colors)
-			color = message.getU8();
-		if(hasFeature(FeatureOutfitAddons))
-			addons = message.getU8();
-	}
-	else
-		itemLook = message.getU16();
-	const std::uint16_t mount = hasFeature(FeatureMounts) ? message.getU16() : 0;
+	const OutfitLook look = readOutfitLook(message);
 	if(Creature* creature = findCreature(id, "parseCreatureOutfit"))
-		creature->setOutfit(lookType, itemLook, colors[0], colors[1], colors[2], colors[3], addons, mount);
+		creature->setOutfit(look.m_lookType, look.m_itemLook, look.m_head, look.m_body, look.m_legs, look.m_feet,
+			look.m_addons, look.m_mount);
 }
 
 void ProtocolGame::parseCreatureSpeed(NetworkMessage& message)

@@ -81,21 +81,6 @@ void skipC7Record(NetworkMessage& message)
 		message.getU8();
 }
 
-// The VIP entry behind the pairs of 0xCD, laid out as in the VIP-add message.
-void skipVipEntry(NetworkMessage& message)
-{
-	message.getU32();
-	message.skipString();
-	if(hasFeature(FeatureVipDetails))
-	{
-		message.skipString();
-		skipBytes(message, 4 + 1);
-	}
-	message.getU8();
-	if(hasFeature(FeatureVipGroups))
-		skipBytes(message, message.getU8());
-}
-
 void skipCharacterData(NetworkMessage& message, std::uint8_t kind)
 {
 	const std::uint32_t version = ProtocolGame::getClientVersion();
@@ -425,7 +410,8 @@ void ProtocolGame::skipMessageCC(NetworkMessage& message)
 void ProtocolGame::skipMessageCD(NetworkMessage& message)
 {
 	skipRecords(message, message.getU16(), [&] { skipBytes(message, 2 + 4); });
-	skipVipEntry(message);
+	// A VIP entry follows the pairs, and the VIP list takes it as it takes one of the VIP-add message.
+	parseVipAdd(message);
 }
 
 void ProtocolGame::skipMessageCE(NetworkMessage& message)

@@ -8,6 +8,8 @@
 
 namespace
 {
+const std::uint32_t CONDITION_IN_BATTLE = 0x80;
+
 bool hasFeature(GameFeature feature)
 {
 	return g_game.hasFeature(feature);
@@ -140,6 +142,17 @@ void ProtocolGame::parseConditionIcons(NetworkMessage& message)
 		g_game.setConditionIcons(message.getU16());
 	else
 		g_game.setConditionIcons(message.getU8());
+	// Entering a battle counts one extra tick of the away-from-keyboard check at once.
+	if((g_game.getConditionIcons() & CONDITION_IN_BATTLE) != 0 && !g_game.isInBattle())
+	{
+		g_game.setInBattle(true);
+		g_game.updateValidationTimer();
+	}
+}
+
+void ProtocolGame::parseCancelTarget(NetworkMessage& message)
+{
+	g_game.onCancelTarget(hasFeature(FeatureTargetSequence) ? message.getU32() : 0);
 }
 
 // The delays of spells, spell groups and multi-use actions change nothing the client shows.
@@ -158,6 +171,15 @@ void ProtocolGame::parseSpellGroupDelay(NetworkMessage& message)
 void ProtocolGame::parseMultiUseDelay(NetworkMessage& message)
 {
 	message.getU32();
+}
+
+void ProtocolGame::parsePlayerModes(NetworkMessage& message)
+{
+	const std::uint8_t fightMode = message.getU8();
+	const std::uint8_t chaseMode = message.getU8();
+	const std::uint8_t secureMode = message.getU8();
+	const std::uint8_t pvpMode = hasFeature(FeaturePvpMode) ? message.getU8() : 0;
+	g_game.onPlayerModes(fightMode, chaseMode, secureMode, pvpMode);
 }
 
 void ProtocolGame::skipMessage9F(NetworkMessage& message)

@@ -2,6 +2,7 @@
 
 #include "game/Game.h"
 #include "game/GameFeature.h"
+#include "net/OutfitLook.h"
 #include "world/Creature.h"
 #include "world/Item.h"
 #include "world/ItemUI.h"
@@ -38,39 +39,6 @@ std::uint8_t readSummonMaster(NetworkMessage& message, std::uint8_t type)
 	return message.getU32() == g_game.getPlayerId() ? type : CREATURE_TYPE_OTHER_SUMMON;
 }
 
-// The fields behind the common part's look type and before its light, in the order they come.
-struct Look
-{
-	std::uint16_t m_lookType = 0;
-	std::uint16_t m_itemLook = 0;
-	std::uint16_t m_mount = 0;
-	std::uint8_t m_head = 0;
-	std::uint8_t m_body = 0;
-	std::uint8_t m_legs = 0;
-	std::uint8_t m_feet = 0;
-	std::uint8_t m_addons = 0;
-};
-
-Look readLook(NetworkMessage& message)
-{
-	Look look;
-	look.m_lookType = hasFeature(FeatureLookTypeU16) ? message.getU16() : message.getU8();
-	if(look.m_lookType != 0)
-	{
-		look.m_head = message.getU8();
-		look.m_body = message.getU8();
-		look.m_legs = message.getU8();
-		look.m_feet = message.getU8();
-		if(hasFeature(FeatureOutfitAddons))
-			look.m_addons = message.getU8();
-	}
-	else
-		look.m_itemLook = message.getU16();
-	if(hasFeature(FeatureMounts))
-		look.m_mount = message.getU16();
-	return look;
-}
-
 // Everything of a creature record after its id and name; the setters are skipped for a creature
 // the client does not know, but every field is read.
 void readCommonPart(NetworkMessage& message, Creature* creature, bool newCreature)
@@ -78,7 +46,7 @@ void readCommonPart(NetworkMessage& message, Creature* creature, bool newCreatur
 	const std::uint32_t version = ProtocolGame::getClientVersion();
 	const std::uint8_t health = message.getU8();
 	const std::uint8_t direction = message.getU8();
-	const Look look = readLook(message);
+	const OutfitLook look = readOutfitLook(message);
 	const std::uint8_t lightIntensity = message.getU8();
 	const std::uint8_t lightColor = message.getU8();
 	const std::uint16_t speed = message.getU16();

@@ -8,6 +8,7 @@
 #include "net/SpeedFormula.h"
 #include "ui/dialogs/CharacterList.h"
 #include "ui/dialogs/MessageWindow.h"
+#include "ui/panels/VipList.h"
 #include "world/Creature.h"
 #include "world/Map.h"
 
@@ -114,6 +115,8 @@ void ProtocolGame::readLoginData(NetworkMessage& message)
 	}
 	g_game.setServerBeat(beat);
 	g_game.setExpertMode(expertMode);
+	// The VIP entries of this login follow.
+	clearVipData();
 	makeLocalPlayer(playerId);
 }
 
@@ -323,4 +326,17 @@ void ProtocolGame::parseWorldTime(NetworkMessage& message)
 	const std::uint8_t hour = message.getU8();
 	const std::uint8_t minute = message.getU8();
 	g_game.setWorldTime(std::uint16_t(hour * 60 + minute));
+}
+
+void ProtocolGame::parseValidationTimer(NetworkMessage& message)
+{
+	g_game.setServerValidationTimer(message.getU16());
+	g_game.updateValidationTimer();
+}
+
+// The wait the server asks for is not used: the client stays in the queue as it is.
+void ProtocolGame::parseLoginWait(NetworkMessage& message)
+{
+	message.skipString();
+	message.getU8();
 }

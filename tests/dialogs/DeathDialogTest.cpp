@@ -1,11 +1,16 @@
 #include "InGameDialogFixture.h"
 
 #include "engine/Engine.h"
+#include "engine/EventDispatch.h"
 #include "engine/Globals.h"
 #include "game/Game.h"
 #include "gui/GUI_Window.h"
 #include "net/CharacterDetail.h"
+#include "net/Connection.h"
+#include "net/NetworkMessage.h"
+#include "net/ProtocolGame.h"
 #include "support/EngineTestAccess.h"
+#include "ui/dialogs/CharacterList.h"
 #include "ui/dialogs/DeathDialog.h"
 #include "world/Creature.h"
 #include "world/Map.h"
@@ -15,6 +20,7 @@
 namespace
 {
 const std::int32_t DEATH_DIALOG = 17;
+const std::int32_t CHARACTER_LIST_DIALOG = 14;
 const std::uint32_t OK_EVENT = 1001;
 
 using Sent = std::vector<std::string>;
@@ -126,6 +132,30 @@ TEST_F(DeathDialog, OkWithoutTheFeatureLogsOutAndDropsTheConnection)
 	EXPECT_FALSE(g_game.hasGmActions());
 	EXPECT_EQ(g_connection, nullptr);
 	EXPECT_EQ(g_engine.getSelectedCharacterIndex(), 1);
+}
+
+TEST_F(DeathDialog, OkWithoutTheFeatureEntersAgainFromTheCharacterListThatTheGameConnectionReopens)
+{
+	// Closing a game connection reopens the character list at once; it must press Ok by itself.
+	// A re-entry an earlier test left waiting is used up first.
+	openCharacterList();
+	g_engine.closeDialogs();
+	g_engine.setSelectedCharacterIndex(1);
+	ASSERT_NE(g_engine.connect(true), nullptr);
+	NetworkMessage enter;
+	enter.addU8(0x0F);
+	enter.setOffset(0);
+	g_connection->getProtocol()->getProtocolGame()->parseMessage(enter);
+	openDeathDialog(0, 100);
+	onDeathDialog(OK_EVENT, 0);
+	EXPECT_EQ(g_connection, nullptr);
+	EXPECT_NE(g_engine.findDialog(CHARACTER_LIST_DIALOG), nullptr);
+	drainEvents();
+	// The list's Ok connects to the same character's world again.
+	ASSERT_NE(g_connection, nullptr);
+	EXPECT_NE(g_connection->getProtocol()->getProtocolGame(), nullptr);
+	g_engine.closeConnection();
+	g_engine.closeDialogs();
 }
 
 TEST_F(DeathDialog, OkOutOfTheGameOnlyCloses)

@@ -95,6 +95,8 @@ protected:
 			return call.arguments[3];
 		if(call.operation == "drawPictureTiled")
 			return call.arguments[5];
+		if(call.operation == "drawAutomapArea")
+			return call.arguments[2];
 		return call.operation == "drawText" ? call.arguments[1] : call.arguments[0];
 	}
 

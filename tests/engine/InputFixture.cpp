@@ -9,7 +9,7 @@
 #include "net/ProtocolGame.h"
 #include "support/EngineTestAccess.h"
 #include "support/GameWire.h"
-#include "ui/panels/PanelToggles.h"
+#include "ui/panels/VipList.h"
 #include "world/Map.h"
 #include "world/ThingTypeDatabase.h"
 #include "world/Tile.h"
@@ -35,7 +35,7 @@ void InputTest::SetUp()
 	g_game = Game();
 	g_chat = Chat();
 	g_chat.resetChannels();
-	getVipNames().clear();
+	clearVipData();
 	m_engine = std::make_unique<Engine>();
 	m_engine->setupKeyBindings(false);
 	EngineTestAccess::setInGame(*m_engine, true);
@@ -186,11 +186,7 @@ void InputTest::putOnMap(const Position& position, Thing* thing)
 	Tile* tile = g_map.getOrCreateTile(position);
 	ASSERT_NE(tile, nullptr);
 	if(Creature* creature = thing->getCreature())
-	{
 		g_map.addCreature(creature->getId(), creature);
-		// Handing it to the battle list is part of the setting, not of what a test looks at.
-		standInCalls().pop_back();
-	}
 	// As the server's add-thing message places it: an item on top, a creature on top up to 852.
 	tile->addThing(thing, !thing->isCreature() || g_clientVersion <= 852, false);
 }

@@ -254,6 +254,8 @@ TEST_F(SettingsFile, ValuesConvertAsTheirKeysSay)
 		{"SkillBars = {1,6}", bars, "0100001"},
 		{"SkillBars = {}", bars, "0000000"},
 		{"SkillBars = {9,7}", bars, "0000000"},
+		// Numbers that would wrap to a row, signs and other text name no row.
+		{"SkillBars = {4294967297,-1,2x, 3,18446744073709551618,5}", bars, "0000010"},
 		{"SkillBars = {", bars, "1111111"},
 		// VIP notes: the note is everything between the icon and the last part.
 		{"Buddy = (7,3,\"healer, guild\",yes)", vip7, "healer, guild|3|on"},
@@ -272,6 +274,17 @@ TEST_F(SettingsFile, ValuesConvertAsTheirKeysSay)
 		std::unique_ptr<Engine> engine = loaded(c.file + "\n");
 		EXPECT_EQ(c.observe(*engine), c.expected) << c.file;
 	}
+}
+
+TEST_F(SettingsFile, AVipNoteSurvivesSavingWithControlBytesAsSpaces)
+{
+	Engine engine;
+	engine.setVipData(7, "line\r\nbreak\tand \"quote\", comma\"", 3, true);
+	EXPECT_EQ(savedValues(engine, "Buddy"), "(7,3,\"line  break and \"quote\", comma\"\",yes)");
+	std::unique_ptr<Engine> reloaded = loaded(saved(engine));
+	const VipData* note = reloaded->findVipData(7);
+	ASSERT_NE(note, nullptr);
+	EXPECT_EQ(note->m_description, "line  break and \"quote\", comma\"");
 }
 
 TEST_F(SettingsFile, OnlyTheFirstLineOfASingleKeyCountsAndKeysAreCaseSensitive)

@@ -6,7 +6,7 @@
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "gui/GUI_ContextMenu.h"
-#include "ui/panels/PanelToggles.h"
+#include "ui/panels/VipList.h"
 #include "world/Item.h"
 #include "world/ItemUI.h"
 #include "world/Map.h"
@@ -212,7 +212,7 @@ TEST_F(ThingContextMenu, AnotherPlayerGetsChatListAndPartyEntriesWithTheNameOnly
 	g_engine.setWhiteListActive(true);
 	g_engine.setVipMessagesAllowed(false);
 	Creature* friendly = putCreature(1, 0x10000002, "Other", true);
-	getVipNames().insert("Other");
+	setVipEntry(99, "Other", "", 0, false, 0, {});
 	g_engine.getWhiteList()["Other"] = true;
 	g_chat.setOwnChannelId(5);
 	EXPECT_EQ(build(friendly, nullptr, nullptr), (Calls{"Attack (Alt)", "Follow", SEPARATOR, "Message to Other",
@@ -256,7 +256,7 @@ TEST_F(ThingContextMenu, ThePartyEntryFollowsBothShields)
 		{11, 1, nullptr},
 	};
 	Creature* other = putCreature(1, 0x10000002, "Other", true);
-	getVipNames().insert("Other");
+	setVipEntry(99, "Other", "", 0, false, 0, {});
 	g_engine.getWhiteList()["Other"] = true;
 	for(const Case& test : cases)
 	{

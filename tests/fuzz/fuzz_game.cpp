@@ -8,12 +8,6 @@
 
 // The game protocol's whole receive path at every version of the test matrix: the first input byte
 // picks the version, the rest is one packet. After each input the world must still hold together.
-namespace
-{
-// A dialog the server opens replaces an open one of its kind: at most one of each of the 36 kinds.
-const std::size_t MAX_DIALOGS = 36;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
 	static const bool ready = [] {
@@ -23,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 	(void)ready;
 	if(!parseGameInput(data, size))
 		return 0;
-	const std::string fault = findWorldFault(MAX_DIALOGS);
+	const std::string fault = findWorldFault();
 	if(!fault.empty())
 	{
 		std::fprintf(stderr, "%s\n", fault.c_str());

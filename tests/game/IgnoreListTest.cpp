@@ -1,7 +1,7 @@
 #include "engine/Engine.h"
 #include "foundation/StandInCalls.h"
 #include "game/IgnoreList.h"
-#include "ui/panels/PanelToggles.h"
+#include "ui/panels/VipList.h"
 #include "world/Map.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ protected:
 		g_engine.setIgnoreListActive(true);
 		g_engine.setWhiteListActive(true);
 		g_engine.setVipMessagesAllowed(false);
-		getVipNames().clear();
+		clearVipData();
 		standInCalls().clear();
 	}
 };
@@ -30,7 +30,7 @@ TEST_F(IgnoreList, TheTestsFollowTheSwitchesAndMatchNamesExactly)
 {
 	g_engine.getIgnoreList()["Eve"] = true;
 	g_engine.getWhiteList()["Ann"] = false;
-	getVipNames().insert("Vic");
+	setVipEntry(99, "Vic", "", 0, false, 0, {});
 	struct Case
 	{
 		bool ignoreOn, whiteOn, vipsAllowed;

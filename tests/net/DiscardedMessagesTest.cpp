@@ -4,6 +4,7 @@
 #include "net/NetworkMessage.h"
 #include "net/ProtocolGame.h"
 #include "ui/dialogs/MessageWindow.h"
+#include "ui/panels/VipList.h"
 #include "world/ThingTypeDatabase.h"
 
 #include <algorithm>
@@ -105,6 +106,7 @@ protected:
 	void TearDown() override
 	{
 		g_thingTypes.m_types[THING_CATEGORY_ITEM].clear();
+		clearVipData();
 		g_clientVersion = m_savedVersion;
 		g_game.setupFeatures(m_savedVersion, m_savedVersion);
 		g_engine.closeDialogs();
@@ -399,6 +401,8 @@ TEST_F(DiscardedMessages, FirstGroupReadsExactlyItsFieldsAtEachVersion)
 	};
 	for(const Case& test : cases)
 		expectExactlyConsumed(test);
+	// The VIP entries behind the pairs of 0xCD reach the VIP list.
+	EXPECT_TRUE(isVip("Friend"));
 }
 
 TEST_F(DiscardedMessages, CharacterDataReadsEachKindOrShowsThatNoneIsAvailable)

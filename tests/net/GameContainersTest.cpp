@@ -152,3 +152,67 @@ TEST_F(GameContainers, UnknownItemsAndSlotsOutOfRange)
 	parseAndCheckAlignment(772, {0x79, 0});
 	EXPECT_EQ(g_game.getInventoryItem(0), nullptr);
 }
+
+TEST_F(GameContainers, AddUpdateAndRemoveBySlotWidth)
+{
+	// Without pages: adds go to the front, slots are one byte, a removal names only the slot.
+	Bytes open = {0x6E, 1};
+	appendU16(open, BAG);
+	addString(open, "bag");
+	open.insert(open.end(), {8, 0, 1});
+	appendU16(open, COINS);
+	open.push_back(5);
+	Bytes changes = open;
+	changes.push_back(0x70);
+	changes.push_back(1);
+	appendU16(changes, COINS);
+	changes.push_back(9);
+	changes.insert(changes.end(), {0x71, 1, 1});
+	appendU16(changes, COINS);
+	changes.push_back(6);
+	// A container that is not open takes nothing.
+	changes.insert(changes.end(), {0x70, 4});
+	appendU16(changes, COINS);
+	changes.push_back(1);
+	parseAndCheckAlignment(772, changes);
+	const OpenContainer* container = g_game.getOpenContainer(1);
+	ASSERT_NE(container, nullptr);
+	ASSERT_EQ(container->getItems().size(), 2u);
+	EXPECT_EQ(container->getItem(0)->getCount(), 9);
+	EXPECT_EQ(container->getItem(1)->getCount(), 6);
+	parseAndCheckAlignment(772, {0x72, 1, 0});
+	ASSERT_EQ(container->getItems().size(), 1u);
+	EXPECT_EQ(container->getItem(0)->getCount(), 6);
+
+	// With pages: two-byte slots, and a removal names the item that moves up, or 0 for none.
+	Bytes paged = {0x6E, 2};
+	appendU16(paged, BAG);
+	addString(paged, "box");
+	paged.insert(paged.end(), {2, 0, 1, 1});
+	appendU16(paged, 3);
+	appendU16(paged, 0);
+	paged.push_back(2);
+	for(std::uint8_t count : {1, 2})
+	{
+		appendU16(paged, COINS);
+		paged.push_back(count);
+	}
+	paged.insert(paged.end(), {0x72, 2});
+	appendU16(paged, 0);
+	appendU16(paged, COINS);
+	paged.push_back(3);
+	paged.insert(paged.end(), {0x72, 2});
+	appendU16(paged, 0);
+	appendU16(paged, 0);
+	paged.insert(paged.end(), {0x70, 2});
+	appendU16(paged, 1);
+	appendU16(paged, COINS);
+	paged.push_back(4);
+	parseAndCheckAlignment(984, paged);
+	container = g_game.getOpenContainer(2);
+	ASSERT_NE(container, nullptr);
+	ASSERT_EQ(container->getItems().size(), 2u);
+	EXPECT_EQ(container->getItem(0)->getCount(), 3);
+	EXPECT_EQ(container->getItem(1)->getCount(), 4);
+	EXPECT_EQ(container->getSize(), 2);
+}

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "game/Game.h"
+#include "world/Creature.h"
 #include "net/ProtocolGame.h"
 #include "ui/dialogs/MessageWindow.h"
 
@@ -24,6 +25,10 @@ protected:
 	void TearDown() override
 	{
 		g_game.setCapacity(0, 0);
+		g_game.setConditionIcons(0);
+		g_game.setInBattle(false);
+		g_game.setValidationTimer(0);
+		g_game.setServerValidationTimer(0);
 		g_clientVersion = m_savedVersion;
 		g_game.setupFeatures(g_clientVersion, g_clientVersion);
 	}
@@ -124,4 +129,64 @@ TEST_F(GamePlayerState, ShortAndDroppedMessagesKeepTheirLength)
 	parseAndCheckAlignment(1250, {0xA9, 1, 0, 2, 0, 'h', 'i'});
 	parseAndCheckAlignment(1098, {0x9F, 1, 0, 0, 0, 0, 3, 2, 0, 9, 9});
 	parseAndCheckAlignment(860, {0x9F, 1, 3, 0, 0});
+}
+
+TEST_F(GamePlayerState, EnteringABattleCountsOneExtraTickOnce)
+{
+	// Full health, so that the tick does not start the count anew.
+	g_game.setHealth(100, 100);
+	g_game.setValidationTimer(5);
+	parseAndCheckAlignment(1098, {0xA2, 0x80, 0x00});
+	EXPECT_TRUE(g_game.isInBattle());
+	EXPECT_EQ(g_game.getValidationTimer(), 6);
+	parseAndCheckAlignment(1098, {0xA2, 0x80, 0x00});
+	EXPECT_EQ(g_game.getValidationTimer(), 6);
+
+	// The server's own count raises the check's count at once.
+	parseAndCheckAlignment(1098, {0x05, 100, 0});
+	EXPECT_EQ(g_game.getValidationTimer(), 100);
+}
+
+TEST_F(GamePlayerState, CancelTargetOnlyForTheCurrentRequest)
+{
+	Creature target;
+	target.setId(0x40000005);
+	struct Case
+	{
+		std::uint32_t m_version;
+		Bytes m_message;
+		bool m_cleared;
+	};
+	const Case cases[] = {
+		// Without sequences every cancel counts.
+		{772, {0xA3}, true},
+		{1098, {0xA3, 0x06, 0x00, 0x00, 0x40}, false},
+		{1098, {0xA3, 0x05, 0x00, 0x00, 0x40}, true},
+		{1098, {0xA3, 0x00, 0x00, 0x00, 0x00}, true},
+	};
+	for(const Case& test : cases)
+	{
+		SCOPED_TRACE(test.m_message.size());
+		g_clientVersion = test.m_version;
+		g_game.sendAttack(&target);
+		g_game.setFollowTargetId(9);
+		parseAndCheckAlignment(test.m_version, test.m_message);
+		EXPECT_EQ(g_game.getAttackTargetId(), test.m_cleared ? 0u : target.getId());
+		EXPECT_EQ(g_game.getFollowTargetId(), test.m_cleared ? 0u : 9u);
+	}
+	g_game.setAttackTargetId(0);
+	g_game.setFollowTargetId(0);
+}
+
+TEST_F(GamePlayerState, PlayerModesSetTheEngine)
+{
+	parseAndCheckAlignment(772, {0xA7, 2, 1, 0});
+	EXPECT_EQ(g_engine.getAttackMode(), 2);
+	EXPECT_EQ(g_engine.getChaseMode(), 1);
+	EXPECT_EQ(g_engine.getSecureMode(), 0);
+	EXPECT_EQ(g_engine.getPvpMode(), 0);
+	parseAndCheckAlignment(1000, {0xA7, 3, 0, 1, 2});
+	EXPECT_EQ(g_engine.getAttackMode(), 3);
+	EXPECT_EQ(g_engine.getSecureMode(), 1);
+	EXPECT_EQ(g_engine.getPvpMode(), 2);
 }

@@ -94,21 +94,29 @@ std::string windowText(const GUI_Window* window)
 	return text;
 }
 
-void parseAndCheckAlignment(std::uint32_t version, const std::vector<std::uint8_t>& messages)
+bool parseAligned(std::uint32_t version, const std::vector<std::uint8_t>& messages,
+	const std::vector<GameFeature>& extraFeatures)
 {
 	g_clientVersion = version;
 	g_game.setupFeatures(version, version);
+	for(const GameFeature feature : extraFeatures)
+		g_game.enableFeature(feature);
 	std::vector<std::uint8_t> bytes = messages;
 	bytes.push_back(0x15);
 	addString(bytes, "aligned");
 	auto message = std::make_unique<NetworkMessage>();
 	std::copy(bytes.begin(), bytes.end(), message->getBuffer());
 	message->setLength(std::uint32_t(bytes.size()));
-	g_engine.closeDialogs();
 	auto protocol = std::make_unique<ProtocolGame>();
 	while(!message->eof())
 		protocol->parseMessage(*message);
-	EXPECT_TRUE(isMessageShown("For Your Information", "aligned"));
+	return isMessageShown("For Your Information", "aligned");
+}
+
+void parseAndCheckAlignment(std::uint32_t version, const std::vector<std::uint8_t>& messages)
+{
+	g_engine.closeDialogs();
+	EXPECT_TRUE(parseAligned(version, messages));
 	g_engine.closeDialogs();
 	g_engine.deleteClosedWindows();
 }

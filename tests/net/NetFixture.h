@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/GameFeature.h"
 #include "net/Connection.h"
 #include "net/NetworkMessage.h"
 #include "net/Protocol.h"
@@ -94,5 +95,9 @@ std::string windowText(const GUI_Window* window);
 // Parses the game messages at the client version as one packet, followed by an advice whose window
 // shows only when every message before it read exactly its own fields.
 void parseAndCheckAlignment(std::uint32_t version, const std::vector<std::uint8_t>& messages);
+// The same, leaving open the dialogs the messages opened; true when the advice shows. The extra
+// features are those no version switches on.
+bool parseAligned(std::uint32_t version, const std::vector<std::uint8_t>& messages,
+	const std::vector<GameFeature>& extraFeatures = {});
 
 std::vector<std::uint8_t> bytesOf(std::initializer_list<int> values);

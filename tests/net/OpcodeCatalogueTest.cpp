@@ -4,6 +4,7 @@
 #include "net/NetworkMessage.h"
 #include "net/ProtocolGame.h"
 #include "support/CatalogueItems.h"
+#include "support/GameInput.h"
 #include "support/WorldInvariants.h"
 #include "ui/dialogs/MessageWindow.h"
 #include "world/Map.h"
@@ -76,12 +77,6 @@ protected:
 	}
 	void TearDown() override
 	{
-		if(g_engine.isInGame())
-			g_engine.leaveGame();
-		g_map.reset();
-		g_game.reset();
-		g_engine.closeDialogs();
-		g_engine.deleteClosedWindows();
 		g_thingTypes.m_types[THING_CATEGORY_ITEM].clear();
 		g_clientVersion = m_savedVersion;
 		g_game.setupFeatures(m_savedVersion, m_savedVersion);
@@ -132,13 +127,7 @@ TEST_F(OpcodeCatalogue, EveryHandledOpcodeIsReadExactlyAtEveryMatrixVersion)
 		EXPECT_TRUE(packet->eof());
 		for(int opcode = 0; opcode < 256; ++opcode)
 			EXPECT_FALSE(isMessageShown("Error", unsupportedText(opcode)));
-		EXPECT_EQ(findWorldFault(8), "");
-
-		if(g_engine.isInGame())
-			g_engine.leaveGame();
-		g_map.reset();
-		g_game.reset();
-		g_engine.closeDialogs();
-		g_engine.deleteClosedWindows();
+		EXPECT_EQ(findWorldFault(), "");
+		resetAfterGameInput();
 	}
 }

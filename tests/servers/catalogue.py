@@ -246,8 +246,23 @@ def container_messages(version):
     if version >= 984:
         w.u8(1, 0).u16(2, 0)
     w.u8(2).item(GOLD_COIN, 100).item(FLASK)
+    v = version
+    pages = v >= 984
+    add = Wire(v, 0x70).u8(0)
+    if pages:
+        add.u16(0)
+    add.item(GOLD_COIN, 5)
+    update = Wire(v, 0x71).u8(0)
+    update.u16(0) if pages else update.u8(0)
+    update.item(FLASK)
+    # From 984 the item that moves up into view follows.
+    remove = Wire(v, 0x72).u8(0)
+    remove.u16(0).item(GROUND) if pages else remove.u8(0)
     return [
         ("container open", w.bytes()),
+        ("container add item", add.bytes()),
+        ("container update item", update.bytes()),
+        ("container remove item", remove.bytes()),
         ("container close", Wire(version, 0x6F).u8(0).bytes()),
         ("inventory item", Wire(version, 0x78).u8(1).item(BAG).bytes()),
         ("inventory clear", Wire(version, 0x79).u8(1).bytes()),
@@ -567,20 +582,9 @@ def status_mode(version):
 
 
 def trade_and_dialog_messages(version):
-    """Container changes, trade, text and list windows, VIPs, quests and the modal dialog."""
+    """Trade, text, list and outfit windows, VIPs, map marks, quests and the modal dialog."""
     v = version
     W = lambda opcode: Wire(v, opcode)  # noqa: E731
-    pages = v >= 984
-    add = W(0x70).u8(0)
-    if pages:
-        add.u16(0)
-    add.item(GOLD_COIN, 5)
-    update = W(0x71).u8(0)
-    update.u16(0) if pages else update.u8(0)
-    update.item(FLASK)
-    # From 984 the item that moves up into view follows.
-    remove = W(0x72).u8(0)
-    remove.u16(0).item(GROUND) if pages else remove.u8(0)
     offer = W(0x7A)
     if v >= 910:
         offer.str("Trader")
@@ -625,9 +629,6 @@ def trade_and_dialog_messages(version):
     return [
         ("validation timer", W(0x05).u16(30).bytes()),
         ("login wait", W(0x16).str("Please wait.").u8(5).bytes()),
-        ("container add item", add.bytes()),
-        ("container update item", update.bytes()),
-        ("container remove item", remove.bytes()),
         ("npc trade offer", offer.bytes()),
         ("player goods", goods.bytes()),
         ("close npc trade", W(0x7C).bytes()),
@@ -642,9 +643,11 @@ def trade_and_dialog_messages(version):
         ("vip state", state.bytes()),
         ("vip groups or logout", groups.bytes()),
         ("tutorial hint", W(0xDC).u8(1).bytes()),
+        ("map mark", (W(0xDD).u8(0) if v >= 1180 else W(0xDD)).position(*CENTRE).u8(1).str("home").bytes()),
         ("quest log", W(0xF0).u16(1).u16(1).str("quest").u8(0).bytes()),
         ("quest line", line.bytes()),
         ("modal dialog", modal.bytes()),
+        ("outfit window", outfit_window(v)),
     ]
 
 
@@ -720,6 +723,7 @@ def closing_messages(version):
     """Messages that answer a login and send the player back to the character list."""
     v = version
     return [
+        ("death", death(v)),
         ("login token error", Wire(v, 0x18).u8(0).bytes()),
         ("login error", Wire(v, 0x14).str("A catalogue error.").bytes()),
         ("update required", Wire(v, 0x11).str("").bytes()),
@@ -730,8 +734,8 @@ def closing_messages(version):
 def catalogue(version):
     """Every message of the catalogue at the client version, as (name, bytes) pairs."""
     return (login(version) + map_messages(version) + container_messages(version) + creature_messages(version) +
-            chat_and_effect_messages(version) + player_messages(version) + session_messages(version) +
-            discarded_messages(version) + closing_messages(version))
+            chat_and_effect_messages(version) + player_messages(version) + trade_and_dialog_messages(version) +
+            session_messages(version) + discarded_messages(version) + closing_messages(version))
 
 
 def write_seeds(folder):

@@ -5,6 +5,12 @@ account), enters the game, announces the player's creature and pings now and the
 127.0.0.1 only and stops by itself after --seconds or --logins.
 
     tests/servers/game_server.py --port 7172 --version 772
+
+With --events, the first stay in the game also gets those server events, in order: death, modal,
+quests, text, list, outfit, vips, trade, npctrade, hint. It re-enters the player after a death, answers
+requests for the quest log, a quest line and the outfit window, and prints the client's other answers.
+
+    tests/servers/game_server.py --version 1098 --events death modal
 """
 import argparse
 import os
@@ -283,16 +289,189 @@ def serve_game(connection, version, deadline):
         session.send(b"\x0a" + login_data(version) + b"\x03" + player_record(version, "Testknight"))
     # Full daylight, then the world around the player.
     session.send(b"\x82" + bytes([250, 215]) + map_description(version))
+    send_events(session, version)
     # Stays in the game, the horse wandering, sparkles over the woman and a ping now and then, until
     # the client leaves or the peer's time is up.
     connection.settimeout(2)
     steps = 0
     while time.time() < deadline:
         try:
-            session.receive_packet()
+            answer_client(session, version, session.receive_packet())
         except socket.timeout:
             session.send(wander(steps) + sparkles(version) + b"\x1d")
             steps += 1
+
+
+EVENT_NAMES = ["death", "modal", "quests", "text", "list", "outfit", "vips", "trade", "npctrade", "hint"]
+# The events still to send; the first stay in the game takes them all.
+EVENTS = []
+
+
+def death_message(version):
+    message = b"\x28"
+    if version >= 1055:
+        message += b"\x00"
+    if version >= 862:
+        message += b"\x46"
+    if version >= 1121:
+        message += b"\x00"
+    return message
+
+
+def modal_dialog_message(version):
+    message = b"\xfa" + struct.pack("<I", 42) + string("Ferry") + string("Where shall the ferry take you?")
+    message += b"\x02" + string("Go") + b"\x01" + string("Stay") + b"\x02"
+    if version >= 970:
+        message += b"\x03" + string("North Isle") + b"\x05" + string("South Isle") + b"\x06"
+        message += string("Old Harbour") + b"\x07"
+    message += b"\x02\x01"
+    if version >= 970:
+        message += b"\x01"
+    return message
+
+
+def quest_log_message():
+    quests = [(4, "The Lost Ring", True), (9, "Wolves at the Mill", False)]
+    message = b"\xf0" + struct.pack("<H", len(quests))
+    for quest_id, name, completed in quests:
+        message += struct.pack("<H", quest_id) + string(name) + bytes([completed])
+    return message
+
+
+def quest_line_message(version, quest_id):
+    missions = [("Ask the miller", "The miller heard howling at night."), ("Find the den", "Follow the tracks.")]
+    message = b"\xf1" + struct.pack("<HB", quest_id, len(missions))
+    for number, (name, description) in enumerate(missions):
+        if version >= 1121:
+            message += struct.pack("<H", number + 1)
+        message += string(name) + string(description)
+    return message
+
+
+def item(version, item_id, count=None):
+    data = struct.pack("<H", item_id)
+    if 1000 <= version <= 1184:
+        data += b"\x00"
+    if count is not None:
+        data += bytes([count])
+    return data
+
+
+def text_window_message(version):
+    # A book of the demo set would be writable; an unknown item shows the text read-only.
+    message = b"\x96" + struct.pack("<I", 3) + item(version, 9999) + struct.pack("<H", 512)
+    message += string("Day one: the ferry left without me.") + string("Testknight")
+    if version >= 790:
+        message += string("Dec 14 2026")
+    return message
+
+
+def edit_list_message():
+    return b"\x97\x01" + struct.pack("<I", 11) + string("Testdruid\nTestknight")
+
+
+def outfit_window_message(version):
+    # The demo set's citizen (look type 1) and its mount (look type 2).
+    message = struct.pack("<H", 1) if version >= 770 else b"\x01"
+    message += bytes([78, 69, 58, 76])
+    if version >= 780:
+        message += b"\x00"
+    if version >= 870:
+        message += struct.pack("<H", 0)
+    if version < 780:
+        message += struct.pack("<HH", 1, 1) if version >= 770 else bytes([1, 1])
+        return b"\xc8" + message
+    wide = version >= 1185
+    count = (lambda n: struct.pack("<H", n)) if wide else (lambda n: bytes([n]))
+    mode = b"\x00" if wide else b""
+    message += count(1) + struct.pack("<H", 1) + string("Citizen") + b"\x03" + mode
+    if version >= 870:
+        message += count(1) + struct.pack("<H", 2) + string("Pony") + mode
+    if wide:
+        message += b"\x00\x00"
+    return b"\xc8" + message
+
+
+def vip_messages(version):
+    message = b"\xd2" + struct.pack("<I", 0x10000002) + string("Testdruid")
+    if version > 962:
+        message += string("the druid") + struct.pack("<I", 2) + b"\x01"
+    message += b"\x01"
+    if version >= 1110:
+        message += b"\x01\x01"
+        message = b"\xd4\x01\x01" + string("Friends") + b"\x01\x04" + message
+    message += b"\xd3" + struct.pack("<I", 0x10000002) + (b"\x00" if version >= 980 else b"")
+    return message
+
+
+def trade_messages(version):
+    message = b"\x7d" + string("Testknight") + b"\x01" + item(version, 3031, 25)
+    return message + b"\x7e" + string("Testdruid") + b"\x00"
+
+
+def npc_trade_messages(version):
+    message = b"\x7a"
+    if version >= 910:
+        message += string("Oswin")
+    if version >= 1203:
+        message += struct.pack("<H", 0)
+    if version >= 1240:
+        message += string("")
+    offers = [(3031, "gold coin", 10, 1, 1), (2120, "rope", 1800, 50, 15)]
+    message += struct.pack("<H", len(offers)) if version >= 980 else bytes([len(offers)])
+    for item_id, name, weight, buy, sell in offers:
+        message += struct.pack("<HB", item_id, 0) + string(name) + struct.pack("<III", weight, buy, sell)
+    message += b"\x7b" + (struct.pack("<Q", 1234) if version >= 973 else struct.pack("<I", 1234))
+    return message + b"\x01" + struct.pack("<HB", 3031, 57)
+
+
+def event_message(version, name):
+    return {
+        "death": lambda: death_message(version),
+        "modal": lambda: modal_dialog_message(version),
+        "quests": quest_log_message,
+        "text": lambda: text_window_message(version),
+        "list": edit_list_message,
+        "outfit": lambda: outfit_window_message(version),
+        "vips": lambda: vip_messages(version),
+        "trade": lambda: trade_messages(version),
+        "npctrade": lambda: npc_trade_messages(version),
+        "hint": lambda: b"\xdc\x02",
+    }[name]()
+
+
+def send_events(session, version):
+    while EVENTS:
+        session.send(event_message(version, EVENTS.pop(0)))
+
+
+def client_message(session, packet):
+    """The body of one client packet, unframed and decrypted."""
+    if session.checksum:
+        packet = packet[4:]
+    if session.key is not None:
+        packet = xtea_decrypt(session.key, packet)
+        packet = packet[2:2 + struct.unpack("<H", packet[:2])[0]]
+    return packet
+
+
+def answer_client(session, version, packet):
+    message = client_message(session, packet)
+    if not message:
+        return
+    opcode = message[0]
+    if opcode == 0x0F:
+        # Back into the world after a death.
+        session.send(b"\x17" + login_data(version) + b"\x03" + player_record(version, "Testknight") + b"\x0f"
+            + map_description(version))
+    elif opcode == 0xF0:
+        session.send(quest_log_message())
+    elif opcode == 0xF1 and len(message) >= 3:
+        session.send(quest_line_message(version, struct.unpack("<H", message[1:3])[0]))
+    elif opcode == 0xD2:
+        session.send(outfit_window_message(version))
+    elif opcode not in (0x1D, 0x1E):
+        print("client message 0x%02X: %s" % (opcode, message[1:].hex()), flush=True)
 
 
 def main():
@@ -301,7 +480,9 @@ def main():
     parser.add_argument("--version", type=int, default=772, help="the client version to answer")
     parser.add_argument("--seconds", type=float, default=300, help="stop after this long")
     parser.add_argument("--logins", type=int, default=10, help="stop after this many logins")
+    parser.add_argument("--events", nargs="*", default=[], choices=EVENT_NAMES, help="server events to send")
     arguments = parser.parse_args()
+    EVENTS.extend(arguments.events)
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     listener.bind(("127.0.0.1", arguments.port))

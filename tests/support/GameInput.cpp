@@ -8,6 +8,7 @@
 #include "net/NetworkMessage.h"
 #include "net/ProtocolGame.h"
 #include "support/CatalogueItems.h"
+#include "ui/panels/VipList.h"
 #include "world/Map.h"
 
 #include <SDL.h>
@@ -25,6 +26,9 @@ void prepareGameInputs()
 	// close it here.
 	setenv("QUELLMARK_HEADLESS", "1", 1);
 	SDL_Init(SDL_INIT_EVENTS);
+	// Map marks change automap areas, which are saved when the cache is full and at exit: into a
+	// folder that cannot exist, so nothing is written.
+	g_automapFolder = "/dev/null/";
 	initCpuDispatch();
 	installCatalogueItemTypes();
 }
@@ -57,6 +61,7 @@ void resetAfterGameInput()
 	g_map.reset();
 	g_map.shiftTiles(8);
 	g_game.reset();
+	clearVipData();
 	g_engine.closeDialogs();
 	g_engine.deleteClosedWindows();
 	SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -8,7 +8,12 @@
 
 #include <unordered_set>
 
-std::string findWorldFault(std::size_t maxDialogs)
+namespace
+{
+const std::size_t DIALOG_KINDS = 36;
+}
+
+std::string findWorldFault()
 {
 	const Position& centre = g_map.getCenterPosition();
 	std::unordered_set<const Creature*> seen;
@@ -35,7 +40,7 @@ std::string findWorldFault(std::size_t maxDialogs)
 	const Creature* player = g_map.getLocalPlayer();
 	if(player && g_map.getCreatureById(player->getId()) != player)
 		return "the local player is not registered";
-	if(EngineTestAccess::queuedDialogCount(g_engine) > maxDialogs)
+	if(EngineTestAccess::queuedDialogCount(g_engine) > DIALOG_KINDS)
 		return "too many dialogs shown or waiting";
 	return "";
 }

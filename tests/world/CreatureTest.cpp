@@ -4,6 +4,7 @@
 #include "foundation/StandInCalls.h"
 #include "game/Game.h"
 #include "net/SpeedFormula.h"
+#include "ui/panels/BattleList.h"
 #include "world/Animator.h"
 #include "world/Creature.h"
 
@@ -114,17 +115,20 @@ TEST_F(CreatureTest, IconsComeFromTheirTablesAndUnknownValuesClearThem)
 	EXPECT_TRUE(creature.isPlayer());
 	EXPECT_EQ(creature.getTypeCell().y, 240);
 
-	// Shields 7 and 8 blink; each change, and only a change, marks the party list.
+	// Shields 7 and 8 blink; each change, and only a change, asks the party rows to be rebuilt.
 	g_tickStamp = 5000;
+	takeRowRefill(true);
 	creature.setPartyShield(7);
+	EXPECT_TRUE(takeRowRefill(true));
 	EXPECT_TRUE(creature.isShieldBlinkOn());
 	EXPECT_EQ(creature.getPartyShieldCell().x, 179);
 	Creature other;
 	other.setPartyShield(9);
+	EXPECT_TRUE(takeRowRefill(true));
 	EXPECT_FALSE(other.isShieldBlinkOn());
 	EXPECT_EQ(other.getPartyShieldCell().x, 179);
 	other.setPartyShield(9);
-	EXPECT_EQ(standInCalls(), (std::vector<std::string>{"markPartyListDirty", "markPartyListDirty"}));
+	EXPECT_FALSE(takeRowRefill(true));
 	other.setPartyShield(12);
 	EXPECT_EQ(other.getPartyShield(), 0);
 }

@@ -4,6 +4,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/StandInCalls.h"
 #include "support/LogCapture.h"
+#include "ui/panels/BattleList.h"
 #include "world/Creature.h"
 #include "world/DistanceEffect.h"
 #include "world/Effect.h"
@@ -171,14 +172,15 @@ TEST_F(MapTest, CreaturesLeaveTheirTilesWhenTheyGo)
 	EXPECT_EQ(g_map.getLocalPlayer(), nullptr);
 	EXPECT_EQ(tile->getThingCount(), 1u);
 	EXPECT_TRUE(next->getSteppingCreatures().empty());
-	EXPECT_EQ(standInCalls(), (std::vector<std::string>{"addBattleCreature 7", "removeBattleCreature 7",
-								  "addBattleCreature 7"}));
+	// The battle list follows the registry: the first left it, the second joined.
+	EXPECT_EQ(getBattleList(), std::vector<Creature*>{second});
 	// The same object under its own id again changes nothing.
 	g_map.addCreature(7, second);
 	EXPECT_EQ(g_map.getCreatureById(7), second);
-	EXPECT_EQ(standInCalls().size(), 3u);
+	EXPECT_EQ(getBattleList(), std::vector<Creature*>{second});
 	g_map.reset();
 	EXPECT_EQ(g_map.getCreatureById(7), nullptr);
+	EXPECT_TRUE(getBattleList().empty());
 	g_map.removeCreature(7);
 }
 
@@ -280,9 +282,11 @@ TEST_F(MapTest, OverlaysNameTheCreaturesInRangeAndEndWithTheBattleList)
 	m_surface->m_calls.clear();
 	g_map.computeDrawnFloors();
 	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
-	EXPECT_TRUE(g_map.getCreatureById(2)->isDrawnThisFrame());
-	EXPECT_FALSE(g_map.getCreatureById(3)->isDrawnThisFrame());
-	EXPECT_TRUE(g_map.getCreatureById(4)->isDrawnThisFrame());
+	// The battle list's pass took the drawn creatures in and cleared their marks for the next frame.
+	EXPECT_TRUE(g_map.getCreatureById(2)->isInBattleList());
+	EXPECT_FALSE(g_map.getCreatureById(3)->isInBattleList());
+	EXPECT_TRUE(g_map.getCreatureById(4)->isInBattleList());
+	EXPECT_FALSE(g_map.getCreatureById(2)->isDrawnThisFrame());
 	// Health bars: black 28 x 4 with the coloured part inside, for the player and creature 2.
 	std::vector<std::vector<std::int64_t>> blackBars;
 	for(const SurfaceCall& call : m_surface->callsTo("fillRect"))
@@ -291,5 +295,4 @@ TEST_F(MapTest, OverlaysNameTheCreaturesInRangeAndEndWithTheBattleList)
 	// The player's square is column 8: its middle is 16 + 32 * 7 = 240, its top 32 * 5 = 160.
 	EXPECT_EQ(blackBars, (std::vector<std::vector<std::int64_t>>{{226, 156}, {258, 156}}));
 	EXPECT_EQ(m_surface->operations().back(), "drawLightMap");
-	EXPECT_EQ(standInCalls(), std::vector<std::string>{"updateBattleVisibility"});
 }

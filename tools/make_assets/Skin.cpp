@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <algorithm>
+#include <cstdlib>
 
 // The skin's look: dark slate surfaces, bronze window frames, gold around the main menu, raised
 // steel buttons that sink when pressed, and light symbols on the small buttons.
@@ -92,6 +93,19 @@ void paintLattice(Canvas& canvas, const SkinRegion& r)
 }
 
 // A vertical gradient band between two dark rows, used for title bars.
+// The day strip, one colour per column: night at both ends, the bright day in the middle.
+std::vector<Rgba> skyColumns(int width)
+{
+	std::vector<Rgba> columns;
+	for(int x = 0; x < width; ++x)
+	{
+		const int day = 255 - std::abs(2 * x - width) * 255 / width;
+		columns.push_back({std::uint8_t(20 + day * 100 / 255), std::uint8_t(24 + day * 146 / 255),
+			std::uint8_t(60 + day * 170 / 255), 255});
+	}
+	return columns;
+}
+
 std::vector<Rgba> titleRows(int height, Rgba top, Rgba bottom, Rgba highlight)
 {
 	std::vector<Rgba> rows = {OUTLINE, highlight};
@@ -505,6 +519,13 @@ std::vector<SkinRegion> buildRegions()
 		{"black skull", 342, 200, 9, 9, marks(9, {40, 40, 40, 255})},
 		{"orange skull and guild war", 242, 218, 18, 9, marks(9, {232, 130, 40, 255})},
 		{"map mark icons", 98, 218, 110, 22, marks(11, {226, 180, 52, 255})},
+		{"minimap compass", 131, 138, 43, 43, well(43, 43, SLATE)},
+		{"minimap arrows pressed", 438, 96, 74, 12, plates(12, 12, {Look::Pressed})},
+		{"minimap side arrows pressed", 504, 65, 7, 26, plates(7, 13, {Look::Pressed})},
+		{"minimap zoom and floor", 2, 98, 80, 20, plates(20, 20, {Look::Normal})},
+		{"minimap zoom and floor pressed", 2, 118, 80, 20, plates(20, 20, {Look::Pressed})},
+		{"day strip", 380, 65, 124, 31, band(skyColumns(124), false)},
+		{"mark type buttons", 272, 146, 16, 32, plates(16, 16, {Look::Normal, Look::Pressed})},
 		{"up container", 246, 98, 12, 24, plates(12, 12, {Look::Normal, Look::Pressed})},
 		{"configure window", 208, 260, 24, 12, plates(12, 12, {Look::Normal, Look::Pressed})},
 		{"search container", 260, 340, 12, 24, plates(12, 12, {Look::Normal, Look::Pressed})},

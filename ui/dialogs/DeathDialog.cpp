@@ -116,6 +116,9 @@ void onDeathDialog(std::uint32_t eventId, std::int32_t)
 			break;
 		}
 	}
+	// Before the connection closes: closing it reopens the character list at once, which must
+	// already know to enter again by itself.
+	setCharacterListReconnect();
 	if(g_game.hasFeature(FeatureEnterAfterDeath))
 		g_game.sendEnterGame();
 	else
@@ -123,5 +126,4 @@ void onDeathDialog(std::uint32_t eventId, std::int32_t)
 		g_game.sendLogout();
 		g_engine.closeConnection();
 	}
-	setCharacterListReconnect();
 }

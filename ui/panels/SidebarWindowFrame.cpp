@@ -53,7 +53,7 @@ bool dockOrDiscard(GUI_PanelWindow* window, std::int32_t sidebarId)
 	return false;
 }
 
-GUI_PanelWindow* toggleFramedWindow(const FrameLook& look)
+GUI_PanelWindow* toggleFramedWindow(const FrameLook& look, const FrameParts& parts)
 {
 	if(GUI_PanelWindow* open = g_engine.findPanelWindow(look.panelWindowId))
 	{
@@ -67,6 +67,8 @@ GUI_PanelWindow* toggleFramedWindow(const FrameLook& look)
 		Rect(0, 0, FRAME_WINDOW_WIDTH, contentHeight + FRAME_EXTRA_HEIGHT), true, look.panelWindowId, true);
 	std::uint32_t first = look.firstEvent;
 	window->setHandler(look.handler, first + FRAME_EVENT_WIDTH, first + FRAME_EVENT_HEIGHT, first + FRAME_EVENT_CLOSED);
+	if(parts.makeChecker)
+		window->addChild(parts.makeChecker());
 	window->addChild(new GUI_StaticImage(Rect(2, 0, 12, 12), SKIN_SHEET, look.iconX, look.iconY, 0, ""));
 	window->addChild(makeButton(Rect(147, 0, 12, 12), MINIMISE_NORMAL, MINIMISE_PRESSED,
 		std::int32_t(first + FRAME_EVENT_MINIMISE), "Maximise or minimise window", look.handler,
@@ -78,8 +80,10 @@ GUI_PanelWindow* toggleFramedWindow(const FrameLook& look)
 			std::int32_t(first + FRAME_EVENT_CONFIGURE), look.configureTooltip, look.handler,
 			first + FRAME_EVENT_CONFIGURE));
 	window->addChild(new GUI_DynamicLabel(Rect(19, 2, 100, 14), look.title, 0, 144, 144, 144));
-	auto* content = new GUI_Container(Rect(2, 13, 168, contentHeight), window,
-		std::int32_t(first) + CONTENT_ELEMENT_OFFSET);
+	const Rect contentRect(2, 13, 168, contentHeight);
+	const std::int32_t contentId = std::int32_t(first) + CONTENT_ELEMENT_OFFSET;
+	GUI_Container* content = parts.makeContent ? parts.makeContent(contentRect, window, contentId)
+											   : new GUI_Container(contentRect, window, contentId);
 	content->setInteractive();
 	window->addChild(content);
 	std::int32_t sidebar = g_engine.takeSavedWindowPanel(std::uint32_t(look.panelWindowId));

@@ -9,7 +9,9 @@
 
 class GUI_Container;
 class GUI_Content;
+class GUI_Element;
 class GUI_PanelWindow;
+struct Rect;
 
 // The title row is this high; a window of its own height less 6 px of frame is minimised.
 const std::int32_t FRAME_WINDOW_WIDTH = 172;
@@ -40,12 +42,22 @@ struct FrameLook
 	GuiEventHandler handler;
 };
 
+// A window's own parts of the frame; a null maker leaves the part out (no refresher, or a plain
+// empty content area).
+struct FrameParts
+{
+	// The refresher, added right after the handler is bound, before the window icon.
+	GUI_Element* (*makeChecker)() = nullptr;
+	// The content area, built and filled for the rect before it is added.
+	GUI_Container* (*makeContent)(const Rect& rect, GUI_PanelWindow* window, std::int32_t elementId) = nullptr;
+};
+
 // Docks the window; a window no side panel takes is deleted with a warning. True when docked.
 bool dockOrDiscard(GUI_PanelWindow* window, std::int32_t sidebarId);
 
 // Closes the window when it is open; else builds it with the stored content height and docks it
 // in its remembered side panel, or the first with room. Returns the new window, or null.
-GUI_PanelWindow* toggleFramedWindow(const FrameLook& look);
+GUI_PanelWindow* toggleFramedWindow(const FrameLook& look, const FrameParts& parts = {});
 
 // The frame's own handling of an event of the look's window; nothing when the window is gone.
 void onFrameEvent(const FrameLook& look, std::uint32_t eventId, std::int32_t value);

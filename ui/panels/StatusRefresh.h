@@ -1,8 +1,7 @@
 #pragma once
 
-// The skills and statistics windows, as the game protocol calls them after a stats or skills
-// message, until those windows are built: each call is written to the stand-in call list
-// (foundation/StandInCalls.h). The status bars and the inventory's labels are real.
+// What the game protocol refreshes after a stats or skills message: the status bars, the
+// inventory's labels, and the skills and statistics windows when they are open.
 #include "ui/panels/InventoryPanel.h"
 #include "ui/panels/StatusBars.h"
 

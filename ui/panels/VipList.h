@@ -1,0 +1,49 @@
+#pragma once
+
+// The VIP list: the characters the player watches, their groups and online states as the server
+// reports them, shown in the VIP window (toggleVipList in SidebarWindows.h).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class GUI_Container;
+
+struct VipPlayers
+{
+	std::vector<std::uint8_t> groups;
+	std::string name;
+	std::string description;
+	std::uint32_t id = 0;
+	std::uint32_t icon = 0;
+	// 0 offline, 1 online, 2 a third state that is never announced.
+	std::uint8_t status = 0;
+	bool notify = false;
+};
+
+struct VipGroups
+{
+	std::string name;
+	std::uint8_t id = 0;
+	bool editable = false;
+};
+
+// An entry whose id is listed already replaces the old one.
+void setVipEntry(std::uint32_t id, const std::string& name, const std::string& description, std::uint32_t icon,
+	bool notify, std::uint8_t status, const std::vector<std::uint8_t>& groups);
+void setVipGroups(const std::vector<VipGroups>& groups, std::uint8_t groupsLeft);
+void updateVipStatus(std::uint32_t id, std::uint8_t status);
+// At each login: the entries go, the groups stay until the server sends new ones.
+void clearVipData();
+const std::vector<VipPlayers>& getVipEntries();
+const std::vector<VipGroups>& getVipGroups();
+std::uint8_t getVipGroupsLeft();
+
+bool isVip(const std::string& name);
+bool isVipListOpen();
+void sortVipList();
+// Rebuilds the rows into the list, or into the open window's list when null.
+void buildVipList(GUI_Container* list);
+// The 12 x 12 icon of types 1 to 10; other types draw nothing.
+void drawVipIcon(std::uint32_t type, std::int32_t x, std::int32_t y);
+void onVipEvent(std::uint32_t eventId, std::int32_t value);
