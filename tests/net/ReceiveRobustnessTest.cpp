@@ -80,3 +80,21 @@ TEST(ReceiveRobustness, OnlyTheFirstChallengeIsAnswered)
 	g_clientVersion = savedVersion;
 	g_game.setupFeatures(savedVersion, savedVersion);
 }
+
+// A missile between squares 65535 apart: the square of the distance overflowed a 32-bit integer.
+TEST(ReceiveRobustness, AMissileAcrossTheWholeWorldFlies)
+{
+	const std::uint32_t savedVersion = g_clientVersion;
+	g_clientVersion = 1098;
+	g_game.setupFeatures(1098, 1098);
+	const std::vector<std::uint8_t> bytes = {0x85, 0, 0, 0, 0, 7, 0xFF, 0xFF, 0xFF, 0xFF, 7, 1};
+	auto message = std::make_unique<NetworkMessage>();
+	std::copy(bytes.begin(), bytes.end(), message->getBuffer());
+	message->setLength(std::uint32_t(bytes.size()));
+	ProtocolGame protocol;
+	protocol.parseMessage(*message);
+	EXPECT_TRUE(message->eof());
+	g_map.reset();
+	g_clientVersion = savedVersion;
+	g_game.setupFeatures(savedVersion, savedVersion);
+}
