@@ -11,6 +11,8 @@
 namespace
 {
 const std::size_t DIALOG_KINDS = 36;
+// Tutorial hints stack: each one the server sends waits for its own Close.
+const std::int32_t TUTORIAL_HINT_DIALOG_TYPE = 21;
 }
 
 std::string findWorldFault()
@@ -40,7 +42,7 @@ std::string findWorldFault()
 	const Creature* player = g_map.getLocalPlayer();
 	if(player && g_map.getCreatureById(player->getId()) != player)
 		return "the local player is not registered";
-	if(EngineTestAccess::queuedDialogCount(g_engine) > DIALOG_KINDS)
+	if(EngineTestAccess::queuedDialogCount(g_engine, TUTORIAL_HINT_DIALOG_TYPE) > DIALOG_KINDS)
 		return "too many dialogs shown or waiting";
 	return "";
 }
