@@ -268,7 +268,10 @@ Connection* Engine::connect(bool game)
 	}
 	else
 	{
-		auto port = std::uint16_t(SDL_strtoul(m_loginPort.c_str(), nullptr, 10));
+		// A number outside the port range must not wrap into another port: 0 fails the connection
+		// as it starts, with the login's "Connection Failed" box.
+		const unsigned long number = SDL_strtoul(m_loginPort.c_str(), nullptr, 10);
+		const auto port = std::uint16_t(number <= 0xFFFF ? number : 0);
 		g_connection = new Connection(m_loginHost, port, m_proxy, m_proxyAuth, new ProtocolLogin());
 	}
 	return g_connection;

@@ -43,6 +43,11 @@ void Game::reset()
 		container.reset();
 	m_npcTrade = NpcTrade();
 	m_playerTrade = PlayerTrade();
+	// The walk starts afresh; the destinations walked to before still count against repeating.
+	m_walkQueue.clear();
+	m_autoWalkDestination = m_autoWalkSegmentEnd = m_lastCancelPosition = Position(OFF_MAP, OFF_MAP, 0xFF);
+	m_walkCancelCount = 0;
+	m_walkKeyDirection = m_requestedDirection = m_lastStepDirection = DIRECTION_NONE;
 }
 
 std::string Game::getPlayerName() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Position.h"
+#include "game/AutoWalkPath.h"
 #include "game/GameFeature.h"
 #include "game/MessageMode.h"
 #include "game/Trade.h"
@@ -50,9 +51,7 @@ enum StatChange : std::uint16_t
 // The state of one game session between the game protocol and the user interface: the protocol
 // features, what the server told about the local player, the inventory and the open containers.
 // Server messages reach it through its setters and event operations; player actions leave it
-// through its send operations, which go out only in the game on a live game connection. Actions
-// whose subsystems are not built yet are recorded in the stand-in call list
-// (foundation/StandInCalls.h).
+// through its send operations, which go out only in the game on a live game connection.
 class Game
 {
 public:
@@ -264,8 +263,22 @@ public:
 	void releaseWalkKey();
 	void sendTurn(std::uint8_t direction);
 	void sendWalk(Direction direction);
+	// Sends the path's first 127 steps; its first step is its last element.
+	void sendAutoWalk(const std::vector<Direction>& path);
 	void stopAutoWalk();
 	void autoWalk(const Position& destination);
+	// The server refused a step of the local player, which now faces the direction.
+	void onCancelWalk(Direction direction);
+	// The server makes the local player's current step last that much longer.
+	void onWalkWait(std::uint16_t milliseconds);
+	// Steps of the running autowalk segment, the next one last.
+	const std::vector<Direction>& getWalkQueue() const { return m_walkQueue; }
+	// Where the running autowalk goes; x = 65535 when none runs.
+	const Position& getAutoWalkDestination() const { return m_autoWalkDestination; }
+	const std::vector<Position>& getWayPoints() const { return m_wayPoints; }
+	bool isWayPointRepeatBlocked() const { return m_wayPointRepeatBlock; }
+	// The search that plans autowalks; the map's unless a test puts its own.
+	void setPathFinder(PathFinder finder) { m_pathFinder = finder; }
 
 	// Targets, modes and requests.
 	void sendFollow(const Creature* creature);
@@ -357,7 +370,34 @@ public:
 	void sendJoinAggression(std::uint32_t creatureId);
 	void sendLeaveParty();
 
+	void sendStop();
+	void sendInspectNpcTrade(std::uint16_t itemId, std::uint16_t count);
+	// Buying and selling add the engine's trade settings.
+	void sendBuyItem(std::uint16_t itemId, std::uint8_t subtype, std::uint16_t amount);
+	void sendSellItem(std::uint16_t itemId, std::uint8_t subtype, std::uint16_t amount);
+	void sendCloseNpcTrade();
+	void sendInspectTrade(bool counterOffer, std::uint8_t index);
+	void sendAcceptTrade();
+	void sendRejectTrade();
+	void sendRemoveVip(std::uint32_t playerId);
+	void sendEditVip(std::uint32_t playerId, const std::string& description, std::uint32_t icon, bool notifyLogin,
+		const std::vector<std::uint8_t>& groups);
+	// Action 1 adds a group, 2 renames it, 3 removes it.
+	void sendEditVipGroup(std::uint8_t action, std::uint8_t groupId, const std::string& name);
+	// Complete the set of messages the servers understand; nothing calls them.
+	void sendMessageA8(bool flag);
+	void sendMessage77(std::uint16_t value, std::uint16_t count);
+	void sendMessage95(const Position& position);
+
 private:
+	// Runs the builder on the sending protocol, when there is one.
+	template<typename Builder, typename... Arguments>
+	static void send(Builder builder, const Arguments&... arguments);
+	// The local player can take a step now.
+	static bool canStep();
+	void clearAutoWalk();
+	// Records the destination; true when it completes a pattern of destinations repeated too often.
+	bool recordWayPoint(const Position& destination);
 	// The game protocol of the live connection when a message can go out now: in the game, with a
 	// connection that serves a game protocol able to send. Null otherwise.
 	static ProtocolGame* sendingProtocol();
@@ -424,6 +464,18 @@ private:
 	bool m_gmActions = false;
 	// Goes into the attack and follow messages so the server can tell answers to old targets apart.
 	std::uint32_t m_targetSequence = 0;
+	std::vector<Direction> m_walkQueue;
+	Position m_autoWalkDestination{0xFFFF, 0xFFFF, 0xFF};
+	Position m_autoWalkSegmentEnd{0xFFFF, 0xFFFF, 0xFF};
+	Position m_lastCancelPosition{0xFFFF, 0xFFFF, 0xFF};
+	std::uint32_t m_walkCancelCount = 0;
+	std::uint8_t m_walkKeyDirection = DIRECTION_NONE;
+	std::uint8_t m_requestedDirection = DIRECTION_NONE;
+	std::uint8_t m_lastStepDirection = DIRECTION_NONE;
+	std::vector<Position> m_wayPoints;
+	std::vector<Position> m_wayPointsLastTen;
+	bool m_wayPointRepeatBlock = false;
+	PathFinder m_pathFinder = findMapPath;
 	bool m_expertMode = false;
 	bool m_tournamentWorld = false;
 };

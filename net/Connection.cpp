@@ -80,6 +80,12 @@ void Connection::setUp()
 		fail(ERROR_RESOLVE);
 		return;
 	}
+	// Port 0 names no server; the library would take it for the scheme's default port.
+	if(m_port == 0)
+	{
+		fail(ERROR_CONNECT);
+		return;
+	}
 	const std::string url = "http://" + m_host;
 	curl_easy_setopt(m_easyHandle, CURLOPT_URL, url.c_str());
 	curl_easy_setopt(m_easyHandle, CURLOPT_PROTOCOLS_STR, "http");

@@ -2,7 +2,6 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
-#include "foundation/StandInCalls.h"
 #include "game/Game.h"
 #include "game/GameFeature.h"
 #include "net/CharacterDetail.h"
@@ -231,8 +230,7 @@ void ProtocolGame::sendRequestTile(const Position& position)
 	send(message);
 }
 
-// Stand-in until the game's own actions send: the notice is only recorded.
 void ProtocolGame::sendAutoWalkNotice()
 {
-	recordStandInCall("sendAutoWalkNotice");
+	sendOpcodeOnly(0xEA);
 }

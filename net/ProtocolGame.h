@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/MessageMode.h"
+#include "net/ClientMessageRecords.h"
 #include "net/NetworkMessage.h"
 #include "net/Protocol.h"
 
@@ -33,6 +34,7 @@ struct ItemUI;
 // [SECTION] Trade messages            ProtocolGameTrade.cpp
 // [SECTION] Dialog, VIP and quest messages ProtocolGameDialogs.cpp
 // [SECTION] Client messages           ProtocolGameSend.cpp
+// [SECTION] Client messages without a sender ProtocolGameUnsent.cpp
 // A container name as its window shows it: every word capitalised, the rest in lower case. Only
 // ASCII letters change, and a second space in a row counts as the first letter of a word.
 std::string titleCase(std::string name);
@@ -96,6 +98,119 @@ public:
 	void sendMount(bool mounted);
 	void sendEditVip(std::uint32_t playerId, const std::string& description, std::uint32_t icon, bool notifyLogin, const std::vector<std::uint8_t>& groups);
 	void sendEditVipGroup(std::uint8_t action, std::uint8_t groupId, const std::string& name);
+	void sendRequestTrade(const Position& position, std::uint16_t itemId, std::uint8_t stackPosition, std::uint32_t playerId);
+	void sendUseItemWith(const Position& from, std::uint16_t itemId, std::uint8_t fromStackPosition, const Position& to, std::uint16_t thingId, std::uint8_t toStackPosition);
+	void sendUseOnCreature(const Position& position, std::uint16_t itemId, std::uint8_t stackPosition, std::uint32_t creatureId);
+	void sendRotateItem(const Position& position, std::uint16_t itemId, std::uint8_t stackPosition);
+	void sendWrapItem(const Position& position, std::uint16_t itemId, std::uint8_t stackPosition);
+	void sendBrowseField(const Position& position);
+	void sendCloseContainer(std::uint8_t containerId);
+	void sendUpContainer(std::uint8_t containerId);
+	void sendRefreshContainer(std::uint8_t containerId);
+	void sendSeekInContainer(std::uint8_t containerId, std::uint16_t firstIndex);
+	void sendInspectNpcTrade(std::uint16_t itemId, std::uint16_t count);
+	void sendBuyItem(std::uint16_t itemId, std::uint8_t subtype, std::uint16_t amount, bool ignoreCapacity, bool inShoppingBags);
+	void sendSellItem(std::uint16_t itemId, std::uint8_t subtype, std::uint16_t amount, bool keepEquipped);
+	void sendCloseNpcTrade();
+	void sendInspectTrade(bool counterOffer, std::uint8_t index);
+	void sendAcceptTrade();
+	void sendRejectTrade();
+	void sendCloseNpcChannel();
+	void sendCreatePrivateChannel();
+	void sendJoinAggression(std::uint32_t creatureId);
+	void sendInviteToParty(std::uint32_t creatureId);
+	void sendJoinParty(std::uint32_t creatureId);
+	void sendRevokePartyInvitation(std::uint32_t creatureId);
+	void sendPassPartyLeadership(std::uint32_t creatureId);
+	void sendLeaveParty();
+	void sendAddVip(const std::string& name);
+	void sendRemoveVip(std::uint32_t playerId);
+	void sendEditText(std::uint32_t windowId, const std::string& text);
+	void sendEditList(std::uint32_t listId, std::uint8_t listType, const std::string& text);
+	void sendRequestQuestLog();
+	void sendRequestQuestLine(std::uint16_t questId);
+	void sendAnswerModalDialog(std::uint32_t dialogId, std::uint8_t buttonId, std::uint8_t choiceId);
+	std::int32_t getChannelListRequests() const { return m_channelListRequests; }
+
+	// Client messages that nothing in the client sends, named by opcode; they complete the set
+	// the servers understand and write exactly their fixed bodies.
+	void sendMessage1C();
+	void sendMessage28(std::uint8_t kind);
+	void sendMessage29(std::uint16_t value, std::uint8_t byte);
+	void sendMessage2A();
+	void sendMessage2B();
+	void sendMessage2C();
+	void sendMessage2D();
+	void sendMessage73(const Position& position);
+	void sendMessage76();
+	void sendMessage77(std::uint16_t value, std::uint16_t count);
+	void sendMessage81();
+	void sendMessage8F(const Position& position, std::uint16_t value, std::uint8_t byte);
+	void sendMessage90(const Message90Record& record);
+	void sendMessage91(std::uint8_t byte, const std::vector<std::uint16_t>& values);
+	void sendMessage92();
+	void sendMessage93();
+	void sendMessage94(std::uint16_t value);
+	void sendMessage95(const Position& position);
+	void sendMessage9B();
+	void sendMessage9BText(const std::string& text);
+	void sendMessage9C(const std::string& text);
+	void sendMessage9CSecond(const std::string& text);
+	void sendMessage9D();
+	void sendMessageA8(bool flag);
+	void sendMessageAD();
+	void sendMessageB1();
+	void sendMessageBA();
+	void sendMessageC3(std::uint8_t byte);
+	void sendMessageC4();
+	void sendMessageC6(bool flag, std::uint8_t byte);
+	void sendMessageC7(const std::string& first, std::uint16_t value, const std::string& second, std::uint8_t byte);
+	void sendMessageC8();
+	void sendMessageC9(std::uint32_t value);
+	void sendMessageCA();
+	void sendMessageCD(const MessageCDRecord& record);
+	void sendMessageCE(std::uint8_t kind, std::uint32_t value);
+	void sendMessageCF();
+	void sendMessageD0(const std::vector<std::uint16_t>& values);
+	void sendMessageD1();
+	void sendMessageD5(std::uint8_t byte, std::uint32_t value, bool flag);
+	void sendMessageD6(std::uint8_t byte);
+	void sendMessageD7();
+	void sendMessageD8();
+	void sendMessageD9();
+	void sendMessageDA(bool flag, const std::vector<RewardCollection>& rewards);
+	void sendMessageDB();
+	void sendMessageE0(std::uint32_t value, bool flag);
+	void sendMessageE1();
+	void sendMessageE2(const std::string& text);
+	void sendMessageE3(std::uint16_t value);
+	void sendMessageE4(std::uint8_t a, std::uint8_t b, std::uint16_t c);
+	void sendMessageE5(std::uint8_t kind);
+	void sendMessageE6(const std::string& text);
+	void sendMessageE6Extended(std::uint8_t kind, const std::string& first, const std::string& second, const std::string& third);
+	void sendMessageE7(const std::string& first, std::uint8_t a, std::uint8_t b, const std::string& second, const std::string& third,
+		std::uint16_t value, bool flag);
+	void sendMessageE7Id(std::uint32_t id);
+	void sendMessageE8(const std::string& first, const std::string& second, const std::string& third, const std::string& fourth);
+	void sendMessageE8Id(std::uint32_t id);
+	void sendMessageEB(std::uint8_t a, std::uint8_t kind, std::uint8_t b);
+	void sendMessageEC();
+	void sendMessageED(std::uint8_t byte);
+	void sendMessageEE(std::uint32_t value);
+	void sendMessageEF(const std::string& text, std::uint32_t value);
+	void sendMessageF2(std::uint8_t a, std::uint8_t b, const std::string& first, const std::string& second, const std::string& third,
+		std::uint32_t c);
+	void sendMessageF3(const std::vector<RequestItems>& items);
+	void sendMessageF4();
+	void sendMessageF5(std::uint16_t value);
+	void sendMessageF6(std::uint8_t byte, std::uint16_t first, std::uint16_t second, std::uint32_t value, bool flag);
+	void sendMessageF7(std::uint32_t value, std::uint16_t second);
+	void sendMessageF8(std::uint32_t value, std::uint16_t first, std::uint16_t second);
+	void sendMessageFA(std::uint8_t byte, const std::string& text);
+	void sendMessageFB(std::uint8_t a, const std::string& text);
+	void sendMessageFC(std::uint32_t value, std::uint8_t kind, const std::string& text);
+	void sendMessageFD(std::uint8_t byte);
+	void sendMessageFE(std::uint32_t a, std::uint8_t b);
 
 	// The handler of a server opcode at a client version; null when the opcode has none there.
 	static Handler findHandler(std::uint8_t opcode, std::uint32_t clientVersion);

@@ -5,6 +5,7 @@
 #include "game/Game.h"
 #include "game/GameFeature.h"
 #include "ui/panels/BattleList.h"
+#include "world/Automap.h"
 #include "world/Creature.h"
 #include "world/LightMap.h"
 #include "world/Map.h"
@@ -58,11 +59,12 @@ void leaveOldTile(Thing* thing)
 		tile->removeThing(creature, false);
 }
 
-// The map's new centre with every consequence for the drawn floors and the light.
+// The map's new centre with every consequence for the drawn floors, the minimap and the light.
 void moveCentre(const Position& centre, bool updateLight)
 {
 	g_map.setCenterPosition(centre);
 	g_map.markFloorsDirty();
+	g_automap.setPlayerPosition(centre);
 	if(updateLight)
 		g_lightMap.updateAmbientLight(centre.z);
 }
@@ -96,6 +98,7 @@ std::uint32_t ProtocolGame::setFloorDescription(NetworkMessage& message, std::in
 			if(skip > 0)
 			{
 				g_map.deleteTile(position, offset);
+				g_map.recordInAutomap(position, nullptr);
 				--skip;
 			}
 			else if(tileX != position.x || tileY != position.y || z >= Map::FLOORS)
@@ -117,7 +120,9 @@ std::uint32_t ProtocolGame::setTileDescription(NetworkMessage& message, const Po
 	Tile* tile = g_map.resetOrCreateTile(position, offset);
 	if(!tile)
 		logError("[ProtocolGame::setTileDescription] Tile not found", position, "Offset", offset);
-	return readTileEntries(message, position, tile);
+	const std::uint32_t skip = readTileEntries(message, position, tile);
+	g_map.recordInAutomap(position, tile);
+	return skip;
 }
 
 std::uint32_t ProtocolGame::readTileEntries(NetworkMessage& message, const Position& position, Tile* tile)
@@ -230,7 +235,10 @@ void ProtocolGame::parseTileAddThing(NetworkMessage& message)
 	else
 		tile->addThingAt(thing, stackPos);
 	if(!creature)
+	{
+		g_map.recordInAutomap(position, tile);
 		g_map.markFloorsDirty();
+	}
 }
 
 void ProtocolGame::parseTileTransformThing(NetworkMessage& message)
@@ -284,6 +292,7 @@ void ProtocolGame::parseTileTransformThing(NetworkMessage& message)
 		return;
 	}
 	tile->addThingAt(thing, stackPos);
+	g_map.recordInAutomap(position, tile);
 	g_map.markFloorsDirty();
 }
 
@@ -337,7 +346,10 @@ void ProtocolGame::parseTileRemoveThing(NetworkMessage& message)
 			return;
 		}
 		if(!creature)
+		{
+			g_map.recordInAutomap(position, tile);
 			g_map.markFloorsDirty();
+		}
 	}
 	if(hasFeature(FeatureTileRefresh) && tile->getThingCount() >= REQUEST_TILE_THINGS)
 		sendRequestTile(tile->getPosition());

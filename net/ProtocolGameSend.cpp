@@ -48,6 +48,41 @@ bool talkNamesChannel(MessageMode mode)
 	return mode == MessageMode::ChannelManagement || mode == MessageMode::Channel || mode == MessageMode::ChannelHighlight ||
 	       mode == MessageMode::RedChannel;
 }
+
+// The shapes that many client messages share: a thing on a square, or one id after the opcode.
+void sendThingAt(ProtocolGame& protocol, std::uint8_t opcode, const Position& position, std::uint16_t thingId, std::uint8_t stackPosition)
+{
+	NetworkMessage message(protocol.getHeaderSize());
+	message.addU8(opcode);
+	message.addPosition(position);
+	message.addU16(thingId);
+	message.addU8(stackPosition);
+	protocol.send(message);
+}
+
+void sendU32Body(ProtocolGame& protocol, std::uint8_t opcode, std::uint32_t value)
+{
+	NetworkMessage message(protocol.getHeaderSize());
+	message.addU8(opcode);
+	message.addU32(value);
+	protocol.send(message);
+}
+
+void sendU8Body(ProtocolGame& protocol, std::uint8_t opcode, std::uint8_t value)
+{
+	NetworkMessage message(protocol.getHeaderSize());
+	message.addU8(opcode);
+	message.addU8(value);
+	protocol.send(message);
+}
+
+void sendStringBody(ProtocolGame& protocol, std::uint8_t opcode, const std::string& text)
+{
+	NetworkMessage message(protocol.getHeaderSize());
+	message.addU8(opcode);
+	message.addString(text);
+	protocol.send(message);
+}
 } // namespace
 
 void ProtocolGame::sendLogout()
@@ -173,20 +208,12 @@ void ProtocolGame::sendUseItem(const Position& position, std::uint16_t itemId, s
 
 void ProtocolGame::sendLook(const Position& position, std::uint16_t thingId, std::uint8_t stackPosition)
 {
-	NetworkMessage message(getHeaderSize());
-	message.addU8(0x8C);
-	message.addPosition(position);
-	message.addU16(thingId);
-	message.addU8(stackPosition);
-	send(message);
+	sendThingAt(*this, 0x8C, position, thingId, stackPosition);
 }
 
 void ProtocolGame::sendLookAtCreature(std::uint32_t creatureId)
 {
-	NetworkMessage message(getHeaderSize());
-	message.addU8(0x8D);
-	message.addU32(creatureId);
-	send(message);
+	sendU32Body(*this, 0x8D, creatureId);
 }
 
 void ProtocolGame::sendTalk(MessageMode mode, std::uint16_t channelId, const std::string& receiver, const std::string& text)
@@ -225,10 +252,7 @@ void ProtocolGame::sendLeaveChannel(std::uint16_t channelId)
 
 void ProtocolGame::sendOpenPrivateChannel(const std::string& name)
 {
-	NetworkMessage message(getHeaderSize());
-	message.addU8(0x9A);
-	message.addString(name);
-	send(message);
+	sendStringBody(*this, 0x9A, name);
 }
 
 void ProtocolGame::sendInviteToChannel(const std::string& name, std::uint16_t channelId)
@@ -322,5 +346,231 @@ void ProtocolGame::sendEditVipGroup(std::uint8_t action, std::uint8_t groupId, c
 		message.addU8(groupId);
 	if(action == 1 || action == 2)
 		message.addString(name);
+	send(message);
+}
+
+void ProtocolGame::sendRequestTrade(const Position& position, std::uint16_t itemId, std::uint8_t stackPosition, std::uint32_t playerId)
+{
+	NetworkMessage message(getHeaderSize());
+	message.addU8(0x7D);
+	message.addPosition(position);
+	message.addU16(itemId);
+	message.addU8(stackPosition);
+	message.addU32(playerId);
+	send(message);
+}
+
+void ProtocolGame::sendUseItemWith(const Position& from, std::uint16_t itemId, std::uint8_t fromStackPosition, const Position& to,
+                                   std::uint16_t thingId, std::uint8_t toStackPosition)
+{
+	NetworkMessage message(getHeaderSize());
+	message.addU8(0x83);
+	message.addPosition(from);
+	message.addU16(itemId);
+	message.addU8(fromStackPosition);
+	message.addPosition(to);
+	message.addU16(thingId);
+	message.addU8(toStackPosition);
+	send(message);
+}
+
+void ProtocolGame::sendUseOnCreature(const Position& position, std::uint16_t itemId, std::uint8_t stackPosition, std::uint32_t creatureId)
+{
+	NetworkMessage message(getHeaderSize());
+	message.addU8(0x84);
+	message.addPosition(position);
+	message.addU16(itemId);
+	message.addU8(stackPosition);
+	message.addU32(creatureId);
+	send(message);
+}
+
+void ProtocolGame::sendRotateItem(const Position& position, std::uint16_t itemId, std::uint8_t stackPosition)
+{
+	sendThingAt(*this, 0x85, position, itemId, stackPosition);
+}
+
+void ProtocolGame::sendWrapItem(const Position& position, std::uint16_t itemId, std::uint8_t stackPosition)
+{
+	sendThingAt(*this, 0x8B, position, itemId, stackPosition);
+}
+
+void ProtocolGame::sendBrowseField(const Position& position)
+{
+	NetworkMessage message(getHeaderSize());
+	message.addU8(0xCB);
+	message.addPosition(position);
+	send(message);
+}
+
+void ProtocolGame::sendCloseContainer(std::uint8_t containerId)
+{
+	sendU8Body(*this, 0x87, containerId);
+}
+
+void ProtocolGame::sendUpContainer(std::uint8_t containerId)
+{
+	sendU8Body(*this, 0x88, containerId);
+}
+
+void ProtocolGame::sendRefreshContainer(std::uint8_t containerId)
+{
+	sendU8Body(*this, 0xCA, containerId);
+}
+
+void ProtocolGame::sendSeekInContainer(std::uint8_t containerId, std::uint16_t firstIndex)
+{
+	NetworkMessage message(getHeaderSize());
+	message.addU8(0xCC);
+	message.addU8(containerId);
+	message.addU16(firstIndex);
+	send(message);
+}
+
+void ProtocolGame::sendInspectNpcTrade(std::uint16_t itemId, std::uint16_t count)
+{
+	NetworkMessage message(getHeaderSize());
+	message.addU8(0x79);
+	message.addU16(itemId);
+	addCount(message, count);
+	send(message);
+}
+
+void ProtocolGame::sendBuyItem(std::uint16_t itemId, std::uint8_t subtype, std::uint16_t amount, bool ignoreCapacity, bool inShoppingBags)
+{
+	NetworkMessage message(getHeaderSize());
+	message.addU8(0x7A);
+	message.addU16(itemId);
+	message.addU8(subtype);
+	addCount(message, amount);
+	message.addBool(ignoreCapacity);
+	message.addBool(inShoppingBags);
+	send(message);
+}
+
+void ProtocolGame::sendSellItem(std::uint16_t itemId, std::uint8_t subtype, std::uint16_t amount, bool keepEquipped)
+{
+	NetworkMessage message(getHeaderSize());
+	message.addU8(0x7B);
+	message.addU16(itemId);
+	message.addU8(subtype);
+	addCount(message, amount);
+	message.addBool(keepEquipped);
+	send(message);
+}
+
+void ProtocolGame::sendCloseNpcTrade()
+{
+	sendOpcodeOnly(0x7C);
+}
+
+void ProtocolGame::sendInspectTrade(bool counterOffer, std::uint8_t index)
+{
+	NetworkMessage message(getHeaderSize());
+	message.addU8(0x7E);
+	message.addBool(counterOffer);
+	message.addU8(index);
+	send(message);
+}
+
+void ProtocolGame::sendAcceptTrade()
+{
+	sendOpcodeOnly(0x7F);
+}
+
+void ProtocolGame::sendRejectTrade()
+{
+	sendOpcodeOnly(0x80);
+}
+
+void ProtocolGame::sendCloseNpcChannel()
+{
+	sendOpcodeOnly(0x9E);
+}
+
+void ProtocolGame::sendCreatePrivateChannel()
+{
+	sendOpcodeOnly(0xAA);
+}
+
+void ProtocolGame::sendJoinAggression(std::uint32_t creatureId)
+{
+	sendU32Body(*this, 0x8E, creatureId);
+}
+
+void ProtocolGame::sendInviteToParty(std::uint32_t creatureId)
+{
+	sendU32Body(*this, 0xA3, creatureId);
+}
+
+void ProtocolGame::sendJoinParty(std::uint32_t creatureId)
+{
+	sendU32Body(*this, 0xA4, creatureId);
+}
+
+void ProtocolGame::sendRevokePartyInvitation(std::uint32_t creatureId)
+{
+	sendU32Body(*this, 0xA5, creatureId);
+}
+
+void ProtocolGame::sendPassPartyLeadership(std::uint32_t creatureId)
+{
+	sendU32Body(*this, 0xA6, creatureId);
+}
+
+void ProtocolGame::sendLeaveParty()
+{
+	sendOpcodeOnly(0xA7);
+}
+
+void ProtocolGame::sendAddVip(const std::string& name)
+{
+	sendStringBody(*this, 0xDC, name);
+}
+
+void ProtocolGame::sendRemoveVip(std::uint32_t playerId)
+{
+	sendU32Body(*this, 0xDD, playerId);
+}
+
+void ProtocolGame::sendEditText(std::uint32_t windowId, const std::string& text)
+{
+	NetworkMessage message(getHeaderSize());
+	message.addU8(0x89);
+	message.addU32(windowId);
+	message.addString(text);
+	send(message);
+}
+
+void ProtocolGame::sendEditList(std::uint32_t listId, std::uint8_t listType, const std::string& text)
+{
+	NetworkMessage message(getHeaderSize());
+	message.addU8(0x8A);
+	message.addU8(listType);
+	message.addU32(listId);
+	message.addString(text);
+	send(message);
+}
+
+void ProtocolGame::sendRequestQuestLog()
+{
+	sendOpcodeOnly(0xF0);
+}
+
+void ProtocolGame::sendRequestQuestLine(std::uint16_t questId)
+{
+	NetworkMessage message(getHeaderSize());
+	message.addU8(0xF1);
+	message.addU16(questId);
+	send(message);
+}
+
+void ProtocolGame::sendAnswerModalDialog(std::uint32_t dialogId, std::uint8_t buttonId, std::uint8_t choiceId)
+{
+	NetworkMessage message(getHeaderSize());
+	message.addU8(0xF9);
+	message.addU32(dialogId);
+	message.addU8(buttonId);
+	message.addU8(choiceId);
 	send(message);
 }

@@ -196,6 +196,12 @@ void Map::reset()
 	m_localPlayer = nullptr;
 	m_outsideTileShown = false;
 	clearBattleList();
+	for(std::uint8_t floor = 0; floor < FLOORS; ++floor)
+		clearDistanceEffects(floor);
+	m_animatedTexts.clear();
+	m_staticTexts.clear();
+	for(std::uint32_t kind = 0; kind < SCREEN_TEXT_KINDS; ++kind)
+		m_screenTexts[kind] = ScreenText(kind);
 }
 
 void Map::addDistanceEffect(DistanceEffect* missile, std::int32_t floor)

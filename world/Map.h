@@ -56,8 +56,8 @@ public:
 	Creature* getCreatureById(std::uint32_t id) const;
 	void setLocalPlayer(Creature* creature) { m_localPlayer = creature; }
 	Creature* getLocalPlayer() const { return m_localPlayer; }
-	// Deletes every creature and forgets the local player, as a game session ends; tiles and
-	// missiles stay.
+	// Deletes every creature, missile and text and forgets the local player, as a game session
+	// ends, so that nothing of it shows in the next one; tiles stay.
 	void reset();
 
 	// Missiles per floor of their flight, owned; effects on their tiles.

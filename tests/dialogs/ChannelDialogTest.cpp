@@ -5,6 +5,8 @@
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
+#include "support/EngineTestAccess.h"
+#include "support/GameWire.h"
 #include "ui/dialogs/ChannelDialog.h"
 
 #include <SDL.h>
@@ -25,9 +27,13 @@ protected:
 		g_chat = Chat();
 		g_chat.resetChannels();
 		standInCalls().clear();
+		ASSERT_TRUE(m_wire.isOpen());
+		EngineTestAccess::setInGame(g_engine, true);
 	}
 	void TearDown() override
 	{
+		EngineTestAccess::setInGame(g_engine, false);
+		m_wire.close();
 		g_engine.closeDialogs();
 		g_engine.deleteClosedWindows();
 		g_chat = Chat();
@@ -45,12 +51,16 @@ protected:
 	static GUI_Window* dialog() { return g_engine.findDialog(CHANNEL_DIALOG); }
 	static GUI_ListBox& list() { return *dynamic_cast<GUI_ListBox*>(dialog()->findChild(1002)); }
 	static GUI_TextBox& name() { return *dynamic_cast<GUI_TextBox*>(dialog()->findChild(3000)); }
-	static Calls takeCalls()
+	// What the dialog asked of the session, then what it sent to the server.
+	Calls takeCalls()
 	{
 		Calls calls;
 		calls.swap(standInCalls());
+		for(std::string& sent : m_wire.takeSentText())
+			calls.push_back(sent);
 		return calls;
 	}
+	GameWire m_wire;
 };
 }
 
@@ -60,7 +70,7 @@ TEST_F(ChannelDialog, RowsMapToChannelsAndTheNpcRowNeedsItsFeature)
 	EXPECT_EQ(g_channelDialogRows, (std::map<std::int32_t, std::int32_t>{{0, 0xFFFF}, {1, 4}}));
 	// A double click on the own-channel row asks for a new own channel, not a join.
 	onChannelDialogEvent(1002, -1);
-	EXPECT_EQ(takeCalls(), Calls{"sendCreatePrivateChannel"});
+	EXPECT_EQ(takeCalls(), Calls{"sent aa"});
 	g_engine.deleteClosedWindows();
 	EXPECT_EQ(dialog(), nullptr);
 	EXPECT_TRUE(g_channelDialogRows.empty());
@@ -78,7 +88,7 @@ TEST_F(ChannelDialog, RowsMapToChannelsAndTheNpcRowNeedsItsFeature)
 	open(true);
 	g_engine.deleteClosedWindows();
 	onChannelDialogEvent(1002, -2);
-	EXPECT_EQ(takeCalls(), Calls{"sendJoinChannel 4"});
+	EXPECT_EQ(takeCalls(), Calls{"sent 98 04 00"});
 }
 
 TEST_F(ChannelDialog, OpenPrefersATypedNameAndWithoutEitherOnlyCloses)
@@ -89,7 +99,7 @@ TEST_F(ChannelDialog, OpenPrefersATypedNameAndWithoutEitherOnlyCloses)
 	name().setText("Bob", true);
 	list().setSelection(1);
 	onChannelDialogEvent(1001, 0);
-	EXPECT_EQ(takeCalls(), Calls{"sendOpenPrivateChannel Bob"});
+	EXPECT_EQ(takeCalls(), Calls{GameWire::withText({0x9A}, "Bob")});
 	g_engine.deleteClosedWindows();
 
 	open(false);

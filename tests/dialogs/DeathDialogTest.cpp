@@ -111,11 +111,10 @@ TEST_F(DeathDialog, WaitsBehindAnotherDialogAndIgnoresEventsUntilCurrent)
 TEST_F(DeathDialog, OkWithTheFeatureEntersAgainOverTheSameConnection)
 {
 	g_game.enableFeature(FeatureEnterAfterDeath);
-	g_engine.connect(false);
 	openDeathDialog(0, 100);
 	pressKey(SDLK_RETURN);
 	EXPECT_EQ(g_engine.findDialog(DEATH_DIALOG), nullptr);
-	EXPECT_EQ(takeSent(), Sent{"sendEnterGame"});
+	EXPECT_EQ(takeSent(), Sent{"sent 0f"});
 	EXPECT_NE(g_connection, nullptr);
 	// The first character of that name is selected.
 	EXPECT_EQ(g_engine.getSelectedCharacterIndex(), 1);

@@ -71,7 +71,7 @@ TEST_F(HelpMenu, EntriesAct)
 	};
 	const Case cases[] = {
 		{1001, true, {}, false, true, 7},
-		{1003, true, {"sendJoinChannel 7"}, false, true, 0},
+		{1003, true, {"sent 98 07 00"}, false, true, 0},
 		{1003, false, {}, false, true, 0},
 		{1005, true, {}, true, true, 0},
 		{1006, false, {}, true, true, 0},
@@ -103,7 +103,7 @@ TEST_F(HelpMenu, TutorHelpJoinsTheHelpChannelOfTheClientVersion)
 		g_clientVersion = version;
 		openHelpMenu();
 		onHelpMenu(1003, 0);
-		EXPECT_EQ(takeSent(), Sent{std::string("sendJoinChannel ") + channel}) << version;
+		EXPECT_EQ(takeSent(), Sent{std::string("sent 98 0") + channel + " 00"}) << version;
 		g_engine.deleteClosedWindows();
 	}
 	g_clientVersion = saved;

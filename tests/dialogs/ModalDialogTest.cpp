@@ -1,4 +1,5 @@
 #include "InGameDialogFixture.h"
+#include "support/GameWire.h"
 
 #include "engine/Engine.h"
 #include "gui/GUI_ListBox.h"
@@ -26,8 +27,9 @@ std::vector<ModalDialogEntry> numberedButtons(size_t count)
 
 std::string answer(std::uint32_t dialogId, int button, int choice)
 {
-	return "sendAnswerModalDialog " + std::to_string(dialogId) + " " + std::to_string(button) + " " +
-		std::to_string(choice);
+	const GameWire::Bytes body = {0xF9, std::uint8_t(dialogId), std::uint8_t(dialogId >> 8), std::uint8_t(dialogId >> 16),
+		std::uint8_t(dialogId >> 24), std::uint8_t(button), std::uint8_t(choice)};
+	return GameWire::describe(body);
 }
 }
 

@@ -1,4 +1,5 @@
 #include "InGameDialogFixture.h"
+#include "support/GameWire.h"
 
 #include "engine/Engine.h"
 #include "engine/EventDispatch.h"
@@ -83,7 +84,8 @@ protected:
 
 	static std::string sentMove(std::uint16_t count)
 	{
-		return "sendMove 101,100,7 3031 2 102,101,7 " + std::to_string(count);
+		// The count is one byte wide without the 16-bit count feature.
+		return GameWire::describe({0x78, 101, 0, 100, 0, 7, 0xD7, 0x0B, 2, 102, 0, 101, 0, 7, std::uint8_t(count)});
 	}
 };
 }
@@ -221,7 +223,7 @@ TEST_F(MoveItems, AnUnknownItemStillSendsTheChosenCount)
 	g_tickStamp += 1000;
 	press(SDLK_3);
 	press(SDLK_RETURN);
-	EXPECT_EQ(takeSent(), Sent{"sendMove 101,100,7 4000 2 102,101,7 3"});
+	EXPECT_EQ(takeSent(), Sent{"sent 78 65 00 64 00 07 a0 0f 02 66 00 65 00 07 03"});
 }
 
 TEST_F(MoveItems, IgnoresEventsWhileAnotherDialogIsCurrent)

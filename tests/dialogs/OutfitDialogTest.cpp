@@ -187,8 +187,11 @@ TEST_F(OutfitDialog, OkSendsTheChosenOutfitWithTheAddonsAndMountAsReceived)
 	openOutfitDialog(CITIZEN, 10, 20, 30, 200, 2, 9, outfits, mounts);
 	outfitDialogColors[0] = 99;
 	onOutfitDialog(1015, 1);
+	g_game.enableFeature(FeatureOutfitAddons);
+	g_game.enableFeature(FeatureMounts);
 	pressKey(SDLK_RETURN);
-	EXPECT_EQ(takeSent(), Sent({"sendChangeOutfit 5 99 20 30 200 2 9"}));
+	// Look type 5 and the colours 99, 20, 30 and 200, the addons 2 and the mount 9.
+	EXPECT_EQ(takeSent(), Sent({"sent d3 05 63 14 1e c8 02 09 00"}));
 	EXPECT_EQ(currentDialogType(), -1);
 	EXPECT_TRUE(outfitDialogOutfits.empty());
 

@@ -60,7 +60,7 @@ TEST_F(QuestLog, ShowEnterAndADoubleClickAskForTheQuestLine)
 	pressKey(SDLK_RETURN);
 	onQuestLog(1001, 0);
 	onQuestLog(1002, ~0);
-	EXPECT_EQ(takeSent(), (Sent{"sendRequestQuestLine 300", "sendRequestQuestLine 300", "sendRequestQuestLine 12"}));
+	EXPECT_EQ(takeSent(), (Sent{"sent f1 2c 01", "sent f1 2c 01", "sent f1 0c 00"}));
 	// The quest log stays open; Escape closes it.
 	EXPECT_EQ(currentDialogType(), QUEST_LOG);
 	pressKey(SDLK_ESCAPE);

@@ -1,4 +1,5 @@
 #include "InGameDialogFixture.h"
+#include "support/GameWire.h"
 
 #include "engine/Engine.h"
 #include "gui/GUI_MultiTextBox.h"
@@ -106,7 +107,7 @@ TEST_F(TextWindow, AWritableTextIsTypedAtTheEndAndOnlyOkSendsIt)
 	EXPECT_EQ(textBox()->getText().size(), 20u);
 	const std::string typed = textBox()->getText();
 	onTextWindow(1001, 0);
-	EXPECT_EQ(takeSent(), Sent{"sendEditText 77 " + typed});
+	EXPECT_EQ(takeSent(), Sent{GameWire::withText({0x89, 77, 0, 0, 0}, typed)});
 	EXPECT_EQ(g_engine.findDialog(TEXT_DIALOG), nullptr);
 
 	openTextWindow(78, makeItem(Kind::Writable), 500, "x", "", "");
@@ -143,6 +144,6 @@ TEST_F(TextWindow, TheEditListSendsItsTypeAndIdAndReplacesATextWindow)
 	// The box is not focused; Enter goes nowhere and Escape cancels.
 	EXPECT_NE(window->getFocus(), textBox());
 	onTextWindow(1002, 0);
-	EXPECT_EQ(takeSent(), Sent{"sendEditList 9 3 Ann\nBob"});
+	EXPECT_EQ(takeSent(), Sent{GameWire::withText({0x8A, 3, 9, 0, 0, 0}, "Ann\nBob")});
 	EXPECT_EQ(g_engine.findDialog(TEXT_DIALOG), nullptr);
 }

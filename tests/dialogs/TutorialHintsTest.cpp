@@ -106,7 +106,7 @@ TEST_F(TutorialHints, ActionHintsOpenNoWindow)
 	};
 	const Case cases[] = {
 		{3, {}}, {15, {}}, {17, {}}, {18, {}},
-		{7, {}}, {12, {"sendRequestOutfit"}}, {19, {}},
+		{7, {}}, {12, {"sent d2"}}, {19, {}},
 	};
 	for(const Case& test : cases)
 	{

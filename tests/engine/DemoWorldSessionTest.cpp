@@ -4,6 +4,8 @@
 #include "engine/PictureFile.h"
 #include "foundation/CpuDispatch.h"
 #include "game/Game.h"
+#include "gui/GUI_Label.h"
+#include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_Window.h"
 #include "net/Connection.h"
 #include "support/ConformanceFrame.h"
@@ -14,6 +16,10 @@
 #include "tools/make_assets/DemoAssets.h"
 #include "tools/make_assets/DemoIds.h"
 #include "ui/dialogs/LoginDialog.h"
+#include "ui/panels/GUI_StatusBar.h"
+#include "ui/panels/InventoryPanel.h"
+#include "ui/panels/SidebarWindows.h"
+#include "world/ItemUI.h"
 #include "world/Creature.h"
 #include "world/Item.h"
 #include "world/Map.h"
@@ -23,6 +29,7 @@
 #include "world/Tile.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -229,6 +236,82 @@ TEST_F(DemoWorldSession, ANewPlayerEntersTheDemoWorldAtEachGeneration)
 		EXPECT_EQ(g_map.getTile(square(13, 9))->getGround()->getId(), DemoIds::WATER);
 		// The floors above are empty.
 		EXPECT_EQ(g_map.getTile(Position(CENTRE.x + 1, CENTRE.y + 1, 6)), nullptr);
+		leaveDemoWorld();
+	}
+}
+
+// The game server sends the player's equipment, points, skills and conditions right after the map;
+// the side bar shows them at each generation of the messages.
+TEST_F(DemoWorldSession, TheSideBarShowsWhatTheServerSays)
+{
+	const std::int32_t HEALTH_LABEL = 1002;
+	const std::int32_t MANA_LABEL = 1005;
+	const std::int32_t HEALTH_BAR = 1001;
+	// Where the maximised inventory puts the slots for the backpack, the two hands and the ammunition.
+	const struct
+	{
+		std::size_t m_slot;
+		std::int32_t m_x, m_y;
+		std::uint16_t m_id;
+		// The stack's count; 0 for a single item.
+		std::uint16_t m_count;
+	} carried[] = {
+		{2, 83, 19, DemoIds::BAG, 0},
+		{4, 83, 56, DemoIds::TORCH, 0},
+		{5, 9, 56, DemoIds::SHIELD, 0},
+		{9, 83, 93, DemoIds::ARROWS, 42},
+	};
+	for(std::uint32_t version : {772u, 1098u, 1250u})
+	{
+		SCOPED_TRACE(version);
+		TempFolder folder;
+		std::string error;
+		ASSERT_TRUE(writeDemoAssets(folder.path(), version, error)) << error;
+		DemoServers servers(version);
+		enterDemoWorld(version, folder, servers);
+		if(HasFatalFailure())
+			return;
+		// All of it comes in one packet, the equipment first.
+		ASSERT_TRUE(runUntil([] { return g_game.getInventoryItem(9) != nullptr; }));
+
+		GUI_PanelWindow* bars = g_engine.findPanelWindow(PANEL_WINDOW_STATUS_BARS);
+		ASSERT_NE(bars, nullptr);
+		EXPECT_EQ(static_cast<GUI_Label*>(bars->findChild(HEALTH_LABEL))->getText(), "150");
+		EXPECT_EQ(static_cast<GUI_Label*>(bars->findChild(MANA_LABEL))->getText(), "80");
+		// Three quarters of the health: the bar is not full.
+		EXPECT_EQ(static_cast<GUI_StatusBar*>(bars->findChild(HEALTH_BAR))->getFillWidth(),
+			GUI_StatusBar::fillWidthFor(75));
+
+		GUI_PanelWindow* inventory = g_engine.findPanelWindow(PANEL_WINDOW_INVENTORY);
+		ASSERT_NE(inventory, nullptr);
+		EXPECT_EQ(static_cast<GUI_Label*>(inventory->findChild(INVENTORY_CAPACITY_LABEL))->getText(), "1,234");
+		const Rect& rect = inventory->getRect();
+		for(const auto& slot : carried)
+		{
+			SCOPED_TRACE(slot.m_slot);
+			const ItemUI* item = inventory->hitTest(rect.x + slot.m_x + 16, rect.y + slot.m_y + 16);
+			ASSERT_NE(item, nullptr);
+			EXPECT_EQ(item->getId(), slot.m_id);
+			if(slot.m_count)
+			{
+				EXPECT_EQ(item->getCount(), slot.m_count);
+			}
+		}
+		// Poisoned and hasted: their pictures in the row of condition icons.
+		surface().m_calls.clear();
+		inventory->render();
+		std::vector<std::pair<std::int64_t, std::int64_t>> pictures;
+		for(const SurfaceCall& call : surface().callsTo("drawPicture"))
+			pictures.emplace_back(call.arguments[1], call.arguments[2]);
+		for(const std::pair<std::int64_t, std::int64_t> icon : {std::make_pair(279, 32), std::make_pair(297, 41)})
+			EXPECT_NE(std::find(pictures.begin(), pictures.end(), icon), pictures.end()) << icon.first;
+
+		// The skills, for the skills window to show.
+		for(std::size_t skill = 0; skill < 7; ++skill)
+		{
+			EXPECT_EQ(g_game.getSkillLevel(skill), 10 + skill) << skill;
+			EXPECT_EQ(g_game.getSkillPercent(skill), 40) << skill;
+		}
 		leaveDemoWorld();
 	}
 }

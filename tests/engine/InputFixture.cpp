@@ -9,6 +9,7 @@
 #include "net/ProtocolGame.h"
 #include "support/EngineTestAccess.h"
 #include "support/GameWire.h"
+#include "support/StraightPath.h"
 #include "ui/panels/VipList.h"
 #include "world/Map.h"
 #include "world/ThingTypeDatabase.h"
@@ -33,6 +34,7 @@ void InputTest::SetUp()
 	g_map.reset();
 	g_map.setCenterPosition(PLAYER_POSITION);
 	g_game = Game();
+	g_game.setPathFinder(straightPath);
 	g_chat = Chat();
 	g_chat.resetChannels();
 	clearVipData();
@@ -94,12 +96,6 @@ std::int32_t InputTest::screenY(const Position& position)
 Position InputTest::nearPlayer(std::int32_t dx, std::int32_t dy)
 {
 	return Position(std::uint16_t(PLAYER_POSITION.x + dx), std::uint16_t(PLAYER_POSITION.y + dy), PLAYER_POSITION.z);
-}
-
-void InputTest::connectToGame()
-{
-	delete g_connection;
-	g_connection = new Connection("localhost", 7172, "", "", new ProtocolGame());
 }
 
 SDL_KeyboardEvent InputTest::pressKey(SDL_Keycode key, std::uint16_t modifiers, std::uint8_t repeat)

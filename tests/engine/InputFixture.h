@@ -34,8 +34,6 @@ protected:
 	static std::int32_t screenX(const Position& position);
 	static std::int32_t screenY(const Position& position);
 	static Position nearPlayer(std::int32_t dx, std::int32_t dy);
-	// A live game connection whose click notices are recorded.
-	static void connectToGame();
 	static void setModifiers(std::uint16_t modifiers) { SDL_SetModState(SDL_Keymod(modifiers)); }
 
 	SDL_KeyboardEvent pressKey(SDL_Keycode key, std::uint16_t modifiers = 0, std::uint8_t repeat = 0);

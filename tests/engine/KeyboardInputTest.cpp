@@ -1,4 +1,5 @@
 #include "InputFixture.h"
+#include "support/GameWire.h"
 #include "ProbeElement.h"
 
 #include "engine/EventDispatch.h"
@@ -34,6 +35,18 @@ void setKeyHeld(SDL_Keycode key, bool held)
 class KeyboardInput : public InputTest
 {
 protected:
+	// Ground around the player, so that a walk key steps.
+	void SetUp() override
+	{
+		InputTest::SetUp();
+		m_player->setIsLocalPlayer(true);
+		ThingType ground;
+		ground.m_flags = ThingFlag::Ground;
+		for(std::int32_t dy = -1; dy <= 1; ++dy)
+			for(std::int32_t dx = -1; dx <= 1; ++dx)
+				putOnMap(nearPlayer(dx, dy), makeItem(nearPlayer(dx, dy), 100, 1, &ground));
+	}
+
 	// A dialog with a focused field and a dismiss button, both writing into m_log.
 	GUI_Window* showDialog()
 	{
@@ -44,7 +57,12 @@ protected:
 		return window;
 	}
 
-	std::string walkCall(const char* direction) { return std::string("walkInDirection ") + direction; }
+	// The step the player takes at once in a direction: its walk message.
+	static std::string walkCall(Direction direction)
+	{
+		static const char* const MESSAGES[] = {"sent 65", "sent 66", "sent 67", "sent 68"};
+		return MESSAGES[direction];
+	}
 
 	std::vector<std::string> m_log;
 };
@@ -145,6 +163,8 @@ TEST_F(KeyboardInput, ARepeatCarriesOutOnlyTheRepeatingActions)
 {
 	engine().setHotkeyText(0, "hi");
 	engine().setHotkeyAutoSend(0, true);
+	// Escape stops the attack.
+	g_game.setAttackTargetId(5);
 	struct Case
 	{
 		SDL_Keycode key;
@@ -153,16 +173,18 @@ TEST_F(KeyboardInput, ARepeatCarriesOutOnlyTheRepeatingActions)
 		Calls onRepeat;
 	};
 	const Case cases[] = {
-		{SDLK_UP, 0, {walkCall("0")}, {walkCall("0")}},
+		{SDLK_UP, 0, {walkCall(DIRECTION_NORTH)}, {walkCall(DIRECTION_NORTH)}},
 		{SDLK_LEFT, KMOD_CTRL, {"sent 72"}, {"sent 72"}},
-		{SDLK_F1, 0, {"sendTalk 1 0  hi"}, {"sendTalk 1 0  hi"}},
-		{SDLK_ESCAPE, 0, {"stopCurrentAction"}, {}},
+		{SDLK_F1, 0, {GameWire::talk(MessageMode::Say, 0, "", "hi")}, {GameWire::talk(MessageMode::Say, 0, "", "hi")}},
+		{SDLK_ESCAPE, 0, {"sent be"}, {}},
 		{SDLK_l, KMOD_CTRL, {"sent e9 00 00", "sent 14"}, {}},
 	};
 	for(const Case& test : cases)
 	{
 		pressKey(test.key, test.modifiers);
 		EXPECT_EQ(takeCalls(), test.onPress) << test.key;
+		// A step that has ended lets the repeat step again.
+		m_player->stopWalk();
 		pressKey(test.key, test.modifiers, 1);
 		EXPECT_EQ(takeCalls(), test.onRepeat) << test.key;
 	}
@@ -196,7 +218,7 @@ TEST_F(KeyboardInput, ARepeatCarriesOutOnlyTheRepeatingActions)
 	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, 5);
 	pressKey(SDLK_e, KMOD_CTRL, 1);
 	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, 5);
-	EXPECT_EQ(takeCalls(), Calls{"sendLeaveChannel 6"});
+	EXPECT_EQ(takeCalls(), Calls{"sent 99 06 00"});
 }
 
 TEST_F(KeyboardInput, BoundActionsReachTheSession)
@@ -217,18 +239,18 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 		Calls calls;
 	};
 	const Case cases[] = {
-		// Walking stops following (the message is listed after the walk's call); the hotkey text
-		// waits in the chat line.
-		{SDLK_DOWN, 0, {walkCall("2"), "sent a2 00 00 00 00"}},
+		// Walking stops following first; the hotkey text waits in the chat line.
+		{SDLK_DOWN, 0, {"sent a2 00 00 00 00", walkCall(DIRECTION_SOUTH)}},
 		{SDLK_F2, KMOD_SHIFT, {}},
 		{SDLK_F1, KMOD_CTRL | KMOD_SHIFT, {}},
 		{SDLK_TAB, KMOD_SHIFT, {}},
 		{SDLK_g, KMOD_CTRL, {}},
 		{SDLK_PAGEDOWN, KMOD_ALT, {}},
 		{SDLK_w, 0, {}},
-		{SDLK_F13, 0, {"sendFightModes"}},
-		{SDLK_F14, 0, {"sendFightModes"}},
-		{SDLK_F15, 0, {"sendMount 1"}},
+		// Chase mode off, then PvP mode 3 (the attack, chase, secure and PvP modes).
+		{SDLK_F13, 0, {"sent a0 02 00 00"}},
+		{SDLK_F14, 0, {"sent a0 02 00 00"}},
+		{SDLK_F15, 0, {"sent d4 01"}},
 	};
 	for(const Case& test : cases)
 	{
@@ -271,7 +293,7 @@ TEST_F(KeyboardInput, EnterSendsTheLineAndInTheWasdModeSwitchesTheChatInput)
 {
 	g_chat.setInputText("hi");
 	pressKey(SDLK_RETURN);
-	EXPECT_EQ(takeCalls(), Calls{"sendTalk 1 65520  hi"});
+	EXPECT_EQ(takeCalls(), Calls{GameWire::talk(MessageMode::Say, 0, "", "hi")});
 	EXPECT_EQ(g_chat.getInputText(), "");
 	EXPECT_FALSE(engine().isWasdChatActive());
 
@@ -279,7 +301,8 @@ TEST_F(KeyboardInput, EnterSendsTheLineAndInTheWasdModeSwitchesTheChatInput)
 	g_chat.setWasdMode(true);
 	engine().setupKeyBindings(true);
 	pressKey(SDLK_w);
-	EXPECT_EQ(takeCalls(), Calls{walkCall("0")});
+	EXPECT_EQ(takeCalls(), Calls{walkCall(DIRECTION_NORTH)});
+	m_player->stopWalk();
 	pressKey(SDLK_RETURN);
 	EXPECT_TRUE(engine().isWasdChatActive());
 	pressKey(SDLK_w);
@@ -288,16 +311,26 @@ TEST_F(KeyboardInput, EnterSendsTheLineAndInTheWasdModeSwitchesTheChatInput)
 	pressKey(SDLK_KP_ENTER);
 	EXPECT_FALSE(engine().isWasdChatActive());
 	pressKey(SDLK_w);
-	EXPECT_EQ(takeCalls(), (Calls{"sendTalk 1 65520  ho", walkCall("0")}));
+	EXPECT_EQ(takeCalls(), (Calls{GameWire::talk(MessageMode::Say, 0, "", "ho"), walkCall(DIRECTION_NORTH)}));
 }
 
 TEST_F(KeyboardInput, OnlyAPlainReleaseOfAWalkKeyReleasesTheWalk)
 {
 	releaseKey(SDLK_UP, KMOD_CTRL);
 	EXPECT_EQ(takeCalls(), Calls{});
+	// A plain release lets a step that is still running end the walk: the key no longer asks for
+	// the next step in its direction.
+	pressKey(SDLK_UP);
+	EXPECT_EQ(takeCalls(), Calls{"sent 65"});
+	pressKey(SDLK_UP, 0, 1);
+	releaseKey(SDLK_UP, KMOD_CTRL);
+	m_player->stopWalk();
+	EXPECT_EQ(takeCalls(), Calls{"sent 65"});
+	pressKey(SDLK_UP, 0, 1);
 	releaseKey(SDLK_UP);
 	releaseKey(SDLK_BACKSPACE);
-	EXPECT_EQ(takeCalls(), Calls{"releaseWalkKey"});
+	m_player->stopWalk();
+	EXPECT_EQ(takeCalls(), Calls{});
 }
 
 TEST_F(KeyboardInput, TheChatEditingKeysNeedTheirExactModifiers)
@@ -321,7 +354,7 @@ TEST_F(KeyboardInput, TheChatEditingKeysNeedTheirExactModifiers)
 	pressKey(SDLK_UP);
 	pressKey(SDLK_v, KMOD_CTRL | KMOD_SHIFT);
 	EXPECT_EQ(g_chat.getInputText(), "tw");
-	EXPECT_EQ(takeCalls(), Calls{walkCall("0")});
+	EXPECT_EQ(takeCalls(), Calls{walkCall(DIRECTION_NORTH)});
 }
 
 TEST_F(KeyboardInput, PrintScreenTakesAScreenshotOnlyWhenTheOptionIsOn)
@@ -378,7 +411,10 @@ TEST_F(KeyboardInput, AHotkeyPressedWhileAnArrowIsHeldActsOnceAndTheRepeatContin
 	dispatchPress(SDLK_F5, SDL_PRESSED, 0);
 	EXPECT_EQ(g_keyRepeat.m_heldKey, SDLK_UP);
 	dispatchPress(g_keyRepeat.m_heldKey, SYNTHETIC_KEY_STATE, 1);
-	EXPECT_EQ(takeCalls(), (Calls{walkCall("0"), walkCall("0")}));
+	// The repeat comes while the first step still runs: it is taken when that step ends.
+	EXPECT_EQ(takeCalls(), Calls{walkCall(DIRECTION_NORTH)});
+	m_player->stopWalk();
+	EXPECT_EQ(takeCalls(), Calls{walkCall(DIRECTION_NORTH)});
 	EXPECT_EQ(g_chat.getInputText(), "hello");
 
 	setKeyHeld(SDLK_UP, false);

@@ -1,4 +1,5 @@
 #include "InputFixture.h"
+#include "support/GameWire.h"
 #include "ProbeElement.h"
 
 #include "engine/Cursors.h"
@@ -95,6 +96,9 @@ protected:
 		putOnMap(nearPlayer(dx, dy), creature);
 		return creature;
 	}
+	// The session walks on the walk request of the program's engine, which the test's engine does
+	// not set: the request is put on the frame of the release 100 ms later.
+	static void walkRequestOnRelease() { g_engine.setWalkRequestTime(std::int32_t(g_tickStamp + 100)); }
 	std::int32_t x(std::int32_t dx) { return screenX(nearPlayer(dx, 0)); }
 	std::int32_t y(std::int32_t dy) { return screenY(nearPlayer(0, dy)); }
 	void moveTo(std::int32_t toX, std::int32_t toY)
@@ -135,7 +139,7 @@ TEST_F(MouseInput, TheEleventhFastReleaseInARowIsDroppedAndASlowOneLowersTheCoun
 		g_tickStamp += heldFor;
 		engine().onLButtonUp(buttonX, buttonY);
 		g_tickStamp += 500;
-		if(takeCalls() == Calls{"sendRequestChannels"})
+		if(takeCalls() == Calls{"sent 97"})
 			reached.push_back(click);
 	};
 	for(std::int32_t click = 1; click <= 12; ++click)
@@ -159,7 +163,7 @@ TEST_F(MouseInput, AMoveOfFivePixelsStartsTheDragAndTheReleaseMovesTheThing)
 	g_tickStamp += 300;
 	engine().onLButtonUp(x(2), y(1));
 	EXPECT_EQ(engine().getMouseMode(), 0);
-	EXPECT_EQ(takeCalls(), Calls{"sendMove 101,100,7 3031 0 102,101,7 1"});
+	EXPECT_EQ(takeCalls(), Calls{"sent 78 65 00 64 00 07 d7 0b 00 66 00 65 00 07 01"});
 	EXPECT_EQ(item->getPosition(), nearPlayer(1, 0));
 }
 
@@ -172,8 +176,8 @@ TEST_F(MouseInput, DroppingAStackMovesOneWithShiftAllWithCtrlAndAsksOtherwise)
 		bool asks;
 	};
 	const Case cases[] = {
-		{KMOD_SHIFT, {"sendMove 101,100,7 3031 0 102,101,7 1"}, false},
-		{KMOD_CTRL, {"sendMove 101,100,7 3031 0 102,101,7 25"}, false},
+		{KMOD_SHIFT, {"sent 78 65 00 64 00 07 d7 0b 00 66 00 65 00 07 01"}, false},
+		{KMOD_CTRL, {"sent 78 65 00 64 00 07 d7 0b 00 66 00 65 00 07 19"}, false},
 		{KMOD_ALT, {}, true},
 		{0, {}, true},
 	};
@@ -224,22 +228,23 @@ TEST_F(MouseInput, AClickActsByControlSchemeButtonAndModifiers)
 		bool menu;
 	};
 	const Case cases[] = {
-		{false, 0, true, {"sendWalk 8", "autoWalk 101,100,7"}, false},
+		{false, 0, true, {"sent 69"}, false},
 		{false, 0, false, {}, true},
-		{false, KMOD_CTRL, true, {"stopAutoWalk", "sendUseItem 101,100,7 100 0 0"}, false},
+		{false, KMOD_CTRL, true, {"sent 82 65 00 64 00 07 64 00 00 00"}, false},
 		{false, KMOD_ALT, true, {"sent a1 01 00 00 40"}, false},
-		{false, KMOD_SHIFT, false, {"sendLook 101,100,7 98 1"}, false},
+		{false, KMOD_SHIFT, false, {"sent 8c 65 00 64 00 07 62 00 01"}, false},
 		{false, KMOD_CTRL | KMOD_SHIFT, true, {}, false},
-		{true, 0, true, {"sendWalk 8", "autoWalk 101,100,7"}, false},
+		{true, 0, true, {"sent 69"}, false},
 		{true, 0, false, {"sent a1 01 00 00 40"}, false},
 		{true, KMOD_ALT, false, {"sent a1 01 00 00 40"}, false},
 		{true, KMOD_CTRL, true, {}, true},
-		{true, KMOD_SHIFT, true, {"sendLook 101,100,7 98 1"}, false},
+		{true, KMOD_SHIFT, true, {"sent 8c 65 00 64 00 07 62 00 01"}, false},
 	};
 	for(const Case& test : cases)
 	{
 		engine().setClassicControl(test.classic);
 		setModifiers(test.modifiers);
+		walkRequestOnRelease();
 		test.left ? leftClick(x(1), y(0)) : rightClick(x(1), y(0));
 		setModifiers(0);
 		std::string label = std::to_string(test.classic) + " " + std::to_string(test.modifiers) + " " +
@@ -266,16 +271,17 @@ TEST_F(MouseInput, ClassicBothButtonsLookWhileModernIgnoresTheSecondPress)
 	engine().onLButtonUp(x(1), y(0));
 	EXPECT_EQ(takeCalls(), Calls{});
 	engine().onRButtonUp(x(1), y(0));
-	EXPECT_EQ(takeCalls(), Calls{"sendLook 101,100,7 98 1"});
+	EXPECT_EQ(takeCalls(), Calls{"sent 8c 65 00 64 00 07 62 00 01"});
 
 	engine().setClassicControl(false);
 	g_tickStamp += 100;
 	engine().onLButtonDown(x(1), y(0));
 	engine().onRButtonDown(x(1), y(0));
 	EXPECT_EQ(engine().getMouseMode(), 1);
+	walkRequestOnRelease();
 	g_tickStamp += 100;
 	engine().onLButtonUp(x(1), y(0));
-	EXPECT_EQ(takeCalls(), (Calls{"sendWalk 8", "autoWalk 101,100,7"}));
+	EXPECT_EQ(takeCalls(), (Calls{"sent 69"}));
 	engine().onRButtonUp(x(1), y(0));
 	// The chat hears the release but opens nothing for a press it did not see.
 	EXPECT_EQ(engine().getContextMenu(), nullptr);
@@ -284,22 +290,22 @@ TEST_F(MouseInput, ClassicBothButtonsLookWhileModernIgnoresTheSecondPress)
 
 TEST_F(MouseInput, AFarPressTellsTheServerAtOnceAndTheReleaseWalksThroughTheSession)
 {
-	connectToGame();
 	putGround(2, -2);
 	putCreature(2, -2, 0x40000001, false);
 	putGround(-3, 0);
 	engine().onLButtonDown(x(2), y(-2));
-	EXPECT_EQ(takeCalls(), Calls{"sendAutoWalkNotice"});
+	EXPECT_EQ(takeCalls(), Calls{"sent ea"});
+	walkRequestOnRelease();
 	g_tickStamp += 100;
 	engine().onLButtonUp(x(2), y(-2));
-	EXPECT_EQ(takeCalls(), (Calls{"sendWalk 8", "autoWalk 102,98,7"}));
+	EXPECT_EQ(takeCalls(), (Calls{"sent 69", "sent 64 04 01 01 03 03"}));
 	EXPECT_EQ(engine().getWalkRequestTime(), std::int32_t(g_tickStamp));
 
 	// A right press on a far square tells it too; a near one does not.
 	engine().setClassicControl(false);
 	rightClick(x(-3), y(0));
 	rightClick(x(1), y(0));
-	EXPECT_EQ(takeCalls(), Calls{"sendAutoWalkNotice"});
+	EXPECT_EQ(takeCalls(), Calls{"sent ea"});
 	engine().closeContextMenu();
 
 	// Nothing under the point: the left click walks there without a stop first, on the
@@ -326,7 +332,7 @@ TEST_F(MouseInput, UseWithWaitsForTheTargetAndARightReleaseCancelsIt)
 	EXPECT_EQ(g_requestedCursor, CURSOR_MOVE);
 	leftClick(x(1), y(0));
 	EXPECT_EQ(engine().getMouseMode(), 0);
-	EXPECT_EQ(takeCalls(), Calls{"sendUseItemWith 65535,65,2 3003 0 101,100,7 100 0"});
+	EXPECT_EQ(takeCalls(), Calls{"sent 83 ff ff 41 00 02 bb 0b 00 65 00 64 00 07 64 00 00"});
 	EXPECT_EQ(ground->getPosition(), nearPlayer(1, 0));
 
 	// Over the battle list, a panel without items in front of the container: the creature it
@@ -338,7 +344,7 @@ TEST_F(MouseInput, UseWithWaitsForTheTargetAndARightReleaseCancelsIt)
 	EngineTestAccess::sidePanels(engine()).insert(EngineTestAccess::sidePanels(engine()).begin(),
 		makePanel(engine(), nullptr, m_panelLog));
 	leftClick(610, 10);
-	EXPECT_EQ(takeCalls(), Calls{"sendUseOnCreature 65535,65,2 3003 0 1073741825"});
+	EXPECT_EQ(takeCalls(), Calls{"sent 84 ff ff 41 00 02 bb 0b 00 01 00 00 40"});
 
 	engine().setMouseMode(5);
 	rightClick(x(1), y(0));
@@ -357,23 +363,22 @@ TEST_F(MouseInput, TradeWithAsksForAPlayer)
 		leftClick(x(dx), y(0));
 	}
 	EXPECT_EQ(g_map.getScreenText(0).getLastText(), "Select a player to trade with.");
-	EXPECT_EQ(takeCalls(), (Calls{"sendRequestTrade 65535,3,0 3031 0 268435458"}));
+	EXPECT_EQ(takeCalls(), (Calls{"sent 7d ff ff 03 00 00 d7 0b 00 02 00 00 10"}));
 }
 
 TEST_F(MouseInput, APanelItemIsUsedWithTheClickNoticeAroundTheUse)
 {
-	connectToGame();
 	ThingType plain;
 	std::unique_ptr<ItemUI> potion = makeItemUI(266, Position(0xFFFF, 0x43, 5), plain);
 	addPanel(potion.get());
 	setModifiers(KMOD_CTRL);
 	leftClick(610, 10);
 	setModifiers(0);
-	EXPECT_EQ(takeCalls(), (Calls{"sendAutoWalkNotice", "sendUseItem 65535,67,5 266 0 3"}));
+	EXPECT_EQ(takeCalls(), (Calls{"sent ea", "sent 82 ff ff 43 00 05 0a 01 00 03"}));
 	// Classic right-button use of an item in an open container: the notice follows the use.
 	engine().setClassicControl(true);
 	rightClick(610, 10);
-	EXPECT_EQ(takeCalls(), (Calls{"sendUseItem 65535,67,5 266 0 3", "sendAutoWalkNotice"}));
+	EXPECT_EQ(takeCalls(), (Calls{"sent 82 ff ff 43 00 05 0a 01 00 03", "sent ea"}));
 }
 
 TEST_F(MouseInput, WithADialogOpenPressesAndWheelOutsideItDoNothing)

@@ -1,4 +1,5 @@
 #include "InputFixture.h"
+#include "support/GameWire.h"
 
 #include "engine/Globals.h"
 #include "engine/ThingContextMenu.h"
@@ -113,10 +114,10 @@ TEST_F(ThingContextMenu, ACreatureOnAContainerGetsBothPartsAndLookMeansTheCreatu
 	EXPECT_EQ(build(rat, nullptr, bag), (Calls{"Look (Shift)", "Open (Ctrl)", SEPARATOR, "Trade with ...", SEPARATOR,
 		"Attack (Alt)", "Follow", SEPARATOR, "Copy Name"}));
 	// The creature counts before the common items of its square.
-	EXPECT_EQ(choose("Look"), Calls{"sendLook 101,100,7 98 0"});
+	EXPECT_EQ(choose("Look"), Calls{"sent 8c 65 00 64 00 07 62 00 00"});
 	g_game.enableFeature(FeatureLookAtCreature);
-	EXPECT_EQ(choose("Look"), Calls{"sendLookAtCreature 1073741825"});
-	EXPECT_EQ(choose("Open"), Calls{"sendUseItem 101,100,7 1987 1 4"});
+	EXPECT_EQ(choose("Look"), Calls{"sent 8d 01 00 00 40"});
+	EXPECT_EQ(choose("Open"), Calls{"sent 82 65 00 64 00 07 c3 07 01 04"});
 	EXPECT_EQ(choose("Follow"), Calls{"sent a2 01 00 00 40"});
 	// Attacking cancels the follow first.
 	EXPECT_EQ(choose("Attack"), (Calls{"sent a2 00 00 00 00", "sent a1 01 00 00 40"}));
@@ -147,9 +148,9 @@ TEST_F(ThingContextMenu, AMapItemOffersWhatItsTypeAndTheFeaturesAllow)
 	Item* chair = putItem(-1, &m_furniture, 2400);
 	g_game.enableFeature(FeatureBrowseField);
 	EXPECT_EQ(build(nullptr, nullptr, chair), (Calls{"Look (Shift)", "Use (Ctrl)", "Wrap", "Rotate", "Browse Field"}));
-	EXPECT_EQ(choose("Rotate"), Calls{"sendRotateItem 99,100,7 2400 0"});
-	EXPECT_EQ(choose("Wrap"), Calls{"sendWrapItem 99,100,7 2400 0"});
-	EXPECT_EQ(choose("Browse Field"), Calls{"sendBrowseField 99,100,7"});
+	EXPECT_EQ(choose("Rotate"), Calls{"sent 85 63 00 64 00 07 60 09 00"});
+	EXPECT_EQ(choose("Wrap"), Calls{"sent 8b 63 00 64 00 07 60 09 00"});
+	EXPECT_EQ(choose("Browse Field"), Calls{"sent cb 63 00 64 00 07"});
 
 	Item* rope = putItem(-1, &m_rope, 3003);
 	EXPECT_EQ(build(nullptr, nullptr, rope), (Calls{"Look (Shift)", "Use with ... (Ctrl)", "Browse Field", SEPARATOR,
@@ -170,10 +171,10 @@ TEST_F(ThingContextMenu, AContainerInAContainerWindowCanBeOpenedAnewAndMovedUp)
 	openContainers(7, 2);
 	EXPECT_EQ(build(nullptr, &bag, nullptr), (Calls{"Look (Shift)", "Open (Ctrl)", "Open in new window", SEPARATOR,
 		"Trade with ...", "Move up"}));
-	EXPECT_EQ(choose("Move up"), Calls{"sendMove 65535,66,3 1988 0 65535,66,254 1"});
-	EXPECT_EQ(choose("Look"), Calls{"sendLook 65535,66,3 1988 0"});
-	EXPECT_EQ(choose("Open"), Calls{"sendUseItem 65535,66,3 1988 0 2"});
-	EXPECT_EQ(choose("Open in new window"), Calls{"sendUseItem 65535,66,3 1988 0 7"});
+	EXPECT_EQ(choose("Move up"), Calls{"sent 78 ff ff 42 00 03 c4 07 00 ff ff 42 00 fe 01"});
+	EXPECT_EQ(choose("Look"), Calls{"sent 8c ff ff 42 00 03 c4 07 00"});
+	EXPECT_EQ(choose("Open"), Calls{"sent 82 ff ff 42 00 03 c4 07 00 02"});
+	EXPECT_EQ(choose("Open in new window"), Calls{"sent 82 ff ff 42 00 03 c4 07 00 07"});
 	EXPECT_EQ(choose("Trade with ..."), Calls{});
 	EXPECT_EQ(g_engine.getMouseMode(), 6);
 
@@ -193,16 +194,16 @@ TEST_F(ThingContextMenu, TheOwnCharacterGetsOutfitMountAndPartyEntries)
 	g_game.setConditionIcons(0x80);
 	EXPECT_EQ(build(m_player, nullptr, nullptr), (Calls{"Set Outfit", "Dismount", "Disable Shared Experience",
 		SEPARATOR, "Copy Name"}));
-	EXPECT_EQ(choose("Disable Shared Experience"), Calls{"sendTalk 1 0  !share"});
-	EXPECT_EQ(choose("Dismount"), Calls{"sendMount 0"});
-	EXPECT_EQ(choose("Set Outfit"), Calls{"sendRequestOutfit"});
+	EXPECT_EQ(choose("Disable Shared Experience"), Calls{GameWire::talk(MessageMode::Say, 0, "", "!share")});
+	EXPECT_EQ(choose("Dismount"), Calls{"sent d4 00"});
+	EXPECT_EQ(choose("Set Outfit"), Calls{"sent d2"});
 
 	// A member out of battle, not riding.
 	m_player->setOutfit(128, 0, 0, 0, 0, 0, 0, 0);
 	m_player->setPartyShield(3);
 	g_game.setConditionIcons(0);
 	EXPECT_EQ(build(m_player, nullptr, nullptr), (Calls{"Set Outfit", "Mount", "Leave Party", SEPARATOR, "Copy Name"}));
-	EXPECT_EQ(choose("Leave Party"), Calls{"sendLeaveParty"});
+	EXPECT_EQ(choose("Leave Party"), Calls{"sent a7"});
 }
 
 TEST_F(ThingContextMenu, AnotherPlayerGetsChatListAndPartyEntriesWithTheNameOnlyAsAnArgument)
@@ -217,9 +218,9 @@ TEST_F(ThingContextMenu, AnotherPlayerGetsChatListAndPartyEntriesWithTheNameOnly
 	g_chat.setOwnChannelId(5);
 	EXPECT_EQ(build(friendly, nullptr, nullptr), (Calls{"Attack (Alt)", "Follow", SEPARATOR, "Message to Other",
 		"Invite to private chat", "Exclude from private chat", "Invite to Party", SEPARATOR, "Copy Name"}));
-	EXPECT_EQ(choose("Message to Other"), Calls{"sendOpenPrivateChannel Other"});
-	EXPECT_EQ(choose("Invite to private chat"), Calls{"sendInviteToChannel Other 5"});
-	EXPECT_EQ(choose("Invite to Party"), Calls{"sendInviteToParty 268435458"});
+	EXPECT_EQ(choose("Message to Other"), Calls{GameWire::withText({0x9A}, "Other")});
+	EXPECT_EQ(choose("Invite to private chat"), Calls{GameWire::withText({0xAB}, "Other")});
+	EXPECT_EQ(choose("Invite to Party"), Calls{"sent a3 02 00 00 10"});
 
 	Creature* stranger = putCreature(-1, 0x10000003, "Evil%s%n", true);
 	stranger->setPartyShield(1);
@@ -230,8 +231,8 @@ TEST_F(ThingContextMenu, AnotherPlayerGetsChatListAndPartyEntriesWithTheNameOnly
 	EXPECT_EQ(choose("Unignore Evil%s%n"), Calls{});
 	EXPECT_EQ(g_map.getScreenText(0).getLastText(), "You are no longer ignoring player Evil%s%n.");
 	EXPECT_EQ(g_engine.getIgnoreList().count("Evil%s%n"), 0u);
-	EXPECT_EQ(choose("Add to VIP list"), Calls{"sendAddVip Evil%s%n"});
-	EXPECT_EQ(choose("Join Evil%s%n's Party"), Calls{"sendJoinParty 268435459"});
+	EXPECT_EQ(choose("Add to VIP list"), Calls{GameWire::withText({0xDC}, "Evil%s%n")});
+	EXPECT_EQ(choose("Join Evil%s%n's Party"), Calls{"sent a4 03 00 00 10"});
 }
 
 TEST_F(ThingContextMenu, ThePartyEntryFollowsBothShields)
@@ -273,7 +274,7 @@ TEST_F(ThingContextMenu, ThePartyEntryFollowsBothShields)
 	m_player->setPartyShield(4);
 	other->setPartyShield(11);
 	build(other, nullptr, nullptr);
-	EXPECT_EQ(choose("Join Aggression"), Calls{"sendJoinAggression 268435458"});
+	EXPECT_EQ(choose("Join Aggression"), Calls{"sent 8e 02 00 00 10"});
 }
 
 TEST_F(ThingContextMenu, UnknownEventsDoNothing)

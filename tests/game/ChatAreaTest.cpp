@@ -1,3 +1,5 @@
+#include "support/EngineTestAccess.h"
+#include "support/GameWire.h"
 #include "support/RecordingSurface.h"
 #include "support/TempFolder.h"
 
@@ -44,9 +46,13 @@ protected:
 		g_chat = Chat();
 		g_chat.resetChannels();
 		standInCalls().clear();
+		ASSERT_TRUE(m_wire.isOpen());
+		EngineTestAccess::setInGame(g_engine, true);
 	}
 	void TearDown() override
 	{
+		EngineTestAccess::setInGame(g_engine, false);
+		m_wire.close();
 		g_chat = Chat();
 		g_clientVersion = m_savedVersion;
 		g_engine.getSurface().reset();
@@ -87,6 +93,7 @@ protected:
 
 	Rect m_area{0, 400, 580, 150};
 	std::uint32_t m_savedVersion = 0;
+	GameWire m_wire;
 };
 }
 
@@ -186,7 +193,7 @@ TEST_F(ChatArea, AButtonActsOnlyWhenReleasedOverIt)
 		EXPECT_EQ(g_chat.getVolume(), expected);
 	}
 	click(right() - 30, 410);
-	EXPECT_EQ(standInCalls(), (std::vector<std::string>{"sendLeaveChannel 3", "sendRequestChannels"}));
+	EXPECT_EQ(m_wire.takeSentText(), (std::vector<std::string>{"sent 99 03 00", "sent 97"}));
 
 	// The ignore-list button lights up for a second after a dropped text.
 	EXPECT_EQ(picturesAt(right() - 16, 405), (std::vector<std::pair<std::int64_t, std::int64_t>>{{288, 146}}));
@@ -207,6 +214,8 @@ TEST_F(ChatArea, TheWasdBoxSwitchesTheWalkingKeys)
 
 TEST_F(ChatArea, DraggingTheTopEdgeResizesTheConsole)
 {
+	// Out of the game, where no layout of the game view limits the console.
+	EngineTestAccess::setInGame(g_engine, false);
 	g_engine.onWindowResized(800, 600);
 	const std::int32_t before = g_engine.getConsoleHeight();
 	g_chat.onLButtonDown(m_area, 100, 401);
@@ -266,7 +275,11 @@ TEST_F(ChatArea, TabMenusOfferWhatTheTabAllowsAndSelectTheTab)
 	g_chat.onMenuEvent(1501);
 	g_engine.deleteClosedWindows();
 	EXPECT_EQ(g_engine.findDialog(25), nullptr);
-	EXPECT_EQ(standInCalls(), (std::vector<std::string>{"sendInviteToChannel Zed 40"}));
+	GameWire::Bytes invite = {0xAB};
+	const GameWire::Bytes name = GameWire::text("Zed");
+	invite.insert(invite.end(), name.begin(), name.end());
+	invite.insert(invite.end(), {40, 0});
+	EXPECT_EQ(m_wire.takeSentText(), std::vector<std::string>{GameWire::describe(invite)});
 }
 
 TEST_F(ChatArea, MessageMenusByTabAndSpeaker)

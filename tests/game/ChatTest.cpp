@@ -4,6 +4,8 @@
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "gui/GUI_Console.h"
+#include "support/EngineTestAccess.h"
+#include "support/GameWire.h"
 #include "world/Map.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,16 @@
 namespace
 {
 using Calls = std::vector<std::string>;
+
+// An invitation or exclusion at 1098: the name, then the channel 40.
+GameWire::Bytes withName(std::uint8_t opcode, const std::string& name)
+{
+	GameWire::Bytes bytes = {opcode};
+	const GameWire::Bytes text = GameWire::text(name);
+	bytes.insert(bytes.end(), text.begin(), text.end());
+	bytes.insert(bytes.end(), {40, 0});
+	return bytes;
+}
 
 class ChatTest : public ::testing::Test
 {
@@ -24,20 +36,28 @@ protected:
 		g_chat = Chat();
 		g_chat.resetChannels();
 		standInCalls().clear();
+		ASSERT_TRUE(m_wire.isOpen());
+		EngineTestAccess::setInGame(g_engine, true);
 	}
 	void TearDown() override
 	{
+		EngineTestAccess::setInGame(g_engine, false);
+		m_wire.close();
 		g_chat = Chat();
 		g_clientVersion = m_savedVersion;
 		standInCalls().clear();
 	}
 
-	static Calls takeCalls()
+	// What the chat asked of the session, then what it sent to the server.
+	Calls takeCalls()
 	{
 		Calls calls;
 		calls.swap(standInCalls());
+		for(std::string& sent : m_wire.takeSentText())
+			calls.push_back(sent);
 		return calls;
 	}
+	GameWire m_wire;
 	static const std::deque<ConsoleMessage>& messagesOf(std::int32_t id)
 	{
 		static const std::deque<ConsoleMessage> none;
@@ -252,7 +272,7 @@ TEST_F(ChatTest, ClosingTabsKeepsTheSelectionSensibleAndTellsTheServerOnlyWhatIt
 	g_chat.selectChannelById(4);
 	g_chat.closeChannel(3);
 	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, 5);
-	EXPECT_EQ(takeCalls(), (Calls{"sendLeaveChannel 5", "sendLeaveChannel 3"}));
+	EXPECT_EQ(takeCalls(), (Calls{"sent 99 05 00", "sent 99 03 00"}));
 
 	// Closed by the server: a notice, the tab stays, lines send nothing, closing sends nothing.
 	g_chat.onChannelClosed(5);
@@ -267,7 +287,7 @@ TEST_F(ChatTest, ClosingTabsKeepsTheSelectionSensibleAndTellsTheServerOnlyWhatIt
 	g_game.enableFeature(FeatureNpcChannel);
 	g_game.openNpcChannel();
 	g_game.closeCurrentChannel();
-	EXPECT_EQ(takeCalls(), Calls{"sendCloseNpcChannel"});
+	EXPECT_EQ(takeCalls(), Calls{"sent 9e"});
 
 	g_chat.setOwnChannelId(12);
 	g_chat.openChannel(12, "Mine", false, true);
@@ -313,28 +333,28 @@ TEST_F(ChatTest, TypedLinesByTabVolumeAndPrefix)
 		const char* inputAfter;
 	};
 	const Case cases[] = {
-		{CHANNEL_DEFAULT, 1, "hello", {"sendTalk 3 65520  hello"}, ""},
-		{CHANNEL_DEFAULT, 2, "hello", {"sendTalk 2 65520  hello"}, ""},
-		{CHANNEL_DEFAULT, 0, "hello", {"sendTalk 1 65520  hello"}, ""},
-		{5, 0, "hello", {"sendTalk 7 5  hello"}, ""},
-		{5, 0, "#c hello", {"sendTalk 13 5  hello"}, ""},
+		{CHANNEL_DEFAULT, 1, "hello", {GameWire::talk(MessageMode::Yell, 65520, "", "hello")}, ""},
+		{CHANNEL_DEFAULT, 2, "hello", {GameWire::talk(MessageMode::Whisper, 65520, "", "hello")}, ""},
+		{CHANNEL_DEFAULT, 0, "hello", {GameWire::talk(MessageMode::Say, 65520, "", "hello")}, ""},
+		{5, 0, "hello", {GameWire::talk(MessageMode::Channel, 5, "", "hello")}, ""},
+		{5, 0, "#c hello", {GameWire::talk(MessageMode::RedChannel, 5, "", "hello")}, ""},
 		{CHANNEL_DEFAULT, 0, "#c hello", {}, ""},
-		{CHANNEL_DEFAULT, 0, "#s", {"sendTalk 1 65520  #s"}, ""},
+		{CHANNEL_DEFAULT, 0, "#s", {GameWire::talk(MessageMode::Say, 65520, "", "#s")}, ""},
 		{CHANNEL_DEFAULT, 0, "#syes", {}, ""},
-		{CHANNEL_DEFAULT, 0, "#s x", {"sendTalk 1 65520  x"}, ""},
-		{5, 0, "#y loud", {"sendTalk 3 5  loud"}, ""},
-		{5, 0, "#w soft", {"sendTalk 2 5  soft"}, ""},
-		{CHANNEL_DEFAULT, 0, "#b all", {"sendTalk 12 65520  all"}, ""},
-		{CHANNEL_DEFAULT, 0, "#q odd one", {"sendTalk 1 65520  odd one"}, ""},
-		{CHANNEL_DEFAULT, 0, "#i Zed", {"sendInviteToChannel Zed 40"}, ""},
-		{CHANNEL_DEFAULT, 0, "#x Zed", {"sendExcludeFromChannel Zed 40"}, ""},
-		{CHANNEL_DEFAULT, 0, "*Bob* hi", {"sendTalk 5 0 Bob  hi"}, ""},
-		{CHANNEL_DEFAULT, 0, "@Bob@ hi", {"sendTalk 15 0 Bob  hi"}, ""},
-		{CHANNEL_DEFAULT, 0, "*Bob hi", {"sendTalk 1 65520  *Bob hi"}, ""},
-		{65537, 0, "hi", {"sendTalk 5 0 Bob hi"}, ""},
-		{65536, 0, "*Bob* hi", {"sendTalk 5 0 Bob  hi"}, "*Bob* "},
-		{65536, 0, "@Bob@ hi", {"sendTalk 15 0 Bob  hi"}, ""},
-		{65537, 0, "*Bob* hi", {"sendTalk 5 0 Bob  hi"}, ""},
+		{CHANNEL_DEFAULT, 0, "#s x", {GameWire::talk(MessageMode::Say, 65520, "", "x")}, ""},
+		{5, 0, "#y loud", {GameWire::talk(MessageMode::Yell, 5, "", "loud")}, ""},
+		{5, 0, "#w soft", {GameWire::talk(MessageMode::Whisper, 5, "", "soft")}, ""},
+		{CHANNEL_DEFAULT, 0, "#b all", {GameWire::talk(MessageMode::Broadcast, 65520, "", "all")}, ""},
+		{CHANNEL_DEFAULT, 0, "#q odd one", {GameWire::talk(MessageMode::Say, 65520, "", "odd one")}, ""},
+		{CHANNEL_DEFAULT, 0, "#i Zed", {GameWire::describe(withName(0xAB, "Zed"))}, ""},
+		{CHANNEL_DEFAULT, 0, "#x Zed", {GameWire::describe(withName(0xAC, "Zed"))}, ""},
+		{CHANNEL_DEFAULT, 0, "*Bob* hi", {GameWire::talk(MessageMode::PrivateTo, 0, "Bob", " hi")}, ""},
+		{CHANNEL_DEFAULT, 0, "@Bob@ hi", {GameWire::talk(MessageMode::RedPrivateTo, 0, "Bob", " hi")}, ""},
+		{CHANNEL_DEFAULT, 0, "*Bob hi", {GameWire::talk(MessageMode::Say, 65520, "", "*Bob hi")}, ""},
+		{65537, 0, "hi", {GameWire::talk(MessageMode::PrivateTo, 0, "Bob", "hi")}, ""},
+		{65536, 0, "*Bob* hi", {GameWire::talk(MessageMode::PrivateTo, 0, "Bob", " hi")}, "*Bob* "},
+		{65536, 0, "@Bob@ hi", {GameWire::talk(MessageMode::RedPrivateTo, 0, "Bob", " hi")}, ""},
+		{65537, 0, "*Bob* hi", {GameWire::talk(MessageMode::PrivateTo, 0, "Bob", " hi")}, ""},
 	};
 	for(const Case& test : cases)
 	{
@@ -361,12 +381,12 @@ TEST_F(ChatTest, TypedLinesByTabVolumeAndPrefix)
 	// Without an own channel, invite and exclude lines send nothing.
 	g_chat.setOwnChannelId(-1);
 	type("#i Zed");
-	EXPECT_EQ(takeCalls(), Calls{"sendTalk 15 0 Bob  gone"});
+	EXPECT_EQ(takeCalls(), Calls{GameWire::talk(MessageMode::RedPrivateTo, 0, "Bob", " gone")});
 
 	// NPC lines go to channel 0 and show in the NPC tab.
 	g_chat.addMessage(CHANNEL_NPC, MessageMode::NpcFrom, 0, "Tom", 0, "hi", 0);
 	type("x");
-	EXPECT_EQ(takeCalls(), Calls{"sendTalk 11 0  x"});
+	EXPECT_EQ(takeCalls(), Calls{GameWire::talk(MessageMode::NpcTo, 0, "", "x")});
 	EXPECT_EQ(messagesOf(CHANNEL_NPC).back().m_text, "x");
 
 	// An empty line changes nothing.

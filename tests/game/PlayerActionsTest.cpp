@@ -121,3 +121,52 @@ TEST_F(PlayerActions, TurnsAndPings)
 	g_game.sendPingBack();
 	EXPECT_EQ(m_wire.takeSent(), (Sent{{0x6F}, {0x70}, {0x71}, {0x72}, {0x1D}, {0x1E}}));
 }
+
+TEST_F(PlayerActions, TradeActionsAddTheEngineSettings)
+{
+	setVersion(860);
+	g_game.disableFeature(FeatureItemCountU16);
+	const bool ignoreCapacity = g_engine.getIgnoreCapacity();
+	const bool backpacks = g_engine.getBuyWithBackpacks();
+	const bool keepEquipped = g_engine.getKeepEquipped();
+	g_engine.setIgnoreCapacity(true);
+	g_engine.setBuyWithBackpacks(false);
+	g_engine.setSellEquipped(true);
+	g_game.sendBuyItem(0x0102, 3, 5);
+	g_game.sendSellItem(0x0102, 3, 5);
+	g_engine.setIgnoreCapacity(false);
+	g_engine.setBuyWithBackpacks(true);
+	g_engine.setSellEquipped(false);
+	g_game.sendBuyItem(0x0102, 3, 5);
+	g_game.sendSellItem(0x0102, 3, 5);
+	EXPECT_EQ(m_wire.takeSent(), (Sent{{0x7A, 2, 1, 3, 5, 1, 0}, {0x7B, 2, 1, 3, 5, 1}, {0x7A, 2, 1, 3, 5, 0, 1},
+		{0x7B, 2, 1, 3, 5, 0}}));
+	g_engine.setIgnoreCapacity(ignoreCapacity);
+	g_engine.setBuyWithBackpacks(backpacks);
+	g_engine.setSellEquipped(keepEquipped);
+}
+
+TEST_F(PlayerActions, MountAndInvitationsPassTheirArgumentsOn)
+{
+	setVersion(1098);
+	g_game.sendMount(1);
+	g_game.sendMount(0);
+	// Channel ids travel as 16 bits.
+	g_game.sendInviteToChannel("Bob", 0x10002);
+	EXPECT_EQ(m_wire.takeSent(), (Sent{{0xD4, 1}, {0xD4, 0}, {0xAB, 3, 0, 'B', 'o', 'b', 2, 0}}));
+}
+
+TEST_F(PlayerActions, ActionsOfOneFrameArriveInOrderUnderTheSessionFraming)
+{
+	setVersion(1150);
+	const std::uint32_t key[4] = {0x01020304, 0x05060708, 0x090A0B0C, 0x0D0E0F10};
+	m_wire.useSessionFraming(key);
+	g_game.sendTurn(1);
+	g_game.sendLookAtCreature(0x10000001);
+	g_game.sendPing();
+	// The ping is out: another waits for its answer.
+	g_game.sendPing();
+	EXPECT_EQ(m_wire.takeSent(), (Sent{{0x70}, {0x8D, 1, 0, 0, 0x10}, {0x1D}}));
+	// Every sequence word followed the one before.
+	EXPECT_EQ(m_wire.getProblems(), std::vector<std::string>{});
+}

@@ -106,9 +106,11 @@ TEST_F(ValidationCheck, PastTheThresholdTheQuestionOpensAndLaterEveryTickStops)
 	EXPECT_EQ(g_validationCodeAlternates[g_validationCodeIndex][0], shownCode()[0] - 'A' + 'a');
 	EXPECT_EQ(window()->findChild(0) != nullptr, true);
 
+	// Every later tick stops what the player does.
+	g_game.setAttackTargetId(5);
 	g_game.setValidationTimer(532);
 	g_game.updateValidationTimer();
-	EXPECT_EQ(takeCalls(), Calls{"stopCurrentAction"});
+	EXPECT_EQ(g_game.getAttackTargetId(), 0u);
 
 	answer(g_validationCodeAlternates[g_validationCodeIndex]);
 	EXPECT_EQ(window(), nullptr);

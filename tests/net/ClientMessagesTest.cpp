@@ -56,19 +56,19 @@ protected:
 		g_game.setupFeatures(version, version);
 	}
 
-	// What one call sends, as a list of messages. The stop message follows every call as a
-	// marker, so that a refused message shows as an empty list rather than as a time-out.
+	// What one call sends, as a list of messages. A message nothing else sends follows every call
+	// as a marker, so that a refused message shows as an empty list rather than as a time-out.
 	std::vector<Bytes> sentBy(const std::function<void(ProtocolGame&)>& call)
 	{
 		call(m_protocol);
-		m_protocol.sendStop();
+		m_protocol.sendMessage1C();
 		std::vector<Bytes> messages;
 		pollUntil([&] {
 			for(Bytes& payload : clientPayloads())
 				messages.push_back(payload);
-			return !messages.empty() && messages.back() == Bytes{0xBE};
+			return !messages.empty() && messages.back() == Bytes{0x1C};
 		});
-		if(!messages.empty() && messages.back() == Bytes{0xBE})
+		if(!messages.empty() && messages.back() == Bytes{0x1C})
 			messages.pop_back();
 		return messages;
 	}
@@ -166,6 +166,49 @@ TEST_F(ClientMessages, BodiesByVersionAndFeature)
 		{"empty talk", 1098, {}, {}, [](ProtocolGame& p) { p.sendTalk(MessageMode::Say, 0, "", ""); }, {}},
 		{"talk in a mode without wire value", 1250, {}, {},
 		 [](ProtocolGame& p) { p.sendTalk(MessageMode::Invalid, 0, "", "hi"); }, {}},
+		{"trade request", 772, {}, {}, [&](ProtocolGame& p) { p.sendRequestTrade(from, 0x0102, 3, 0x10000002); },
+		 {0x7D, 100, 0, 200, 0, 7, 2, 1, 3, 2, 0, 0, 0x10}},
+		{"use with", 772, {}, {}, [&](ProtocolGame& p) { p.sendUseItemWith(from, 0x0102, 1, to, 0x0304, 2); },
+		 {0x83, 100, 0, 200, 0, 7, 2, 1, 1, 0x34, 0x12, 0x78, 0x56, 8, 4, 3, 2}},
+		{"use on creature", 772, {}, {}, [&](ProtocolGame& p) { p.sendUseOnCreature(from, 0x0102, 1, 0x40000001); },
+		 {0x84, 100, 0, 200, 0, 7, 2, 1, 1, 1, 0, 0, 0x40}},
+		{"rotate", 772, {}, {}, [&](ProtocolGame& p) { p.sendRotateItem(from, 0x0102, 1); }, {0x85, 100, 0, 200, 0, 7, 2, 1, 1}},
+		{"wrap", 1098, {}, {}, [&](ProtocolGame& p) { p.sendWrapItem(from, 0x0102, 1); }, {0x8B, 100, 0, 200, 0, 7, 2, 1, 1}},
+		{"browse field", 1098, {}, {}, [&](ProtocolGame& p) { p.sendBrowseField(to); }, {0xCB, 0x34, 0x12, 0x78, 0x56, 8}},
+		{"close container", 772, {}, {}, [](ProtocolGame& p) { p.sendCloseContainer(15); }, {0x87, 15}},
+		{"container up", 772, {}, {}, [](ProtocolGame& p) { p.sendUpContainer(3); }, {0x88, 3}},
+		{"refresh container", 772, {}, {}, [](ProtocolGame& p) { p.sendRefreshContainer(3); }, {0xCA, 3}},
+		{"seek in container", 1098, {}, {}, [](ProtocolGame& p) { p.sendSeekInContainer(3, 0x0120); }, {0xCC, 3, 0x20, 1}},
+		{"inspect NPC offer, byte count", 860, {}, {FeatureItemCountU16},
+		 [](ProtocolGame& p) { p.sendInspectNpcTrade(0x0102, 0x0164); }, {0x79, 2, 1, 0x64}},
+		{"buy with u16 amount", 1250, {FeatureItemCountU16}, {},
+		 [](ProtocolGame& p) { p.sendBuyItem(0x0102, 4, 0x0164, true, false); }, {0x7A, 2, 1, 4, 0x64, 1, 1, 0}},
+		{"sell keeping equipped", 860, {}, {FeatureItemCountU16},
+		 [](ProtocolGame& p) { p.sendSellItem(0x0102, 4, 5, true); }, {0x7B, 2, 1, 4, 5, 1}},
+		{"close NPC trade", 860, {}, {}, [](ProtocolGame& p) { p.sendCloseNpcTrade(); }, {0x7C}},
+		{"inspect counter offer", 772, {}, {}, [](ProtocolGame& p) { p.sendInspectTrade(true, 2); }, {0x7E, 1, 2}},
+		{"accept trade", 772, {}, {}, [](ProtocolGame& p) { p.sendAcceptTrade(); }, {0x7F}},
+		{"reject trade", 772, {}, {}, [](ProtocolGame& p) { p.sendRejectTrade(); }, {0x80}},
+		{"request channels", 772, {}, {}, [](ProtocolGame& p) { p.sendRequestChannels(); }, {0x97}},
+		{"leave channel", 772, {}, {}, [](ProtocolGame& p) { p.sendLeaveChannel(0x0203); }, {0x99, 3, 2}},
+		{"close NPC channel", 860, {}, {}, [](ProtocolGame& p) { p.sendCloseNpcChannel(); }, {0x9E}},
+		{"create private channel", 772, {}, {}, [](ProtocolGame& p) { p.sendCreatePrivateChannel(); }, {0xAA}},
+		{"join aggression", 1098, {}, {}, [](ProtocolGame& p) { p.sendJoinAggression(0x01020304); }, {0x8E, 4, 3, 2, 1}},
+		{"invite to party", 772, {}, {}, [](ProtocolGame& p) { p.sendInviteToParty(0x01020304); }, {0xA3, 4, 3, 2, 1}},
+		{"join party", 772, {}, {}, [](ProtocolGame& p) { p.sendJoinParty(0x01020304); }, {0xA4, 4, 3, 2, 1}},
+		{"revoke invitation", 772, {}, {}, [](ProtocolGame& p) { p.sendRevokePartyInvitation(0x01020304); }, {0xA5, 4, 3, 2, 1}},
+		{"pass leadership", 772, {}, {}, [](ProtocolGame& p) { p.sendPassPartyLeadership(0x01020304); }, {0xA6, 4, 3, 2, 1}},
+		{"leave party", 772, {}, {}, [](ProtocolGame& p) { p.sendLeaveParty(); }, {0xA7}},
+		{"add VIP", 772, {}, {}, [](ProtocolGame& p) { p.sendAddVip("Ann"); }, withText({0xDC}, "Ann")},
+		{"remove VIP", 772, {}, {}, [](ProtocolGame& p) { p.sendRemoveVip(0x01020304); }, {0xDD, 4, 3, 2, 1}},
+		{"edit text", 772, {}, {}, [](ProtocolGame& p) { p.sendEditText(0x01020304, "note"); }, withText({0x89, 4, 3, 2, 1}, "note")},
+		{"edit list: type before id", 772, {}, {}, [](ProtocolGame& p) { p.sendEditList(0x01020304, 3, "Ann"); },
+		 withText({0x8A, 3, 4, 3, 2, 1}, "Ann")},
+		{"quest log", 860, {}, {}, [](ProtocolGame& p) { p.sendRequestQuestLog(); }, {0xF0}},
+		{"quest line", 860, {}, {}, [](ProtocolGame& p) { p.sendRequestQuestLine(0x0102); }, {0xF1, 2, 1}},
+		{"modal answer", 1098, {}, {}, [](ProtocolGame& p) { p.sendAnswerModalDialog(0x01020304, 5, 6); }, {0xF9, 4, 3, 2, 1, 5, 6}},
+		{"enter game", 1098, {}, {}, [](ProtocolGame& p) { p.sendEnterGame(); }, {0x0F}},
+		{"mouse-action notice", 1098, {}, {}, [](ProtocolGame& p) { p.sendAutoWalkNotice(); }, {0xEA}},
 	};
 	for(const Case& c : cases)
 	{
@@ -228,5 +271,121 @@ TEST_F(ClientMessages, APingWaitsForItsAnswer)
 		NetworkMessage answer;
 		g_game.enableFeature(FeaturePing);
 		m_protocol.parsePingBack(answer);
+	}
+}
+
+TEST_F(ClientMessages, TheChannelListRequestIsOwedAnAnswerAndSharesThePingByte)
+{
+	setVersion(860);
+	g_game.disableFeature(FeaturePing);
+	EXPECT_EQ(sentBy([](ProtocolGame& p) {
+		p.sendRequestChannels();
+		p.sendRequestChannels();
+	}),
+		(std::vector<Bytes>{{0x97}, {0x97}}));
+	EXPECT_EQ(m_protocol.getChannelListRequests(), 2);
+	EXPECT_EQ(m_protocol.getPingsSent(), 0);
+}
+
+TEST_F(ClientMessages, MessagesWithoutASenderWriteTheirFixedBodies)
+{
+	struct Case
+	{
+		const char* what;
+		std::uint32_t version;
+		std::vector<GameFeature> on;
+		std::function<void(ProtocolGame&)> call;
+		Bytes expected; // empty: nothing is sent
+	};
+	const std::vector<std::uint16_t> values(300, 0x0102);
+	Bytes d0 = {0xD0, 255};
+	Bytes m91 = {0x91, 9, 0x2C, 0x01};
+	for(int i = 0; i < 300; ++i)
+	{
+		if(i < 255)
+			d0.insert(d0.end(), {2, 1});
+		m91.insert(m91.end(), {2, 1});
+	}
+	const Position at(100, 200, 7);
+	const Bytes noPosition = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+	Message90Record record90{0, 5, at, 0x0102, 3};
+	Message90Record flag90{3, 9, at, 0x0102, 3};
+	MessageCDRecord positionCD{0, at, 0, 0};
+	MessageCDRecord thingCD{3, at, 0x0102, 4};
+	MessageCDRecord zerosCD{2, at, 0x0102, 4};
+
+	const std::vector<Case> cases = {
+		{"1C", 772, {}, [](ProtocolGame& p) { p.sendMessage1C(); }, {0x1C}},
+		{"28 kind 0", 1250, {}, [](ProtocolGame& p) { p.sendMessage28(0); }, plus(plus({0x28, 0}, noPosition), {0, 0, 0, 0})},
+		{"28 kind 2", 1250, {}, [](ProtocolGame& p) { p.sendMessage28(2); }, plus(plus({0x28, 2}, noPosition), {0, 0, 0})},
+		{"28 kind 3", 1250, {}, [](ProtocolGame& p) { p.sendMessage28(3); }, {0x28, 3, 0, 0, 0, 0, 0, 0, 0}},
+		{"28 kind 4", 1250, {}, [](ProtocolGame& p) { p.sendMessage28(4); }, {0x28, 4}},
+		{"2A", 1250, {}, [](ProtocolGame& p) { p.sendMessage2A(); }, {0x2A, 0, 0, 0}},
+		{"2D", 1250, {}, [](ProtocolGame& p) { p.sendMessage2D(); }, {0x2D, 0, 0, 0, 0, 0}},
+		{"77 with a byte count", 772, {}, [](ProtocolGame& p) { p.sendMessage77(0x0102, 0x0164); }, {0x77, 2, 1, 0x64}},
+		{"77 with a u16 count", 1250, {FeatureItemCountU16}, [](ProtocolGame& p) { p.sendMessage77(0x0102, 0x0164); },
+		 {0x77, 2, 1, 0x64, 1}},
+		{"90 kind 0", 1250, {}, [&](ProtocolGame& p) { p.sendMessage90(record90); }, {0x90, 0, 5, 100, 0, 200, 0, 7, 2, 1, 3}},
+		{"90 kind 3", 1250, {}, [&](ProtocolGame& p) { p.sendMessage90(flag90); }, {0x90, 3, 1}},
+		{"91 with 300 values", 1250, {}, [&](ProtocolGame& p) { p.sendMessage91(9, values); }, m91},
+		{"9C second", 1250, {}, [](ProtocolGame& p) { p.sendMessage9CSecond("x"); }, withText({0x9C}, "x")},
+		{"AD", 1250, {}, [](ProtocolGame& p) { p.sendMessageAD(); }, {0xAD, 0, 0, 0}},
+		{"B1 eleven zeros", 1250, {}, [](ProtocolGame& p) { p.sendMessageB1(); }, plus({0xB1}, Bytes(11, 0))},
+		{"C7 without a second string", 1250, {}, [](ProtocolGame& p) { p.sendMessageC7("a", 0x0102, "", 9); },
+		 plus(withText({0xC7, 0}, "a"), {2, 1, 9})},
+		{"C7 with a second string", 1250, {}, [](ProtocolGame& p) { p.sendMessageC7("a", 0x0102, "b", 9); },
+		 plus(withText(withText({0xC7, 1}, "a"), "b"), {9})},
+		{"C8 six zeros", 1250, {}, [](ProtocolGame& p) { p.sendMessageC8(); }, plus({0xC8}, Bytes(6, 0))},
+		{"CA fourteen zeros", 1250, {}, [](ProtocolGame& p) { p.sendMessageCA(); }, plus({0xCA}, Bytes(14, 0))},
+		{"CD position", 1250, {}, [&](ProtocolGame& p) { p.sendMessageCD(positionCD); }, {0xCD, 0, 100, 0, 200, 0, 7}},
+		{"CD thing", 1250, {}, [&](ProtocolGame& p) { p.sendMessageCD(thingCD); }, {0xCD, 3, 2, 1, 4}},
+		{"CD zeros", 1250, {}, [&](ProtocolGame& p) { p.sendMessageCD(zerosCD); }, {0xCD, 2, 0, 0}},
+		{"CE up to 5", 1250, {}, [](ProtocolGame& p) { p.sendMessageCE(5, 0x01020304); }, {0xCE, 5, 4, 3, 2, 1}},
+		{"CE above 5", 1250, {}, [](ProtocolGame& p) { p.sendMessageCE(6, 0x01020304); }, {0xCE, 6}},
+		{"D0 with 300 values", 1250, {}, [&](ProtocolGame& p) { p.sendMessageD0(values); }, d0},
+		{"DA", 1250, {}, [](ProtocolGame& p) { p.sendMessageDA(true, {{0x0102, 3}}); }, {0xDA, 1, 1, 2, 1, 3}},
+		{"E2 at 1214", 1214, {}, [](ProtocolGame& p) { p.sendMessageE2("x"); }, withText({0xE2}, "x")},
+		{"E2 at 1215", 1215, {}, [](ProtocolGame& p) { p.sendMessageE2("x"); }, withText({0xE2, 0}, "x")},
+		{"E4 with a 1", 1250, {}, [](ProtocolGame& p) { p.sendMessageE4(1, 2, 0x0304); }, {0xE4, 2, 1, 4, 3}},
+		{"E4 otherwise", 1250, {}, [](ProtocolGame& p) { p.sendMessageE4(2, 2, 0x0304); }, {0xE4, 2, 2}},
+		{"E5 before 1220", 1219, {}, [](ProtocolGame& p) { p.sendMessageE5(3); }, {0xE5, 3}},
+		{"E5 at 1220 of kind 3", 1220, {}, [](ProtocolGame& p) { p.sendMessageE5(3); }, {0xE5, 0, 0, 0, 0, 3, 0, 0, 0, 0}},
+		{"E5 at 1220 of kind 2", 1220, {}, [](ProtocolGame& p) { p.sendMessageE5(2); }, {0xE5, 0, 0, 0, 0, 2}},
+		{"E6 extended without a local player", 1250, {},
+		 [](ProtocolGame& p) { p.sendMessageE6Extended(0, "a", "b", "c"); }, plus(withText({0xE6, 0}, "a"), noPosition)},
+		{"E6 extended of kind 1", 1250, {}, [](ProtocolGame& p) { p.sendMessageE6Extended(1, "a", "b", "c"); },
+		 withText(withText(withText({0xE6, 1}, "a"), "b"), "c")},
+		{"E8 id", 1250, {}, [](ProtocolGame& p) { p.sendMessageE8Id(0x01020304); }, {0xE8, 4, 3, 2, 1}},
+		{"EB of kind 2", 1250, {}, [](ProtocolGame& p) { p.sendMessageEB(1, 2, 7); }, {0xEB, 1, 2, 7}},
+		{"EB of kind 4", 1250, {}, [](ProtocolGame& p) { p.sendMessageEB(1, 4, 7); }, {0xEB, 1, 4, 0, 0}},
+		{"EC ten zeros", 1250, {}, [](ProtocolGame& p) { p.sendMessageEC(); }, plus({0xEC}, Bytes(10, 0))},
+		{"EF without a string", 1250, {}, [](ProtocolGame& p) { p.sendMessageEF("", 5); }, {}},
+		{"F2 without a first string", 1250, {}, [](ProtocolGame& p) { p.sendMessageF2(1, 2, "", "b", "c", 5); }, {}},
+		{"F2 of kind 1", 1250, {}, [](ProtocolGame& p) { p.sendMessageF2(1, 2, "a", "b", "c", 5); },
+		 plus(withText(withText(withText({0xF2, 1, 2}, "a"), "b"), "c"), {5, 0, 0, 0})},
+		{"F2 of kind 2", 1250, {}, [](ProtocolGame& p) { p.sendMessageF2(2, 2, "a", "b", "c", 5); },
+		 withText(withText({0xF2, 2, 2}, "a"), "b")},
+		{"FA without its feature", 1091, {}, [](ProtocolGame& p) { p.sendMessageFA(1, "x"); }, {0xFA}},
+		{"FA with its feature", 1098, {FeatureStoreServiceType}, [](ProtocolGame& p) { p.sendMessageFA(1, "x"); },
+		 withText({0xFA, 1}, "x")},
+		{"FB before 1220", 1098, {FeatureStoreServiceType}, [](ProtocolGame& p) { p.sendMessageFB(4, "x"); }, withText({0xFB, 4}, "x")},
+		{"FB at 1220 of kind 4", 1220, {}, [](ProtocolGame& p) { p.sendMessageFB(4, "x"); }, {0xFB, 4, 0, 0, 0, 0, 0, 0}},
+		{"FB at 1220 of kind 2", 1220, {}, [](ProtocolGame& p) { p.sendMessageFB(2, "x"); }, {0xFB, 2, 0, 0, 0, 0, 0, 0}},
+		{"FC of kind 1", 1250, {}, [](ProtocolGame& p) { p.sendMessageFC(1, 1, "x"); }, withText({0xFC, 1, 0, 0, 0, 1}, "x")},
+		{"FC of kind 11", 1250, {}, [](ProtocolGame& p) { p.sendMessageFC(1, 11, "x"); }, {0xFC, 1, 0, 0, 0, 11, 0, 0, 0, 0, 0}},
+		{"FE at 1096", 1096, {}, [](ProtocolGame& p) { p.sendMessageFE(0x01020304, 9); }, {0xFE, 4, 3, 9}},
+		{"FE at 1097", 1097, {}, [](ProtocolGame& p) { p.sendMessageFE(0x01020304, 9); }, {0xFE, 4, 3, 2, 1, 9}},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		setVersion(c.version);
+		for(GameFeature feature : c.on)
+			g_game.enableFeature(feature);
+		const std::vector<Bytes> sent = sentBy(c.call);
+		if(c.expected.empty())
+			EXPECT_TRUE(sent.empty());
+		else
+			EXPECT_EQ(sent, std::vector<Bytes>{c.expected});
 	}
 }

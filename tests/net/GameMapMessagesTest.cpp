@@ -3,6 +3,8 @@
 #include "engine/Globals.h"
 #include "game/Game.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "world/Automap.h"
 #include "world/Creature.h"
 #include "world/Item.h"
 #include "world/Map.h"
@@ -440,4 +442,85 @@ TEST_F(GameMapMessages, FloorChangesReadTheFloorsThatComeIntoView)
 		EXPECT_EQ(g_map.getCenterPosition(), Position(100, 200, floor));
 		EXPECT_FALSE(log.getLines().empty());
 	}
+}
+
+// The squares the server describes on the player's floor land in the explored map, with the colour
+// and walking cost of what lies there; the minimap follows the player.
+TEST_F(GameMapMessages, ExploredSquaresLandInTheAutomap)
+{
+	TempFolder folder;
+	const std::string savedFolder = g_automapFolder;
+	g_automapFolder = folder.path();
+	g_automap.clear();
+	const std::uint16_t MARKED = OTHER + 1;
+	auto& items = g_thingTypes.m_types[THING_CATEGORY_ITEM];
+	items.resize(MARKED + 1);
+	items[MARKED].m_id = MARKED;
+	items[MARKED].m_category = THING_CATEGORY_ITEM;
+	items[PLAIN].m_flags |= ThingFlag::Ground;
+	items[PLAIN].m_groundSpeed = 150;
+	items[PLAIN].m_minimapColor = 24;
+	items[OTHER].m_minimapColor = 180;
+	items[MARKED].m_minimapColor = 210;
+	auto square = [](const Position& at) { return std::make_pair(g_automap.getColor(at), g_automap.getSpeed(at)); };
+	using Square = std::pair<std::uint8_t, std::uint8_t>;
+
+	const Position centre(100, 200, 7);
+	const Position ground(94, 197, 7);
+	const Position emptied(95, 197, 7);
+	const Position above(95, 196, 6);
+	// Squares explored before: the description says one is empty now; the floor above is not the
+	// player's and keeps what it had.
+	g_automap.setTile(emptied.x, emptied.y, emptied.z, 99, 99);
+	g_automap.setTile(above.x, above.y, above.z, 99, 99);
+	parseAndCheckAlignment(VERSION, mapDescription(centre, 8, {{areaIndex(0, 2, 3), itemRecord(PLAIN)},
+																	 {areaIndex(1, 2, 3), itemRecord(PLAIN)}}));
+	EXPECT_EQ(g_automap.getPlayerPosition(), centre);
+	EXPECT_EQ(g_automap.getCenterPosition(), centre);
+	EXPECT_EQ(square(ground), Square(24, 150));
+	EXPECT_EQ(square(emptied), Square(0, 0));
+	EXPECT_EQ(square(above), Square(99, 99));
+
+	// Items added, transformed and removed repaint the square; the topmost coloured item wins.
+	Bytes add;
+	appendPosition(add, ground);
+	add.push_back(255);
+	Bytes other = itemRecord(OTHER);
+	add.insert(add.end(), other.begin(), other.end());
+	parseAndCheckAlignment(VERSION, message(0x6A, add));
+	EXPECT_EQ(square(ground), Square(180, 150));
+	Bytes transform;
+	appendPosition(transform, ground);
+	transform.push_back(1);
+	Bytes marked = itemRecord(MARKED);
+	transform.insert(transform.end(), marked.begin(), marked.end());
+	parseAndCheckAlignment(VERSION, message(0x6B, transform));
+	EXPECT_EQ(square(ground), Square(210, 150));
+	Bytes remove;
+	appendPosition(remove, ground);
+	remove.push_back(1);
+	parseAndCheckAlignment(VERSION, message(0x6C, remove));
+	EXPECT_EQ(square(ground), Square(24, 150));
+
+	// A single tile update, and the strip a step brings into view.
+	const Position updated(100, 199, 7);
+	Bytes tile;
+	appendPosition(tile, updated);
+	Bytes groundThenOther = itemRecord(PLAIN);
+	groundThenOther.insert(groundThenOther.end(), other.begin(), other.end());
+	tile.insert(tile.end(), groundThenOther.begin(), groundThenOther.end());
+	appendU16(tile, 0xFF00);
+	parseAndCheckAlignment(VERSION, message(0x69, tile));
+	EXPECT_EQ(square(updated), Square(180, 150));
+	parseAndCheckAlignment(VERSION, message(0x66, description(8 * Map::ROWS, {{0, itemRecord(PLAIN)}})));
+	EXPECT_EQ(square(Position(110, 194, 7)), Square(24, 150));
+	EXPECT_EQ(g_automap.getPlayerPosition(), Position(101, 200, 7));
+
+	// Going up a floor moves the minimap with the player.
+	parseAndCheckAlignment(VERSION, message(0xBE, {}));
+	EXPECT_EQ(g_automap.getPlayerPosition(), Position(102, 201, 6));
+	EXPECT_EQ(g_automap.getCenterPosition(), Position(102, 201, 6));
+
+	g_automap.clear();
+	g_automapFolder = savedFolder;
 }

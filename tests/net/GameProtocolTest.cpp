@@ -271,6 +271,11 @@ TEST_F(GameProtocol, EnteringTheGamePingsAndTheEcho)
 		// own) and answers a ping once.
 		EXPECT_EQ(nextMessage(), bytesOf({g_game.hasFeature(FeaturePing) ? 0x1D : 0x97}));
 		EXPECT_EQ(nextMessage(), bytesOf({0x1E}));
+		// and tells the server the fight modes it keeps.
+		Bytes modes = {0xA0, g_engine.getAttackMode(), g_engine.getChaseMode(), g_engine.getSecureMode()};
+		if(g_game.hasFeature(FeaturePvpMode))
+			modes.push_back(g_engine.getPvpMode());
+		EXPECT_EQ(nextMessage(), modes);
 		// A second enter-game message must not enter again, which would close every dialog.
 		showMessage("Note", "still here");
 		serverSends({0x0F});

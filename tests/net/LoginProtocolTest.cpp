@@ -244,6 +244,22 @@ TEST_F(LoginProtocol, TheLoginPacketAtEachGenerationAndTheReplyThatFollows)
 	}
 }
 
+TEST_F(LoginProtocol, APortOutsideTheRangeFailsAsItStartsInsteadOfWrapping)
+{
+	g_engine.setLoginHost("127.0.0.1");
+	for(const char* port : {"99999", "65536", "-1", "0", "abc"})
+	{
+		SCOPED_TRACE(port);
+		g_engine.closeDialogs();
+		g_engine.setLoginPort(port);
+		g_engine.connect(false);
+		ASSERT_TRUE(pollUntil([this] { return state() >= Connection::STATE_CLOSED; }));
+		ASSERT_NE(messageWindow(), nullptr);
+		EXPECT_EQ(messageWindow()->getTitle(), "Connection Failed");
+		EXPECT_EQ(windowText(messageWindow()), "Cannot connect to a login server.\n\nError: Cannot connect.");
+	}
+}
+
 TEST_F(LoginProtocol, ServerErrorsAndUnknownMessagesShowTheirWindows)
 {
 	// A refused port: the box of code 3.

@@ -270,6 +270,81 @@ def sparkles(version):
     return b"\x83" + position + bytes([3, DEMO["EFFECT_SPARKLES"], 0])
 
 
+# What the player carries, by the slot number on the wire: a bag on the back, a torch in the right
+# hand, a shield in the left and arrows in the ammunition slot.
+INVENTORY = ((3, "BAG", 0), (5, "TORCH", 0), (6, "SHIELD", 0), (10, "ARROWS", 42))
+HEALTH = (150, 200)
+MANA = (80, 120)
+# Free capacity in whole units; the total is the stats' or, from 1150, the skills' to say.
+CAPACITY = (1234, 2000)
+SKILLS = (10, 11, 12, 13, 14, 15, 16)
+# Poisoned and hasted.
+CONDITIONS = 0x41
+
+
+def inventory(version):
+    """Messages 0x78: the player's equipment."""
+    return b"".join(b"\x78" + bytes([slot]) + item_record(version, DEMO[name], extra)
+                    for slot, name, extra in INVENTORY)
+
+
+def player_stats(version):
+    """Message 0xA0: health and mana not full, some capacity left, level 8 halfway."""
+    data = struct.pack("<HH", *HEALTH)
+    data += struct.pack("<I", CAPACITY[0] * 100) if version >= 840 else struct.pack("<H", CAPACITY[0])
+    if 910 <= version < 1150:
+        data += struct.pack("<I", CAPACITY[1] * 100)
+    data += struct.pack("<Q", 4200) if version >= 870 else struct.pack("<I", 4200)
+    data += struct.pack("<HB", 8, 50)
+    if version >= 1097:
+        data += struct.pack("<H", 100) + (struct.pack("<H", 0) if version < 1150 else b"") + struct.pack("<HHH", 0, 0, 100)
+    elif version >= 1054:
+        data += double(1.0)
+    data += struct.pack("<HH", *MANA)
+    if version < 1200:
+        data += bytes([3, 3, 20]) if version >= 910 else bytes([3, 20])
+    data += bytes([100])
+    if version >= 780:
+        data += struct.pack("<H", 2520)
+    if version >= 910:
+        data += struct.pack("<HH", 220, 0)
+    if version >= 960:
+        data += struct.pack("<H", 720)
+    if version >= 1097:
+        data += struct.pack("<HB", 0, 0)
+    return b"\xa0" + data
+
+
+def player_skills(version):
+    """Message 0xA1: the seven fighting skills (and from 1094 the six extra ones, all 0)."""
+    def skill(level, percent):
+        record = struct.pack("<H", level) if version >= 1035 else bytes([level])
+        if version >= 910:
+            record += record
+        if percent is not None:
+            record += struct.pack("<HH", 0, percent * 100) if version >= 1200 else bytes([percent])
+        return record
+    data = skill(3, 20) if version >= 1200 else b""
+    data += b"".join(skill(level, 40) for level in SKILLS)
+    if version >= 1094:
+        data += b"".join(skill(0, None) for _ in range(6))
+    if version >= 1150:
+        data += struct.pack("<II", CAPACITY[1] * 100, 0)
+    return b"\xa1" + data
+
+
+def condition_icons(version):
+    """Message 0xA2: the player's conditions, one byte, a word from 780, a double word from 1140."""
+    if version >= 1140:
+        return b"\xa2" + struct.pack("<I", CONDITIONS)
+    return b"\xa2" + (struct.pack("<H", CONDITIONS) if version >= 780 else bytes([CONDITIONS]))
+
+
+def side_bar(version):
+    """What the side bar shows of the player, sent once the player is in the game."""
+    return inventory(version) + player_stats(version) + player_skills(version) + condition_icons(version)
+
+
 def serve_game(connection, version, deadline):
     session = Session(connection, version)
     connection.settimeout(10)
@@ -289,6 +364,7 @@ def serve_game(connection, version, deadline):
         session.send(b"\x0a" + login_data(version) + b"\x03" + player_record(version, "Testknight"))
     # Full daylight, then the world around the player.
     session.send(b"\x82" + bytes([250, 215]) + map_description(version))
+    session.send(side_bar(version))
     send_events(session, version)
     # Stays in the game, the horse wandering, sparkles over the woman and a ping now and then, until
     # the client leaves or the peer's time is up.

@@ -170,10 +170,6 @@ TEST_F(CreatureTest, TurningWaitsForTheStepAndMarksCountOnTheClock)
 	EXPECT_EQ(creature.getBattleListTime(), 700u);
 	creature.setInBattleList(false);
 	EXPECT_EQ(creature.getBattleListTime(), 700u);
-	// The local player asks the session for its next step whenever a walk stops.
-	creature.setIsLocalPlayer(true);
-	creature.stopWalk();
-	EXPECT_EQ(standInCalls(), std::vector<std::string>{"walkNextStep"});
 }
 
 TEST_F(CreatureTest, BattleListRowsShowBarsFramesIconsAndName)

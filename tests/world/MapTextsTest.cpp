@@ -5,6 +5,7 @@
 #include "foundation/TextWrap.h"
 #include "world/AnimatedText.h"
 #include "world/Creature.h"
+#include "world/DistanceEffect.h"
 #include "world/Item.h"
 #include "world/Map.h"
 #include "world/ScreenText.h"
@@ -332,4 +333,30 @@ TEST_F(MapTextsTest, ScreenMessagesWrapToTheirWidthAndStandAtTheirHeight)
 	}
 	g_engine.setScreenshotOnLevelAdvance(false);
 	g_engine.setAutoScreenshotPending(false);
+}
+
+// Leaving the game takes every text and missile of the session with it, so that none shows for a
+// moment when the next session's view first draws.
+TEST_F(MapTextsTest, LeavingTheGameDropsTheSessionsTextsAndMissiles)
+{
+	registerType(3, 1, makeType(1, 1, 1, 3, 3, 1, 1, 0));
+	g_tickStamp = 1000;
+	g_map.addAnimatedText(CENTRE, 180, "12");
+	g_map.addStaticText(CENTRE, "Ann", 1, "hello");
+	for(std::uint32_t kind = 0; kind < 4; ++kind)
+		g_map.addScreenMessage(kind, 19, "left over");
+	g_map.addDistanceEffect(createDistanceEffect(CENTRE, Position(102, 100, 7), 0, 1), 7);
+	ASSERT_EQ(g_map.getAnimatedTexts().size(), 1u);
+	ASSERT_EQ(g_map.getStaticTexts().size(), 1u);
+	ASSERT_EQ(g_map.getDistanceEffects(7).size(), 1u);
+
+	g_map.reset();
+	EXPECT_TRUE(g_map.getAnimatedTexts().empty());
+	EXPECT_TRUE(g_map.getStaticTexts().empty());
+	EXPECT_TRUE(g_map.getDistanceEffects(7).empty());
+	for(std::uint32_t kind = 0; kind < 4; ++kind)
+		EXPECT_EQ(g_map.getScreenText(kind).getLastText(), "") << kind;
+	// A new session's screen messages start afresh rather than queue behind the old ones.
+	g_map.addScreenMessage(3, 19, "welcome");
+	EXPECT_EQ(g_map.getScreenText(3).getLastText(), "welcome");
 }
