@@ -56,7 +56,7 @@ GUI_Window* Engine::findDialog(std::int32_t dialogType) const
 // A second close of the same dialog would delete it twice.
 void Engine::closeDialog(GUI_Window* window)
 {
-	if(!window || std::find(m_closedDialogs.begin(), m_closedDialogs.end(), window) != m_closedDialogs.end())
+	if(!window || m_closedDialogSet.count(window))
 		return;
 	if(window == m_currentDialog)
 	{
@@ -71,14 +71,16 @@ void Engine::closeDialog(GUI_Window* window)
 		m_waitingDialogs.erase(std::remove(m_waitingDialogs.begin(), m_waitingDialogs.end(), window),
 			m_waitingDialogs.end());
 	m_closedDialogs.push_back(window);
+	m_closedDialogSet.insert(window);
 }
 
 void Engine::closeDialogs()
 {
 	if(m_currentDialog)
-		m_closedDialogs.push_back(m_currentDialog);
+		m_waitingDialogs.insert(m_waitingDialogs.begin(), m_currentDialog);
 	m_currentDialog = nullptr;
 	m_closedDialogs.insert(m_closedDialogs.end(), m_waitingDialogs.begin(), m_waitingDialogs.end());
+	m_closedDialogSet.insert(m_waitingDialogs.begin(), m_waitingDialogs.end());
 	m_waitingDialogs.clear();
 }
 
@@ -114,6 +116,7 @@ void Engine::deleteClosedWindows()
 	for(GUI_Window* dialog : m_closedDialogs)
 		delete dialog;
 	m_closedDialogs.clear();
+	m_closedDialogSet.clear();
 	for(GUI_Panel* panel : m_closedPanels)
 		delete panel;
 	m_closedPanels.clear();

@@ -84,7 +84,10 @@ void ProtocolGame::onClose()
 bool ProtocolGame::login(std::uint32_t challengeTimestamp, std::uint8_t challengeRandom)
 {
 	if(sendLoginPacket(challengeTimestamp, challengeRandom))
+	{
+		m_loginSent = true;
 		return true;
+	}
 	// Nothing went out: the server is left without a login, and the player is told why.
 	showMessage("Connection Failed", "The account name or password is too long.");
 	g_engine.closeConnection();

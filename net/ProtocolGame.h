@@ -30,6 +30,7 @@ struct ItemUI;
 // [SECTION] Chat and text messages    ProtocolGameChat.cpp
 // [SECTION] Container and inventory   ProtocolGameContainers.cpp
 // [SECTION] Map and tile messages     ProtocolGameMap.cpp
+// [SECTION] Discarded messages        ProtocolGameDiscarded.cpp, ProtocolGameDiscardedMore.cpp
 // [SECTION] Trade messages            ProtocolGameTrade.cpp
 // [SECTION] Dialog, VIP and quest messages ProtocolGameDialogs.cpp
 // [SECTION] Client messages           ProtocolGameSend.cpp
@@ -364,6 +365,76 @@ public:
 	void skipMessageA8(NetworkMessage& message);
 	void skipMessageA9(NetworkMessage& message);
 
+	// Messages the client only steps over, reading exactly their fields; 0xDA can show an error.
+	void skipMessage98(NetworkMessage& message);
+	void skipMessage99(NetworkMessage& message);
+	void skipMessage9A(NetworkMessage& message);
+	void skipMessage9B(NetworkMessage& message);
+	void skipMessage9C(NetworkMessage& message);
+	void skipMessage9D(NetworkMessage& message);
+	void skipMessage9E(NetworkMessage& message);
+	void skipMessageC0(NetworkMessage& message);
+	void skipMessageC1(NetworkMessage& message);
+	void skipMessageC3(NetworkMessage& message);
+	void skipMessageC4(NetworkMessage& message);
+	void skipMessageC5(NetworkMessage& message);
+	void skipMessageC6(NetworkMessage& message);
+	void skipMessageC7(NetworkMessage& message);
+	void skipMessageC9(NetworkMessage& message);
+	void skipMessageCA(NetworkMessage& message);
+	void skipMessageCB(NetworkMessage& message);
+	void skipMessageCC(NetworkMessage& message);
+	void skipMessageCD(NetworkMessage& message);
+	void skipMessageCE(NetworkMessage& message);
+	void skipMessageCF(NetworkMessage& message);
+	void skipMessageD0(NetworkMessage& message);
+	void skipMessageD1(NetworkMessage& message);
+	void skipMessageD5(NetworkMessage& message);
+	void skipMessageD6(NetworkMessage& message);
+	void skipMessageD7(NetworkMessage& message);
+	void skipMessageD8(NetworkMessage& message);
+	void skipMessageD9(NetworkMessage& message);
+	void skipMessageDB(NetworkMessage& message);
+	void skipMessageDE(NetworkMessage& message);
+	void skipMessageDF(NetworkMessage& message);
+	void parseCharacterData(NetworkMessage& message);
+	void skipMessage74(NetworkMessage& message);
+	void skipMessage75(NetworkMessage& message);
+	void skipMessage76(NetworkMessage& message);
+	void skipMessage77(NetworkMessage& message);
+	void skipMessageAEOld(NetworkMessage& message);
+	void skipMessageAE(NetworkMessage& message);
+	void skipMessageAF(NetworkMessage& message);
+	void skipMessageB0(NetworkMessage& message);
+	void skipMessageB1Old(NetworkMessage& message);
+	void skipMessageB1(NetworkMessage& message);
+	void skipMessageE0(NetworkMessage& message);
+	void skipMessageE1(NetworkMessage& message);
+	void skipMessageE2(NetworkMessage& message);
+	void skipMessageE3(NetworkMessage& message);
+	void skipMessageE4(NetworkMessage& message);
+	void skipMessageE5(NetworkMessage& message);
+	void skipMessageE6(NetworkMessage& message);
+	void skipMessageE7(NetworkMessage& message);
+	void skipMessageE8(NetworkMessage& message);
+	void skipMessageE9(NetworkMessage& message);
+	void skipMessageEA(NetworkMessage& message);
+	void skipMessageEB(NetworkMessage& message);
+	void skipMessageEC(NetworkMessage& message);
+	void skipMessageED(NetworkMessage& message);
+	void skipMessageEE(NetworkMessage& message);
+	void skipMessageF2(NetworkMessage& message);
+	void skipMessageF4(NetworkMessage& message);
+	void skipMessageF5(NetworkMessage& message);
+	void skipMessageF6(NetworkMessage& message);
+	void skipMessageF7(NetworkMessage& message);
+	void skipMessageF8(NetworkMessage& message);
+	void skipMessageF9(NetworkMessage& message);
+	void skipMessageFB(NetworkMessage& message);
+	void skipMessageFC(NetworkMessage& message);
+	void skipMessageFD(NetworkMessage& message);
+	void skipMessageFE(NetworkMessage& message);
+
 private:
 	// Sends the login message, or tells the player and closes the connection, which deletes this
 	// object, when it cannot go out; false then.
@@ -385,5 +456,7 @@ private:
 	std::uint32_t m_pingSentAt = 0;
 	std::int32_t m_errorCode = 8;
 	bool m_messageReceived = false;
+	// A server answers one login; a later challenge must not send the credentials and a new key again.
+	bool m_loginSent = false;
 	bool m_inGame = false;
 };

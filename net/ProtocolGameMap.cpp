@@ -127,8 +127,9 @@ std::uint32_t ProtocolGame::setTileDescription(NetworkMessage& message, const Po
 
 std::uint32_t ProtocolGame::readTileEntries(NetworkMessage& message, const Position& position, Tile* tile)
 {
-	// A message that ends early reads as zeros, which begin no end marker; the entry bound stops it.
-	for(std::uint32_t entry = 0; entry < MAX_TILE_ENTRIES && !message.eof(); ++entry)
+	// Every entry starts with a two-byte id or marker. With less left the message has ended: reading
+	// on would make up an item from zeros for each entry of each tile of the window.
+	for(std::uint32_t entry = 0; entry < MAX_TILE_ENTRIES && message.getUnreadSize() >= 2; ++entry)
 	{
 		const std::uint16_t value = message.peekU16();
 		if(value >= END_OF_TILE)

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "foundation/DebugLog.h"
 #include "game/Game.h"
 #include "game/GameFeature.h"
 #include "net/SpeedFormula.h"
@@ -203,6 +204,11 @@ void ProtocolGame::parseChallenge(NetworkMessage& message)
 {
 	const std::uint32_t timestamp = message.getU32();
 	const std::uint8_t random = message.getU8();
+	if(m_loginSent)
+	{
+		DebugLog::addLogLine(DEBUG_LOG_ERROR, "[ProtocolGame::parseChallenge] Login already sent");
+		return;
+	}
 	login(timestamp, random);
 }
 

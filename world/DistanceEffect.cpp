@@ -42,7 +42,8 @@ DistanceEffect::DistanceEffect(const Position& from, const Position& to, std::ui
 		m_xPattern = 1;
 		m_yPattern = dy > 0 ? 0 : 2;
 	}
-	m_flightSeconds = std::sqrt(float(dx * dx + dy * dy)) / 10.0f;
+	// In floats: a server may send squares 65535 apart, whose square overflows an int.
+	m_flightSeconds = std::sqrt(float(dx) * float(dx) + float(dy) * float(dy)) / 10.0f;
 	++g_missileCount;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "gui/GUI_Window.h"
 
 #include <cstdint>
 #include <vector>
@@ -38,6 +39,14 @@ struct EngineTestAccess
 	}
 	static const std::vector<HotkeyUsage>& hotkeyUsages(const Engine& engine) { return engine.m_hotkeyUsages; }
 	static std::vector<GUI_Panel*>& sidePanels(Engine& engine) { return engine.m_sidePanels; }
+	// The current dialog and the ones waiting behind it, but for those of one kind.
+	static std::size_t queuedDialogCount(const Engine& engine, std::int32_t exceptType)
+	{
+		std::size_t count = engine.m_currentDialog && engine.m_currentDialog->getDialogType() != exceptType ? 1 : 0;
+		for(const GUI_Window* dialog : engine.m_waitingDialogs)
+			count += dialog->getDialogType() != exceptType ? 1 : 0;
+		return count;
+	}
 	static std::int32_t getLastLeftSidebarId(const Engine& engine) { return engine.m_lastLeftSidebarId; }
 	static const std::vector<std::uint16_t>& getClickHistory(const Engine& engine) { return engine.m_mouseClicks; }
 	static std::int32_t getDragStartX(const Engine& engine) { return engine.m_dragStartX; }
