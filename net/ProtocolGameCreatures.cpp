@@ -4,6 +4,7 @@
 #include "foundation/DebugLog.h"
 #include "game/Game.h"
 #include "game/GameFeature.h"
+#include "net/MessageSkipping.h"
 #include "net/OutfitLook.h"
 #include "ui/panels/BattleList.h"
 #include "world/Creature.h"
@@ -33,18 +34,6 @@ Creature* findCreature(std::uint32_t id, const char* handler)
 		DebugLog::addLogLine(DEBUG_LOG_ERROR, line);
 	}
 	return creature;
-}
-
-void skipBytes(NetworkMessage& message, std::uint32_t count)
-{
-	message.setOffset(message.getOffset() + (count < message.getUnreadSize() ? count : message.getUnreadSize()));
-}
-
-// Steps over n records that each call read once; a count the message cannot hold stops with it.
-template<typename Read> void skipRecords(NetworkMessage& message, std::uint32_t count, Read read)
-{
-	for(std::uint32_t i = 0; i < count && !message.eof(); ++i)
-		read();
 }
 
 void applyMark(Creature& creature, bool timed, std::uint8_t mark)

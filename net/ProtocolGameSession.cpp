@@ -5,6 +5,7 @@
 #include "foundation/DebugLog.h"
 #include "game/Game.h"
 #include "game/GameFeature.h"
+#include "net/MessageSkipping.h"
 #include "net/SpeedFormula.h"
 #include "ui/dialogs/CharacterList.h"
 #include "ui/dialogs/MessageWindow.h"
@@ -38,13 +39,6 @@ void makeLocalPlayer(std::uint32_t playerId)
 	}
 }
 
-// Steps over n records that each call read once; a count the message cannot hold stops with it.
-template<typename Read> void skipRecords(NetworkMessage& message, std::uint32_t count, Read read)
-{
-	for(std::uint32_t i = 0; i < count && !message.eof(); ++i)
-		read();
-}
-
 // The kind byte of a preview record and the words that follow it.
 void skipPreviewKind(NetworkMessage& message)
 {
@@ -58,10 +52,6 @@ void skipPreviewKind(NetworkMessage& message)
 	}
 }
 
-void skipBytes(NetworkMessage& message, std::uint32_t count)
-{
-	message.setOffset(message.getOffset() + (count < message.getUnreadSize() ? count : message.getUnreadSize()));
-}
 }
 
 void ProtocolGame::enterGame()
