@@ -9,6 +9,7 @@
 #include "support/PreferenceFolder.h"
 #include "support/ScriptedServer.h"
 #include "support/TempFolder.h"
+#include "ui/dialogs/OptionsMenu.h"
 #include "ui/dialogs/ServerBrowser.h"
 #include "ui/dialogs/ServerBrowserList.h"
 
@@ -288,6 +289,20 @@ TEST_F(ServerBrowser, CancelDuringADownloadStopsItAndStaleCompletionsDoNothing)
 	onServerBrowserEvent(1001, 0);
 	EXPECT_EQ(g_engine.getLoginHost(), "127.0.0.1");
 	EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER), nullptr);
+}
+
+TEST_F(ServerBrowser, TheOptionsMenuMakesWayForItAndItBrowsesAtOnce)
+{
+	openOptionsMenu();
+	onOptionsMenu(1009, 0);
+	GUI_Window* browser = g_engine.getCurrentDialog();
+	ASSERT_NE(browser, nullptr);
+	EXPECT_EQ(browser->getDialogType(), SERVER_BROWSER);
+	EXPECT_EQ(g_engine.findDialog(3), nullptr);
+	EXPECT_EQ(takeRequestPath(), "/list-server_players_online-desc-1.html");
+	onServerBrowserEvent(1000, 0);
+	EXPECT_EQ(serverBrowserState().m_request, 0u);
+	EXPECT_EQ(g_engine.getCurrentDialog(), nullptr);
 }
 
 TEST_F(ServerBrowser, ReadsTheListPagesOfAWebServerUntilThereAreNoMore)

@@ -115,9 +115,9 @@ TEST_F(SettingsDialogs, TheOptionsMenuFollowsTheClientVersion)
 		size_t m_entries;
 	};
 	const Case cases[] = {
-		{772, 281, 251, 6},
-		{1214, 281, 251, 6},
-		{1215, 314, 284, 7},
+		{772, 347, 317, 8},
+		{1214, 347, 317, 8},
+		{1215, 380, 350, 9},
 	};
 	for(const Case& test : cases)
 	{
@@ -130,7 +130,7 @@ TEST_F(SettingsDialogs, TheOptionsMenuFollowsTheClientVersion)
 		EXPECT_EQ(buttonCount(*menu), test.m_entries + 2) << test.m_version;
 		const std::vector<std::string> labels = labelTexts(*menu);
 		ASSERT_EQ(labels.size(), test.m_entries);
-		EXPECT_EQ(labels.back(), test.m_entries == 7 ? "Change your displayed\nbuttons" : "Show the most recent\nMessage of the Day");
+		EXPECT_EQ(labels.back(), test.m_entries == 9 ? "Change your displayed\nbuttons" : "Choose a server from\nthe server list");
 		for(std::int32_t key : {2000, 2001})
 			EXPECT_EQ(menu->findChild(key)->getRect().y - menu->getRect().y, test.m_okY) << test.m_version;
 		onOptionsMenu(1000, 0);
@@ -157,7 +157,14 @@ TEST_F(SettingsDialogs, TheOptionsMenuOpensEachDialogOnTopAndComesBack)
 		g_engine.closeDialog(g_engine.getCurrentDialog());
 		EXPECT_EQ(g_engine.getCurrentDialog(), menu) << eventId;
 	}
+	// The protocol options wait behind a current dialog: the menu closes to show them.
+	onOptionsMenu(1008, 0);
+	EXPECT_EQ(dialogType(), 2);
+	EXPECT_EQ(g_engine.findDialog(OPTIONS_MENU), nullptr);
+	g_engine.closeDialog(g_engine.getCurrentDialog());
+	EXPECT_EQ(g_engine.getCurrentDialog(), nullptr);
 	g_clientVersion = 1215;
+	openOptionsMenu();
 	onOptionsMenu(1007, 0);
 	EXPECT_EQ(g_engine.getCurrentDialog(), nullptr);
 }

@@ -12,12 +12,17 @@
 #include "ui/dialogs/GraphicsOptions.h"
 #include "ui/dialogs/HotkeysDialog.h"
 #include "ui/dialogs/Motd.h"
+#include "ui/dialogs/ProtocolOptions.h"
+#include "ui/dialogs/ServerBrowser.h"
 
 namespace
 {
 const std::int32_t OPTIONS_MENU_TYPE = 3;
 // The version from which the menu offers the control-button entry.
 const std::uint32_t CONTROL_BUTTONS_VERSION = 1215;
+// Where the control-button entry stands, and the distance between two entries.
+const std::int32_t CONTROL_BUTTONS_Y = 313;
+const std::int32_t ROW_HEIGHT = 33;
 
 enum OptionsMenuEvent : std::uint32_t
 {
@@ -28,7 +33,9 @@ enum OptionsMenuEvent : std::uint32_t
 	EVENT_HOTKEYS = 1004,
 	EVENT_SCREENSHOTS = 1005,
 	EVENT_MOTD = 1006,
-	EVENT_CONTROL_BUTTONS = 1007
+	EVENT_CONTROL_BUTTONS = 1007,
+	EVENT_PROTOCOL = 1008,
+	EVENT_SERVERS = 1009
 };
 
 struct MenuEntry
@@ -48,6 +55,8 @@ const MenuEntry ENTRIES[] = {
 	{"Hotkeys", "Edit your hotkeys", EVENT_HOTKEYS, 164, 170},
 	{"Screenshots", "Change automatic\nscreenshot options", EVENT_SCREENSHOTS, 132, 131},
 	{"Motd", "Show the most recent\nMessage of the Day", EVENT_MOTD, 210, 209},
+	{"Protocol", "Change server, port\nand protocol version", EVENT_PROTOCOL, 243, 242},
+	{"Servers", "Choose a server from\nthe server list", EVENT_SERVERS, 276, 275},
 };
 
 GUI_Button* menuButton(const Rect& rect, const char* caption, std::int32_t element, std::uint32_t eventId)
@@ -69,21 +78,22 @@ void openOptionsMenu()
 	if(g_engine.findDialog(OPTIONS_MENU_TYPE))
 		return;
 	const bool controlButtons = g_clientVersion >= CONTROL_BUTTONS_VERSION;
-	const std::int32_t extra = controlButtons ? 33 : 0;
-	auto* window = new GUI_Window(Rect(0, 0, 286, 281 + extra), "Options", OPTIONS_MENU_TYPE);
+	// Everything below the entries moves down by the row the control buttons take.
+	const std::int32_t bottom = CONTROL_BUTTONS_Y + (controlButtons ? ROW_HEIGHT : 0);
+	auto* window = new GUI_Window(Rect(0, 0, 286, bottom + 34), "Options", OPTIONS_MENU_TYPE);
 	for(const MenuEntry& entry : ENTRIES)
 		window->addChild(menuButton(Rect(18, entry.m_buttonY, 86, 20), entry.m_caption, 0, entry.m_event));
 	if(controlButtons)
-		window->addChild(menuButton(Rect(18, 247, 88, 20), "Control Buttons", 0, EVENT_CONTROL_BUTTONS));
+		window->addChild(menuButton(Rect(18, CONTROL_BUTTONS_Y, 88, 20), "Control Buttons", 0, EVENT_CONTROL_BUTTONS));
 	// Enter and Escape both close the menu: two "Ok" buttons on the same spot.
-	window->addChild(menuButton(Rect(230, 251 + extra, 43, 20), "Ok", 2000, EVENT_CLOSE));
-	window->addChild(menuButton(Rect(230, 251 + extra, 43, 20), "Ok", 2001, EVENT_CLOSE));
+	window->addChild(menuButton(Rect(230, bottom + 4, 43, 20), "Ok", 2000, EVENT_CLOSE));
+	window->addChild(menuButton(Rect(230, bottom + 4, 43, 20), "Ok", 2001, EVENT_CLOSE));
 	for(const MenuEntry& entry : ENTRIES)
 		window->addChild(description(entry.m_labelY, entry.m_description));
 	if(controlButtons)
-		window->addChild(description(246, "Change your displayed\nbuttons"));
+		window->addChild(description(CONTROL_BUTTONS_Y - 1, "Change your displayed\nbuttons"));
 	window->addChild(new GUI_Separator(Rect(18, 197, 250, 2), 0));
-	window->addChild(new GUI_Separator(Rect(13, 241 + extra, 260, 2), 0));
+	window->addChild(new GUI_Separator(Rect(13, bottom - 6, 260, 2), 0));
 	g_engine.showDialog(window, false);
 }
 
@@ -116,6 +126,15 @@ void onOptionsMenu(std::uint32_t eventId, std::int32_t)
 			break;
 		case EVENT_MOTD:
 			openMotd();
+			break;
+		// These two wait behind whatever dialog is current, so the menu makes way for them.
+		case EVENT_PROTOCOL:
+			g_engine.closeDialog(current);
+			openProtocolOptions();
+			break;
+		case EVENT_SERVERS:
+			g_engine.closeDialog(current);
+			openServerBrowser();
 			break;
 		default:
 			break;

@@ -4,7 +4,7 @@
 #include <map>
 
 // The protocol options (dialog type 2): login host and port, proxy and its credentials, and the
-// client version; the RSA modulus in force is shown. Nothing in the program opens it yet.
+// client version; the RSA modulus in force is shown. The options menu opens it.
 void openProtocolOptions();
 void onProtocolOptions(std::uint32_t eventId, std::int32_t value);
 

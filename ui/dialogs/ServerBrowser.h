@@ -9,7 +9,7 @@ class GUI_Container;
 
 // The server browser (dialog type 34): downloads the list pages of the public server-list site
 // one after another, shows the servers found sorted by players online, and makes the chosen one
-// the login target. Nothing in the program opens it yet.
+// the login target. The options menu opens it.
 void openServerBrowser();
 void onServerBrowserEvent(std::uint32_t eventId, std::int32_t value);
 // Asks for the page after the one last requested.
