@@ -338,9 +338,10 @@ TEST_F(DemoWorldSession, ThePlayerWalksAndTalks)
 
 		// East onto the grass, then south onto the coins beside the pond.
 		const std::pair<SDL_Keycode, Position> steps[] = {{SDLK_RIGHT, square(9, 6)}, {SDLK_DOWN, square(9, 7)}};
-		for(const auto& [key, target] : steps)
+		for(const auto& walk : steps)
 		{
-			SDL_KeyboardEvent event = keyDown(key);
+			const Position target = walk.second;
+			SDL_KeyboardEvent event = keyDown(walk.first);
 			g_engine.onKeyDown(event);
 			SDL_KeyboardEvent release = event;
 			release.type = SDL_KEYUP;

@@ -7,8 +7,9 @@ account), enters the game, announces the player's creature and pings now and the
     tests/servers/game_server.py --port 7172 --version 772
 
 It moves the player by the client's steps and autowalks (refusing walls, water and creatures),
-says the player's talk back on the local channel, opens the bag on the player's back when the client
-uses it and moves items between that bag and the equipment slots.
+turns the player, lets the player log out, says the player's talk back on the local channel, opens
+the bag on the player's back when the client uses it and moves items between that bag and the
+equipment slots.
 
 With --events, the first stay in the game also gets those server events, in order: death, modal,
 quests, text, list, outfit, vips, trade, npctrade, hint. It re-enters the player after a death, answers
@@ -419,6 +420,13 @@ def step(session, version, player, dx, dy):
     session.send(message)
 
 
+def turn(session, version, player, direction):
+    """Message 0x6B: the player's creature on its square, facing the new way."""
+    x, y = player.position
+    message = b"\x6b" + struct.pack("<HHBB", x, y, CENTRE[2], 1) + struct.pack("<HIB", 0x63, PLAYER_ID, direction)
+    session.send(message + (b"\x01" if version >= 953 else b""))
+
+
 def say_back(session, version, player, message):
     """Message 0xAA: the player's say, whisper or yell heard on the local channel."""
     mode = message[1]
@@ -497,6 +505,11 @@ def act(session, version, message):
         player.steps = [AUTOWALK_STEPS[code] for code in message[2:2 + message[1]] if code in AUTOWALK_STEPS]
     elif opcode in (0x69, 0xBE):
         player.steps = []
+    elif 0x6F <= opcode <= 0x72:
+        turn(session, version, player, opcode - 0x6F)
+    elif opcode == 0x14:
+        # The player leaves the world: the connection ends, and the next read sees it closed.
+        session.connection.shutdown(socket.SHUT_RDWR)
     elif opcode == 0x96 and len(message) >= 2:
         say_back(session, version, player, message)
     elif opcode == 0x82 and len(message) >= 10 and message[1:3] == b"\xff\xff" and message[3] == BACKPACK_SLOT:
