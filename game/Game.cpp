@@ -1,7 +1,7 @@
 #include "game/Game.h"
 
 #include "game/OpenContainer.h"
-#include "ui/dialogs/NpcTradeRefresh.h"
+#include "ui/dialogs/NpcTrade.h"
 #include "ui/panels/ContainerWindow.h"
 #include "world/Creature.h"
 #include "world/ItemUI.h"

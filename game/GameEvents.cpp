@@ -4,7 +4,7 @@
 #include "game/OpenContainer.h"
 #include "ui/dialogs/DeathDialog.h"
 #include "ui/dialogs/ModalDialog.h"
-#include "ui/dialogs/NpcTradeRefresh.h"
+#include "ui/dialogs/NpcTrade.h"
 #include "ui/dialogs/OutfitDialog.h"
 #include "ui/dialogs/QuestLog.h"
 #include "ui/dialogs/TextWindow.h"

@@ -25,6 +25,8 @@ public:
 	// Takes ownership. Builders adding many children pass false and call updateScrollRange once.
 	void addChild(GUI_Element* child, bool updateRange);
 	void clearChildren(bool resetRange);
+	// In the order added.
+	const std::vector<GUI_Element*>& getChildren() const { return m_children.items(); }
 	// The first child in the order added with the id, or null.
 	GUI_Element* findChild(std::int32_t elementId) const { return m_children.find(elementId); }
 	// Deletes the child.

@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/GameFeature.h"
-#include "ui/dialogs/NpcTradeRefresh.h"
+#include "ui/dialogs/NpcTrade.h"
 #include "ui/panels/StatusRefresh.h"
 
 namespace

@@ -166,9 +166,11 @@ TEST_F(GameTradeMessages, PlayerOffersAndClose)
 	EXPECT_EQ(trade.m_counter.m_name, "Bo");
 	ASSERT_EQ(trade.m_counter.m_items.size(), 1u);
 	EXPECT_EQ(trade.m_counter.m_items[0]->getId(), SWORD);
-	ASSERT_FALSE(log.getLines().empty());
-	EXPECT_NE(log.getLines()[0].find("[ProtocolGame::parseTradeCounter] Item not found(ThingID: 5000)."),
-		std::string::npos);
+	// The trade window may log too (here: no side panel to dock in).
+	bool logged = false;
+	for(const std::string& line : log.getLines())
+		logged = logged || line.find("[ProtocolGame::parseTradeCounter] Item not found(ThingID: 5000).") != std::string::npos;
+	EXPECT_TRUE(logged);
 
 	parseAndCheckAlignment(772, {0x7F});
 	EXPECT_FALSE(trade.m_open);

@@ -1,14 +1,20 @@
 #include "PanelFixture.h"
 
 #include "engine/Engine.h"
+#include "engine/EventDispatch.h"
 #include "engine/Globals.h"
+#include "game/Chat.h"
 #include "game/Game.h"
 #include "gui/GUI_Container.h"
+#include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_PanelWindow.h"
+#include "support/EngineTestAccess.h"
+#include "support/GameWire.h"
 #include "ui/panels/SidebarWindows.h"
 #include "ui/panels/VipList.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,9 +32,15 @@ protected:
 		g_engine.setVipHideOffline(false);
 		g_engine.setVipHideGroups(false);
 		g_engine.setSavedWindowHeight(PANEL_WINDOW_VIP_LIST, 200);
+		wire = std::make_unique<GameWire>();
+		ASSERT_TRUE(wire->isOpen());
 	}
 	void TearDown() override
 	{
+		wire.reset();
+		g_engine.closeConnection();
+		if(g_engine.getContextMenu())
+			g_engine.closeContextMenu();
 		clearVipData();
 		setVipGroups({}, 0);
 		g_clientVersion = 772;
@@ -54,6 +66,65 @@ protected:
 				texts.push_back(call.text);
 		return texts;
 	}
+	// The texts of the open context menu, top to bottom; empty without one.
+	static std::vector<std::string> menuTexts()
+	{
+		std::vector<std::string> texts;
+		if(GUI_ContextMenu* menu = g_engine.getContextMenu())
+			for(const ContextMenuChild& entry : menu->getEntries())
+				texts.push_back(entry.m_text);
+		return texts;
+	}
+	// The screen rect of the list's first row or header drawn with the text.
+	Rect rowRect(const std::string& text)
+	{
+		surface().m_calls.clear();
+		drawPanels();
+		const Rect& list = window(PANEL_WINDOW_VIP_LIST)->findChild(1006)->getRect();
+		for(const SurfaceCall& call : surface().callsTo("drawText"))
+			if(call.text == text && list.contains(std::int32_t(call.arguments[1]), std::int32_t(call.arguments[2])))
+				return Rect(std::int32_t(call.arguments[1]), std::int32_t(call.arguments[2]), 20, 8);
+		ADD_FAILURE() << text << " is not shown";
+		return Rect(0, 0, 0, 0);
+	}
+	static void rightClick(std::int32_t x, std::int32_t y)
+	{
+		g_engine.onMouseMove(x, y);
+		g_engine.onRButtonDown(x, y);
+		g_engine.onRButtonUp(x, y);
+		drainEvents();
+		EngineTestAccess::resetPointer(g_engine);
+	}
+	// Chooses the entry of the open menu with the text, as a click on it does.
+	static void choose(const std::string& text)
+	{
+		GUI_ContextMenu* menu = g_engine.getContextMenu();
+		ASSERT_NE(menu, nullptr);
+		for(const ContextMenuChild& entry : menu->getEntries())
+			if(entry.m_text == text)
+			{
+				const std::uint32_t eventId = entry.m_eventId;
+				g_engine.closeContextMenu();
+				onVipEvent(eventId, 1);
+				return;
+			}
+		ADD_FAILURE() << "no menu entry " << text;
+	}
+	static VipMenuContext entryContext(std::uint32_t id)
+	{
+		VipMenuContext context;
+		context.kind = VIP_MENU_ENTRY;
+		context.playerId = id;
+		return context;
+	}
+	static void leftClick(std::int32_t x, std::int32_t y)
+	{
+		g_engine.onLButtonDown(x, y);
+		g_engine.onLButtonUp(x, y);
+		drainEvents();
+	}
+
+	std::unique_ptr<GameWire> wire;
 };
 }
 
@@ -138,4 +209,211 @@ TEST_F(VipListTest, ABurstOfEntriesIsSortedAndBuiltOnceWhenDrawn)
 	for(const VipPlayers& entry : getVipEntries())
 		names.push_back(entry.name);
 	EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+}
+
+TEST_F(VipListTest, RightClicksOpenTheMenuOfTheRowTheHeaderOrTheWindow)
+{
+	useVersion(1110);
+	setVipGroups({{"Friends", 1, true}}, 0);
+	setVipEntry(7, "Amy", "", 0, false, 1, {1});
+	toggleVipList();
+	const Rect amy = rowRect("Amy");
+	rightClick(amy.x + 2, amy.y + 2);
+	std::vector<std::string> texts = menuTexts();
+	ASSERT_FALSE(texts.empty());
+	// The row's menu alone: the window's menu does not open over it.
+	EXPECT_EQ(texts.front(), "Edit Amy");
+	EXPECT_EQ(texts.back(), "Copy Name");
+	EXPECT_EQ(getVipMenuContext().kind, VIP_MENU_ENTRY);
+	g_engine.closeContextMenu();
+
+	const Rect header = rowRect("Friends");
+	rightClick(header.x + 2, header.y + 2);
+	texts = menuTexts();
+	EXPECT_NE(std::find(texts.begin(), texts.end(), "Remove group Friends"), texts.end());
+	EXPECT_EQ(getVipMenuContext().kind, VIP_MENU_GROUP);
+	g_engine.closeContextMenu();
+
+	// Below the last row: the window's menu.
+	const Rect list = window(PANEL_WINDOW_VIP_LIST)->findChild(1006)->getRect();
+	rightClick(list.x + 20, list.y + list.h - 8);
+	texts = menuTexts();
+	ASSERT_FALSE(texts.empty());
+	EXPECT_EQ(texts.front(), "Add new VIP");
+	EXPECT_EQ(getVipMenuContext().kind, VIP_MENU_WINDOW);
+	g_engine.closeContextMenu();
+
+	// A right press on a row released elsewhere in the list opens the window's menu instead.
+	g_engine.onMouseMove(amy.x + 2, amy.y + 2);
+	g_engine.onRButtonDown(amy.x + 2, amy.y + 2);
+	g_engine.onMouseMove(list.x + 20, list.y + list.h - 8);
+	g_engine.onRButtonUp(list.x + 20, list.y + list.h - 8);
+	drainEvents();
+	EngineTestAccess::resetPointer(g_engine);
+	EXPECT_EQ(getVipMenuContext().kind, VIP_MENU_WINDOW);
+
+	// The configure button opens the window's menu too.
+	g_engine.closeContextMenu();
+	onVipEvent(1002, 1);
+	EXPECT_EQ(menuTexts().front(), "Add new VIP");
+}
+
+TEST_F(VipListTest, TheMenuOffersWhatTheContextTheFeaturesAndTheOptionsAllow)
+{
+	setVipEntry(7, "Amy", "", 0, false, 1, {});
+	const std::vector<std::string> sorts = {"Sort by name", "Sort by type", "Sort by status"};
+	struct Case
+	{
+		std::uint32_t m_version;
+		VipMenuContext m_context;
+		std::int32_t m_ownChannel;
+		std::uint8_t m_groupsLeft;
+		std::vector<std::string> m_texts;
+	};
+	VipMenuContext group;
+	group.kind = VIP_MENU_GROUP;
+	group.groupId = 4;
+	VipMenuContext unknownGroup = group;
+	unknownGroup.groupId = 5;
+	const Case cases[] = {
+		{772, VipMenuContext(), -1, 0,
+			{"Add new VIP", "Sort by name", "Sort by type", "Sort by status", "Hide offline VIPs"}},
+		{772, entryContext(7), -1, 0,
+			{"Edit Amy", "Remove Amy", "Message to Amy", "Add new VIP", "Sort by name", "Sort by type",
+				"Sort by status", "Hide offline VIPs", "Copy Name"}},
+		// An own private channel adds invite and exclude; a gone entry only loses its own entries.
+		{772, entryContext(8), 9, 0,
+			{"Add new VIP", "Invite to private chat", "Exclude from private chat", "Sort by name", "Sort by type",
+				"Sort by status", "Hide offline VIPs", "Copy Name"}},
+		{1110, group, -1, 2,
+			{"Add new VIP", "Edit group Buddies", "Remove group Buddies", "Add new group", "Sort by name",
+				"Sort by type", "Sort by status", "Hide offline VIPs", "Hide groups"}},
+		{1110, unknownGroup, -1, 0,
+			{"Add new VIP", "Sort by name", "Sort by type", "Sort by status", "Hide offline VIPs", "Hide groups"}},
+	};
+	for(const Case& test : cases)
+	{
+		SCOPED_TRACE(std::to_string(&test - cases));
+		useVersion(test.m_version);
+		setVipGroups({{"Buddies", 4, true}}, test.m_groupsLeft);
+		g_chat.setOwnChannelId(test.m_ownChannel);
+		openVipContextMenu(10, 10, test.m_context);
+		EXPECT_EQ(menuTexts(), test.m_texts);
+		g_engine.closeContextMenu();
+	}
+	g_chat.setOwnChannelId(-1);
+
+	// The current method is ticked, the others not; a method out of range ticks none.
+	for(std::uint8_t method : {0, 1, 2, 7})
+	{
+		g_engine.setVipSortMethod(method);
+		openVipContextMenu(10, 10, VipMenuContext());
+		std::vector<std::uint32_t> ticked;
+		for(const ContextMenuChild& entry : g_engine.getContextMenu()->getEntries())
+			if(entry.m_flags & CONTEXT_MENU_TICKED)
+				ticked.push_back(entry.m_eventId);
+		const std::vector<std::uint32_t> expected = method == 0 ? std::vector<std::uint32_t>{2009}
+			: method == 1                                      ? std::vector<std::uint32_t>{2011}
+			: method == 2                                      ? std::vector<std::uint32_t>{2010}
+																: std::vector<std::uint32_t>{};
+		EXPECT_EQ(ticked, expected) << int(method);
+		g_engine.closeContextMenu();
+	}
+}
+
+TEST_F(VipListTest, MenuActionsChangeTheListAndTheOptions)
+{
+	useVersion(1110);
+	setVipGroups({{"Friends", 1, true}, {"Guild", 2, true}}, 0);
+	setVipEntry(7, "Amy", "", 3, false, 1, {1});
+	setVipEntry(8, "Bob", "", 1, false, 0, {});
+	toggleVipList();
+	EXPECT_EQ(shown(), (std::vector<std::string>{"Friends", "Amy", "Guild", "No Group", "Bob"}));
+
+	openVipContextMenu(10, 10, VipMenuContext());
+	choose("Sort by type");
+	EXPECT_EQ(g_engine.getBuddySortMethod(), 2);
+	openVipContextMenu(10, 10, VipMenuContext());
+	choose("Hide groups");
+	EXPECT_EQ(shown(), (std::vector<std::string>{"Bob", "Amy"}));
+	openVipContextMenu(10, 10, VipMenuContext());
+	choose("Hide offline VIPs");
+	EXPECT_EQ(shown(), (std::vector<std::string>{"Amy"}));
+	openVipContextMenu(10, 10, VipMenuContext());
+	choose("Show offline VIPs");
+	openVipContextMenu(10, 10, VipMenuContext());
+	choose("Show groups");
+	EXPECT_FALSE(g_engine.getBuddyHideOffline());
+	EXPECT_FALSE(g_engine.getBuddyHideGroups());
+
+	// Removing a group leaves its id in the entries: Amy is in no section any more.
+	VipMenuContext friends;
+	friends.kind = VIP_MENU_GROUP;
+	friends.groupId = 1;
+	openVipContextMenu(10, 10, friends);
+	choose("Remove group Friends");
+	EXPECT_EQ(wire->takeSentText(), std::vector<std::string>{GameWire::describe({0xDF, 3, 1})});
+	EXPECT_EQ(getVipGroups().size(), 1u);
+	EXPECT_EQ(shown(), (std::vector<std::string>{"Guild", "No Group", "Bob"}));
+
+	SDL_SetClipboardText("");
+	openVipContextMenu(10, 10, entryContext(8));
+	choose("Copy Name");
+	char* copied = SDL_GetClipboardText();
+	EXPECT_STREQ(copied, "Bob");
+	SDL_free(copied);
+
+	openVipContextMenu(10, 10, entryContext(8));
+	choose("Message to Bob");
+	EXPECT_EQ(wire->takeSentText(), std::vector<std::string>{GameWire::withText({0x9A}, "Bob")});
+
+	// Removing an entry takes it and its name away at once and asks the server to.
+	openVipContextMenu(10, 10, entryContext(8));
+	choose("Remove Bob");
+	EXPECT_EQ(wire->takeSentText(), std::vector<std::string>{GameWire::describe({0xDD, 8, 0, 0, 0})});
+	EXPECT_FALSE(isVip("Bob"));
+	ASSERT_EQ(getVipEntries().size(), 1u);
+	EXPECT_EQ(shown(), (std::vector<std::string>{"Guild"}));
+
+	// The same events for a closed window or a gone entry change nothing.
+	openVipContextMenu(10, 10, entryContext(7));
+	g_engine.closeContextMenu();
+	toggleVipList();
+	onVipEvent(2001, 1);
+	EXPECT_TRUE(isVip("Amy"));
+	toggleVipList();
+	openVipContextMenu(10, 10, entryContext(8));
+	g_engine.closeContextMenu();
+	onVipEvent(2001, 1);
+	EXPECT_EQ(getVipEntries().size(), 1u);
+	// An entry event after a window menu finds no entry either.
+	openVipContextMenu(10, 10, VipMenuContext());
+	g_engine.closeContextMenu();
+	onVipEvent(2001, 1);
+	EXPECT_TRUE(isVip("Amy"));
+	EXPECT_TRUE(wire->takeSentText().empty());
+}
+
+TEST_F(VipListTest, ADoubleClickWithoutMovingThePointerMessagesTheEntry)
+{
+	setVipEntry(7, "Amy", "", 0, false, 1, {});
+	toggleVipList();
+	const Rect amy = rowRect("Amy");
+	const std::int32_t x = amy.x + 2;
+	const std::int32_t y = amy.y + 2;
+	const std::vector<std::string> message = {GameWire::withText({0x9A}, "Amy")};
+	g_engine.onMouseMove(x, y);
+	leftClick(x, y);
+	EXPECT_TRUE(wire->takeSentText().empty());
+	leftClick(x, y);
+	EXPECT_EQ(wire->takeSentText(), message);
+	// A move between the clicks makes the second one a first click again.
+	drawPanels();
+	leftClick(x, y);
+	g_engine.onMouseMove(x + 1, y);
+	leftClick(x + 1, y);
+	EXPECT_TRUE(wire->takeSentText().empty());
+	leftClick(x + 1, y);
+	EXPECT_EQ(wire->takeSentText(), message);
+	EngineTestAccess::resetPointer(g_engine);
 }

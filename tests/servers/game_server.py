@@ -668,8 +668,9 @@ def vip_messages(version):
 
 
 def trade_messages(version):
-    message = b"\x7d" + string("Testknight") + b"\x01" + item(version, 3031, 25)
-    return message + b"\x7e" + string("Testdruid") + b"\x00"
+    # Demo items: gold coins offered, a shield and a flask asked for.
+    message = b"\x7d" + string("Testknight") + b"\x01" + item_record(version, 109, 25)
+    return message + b"\x7e" + string("Testdruid") + b"\x02" + item_record(version, 117) + item_record(version, 110, 1)
 
 
 def npc_trade_messages(version):
@@ -680,12 +681,12 @@ def npc_trade_messages(version):
         message += struct.pack("<H", 0)
     if version >= 1240:
         message += string("")
-    offers = [(3031, "gold coin", 10, 1, 1), (2120, "rope", 1800, 50, 15)]
+    offers = [(118, "arrows", 70, 3, 1), (117, "shield", 580, 90, 30)]
     message += struct.pack("<H", len(offers)) if version >= 980 else bytes([len(offers)])
     for item_id, name, weight, buy, sell in offers:
         message += struct.pack("<HB", item_id, 0) + string(name) + struct.pack("<III", weight, buy, sell)
     message += b"\x7b" + (struct.pack("<Q", 1234) if version >= 973 else struct.pack("<I", 1234))
-    return message + b"\x01" + struct.pack("<HB", 3031, 57)
+    return message + b"\x01" + struct.pack("<HB", 118, 57)
 
 
 def event_message(version, name):

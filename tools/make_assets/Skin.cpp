@@ -532,6 +532,8 @@ std::vector<SkinRegion> buildRegions()
 		{"full light", 24, 1005, 24, 12, plates(12, 12, {Look::Normal, Look::Pressed})},
 		{"window symbols", 289, 60, 36, 12, marks(12, {200, 180, 120, 255})},
 		{"statistics symbol", 422, 386, 12, 12, marks(12, {200, 180, 120, 255})},
+		{"trade symbol", 325, 60, 12, 12, marks(12, {120, 200, 140, 255})},
+		{"spell list symbol", 458, 386, 12, 12, marks(12, {150, 120, 220, 255})},
 		// The chat area: its tab bar, tabs, buttons and tab scroll arrows (plain, unread, written to).
 		{"chat tab bar", 210, 182, 96, 16, band(darkStrip, true)},
 		{"chat tab current", 114, 200, 96, 18, button(Look::Pressed)},

@@ -10,6 +10,7 @@
 #include "gui/Skin.h"
 #include "ui/dialogs/HelpMenu.h"
 #include "ui/dialogs/OptionsMenu.h"
+#include "ui/dialogs/SpellList.h"
 #include "ui/panels/BattleWindow.h"
 #include "ui/panels/SidebarWindowFrame.h"
 #include "ui/panels/SidebarWindows.h"
@@ -53,6 +54,7 @@ enum ControlEvent : std::uint32_t
 	EVENT_QUEST_LOG = 1004,
 	EVENT_OPTIONS = 1005,
 	EVENT_HELP = 1006,
+	EVENT_SPELL_LIST = 1009,
 	EVENT_PARTY = 1017
 };
 
@@ -238,6 +240,10 @@ void onControlButton(std::uint32_t eventId, std::int32_t)
 			break;
 		case EVENT_PARTY:
 			togglePartyList();
+			break;
+		// The spell list has no other way in.
+		case EVENT_SPELL_LIST:
+			openSpellList();
 			break;
 		default:
 			break;

@@ -1,5 +1,6 @@
 #include "ui/panels/GUI_VipRows.h"
 
+#include "game/Game.h"
 #include "ui/panels/VipList.h"
 
 namespace
@@ -17,6 +18,35 @@ Color statusColor(std::uint8_t status)
 		return {255, 152, 84};
 	return {248, 96, 96};
 }
+}
+
+void GUI_VipContainer::onLButtonDown(std::int32_t x, std::int32_t y)
+{
+	if(isVisible() && !m_scrollBar.containsPoint(x, y))
+		vipPresses().left = true;
+	GUI_Container::onLButtonDown(x, y);
+}
+
+void GUI_VipContainer::onLButtonUp(std::int32_t x, std::int32_t y)
+{
+	GUI_Container::onLButtonUp(x, y);
+	vipPresses().left = false;
+}
+
+void GUI_VipContainer::onRButtonDown(std::int32_t x, std::int32_t y)
+{
+	if(isVisible() && !m_scrollBar.containsPoint(x, y))
+		vipPresses().right = true;
+	GUI_Container::onRButtonDown(x, y);
+}
+
+void GUI_VipContainer::onRButtonUp(std::int32_t x, std::int32_t y)
+{
+	GUI_Container::onRButtonUp(x, y);
+	// A row or header that opened its own menu has cleared the flag already.
+	if(vipPresses().right && containsPoint(x, y))
+		openVipContextMenu(x, y, VipMenuContext());
+	vipPresses().right = false;
 }
 
 GUI_VipPlayer::GUI_VipPlayer(const Rect& rect, const std::string& name, std::uint32_t playerId, std::uint32_t icon,
@@ -37,6 +67,56 @@ void GUI_VipPlayer::setRect(const Rect& rect)
 void GUI_VipPlayer::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
 {
 	m_label.onMouseMove(x, y, inside);
+	// A double click must not move the pointer between its clicks.
+	if(m_clickedOnce)
+	{
+		m_clickedOnce = false;
+		markVipListDirty();
+		vipPresses().left = false;
+	}
+	if(vipPresses().right)
+		m_armed = isPointerOver(x, y, inside);
+}
+
+void GUI_VipPlayer::onLButtonDown(std::int32_t, std::int32_t)
+{
+	m_armed = true;
+}
+
+void GUI_VipPlayer::onLButtonUp(std::int32_t, std::int32_t)
+{
+	if(!m_armed)
+		return;
+	m_armed = false;
+	if(!m_clickedOnce || !vipPresses().left)
+	{
+		m_clickedOnce = true;
+		return;
+	}
+	m_clickedOnce = false;
+	vipPresses().left = false;
+	markVipListDirty();
+	if(const VipPlayers* entry = findVipEntry(m_playerId))
+		g_game.sendOpenPrivateChannel(entry->name);
+}
+
+void GUI_VipPlayer::onRButtonDown(std::int32_t, std::int32_t)
+{
+	m_armed = true;
+}
+
+void GUI_VipPlayer::onRButtonUp(std::int32_t x, std::int32_t y)
+{
+	if(!m_armed)
+		return;
+	m_armed = false;
+	if(!vipPresses().right)
+		return;
+	vipPresses().right = false;
+	VipMenuContext context;
+	context.kind = VIP_MENU_ENTRY;
+	context.playerId = m_playerId;
+	openVipContextMenu(x, y, context);
 }
 
 void GUI_VipPlayer::render()
@@ -61,6 +141,27 @@ void GUI_VipGroup::setRect(const Rect& rect)
 void GUI_VipGroup::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
 {
 	m_label.onMouseMove(x, y, inside);
+	if(vipPresses().right || vipPresses().left)
+		m_armed = isPointerOver(x, y, inside);
+}
+
+void GUI_VipGroup::onRButtonDown(std::int32_t, std::int32_t)
+{
+	m_armed = true;
+}
+
+void GUI_VipGroup::onRButtonUp(std::int32_t x, std::int32_t y)
+{
+	if(!m_armed)
+		return;
+	m_armed = false;
+	if(!vipPresses().right)
+		return;
+	vipPresses().right = false;
+	VipMenuContext context;
+	context.kind = VIP_MENU_GROUP;
+	context.groupId = m_groupId;
+	openVipContextMenu(x, y, context);
 }
 
 void GUI_VipGroup::render()

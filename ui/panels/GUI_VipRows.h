@@ -1,13 +1,27 @@
 #pragma once
 
+#include "gui/GUI_Container.h"
 #include "gui/GUI_DynamicLabel.h"
 #include "gui/GUI_Element.h"
 
 #include <cstdint>
 #include <string>
 
+// The VIP window's list: a right click that no row or header takes opens the window's menu.
+class GUI_VipContainer : public GUI_Container
+{
+public:
+	using GUI_Container::GUI_Container;
+
+	void onLButtonDown(std::int32_t x, std::int32_t y) override;
+	void onLButtonUp(std::int32_t x, std::int32_t y) override;
+	void onRButtonDown(std::int32_t x, std::int32_t y) override;
+	void onRButtonUp(std::int32_t x, std::int32_t y) override;
+};
+
 // One entry of the VIP list: its icon and its name, coloured by its online state; a long name is
-// shortened and shown whole as the tooltip.
+// shortened and shown whole as the tooltip. A double click without moving the pointer between the
+// clicks opens a private chat; a right click opens the entry's menu.
 class GUI_VipPlayer : public GUI_Element
 {
 public:
@@ -19,15 +33,21 @@ public:
 
 	void setRect(const Rect& rect) override;
 	void onMouseMove(std::int32_t x, std::int32_t y, bool inside) override;
+	void onLButtonDown(std::int32_t x, std::int32_t y) override;
+	void onLButtonUp(std::int32_t x, std::int32_t y) override;
+	void onRButtonDown(std::int32_t x, std::int32_t y) override;
+	void onRButtonUp(std::int32_t x, std::int32_t y) override;
 	void render() override;
 
 private:
 	GUI_DynamicLabel m_label;
 	std::uint32_t m_playerId;
 	std::uint32_t m_icon;
+	bool m_armed = false;
+	bool m_clickedOnce = false;
 };
 
-// A group's header in the grouped view.
+// A group's header in the grouped view; a right click opens the group's menu.
 class GUI_VipGroup : public GUI_Element
 {
 public:
@@ -37,9 +57,12 @@ public:
 
 	void setRect(const Rect& rect) override;
 	void onMouseMove(std::int32_t x, std::int32_t y, bool inside) override;
+	void onRButtonDown(std::int32_t x, std::int32_t y) override;
+	void onRButtonUp(std::int32_t x, std::int32_t y) override;
 	void render() override;
 
 private:
 	GUI_DynamicLabel m_label;
 	std::uint8_t m_groupId;
+	bool m_armed = false;
 };

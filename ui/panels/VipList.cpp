@@ -3,7 +3,10 @@
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/GameFeature.h"
+#include "foundation/PlatformHelpers.h"
+#include "game/Chat.h"
 #include "gui/GUI_Container.h"
+#include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_DynamicLabel.h"
 #include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_Separator.h"
@@ -12,6 +15,7 @@
 #include "ui/panels/GUI_VipRows.h"
 #include "ui/panels/SidebarWindowFrame.h"
 #include "ui/panels/SidebarWindows.h"
+#include "ui/panels/VipDialogs.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -24,6 +28,26 @@ const std::uint8_t SORT_BY_NAME = 0;
 const std::uint8_t SORT_BY_STATUS = 1;
 const std::uint8_t SORT_BY_TYPE = 2;
 
+// The context menu's entries.
+enum MenuEvent : std::uint32_t
+{
+	EVENT_EDIT = 2000,
+	EVENT_REMOVE = 2001,
+	EVENT_MESSAGE = 2002,
+	EVENT_ADD = 2003,
+	EVENT_INVITE = 2004,
+	EVENT_EXCLUDE = 2005,
+	EVENT_EDIT_GROUP = 2006,
+	EVENT_REMOVE_GROUP = 2007,
+	EVENT_ADD_GROUP = 2008,
+	EVENT_SORT_BY_NAME = 2009,
+	EVENT_SORT_BY_TYPE = 2010,
+	EVENT_SORT_BY_STATUS = 2011,
+	EVENT_HIDE_OFFLINE = 2012,
+	EVENT_HIDE_GROUPS = 2013,
+	EVENT_COPY_NAME = 2015
+};
+
 const FrameLook VIP = {PANEL_WINDOW_VIP_LIST, "VIP", 313, 60, "Click here to configure the vip window", 1000,
 	onVipEvent};
 
@@ -34,11 +58,138 @@ std::uint8_t g_groupsLeft = 0;
 bool g_needsSort = true;
 bool g_dirty = false;
 bool g_vipListOpen = false;
+VipMenuContext g_menuContext;
+std::uint32_t g_selectedIcon = 0;
+VipPresses g_presses;
 
 VipPlayers* findEntry(std::uint32_t id)
 {
 	auto found = std::find_if(g_entries.begin(), g_entries.end(), [id](const VipPlayers& entry) { return entry.id == id; });
 	return found == g_entries.end() ? nullptr : &*found;
+}
+
+const VipGroups* findGroup(std::uint8_t id)
+{
+	auto found = std::find_if(g_groups.begin(), g_groups.end(), [id](const VipGroups& group) { return group.id == id; });
+	return found == g_groups.end() ? nullptr : &*found;
+}
+
+bool canAddGroup()
+{
+	return g_game.hasFeature(FeatureVipGroups) && g_groupsLeft > 0;
+}
+
+std::uint8_t sortMark(std::uint8_t method)
+{
+	return g_engine.getBuddySortMethod() == method ? CONTEXT_MENU_TICKED : CONTEXT_MENU_UNTICKED;
+}
+
+void changeSortMethod(std::uint8_t method)
+{
+	if(g_engine.getBuddySortMethod() == method)
+		return;
+	g_engine.setVipSortMethod(method);
+	g_needsSort = true;
+}
+
+// The entry the menu was opened on, while the window is open; else null.
+VipPlayers* menuEntry()
+{
+	if(g_menuContext.kind != VIP_MENU_ENTRY || !g_engine.findPanelWindow(PANEL_WINDOW_VIP_LIST))
+		return nullptr;
+	return findEntry(g_menuContext.playerId);
+}
+
+const VipGroups* menuGroup()
+{
+	if(g_menuContext.kind != VIP_MENU_GROUP || !g_engine.findPanelWindow(PANEL_WINDOW_VIP_LIST))
+		return nullptr;
+	return findGroup(g_menuContext.groupId);
+}
+
+void removeEntry(const VipPlayers& entry)
+{
+	g_game.sendRemoveVip(entry.id);
+	g_names.erase(entry.name);
+	g_entries.erase(g_entries.begin() + (&entry - g_entries.data()));
+	g_dirty = true;
+}
+
+void removeGroup(const VipGroups& group)
+{
+	g_game.sendEditVipGroup(VIP_GROUP_REMOVE, group.id, "");
+	g_groups.erase(g_groups.begin() + (&group - g_groups.data()));
+	g_dirty = true;
+}
+
+void onMenuEvent(std::uint32_t eventId)
+{
+	const bool windowOpen = g_engine.findPanelWindow(PANEL_WINDOW_VIP_LIST) != nullptr;
+	VipPlayers* entry = menuEntry();
+	const VipGroups* group = menuGroup();
+	const std::int32_t ownChannel = g_chat.getOwnChannelId();
+	switch(eventId)
+	{
+		case EVENT_EDIT:
+			if(entry)
+				openEditVipDialog(*entry);
+			break;
+		case EVENT_REMOVE:
+			if(entry)
+				removeEntry(*entry);
+			break;
+		case EVENT_MESSAGE:
+			if(entry)
+				g_game.sendOpenPrivateChannel(entry->name);
+			break;
+		case EVENT_ADD:
+			if(windowOpen)
+				openAddVipDialog();
+			break;
+		case EVENT_INVITE:
+			if(entry)
+				g_game.sendInviteToChannel(entry->name, ownChannel);
+			break;
+		case EVENT_EXCLUDE:
+			if(entry)
+				g_game.sendExcludeFromChannel(entry->name, ownChannel);
+			break;
+		case EVENT_EDIT_GROUP:
+			if(group)
+				openEditVipGroupDialog(group->name);
+			break;
+		case EVENT_REMOVE_GROUP:
+			if(group)
+				removeGroup(*group);
+			break;
+		case EVENT_ADD_GROUP:
+			if(canAddGroup() && windowOpen)
+				openAddVipGroupDialog();
+			break;
+		case EVENT_SORT_BY_NAME:
+			changeSortMethod(SORT_BY_NAME);
+			break;
+		case EVENT_SORT_BY_TYPE:
+			changeSortMethod(SORT_BY_TYPE);
+			break;
+		case EVENT_SORT_BY_STATUS:
+			changeSortMethod(SORT_BY_STATUS);
+			break;
+		case EVENT_HIDE_OFFLINE:
+			g_engine.setVipHideOffline(!g_engine.getBuddyHideOffline());
+			g_dirty = true;
+			break;
+		case EVENT_HIDE_GROUPS:
+			g_engine.setVipHideGroups(!g_engine.getBuddyHideGroups());
+			g_dirty = true;
+			break;
+		case EVENT_COPY_NAME:
+			if(entry)
+				setClipboardTextLatin1(entry->name.c_str());
+			break;
+		default:
+			break;
+	}
 }
 
 bool isShown(const VipPlayers& entry)
@@ -79,7 +230,8 @@ GUI_Container* makeList(const Rect& rect, GUI_PanelWindow* window, std::int32_t 
 		sortVipList();
 		g_needsSort = false;
 	}
-	auto* list = new GUI_Container(rect, window, elementId);
+	auto* list = new GUI_VipContainer(rect, window, elementId);
+	list->setInteractive();
 	buildVipList(list);
 	return list;
 }
@@ -257,7 +409,111 @@ void drawVipIcon(std::uint32_t type, std::int32_t x, std::int32_t y)
 
 void onVipEvent(std::uint32_t eventId, std::int32_t value)
 {
+	if(eventId >= EVENT_EDIT && eventId <= EVENT_COPY_NAME)
+	{
+		onMenuEvent(eventId);
+		return;
+	}
+	if(onVipDialogEvent(eventId))
+		return;
 	if(eventId == VIP.firstEvent + FRAME_EVENT_CLOSED)
 		g_vipListOpen = false;
+	if(eventId == VIP.firstEvent + FRAME_EVENT_CONFIGURE)
+	{
+		GUI_PanelWindow* window = g_engine.findPanelWindow(PANEL_WINDOW_VIP_LIST);
+		if(GUI_Element* button = window ? window->findChild(std::int32_t(eventId)) : nullptr)
+			openVipContextMenu(button->getRect().x, button->getRect().y + 12, VipMenuContext());
+		return;
+	}
 	onFrameEvent(VIP, eventId, value);
+}
+
+void openVipContextMenu(std::int32_t x, std::int32_t y, const VipMenuContext& context)
+{
+	g_menuContext = context;
+	auto* menu = new GUI_ContextMenu();
+	const VipPlayers* entry = context.kind == VIP_MENU_ENTRY ? findEntry(context.playerId) : nullptr;
+	if(entry)
+	{
+		menu->addEntry(CONTEXT_MENU_PLAIN, EVENT_EDIT, "Edit " + entry->name, "");
+		menu->addEntry(CONTEXT_MENU_PLAIN, EVENT_REMOVE, "Remove " + entry->name, "");
+		menu->addEntry(CONTEXT_MENU_PLAIN, EVENT_MESSAGE, "Message to " + entry->name, "");
+	}
+	menu->addEntry(CONTEXT_MENU_PLAIN | CONTEXT_MENU_SEPARATOR_AFTER, EVENT_ADD, "Add new VIP", "");
+	if(context.kind == VIP_MENU_ENTRY && g_chat.getOwnChannelId() != -1)
+	{
+		menu->addEntry(CONTEXT_MENU_PLAIN, EVENT_INVITE, "Invite to private chat", "");
+		menu->addEntry(CONTEXT_MENU_PLAIN, EVENT_EXCLUDE, "Exclude from private chat", "");
+	}
+	const VipGroups* group = context.kind == VIP_MENU_GROUP ? findGroup(context.groupId) : nullptr;
+	if(group)
+	{
+		menu->addSeparator();
+		menu->addEntry(CONTEXT_MENU_PLAIN, EVENT_EDIT_GROUP, "Edit group " + group->name, "");
+		menu->addEntry(CONTEXT_MENU_PLAIN, EVENT_REMOVE_GROUP, "Remove group " + group->name, "");
+	}
+	if(canAddGroup())
+		menu->addEntry(CONTEXT_MENU_PLAIN, EVENT_ADD_GROUP, "Add new group", "");
+	menu->addSeparator();
+	menu->addEntry(sortMark(SORT_BY_NAME), EVENT_SORT_BY_NAME, "Sort by name", "");
+	menu->addEntry(sortMark(SORT_BY_TYPE), EVENT_SORT_BY_TYPE, "Sort by type", "");
+	menu->addEntry(sortMark(SORT_BY_STATUS), EVENT_SORT_BY_STATUS, "Sort by status", "");
+	menu->addEntry(CONTEXT_MENU_PLAIN, EVENT_HIDE_OFFLINE,
+		g_engine.getBuddyHideOffline() ? "Show offline VIPs" : "Hide offline VIPs", "");
+	if(g_game.hasFeature(FeatureVipGroups))
+		menu->addEntry(CONTEXT_MENU_PLAIN, EVENT_HIDE_GROUPS, g_engine.getBuddyHideGroups() ? "Show groups" : "Hide groups",
+			"");
+	if(context.kind == VIP_MENU_ENTRY)
+	{
+		menu->addSeparator();
+		menu->addEntry(CONTEXT_MENU_PLAIN | CONTEXT_MENU_SEPARATOR_AFTER, EVENT_COPY_NAME, "Copy Name", "");
+	}
+	menu->setHandler(onVipEvent);
+	g_engine.openContextMenu(menu, x, y);
+	g_dirty = true;
+}
+
+const VipMenuContext& getVipMenuContext()
+{
+	return g_menuContext;
+}
+
+VipPlayers* findVipEntry(std::uint32_t id)
+{
+	return findEntry(id);
+}
+
+std::uint32_t getVipSelectedIcon()
+{
+	return g_selectedIcon;
+}
+
+void setVipSelectedIcon(std::uint32_t icon)
+{
+	g_selectedIcon = icon;
+}
+
+void applyVipEdit(std::uint32_t id, const std::string& description, std::uint32_t icon, bool notify,
+	const std::vector<std::uint8_t>& groups)
+{
+	VipPlayers* entry = findEntry(id);
+	if(!entry)
+		return;
+	entry->description = description;
+	entry->icon = icon;
+	entry->notify = notify;
+	entry->groups = groups;
+	g_dirty = true;
+	if(g_engine.getBuddySortMethod() == SORT_BY_TYPE)
+		g_needsSort = true;
+}
+
+void markVipListDirty()
+{
+	g_dirty = true;
+}
+
+VipPresses& vipPresses()
+{
+	return g_presses;
 }

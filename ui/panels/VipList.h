@@ -47,3 +47,40 @@ void buildVipList(GUI_Container* list);
 // The 12 x 12 icon of types 1 to 10; other types draw nothing.
 void drawVipIcon(std::uint32_t type, std::int32_t x, std::int32_t y);
 void onVipEvent(std::uint32_t eventId, std::int32_t value);
+
+// What the context menu was last opened on: the window, an entry (by player id) or a group header.
+enum VipMenuKind : std::uint8_t
+{
+	VIP_MENU_WINDOW = 0,
+	VIP_MENU_ENTRY = 1,
+	VIP_MENU_GROUP = 2
+};
+
+struct VipMenuContext
+{
+	std::uint8_t kind = VIP_MENU_WINDOW;
+	std::uint8_t groupId = 0;
+	std::uint32_t playerId = 0;
+};
+
+void openVipContextMenu(std::int32_t x, std::int32_t y, const VipMenuContext& context);
+const VipMenuContext& getVipMenuContext();
+
+// The first entry with the id, or null.
+VipPlayers* findVipEntry(std::uint32_t id);
+// The open edit dialog's chosen icon.
+std::uint32_t getVipSelectedIcon();
+void setVipSelectedIcon(std::uint32_t icon);
+// Applies an edit to the first entry with the id; the list shows it at its next drawing.
+void applyVipEdit(std::uint32_t id, const std::string& description, std::uint32_t icon, bool notify,
+	const std::vector<std::uint8_t>& groups);
+// The rows are rebuilt when the window is next drawn.
+void markVipListDirty();
+
+// A left or right press that began on the list, off its scroll bar, and is not released yet.
+struct VipPresses
+{
+	bool left = false;
+	bool right = false;
+};
+VipPresses& vipPresses();

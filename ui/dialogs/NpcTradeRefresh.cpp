@@ -1,8 +1,0 @@
-#include "ui/dialogs/NpcTradeRefresh.h"
-
-#include "foundation/StandInCalls.h"
-
-void refreshNpcTradeLabels()
-{
-	recordStandInCall("refreshNpcTradeLabels");
-}

@@ -1,0 +1,281 @@
+#include "ui/dialogs/PlayerTrade.h"
+
+#include "engine/Engine.h"
+#include "game/Game.h"
+#include "gui/GUI_Button.h"
+#include "gui/GUI_Content.h"
+#include "gui/GUI_DynamicLabel.h"
+#include "gui/GUI_Icon.h"
+#include "gui/GUI_Label.h"
+#include "gui/GUI_Panel.h"
+#include "gui/GUI_PanelWindow.h"
+#include "gui/GUI_Separator.h"
+#include "gui/GUI_StaticImage.h"
+#include "gui/Skin.h"
+#include "ui/dialogs/GUI_TradeContainer.h"
+#include "ui/dialogs/GUI_TradeItem.h"
+#include "ui/panels/SidebarWindowFrame.h"
+#include "world/ItemUI.h"
+
+#include <algorithm>
+
+namespace
+{
+const std::int32_t TRADE_WINDOW = 9;
+
+enum TradeElement : std::int32_t
+{
+	MINIMISE_ICON = 1000,
+	HEADER = 1005,
+	FOOTER = 1006,
+	ITEM_LIST = 1007,
+	OWN_NAME = 1008,
+	PARTNER_NAME = 1009,
+	STATUS_TEXT = 1010,
+	REJECT_BUTTON = 1011,
+	ACCEPT_BUTTON = 1012
+};
+
+enum TradeEvent : std::uint32_t
+{
+	EVENT_MINIMISE = 1000,
+	EVENT_CLOSE = 1001,
+	EVENT_WIDTH = 1002,
+	EVENT_HEIGHT = 1003,
+	EVENT_CLOSED = 1004,
+	EVENT_REJECT = 1011,
+	EVENT_ACCEPT = 1012
+};
+
+const std::int32_t SLOT_SPACING = 37;
+// The list shows its content 10 pixels below its top: the first row starts 4 pixels below it.
+const std::int32_t FIRST_ROW_Y = -6;
+const std::int32_t OWN_COLUMN_X = 3;
+const std::int32_t PARTNER_COLUMN_X = 82;
+const std::int32_t ROW_HEIGHT = 40;
+const std::int32_t WINDOW_HEIGHT_LESS_LIST = 57;
+const std::int32_t MIN_HEIGHT = 98;
+// The list's own allowance over its content is raised by the header and footer.
+const std::int32_t MAX_HEIGHT_EXTRA = 38;
+const std::int32_t LIST_HEIGHT_LESS = 56;
+const std::int32_t FOOTER_FROM_BOTTOM = 31;
+const char* const WAITING_FOR_COUNTEROFFER = "Please wait for a\ncounteroffer.";
+const char* const WAITING_FOR_PARTNER = "Please wait for\nyour partner to accept.";
+
+GUI_PanelWindow* tradeWindow()
+{
+	return g_engine.findPanelWindow(TRADE_WINDOW);
+}
+
+template<typename Widget>
+Widget* interactive(Widget* widget)
+{
+	widget->setInteractive();
+	return widget;
+}
+
+GUI_Icon* makeIcon(const Rect& rect, std::int32_t normalX, std::int32_t normalY, std::int32_t elementId,
+	const char* tooltip, std::uint32_t eventId)
+{
+	auto* icon = new GUI_Icon(rect, SKIN_SHEET, normalX, normalY, normalX, normalY + 12, elementId, tooltip);
+	icon->setHandler(onTradeWindow, eventId);
+	return interactive(icon);
+}
+
+GUI_Button* makeButton(const Rect& rect, const char* caption, std::int32_t elementId)
+{
+	auto* button = new GUI_Button(rect, caption, elementId, "");
+	button->setHandler(onTradeWindow, std::uint32_t(elementId));
+	return interactive(button);
+}
+
+void removeFrom(GUI_Content& content, std::int32_t element)
+{
+	if(GUI_Element* child = content.findChild(element))
+		content.removeChild(child);
+}
+
+void showStatus(GUI_Content& footer, const char* text)
+{
+	if(auto* status = static_cast<GUI_Label*>(footer.findChild(STATUS_TEXT)))
+	{
+		status->setText(text);
+		return;
+	}
+	auto* status = new GUI_Label(Rect(60, 6, 0, 0), text, STATUS_TEXT, 255, 255, 255);
+	status->setFont(2);
+	status->setAlignment(2);
+	footer.addChild(status);
+}
+
+GUI_PanelWindow* buildWindow(std::size_t itemCount)
+{
+	const std::int32_t rows = std::max<std::int32_t>(1, std::int32_t((itemCount + 1) / 2));
+	const std::int32_t listHeight = ROW_HEIGHT * rows;
+	auto* window = new GUI_PanelWindow(
+		Rect(0, 0, FRAME_WINDOW_WIDTH, listHeight + WINDOW_HEIGHT_LESS_LIST), true, TRADE_WINDOW, true);
+	window->setHandler(onTradeWindow, EVENT_WIDTH, EVENT_HEIGHT, EVENT_CLOSED);
+	window->addChild(new GUI_StaticImage(Rect(2, 0, 12, 12), SKIN_SHEET, 325, 60, 0, ""));
+	window->addChild(makeIcon(Rect(147, 0, 12, 12), 234, 98, MINIMISE_ICON, "Maximise or minimise window", EVENT_MINIMISE));
+	window->addChild(makeIcon(Rect(159, 0, 12, 12), 222, 98, 0, "Close this window", EVENT_CLOSE));
+	window->addChild(new GUI_DynamicLabel(Rect(19, 2, 100, 14), "Trade", 0, 144, 144, 144));
+	auto* header = interactive(new GUI_Content(Rect(2, 13, 168, 12), HEADER));
+	window->addChild(header);
+	header->addChild(new GUI_Separator(Rect(0, 10, 168, 2), 0));
+	auto* footer = interactive(new GUI_Content(Rect(2, listHeight + 25, 168, 25), FOOTER));
+	window->addChild(footer);
+	footer->addChild(new GUI_Separator(Rect(0, 0, 168, 2), 0));
+	window->addChild(interactive(new GUI_TradeContainer(Rect(2, 25, 168, listHeight), window, ITEM_LIST)));
+	return window;
+}
+
+void fillItems(GUI_PanelWindow& window, bool counterOffer, std::vector<std::unique_ptr<ItemUI>>& items)
+{
+	auto* list = static_cast<GUI_TradeContainer*>(window.findChild(ITEM_LIST));
+	if(!list)
+		return;
+	// A newer offer of the same side replaces the older one's slots rather than covering them.
+	list->removeOffer(counterOffer);
+	const std::int32_t column = counterOffer ? PARTNER_COLUMN_X : OWN_COLUMN_X;
+	for(std::size_t i = 0; i < items.size(); ++i)
+	{
+		const Rect slot(column + SLOT_SPACING * std::int32_t(i % 2), SLOT_SPACING * std::int32_t(i / 2) + FIRST_ROW_Y,
+			32, 32);
+		list->addChild(interactive(new GUI_TradeItem(slot, items[i].release(), std::uint8_t(i), counterOffer, 0)), true);
+	}
+	window.setMinHeight(MIN_HEIGHT);
+	list->updatePanelMaxHeight();
+	window.setMaxHeight(window.getMaxHeight() + MAX_HEIGHT_EXTRA);
+}
+
+void showName(GUI_PanelWindow& window, bool counterOffer, const std::string& name)
+{
+	auto* header = static_cast<GUI_Content*>(window.findChild(HEADER));
+	if(!header)
+		return;
+	const std::int32_t element = counterOffer ? PARTNER_NAME : OWN_NAME;
+	if(auto* label = static_cast<GUI_DynamicLabel*>(header->findChild(element)))
+	{
+		label->setText(name);
+		return;
+	}
+	auto* label = new GUI_DynamicLabel(Rect(counterOffer ? PARTNER_COLUMN_X : OWN_COLUMN_X, 2, 74, 8), name, element,
+		255, 255, 255);
+	label->setFont(2);
+	header->addChild(label);
+}
+
+// The footer follows the last event: an own offer waits for the partner's, a counteroffer may
+// be accepted or rejected.
+void showFooter(GUI_PanelWindow& window, bool counterOffer)
+{
+	auto* footer = static_cast<GUI_Content*>(window.findChild(FOOTER));
+	if(!footer)
+		return;
+	if(counterOffer)
+	{
+		removeFrom(*footer, STATUS_TEXT);
+		removeFrom(*footer, REJECT_BUTTON);
+		removeFrom(*footer, ACCEPT_BUTTON);
+		footer->addChild(makeButton(Rect(121, 3, 43, 20), "Reject", REJECT_BUTTON));
+		footer->addChild(makeButton(Rect(74, 3, 43, 20), "Accept", ACCEPT_BUTTON));
+		return;
+	}
+	showStatus(*footer, WAITING_FOR_COUNTEROFFER);
+	removeFrom(*footer, REJECT_BUTTON);
+	removeFrom(*footer, ACCEPT_BUTTON);
+	footer->addChild(makeButton(Rect(121, 3, 43, 20), "Cancel", REJECT_BUTTON));
+}
+
+void placeForHeight(GUI_PanelWindow& window, std::int32_t height)
+{
+	if(GUI_Element* list = window.findChild(ITEM_LIST))
+	{
+		Rect rect = list->getRect();
+		rect.h = height - LIST_HEIGHT_LESS;
+		list->setRect(rect);
+	}
+	if(GUI_Element* footer = window.findChild(FOOTER))
+	{
+		Rect rect = footer->getRect();
+		rect.y = window.getRect().y + height - FOOTER_FROM_BOTTOM;
+		footer->setRect(rect);
+	}
+}
+
+void accept(GUI_PanelWindow& window)
+{
+	g_game.sendAcceptTrade();
+	auto* footer = static_cast<GUI_Content*>(window.findChild(FOOTER));
+	if(!footer)
+		return;
+	showStatus(*footer, WAITING_FOR_PARTNER);
+	removeFrom(*footer, ACCEPT_BUTTON);
+}
+
+void toggleMinimisedTrade(GUI_PanelWindow& window)
+{
+	toggleMinimised(window, static_cast<GUI_Container*>(window.findChild(ITEM_LIST)),
+		static_cast<GUI_Content*>(window.findChild(HEADER)), MINIMISE_ICON);
+	if(auto* footer = static_cast<GUI_Content*>(window.findChild(FOOTER)))
+		window.getDockedRect().h < 20 ? footer->hide() : footer->show();
+}
+
+void removeWindow(GUI_PanelWindow& window)
+{
+	if(GUI_Panel* panel = window.getPanel())
+		panel->removeWindow(&window, true);
+}
+}
+
+void showTradeOffer(bool counterOffer, const std::string& name, std::vector<std::unique_ptr<ItemUI>> items)
+{
+	if(GUI_PanelWindow* window = tradeWindow())
+	{
+		fillTradeOffer(counterOffer, name, items, *window);
+		return;
+	}
+	GUI_PanelWindow* window = buildWindow(items.size());
+	fillTradeOffer(counterOffer, name, items, *window);
+	dockOrDiscard(window, -1);
+}
+
+void fillTradeOffer(bool counterOffer, const std::string& name, std::vector<std::unique_ptr<ItemUI>>& items,
+	GUI_PanelWindow& window)
+{
+	fillItems(window, counterOffer, items);
+	showName(window, counterOffer, name);
+	showFooter(window, counterOffer);
+}
+
+void closeTradeWindow()
+{
+	if(GUI_PanelWindow* window = tradeWindow())
+		removeWindow(*window);
+}
+
+void onTradeWindow(std::uint32_t eventId, std::int32_t value)
+{
+	GUI_PanelWindow* window = tradeWindow();
+	if(!window)
+		return;
+	switch(eventId)
+	{
+		case EVENT_MINIMISE:
+			toggleMinimisedTrade(*window);
+			break;
+		case EVENT_CLOSE:
+		case EVENT_REJECT:
+			g_game.sendRejectTrade();
+			removeWindow(*window);
+			break;
+		case EVENT_HEIGHT:
+			placeForHeight(*window, value);
+			break;
+		case EVENT_ACCEPT:
+			accept(*window);
+			break;
+		default:
+			break;
+	}
+}

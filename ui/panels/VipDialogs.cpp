@@ -1,0 +1,194 @@
+#include "ui/panels/VipDialogs.h"
+
+#include "engine/Engine.h"
+#include "game/Game.h"
+#include "game/GameFeature.h"
+#include "gui/GUI_Button.h"
+#include "gui/GUI_CheckBox.h"
+#include "gui/GUI_Label.h"
+#include "gui/GUI_MultiTextBox.h"
+#include "gui/GUI_Separator.h"
+#include "gui/GUI_TextBox.h"
+#include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogWidgets.h"
+#include "ui/panels/GUI_VipIcon.h"
+#include "ui/panels/VipList.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+const std::int32_t ADD_DIALOG = 28;
+const std::int32_t EDIT_DIALOG = 29;
+const std::int32_t ADD_GROUP_DIALOG = 30;
+const std::int32_t EDIT_GROUP_DIALOG = 31;
+
+const std::int32_t TEXT_FIELD = 3000;
+const std::int32_t NOTIFY_BOX = 1402;
+// A group's check box in the edit dialog has this id plus the group id.
+const std::int32_t FIRST_GROUP_BOX = 10000;
+const std::uint32_t ICON_TYPES = 11;
+
+// Each dialog's Cancel event; its Ok is the next id.
+const std::uint32_t ADD_CANCEL = 1200;
+const std::uint32_t EDIT_CANCEL = 1400;
+const std::uint32_t ADD_GROUP_CANCEL = 1600;
+const std::uint32_t EDIT_GROUP_CANCEL = 1800;
+
+const std::int32_t EDIT_WIDTH = 285;
+const std::int32_t EDIT_HEIGHT = 261;
+
+// The one-line dialogs: a prompt and a name box, Enter for Ok and Escape for Cancel.
+void openNameDialog(std::int32_t dialogType, const std::string& title, const char* prompt, const std::string& text,
+	std::uint32_t cancelEvent)
+{
+	closeDialogOfType(dialogType);
+	auto* window = new GUI_Window(Rect(0, 0, 360, 121), title, dialogType);
+	window->addChild(new GUI_Label(Rect(18, 32, 0, 0), prompt, 0, 180, 180, 180));
+	auto* name = new GUI_TextBox(Rect(16, 46, 328, 16), text, TEXT_FIELD, 180, 180, 180);
+	name->setMaxLength(32);
+	name->setInteractive();
+	window->addChild(name);
+	window->addChild(dialogButton(Rect(304, 91, 43, 20), "Cancel", 2001, onVipEvent, cancelEvent));
+	window->addChild(dialogButton(Rect(251, 91, 43, 20), "Ok", 2000, onVipEvent, cancelEvent + 1));
+	window->addChild(new GUI_Separator(Rect(13, 81, 334, 2), 0));
+	window->setFocus(name);
+	g_engine.showDialog(window, false);
+}
+
+std::string textOf(GUI_Window& dialog)
+{
+	GUI_Element* child = dialog.findChild(TEXT_FIELD);
+	if(auto* line = dynamic_cast<GUI_TextBox*>(child))
+		return line->getText();
+	if(auto* box = dynamic_cast<GUI_MultiTextBox*>(child))
+		return box->getText();
+	return std::string();
+}
+
+bool isChecked(GUI_Window& dialog, std::int32_t elementId)
+{
+	auto* box = dynamic_cast<GUI_CheckBox*>(dialog.findChild(elementId));
+	return box && box->isChecked();
+}
+
+void saveEdit(GUI_Window& dialog)
+{
+	const std::string description = textOf(dialog);
+	const bool notify = isChecked(dialog, NOTIFY_BOX);
+	// In the order of the ids, whatever order the group list has.
+	std::vector<std::uint8_t> groups;
+	if(g_game.hasFeature(FeatureVipGroups))
+		for(std::int32_t id = 0; id <= 255; ++id)
+			if(isChecked(dialog, FIRST_GROUP_BOX + id))
+				groups.push_back(std::uint8_t(id));
+	const std::uint32_t playerId = getVipMenuContext().playerId;
+	const std::uint32_t icon = getVipSelectedIcon();
+	if(g_game.hasFeature(FeatureVipDetails))
+		g_game.sendEditVip(playerId, description, icon, notify, groups);
+	else
+		g_engine.setVipData(playerId, description, icon, notify);
+	applyVipEdit(playerId, description, icon, notify, groups);
+}
+}
+
+void openAddVipDialog()
+{
+	openNameDialog(ADD_DIALOG, "Add to VIP list", "Please enter a character name:", "", ADD_CANCEL);
+}
+
+void openAddVipGroupDialog()
+{
+	char title[64];
+	std::snprintf(title, sizeof(title), "Add VIP Group(User-Created groups left: %u)", unsigned(getVipGroupsLeft()));
+	openNameDialog(ADD_GROUP_DIALOG, title, "Please enter a group name:", "", ADD_GROUP_CANCEL);
+}
+
+void openEditVipGroupDialog(const std::string& groupName)
+{
+	openNameDialog(EDIT_GROUP_DIALOG, "Edit VIP group", "Please enter a group name:", groupName, EDIT_GROUP_CANCEL);
+}
+
+void openEditVipDialog(const VipPlayers& entry)
+{
+	closeDialogOfType(EDIT_DIALOG);
+	const std::vector<VipGroups>& groupList = getVipGroups();
+	const bool withGroups = g_game.hasFeature(FeatureVipGroups) && !groupList.empty();
+	const std::int32_t height = withGroups ? EDIT_HEIGHT + 24 * std::int32_t(groupList.size()) + 32 : EDIT_HEIGHT;
+	setVipSelectedIcon(entry.icon);
+	auto* window = new GUI_Window(Rect(0, 0, EDIT_WIDTH, height), "Edit VIP", EDIT_DIALOG);
+	window->addChild(new GUI_Label(Rect(18, 32, 0, 0), entry.name, 0, 180, 180, 180));
+	window->addChild(new GUI_Label(Rect(18, 62, 0, 0), "Select a type:", 0, 180, 180, 180));
+	window->addChild(new GUI_Label(Rect(18, 106, 0, 0), "Enter a short description:", 0, 180, 180, 180));
+	auto* description = new GUI_MultiTextBox(Rect(16, 122, 253, 50), true, entry.description, TEXT_FIELD, 223, 223, 223);
+	description->setMaxLength(132);
+	description->setInteractive();
+	window->addChild(description);
+	auto* notify = new GUI_CheckBox(Rect(16, 182, 253, 22), "Notify on login", entry.notify, NOTIFY_BOX, 180, 180, 180);
+	notify->setInteractive();
+	window->addChild(notify);
+	for(std::uint32_t type = 0; type < ICON_TYPES; ++type)
+	{
+		auto* icon = new GUI_VipIcon(Rect(16 + 21 * std::int32_t(type), 78, 16, 16), type, 0);
+		icon->setInteractive();
+		window->addChild(icon);
+	}
+	window->addChild(dialogButton(Rect(229, height - 30, 43, 20), "Cancel", 2001, onVipEvent, EDIT_CANCEL));
+	// Ok is not the Enter button here: Enter stays with the description box.
+	window->addChild(dialogButton(Rect(176, height - 30, 43, 20), "Ok", 0, onVipEvent, EDIT_CANCEL + 1));
+	window->addChild(new GUI_Separator(Rect(13, height - 40, 259, 2), 0));
+	window->addChild(new GUI_Separator(Rect(16, 48, 253, 2), 0));
+	if(withGroups)
+	{
+		window->addChild(new GUI_Separator(Rect(16, 213, 253, 2), 0));
+		window->addChild(new GUI_Label(Rect(18, 227, 0, 0), "Member of the following groups:", 0, 180, 180, 180));
+		std::int32_t y = 241;
+		for(const VipGroups& group : groupList)
+		{
+			const bool member = std::find(entry.groups.begin(), entry.groups.end(), group.id) != entry.groups.end();
+			auto* box = new GUI_CheckBox(Rect(16, y, 253, 22), group.name, member, FIRST_GROUP_BOX + group.id, 180, 180,
+				180);
+			box->setInteractive();
+			window->addChild(box);
+			y += 24;
+		}
+	}
+	window->setFocus(description);
+	g_engine.showDialog(window, false);
+}
+
+bool onVipDialogEvent(std::uint32_t eventId)
+{
+	struct Dialog
+	{
+		std::uint32_t cancelEvent;
+		std::int32_t type;
+	};
+	const Dialog dialogs[] = {{ADD_CANCEL, ADD_DIALOG}, {EDIT_CANCEL, EDIT_DIALOG}, {ADD_GROUP_CANCEL, ADD_GROUP_DIALOG},
+		{EDIT_GROUP_CANCEL, EDIT_GROUP_DIALOG}};
+	for(const Dialog& dialogOfEvent : dialogs)
+	{
+		if(eventId != dialogOfEvent.cancelEvent && eventId != dialogOfEvent.cancelEvent + 1)
+			continue;
+		GUI_Window* dialog = currentDialogOfType(dialogOfEvent.type);
+		if(!dialog)
+			return true;
+		// A closed dialog is deleted by the engine later, so its children can still be read.
+		g_engine.closeDialog(dialog);
+		if(eventId == dialogOfEvent.cancelEvent)
+			return true;
+		const bool hasText = dialog->findChild(TEXT_FIELD) != nullptr;
+		if(dialogOfEvent.type == EDIT_DIALOG)
+			saveEdit(*dialog);
+		else if(hasText && dialogOfEvent.type == ADD_DIALOG)
+			g_game.sendAddVip(textOf(*dialog));
+		else if(hasText && dialogOfEvent.type == ADD_GROUP_DIALOG)
+			g_game.sendEditVipGroup(VIP_GROUP_ADD, 0, textOf(*dialog));
+		else if(hasText)
+			g_game.sendEditVipGroup(VIP_GROUP_RENAME, getVipMenuContext().groupId, textOf(*dialog));
+		return true;
+	}
+	return false;
+}
