@@ -336,25 +336,33 @@ TEST_F(DemoWorldSession, ThePlayerWalksAndTalks)
 			return;
 		g_engine.setupKeyBindings(false);
 
-		// East onto the grass, then south onto the coins beside the pond.
-		const std::pair<SDL_Keycode, Position> steps[] = {{SDLK_RIGHT, square(9, 6)}, {SDLK_DOWN, square(9, 7)}};
-		for(const auto& walk : steps)
-		{
-			const Position target = walk.second;
-			SDL_KeyboardEvent event = keyDown(walk.first);
+		const auto press = [](SDL_Keycode key) {
+			SDL_KeyboardEvent event = keyDown(key);
 			g_engine.onKeyDown(event);
-			SDL_KeyboardEvent release = event;
-			release.type = SDL_KEYUP;
-			release.state = SDL_RELEASED;
-			g_engine.onKeyUp(release);
-			// The frames go on meanwhile, and the step's animation ends with them.
-			ASSERT_TRUE(runUntil([&] {
+			event.type = SDL_KEYUP;
+			event.state = SDL_RELEASED;
+			g_engine.onKeyUp(event);
+		};
+		// Lets the frames go on until the player stands still on the square with the window centred
+		// there; true when it happened.
+		const auto settlesOn = [](const Position& target) {
+			return runUntil([&] {
 				g_tickStamp = SDL_GetTicks();
 				g_map.update();
 				const Creature* player = g_map.getLocalPlayer();
 				return g_map.getCenterPosition() == target && player->getPosition() == target && !player->isWalking();
-			})) << target.x << "," << target.y;
-			const Tile* tile = g_map.getTile(target);
+			});
+		};
+		const auto walk = [&](SDL_Keycode key, const Position& target) {
+			press(key);
+			return settlesOn(target);
+		};
+		// East onto the grass, then south onto the coins beside the pond.
+		const std::pair<SDL_Keycode, Position> steps[] = {{SDLK_RIGHT, square(9, 6)}, {SDLK_DOWN, square(9, 7)}};
+		for(const auto& step : steps)
+		{
+			ASSERT_TRUE(walk(step.first, step.second)) << step.second.x << "," << step.second.y;
+			const Tile* tile = g_map.getTile(step.second);
 			ASSERT_NE(tile, nullptr);
 			EXPECT_EQ(tile->getCreatures(), std::vector<Creature*>{g_map.getLocalPlayer()});
 		}
@@ -383,6 +391,18 @@ TEST_F(DemoWorldSession, ThePlayerWalksAndTalks)
 			return false;
 		};
 		EXPECT_TRUE(runUntil(heard));
+
+		// Up to the house and along its wall to the door, which the server keeps shut: the player
+		// steps ahead, and the server's refusal puts them back in front of it.
+		for(std::int32_t row : {6, 5, 4})
+			ASSERT_TRUE(walk(SDLK_UP, square(9, row))) << row;
+		for(std::int32_t column : {8, 7, 6, 5, 4})
+			ASSERT_TRUE(walk(SDLK_LEFT, square(column, 4))) << column;
+		press(SDLK_UP);
+		EXPECT_TRUE(g_map.getLocalPlayer()->isWalking());
+		ASSERT_TRUE(settlesOn(square(4, 4)));
+		EXPECT_TRUE(g_map.getTile(square(4, 3))->getCreatures().empty());
+		EXPECT_EQ(g_map.getLocalPlayer()->getDirection(), DIRECTION_NORTH);
 		leaveDemoWorld();
 	}
 }
