@@ -262,6 +262,8 @@ public:
 	void skipMessageBA(NetworkMessage& message);
 	void skipMessageBB(NetworkMessage& message);
 	void parseWorldTime(NetworkMessage& message);
+	void parseCancelWalk(NetworkMessage& message);
+	void parseWalkWait(NetworkMessage& message);
 	void parseValidationTimer(NetworkMessage& message);
 	void parseLoginWait(NetworkMessage& message);
 

@@ -126,6 +126,8 @@ const OpcodeHandler HANDLERS[] = {
 	{0xB2, &P::parseOpenOwnChannel, 0, ANY_VERSION},
 	{0xB3, &P::parseCloseChannel, 0, ANY_VERSION},
 	{0xB4, &P::parseTextMessage, 0, ANY_VERSION},
+	{0xB5, &P::parseCancelWalk, 0, ANY_VERSION},
+	{0xB6, &P::parseWalkWait, 0, ANY_VERSION},
 	{0xB7, &P::skipMessageB7, 0, ANY_VERSION},
 	{0xB8, &P::skipMessageB8, 0, ANY_VERSION},
 	{0xB9, &P::skipMessageB9, 0, ANY_VERSION},

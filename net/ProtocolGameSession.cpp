@@ -318,6 +318,17 @@ void ProtocolGame::parseWorldTime(NetworkMessage& message)
 	g_game.setWorldTime(std::uint16_t(hour * 60 + minute));
 }
 
+// The server refused the local player's step and says which way the player faces.
+void ProtocolGame::parseCancelWalk(NetworkMessage& message)
+{
+	g_game.onCancelWalk(Direction(message.getU8()));
+}
+
+void ProtocolGame::parseWalkWait(NetworkMessage& message)
+{
+	g_game.onWalkWait(message.getU16());
+}
+
 void ProtocolGame::parseValidationTimer(NetworkMessage& message)
 {
 	g_game.setServerValidationTimer(message.getU16());

@@ -3,7 +3,9 @@
 #include "engine/Globals.h"
 #include "engine/PictureFile.h"
 #include "foundation/CpuDispatch.h"
+#include "game/Chat.h"
 #include "game/Game.h"
+#include "gui/GUI_Console.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_Window.h"
@@ -181,6 +183,7 @@ protected:
 	void TearDown() override
 	{
 		leaveDemoWorld();
+		g_tickStamp = 0;
 		g_programFolder = m_savedProgramFolder;
 		g_clientVersion = m_savedVersion;
 		g_game.setupFeatures(g_clientVersion, g_clientVersion);
@@ -312,6 +315,94 @@ TEST_F(DemoWorldSession, TheSideBarShowsWhatTheServerSays)
 			EXPECT_EQ(g_game.getSkillLevel(skill), 10 + skill) << skill;
 			EXPECT_EQ(g_game.getSkillPercent(skill), 40) << skill;
 		}
+		leaveDemoWorld();
+	}
+}
+
+// A step with a key takes the player a square ahead once the game server confirms it, with the
+// strip that comes into view, and what the player says comes back into Local Chat under the
+// player's name.
+TEST_F(DemoWorldSession, ThePlayerWalksAndTalks)
+{
+	for(std::uint32_t version : {772u, 1098u, 1250u})
+	{
+		SCOPED_TRACE(version);
+		TempFolder folder;
+		std::string error;
+		ASSERT_TRUE(writeDemoAssets(folder.path(), version, error)) << error;
+		DemoServers servers(version);
+		enterDemoWorld(version, folder, servers);
+		if(HasFatalFailure())
+			return;
+		g_engine.setupKeyBindings(false);
+
+		const auto press = [](SDL_Keycode key) {
+			SDL_KeyboardEvent event = keyDown(key);
+			g_engine.onKeyDown(event);
+			event.type = SDL_KEYUP;
+			event.state = SDL_RELEASED;
+			g_engine.onKeyUp(event);
+		};
+		// Lets the frames go on until the player stands still on the square with the window centred
+		// there; true when it happened.
+		const auto settlesOn = [](const Position& target) {
+			return runUntil([&] {
+				g_tickStamp = SDL_GetTicks();
+				g_map.update();
+				const Creature* player = g_map.getLocalPlayer();
+				return g_map.getCenterPosition() == target && player->getPosition() == target && !player->isWalking();
+			});
+		};
+		const auto walk = [&](SDL_Keycode key, const Position& target) {
+			press(key);
+			return settlesOn(target);
+		};
+		// East onto the grass, then south onto the coins beside the pond.
+		const std::pair<SDL_Keycode, Position> steps[] = {{SDLK_RIGHT, square(9, 6)}, {SDLK_DOWN, square(9, 7)}};
+		for(const auto& step : steps)
+		{
+			ASSERT_TRUE(walk(step.first, step.second)) << step.second.x << "," << step.second.y;
+			const Tile* tile = g_map.getTile(step.second);
+			ASSERT_NE(tile, nullptr);
+			EXPECT_EQ(tile->getCreatures(), std::vector<Creature*>{g_map.getLocalPlayer()});
+		}
+		// The row and the column that came into view are grass, the coins still lie under the player
+		// and the square left behind is empty.
+		for(const Position& strip : {square(9, 14), square(18, 7)})
+		{
+			const Tile* tile = g_map.getTile(strip);
+			ASSERT_NE(tile, nullptr) << strip.x << "," << strip.y;
+			EXPECT_EQ(tile->getGround()->getId(), DemoIds::GRASS);
+		}
+		EXPECT_NE(itemAt(square(9, 7), DemoIds::GOLD_COIN), nullptr);
+		EXPECT_TRUE(g_map.getTile(square(8, 6))->getCreatures().empty());
+
+		const std::string said = "Hello, anyone at the pond?";
+		g_chat.selectChannelById(CHANNEL_DEFAULT);
+		g_chat.setInputText(said);
+		g_chat.sendInputLine();
+		const auto heard = [&] {
+			const Channel* local = g_chat.findChannel(CHANNEL_DEFAULT);
+			if(!local || !local->m_console)
+				return false;
+			for(const ConsoleMessage& message : local->m_console->getMessages())
+				if(message.m_text == said && message.m_speaker == "Testknight")
+					return true;
+			return false;
+		};
+		EXPECT_TRUE(runUntil(heard));
+
+		// Up to the house and along its wall to the door, which the server keeps shut: the player
+		// steps ahead, and the server's refusal puts them back in front of it.
+		for(std::int32_t row : {6, 5, 4})
+			ASSERT_TRUE(walk(SDLK_UP, square(9, row))) << row;
+		for(std::int32_t column : {8, 7, 6, 5, 4})
+			ASSERT_TRUE(walk(SDLK_LEFT, square(column, 4))) << column;
+		press(SDLK_UP);
+		EXPECT_TRUE(g_map.getLocalPlayer()->isWalking());
+		ASSERT_TRUE(settlesOn(square(4, 4)));
+		EXPECT_TRUE(g_map.getTile(square(4, 3))->getCreatures().empty());
+		EXPECT_EQ(g_map.getLocalPlayer()->getDirection(), DIRECTION_NORTH);
 		leaveDemoWorld();
 	}
 }

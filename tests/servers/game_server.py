@@ -6,6 +6,11 @@ account), enters the game, announces the player's creature and pings now and the
 
     tests/servers/game_server.py --port 7172 --version 772
 
+It moves the player by the client's steps and autowalks (refusing walls, water and creatures),
+turns the player, lets the player log out, says the player's talk back on the local channel, opens
+the bag on the player's back when the client uses it and moves items between that bag and the
+equipment slots.
+
 With --events, the first stay in the game also gets those server events, in order: death, modal,
 quests, text, list, outfit, vips, trade, npctrade, hint. It re-enters the player after a death, answers
 requests for the quest log, a quest line and the outfit window, and prints the client's other answers.
@@ -231,16 +236,26 @@ def demo_scene(version):
 
 def map_description(version):
     """Message 0x64: the window around CENTRE, floors 7 to 0, the demo scene on floor 7 and the
-    floors above empty, written as runs of skipped squares that carry on across floors."""
+    floors above empty."""
     x, y, z = CENTRE
-    squares = []
+    return b"\x64" + struct.pack("<HHB", x, y, z) + area_description(version, x - 8, y - 6, 18, 14, True)
+
+
+def area_description(version, left, top, width, height, creatures):
+    """The squares of an area whose floor-7 corner is (left, top), floors 7 to 0, written as runs of
+    skipped squares that carry on across floors. Outside the demo scene the world is grass; without
+    creatures, the scene's squares come without the ones standing on them (the client keeps those)."""
+    origin_x, origin_y = CENTRE[0] - 8, CENTRE[1] - 6
     scene = demo_scene(version)
+    grass = [item_record(version, DEMO["GRASS"])]
+    squares = []
     for floor in range(7, -1, -1):
-        for column in range(18):
-            for row in range(14):
-                squares.append(b"".join(scene[(column, row)]) if floor == 7 else b"")
-    payload = b"\x64" + struct.pack("<HHB", x, y, z)
+        for column in range(left - origin_x, left - origin_x + width):
+            for row in range(top - origin_y, top - origin_y + height):
+                things = scene.get((column, row), grass) if floor == 7 else []
+                squares.append(b"".join(thing for thing in things if creatures or not thing.startswith(b"\x61\x00")))
     environment = struct.pack("<H", 0) if 910 <= version <= 1184 else b""
+    payload = b""
     index = 0
     while index < len(squares):
         payload += environment + squares[index]
@@ -345,6 +360,172 @@ def side_bar(version):
     return inventory(version) + player_stats(version) + player_skills(version) + condition_icons(version)
 
 
+# Steps by the client's walk messages and by the codes of its autowalk, as (dx, dy).
+WALK_STEPS = {0x65: (0, -1), 0x66: (1, 0), 0x67: (0, 1), 0x68: (-1, 0),
+              0x6A: (1, -1), 0x6B: (1, 1), 0x6C: (-1, 1), 0x6D: (-1, -1)}
+AUTOWALK_STEPS = {1: (1, 0), 2: (1, -1), 3: (0, -1), 4: (-1, -1), 5: (-1, 0), 6: (-1, 1), 7: (0, 1), 8: (1, 1)}
+# Squares of the demo scene nobody walks onto: walls, doors, water, trees, the chest and what hangs on
+# the walls, and the squares the woman, the guard and the wandering horse stand on.
+BLOCKING = {"WALL_HORIZONTAL", "WALL_VERTICAL", "WALL_PILLAR", "DOOR_OPEN", "DOOR_CLOSED", "WATER", "TREE", "CHEST",
+            "TORCH", "PAINTING", "SHIELD"}
+OCCUPIED = {(4, 1), (10, 4), (12, 5), (13, 5)}
+# What the bag on the player's back holds, and its capacity.
+BACKPACK = [("GOLD_COIN", 25), ("FLASK", 2), ("ARROWS", 8)]
+BACKPACK_CAPACITY = 8
+BACKPACK_SLOT = 3
+
+
+class Player:
+    """What the server keeps of the player between the client's messages: the square, the steps of
+    an autowalk still to take, the open backpack and what the player carries."""
+
+    def __init__(self):
+        self.position = CENTRE[:2]
+        self.steps = []
+        self.backpack_id = None
+        self.backpack = [(DEMO[name], extra) for name, extra in BACKPACK]
+        self.inventory = {slot: (DEMO[name], extra) for slot, name, extra in INVENTORY}
+        self.statements = 0
+
+
+def blocked(version, x, y):
+    column, row = x - CENTRE[0] + 8, y - CENTRE[1] + 6
+    if (column, row) in OCCUPIED:
+        return True
+    ids = {struct.pack("<H", DEMO[name]) for name in BLOCKING}
+    return any(thing[:2] in ids for thing in demo_scene(version).get((column, row), []))
+
+
+def step(session, version, player, dx, dy):
+    """Moves the player a square (0x6D and the slices that come into view), or refuses with 0xB5 and
+    the direction the player faces."""
+    x, y = player.position
+    if blocked(version, x + dx, y + dy):
+        player.steps = []
+        facing = {(0, -1): 0, (1, 0): 1, (0, 1): 2, (-1, 0): 3}.get((dx, dy), 1 if dx > 0 else 3)
+        session.send(b"\xb5" + bytes([facing]))
+        return
+    z = CENTRE[2]
+    message = b"\x6d" + struct.pack("<HHBBHHB", x, y, z, 1, x + dx, y + dy, z)
+    # The client scrolls a row first, then a column, each by the message's own step.
+    if dy:
+        y += dy
+        message += (b"\x65" if dy < 0 else b"\x67") + area_description(version, x - 8, y - 6 if dy < 0 else y + 7,
+                                                                        18, 1, False)
+    if dx:
+        x += dx
+        message += (b"\x66" if dx > 0 else b"\x68") + area_description(version, x + 9 if dx > 0 else x - 8, y - 6,
+                                                                        1, 14, False)
+    player.position = (x, y)
+    session.send(message)
+
+
+def turn(session, version, player, direction):
+    """Message 0x6B: the player's creature on its square, facing the new way."""
+    x, y = player.position
+    message = b"\x6b" + struct.pack("<HHBB", x, y, CENTRE[2], 1) + struct.pack("<HIB", 0x63, PLAYER_ID, direction)
+    session.send(message + (b"\x01" if version >= 953 else b""))
+
+
+def say_back(session, version, player, message):
+    """Message 0xAA: the player's say, whisper or yell heard on the local channel."""
+    mode = message[1]
+    if mode not in (1, 2, 3) or len(message) < 4:
+        print("client message 0x96: %s" % message[1:].hex(), flush=True)
+        return
+    length = struct.unpack("<H", message[2:4])[0]
+    text = message[4:4 + length]
+    player.statements += 1
+    talk = b"\xaa"
+    if version >= 770:
+        talk += struct.pack("<I", player.statements)
+    talk += string("Testknight")
+    if version >= 1250:
+        talk += b"\x00"
+    if version >= 780:
+        talk += struct.pack("<H", 8)
+    talk += bytes([mode]) + struct.pack("<HHB", *player.position, CENTRE[2]) + struct.pack("<H", len(text)) + text
+    session.send(talk)
+
+
+def open_backpack(session, version, player, container_id):
+    """Message 0x6E: the bag on the player's back as a container window, or 0x6F when it is open."""
+    if player.backpack_id is not None:
+        session.send(b"\x6f" + bytes([player.backpack_id]))
+        player.backpack_id = None
+        return
+    player.backpack_id = container_id
+    message = b"\x6e" + bytes([container_id]) + item_record(version, DEMO["BAG"]) + string("bag")
+    message += bytes([BACKPACK_CAPACITY, 0])
+    if version >= 1220:
+        message += b"\x00"
+    if version >= 984:
+        message += struct.pack("<BBHH", 1, 0, len(player.backpack), 0)
+    message += bytes([len(player.backpack)])
+    message += b"".join(item_record(version, item_id, extra) for item_id, extra in player.backpack)
+    session.send(message)
+
+
+def move_item(session, version, player, message):
+    """A move from the open backpack to an empty equipment slot, or from a slot into the backpack;
+    other moves are only printed."""
+    print("client message 0x78: %s" % message[1:].hex(), flush=True)
+    if len(message) < 14:
+        return
+    from_x, from_y, from_z = struct.unpack("<HHB", message[1:6])
+    to_x, to_y, to_z = struct.unpack("<HHB", message[9:14])
+    if from_x != 0xFFFF or to_x != 0xFFFF or player.backpack_id is None:
+        return
+    pages = version >= 984
+    if from_y == 0x40 | player.backpack_id and 1 <= to_y <= 10 and to_y not in player.inventory:
+        if from_z >= len(player.backpack):
+            return
+        thing = player.backpack.pop(from_z)
+        player.inventory[to_y] = thing
+        removed = b"\x72" + bytes([player.backpack_id])
+        removed += struct.pack("<HH", from_z, 0) if pages else bytes([from_z])
+        session.send(removed + b"\x78" + bytes([to_y]) + item_record(version, *thing))
+    elif 1 <= from_y <= 10 and from_y in player.inventory and to_y == 0x40 | player.backpack_id \
+            and len(player.backpack) < BACKPACK_CAPACITY:
+        thing = player.inventory.pop(from_y)
+        player.backpack.insert(0, thing)
+        added = b"\x70" + bytes([player.backpack_id]) + (struct.pack("<H", 0) if pages else b"")
+        session.send(b"\x79" + bytes([from_y]) + added + item_record(version, *thing))
+
+
+def act(session, version, message):
+    """The server's side of the player's walking, talking and handling of the backpack; False for
+    other messages."""
+    player = session.player
+    opcode = message[0]
+    if opcode in WALK_STEPS:
+        player.steps = []
+        step(session, version, player, *WALK_STEPS[opcode])
+    elif opcode == 0x64 and len(message) >= 2:
+        player.steps = [AUTOWALK_STEPS[code] for code in message[2:2 + message[1]] if code in AUTOWALK_STEPS]
+    elif opcode in (0x69, 0xBE):
+        player.steps = []
+    elif 0x6F <= opcode <= 0x72:
+        turn(session, version, player, opcode - 0x6F)
+    elif opcode == 0x14:
+        # The player leaves the world: the connection ends, and the next read sees it closed.
+        session.connection.shutdown(socket.SHUT_RDWR)
+    elif opcode == 0x96 and len(message) >= 2:
+        say_back(session, version, player, message)
+    elif opcode == 0x82 and len(message) >= 10 and message[1:3] == b"\xff\xff" and message[3] == BACKPACK_SLOT:
+        open_backpack(session, version, player, message[9])
+    elif opcode == 0x87 and len(message) >= 2 and message[1] == player.backpack_id:
+        session.send(b"\x6f" + bytes([message[1]]))
+        player.backpack_id = None
+    elif opcode == 0x78:
+        move_item(session, version, player, message)
+    else:
+        return False
+    if opcode != 0x78:
+        print("client message 0x%02X: %s" % (opcode, message[1:].hex()), flush=True)
+    return True
+
+
 def serve_game(connection, version, deadline):
     session = Session(connection, version)
     connection.settimeout(10)
@@ -368,12 +549,18 @@ def serve_game(connection, version, deadline):
     send_events(session, version)
     # Stays in the game, the horse wandering, sparkles over the woman and a ping now and then, until
     # the client leaves or the peer's time is up.
-    connection.settimeout(2)
     steps = 0
+    session.player = Player()
     while time.time() < deadline:
+        # An autowalk takes a step every 200 milliseconds.
+        walking = session.player.steps
+        connection.settimeout(0.2 if walking else 2)
         try:
             answer_client(session, version, session.receive_packet())
         except socket.timeout:
+            if walking:
+                step(session, version, session.player, *walking.pop(0))
+                continue
             session.send(wander(steps) + sparkles(version) + b"\x1d")
             steps += 1
 
@@ -541,12 +728,15 @@ def answer_client(session, version, packet):
         # Back into the world after a death.
         session.send(b"\x17" + login_data(version) + b"\x03" + player_record(version, "Testknight") + b"\x0f"
             + map_description(version))
+        session.player = Player()
     elif opcode == 0xF0:
         session.send(quest_log_message())
     elif opcode == 0xF1 and len(message) >= 3:
         session.send(quest_line_message(version, struct.unpack("<H", message[1:3])[0]))
     elif opcode == 0xD2:
         session.send(outfit_window_message(version))
+    elif act(session, version, message):
+        pass
     elif opcode not in (0x1D, 0x1E):
         print("client message 0x%02X: %s" % (opcode, message[1:].hex()), flush=True)
 
