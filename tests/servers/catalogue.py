@@ -387,6 +387,8 @@ def session_messages(version):
         ("message 2D", Wire(v, 0x2D).u8(0).u16(1).u32(1).str("a").raw(bytes(13)).u8(1).u16(2).u8(3).bytes()),
         ("message 32", Wire(v, 0x32).u8(1).str("a").bytes()),
         ("echo", Wire(v, 0x63).u32(3).u8(1, 2, 3).bytes()),
+        ("refused step", Wire(v, 0xB5).u8(2).bytes()),
+        ("walk wait", Wire(v, 0xB6).u16(300).bytes()),
         ("message B7", Wire(v, 0xB7).raw(bytes(7)).bytes()),
         ("message B8", Wire(v, 0xB8).u8(1).bytes()),
         ("message B9", Wire(v, 0xB9).u8(1).raw(bytes(13)).bytes()),
