@@ -115,6 +115,13 @@ protected:
 		g_game.setConditionIcons(0);
 		g_game.clearStatChanges();
 		g_game.clearSkillChanges();
+		// The windows' open flags outlive the game: later tests of the program open them afresh.
+		if(isBattleListOpen())
+			toggleBattleList();
+		if(isSkillsWindowOpen())
+			toggleSkillsWindow();
+		g_game.setHealth(0, 0);
+		g_game.setMana(0, 0);
 		g_engine.leaveGame();
 		g_engine.shutdown();
 		g_map.reset();
@@ -124,6 +131,8 @@ protected:
 		g_spriteCatalog.unload();
 		g_thingTypes.unload();
 		g_tickStamp = 0;
+		// The X11 video the test started ends with it, so the next test's dummy video starts afresh.
+		SDL_QuitSubSystem(SDL_INIT_VIDEO);
 	}
 
 	// Two frames (the second draws what the first queued), read back, and kept when asked for.

@@ -16,6 +16,14 @@ namespace
 class StatusBars : public InGameTest
 {
 protected:
+	// The bars are built from the session's values, which an earlier test of the program may have left.
+	void SetUp() override
+	{
+		InGameTest::SetUp();
+		g_game.setHealth(0, 0);
+		g_game.setMana(0, 0);
+	}
+
 	void TearDown() override
 	{
 		g_game.setHealth(0, 0);
