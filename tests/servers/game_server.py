@@ -431,7 +431,6 @@ def say_back(session, version, player, message):
     """Message 0xAA: the player's say, whisper or yell heard on the local channel."""
     mode = message[1]
     if mode not in (1, 2, 3) or len(message) < 4:
-        print("client message 0x96: %s" % message[1:].hex(), flush=True)
         return
     length = struct.unpack("<H", message[2:4])[0]
     text = message[4:4 + length]
