@@ -136,6 +136,16 @@ TEST(OutfitPreviewDraw, WalkingDirectionsAndMountShowTheRightSprites)
 		bool bgra = false;
 		Pixels screen(surface->readScreenPixels(width, height, bgra), SDL_free);
 		ASSERT_TRUE(screen);
+		// The demo ground covers the preview: the strip above the figure shows no black of the
+		// cleared screen.
+		std::int32_t black = 0;
+		for(std::int32_t y = 200; y < 216; ++y)
+			for(std::int32_t x = 200; x < 328; ++x)
+			{
+				const std::uint8_t* got = screen.get() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
+				black += got[0] == 0 && got[1] == 0 && got[2] == 0;
+			}
+		EXPECT_EQ(black, 0);
 		const std::uint8_t z = std::min<std::uint8_t>(entry.m_patternZ, citizen->m_frameGroups[0].m_patternZ - 1);
 		Pixels figure(Engine::loadColoredSprite(
 						  citizen->getSpriteId(0, 0, 0, 0, entry.m_direction, 0, z, entry.m_phase),

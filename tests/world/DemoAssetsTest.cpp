@@ -97,6 +97,27 @@ TEST_P(DemoAssets, TypesLoadWithTheirFlagsAndShapes)
 	EXPECT_EQ(g_thingTypes.getThingType(THING_CATEGORY_ITEM, DemoIds::LAST_ITEM + 1), nullptr);
 }
 
+// The outfit dialog stands the previewed character on this ground; without it the preview's
+// floor stays black.
+TEST_P(DemoAssets, OutfitPreviewGroundIsTheGrassAndTheIdsBeforeItAreEmpty)
+{
+	const ThingType& ground = type(THING_CATEGORY_ITEM, DemoIds::OUTFIT_PREVIEW_GROUND);
+	const ThingType& grass = type(THING_CATEGORY_ITEM, DemoIds::GRASS);
+	EXPECT_EQ(ground.m_id, DemoIds::OUTFIT_PREVIEW_GROUND);
+	EXPECT_TRUE(ground.hasFlag(ThingFlag::Ground));
+	EXPECT_EQ(ground.m_groundSpeed, grass.m_groundSpeed);
+	EXPECT_EQ(ground.m_frameGroups[0].m_sprites, grass.m_frameGroups[0].m_sprites);
+	EXPECT_EQ(ground.m_frameGroups[0].m_patternX * ground.m_frameGroups[0].m_patternY, 4);
+	for(std::uint16_t id : {DemoIds::ARROWS + 1, DemoIds::OUTFIT_PREVIEW_GROUND - 1})
+	{
+		SCOPED_TRACE(id);
+		const ThingType& filler = type(THING_CATEGORY_ITEM, std::uint16_t(id));
+		EXPECT_EQ(filler.m_id, id);
+		EXPECT_EQ(filler.m_flags, 0u);
+		EXPECT_EQ(filler.m_frameGroups[0].m_sprites, std::vector<std::uint32_t>{0});
+	}
+}
+
 TEST_P(DemoAssets, OutfitsHaveTemplatesAddonsAndWalkingPhases)
 {
 	for(std::uint16_t id : {DemoIds::OUTFIT_CITIZEN, DemoIds::OUTFIT_MOUNT})
@@ -126,6 +147,14 @@ TEST_P(DemoAssets, EverySpriteOfEveryTypeIsInTheSpriteFile)
 			for(const FrameGroup& group : thing.m_frameGroups)
 				for(std::uint32_t sprite : group.m_sprites)
 				{
+					// The item ids between the arrows and the preview ground are empty fillers.
+					bool filler = category == THING_CATEGORY_ITEM && thing.m_id > DemoIds::ARROWS &&
+					              thing.m_id < DemoIds::OUTFIT_PREVIEW_GROUND;
+					if(filler)
+					{
+						ASSERT_EQ(sprite, 0u) << thing.m_id;
+						continue;
+					}
 					ASSERT_GE(sprite, 1u);
 					ASSERT_LE(sprite, g_spriteCount);
 					++drawn;

@@ -99,6 +99,12 @@ TEST_F(DemoCatalog, BothSetsGiveTheSameTypesAndTheSamePixels)
 				ASSERT_EQ(b.m_sprites.size(), a.m_sprites.size()) << "group " << group;
 				for(std::size_t k = 0; k < a.m_sprites.size(); ++k)
 				{
+					// The empty filler types draw nothing in either set.
+					if(a.m_sprites[k] == 0)
+					{
+						EXPECT_EQ(b.m_sprites[k], 0u) << "group " << group << " sprite " << k;
+						continue;
+					}
 					// Both byte orders, in turns, so that cached tiles change their order back and forth.
 					bool bgraFirst = k % 2 == 0;
 					for(bool bgra : {bgraFirst, !bgraFirst})

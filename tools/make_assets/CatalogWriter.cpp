@@ -16,6 +16,8 @@ const char APPEARANCES_FILE[] = "appearances.dat";
 const std::uint32_t APPEARANCES_VERSION = 1;
 const int SHEET_CELLS = 12;
 const int SQUARE = 32;
+// The look index of a look that has no catalog sprite.
+const std::uint32_t NO_SPRITE = 0xFFFFFFFF;
 
 // One catalog sprite: its size class and its tiles in the client's tile order (from the lower
 // right square leftwards, then upwards).
@@ -169,11 +171,27 @@ private:
 		std::vector<std::uint32_t>& ids = m_lookIds[&group];
 		for(std::size_t look = 0; look + squares <= group.m_sprites.size(); look += squares)
 		{
+			std::vector<std::uint32_t> tiles(group.m_sprites.begin() + std::ptrdiff_t(look),
+				group.m_sprites.begin() + std::ptrdiff_t(look + squares));
+			// A look of sprite 0 (an empty filler type) draws nothing and stays sprite 0; a look of
+			// the same tiles as an earlier one (a type reusing another's art) shares its sprite.
+			if(tiles == std::vector<std::uint32_t>(squares, 0))
+			{
+				ids.push_back(NO_SPRITE);
+				continue;
+			}
+			auto known = m_knownLooks[spriteType].find(tiles);
+			if(known != m_knownLooks[spriteType].end())
+			{
+				ids.push_back(known->second);
+				continue;
+			}
 			CatalogSprite sprite;
 			sprite.m_spriteType = spriteType;
-			for(std::size_t square = 0; square < squares; ++square)
-				sprite.m_tiles.push_back(&m_things.m_sprites[group.m_sprites[look + square] - 1]);
+			for(std::uint32_t tile : tiles)
+				sprite.m_tiles.push_back(&m_things.m_sprites[tile - 1]);
 			ids.push_back(std::uint32_t(m_sprites[spriteType].size()));
+			m_knownLooks[spriteType].emplace(tiles, ids.back());
 			m_sprites[spriteType].push_back(sprite);
 		}
 		m_lookTypes[&group] = spriteType;
@@ -193,7 +211,7 @@ private:
 			std::vector<std::uint64_t> ids;
 			std::uint32_t spriteType = m_lookTypes.at(&group);
 			for(std::uint32_t index : m_lookIds.at(&group))
-				ids.push_back(m_firstIds[spriteType] + index);
+				ids.push_back(index == NO_SPRITE ? 0 : m_firstIds[spriteType] + index);
 			info.packed(5, ids);
 			if(group.m_phases > 1)
 				info.message(6, animationOf(group));
@@ -261,6 +279,7 @@ private:
 	std::array<std::uint32_t, 4> m_firstIds{};
 	std::map<const WrittenFrameGroup*, std::vector<std::uint32_t>> m_lookIds;
 	std::map<const WrittenFrameGroup*, std::uint32_t> m_lookTypes;
+	std::array<std::map<std::vector<std::uint32_t>, std::uint32_t>, 4> m_knownLooks;
 };
 }
 

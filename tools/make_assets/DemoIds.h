@@ -28,7 +28,10 @@ const std::uint16_t TORCH = 115;      // light source, animated
 const std::uint16_t PAINTING = 116;   // hangable: lying, on a south wall, on an east wall
 const std::uint16_t SHIELD = 117;     // hangable
 const std::uint16_t ARROWS = 118;     // stackable
-const std::uint16_t LAST_ITEM = ARROWS;
+// The ground the outfit dialog's preview stands the character on, the grass's art. The ids between
+// the arrows and this one are empty fillers.
+const std::uint16_t OUTFIT_PREVIEW_GROUND = 429;
+const std::uint16_t LAST_ITEM = OUTFIT_PREVIEW_GROUND;
 
 // Outfits: two layers (the second the colour template), four directions, addons as pattern y,
 // riding as pattern z and walking phases.

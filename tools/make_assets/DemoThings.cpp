@@ -83,6 +83,22 @@ public:
 		m_set.m_types[0].push_back({std::move(attributes), {makeGroup(m_set.m_sprites, 0, shape, paint)}});
 	}
 
+	// The next item shares the art and attributes of an earlier one: no new sprites.
+	void copyOfItem(std::uint16_t id)
+	{
+		WrittenThingType copy = m_set.m_types[0][id - DemoIds::GRASS];
+		m_set.m_types[0].push_back(std::move(copy));
+	}
+
+	// Empty item types up to, not including, `id`: one look of sprite 0, nothing to draw.
+	void fillItemsUpTo(std::uint16_t id)
+	{
+		WrittenFrameGroup empty;
+		empty.m_sprites = {0};
+		while(m_set.m_types[0].size() < std::size_t(id - DemoIds::GRASS))
+			m_set.m_types[0].push_back({{}, {empty}});
+	}
+
 	void simple(std::int32_t category, const GroupShape& shape, const Painter& paint)
 	{
 		m_set.m_types[category].push_back({{}, {makeGroup(m_set.m_sprites, 0, shape, paint)}});
@@ -182,6 +198,8 @@ DemoThingSet makeDemoThings(const ClassicThingTypeLayout& layout)
 	build.item({flag(HANGABLE), flag(PICKUPABLE)}, patterns(3, 1), hung(paintPainting));
 	build.item({flag(HANGABLE), flag(PICKUPABLE)}, patterns(3, 1), hung(paintShield));
 	build.item({flag(STACKABLE), flag(PICKUPABLE)}, patterns(4, 2), byPattern(paintArrows));
+	build.fillItemsUpTo(DemoIds::OUTFIT_PREVIEW_GROUND);
+	build.copyOfItem(DemoIds::GRASS);
 
 	GroupShape figure = patterns(4, 3);
 	figure.layers = 2;
