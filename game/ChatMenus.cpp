@@ -179,12 +179,12 @@ void Chat::openTabMenu(std::int32_t x, std::int32_t y, const Channel& tab)
 	if(tab.m_id == m_ownChannelId)
 	{
 		menu->addEntry(CONTEXT_MENU_PLAIN, TAB_INVITE, "Invite player", "");
-		menu->addEntry(CONTEXT_MENU_SEPARATOR_AFTER, TAB_EXCLUDE, "Exclude player", "");
+		menu->addEntry(CONTEXT_MENU_PLAIN | CONTEXT_MENU_SEPARATOR_AFTER, TAB_EXCLUDE, "Exclude player", "");
 	}
 	if(tab.m_closable)
 	{
 		menu->addEntry(CONTEXT_MENU_PLAIN, TAB_CLOSE, "Close", "");
-		menu->addEntry(CONTEXT_MENU_SEPARATOR_AFTER, TAB_SERVER_MESSAGES,
+		menu->addEntry(CONTEXT_MENU_PLAIN | CONTEXT_MENU_SEPARATOR_AFTER, TAB_SERVER_MESSAGES,
 			tab.m_showServerMessages ? "Hide server messages" : "Show server messages", "");
 	}
 	menu->addEntry(CONTEXT_MENU_PLAIN, TAB_SAVE, "Save Window", "");
@@ -202,9 +202,9 @@ void Chat::openInputMenu(std::int32_t x, std::int32_t y)
 		menu->addEntry(CONTEXT_MENU_PLAIN, INPUT_CUT, "Cut", "");
 		menu->addEntry(CONTEXT_MENU_PLAIN, INPUT_COPY, "Copy", "");
 	}
-	menu->addEntry(CONTEXT_MENU_SEPARATOR_AFTER, INPUT_PASTE, "Paste", "");
+	menu->addEntry(CONTEXT_MENU_PLAIN | CONTEXT_MENU_SEPARATOR_AFTER, INPUT_PASTE, "Paste", "");
 	if(selection)
-		menu->addEntry(CONTEXT_MENU_SEPARATOR_AFTER, INPUT_DELETE, "Delete", "");
+		menu->addEntry(CONTEXT_MENU_PLAIN | CONTEXT_MENU_SEPARATOR_AFTER, INPUT_DELETE, "Delete", "");
 	if(!m_inputBox->getText().empty())
 		menu->addEntry(CONTEXT_MENU_PLAIN, INPUT_SELECT_ALL, "Select All", "");
 	g_engine.openContextMenu(menu, x, y);
@@ -240,7 +240,7 @@ void Chat::openMessageMenu(std::int32_t x, std::int32_t y, const Channel& curren
 		menu->addEntry(CONTEXT_MENU_PLAIN, MESSAGE_COPY, "Copy", "");
 	if(!speaker.empty())
 		menu->addEntry(CONTEXT_MENU_PLAIN, MESSAGE_COPY_NAME, "Copy Name", "");
-	menu->addEntry(CONTEXT_MENU_SEPARATOR_AFTER, MESSAGE_COPY_MESSAGE, "Copy Message", "");
+	menu->addEntry(CONTEXT_MENU_PLAIN | CONTEXT_MENU_SEPARATOR_AFTER, MESSAGE_COPY_MESSAGE, "Copy Message", "");
 	menu->addEntry(CONTEXT_MENU_PLAIN, MESSAGE_SELECT_ALL, "Select all", "");
 	g_engine.openContextMenu(menu, x, y);
 }

@@ -235,7 +235,12 @@ std::vector<std::string> menuTexts()
 	std::vector<std::string> texts;
 	if(GUI_ContextMenu* menu = g_engine.getContextMenu())
 		for(const ContextMenuChild& entry : menu->getEntries())
+		{
+			// An entry of no kind is drawn as an empty row.
+			EXPECT_NE(entry.m_flags & (CONTEXT_MENU_PLAIN | CONTEXT_MENU_TICKED | CONTEXT_MENU_UNTICKED), 0)
+				<< '"' << entry.m_text << "\" has no label drawn";
 			texts.push_back(entry.m_text);
+		}
 	return texts;
 }
 

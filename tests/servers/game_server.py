@@ -8,12 +8,14 @@ account), enters the game, announces the player's creature and pings now and the
 
 It moves the player by the client's steps and autowalks (refusing walls, water and creatures),
 turns the player, lets the player log out, says the player's talk back on the local channel, opens
+the private conversations asked for and has private messages answered by their receivers, opens
 the bag on the player's back when the client uses it and moves items between that bag and the
 equipment slots.
 
 With --events, the first stay in the game also gets those server events, in order: death, modal,
-quests, text, list, outfit, vips, trade, npctrade, hint. It re-enters the player after a death, answers
-requests for the quest log, a quest line and the outfit window, and prints the client's other answers.
+quests, text, list, outfit, vips, trade, npctrade, hint, broadcast. It re-enters the player after a
+death, answers requests for the quest log, a quest line and the outfit window, and prints the
+client's other answers.
 
     tests/servers/game_server.py --version 1098 --events death modal
 """
@@ -427,23 +429,48 @@ def turn(session, version, player, direction):
     session.send(message + (b"\x01" if version >= 953 else b""))
 
 
+def talk_mode(version, name):
+    """The byte of a private message or a broadcast in 0x96 and 0xAA, which moved between versions."""
+    if version < 900:
+        column = sum(version >= start for start in (723, 820, 840, 861))
+        return {"private": [4, 4, 6, 6, 6], "broadcast": [9, 9, 11, 12, 9]}[name][column]
+    return {"private": 4, "broadcast": 12 if version < 1036 else 13}[name]
+
+
+def talk_header(version, statement, speaker, mode):
+    """Message 0xAA up to its mode byte."""
+    talk = b"\xaa"
+    if version >= 770:
+        talk += struct.pack("<I", statement)
+    talk += string(speaker)
+    if version >= 1250:
+        talk += b"\x00"
+    if version >= 780:
+        talk += struct.pack("<H", 8)
+    return talk + bytes([mode])
+
+
 def say_back(session, version, player, message):
-    """Message 0xAA: the player's say, whisper or yell heard on the local channel."""
+    """Message 0xAA: the player's say, whisper or yell heard on the local channel, and a private
+    message answered by its receiver, as a real server relays the other player's reply."""
     mode = message[1]
+    if mode == talk_mode(version, "private") and len(message) >= 4:
+        receiver_length = struct.unpack("<H", message[2:4])[0]
+        receiver = message[4:4 + receiver_length].decode("latin-1")
+        rest = message[4 + receiver_length:]
+        if len(rest) < 2:
+            return
+        reply = b"You said: " + rest[2:2 + struct.unpack("<H", rest[:2])[0]]
+        player.statements += 1
+        session.send(talk_header(version, player.statements, receiver, mode) + struct.pack("<H", len(reply)) + reply)
+        return
     if mode not in (1, 2, 3) or len(message) < 4:
         return
     length = struct.unpack("<H", message[2:4])[0]
     text = message[4:4 + length]
     player.statements += 1
-    talk = b"\xaa"
-    if version >= 770:
-        talk += struct.pack("<I", player.statements)
-    talk += string("Testknight")
-    if version >= 1250:
-        talk += b"\x00"
-    if version >= 780:
-        talk += struct.pack("<H", 8)
-    talk += bytes([mode]) + struct.pack("<HHB", *player.position, CENTRE[2]) + struct.pack("<H", len(text)) + text
+    talk = talk_header(version, player.statements, "Testknight", mode)
+    talk += struct.pack("<HHB", *player.position, CENTRE[2]) + struct.pack("<H", len(text)) + text
     session.send(talk)
 
 
@@ -511,6 +538,9 @@ def act(session, version, message):
         session.connection.shutdown(socket.SHUT_RDWR)
     elif opcode == 0x96 and len(message) >= 2:
         say_back(session, version, player, message)
+    elif opcode == 0x9A and len(message) >= 3:
+        # The asked-for private conversation opens at once, as for a player who is online.
+        session.send(b"\xad" + message[1:3 + struct.unpack("<H", message[1:3])[0]])
     elif opcode == 0x82 and len(message) >= 10 and message[1:3] == b"\xff\xff" and message[3] == BACKPACK_SLOT:
         open_backpack(session, version, player, message[9])
     elif opcode == 0x87 and len(message) >= 2 and message[1] == player.backpack_id:
@@ -564,7 +594,7 @@ def serve_game(connection, version, deadline):
             steps += 1
 
 
-EVENT_NAMES = ["death", "modal", "quests", "text", "list", "outfit", "vips", "trade", "npctrade", "hint"]
+EVENT_NAMES = ["death", "modal", "quests", "text", "list", "outfit", "vips", "trade", "npctrade", "hint", "broadcast"]
 # The events still to send; the first stay in the game takes them all.
 EVENTS = []
 
@@ -700,6 +730,8 @@ def event_message(version, name):
         "trade": lambda: trade_messages(version),
         "npctrade": lambda: npc_trade_messages(version),
         "hint": lambda: b"\xdc\x02",
+        "broadcast": lambda: talk_header(version, 1, "Gamemaster", talk_mode(version, "broadcast"))
+        + string("The ferry leaves at noon."),
     }[name]()
 
 
