@@ -1,5 +1,4 @@
 #include "BenchDemoWorld.h"
-#include "foundation/StandInCalls.h"
 #include "net/NetworkMessage.h"
 #include "net/ProtocolGame.h"
 #include "tools/make_assets/DemoIds.h"
@@ -120,8 +119,6 @@ void BM_MapDescriptionFloor7(benchmark::State& state)
 	{
 		load(message, bytes);
 		protocol.parseMapDescription(message);
-		// The autowalk stop each description asks for is still only recorded.
-		standInCalls().clear();
 	}
 	const double messageSeconds =
 		std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());

@@ -1,5 +1,4 @@
 #include "engine/Engine.h"
-#include "foundation/StandInCalls.h"
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "gui/GUI_ListBox.h"
@@ -26,7 +25,6 @@ protected:
 		g_game = Game();
 		g_chat = Chat();
 		g_chat.resetChannels();
-		standInCalls().clear();
 		ASSERT_TRUE(m_wire.isOpen());
 		EngineTestAccess::setInGame(g_engine, true);
 	}
@@ -38,7 +36,6 @@ protected:
 		g_engine.deleteClosedWindows();
 		g_chat = Chat();
 		g_game = Game();
-		standInCalls().clear();
 		SDL_Quit();
 	}
 
@@ -51,14 +48,10 @@ protected:
 	static GUI_Window* dialog() { return g_engine.findDialog(CHANNEL_DIALOG); }
 	static GUI_ListBox& list() { return *dynamic_cast<GUI_ListBox*>(dialog()->findChild(1002)); }
 	static GUI_TextBox& name() { return *dynamic_cast<GUI_TextBox*>(dialog()->findChild(3000)); }
-	// What the dialog asked of the session, then what it sent to the server.
+	// What the dialog sent to the server since the last look.
 	Calls takeCalls()
 	{
-		Calls calls;
-		calls.swap(standInCalls());
-		for(std::string& sent : m_wire.takeSentText())
-			calls.push_back(sent);
-		return calls;
+		return m_wire.takeSentText();
 	}
 	GameWire m_wire;
 };

@@ -3,7 +3,6 @@
 #include "engine/Engine.h"
 #include "engine/EventDispatch.h"
 #include "engine/Globals.h"
-#include "foundation/StandInCalls.h"
 #include "foundation/TextWrap.h"
 #include "game/Game.h"
 #include "gui/GUI_Label.h"
@@ -35,7 +34,6 @@ void InGameDialog::SetUp()
 	EngineTestAccess::setWindowSize(g_engine, 640, 480);
 	s_wire = std::make_unique<GameWire>();
 	ASSERT_TRUE(s_wire->isOpen());
-	standInCalls().clear();
 }
 
 void InGameDialog::TearDown()
@@ -48,17 +46,12 @@ void InGameDialog::TearDown()
 	g_map.reset();
 	g_running = true;
 	g_surfaceLoopActive = true;
-	standInCalls().clear();
 	SDL_Quit();
 }
 
 std::vector<std::string> InGameDialog::takeSent()
 {
-	std::vector<std::string> calls;
-	calls.swap(standInCalls());
-	for(std::string& sent : s_wire->takeSentText())
-		calls.push_back(sent);
-	return calls;
+	return s_wire->takeSentText();
 }
 
 std::vector<std::string> InGameDialog::labelTexts(const GUI_Window* window)

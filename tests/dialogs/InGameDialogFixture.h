@@ -18,8 +18,7 @@ protected:
 	void TearDown() override;
 
 public:
-	// What the dialogs asked the game session to do since the last call: the stand-ins' calls, then
-	// the messages sent, each as "sent" and its bytes in hex.
+	// The messages the dialogs sent since the last call, each as "sent" and its bytes in hex.
 	static std::vector<std::string> takeSent();
 	// The texts of the window's labels, in order.
 	static std::vector<std::string> labelTexts(const GUI_Window* window);

@@ -3,7 +3,6 @@
 #include "engine/Engine.h"
 #include "engine/EventDispatch.h"
 #include "engine/Globals.h"
-#include "foundation/StandInCalls.h"
 #include "game/Game.h"
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_Panel.h"
@@ -37,7 +36,6 @@ void SidePanelDialog::SetUp()
 	items[STACKABLE_ID].m_flags |= ThingFlag::Stackable;
 	s_wire = std::make_unique<GameWire>();
 	ASSERT_TRUE(s_wire->isOpen());
-	standInCalls().clear();
 }
 
 void SidePanelDialog::TearDown()
@@ -56,7 +54,6 @@ void SidePanelDialog::TearDown()
 	g_engine.setSellEquipped(true);
 	g_engine.setSortOrderBuy(0);
 	g_engine.setSortOrderSell(0);
-	standInCalls().clear();
 }
 
 GUI_PanelWindow* SidePanelDialog::window(std::int32_t panelWindowId)
@@ -66,11 +63,7 @@ GUI_PanelWindow* SidePanelDialog::window(std::int32_t panelWindowId)
 
 std::vector<std::string> SidePanelDialog::takeSent()
 {
-	std::vector<std::string> calls;
-	calls.swap(standInCalls());
-	for(std::string& sent : s_wire->takeSentText())
-		calls.push_back(sent);
-	return calls;
+	return s_wire->takeSentText();
 }
 
 void SidePanelDialog::drawPanels()

@@ -21,8 +21,7 @@ public:
 	static constexpr std::uint16_t PLAIN_ID = 3100;
 
 	static GUI_PanelWindow* window(std::int32_t panelWindowId);
-	// What the windows asked the game session to do since the last call: the stand-ins' calls,
-	// then the messages sent, each as "sent" and its bytes in hex.
+	// The messages the windows sent since the last call, each as "sent" and its bytes in hex.
 	static std::vector<std::string> takeSent();
 	// Draws every side panel once, then runs what the drawing queued.
 	static void drawPanels();

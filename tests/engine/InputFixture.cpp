@@ -1,7 +1,6 @@
 #include "InputFixture.h"
 
 #include "engine/Globals.h"
-#include "foundation/StandInCalls.h"
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "gui/GUI_Window.h"
@@ -49,7 +48,6 @@ void InputTest::SetUp()
 	s_wire = std::make_unique<GameWire>();
 	ASSERT_TRUE(s_wire->isOpen());
 	EngineTestAccess::setInGame(g_engine, true);
-	standInCalls().clear();
 }
 
 void InputTest::TearDown()
@@ -70,17 +68,12 @@ void InputTest::TearDown()
 	g_map.shiftTiles(8);
 	g_map.reset();
 	g_thingTypes.unload();
-	standInCalls().clear();
 	SDL_Quit();
 }
 
 std::vector<std::string> InputTest::takeCalls()
 {
-	std::vector<std::string> calls;
-	calls.swap(standInCalls());
-	for(std::string& sent : s_wire->takeSentText())
-		calls.push_back(sent);
-	return calls;
+	return s_wire->takeSentText();
 }
 
 std::int32_t InputTest::screenX(const Position& position)

@@ -15,8 +15,7 @@
 
 // A fresh engine in the game, its game view of 32-pixel squares at the window's corner with the
 // chat area below, and the local player standing at PLAYER_POSITION (column 7, row 5 of the
-// view). The world, the session, the chat, the panels and the dialogs start empty; what the engine
-// asks of the stand-ins among them is read from the stand-in call list.
+// view). The world, the session, the chat, the panels and the dialogs start empty.
 class InputTest : public ::testing::Test
 {
 protected:
@@ -27,8 +26,7 @@ protected:
 	void TearDown() override;
 
 	Engine& engine() { return *m_engine; }
-	// The calls of the stand-ins since the last look, which clears them, then the messages the
-	// session sent, each as "sent" and its bytes in hex.
+	// The messages the session sent since the last look, each as "sent" and its bytes in hex.
 	static std::vector<std::string> takeCalls();
 	// The window point in the middle of the square of a map position on the player's floor.
 	static std::int32_t screenX(const Position& position);

@@ -4,7 +4,6 @@
 
 #include "engine/Cursors.h"
 #include "engine/Globals.h"
-#include "foundation/StandInCalls.h"
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "gui/GUI_Console.h"

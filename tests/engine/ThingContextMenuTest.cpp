@@ -3,7 +3,6 @@
 
 #include "engine/Globals.h"
 #include "engine/ThingContextMenu.h"
-#include "foundation/StandInCalls.h"
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "gui/GUI_ContextMenu.h"

@@ -6,7 +6,6 @@
 #include "engine/Cursors.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
-#include "foundation/StandInCalls.h"
 #include "foundation/TextWrap.h"
 #include "game/Chat.h"
 #include "game/Game.h"
@@ -45,7 +44,6 @@ protected:
 		g_game = Game();
 		g_chat = Chat();
 		g_chat.resetChannels();
-		standInCalls().clear();
 		ASSERT_TRUE(m_wire.isOpen());
 		EngineTestAccess::setInGame(g_engine, true);
 	}
@@ -56,7 +54,6 @@ protected:
 		g_chat = Chat();
 		g_clientVersion = m_savedVersion;
 		g_engine.getSurface().reset();
-		standInCalls().clear();
 		SDL_Quit();
 	}
 

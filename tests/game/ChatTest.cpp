@@ -1,6 +1,5 @@
 #include "engine/Globals.h"
 #include "foundation/DeploymentSettings.h"
-#include "foundation/StandInCalls.h"
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "gui/GUI_Console.h"
@@ -35,7 +34,6 @@ protected:
 		g_game = Game();
 		g_chat = Chat();
 		g_chat.resetChannels();
-		standInCalls().clear();
 		ASSERT_TRUE(m_wire.isOpen());
 		EngineTestAccess::setInGame(g_engine, true);
 	}
@@ -45,17 +43,12 @@ protected:
 		m_wire.close();
 		g_chat = Chat();
 		g_clientVersion = m_savedVersion;
-		standInCalls().clear();
 	}
 
-	// What the chat asked of the session, then what it sent to the server.
+	// What the chat sent to the server since the last look.
 	Calls takeCalls()
 	{
-		Calls calls;
-		calls.swap(standInCalls());
-		for(std::string& sent : m_wire.takeSentText())
-			calls.push_back(sent);
-		return calls;
+		return m_wire.takeSentText();
 	}
 	GameWire m_wire;
 	static const std::deque<ConsoleMessage>& messagesOf(std::int32_t id)

@@ -1,5 +1,4 @@
 #include "engine/Engine.h"
-#include "foundation/StandInCalls.h"
 #include "game/IgnoreList.h"
 #include "ui/panels/VipList.h"
 #include "world/Map.h"
@@ -21,7 +20,6 @@ protected:
 		g_engine.setWhiteListActive(true);
 		g_engine.setVipMessagesAllowed(false);
 		clearVipData();
-		standInCalls().clear();
 	}
 };
 }

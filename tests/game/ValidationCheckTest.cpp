@@ -1,5 +1,4 @@
 #include "engine/Engine.h"
-#include "foundation/StandInCalls.h"
 #include "game/Game.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_TextBox.h"
@@ -15,7 +14,6 @@
 
 namespace
 {
-using Calls = std::vector<std::string>;
 const std::int32_t VALIDATION_DIALOG = 35;
 
 class ValidationCheck : public ::testing::Test
@@ -25,21 +23,13 @@ protected:
 	{
 		ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
 		g_game = Game();
-		standInCalls().clear();
 	}
 	void TearDown() override
 	{
 		g_engine.closeDialogs();
 		g_engine.deleteClosedWindows();
 		g_game = Game();
-		standInCalls().clear();
 		SDL_Quit();
-	}
-	static Calls takeCalls()
-	{
-		Calls calls;
-		calls.swap(standInCalls());
-		return calls;
 	}
 	static GUI_Window* window() { return g_engine.findDialog(VALIDATION_DIALOG); }
 	static void answer(const std::string& text)

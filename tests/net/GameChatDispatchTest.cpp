@@ -2,7 +2,6 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
-#include "foundation/StandInCalls.h"
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "game/IgnoreList.h"
@@ -34,7 +33,6 @@ protected:
 		g_game.setupFeatures(VERSION, VERSION);
 		g_chat = Chat();
 		g_chat.resetChannels();
-		standInCalls().clear();
 	}
 	void TearDown() override
 	{
@@ -44,7 +42,6 @@ protected:
 		g_game = Game();
 		g_clientVersion = m_savedVersion;
 		g_game.setupFeatures(g_clientVersion, g_clientVersion);
-		standInCalls().clear();
 	}
 
 	// One packet of messages through the protocol's dispatch.

@@ -1,7 +1,6 @@
 #include "WorldFixture.h"
 
 #include "engine/Globals.h"
-#include "foundation/StandInCalls.h"
 #include "game/Game.h"
 #include "net/SpeedFormula.h"
 #include "ui/panels/BattleList.h"

@@ -2,7 +2,6 @@
 
 #include "engine/Globals.h"
 #include "foundation/MessageBox.h"
-#include "foundation/StandInCalls.h"
 #include "support/LogCapture.h"
 #include "ui/panels/BattleList.h"
 #include "world/Creature.h"
@@ -56,7 +55,6 @@ protected:
 		g_map.reset();
 		g_map.setCenterPosition(CENTRE);
 		g_map.markFloorsDirty();
-		standInCalls().clear();
 	}
 
 	void TearDown() override
@@ -278,7 +276,6 @@ TEST_F(MapTest, OverlaysNameTheCreaturesInRangeAndEndWithTheBattleList)
 		g_map.addCreature(other.id, creature);
 		g_map.getOrCreateTile(other.position)->addThing(creature, false, false);
 	}
-	standInCalls().clear();
 	m_surface->m_calls.clear();
 	g_map.computeDrawnFloors();
 	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);

@@ -2,7 +2,6 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
-#include "foundation/StandInCalls.h"
 #include "game/Game.h"
 #include "world/ThingTypeDatabase.h"
 
@@ -14,7 +13,6 @@ void WorldTest::SetUp()
 	g_engine.getSurface() = std::unique_ptr<Surface>(m_surface);
 	g_engine.setLightingEnabled(true);
 	g_tickStamp = 0;
-	standInCalls().clear();
 }
 
 void WorldTest::TearDown()
@@ -25,7 +23,6 @@ void WorldTest::TearDown()
 	g_clientVersion = 772;
 	g_game.disableFeature(FeatureFluidTable);
 	g_game.disableFeature(FeatureSpeedFormula);
-	standInCalls().clear();
 }
 
 ThingType WorldTest::makeType(std::uint8_t width, std::uint8_t height, std::uint8_t layers, std::uint8_t patternX,
