@@ -153,6 +153,8 @@ void Connection::runConnect()
 
 void Connection::readPackets()
 {
+	using Clock = std::chrono::steady_clock;
+	const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(READ_BUDGET_MS);
 	while(m_state == STATE_CONNECTED)
 	{
 		const std::int32_t received = receive(m_pendingBytes);
@@ -194,6 +196,8 @@ void Connection::readPackets()
 		m_pendingBytes = 2;
 		m_message.clear();
 		m_readPhase = 0;
+		if(Clock::now() >= deadline)
+			return;
 	}
 }
 

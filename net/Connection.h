@@ -54,7 +54,9 @@ public:
 	// when the poll returns.
 	static void destroy(Connection* connection);
 
-	// The per-frame step: connect, then read and hand over every complete packet.
+	// The per-frame step: connect, then read and hand over the complete packets. Once a packet has
+	// been handled after READ_BUDGET_MS, the rest stays in the socket for the next frame, so a
+	// server that keeps the socket full cannot hold up the frame; nothing is dropped.
 	void poll();
 	// Sends the message's bytes from offset 0 to its length; only while connected. A socket that
 	// stays full for SEND_WAIT_MS moves the connection to STATE_SEND_FAILED, reported on the next poll.
@@ -67,6 +69,9 @@ public:
 	std::uint32_t getState() const { return m_state; }
 
 	static constexpr std::uint32_t SEND_WAIT_MS = 5000;
+	// A time rather than a packet count: one packet may take microseconds or tens of milliseconds,
+	// and the frame is what must go on. Half of a 60 Hz frame.
+	static constexpr std::uint32_t READ_BUDGET_MS = 8;
 
 private:
 	void setUp();

@@ -2,6 +2,7 @@
 
 #include "engine/Globals.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -225,4 +226,74 @@ TEST_F(ConnectionTest, AServerThatStopsReadingFailsTheSendWithinTheBoundedWait)
 	g_connection->poll();
 	EXPECT_EQ(m_record.m_errors, std::vector<std::int32_t>{Connection::ERROR_SEND});
 	EXPECT_TRUE(m_record.m_closed);
+}
+
+// The server writes numbered packets from its own thread until the test has run its frames (or its
+// traffic limit is reached): each frame must come back while the server is still sending, and once
+// it stops, every packet it sent arrives, in order.
+TEST_F(ConnectionTest, AServerThatNeverStopsSendingHoldsUpNoFrameAndLosesNoPacket)
+{
+	// Each packet costs the client a little time, so the server stays ahead and the socket full.
+	RecordingProtocol* protocol = connectToServer();
+	protocol->m_onMessage = [](RecordingProtocol&) { std::this_thread::sleep_for(std::chrono::microseconds(50)); };
+	ASSERT_TRUE(establish());
+	const std::uint32_t packetsPerWrite = 16;
+	const std::size_t bodySize = 1024;
+	std::atomic<bool> stop(false);
+	std::atomic<bool> sending(true);
+	std::uint32_t written = 0;
+	std::thread flood([&] {
+		while(!stop)
+		{
+			Bytes burst;
+			for(std::uint32_t i = 0; i < packetsPerWrite; ++i)
+			{
+				Bytes body = {0};
+				appendU32(body, written + i);
+				body.resize(bodySize, 0x5A);
+				const Bytes framed = packet(body);
+				burst.insert(burst.end(), framed.begin(), framed.end());
+			}
+			if(!m_server.write(burst))
+				break;
+			written += packetsPerWrite;
+		}
+		sending = false;
+	});
+
+	std::uint32_t next = 0;
+	bool inOrder = true;
+	const auto takeMessages = [&] {
+		for(const Bytes& message : m_record.m_messages)
+			inOrder = inOrder && message.size() == bodySize - 1 && readU32(message.data()) == next++;
+		m_record.m_messages.clear();
+	};
+	// Frames go on until a few megabytes have come through, far below the server's traffic limit.
+	const std::uint64_t until = steadyMilliseconds() + ScriptedServer::WAIT_MS;
+	while(next < 1024 && sending && steadyMilliseconds() < until && state() == Connection::STATE_CONNECTED)
+	{
+		g_connection->poll();
+		takeMessages();
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	EXPECT_TRUE(sending) << "a frame waited until the server stopped";
+	EXPECT_GE(next, 1024u);
+	stop = true;
+	protocol->m_onMessage = nullptr;
+	// The server's last write may wait for the client to read.
+	EXPECT_TRUE(pollUntil([&] {
+		takeMessages();
+		return !sending;
+	}));
+	flood.join();
+	EXPECT_TRUE(pollUntil(
+		[&] {
+			takeMessages();
+			return next >= written;
+		},
+		10000));
+	EXPECT_EQ(next, written);
+	EXPECT_TRUE(inOrder);
+	EXPECT_TRUE(m_record.m_errors.empty());
+	EXPECT_EQ(state(), Connection::STATE_CONNECTED);
 }
