@@ -202,7 +202,6 @@ void Engine::update()
 
 void Engine::onFiveSecondTick()
 {
-	deleteClosedWindows();
 	g_game.sampleExperience();
 	g_game.sendPing();
 	if(m_inGame)

@@ -183,6 +183,8 @@ public:
 	void showDialog(GUI_Window* window, bool onTop);
 	// The current dialog of the type, else the first waiting one; never a closed one.
 	GUI_Window* findDialog(std::int32_t dialogType) const;
+	// The current and waiting dialogs of the type.
+	std::size_t countDialogs(std::int32_t dialogType) const;
 	// Queues the dialog for deletion; the first waiting one becomes current in its place. Closing
 	// a dialog that is already closed does nothing.
 	void closeDialog(GUI_Window* window);

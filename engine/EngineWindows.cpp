@@ -53,6 +53,14 @@ GUI_Window* Engine::findDialog(std::int32_t dialogType) const
 	return nullptr;
 }
 
+std::size_t Engine::countDialogs(std::int32_t dialogType) const
+{
+	std::size_t count = m_currentDialog && m_currentDialog->getDialogType() == dialogType ? 1 : 0;
+	for(const GUI_Window* dialog : m_waitingDialogs)
+		count += dialog->getDialogType() == dialogType ? 1 : 0;
+	return count;
+}
+
 // A second close of the same dialog would delete it twice.
 void Engine::closeDialog(GUI_Window* window)
 {

@@ -156,6 +156,8 @@ void runFrame()
 		g_engine.renderFrame();
 	else
 		SDL_Delay(HIDDEN_WINDOW_SLEEP_MS);
+	// Dialogs closed during the frame go now: a server may open and close thousands in a frame.
+	g_engine.deleteClosedWindows();
 	++g_frameCounter;
 }
 

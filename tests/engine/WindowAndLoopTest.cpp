@@ -7,6 +7,9 @@
 #include "engine/SurfaceFactories.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/TextWrap.h"
+#include "foundation/UserEvents.h"
+#include "gui/GUI_Element.h"
+#include "gui/GUI_Window.h"
 #include "render/SurfaceStandIn.h"
 #include "support/PreferenceFolder.h"
 
@@ -31,6 +34,20 @@ public:
 std::unique_ptr<Surface> makeResizeRecording()
 {
 	return std::make_unique<ResizeRecordingSurface>();
+}
+
+bool g_dialogDeleted = false;
+
+// A child that tells when its window deletes it.
+class DeletionWatch : public GUI_Element
+{
+public:
+	~DeletionWatch() override { g_dialogDeleted = true; }
+};
+
+void closeCurrentDialog(std::uint32_t, std::int32_t)
+{
+	g_engine.closeDialog(g_engine.getCurrentDialog());
 }
 
 bool sawResize(std::int32_t width, std::int32_t height)
@@ -148,5 +165,34 @@ TEST(EngineWindow, StartUpBuildsTheFontsAndHandsThemToTheTextWrapping)
 	EXPECT_EQ(lines, (std::vector<std::pair<size_t, size_t>>{{0, 3}, {3, 3}}));
 
 	g_engine.shutdown();
+	SDL_Quit();
+}
+
+// A server can open and close dialogs by the thousand within a few frames: what a frame closed is
+// freed by the end of that frame, not seconds later.
+TEST(MainLoop, ADialogClosedDuringAFrameIsDeletedByItsEnd)
+{
+	TestPictureFile pictures;
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	initCpuDispatch();
+	PreferenceFolder preferences;
+	g_running = true;
+	g_engine.setRendererId(RENDERER_SOFTWARE);
+	g_engine.createWindow();
+	ASSERT_TRUE(g_engine.createSurface());
+	g_dialogDeleted = false;
+	auto* dialog = new GUI_Window(Rect(0, 0, 200, 100), "Watched", 12);
+	dialog->addChild(new DeletionWatch());
+	g_engine.showDialog(dialog, false);
+	runFrame();
+	EXPECT_FALSE(g_dialogDeleted);
+	pushGuiEvent(closeCurrentDialog, 0, 0);
+	runFrame();
+	EXPECT_EQ(g_engine.getCurrentDialog(), nullptr);
+	EXPECT_TRUE(g_dialogDeleted);
+
+	g_engine.shutdown();
+	g_running = true;
 	SDL_Quit();
 }

@@ -8,6 +8,7 @@
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "ui/dialogs/OutfitDialog.h"
+#include "ui/dialogs/TutorialHints.h"
 #include "ui/panels/VipList.h"
 #include "world/Automap.h"
 #include "world/Map.h"
@@ -15,6 +16,13 @@
 #include "world/ThingTypeDatabase.h"
 
 #include <gtest/gtest.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define HAS_ALLOCATOR_COUNT 1
+#endif
+#endif
 
 namespace
 {
@@ -311,6 +319,39 @@ TEST_F(GameDialogMessages, VipEntriesStatesAndGroups)
 TEST_F(GameDialogMessages, TutorialHintOpensItsWindow)
 {
 	EXPECT_NE(parseAndFind(772, {0xDC, 1}, TUTORIAL_DIALOG), nullptr);
+}
+
+// The bytes the program has allocated, where the build's allocator counts them; else 0.
+std::size_t allocatedBytes()
+{
+#ifdef HAS_ALLOCATOR_COUNT
+	return __sanitizer_get_current_allocated_bytes();
+#else
+	return 0;
+#endif
+}
+
+// Hints arrive far faster than anyone reads them: a packet full of them leaves a few windows, a
+// warning for each hint dropped, and the rest of the packet is read.
+TEST_F(GameDialogMessages, APacketOfThirtyThousandTutorialHintsOpensOnlyAFewWindows)
+{
+	const std::size_t hintCount = 30000;
+	Bytes hints;
+	for(std::size_t i = 0; i < hintCount; ++i)
+	{
+		hints.push_back(0xDC);
+		hints.push_back(std::uint8_t(i % 2 ? 21 : 200)); // a hint's dialog, and the unknown-hint dialog
+	}
+	LogCapture log;
+	const std::size_t before = allocatedBytes();
+	EXPECT_TRUE(parseAligned(772, hints));
+	const std::size_t open = g_engine.countDialogs(TUTORIAL_DIALOG);
+	EXPECT_GE(open, 2u);
+	EXPECT_LE(open, MAX_OPEN_TUTORIAL_HINTS);
+	EXPECT_EQ(log.getLines().size(), hintCount - open);
+	log.clear();
+	// A window for every hint took 18 MB. The capture keeps the room its lines took, about 1 MB.
+	EXPECT_LT(allocatedBytes() - before, std::size_t(4) << 20);
 }
 
 TEST_F(GameDialogMessages, QuestLogAndQuestLine)

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "support/EngineTestAccess.h"
+#include "ui/dialogs/TutorialHints.h"
 #include "world/Creature.h"
 #include "world/Map.h"
 #include "world/Tile.h"
@@ -11,7 +12,7 @@
 namespace
 {
 const std::size_t DIALOG_KINDS = 36;
-// Tutorial hints stack: each one the server sends waits for its own Close.
+// Tutorial hints stack up to their own bound: each one the server sends waits for its own Close.
 const std::int32_t TUTORIAL_HINT_DIALOG_TYPE = 21;
 }
 
@@ -44,5 +45,7 @@ std::string findWorldFault()
 		return "the local player is not registered";
 	if(EngineTestAccess::queuedDialogCount(g_engine, TUTORIAL_HINT_DIALOG_TYPE) > DIALOG_KINDS)
 		return "too many dialogs shown or waiting";
+	if(g_engine.countDialogs(TUTORIAL_HINT_DIALOG_TYPE) > MAX_OPEN_TUTORIAL_HINTS)
+		return "too many tutorial hints shown or waiting";
 	return "";
 }

@@ -1,6 +1,7 @@
 #include "ui/dialogs/TutorialHints.h"
 
 #include "engine/Engine.h"
+#include "foundation/DebugLog.h"
 #include "game/Game.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_Label.h"
@@ -9,6 +10,7 @@
 #include "gui/GUI_Window.h"
 #include "ui/panels/PanelFlashes.h"
 
+#include <string>
 #include <vector>
 
 namespace
@@ -239,6 +241,12 @@ void showTutorialHint(std::uint8_t hint)
 			return;
 		default:
 			break;
+	}
+	if(g_engine.countDialogs(TUTORIAL_HINT_DIALOG_TYPE) >= MAX_OPEN_TUTORIAL_HINTS)
+	{
+		DebugLog::addLogLine(DEBUG_LOG_WARNING, "[showTutorialHint] Hint " + std::to_string(hint) +
+			" dropped: " + std::to_string(MAX_OPEN_TUTORIAL_HINTS) + " hint windows are open already.");
+		return;
 	}
 	const HintDialog* dialog = findHintDialog(hint);
 	showHintDialog(dialog ? *dialog : UNKNOWN_HINT);
