@@ -235,7 +235,7 @@ void ProtocolGame::skipMessage2A(NetworkMessage& message)
 
 void ProtocolGame::skipMessage2B(NetworkMessage& message)
 {
-	skipBytes(message, 10);
+	skipBytes(message, 4 + 4 + 1);
 	skipRecords(message, message.getU8(), [&] { skipBytes(message, 4 + 1 + 4 * 8); });
 	if(!message.getBool())
 		return;

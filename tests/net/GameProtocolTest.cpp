@@ -379,6 +379,9 @@ TEST(GameProtocolMessages, SessionMessagesReadTheirFieldsByVersion)
 		{1098, bytesOf({0xBB, 0, 9})},
 		{1098, bytesOf({0xBB, 0, 2, 1, 0, 7, 0, 1})},
 		{1098, bytesOf({0x29, 1, 0, 1, 0, 2, 0, 0, 0, 9, 0})},
+		// u32, u32, u8, then one record (u32, bool, four u64) and one named entry (u32, string).
+		{1098, bytesOf({0x2B, 1, 0, 0, 0, 2, 0, 0, 0, 3, 1, 4, 0, 0, 0, 1, 5, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0,
+				   0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 1, 1, 9, 0, 0, 0, 1, 0, 'a'})},
 		{1098, bytesOf({0xB9, 1, 1, 0, 2, 0, 0, 0, 3, 0, 4, 0, 5, 0, 1})},
 		{970, bytesOf({0x17, 1, 0, 0, 0, 50, 0, 1})},
 		{1057, bytesOf({0x17, 1, 0, 0, 0, 50, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 1})},
