@@ -145,6 +145,39 @@ TEST_F(ValidationCheck, WrongAnswersBringPenaltiesThatGrowAndNewCodesKeepThePena
 	EXPECT_EQ(ticks, 5);
 }
 
+// Two Enter presses can be queued in one frame: the second Ok finds the penalty notice, or no
+// window at all after battle protection, and must not count as a right answer.
+TEST_F(ValidationCheck, AnOkWithoutTheAnswerFieldAnswersNothing)
+{
+	g_game.setLevel(1, 0);
+	g_game.setValidationTimer(400);
+	g_game.updateValidationTimer();
+	answer("wrong");
+	ASSERT_TRUE(g_game.isPenaltyActive());
+	onValidationWindowButton(1000, 0);
+	g_engine.deleteClosedWindows();
+	EXPECT_TRUE(g_game.isPenaltyActive());
+	EXPECT_EQ(g_game.getPenaltyTime(), 1);
+	EXPECT_EQ(g_game.getValidationTimer(), 401);
+	ASSERT_NE(window(), nullptr);
+	EXPECT_EQ(window()->findChild(1002), nullptr);
+
+	g_game = Game();
+	g_engine.closeDialogs();
+	g_engine.deleteClosedWindows();
+	g_game.setLevel(1, 0);
+	g_game.setValidationTimer(400);
+	g_game.updateValidationTimer();
+	ASSERT_NE(window(), nullptr);
+	g_game.setConditionIcons(0x80);
+	g_game.updateValidationTimer();
+	onValidationWindowButton(1000, 0);
+	g_engine.deleteClosedWindows();
+	EXPECT_EQ(window(), nullptr);
+	EXPECT_EQ(g_game.getValidationTimer(), 362 - 71);
+	EXPECT_EQ(g_game.getPenaltyTime(), 1);
+}
+
 TEST_F(ValidationCheck, BattleProtectionClosesTheWindowOncePerRun)
 {
 	g_game.setLevel(1, 0);
