@@ -368,9 +368,13 @@ void Chat::saveChannel(const Channel& channel)
 	}
 	const std::string heading =
 		"\r\nChannel " + channel.m_name + " saved at " + formatTime("%a %b %e %T %Y", std::time(nullptr)) + "\r\n";
-	std::fwrite(heading.data(), 1, heading.size(), file);
-	std::fwrite(text.data(), 1, text.size(), file);
-	std::fwrite("\r\n", 1, 2, file);
-	std::fclose(file);
+	const std::string saved = heading + text + "\r\n";
+	// A full disk opens the file but takes no text; the closing flushes the rest of the buffer.
+	const bool written = std::fwrite(saved.data(), 1, saved.size(), file) == saved.size();
+	if(std::fclose(file) != 0 || !written)
+	{
+		g_game.showTextMessage(MessageMode::Event, "Failed to save channel '" + path + "' write error.");
+		return;
+	}
 	g_game.showTextMessage(MessageMode::Event, "Channel " + channel.m_name + " appended to '" + path + "'.");
 }

@@ -16,7 +16,9 @@
 #include "world/Map.h"
 
 #include <algorithm>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <memory>
 
 namespace
@@ -376,4 +378,27 @@ TEST_F(ChatArea, SavingATabAppendsToAFileInsideTheFolderWhateverItsName)
 		"Failed to save channel '" + preferences.file("missing/Local Chat.txt") + "' access denied.");
 	g_programFolder = savedProgram;
 	g_preferencePath = savedPreferences;
+}
+
+// A full disk takes the file but not the text: the player is told so, not that the tab was saved.
+// A file-size limit of 0 makes every write fail as a full disk does.
+TEST_F(ChatArea, SavingATabThatCannotBeWrittenSaysItFailed)
+{
+	TempFolder program;
+	const std::string savedProgram = g_programFolder;
+	g_programFolder = program.path();
+	g_chat.addMessage(CHANNEL_DEFAULT, MessageMode::Say, 0, "Bob", 0, "one", 0);
+	g_chat.getCurrentChannel()->m_console->refresh();
+	rlimit saved{};
+	ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+	rlimit none = saved;
+	none.rlim_cur = 0;
+	void (*savedSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+	g_chat.onMenuEvent(3004);
+	setrlimit(RLIMIT_FSIZE, &saved);
+	std::signal(SIGXFSZ, savedSignal);
+	EXPECT_EQ(g_map.getScreenText(0).getLastText(),
+		"Failed to save channel '" + program.file("Local Chat.txt") + "' write error.");
+	g_programFolder = savedProgram;
 }
