@@ -197,7 +197,7 @@ void Chat::openPrivateChannel(const std::string& name)
 void Chat::closeChannel(std::int32_t id)
 {
 	auto tab = std::find_if(m_channels.begin(), m_channels.end(), [id](const Channel& c) { return c.m_id == id; });
-	if(tab == m_channels.end())
+	if(tab == m_channels.end() || !tab->m_closable)
 		return;
 	const bool closedByServer = tab->m_closedByServer;
 	m_channels.erase(tab);

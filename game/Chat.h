@@ -54,6 +54,7 @@ public:
 	void resetChannels();
 	void openChannel(std::int32_t id, const std::string& name, bool isPrivate, bool closable);
 	void openPrivateChannel(const std::string& name);
+	// Removes the tab when the player may close it.
 	void closeChannel(std::int32_t id);
 	void onChannelClosed(std::int32_t id);
 	void removeAllChannels();
@@ -153,6 +154,9 @@ private:
 	std::int32_t m_resizeOffset = 0;
 	std::int32_t m_historyCursor = NO_HISTORY_LINE;
 	std::int32_t m_ownChannelId = -1;
+	// The tab the held close button or the open tab menu is for: the selection can move on before
+	// the release or the chosen entry arrives.
+	std::int32_t m_closeTabId = CHANNEL_NOWHERE;
 	std::uint32_t m_ignoreFlashUntil = 0;
 	std::uint8_t m_buttonStates[BUTTON_COUNT] = {};
 	std::uint8_t m_volume = 0;

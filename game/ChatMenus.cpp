@@ -174,6 +174,7 @@ void Chat::onRButtonUp(const Rect& area, std::int32_t x, std::int32_t y)
 
 void Chat::openTabMenu(std::int32_t x, std::int32_t y, const Channel& tab)
 {
+	m_closeTabId = tab.m_id;
 	auto* menu = new GUI_ContextMenu();
 	menu->setHandler(onChatMenu);
 	if(tab.m_id == m_ownChannelId)
@@ -329,8 +330,7 @@ void Chat::onMenuEvent(std::uint32_t eventId)
 			openNameDialog(eventId == TAB_INVITE);
 			break;
 		case TAB_CLOSE:
-			if(current)
-				closeChannel(current->m_id);
+			closeChannel(m_closeTabId);
 			break;
 		case TAB_SERVER_MESSAGES:
 			if(current)
