@@ -288,6 +288,17 @@ TEST_F(GameProtocol, EnteringTheGamePingsAndTheEcho)
 		// The echo sends back what the message holds, not what its count claims.
 		serverSends({0x63, 0x00, 0x10, 0x00, 0x00, 1, 2, 3});
 		EXPECT_EQ(nextMessage(), bytesOf({0x63, 3, 0, 0, 0, 1, 2, 3}));
+		// The largest echo fills one client message up to its last writable byte, 65,527, behind
+		// the framing, the opcode and the count, and still goes out padded and encrypted.
+		const bool checksum = g_game.hasFeature(FeatureAdler) || g_game.hasFeature(FeatureSequenceNumbers);
+		const std::uint32_t largest = 65527 - (2 + (checksum ? 4 : 0) + 2) - 1 - 4;
+		Bytes echo = {0x63};
+		appendU32(echo, 65520);
+		echo.resize(echo.size() + 65520, 7);
+		serverSends(echo);
+		const Bytes reply = nextMessage();
+		ASSERT_EQ(reply.size(), 1 + 4 + largest);
+		EXPECT_EQ(readU32(reply.data() + 1), largest);
 
 		// A logout close leaves the game and reopens the list, without a window.
 		g_engine.closeDialogs();
