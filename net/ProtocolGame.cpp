@@ -83,18 +83,18 @@ void ProtocolGame::onClose()
 
 bool ProtocolGame::login(std::uint32_t challengeTimestamp, std::uint8_t challengeRandom)
 {
-	if(sendLoginPacket(challengeTimestamp, challengeRandom))
+	const LoginRefusal refusal = sendLoginPacket(challengeTimestamp, challengeRandom);
+	if(refusal == LoginRefusal::None)
 	{
 		m_loginSent = true;
 		return true;
 	}
-	// Nothing went out: the server is left without a login, and the player is told why.
-	showMessage("Connection Failed", "The account name or password is too long.");
-	g_engine.closeConnection();
+	// Closing the connection deletes this object.
+	reportLoginRefusal(refusal);
 	return false;
 }
 
-bool ProtocolGame::sendLoginPacket(std::uint32_t challengeTimestamp, std::uint8_t challengeRandom)
+LoginRefusal ProtocolGame::sendLoginPacket(std::uint32_t challengeTimestamp, std::uint8_t challengeRandom)
 {
 	const bool checksum = hasFeature(FeatureAdler) || hasFeature(FeatureSequenceNumbers);
 	const std::uint32_t version = getClientVersion();
@@ -123,7 +123,7 @@ bool ProtocolGame::sendLoginPacket(std::uint32_t challengeTimestamp, std::uint8_
 	{
 		std::uint8_t bytes[16];
 		if(!fillSecureRandom(bytes, sizeof(bytes)))
-			return false;
+			return LoginRefusal::NoRandomKey;
 		for(int i = 0; i < 4; ++i)
 		{
 			key[i] = std::uint32_t(bytes[4 * i]) << 24 | std::uint32_t(bytes[4 * i + 1]) << 16 |
@@ -168,7 +168,7 @@ bool ProtocolGame::sendLoginPacket(std::uint32_t challengeTimestamp, std::uint8_
 	}
 	std::memset(message->getBuffer(), 0, NetworkMessage::BODY_SIZE);
 	std::memset(key, 0, sizeof(key));
-	return fits;
+	return fits ? LoginRefusal::None : LoginRefusal::TooLong;
 }
 
 bool ProtocolGame::sendSessionLoginPacket()

@@ -3,6 +3,7 @@
 #include "game/MessageMode.h"
 #include "net/ClientMessageRecords.h"
 #include "net/NetworkMessage.h"
+#include "net/LoginRefusal.h"
 #include "net/Protocol.h"
 
 #include <cstdint>
@@ -51,9 +52,9 @@ public:
 	void onConnectionError(std::int32_t code) override;
 	void onClose() override;
 
-	// The login message 0x0A, with the server's challenge (0 and 0 when there is none). False
-	// when nothing was sent because the credentials would not fit the encrypted block.
-	bool sendLoginPacket(std::uint32_t challengeTimestamp, std::uint8_t challengeRandom);
+	// The login message 0x0A, with the server's challenge (0 and 0 when there is none); why nothing
+	// was sent: the credentials would not fit the encrypted block or no key could be made.
+	LoginRefusal sendLoginPacket(std::uint32_t challengeTimestamp, std::uint8_t challengeRandom);
 	bool sendSessionLoginPacket();
 
 	bool canSend() const { return true; }

@@ -76,14 +76,10 @@ void handOverCharacterList(CharacterListDetail list)
 
 void ProtocolLogin::onConnect()
 {
-	if(sendLoginPacket())
-		return;
-	// Nothing went out: the server is left without a login, and the player is told why.
-	showMessage("Connection Failed", "The account name or password is too long.");
-	g_engine.closeConnection();
+	reportLoginRefusal(sendLoginPacket());
 }
 
-bool ProtocolLogin::sendLoginPacket()
+LoginRefusal ProtocolLogin::sendLoginPacket()
 {
 	const bool checksum = hasFeature(FeatureAdler) || hasFeature(FeatureSequenceNumbers);
 	// Builders keep their message local; this one holds the credentials, so it is wiped after use.
@@ -111,7 +107,7 @@ bool ProtocolLogin::sendLoginPacket()
 	{
 		std::uint8_t bytes[16];
 		if(!fillSecureRandom(bytes, sizeof(bytes)))
-			return false;
+			return LoginRefusal::NoRandomKey;
 		for(int i = 0; i < 4; ++i)
 		{
 			key[i] = std::uint32_t(bytes[4 * i]) << 24 | std::uint32_t(bytes[4 * i + 1]) << 16 |
@@ -156,7 +152,7 @@ bool ProtocolLogin::sendLoginPacket()
 	}
 	std::memset(message->getBuffer(), 0, NetworkMessage::BODY_SIZE);
 	std::memset(key, 0, sizeof(key));
-	return fits;
+	return fits ? LoginRefusal::None : LoginRefusal::TooLong;
 }
 
 void ProtocolLogin::onConnectionError(std::int32_t code)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/CharacterDetail.h"
+#include "net/LoginRefusal.h"
 #include "net/Protocol.h"
 
 #include <cstdint>
@@ -45,8 +46,8 @@ public:
 	void onClose() override;
 
 private:
-	// False, with nothing sent, when the secrets do not fit their RSA blocks or no key could be made.
-	bool sendLoginPacket();
+	// Why nothing was sent: the secrets do not fit their RSA blocks or no key could be made.
+	LoginRefusal sendLoginPacket();
 	void parseError(NetworkMessage& message);
 	void parseTokenSuccess(NetworkMessage& message);
 	void parseTokenError(NetworkMessage& message);

@@ -5,6 +5,7 @@
 #include "game/Game.h"
 #include "gui/GUI_Window.h"
 #include "net/ProtocolGame.h"
+#include "net/SecureRandom.h"
 #include "ui/dialogs/MessageWindow.h"
 #include "world/ClassicThingTypeFile.h"
 
@@ -346,6 +347,26 @@ TEST_F(GameProtocol, ConnectionFailuresAreShownOnlyBeforeTheFirstAnswer)
 	ASSERT_TRUE(pollUntil([this] { return state() >= Connection::STATE_CLOSED; }));
 	EXPECT_EQ(messageWindow(), nullptr);
 	EXPECT_TRUE(characterListOpen());
+}
+
+// Without a random key the login must not go out, and the player learns the true reason.
+TEST_F(GameProtocol, ALoginWithoutARandomKeyIsNeverSent)
+{
+	for(std::uint32_t version : {772u, 1098u})
+	{
+		SCOPED_TRACE(version);
+		replaceSecureRandomSource([](void*, std::size_t) { return false; });
+		startGame(version);
+		if(g_game.hasFeature(FeatureWorldNameLine))
+			worldNameLine();
+		if(g_game.hasFeature(FeatureLoginChallenge))
+			sendChallenge();
+		ASSERT_TRUE(pollUntil([this] { return g_connection == nullptr || state() >= Connection::STATE_CLOSED; }));
+		replaceSecureRandomSource(nullptr);
+		EXPECT_TRUE(isMessageShown("Connection Failed", "No secure random numbers for the encryption key are available."));
+		m_server.drain();
+		EXPECT_EQ(m_server.received().size(), m_consumed);
+	}
 }
 
 TEST_F(GameProtocol, TheDispatchChoosesByVersionAndStopsAtAnUnknownOpcode)
