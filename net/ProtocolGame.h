@@ -3,7 +3,7 @@
 #include "game/MessageMode.h"
 #include "net/ClientMessageRecords.h"
 #include "net/NetworkMessage.h"
-#include "net/LoginRefusal.h"
+#include "net/LoginPacket.h"
 #include "net/Protocol.h"
 
 #include <cstdint>

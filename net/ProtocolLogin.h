@@ -1,7 +1,7 @@
 #pragma once
 
 #include "net/CharacterDetail.h"
-#include "net/LoginRefusal.h"
+#include "net/LoginPacket.h"
 #include "net/Protocol.h"
 
 #include <cstdint>
@@ -57,7 +57,6 @@ private:
 	void parseSessionKey(NetworkMessage& message);
 	void parseCharacterList(NetworkMessage& message);
 	void parseCharacterListWithOutfits(NetworkMessage& message);
-	void parseUnsupported(NetworkMessage& message, std::uint8_t opcode);
 
 	std::int32_t m_errorCode = 8;
 	bool m_messageReceived = false;
