@@ -33,7 +33,8 @@ struct ItemUI;
 // [SECTION] Map and tile messages     ProtocolGameMap.cpp
 // [SECTION] Discarded messages        ProtocolGameDiscarded.cpp, ProtocolGameDiscardedMore.cpp
 // [SECTION] Trade messages            ProtocolGameTrade.cpp
-// [SECTION] Dialog, VIP and quest messages ProtocolGameDialogs.cpp
+// [SECTION] Dialog, VIP and map-mark messages ProtocolGameDialogs.cpp
+// [SECTION] Walk, quest, modal dialog and world time messages ProtocolGameWalkAndQuests.cpp
 // [SECTION] Client messages           ProtocolGameSend.cpp
 // [SECTION] Client messages without a sender ProtocolGameUnsent.cpp
 // A container name as its window shows it: every word capitalised, the rest in lower case. Only
