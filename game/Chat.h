@@ -42,6 +42,11 @@ struct Channel
 
 // The chat area below the game view: the tabs with their consoles, where every text lands, and
 // the input line with what typed lines send.
+//
+// [SECTION] Tab list and message routing  Chat.cpp
+// [SECTION] Input line and its commands   ChatInput.cpp
+// [SECTION] Layout, drawing and the mouse ChatArea.cpp
+// [SECTION] Context menus and dialogs     ChatMenus.cpp
 class Chat
 {
 public:
