@@ -346,31 +346,25 @@ TEST_F(GameMapMessages, AGroundTheTileRefusesIsDeleted)
 	Tile* tile = g_map.getTile(centre);
 	ASSERT_NE(tile, nullptr);
 	ASSERT_EQ(tile->getThingCount(), 2u);
+	// An add (0x6A) or transform (0x6B) of an item at a stack position of the centre's square.
+	auto thingAt = [&](std::uint8_t opcode, std::uint8_t stackPos, std::uint16_t id) {
+		Bytes body;
+		appendPosition(body, centre);
+		body.push_back(stackPos);
+		const Bytes item = itemRecord(id);
+		body.insert(body.end(), item.begin(), item.end());
+		parseAndCheckAlignment(VERSION, message(opcode, body));
+	};
 	for(std::uint8_t stackPos : {1, 2, 9, 200, 254})
 	{
 		SCOPED_TRACE(int(stackPos));
-		Bytes add;
-		appendPosition(add, centre);
-		add.push_back(stackPos);
-		Bytes ground = itemRecord(GROUND);
-		add.insert(add.end(), ground.begin(), ground.end());
-		parseAndCheckAlignment(VERSION, message(0x6A, add));
+		thingAt(0x6A, stackPos, GROUND);
 		EXPECT_EQ(tile->getThingCount(), 2u);
 	}
 	// The transform takes the old item off before the tile refuses the ground in its place.
-	Bytes plain;
-	appendPosition(plain, centre);
-	plain.push_back(255);
-	Bytes item = itemRecord(PLAIN);
-	plain.insert(plain.end(), item.begin(), item.end());
-	parseAndCheckAlignment(VERSION, message(0x6A, plain));
+	thingAt(0x6A, 255, PLAIN);
 	ASSERT_EQ(tile->getThingCount(), 3u);
-	Bytes transform;
-	appendPosition(transform, centre);
-	transform.push_back(1);
-	Bytes ground = itemRecord(GROUND);
-	transform.insert(transform.end(), ground.begin(), ground.end());
-	parseAndCheckAlignment(VERSION, message(0x6B, transform));
+	thingAt(0x6B, 1, GROUND);
 	EXPECT_EQ(tile->getThingCount(), 2u);
 	EXPECT_EQ(tile->getGround(), nullptr);
 }
