@@ -146,7 +146,8 @@ struct Engine::SettingsFile
 	}
 
 	// Names with the permanent flag, as {"a","b"}; other entries are not kept. The names are
-	// written sorted, so that the same list always gives the same file.
+	// written sorted, so that the same list always gives the same file. Quotes are taken off where
+	// present. An empty name is refused: it would match every notice that names no player.
 	template<std::unordered_map<std::string, bool> Engine::*field>
 	static void readNameList(Engine& engine, std::uint8_t, const std::string& value)
 	{
@@ -158,7 +159,9 @@ struct Engine::SettingsFile
 			if(!part.empty() && part.back() == '"')
 				part.pop_back();
 			if(!part.empty() && part[0] == '"')
-				(engine.*field)[part.substr(1)] = true;
+				part.erase(0, 1);
+			if(!part.empty())
+				(engine.*field)[part] = true;
 		}
 	}
 	template<std::unordered_map<std::string, bool> Engine::*field>

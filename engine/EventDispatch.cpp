@@ -87,7 +87,9 @@ void dispatchKeyEvent(SDL_KeyboardEvent& event)
 
 void dispatchTextEvent(const SDL_TextInputEvent& event)
 {
-	if(!g_textInputThrottle.accept(g_tickStamp) || !isOwnWindow(event.windowID))
+	// The event's own time, not the frame's: every character handled in one slow frame would share
+	// the frame's stamp and count as a burst.
+	if(!g_textInputThrottle.accept(event.timestamp) || !isOwnWindow(event.windowID))
 		return;
 	char* latin1 = SDL_iconv_string("ISO-8859-1", "UTF-8", event.text, std::strlen(event.text) + 1);
 	if(!latin1)

@@ -7,10 +7,10 @@ const std::uint16_t MAXIMUM_BURST = 30;
 const std::uint16_t DROPPING_BURST = 10;
 }
 
-bool TextInputThrottle::accept(std::uint32_t tickStamp)
+bool TextInputThrottle::accept(std::uint32_t eventTime)
 {
 	// Only the low 16 bits are kept; the gap is measured in that ring.
-	auto now = std::uint16_t(tickStamp);
+	auto now = std::uint16_t(eventTime);
 	auto gap = std::uint16_t(now - m_lastTime);
 	bool fast = gap < FAST_TEXT_MS;
 	if(fast && m_burst < MAXIMUM_BURST)

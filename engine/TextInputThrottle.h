@@ -8,8 +8,8 @@
 class TextInputThrottle
 {
 public:
-	// Whether the text event arriving at this tick stamp is to be handled.
-	bool accept(std::uint32_t tickStamp);
+	// Whether the text event made at this time (in milliseconds) is to be handled.
+	bool accept(std::uint32_t eventTime);
 
 private:
 	std::uint16_t m_lastTime = 0;

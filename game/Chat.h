@@ -42,6 +42,11 @@ struct Channel
 
 // The chat area below the game view: the tabs with their consoles, where every text lands, and
 // the input line with what typed lines send.
+//
+// [SECTION] Tab list and message routing  Chat.cpp
+// [SECTION] Input line and its commands   ChatInput.cpp
+// [SECTION] Layout, drawing and the mouse ChatArea.cpp
+// [SECTION] Context menus and dialogs     ChatMenus.cpp
 class Chat
 {
 public:
@@ -54,6 +59,7 @@ public:
 	void resetChannels();
 	void openChannel(std::int32_t id, const std::string& name, bool isPrivate, bool closable);
 	void openPrivateChannel(const std::string& name);
+	// Removes the tab when the player may close it.
 	void closeChannel(std::int32_t id);
 	void onChannelClosed(std::int32_t id);
 	void removeAllChannels();
@@ -153,6 +159,9 @@ private:
 	std::int32_t m_resizeOffset = 0;
 	std::int32_t m_historyCursor = NO_HISTORY_LINE;
 	std::int32_t m_ownChannelId = -1;
+	// The tab the held close button or the open tab menu is for: the selection can move on before
+	// the release or the chosen entry arrives.
+	std::int32_t m_closeTabId = CHANNEL_NOWHERE;
 	std::uint32_t m_ignoreFlashUntil = 0;
 	std::uint8_t m_buttonStates[BUTTON_COUNT] = {};
 	std::uint8_t m_volume = 0;

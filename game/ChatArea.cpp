@@ -291,6 +291,8 @@ void Chat::onLButtonDown(const Rect& area, std::int32_t x, std::int32_t y)
 		if(isButtonShown(Button(button), *current, hidden) && buttonRect(area, Button(button)).contains(x, y))
 		{
 			m_buttonStates[button] = 1;
+			if(button == BUTTON_CLOSE_TAB)
+				m_closeTabId = current->m_id;
 			return;
 		}
 	}
@@ -351,7 +353,7 @@ void Chat::onLButtonUp(const Rect&, std::int32_t x, std::int32_t y)
 			case BUTTON_CLOSE_TAB:
 				// The console goes with the tab.
 				console = nullptr;
-				closeChannel(current->m_id);
+				closeChannel(m_closeTabId);
 				break;
 			case BUTTON_VOLUME:
 				m_volume = std::uint8_t((m_volume + 1) % 3);

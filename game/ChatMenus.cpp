@@ -174,6 +174,7 @@ void Chat::onRButtonUp(const Rect& area, std::int32_t x, std::int32_t y)
 
 void Chat::openTabMenu(std::int32_t x, std::int32_t y, const Channel& tab)
 {
+	m_closeTabId = tab.m_id;
 	auto* menu = new GUI_ContextMenu();
 	menu->setHandler(onChatMenu);
 	if(tab.m_id == m_ownChannelId)
@@ -329,8 +330,7 @@ void Chat::onMenuEvent(std::uint32_t eventId)
 			openNameDialog(eventId == TAB_INVITE);
 			break;
 		case TAB_CLOSE:
-			if(current)
-				closeChannel(current->m_id);
+			closeChannel(m_closeTabId);
 			break;
 		case TAB_SERVER_MESSAGES:
 			if(current)
@@ -368,9 +368,13 @@ void Chat::saveChannel(const Channel& channel)
 	}
 	const std::string heading =
 		"\r\nChannel " + channel.m_name + " saved at " + formatTime("%a %b %e %T %Y", std::time(nullptr)) + "\r\n";
-	std::fwrite(heading.data(), 1, heading.size(), file);
-	std::fwrite(text.data(), 1, text.size(), file);
-	std::fwrite("\r\n", 1, 2, file);
-	std::fclose(file);
+	const std::string saved = heading + text + "\r\n";
+	// A full disk opens the file but takes no text; the closing flushes the rest of the buffer.
+	const bool written = std::fwrite(saved.data(), 1, saved.size(), file) == saved.size();
+	if(std::fclose(file) != 0 || !written)
+	{
+		g_game.showTextMessage(MessageMode::Event, "Failed to save channel '" + path + "' write error.");
+		return;
+	}
 	g_game.showTextMessage(MessageMode::Event, "Channel " + channel.m_name + " appended to '" + path + "'.");
 }

@@ -164,7 +164,7 @@ public:
 	bool isPremiumAccount() const { return m_premiumAccount; }
 	bool hasGmActions() const { return m_gmActions; }
 	// The server sent its list of game-master actions.
-	void onGmActions() { m_gmActions = true; }
+	void onGmActions();
 	bool isExpertModeEnabled() const { return m_expertMode; }
 	void setExpertMode(bool on) { m_expertMode = on; }
 	bool isTournamentWorld() const { return m_tournamentWorld; }

@@ -6,7 +6,7 @@
 void Game::closeCurrentChannel()
 {
 	Channel* channel = g_chat.getCurrentChannel();
-	if(channel && channel->m_closable)
+	if(channel)
 		g_chat.closeChannel(channel->m_id);
 }
 

@@ -9,6 +9,7 @@
 #include "ui/dialogs/QuestLog.h"
 #include "ui/dialogs/TextWindow.h"
 #include "ui/dialogs/TutorialHints.h"
+#include "ui/panels/SidebarWindows.h"
 #include "ui/panels/VipList.h"
 #include "world/ItemUI.h"
 
@@ -49,6 +50,15 @@ void Game::onPlayerModes(std::uint8_t fightMode, std::uint8_t chaseMode, std::ui
 	g_engine.setChaseMode(chaseMode);
 	g_engine.setSecureMode(secureMode);
 	g_engine.setPvpMode(pvpMode);
+}
+
+// The list arrives after the inventory panel was built: only a rebuild shows the full-light icon,
+// which exists in the maximised form alone.
+void Game::onGmActions()
+{
+	m_gmActions = true;
+	g_engine.setLightingEnabled(false);
+	buildInventoryPanel(false);
 }
 
 void Game::onDeath(std::uint8_t deathType, std::uint8_t penaltyPercent)

@@ -7,11 +7,6 @@
 
 namespace
 {
-const std::uint8_t OPCODE_TALK = 0x96;
-const std::uint8_t OPCODE_INVITE = 0xAB;
-const std::uint8_t OPCODE_EXCLUDE = 0xAC;
-const std::size_t MAX_TALK_LENGTH = 255;
-
 bool isOneOf(MessageMode mode, std::initializer_list<MessageMode> modes)
 {
 	for(MessageMode candidate : modes)
@@ -153,29 +148,3 @@ std::uint16_t pingLatency(std::uint32_t now, std::uint32_t sentAt)
 	return std::uint16_t(std::uint32_t(std::uint16_t(now - sentAt)) * 8 / 10);
 }
 
-bool writeTalk(NetworkMessage& message, MessageMode mode, std::uint16_t channelId, const std::string& receiver,
-	const std::string& text)
-{
-	const std::uint8_t wireMode = ProtocolGame::toWireMessageMode(mode);
-	if(text.empty() || text.size() > MAX_TALK_LENGTH || wireMode == INVALID_WIRE_MESSAGE_MODE)
-		return false;
-	message.addU8(OPCODE_TALK);
-	message.addU8(wireMode);
-	if(isOneOf(mode, {MessageMode::PrivateTo, MessageMode::RedPrivateTo, MessageMode::AuxReply}))
-		message.addString(receiver);
-	else if(carriesChannelId(mode))
-		message.addU16(channelId);
-	message.addString(text);
-	return true;
-}
-
-bool writeChannelInvitation(NetworkMessage& message, bool invite, const std::string& name, std::uint16_t channelId)
-{
-	if(name.empty())
-		return false;
-	message.addU8(invite ? OPCODE_INVITE : OPCODE_EXCLUDE);
-	message.addString(name);
-	if(g_clientVersion >= 1070)
-		message.addU16(channelId);
-	return true;
-}

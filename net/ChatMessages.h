@@ -9,9 +9,8 @@
 
 class NetworkMessage;
 
-// The server's chat, channel and text messages read into plain values, and the client's chat
-// messages written, each from or into a message buffer positioned behind (or at) the opcode. The
-// game protocol's dispatch hands the values to the session.
+// The server's chat, channel and text messages read into plain values, each from a message buffer
+// positioned behind the opcode. The game protocol's dispatch hands the values to the session.
 
 // A spoken or channel text (talk 0xAA, also the texts a channel event or a member list makes).
 struct TalkMessage
@@ -84,9 +83,3 @@ ChannelListAnswer classifyChannelList(std::int32_t requests, std::uint32_t pings
 // The latency the overlay shows for a ping sent at sentAt and answered at now (milliseconds).
 std::uint16_t pingLatency(std::uint32_t now, std::uint32_t sentAt);
 
-// Talk (0x96); false, with nothing written, for an empty text, one of 256 bytes or more, or a mode
-// without a wire byte at the client version.
-bool writeTalk(NetworkMessage& message, MessageMode mode, std::uint16_t channelId, const std::string& receiver,
-	const std::string& text);
-// Channel invitation (0xAB) or exclusion (0xAC); false, with nothing written, for an empty name.
-bool writeChannelInvitation(NetworkMessage& message, bool invite, const std::string& name, std::uint16_t channelId);

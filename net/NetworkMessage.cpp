@@ -113,7 +113,9 @@ void NetworkMessage::addPosition(const Position& position)
 
 void NetworkMessage::addPaddingBytes(std::uint16_t count, std::uint8_t value)
 {
-	if(count == 0 || !canWrite(count))
+	// Padding completes the last XTEA block behind a payload that may end at the write limit: it
+	// alone may use the body's last 8 bytes.
+	if(count == 0 || std::uint64_t(m_position) + count > BODY_SIZE)
 		return;
 	std::memset(m_body + m_position, value, count);
 	m_position += count;

@@ -8,8 +8,8 @@
 
 // The one byte buffer every login and game message passes through, received or built. A read past
 // the data returns a neutral value (0, false, "", (0, 0, 0)) and leaves the position; a write that
-// would end at or beyond offset 65,528 is dropped whole. Integers are little-endian; a string is a
-// u16 byte count and the bytes; a position is x u16, y u16, z u8.
+// would end at or beyond offset 65,528 is dropped whole (the XTEA padding excepted). Integers are
+// little-endian; a string is a u16 byte count and the bytes; a position is x u16, y u16, z u8.
 //
 // The position and length are 32-bit inside: a received packet may fill the whole 65,536-byte body
 // (a 65,534-byte packet behind its 2-byte prefix), and "position + size" must never wrap.
@@ -17,7 +17,8 @@ class NetworkMessage
 {
 public:
 	static constexpr std::uint32_t BODY_SIZE = 65536;
-	// Writes stay clear of the last 8 bytes, so XTEA padding always fits behind a full payload.
+	// Writes stay clear of the last 8 bytes; only the padding to whole XTEA blocks (at most 7
+	// bytes) may use them, so that it fits behind a payload that ends at the limit.
 	static constexpr std::uint32_t WRITE_LIMIT = 65528;
 
 	NetworkMessage() = default;
@@ -85,6 +86,7 @@ public:
 	void addU64(std::uint64_t value);
 	void addString(const std::string& text);
 	void addPosition(const Position& position);
+	// Up to the end of the body, past the write limit; nothing when the count does not fit.
 	void addPaddingBytes(std::uint16_t count, std::uint8_t value);
 	// Appends the bytes, or nothing when they do not fit.
 	void addBytes(const void* bytes, std::uint32_t size);

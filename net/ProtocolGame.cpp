@@ -6,31 +6,16 @@
 #include "game/GameFeature.h"
 #include "net/CharacterDetail.h"
 #include "net/Connection.h"
+#include "net/ProtocolNotices.h"
 #include "net/RsaKey.h"
-#include "net/SecureRandom.h"
 #include "ui/dialogs/CharacterList.h"
-#include "ui/dialogs/MessageWindow.h"
 #include "world/ClassicThingTypeFile.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 namespace
 {
-const std::int32_t NO_ERROR = 8;
-
-const char* const CONNECTION_ERRORS[] = {
-	"Cannot connect to a game server.\n\nError: Cannot resolve host.",
-	"Cannot connect to a game server.\n\nError: Cannot connect.",
-	"Cannot connect to a game server.\n\nError: Connection failed.",
-	"Cannot connect to a game server.\n\nError: Connection refused.",
-	"Cannot connect to a game server.\n\nError: Connection timed out.",
-	"Cannot connect to a game server.\n\nError: Failed to call recv().",
-	"Cannot connect to a game server.\n\nError: Failed to call send().",
-	"Cannot connect to a game server.\n\nError: Protocol mismatched.",
-};
-
 bool hasFeature(GameFeature feature)
 {
 	return g_game.hasFeature(feature);
@@ -75,100 +60,69 @@ void ProtocolGame::onClose()
 {
 	if(m_inGame)
 		g_engine.leaveGame();
-	if(m_errorCode >= 0 && m_errorCode < NO_ERROR)
-		showMessage("Connection Failed", CONNECTION_ERRORS[m_errorCode]);
+	showConnectionError(m_errorCode, "game");
 	openCharacterList();
 	delete this;
 }
 
 bool ProtocolGame::login(std::uint32_t challengeTimestamp, std::uint8_t challengeRandom)
 {
-	if(sendLoginPacket(challengeTimestamp, challengeRandom))
+	const LoginRefusal refusal = sendLoginPacket(challengeTimestamp, challengeRandom);
+	if(refusal == LoginRefusal::None)
 	{
 		m_loginSent = true;
 		return true;
 	}
-	// Nothing went out: the server is left without a login, and the player is told why.
-	showMessage("Connection Failed", "The account name or password is too long.");
-	g_engine.closeConnection();
+	// Closing the connection deletes this object.
+	reportLoginRefusal(refusal);
 	return false;
 }
 
-bool ProtocolGame::sendLoginPacket(std::uint32_t challengeTimestamp, std::uint8_t challengeRandom)
+LoginRefusal ProtocolGame::sendLoginPacket(std::uint32_t challengeTimestamp, std::uint8_t challengeRandom)
 {
-	const bool checksum = hasFeature(FeatureAdler) || hasFeature(FeatureSequenceNumbers);
 	const std::uint32_t version = getClientVersion();
-	// The message holds the credentials, so it is wiped after use.
-	auto message = std::make_unique<NetworkMessage>(checksum ? 6 : 2);
-	message->addU8(0x0A);
-	message->addU8(hasFeature(FeatureSequenceNumbers) ? 5 : 2);
-	message->addU8(getClientType());
-	message->addU16(39);
-	if(hasFeature(FeatureClientVersionU32))
-		message->addU32(version);
+	LoginPacket packet(0x0A);
+	NetworkMessage& message = packet.message();
 	if(version >= 1240)
-		message->addString("00.00.00000");
+		message.addString("00.00.00000");
 	if(hasFeature(FeatureDataSignature))
-		message->addU16(std::uint16_t(g_datSignature));
+		message.addU16(std::uint16_t(g_datSignature));
 	if(hasFeature(FeaturePreviewState))
-		message->addU8(0);
+		message.addU8(0);
 	if(version >= 1149 && version <= 1199)
-		message->addU8(0);
+		message.addU8(0);
 
-	const std::uint32_t blockStart = message->getOffset();
+	const std::uint32_t blockStart = message.getOffset();
 	if(hasFeature(FeatureRsa))
-		message->addU8(0);
-	std::uint32_t key[4] = {};
-	if(hasFeature(FeatureXtea))
-	{
-		std::uint8_t bytes[16];
-		if(!fillSecureRandom(bytes, sizeof(bytes)))
-			return false;
-		for(int i = 0; i < 4; ++i)
-		{
-			key[i] = std::uint32_t(bytes[4 * i]) << 24 | std::uint32_t(bytes[4 * i + 1]) << 16 |
-				std::uint32_t(bytes[4 * i + 2]) << 8 | bytes[4 * i + 3];
-			message->addU32(key[i]);
-		}
-		std::memset(bytes, 0, sizeof(bytes));
-	}
-	message->addU8(0);
+		message.addU8(0);
+	if(!packet.addXteaKey())
+		return LoginRefusal::NoRandomKey;
+	message.addU8(0);
 	if(hasFeature(FeatureSessionKey))
 	{
-		message->addString(g_engine.getSessionKey());
-		message->addString(selectedCharacterName());
+		message.addString(g_engine.getSessionKey());
+		message.addString(selectedCharacterName());
 	}
 	else
 	{
 		if(hasFeature(FeatureAccountName))
-			message->addString(g_engine.getAccountName());
+			message.addString(g_engine.getAccountName());
 		else
-			message->addU32(accountNumber(g_engine.getAccountName()));
-		message->addString(selectedCharacterName());
-		message->addString(g_engine.getPassword());
+			message.addU32(accountNumber(g_engine.getAccountName()));
+		message.addString(selectedCharacterName());
+		message.addString(g_engine.getPassword());
 		if(hasFeature(FeatureAuthToken))
-			message->addString(std::string());
+			message.addString(std::string());
 	}
 	if(hasFeature(FeatureLoginChallenge))
 	{
-		message->addU32(challengeTimestamp);
-		message->addU8(challengeRandom);
+		message.addU32(challengeTimestamp);
+		message.addU8(challengeRandom);
 	}
-	const bool fits = !hasFeature(FeatureRsa) || g_rsaKey.finishBlock(*message, blockStart);
-	if(fits)
-	{
-		if(checksum)
-			setChecksumMode(hasFeature(FeatureSequenceNumbers) ? CHECKSUM_SEQUENCE : CHECKSUM_ADLER32);
-		send(*message);
-		if(hasFeature(FeatureXtea))
-		{
-			enableXtea(true);
-			setXteaKey(key);
-		}
-	}
-	std::memset(message->getBuffer(), 0, NetworkMessage::BODY_SIZE);
-	std::memset(key, 0, sizeof(key));
-	return fits;
+	if(hasFeature(FeatureRsa) && !g_rsaKey.finishBlock(message, blockStart))
+		return LoginRefusal::TooLong;
+	packet.send(*this, hasFeature(FeatureSequenceNumbers) ? CHECKSUM_SEQUENCE : CHECKSUM_ADLER32);
+	return LoginRefusal::None;
 }
 
 bool ProtocolGame::sendSessionLoginPacket()

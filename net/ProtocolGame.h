@@ -3,6 +3,7 @@
 #include "game/MessageMode.h"
 #include "net/ClientMessageRecords.h"
 #include "net/NetworkMessage.h"
+#include "net/LoginPacket.h"
 #include "net/Protocol.h"
 
 #include <cstdint>
@@ -32,7 +33,8 @@ struct ItemUI;
 // [SECTION] Map and tile messages     ProtocolGameMap.cpp
 // [SECTION] Discarded messages        ProtocolGameDiscarded.cpp, ProtocolGameDiscardedMore.cpp
 // [SECTION] Trade messages            ProtocolGameTrade.cpp
-// [SECTION] Dialog, VIP and quest messages ProtocolGameDialogs.cpp
+// [SECTION] Dialog, VIP and map-mark messages ProtocolGameDialogs.cpp
+// [SECTION] Walk, quest, modal dialog and world time messages ProtocolGameWalkAndQuests.cpp
 // [SECTION] Client messages           ProtocolGameSend.cpp
 // [SECTION] Client messages without a sender ProtocolGameUnsent.cpp
 // A container name as its window shows it: every word capitalised, the rest in lower case. Only
@@ -51,9 +53,9 @@ public:
 	void onConnectionError(std::int32_t code) override;
 	void onClose() override;
 
-	// The login message 0x0A, with the server's challenge (0 and 0 when there is none). False
-	// when nothing was sent because the credentials would not fit the encrypted block.
-	bool sendLoginPacket(std::uint32_t challengeTimestamp, std::uint8_t challengeRandom);
+	// The login message 0x0A, with the server's challenge (0 and 0 when there is none); why nothing
+	// was sent: the credentials would not fit the encrypted block or no key could be made.
+	LoginRefusal sendLoginPacket(std::uint32_t challengeTimestamp, std::uint8_t challengeRandom);
 	bool sendSessionLoginPacket();
 
 	bool canSend() const { return true; }

@@ -5,9 +5,7 @@
 #include "game/Game.h"
 #include "game/GameFeature.h"
 #include "game/OutfitDetail.h"
-#include "game/QuestDetails.h"
 #include "net/OutfitLook.h"
-#include "ui/dialogs/ModalDialog.h"
 #include "ui/panels/VipList.h"
 #include "world/Automap.h"
 #include "world/ItemUI.h"
@@ -17,11 +15,8 @@
 
 namespace
 {
-const std::uint8_t DEATH_TYPE_REGULAR = 0;
-const std::uint8_t FULL_PENALTY = 100;
 const std::uint8_t VIP_OFFLINE = 0;
 const std::uint8_t VIP_ONLINE = 1;
-const std::int32_t NO_QUEST_SELECTED = -1;
 
 bool hasFeature(GameFeature feature)
 {
@@ -107,30 +102,6 @@ void skipOutfitTrailer(NetworkMessage& message)
 	}
 }
 
-std::vector<ModalDialogEntry> readModalEntries(NetworkMessage& message)
-{
-	std::vector<ModalDialogEntry> entries;
-	const std::uint8_t count = message.getU8();
-	for(std::uint32_t i = 0; i < count && !message.eof(); ++i)
-	{
-		ModalDialogEntry entry;
-		entry.m_text = message.getString();
-		entry.m_id = message.getU8();
-		entries.push_back(std::move(entry));
-	}
-	return entries;
-}
-}
-
-void ProtocolGame::parseDeath(NetworkMessage& message)
-{
-	const std::uint8_t deathType = hasFeature(FeatureDeathType) ? message.getU8() : DEATH_TYPE_REGULAR;
-	std::uint8_t penalty = FULL_PENALTY;
-	if(hasFeature(FeatureDeathPenalty) && deathType == DEATH_TYPE_REGULAR)
-		penalty = message.getU8();
-	if(getClientVersion() >= 1121)
-		message.getBool();
-	g_game.onDeath(deathType, penalty);
 }
 
 void ProtocolGame::parseEditTextWindow(NetworkMessage& message)
@@ -229,53 +200,6 @@ void ProtocolGame::parseVipGroups(NetworkMessage& message)
 void ProtocolGame::parseTutorialHint(NetworkMessage& message)
 {
 	g_game.onTutorialHint(message.getU8());
-}
-
-void ProtocolGame::parseQuestLog(NetworkMessage& message)
-{
-	std::vector<QuestLogDetail> quests;
-	const std::uint16_t count = message.getU16();
-	for(std::uint32_t i = 0; i < count && !message.eof(); ++i)
-	{
-		QuestLogDetail quest;
-		quest.m_questId = message.getU16();
-		quest.m_name = message.getString();
-		quest.m_completed = message.getBool();
-		quests.push_back(std::move(quest));
-	}
-	g_game.onQuestLog(NO_QUEST_SELECTED, quests);
-}
-
-void ProtocolGame::parseQuestLine(NetworkMessage& message)
-{
-	const std::uint16_t questId = message.getU16();
-	std::vector<QuestLineDetail> missions;
-	const std::uint8_t count = message.getU8();
-	for(std::uint32_t i = 0; i < count && !message.eof(); ++i)
-	{
-		QuestLineDetail mission;
-		if(getClientVersion() >= 1121)
-			mission.m_missionId = message.getU16();
-		mission.m_name = message.getString();
-		mission.m_description = message.getString();
-		missions.push_back(std::move(mission));
-	}
-	g_game.onQuestLine(questId, missions);
-}
-
-void ProtocolGame::parseModalDialog(NetworkMessage& message)
-{
-	const std::uint32_t dialogId = message.getU32();
-	const std::string title = message.getString();
-	const std::string text = message.getString();
-	const std::vector<ModalDialogEntry> buttons = readModalEntries(message);
-	std::vector<ModalDialogEntry> choices;
-	if(getClientVersion() >= 970)
-		choices = readModalEntries(message);
-	const std::uint8_t escapeButtonId = message.getU8();
-	const std::uint8_t enterButtonId = message.getU8();
-	const bool priority = getClientVersion() >= 970 && message.getBool();
-	g_game.onModalDialog(dialogId, priority, title, text, enterButtonId, escapeButtonId, buttons, choices);
 }
 
 void ProtocolGame::parseMapMark(NetworkMessage& message)

@@ -204,6 +204,112 @@ void skipCharacterData(NetworkMessage& message, std::uint8_t kind)
 			break;
 	}
 }
+
+// The kind byte of a preview record and the words that follow it.
+void skipPreviewKind(NetworkMessage& message)
+{
+	const std::uint8_t kind = message.getU8();
+	if(kind == 1 || kind == 3)
+		message.getU16();
+	else if(kind == 2)
+	{
+		message.getU16();
+		message.getU16();
+	}
+}
+}
+
+void ProtocolGame::skipMessage19(NetworkMessage& message)
+{
+	skipBytes(message, 2);
+}
+
+void ProtocolGame::skipMessage29(NetworkMessage& message)
+{
+	skipRecords(message, message.getU16(), [&] { skipBytes(message, 6); });
+	message.getU16();
+}
+
+void ProtocolGame::skipMessage2A(NetworkMessage& message)
+{
+	skipBytes(message, 2);
+}
+
+void ProtocolGame::skipMessage2B(NetworkMessage& message)
+{
+	skipBytes(message, 4 + 4 + 1);
+	skipRecords(message, message.getU8(), [&] { skipBytes(message, 4 + 1 + 4 * 8); });
+	if(!message.getBool())
+		return;
+	skipRecords(message, message.getU8(), [&] {
+		message.getU32();
+		message.skipString();
+	});
+}
+
+void ProtocolGame::skipMessage2C(NetworkMessage& message)
+{
+	if(message.getBool())
+		return;
+	skipBytes(message, 2 + 2 + 1 + 2 + 2 + 4);
+	skipPreviewKind(message);
+	skipRecords(message, message.getU16(), [&] {
+		message.getU32();
+		message.skipString();
+		skipBytes(message, 4);
+	});
+}
+
+void ProtocolGame::skipMessage2D(NetworkMessage& message)
+{
+	if(message.getBool())
+		return;
+	skipRecords(message, message.getU16(), [&] {
+		message.getU32();
+		message.skipString();
+		skipBytes(message, 2 + 2 + 1 + 2 + 2 + 4);
+		skipPreviewKind(message);
+		message.getU8();
+	});
+}
+
+void ProtocolGame::skipMessage32(NetworkMessage& message)
+{
+	message.getU8();
+	message.skipString();
+}
+
+void ProtocolGame::skipMessageB7(NetworkMessage& message)
+{
+	skipBytes(message, 7);
+}
+
+void ProtocolGame::skipMessageB8(NetworkMessage& message)
+{
+	message.getU8();
+}
+
+void ProtocolGame::skipMessageB9(NetworkMessage& message)
+{
+	skipRecords(message, message.getU8(), [&] { skipBytes(message, 2 + 4 + 2 + 2 + 2 + 1); });
+}
+
+void ProtocolGame::skipMessageBA(NetworkMessage& message)
+{
+	skipRecords(message, message.getU16(), [&] { skipBytes(message, 3); });
+	skipRecords(message, message.getU8(), [&] { skipBytes(message, 1 + 1 + 4 * 2); });
+}
+
+void ProtocolGame::skipMessageBB(NetworkMessage& message)
+{
+	message.getU8();
+	const std::uint8_t kind = message.getU8();
+	if(kind == 0)
+		message.getU8();
+	else if(kind == 2 || kind == 3)
+		skipRecords(message, message.getU16(), [&] { skipBytes(message, 3); });
+	else if(kind == 4 || kind == 5)
+		skipBytes(message, 2 + 1 + 2 + 2 + 1);
 }
 
 void ProtocolGame::skipMessage98(NetworkMessage& message)

@@ -1,8 +1,6 @@
 #include "net/ProtocolGame.h"
 
-#include "ui/dialogs/MessageWindow.h"
-
-#include <cstdio>
+#include "net/ProtocolNotices.h"
 
 namespace
 {
@@ -224,10 +222,5 @@ void ProtocolGame::parseMessage(NetworkMessage& message)
 		(this->*handler)(message);
 		return;
 	}
-	// The bytes behind an unknown opcode cannot be told apart, so the rest of the packet goes.
-	message.setOffset(message.getLength());
-	char text[64];
-	std::snprintf(text, sizeof(text), "Received unsupported packet header: 0x%02X", opcode);
-	if(!isMessageShown("Error", text))
-		showMessage("Error", text);
+	dropUnsupportedMessage(message, opcode);
 }

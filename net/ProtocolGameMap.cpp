@@ -232,8 +232,12 @@ void ProtocolGame::parseTileAddThing(NetworkMessage& message)
 	leaveOldTile(thing);
 	if(stackPos == 255)
 		tile->addThing(thing, !creature || getClientVersion() < 853, false);
-	else
-		tile->addThingAt(thing, stackPos);
+	else if(!tile->addThingAt(thing, stackPos))
+	{
+		// Only an item is ever refused (a ground off stack position 0), and it stays ours.
+		delete thing;
+		return;
+	}
 	if(!creature)
 	{
 		g_map.recordInAutomap(position, tile);
@@ -291,7 +295,8 @@ void ProtocolGame::parseTileTransformThing(NetworkMessage& message)
 		delete thing;
 		return;
 	}
-	tile->addThingAt(thing, stackPos);
+	if(!tile->addThingAt(thing, stackPos))
+		delete thing;
 	g_map.recordInAutomap(position, tile);
 	g_map.markFloorsDirty();
 }

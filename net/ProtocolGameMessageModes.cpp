@@ -132,7 +132,7 @@ MessageMode ProtocolGame::fromWireMessageMode(std::uint8_t wireMode)
 		return Mode::Invalid;
 	std::size_t range = oldRange(version);
 	for(const OldModeRow& row : OLD_MODES)
-		if(!row.writingOnly && row.wire[range] == wireMode)
+		if(!row.writingOnly && row.wire[range] != NONE && row.wire[range] == wireMode)
 			return row.mode;
 	return Mode::Invalid;
 }

@@ -17,6 +17,9 @@
 
 namespace
 {
+const std::uint8_t DEATH_TYPE_REGULAR = 0;
+const std::uint8_t FULL_PENALTY = 100;
+
 bool hasFeature(GameFeature feature)
 {
 	return g_game.hasFeature(feature);
@@ -36,19 +39,6 @@ void makeLocalPlayer(std::uint32_t playerId)
 	{
 		g_map.setLocalPlayer(creature);
 		creature->setIsLocalPlayer(true);
-	}
-}
-
-// The kind byte of a preview record and the words that follow it.
-void skipPreviewKind(NetworkMessage& message)
-{
-	const std::uint8_t kind = message.getU8();
-	if(kind == 1 || kind == 3)
-		message.getU16();
-	else if(kind == 2)
-	{
-		message.getU16();
-		message.getU16();
 	}
 }
 
@@ -202,6 +192,17 @@ void ProtocolGame::parseChallenge(NetworkMessage& message)
 	login(timestamp, random);
 }
 
+void ProtocolGame::parseDeath(NetworkMessage& message)
+{
+	const std::uint8_t deathType = hasFeature(FeatureDeathType) ? message.getU8() : DEATH_TYPE_REGULAR;
+	std::uint8_t penalty = FULL_PENALTY;
+	if(hasFeature(FeatureDeathPenalty) && deathType == DEATH_TYPE_REGULAR)
+		penalty = message.getU8();
+	if(getClientVersion() >= 1121)
+		message.getBool();
+	g_game.onDeath(deathType, penalty);
+}
+
 void ProtocolGame::parseEchoBytes(NetworkMessage& message)
 {
 	// The server's count is not trusted: the echo takes what is left of the message, and no more
@@ -215,118 +216,6 @@ void ProtocolGame::parseEchoBytes(NetworkMessage& message)
 	const std::uint8_t* bytes = message.getCurrentBuffer();
 	sendEchoBytes(bytes, count);
 	skipBytes(message, count);
-}
-
-void ProtocolGame::skipMessage19(NetworkMessage& message)
-{
-	skipBytes(message, 2);
-}
-
-void ProtocolGame::skipMessage29(NetworkMessage& message)
-{
-	skipRecords(message, message.getU16(), [&] { skipBytes(message, 6); });
-	message.getU16();
-}
-
-void ProtocolGame::skipMessage2A(NetworkMessage& message)
-{
-	skipBytes(message, 2);
-}
-
-void ProtocolGame::skipMessage2B(NetworkMessage& message)
-{
-	skipBytes(message, 10);
-	skipRecords(message, message.getU8(), [&] { skipBytes(message, 4 + 1 + 4 * 8); });
-	if(!message.getBool())
-		return;
-	skipRecords(message, message.getU8(), [&] {
-		message.getU32();
-		message.skipString();
-	});
-}
-
-void ProtocolGame::skipMessage2C(NetworkMessage& message)
-{
-	if(message.getBool())
-		return;
-	skipBytes(message, 2 + 2 + 1 + 2 + 2 + 4);
-	skipPreviewKind(message);
-	skipRecords(message, message.getU16(), [&] {
-		message.getU32();
-		message.skipString();
-		skipBytes(message, 4);
-	});
-}
-
-void ProtocolGame::skipMessage2D(NetworkMessage& message)
-{
-	if(message.getBool())
-		return;
-	skipRecords(message, message.getU16(), [&] {
-		message.getU32();
-		message.skipString();
-		skipBytes(message, 2 + 2 + 1 + 2 + 2 + 4);
-		skipPreviewKind(message);
-		message.getU8();
-	});
-}
-
-void ProtocolGame::skipMessage32(NetworkMessage& message)
-{
-	message.getU8();
-	message.skipString();
-}
-
-void ProtocolGame::skipMessageB7(NetworkMessage& message)
-{
-	skipBytes(message, 7);
-}
-
-void ProtocolGame::skipMessageB8(NetworkMessage& message)
-{
-	message.getU8();
-}
-
-void ProtocolGame::skipMessageB9(NetworkMessage& message)
-{
-	skipRecords(message, message.getU8(), [&] { skipBytes(message, 2 + 4 + 2 + 2 + 2 + 1); });
-}
-
-void ProtocolGame::skipMessageBA(NetworkMessage& message)
-{
-	skipRecords(message, message.getU16(), [&] { skipBytes(message, 3); });
-	skipRecords(message, message.getU8(), [&] { skipBytes(message, 1 + 1 + 4 * 2); });
-}
-
-void ProtocolGame::skipMessageBB(NetworkMessage& message)
-{
-	message.getU8();
-	const std::uint8_t kind = message.getU8();
-	if(kind == 0)
-		message.getU8();
-	else if(kind == 2 || kind == 3)
-		skipRecords(message, message.getU16(), [&] { skipBytes(message, 3); });
-	else if(kind == 4 || kind == 5)
-		skipBytes(message, 2 + 1 + 2 + 2 + 1);
-}
-
-// The minutes are passed on unchecked: a server that sends hour 30 gets 1800.
-void ProtocolGame::parseWorldTime(NetworkMessage& message)
-{
-	const std::uint8_t hour = message.getU8();
-	const std::uint8_t minute = message.getU8();
-	g_game.setWorldTime(std::uint16_t(hour * 60 + minute));
-}
-
-// The server refused the local player's step and says which way the player faces.
-void ProtocolGame::parseCancelWalk(NetworkMessage& message)
-{
-	g_game.onCancelWalk(Direction(message.getU8()));
-}
-
-void ProtocolGame::parseWalkWait(NetworkMessage& message)
-{
-	g_game.onWalkWait(message.getU16());
 }
 
 void ProtocolGame::parseValidationTimer(NetworkMessage& message)

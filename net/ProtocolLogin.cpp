@@ -8,9 +8,10 @@
 #include "game/GameFeature.h"
 #include "gui/GUI_Window.h"
 #include "net/Connection.h"
+#include "net/LoginPacket.h"
 #include "net/NetworkMessage.h"
+#include "net/ProtocolNotices.h"
 #include "net/RsaKey.h"
-#include "net/SecureRandom.h"
 #include "render/Surface.h"
 #include "ui/dialogs/CharacterList.h"
 #include "ui/dialogs/MessageWindow.h"
@@ -18,29 +19,14 @@
 #include "world/ClassicThingTypeFile.h"
 #include "world/SpriteCatalog.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <memory>
 
 namespace
 {
-const std::int32_t NO_ERROR = 8;
 const std::int32_t MESSAGE_DIALOG_TYPE = 12;
 const std::uint16_t UNLIMITED_DAYS = 0xFFFF;
 const std::int64_t SECONDS_PER_DAY = 86400;
-
-const char* const CONNECTION_ERRORS[] = {
-	"Cannot connect to a login server.\n\nError: Cannot resolve host.",
-	"Cannot connect to a login server.\n\nError: Cannot connect.",
-	"Cannot connect to a login server.\n\nError: Connection failed.",
-	"Cannot connect to a login server.\n\nError: Connection refused.",
-	"Cannot connect to a login server.\n\nError: Connection timed out.",
-	"Cannot connect to a login server.\n\nError: Failed to call recv().",
-	"Cannot connect to a login server.\n\nError: Failed to call send().",
-	"Cannot connect to a login server.\n\nError: Protocol mismatched.",
-};
 
 bool hasFeature(GameFeature feature)
 {
@@ -76,87 +62,54 @@ void handOverCharacterList(CharacterListDetail list)
 
 void ProtocolLogin::onConnect()
 {
-	if(sendLoginPacket())
-		return;
-	// Nothing went out: the server is left without a login, and the player is told why.
-	showMessage("Connection Failed", "The account name or password is too long.");
-	g_engine.closeConnection();
+	reportLoginRefusal(sendLoginPacket());
 }
 
-bool ProtocolLogin::sendLoginPacket()
+LoginRefusal ProtocolLogin::sendLoginPacket()
 {
-	const bool checksum = hasFeature(FeatureAdler) || hasFeature(FeatureSequenceNumbers);
-	// Builders keep their message local; this one holds the credentials, so it is wiped after use.
-	auto message = std::make_unique<NetworkMessage>(checksum ? 6 : 2);
-	message->addU8(0x01);
-	message->addU8(hasFeature(FeatureSequenceNumbers) ? 5 : 2);
-	message->addU8(getClientType());
-	message->addU16(39);
-	if(hasFeature(FeatureClientVersionU32))
-		message->addU32(getClientVersion());
-	message->addU32(g_datSignature);
-	message->addU32(g_sprSignature);
-	message->addU32(g_pictureSignature);
+	LoginPacket packet(0x01);
+	NetworkMessage& message = packet.message();
+	message.addU32(g_datSignature);
+	message.addU32(g_sprSignature);
+	message.addU32(g_pictureSignature);
 	if(hasFeature(FeaturePreviewState))
-		message->addU8(0);
+		message.addU8(0);
 
-	const std::uint32_t blockStart = message->getOffset();
+	const std::uint32_t blockStart = message.getOffset();
 	if(hasFeature(FeatureRsa))
-		message->addU8(0);
+		message.addU8(0);
 	else
 		DebugLog::addLogLine(DEBUG_LOG_WARNING,
 			"[ProtocolLogin::onConnect] This protocol version sends the account and password without encryption.");
-	std::uint32_t key[4] = {};
-	if(hasFeature(FeatureXtea))
-	{
-		std::uint8_t bytes[16];
-		if(!fillSecureRandom(bytes, sizeof(bytes)))
-			return false;
-		for(int i = 0; i < 4; ++i)
-		{
-			key[i] = std::uint32_t(bytes[4 * i]) << 24 | std::uint32_t(bytes[4 * i + 1]) << 16 |
-				std::uint32_t(bytes[4 * i + 2]) << 8 | bytes[4 * i + 3];
-			message->addU32(key[i]);
-		}
-		std::memset(bytes, 0, sizeof(bytes));
-	}
+	if(!packet.addXteaKey())
+		return LoginRefusal::NoRandomKey;
 	if(hasFeature(FeatureAccountName))
-		message->addString(g_engine.getAccountName());
+		message.addString(g_engine.getAccountName());
 	else
-		message->addU32(std::uint32_t(std::strtoul(g_engine.getAccountName().c_str(), nullptr, 10)));
-	message->addString(g_engine.getPassword());
-	bool fits = !hasFeature(FeatureRsa) || g_rsaKey.finishBlock(*message, blockStart);
-	if(fits && hasFeature(FeatureGraphicsInfo))
+		message.addU32(std::uint32_t(std::strtoul(g_engine.getAccountName().c_str(), nullptr, 10)));
+	message.addString(g_engine.getPassword());
+	if(hasFeature(FeatureRsa) && !g_rsaKey.finishBlock(message, blockStart))
+		return LoginRefusal::TooLong;
+	if(hasFeature(FeatureGraphicsInfo))
 	{
 		Surface* surface = g_engine.getSurface().get();
-		message->addU8(1);
-		message->addU8(1);
-		message->addString(surface ? surface->getAdapterName() : "");
-		message->addString(surface ? surface->getApiText() : "");
+		message.addU8(1);
+		message.addU8(1);
+		message.addString(surface ? surface->getAdapterName() : "");
+		message.addString(surface ? surface->getApiText() : "");
 	}
-	if(fits && hasFeature(FeatureAuthToken))
+	if(hasFeature(FeatureAuthToken))
 	{
-		const std::uint32_t tokenStart = message->getOffset();
-		message->addU8(0);
-		message->addString(g_engine.getAuthToken());
+		const std::uint32_t tokenStart = message.getOffset();
+		message.addU8(0);
+		message.addString(g_engine.getAuthToken());
 		if(hasFeature(FeatureSessionKey))
-			message->addU8(1);
-		fits = g_rsaKey.finishBlock(*message, tokenStart);
+			message.addU8(1);
+		if(!g_rsaKey.finishBlock(message, tokenStart))
+			return LoginRefusal::TooLong;
 	}
-	if(fits)
-	{
-		if(checksum)
-			setChecksumMode(CHECKSUM_ADLER32);
-		send(*message);
-		if(hasFeature(FeatureXtea))
-		{
-			enableXtea(true);
-			setXteaKey(key);
-		}
-	}
-	std::memset(message->getBuffer(), 0, NetworkMessage::BODY_SIZE);
-	std::memset(key, 0, sizeof(key));
-	return fits;
+	packet.send(*this, CHECKSUM_ADLER32);
+	return LoginRefusal::None;
 }
 
 void ProtocolLogin::onConnectionError(std::int32_t code)
@@ -167,8 +120,7 @@ void ProtocolLogin::onConnectionError(std::int32_t code)
 
 void ProtocolLogin::onClose()
 {
-	if(m_errorCode >= 0 && m_errorCode < NO_ERROR)
-		showMessage("Connection Failed", CONNECTION_ERRORS[m_errorCode]);
+	showConnectionError(m_errorCode, "login");
 	delete this;
 }
 
@@ -209,7 +161,7 @@ void ProtocolLogin::parseMessage(NetworkMessage& message)
 			parseCharacterListWithOutfits(message);
 			break;
 		default:
-			parseUnsupported(message, opcode);
+			dropUnsupportedMessage(message, opcode);
 			break;
 	}
 }
@@ -362,13 +314,4 @@ void ProtocolLogin::parseCharacterListWithOutfits(NetworkMessage& message)
 	handOverCharacterList(std::move(list));
 }
 
-void ProtocolLogin::parseUnsupported(NetworkMessage& message, std::uint8_t opcode)
-{
-	message.setOffset(message.getLength());
-	char text[64];
-	std::snprintf(text, sizeof(text), "Received unsupported packet header: 0x%02X", opcode);
-	// A server repeating the same unknown message while its box is open gets no second box.
-	if(isMessageShown("Error", text))
-		return;
-	showMessage("Error", text);
-}
+

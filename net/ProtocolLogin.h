@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/CharacterDetail.h"
+#include "net/LoginPacket.h"
 #include "net/Protocol.h"
 
 #include <cstdint>
@@ -45,8 +46,8 @@ public:
 	void onClose() override;
 
 private:
-	// False, with nothing sent, when the secrets do not fit their RSA blocks or no key could be made.
-	bool sendLoginPacket();
+	// Why nothing was sent: the secrets do not fit their RSA blocks or no key could be made.
+	LoginRefusal sendLoginPacket();
 	void parseError(NetworkMessage& message);
 	void parseTokenSuccess(NetworkMessage& message);
 	void parseTokenError(NetworkMessage& message);
@@ -56,7 +57,6 @@ private:
 	void parseSessionKey(NetworkMessage& message);
 	void parseCharacterList(NetworkMessage& message);
 	void parseCharacterListWithOutfits(NetworkMessage& message);
-	void parseUnsupported(NetworkMessage& message, std::uint8_t opcode);
 
 	std::int32_t m_errorCode = 8;
 	bool m_messageReceived = false;

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <sys/random.h>
 
-bool fillSecureRandom(void* bytes, std::size_t size)
+namespace
+{
+bool fillFromSystem(void* bytes, std::size_t size)
 {
 	auto* out = static_cast<std::uint8_t*>(bytes);
 	std::size_t filled = 0;
@@ -20,4 +22,17 @@ bool fillSecureRandom(void* bytes, std::size_t size)
 		filled += std::size_t(result);
 	}
 	return true;
+}
+
+SecureRandomSource g_source = fillFromSystem;
+}
+
+bool fillSecureRandom(void* bytes, std::size_t size)
+{
+	return g_source(bytes, size);
+}
+
+void replaceSecureRandomSource(SecureRandomSource source)
+{
+	g_source = source ? source : fillFromSystem;
 }

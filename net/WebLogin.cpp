@@ -3,8 +3,10 @@
 #include "engine/Engine.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Json.h"
+#include "net/Connection.h"
 #include "net/HttpManager.h"
 #include "net/ProtocolLogin.h"
+#include "net/ProtocolNotices.h"
 #include "ui/dialogs/MessageWindow.h"
 
 #include <cmath>
@@ -18,9 +20,6 @@
 namespace
 {
 std::uint32_t g_webLoginRequestId = 0;
-
-const char FAILED_TEXT[] = "Cannot connect to a login server.\n\nError: Connection failed.";
-const char MISMATCH_TEXT[] = "Cannot connect to a login server.\n\nError: Protocol mismatched.";
 
 // A number as an integer of the field's width: only finite values within the field's range count,
 // truncated toward zero; anything else is 0.
@@ -207,7 +206,7 @@ void onWebLoginDone(std::uint32_t, std::int32_t id)
 	HttpRequest* request = g_httpManager.findRequest(g_webLoginRequestId);
 	if(!request || !request->m_success)
 	{
-		showMessage("Connection Failed", FAILED_TEXT);
+		showConnectionError(Connection::ERROR_CONNECT_FAILED, "login");
 		return;
 	}
 	std::string reply = g_httpManager.takeReply(g_webLoginRequestId);
@@ -219,13 +218,13 @@ void parseWebLoginReply(const std::string& reply)
 {
 	if(reply.empty())
 	{
-		showMessage("Connection Failed", MISMATCH_TEXT);
+		showConnectionError(Connection::ERROR_PROTOCOL, "login");
 		return;
 	}
 	const std::unique_ptr<JSON_VALUE> root = parseJson(reply.c_str());
 	if(!root || !root->isObject())
 	{
-		showMessage("Connection Failed", MISMATCH_TEXT);
+		showConnectionError(Connection::ERROR_PROTOCOL, "login");
 		return;
 	}
 	if(const JSON_VALUE* errorCode = root->getMember("errorCode"); errorCode && errorCode->isNumber())

@@ -5,10 +5,13 @@
 #include "engine/KeyRepeat.h"
 #include "engine/TextInputThrottle.h"
 #include "foundation/UserEvents.h"
+#include "game/Chat.h"
+#include "support/EngineTestAccess.h"
 
 #include <SDL.h>
 #include <climits>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace
@@ -121,6 +124,34 @@ TEST_F(MainLoopInput, ASecondKeyTakesOverTheRepeat)
 	EXPECT_EQ(presses.front(), std::make_pair(1356u, std::int32_t(SDLK_LSHIFT)));
 	for(const auto& press : presses)
 		EXPECT_EQ(press.second, SDLK_LSHIFT);
+}
+
+// Characters handled in one slow frame share the frame's tick stamp but not their own times: typing
+// at human speed loses none of them, while an injected burst is still thinned.
+TEST_F(MainLoopInput, TypedTextIsThrottledByTheTimeOfEachEvent)
+{
+	EngineTestAccess::setInGame(g_engine, true);
+	g_chat = Chat();
+	g_chat.resetChannels();
+	auto typeAll = [](std::uint32_t start, std::uint32_t gap, std::int32_t count) {
+		for(std::int32_t i = 0; i < count; ++i)
+		{
+			SDL_Event event;
+			SDL_zero(event);
+			event.type = SDL_TEXTINPUT;
+			event.text.timestamp = start + std::uint32_t(i) * gap;
+			event.text.text[0] = char('a' + i % 26);
+			dispatchEvent(event);
+		}
+	};
+	g_tickStamp = 5000;
+	typeAll(2000, 40, 30);
+	EXPECT_EQ(g_chat.getInputText(), "abcdefghijklmnopqrstuvwxyzabcd");
+	g_chat.setInputText("");
+	typeAll(3240, 10, 40);
+	EXPECT_EQ(g_chat.getInputText(), "abcdefghijk");
+	g_chat = Chat();
+	EngineTestAccess::setInGame(g_engine, false);
 }
 
 TEST(TextInputThrottle, ThinsFastBurstsAndLetsNormalTypingThrough)

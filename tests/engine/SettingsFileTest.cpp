@@ -264,9 +264,12 @@ TEST_F(SettingsFile, ValuesConvertAsTheirKeysSay)
 		{"Buddy = (7,3,,maybe)", vip7, "|3|off"},
 		{"Buddy = (7,3,yes)", vip7, "none"},
 		{"Buddy = (7,1,\"old\",no)\nBuddy = (7,2,\"new\",yes)", vip7, "new|2|on"},
-		// Name lists: quoted names become permanent entries; anything else is skipped.
-		{"Ignore = {\"Zed\",\"Amy\",Bob,\"\",,\"Eve}", ignored, ",Amy,Eve,Zed"},
-		{"Ignore = {\"a,b\"}", ignored, "a"},
+		// Name lists: every part between the commas becomes a permanent entry, less the quotes
+		// where present; an empty name would match every notice that names no player.
+		{"Ignore = {\"Zed\",\"Amy\",Bob,\"\",,\"Eve}", ignored, "Amy,Bob,Eve,Zed"},
+		{"Ignore = {\"a,b\"}", ignored, "a,b"},
+		{"Ignore = {\"\",\"Amy\"}", ignored, "Amy"},
+		{"White = {\"\",Ann}", savedKey("White"), "{\"Ann\"}"},
 		{"Ignore = {}", ignored, ""},
 	};
 	for(const Case& c : cases)

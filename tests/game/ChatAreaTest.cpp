@@ -16,7 +16,9 @@
 #include "world/Map.h"
 
 #include <algorithm>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <memory>
 
 namespace
@@ -248,6 +250,41 @@ void rightClick(const Rect& area, std::int32_t x, std::int32_t y)
 }
 }
 
+// A close pressed or chosen for one tab must not hit the tab that became current meanwhile, least
+// of all a fixed one.
+TEST_F(ChatArea, AStaleCloseClosesOnlyTheTabItWasFor)
+{
+	g_chat.openChannel(3, "Trade", false, true);
+	g_chat.selectChannelById(3);
+	const std::int32_t closeX = right() - 60;
+	g_chat.onLButtonDown(m_area, closeX, 410);
+	// The close-current-channel hotkey while the button is held: Server Log becomes current.
+	g_game.closeCurrentChannel();
+	ASSERT_EQ(g_chat.getCurrentChannel()->m_id, CHANNEL_SERVER_LOG);
+	g_chat.onLButtonUp(m_area, closeX, 410);
+	EXPECT_NE(g_chat.findChannel(CHANNEL_SERVER_LOG), nullptr);
+	EXPECT_EQ(g_chat.getButtonState(Chat::BUTTON_CLOSE_TAB), 0);
+
+	// The tab menu was opened for Trade; the selection moved on to Help before "Close" came.
+	g_chat.openChannel(3, "Trade", false, true);
+	g_chat.openChannel(4, "Help", false, true);
+	frame();
+	rightClick(m_area, 43 + 96 * 2 + 10, 410);
+	ASSERT_EQ(g_chat.getCurrentChannel()->m_id, 3);
+	g_chat.selectNextChannel();
+	g_chat.onMenuEvent(3002);
+	EXPECT_EQ(g_chat.findChannel(3), nullptr);
+	EXPECT_NE(g_chat.findChannel(4), nullptr);
+	g_engine.closeContextMenu();
+
+	// Fixed tabs stay whoever asks.
+	for(std::int32_t id : {CHANNEL_DEFAULT, CHANNEL_SERVER_LOG})
+	{
+		g_chat.closeChannel(id);
+		EXPECT_NE(g_chat.findChannel(id), nullptr) << id;
+	}
+}
+
 TEST_F(ChatArea, TabMenusOfferWhatTheTabAllowsAndSelectTheTab)
 {
 	g_chat.setOwnChannelId(40);
@@ -376,4 +413,27 @@ TEST_F(ChatArea, SavingATabAppendsToAFileInsideTheFolderWhateverItsName)
 		"Failed to save channel '" + preferences.file("missing/Local Chat.txt") + "' access denied.");
 	g_programFolder = savedProgram;
 	g_preferencePath = savedPreferences;
+}
+
+// A full disk takes the file but not the text: the player is told so, not that the tab was saved.
+// A file-size limit of 0 makes every write fail as a full disk does.
+TEST_F(ChatArea, SavingATabThatCannotBeWrittenSaysItFailed)
+{
+	TempFolder program;
+	const std::string savedProgram = g_programFolder;
+	g_programFolder = program.path();
+	g_chat.addMessage(CHANNEL_DEFAULT, MessageMode::Say, 0, "Bob", 0, "one", 0);
+	g_chat.getCurrentChannel()->m_console->refresh();
+	rlimit saved{};
+	ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+	rlimit none = saved;
+	none.rlim_cur = 0;
+	void (*savedSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+	g_chat.onMenuEvent(3004);
+	setrlimit(RLIMIT_FSIZE, &saved);
+	std::signal(SIGXFSZ, savedSignal);
+	EXPECT_EQ(g_map.getScreenText(0).getLastText(),
+		"Failed to save channel '" + program.file("Local Chat.txt") + "' write error.");
+	g_programFolder = savedProgram;
 }

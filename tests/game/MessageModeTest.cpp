@@ -106,3 +106,10 @@ TEST_F(MessageModes, BelowVersion710NothingHasAMeaning)
 			EXPECT_EQ(written(version, Mode(value)), INVALID_WIRE_MESSAGE_MODE);
 		}
 }
+
+// A dash in the old tables is no wire value, not a byte that reads as the mode of its row.
+TEST_F(MessageModes, TheByteWrittenForNoValueReadsAsNothing)
+{
+	for(std::uint32_t version : RANGE_VERSIONS)
+		EXPECT_EQ(received(version, INVALID_WIRE_MESSAGE_MODE), Mode::Invalid) << "at " << version;
+}

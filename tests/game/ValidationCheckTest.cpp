@@ -10,6 +10,7 @@
 #include "world/Map.h"
 
 #include <SDL.h>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -143,6 +144,41 @@ TEST_F(ValidationCheck, WrongAnswersBringPenaltiesThatGrowAndNewCodesKeepThePena
 		++ticks;
 	}
 	EXPECT_EQ(ticks, 5);
+}
+
+// Two Enter presses can be queued in one frame: the second Ok finds the penalty notice, or no
+// window at all after battle protection, and must not count as a right answer.
+TEST_F(ValidationCheck, AnOkWithoutTheAnswerFieldAnswersNothing)
+{
+	// What stands between the question and the second Ok: a wrong answer leaves the penalty notice,
+	// battle protection no window at all.
+	const std::pair<const char*, std::function<void()>> cases[] = {
+		{"penalty notice", [] { answer("wrong"); }},
+		{"battle protection", [] {
+			 g_game.setConditionIcons(0x80);
+			 g_game.updateValidationTimer();
+		 }},
+	};
+	for(const auto& [what, between] : cases)
+	{
+		SCOPED_TRACE(what);
+		g_game = Game();
+		g_engine.closeDialogs();
+		g_engine.deleteClosedWindows();
+		g_game.setLevel(1, 0);
+		g_game.setValidationTimer(400);
+		g_game.updateValidationTimer();
+		ASSERT_NE(window(), nullptr);
+		between();
+		const bool penalty = g_game.isPenaltyActive();
+		const std::uint16_t count = g_game.getValidationTimer();
+		onValidationWindowButton(1000, 0);
+		g_engine.deleteClosedWindows();
+		EXPECT_EQ(g_game.isPenaltyActive(), penalty);
+		EXPECT_EQ(g_game.getPenaltyTime(), 1);
+		EXPECT_EQ(g_game.getValidationTimer(), count);
+		EXPECT_TRUE(window() == nullptr || window()->findChild(1002) == nullptr);
+	}
 }
 
 TEST_F(ValidationCheck, BattleProtectionClosesTheWindowOncePerRun)

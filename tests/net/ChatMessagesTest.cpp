@@ -274,37 +274,3 @@ TEST_F(ChatMessages, ChannelEventsAndTheChannelList)
 	EXPECT_EQ(pingLatency(1100, 1000), 80);
 	EXPECT_EQ(pingLatency(70000, 0), std::uint16_t((70000 % 65536) * 8 / 10));
 }
-
-TEST_F(ChatMessages, ClientTalkAndInvitationsAreWrittenOrRefused)
-{
-	NetworkMessage& channel = fresh();
-	ASSERT_TRUE(writeTalk(channel, MessageMode::Channel, 5, "ignored", "hi"));
-	NetworkMessage& read = readable();
-	EXPECT_EQ(read.getU8(), 0x96);
-	EXPECT_EQ(read.getU8(), wire(MessageMode::Channel));
-	EXPECT_EQ(read.getU16(), 5);
-	EXPECT_EQ(read.getString(), "hi");
-
-	NetworkMessage& whisper = fresh();
-	ASSERT_TRUE(writeTalk(whisper, MessageMode::PrivateTo, 0, "Bob", std::string(255, 'x')));
-	NetworkMessage& privateRead = readable();
-	privateRead.getU8();
-	privateRead.getU8();
-	EXPECT_EQ(privateRead.getString(), "Bob");
-
-	for(const std::string& text : {std::string(), std::string(256, 'x')})
-	{
-		NetworkMessage& refused = fresh();
-		EXPECT_FALSE(writeTalk(refused, MessageMode::Say, 0, "", text));
-		EXPECT_EQ(refused.getOffset(), 0u);
-	}
-
-	for(std::uint32_t version : {1069u, 1070u})
-	{
-		useVersion(version);
-		NetworkMessage& invite = fresh();
-		ASSERT_TRUE(writeChannelInvitation(invite, true, "Zed", 12));
-		EXPECT_EQ(invite.getOffset(), version >= 1070 ? 8u : 6u);
-		EXPECT_FALSE(writeChannelInvitation(fresh(), false, "", 12));
-	}
-}

@@ -139,6 +139,7 @@ TEST_F(ClientMessages, BodiesByVersionAndFeature)
 		{"exclude at 1070", 1070, {}, {}, [](ProtocolGame& p) { p.sendExcludeFromChannel("Bob", 0x0203); },
 		 plus(withText({0xAC}, "Bob"), {3, 2})},
 		{"invite without a name", 1070, {}, {}, [](ProtocolGame& p) { p.sendInviteToChannel("", 5); }, {}},
+		{"exclude without a name", 1070, {}, {}, [](ProtocolGame& p) { p.sendExcludeFromChannel("", 5); }, {}},
 		{"join channel", 772, {}, {}, [](ProtocolGame& p) { p.sendJoinChannel(0x0102); }, {0x98, 2, 1}},
 		{"private channel", 772, {}, {}, [](ProtocolGame& p) { p.sendOpenPrivateChannel("Ann"); }, withText({0x9A}, "Ann")},
 		{"request outfit before 1220", 1219, {}, {}, [](ProtocolGame& p) { p.sendRequestOutfit(); }, {0xD2}},

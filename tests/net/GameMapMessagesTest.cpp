@@ -21,6 +21,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 const std::uint16_t PLAIN = 100;
 const std::uint16_t OTHER = 101;
+const std::uint16_t GROUND = 110;
 const std::uint32_t PLAYER = 0x10000001;
 const std::int32_t FLOOR_TILES = Map::COLUMNS * Map::ROWS;
 // Client version 900: a stack position on 0x6A, no tile environment word, no tile refresh.
@@ -145,12 +146,13 @@ protected:
 		m_savedVersion = g_clientVersion;
 		auto& items = g_thingTypes.m_types[THING_CATEGORY_ITEM];
 		items.clear();
-		items.resize(OTHER + 1);
+		items.resize(GROUND + 1);
 		for(std::uint16_t id = 0; id < items.size(); ++id)
 		{
 			items[id].m_id = id;
 			items[id].m_category = THING_CATEGORY_ITEM;
 		}
+		items[GROUND].m_flags = ThingFlag::Ground;
 		g_game.setPlayerId(PLAYER);
 	}
 
@@ -333,6 +335,38 @@ TEST_F(GameMapMessages, ThingsAreAddedTransformedRemovedAndMoved)
 	removeItem.push_back(0);
 	parseAndCheckAlignment(VERSION, message(0x6C, removeItem));
 	EXPECT_EQ(g_map.getTile(north)->getThingCount(), 0u);
+}
+
+// A ground goes only to stack position 0; one sent for any other position is thrown away, never
+// kept by nobody (the leak checker watches), and the messages behind it are still read.
+TEST_F(GameMapMessages, AGroundTheTileRefusesIsDeleted)
+{
+	const Position centre(100, 200, 7);
+	enterAt(centre);
+	Tile* tile = g_map.getTile(centre);
+	ASSERT_NE(tile, nullptr);
+	ASSERT_EQ(tile->getThingCount(), 2u);
+	// An add (0x6A) or transform (0x6B) of an item at a stack position of the centre's square.
+	auto thingAt = [&](std::uint8_t opcode, std::uint8_t stackPos, std::uint16_t id) {
+		Bytes body;
+		appendPosition(body, centre);
+		body.push_back(stackPos);
+		const Bytes item = itemRecord(id);
+		body.insert(body.end(), item.begin(), item.end());
+		parseAndCheckAlignment(VERSION, message(opcode, body));
+	};
+	for(std::uint8_t stackPos : {1, 2, 9, 200, 254})
+	{
+		SCOPED_TRACE(int(stackPos));
+		thingAt(0x6A, stackPos, GROUND);
+		EXPECT_EQ(tile->getThingCount(), 2u);
+	}
+	// The transform takes the old item off before the tile refuses the ground in its place.
+	thingAt(0x6A, 255, PLAIN);
+	ASSERT_EQ(tile->getThingCount(), 3u);
+	thingAt(0x6B, 1, GROUND);
+	EXPECT_EQ(tile->getThingCount(), 2u);
+	EXPECT_EQ(tile->getGround(), nullptr);
 }
 
 TEST_F(GameMapMessages, ProblemsAreLoggedAndTheMessagesStayInStep)

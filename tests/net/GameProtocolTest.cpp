@@ -5,6 +5,7 @@
 #include "game/Game.h"
 #include "gui/GUI_Window.h"
 #include "net/ProtocolGame.h"
+#include "net/SecureRandom.h"
 #include "ui/dialogs/MessageWindow.h"
 #include "world/ClassicThingTypeFile.h"
 
@@ -288,6 +289,17 @@ TEST_F(GameProtocol, EnteringTheGamePingsAndTheEcho)
 		// The echo sends back what the message holds, not what its count claims.
 		serverSends({0x63, 0x00, 0x10, 0x00, 0x00, 1, 2, 3});
 		EXPECT_EQ(nextMessage(), bytesOf({0x63, 3, 0, 0, 0, 1, 2, 3}));
+		// The largest echo fills one client message up to its last writable byte, 65,527, behind
+		// the framing, the opcode and the count, and still goes out padded and encrypted.
+		const bool checksum = g_game.hasFeature(FeatureAdler) || g_game.hasFeature(FeatureSequenceNumbers);
+		const std::uint32_t largest = 65527 - (2 + (checksum ? 4 : 0) + 2) - 1 - 4;
+		Bytes echo = {0x63};
+		appendU32(echo, 65520);
+		echo.resize(echo.size() + 65520, 7);
+		serverSends(echo);
+		const Bytes reply = nextMessage();
+		ASSERT_EQ(reply.size(), 1 + 4 + largest);
+		EXPECT_EQ(readU32(reply.data() + 1), largest);
 
 		// A logout close leaves the game and reopens the list, without a window.
 		g_engine.closeDialogs();
@@ -337,6 +349,26 @@ TEST_F(GameProtocol, ConnectionFailuresAreShownOnlyBeforeTheFirstAnswer)
 	EXPECT_TRUE(characterListOpen());
 }
 
+// Without a random key the login must not go out, and the player learns the true reason.
+TEST_F(GameProtocol, ALoginWithoutARandomKeyIsNeverSent)
+{
+	for(std::uint32_t version : {772u, 1098u})
+	{
+		SCOPED_TRACE(version);
+		replaceSecureRandomSource([](void*, std::size_t) { return false; });
+		startGame(version);
+		if(g_game.hasFeature(FeatureWorldNameLine))
+			worldNameLine();
+		if(g_game.hasFeature(FeatureLoginChallenge))
+			sendChallenge();
+		ASSERT_TRUE(pollUntil([this] { return g_connection == nullptr || state() >= Connection::STATE_CLOSED; }));
+		replaceSecureRandomSource(nullptr);
+		EXPECT_TRUE(isMessageShown("Connection Failed", "No secure random numbers for the encryption key are available."));
+		m_server.drain();
+		EXPECT_EQ(m_server.received().size(), m_consumed);
+	}
+}
+
 TEST_F(GameProtocol, TheDispatchChoosesByVersionAndStopsAtAnUnknownOpcode)
 {
 	// 0x0B is a list of action bytes before 1100 and the session key from then on.
@@ -379,6 +411,9 @@ TEST(GameProtocolMessages, SessionMessagesReadTheirFieldsByVersion)
 		{1098, bytesOf({0xBB, 0, 9})},
 		{1098, bytesOf({0xBB, 0, 2, 1, 0, 7, 0, 1})},
 		{1098, bytesOf({0x29, 1, 0, 1, 0, 2, 0, 0, 0, 9, 0})},
+		// u32, u32, u8, then one record (u32, bool, four u64) and one named entry (u32, string).
+		{1098, bytesOf({0x2B, 1, 0, 0, 0, 2, 0, 0, 0, 3, 1, 4, 0, 0, 0, 1, 5, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0,
+				   0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 1, 1, 9, 0, 0, 0, 1, 0, 'a'})},
 		{1098, bytesOf({0xB9, 1, 1, 0, 2, 0, 0, 0, 3, 0, 4, 0, 5, 0, 1})},
 		{970, bytesOf({0x17, 1, 0, 0, 0, 50, 0, 1})},
 		{1057, bytesOf({0x17, 1, 0, 0, 0, 50, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 1})},

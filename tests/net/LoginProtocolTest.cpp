@@ -7,6 +7,7 @@
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Window.h"
 #include "net/ProtocolLogin.h"
+#include "net/SecureRandom.h"
 #include "support/LogCapture.h"
 #include "support/TestRsaKey.h"
 #include "ui/dialogs/MessageWindow.h"
@@ -384,6 +385,20 @@ TEST_F(LoginProtocol, CredentialsTooLongForTheRsaBlockAreNeverSent)
 	EXPECT_EQ(g_connection, nullptr);
 	ASSERT_NE(messageWindow(), nullptr);
 	EXPECT_EQ(windowText(messageWindow()), "The account name or password is too long.");
+	m_server.acceptClient(200);
+	EXPECT_FALSE(m_server.waitReceived(1, 200));
+	EXPECT_TRUE(m_server.received().empty());
+}
+
+// Without a random key the login must not go out, and the player learns the true reason.
+TEST_F(LoginProtocol, ALoginWithoutARandomKeyIsNeverSent)
+{
+	replaceSecureRandomSource([](void*, std::size_t) { return false; });
+	startLogin(1250);
+	ASSERT_TRUE(pollUntil([this] { return g_connection == nullptr || state() >= Connection::STATE_CLOSED; }));
+	replaceSecureRandomSource(nullptr);
+	EXPECT_EQ(g_connection, nullptr);
+	EXPECT_TRUE(isMessageShown("Connection Failed", "No secure random numbers for the encryption key are available."));
 	m_server.acceptClient(200);
 	EXPECT_FALSE(m_server.waitReceived(1, 200));
 	EXPECT_TRUE(m_server.received().empty());

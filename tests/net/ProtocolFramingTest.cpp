@@ -67,6 +67,11 @@ TEST_F(ProtocolFraming, OutgoingPacketsInEveryModeAreWhatTheServerExpects)
 		{1, true, 7, 2 + 4 + 16},
 		{2, false, 4, 2 + 4 + 4},
 		{2, true, 14, 2 + 4 + 16},
+		// The largest payloads: the last write ends at offset 65,527 behind the 8- or 4-byte
+		// header, and the padding to whole XTEA blocks still fits behind it.
+		{1, true, 65527 - 8, 2 + 4 + 65528},
+		{2, true, 65527 - 8, 2 + 4 + 65528},
+		{0, true, 65527 - 4, 2 + 65528},
 	};
 	for(const Case& test : cases)
 	{

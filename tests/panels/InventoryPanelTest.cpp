@@ -272,3 +272,45 @@ TEST_F(InventoryPanel, ASlotOutlinesItselfOnlyWhileADragIsOverIt)
 	g_engine.onMouseMove(rect.x + 25, rect.y + 80);
 	EXPECT_EQ(g_engine.getMouseMode(), MOUSE_MODE_LEFT_HELD);
 }
+
+// The server's GM action list arrives after the panel was built: it switches to full light and
+// rebuilds the panel maximised, now with the full-light icon.
+TEST_F(InventoryPanel, TheGmActionsShowTheFullLightIconInTheMaximisedPanel)
+{
+	auto fullLightIcons = [this] {
+		surface().m_calls.clear();
+		GUI_PanelWindow* inventory = window(MAXIMISED);
+		if(!inventory)
+			return std::size_t(0);
+		inventory->render();
+		const Rect& rect = inventory->getRect();
+		std::size_t count = 0;
+		for(const SurfaceCall& call : surface().callsTo("drawPicture"))
+			if(call.arguments[1] == 24 && call.arguments[2] == 1005 && call.arguments[3] == rect.x + 104 &&
+				call.arguments[4] == rect.y + 4)
+				++count;
+		return count;
+	};
+	EXPECT_EQ(fullLightIcons(), 0u);
+	onInventoryPanel(1016, 1);
+	g_engine.setLightingEnabled(true);
+	g_game.onGmActions();
+	EXPECT_FALSE(g_engine.isLightingEnabled());
+	EXPECT_EQ(window(MINIMISED), nullptr);
+	EXPECT_EQ(fullLightIcons(), 1u);
+	g_engine.setLightingEnabled(true);
+	g_game.sendLogout();
+}
+
+TEST_F(InventoryPanel, TheCapacityTextStandsUnderItsCaption)
+{
+	const std::pair<bool, std::pair<std::int32_t, std::int32_t>> cases[] = {{false, {99, 140}}, {true, {38, 36}}};
+	for(const auto& [minimised, place] : cases)
+	{
+		buildInventoryPanel(minimised);
+		const GUI_PanelWindow* inventory = window(minimised ? MINIMISED : MAXIMISED);
+		const Rect& label = inventory->findChild(INVENTORY_CAPACITY_LABEL)->getRect();
+		EXPECT_EQ(label.x - inventory->getRect().x, place.first) << minimised;
+		EXPECT_EQ(label.y - inventory->getRect().y, place.second) << minimised;
+	}
+}

@@ -382,7 +382,7 @@ def session_messages(version):
         ("ping back", Wire(v, 0x1E).bytes()),
         ("message 29", Wire(v, 0x29).u16(1).u16(1, 2, 3).u16(4).bytes()),
         ("message 2A", Wire(v, 0x2A).u16(1).bytes()),
-        ("message 2B", Wire(v, 0x2B).raw(bytes(10)).u8(1).raw(bytes(37)).u8(1).u8(1).u32(1).str("a").bytes()),
+        ("message 2B", Wire(v, 0x2B).raw(bytes(9)).u8(1).raw(bytes(37)).u8(1).u8(1).u32(1).str("a").bytes()),
         ("message 2C", preview.bytes()),
         ("message 2D", Wire(v, 0x2D).u8(0).u16(1).u32(1).str("a").raw(bytes(13)).u8(1).u16(2).u8(3).bytes()),
         ("message 32", Wire(v, 0x32).u8(1).str("a").bytes()),

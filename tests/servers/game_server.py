@@ -13,7 +13,9 @@ the bag on the player's back when the client uses it and moves items between tha
 equipment slots.
 
 With --events, the first stay in the game also gets those server events, in order: death, modal,
-quests, text, list, outfit, vips, trade, npctrade, hint, broadcast. It re-enters the player after a
+quests, text, list, outfit, vips, trade, npctrade, hint, broadcast, grounds (a ground added and
+one transformed into at every stack position of the square east of the player; the square takes
+a ground only at position 0). It re-enters the player after a
 death, answers requests for the quest log, a quest line and the outfit window, and prints the
 client's other answers.
 
@@ -594,7 +596,8 @@ def serve_game(connection, version, deadline):
             steps += 1
 
 
-EVENT_NAMES = ["death", "modal", "quests", "text", "list", "outfit", "vips", "trade", "npctrade", "hint", "broadcast"]
+EVENT_NAMES = ["death", "modal", "quests", "text", "list", "outfit", "vips", "trade", "npctrade", "hint", "broadcast",
+               "grounds"]
 # The events still to send; the first stay in the game takes them all.
 EVENTS = []
 
@@ -718,6 +721,15 @@ def npc_trade_messages(version):
     return message + b"\x01" + struct.pack("<HB", 118, 57)
 
 
+def ground_messages(version):
+    square = struct.pack("<HHB", CENTRE[0] + 1, CENTRE[1], CENTRE[2])
+    ground = item_record(version, DEMO["SAND"])
+    # Before 841 the add message carries no stack position.
+    added = b"".join(b"\x6a" + square + (bytes([position]) if version >= 841 else b"") + ground
+                     for position in range(256))
+    return added + b"".join(b"\x6b" + square + bytes([position]) + ground for position in range(256))
+
+
 def event_message(version, name):
     return {
         "death": lambda: death_message(version),
@@ -732,6 +744,7 @@ def event_message(version, name):
         "hint": lambda: b"\xdc\x02",
         "broadcast": lambda: talk_header(version, 1, "Gamemaster", talk_mode(version, "broadcast"))
         + string("The ferry leaves at noon."),
+        "grounds": lambda: ground_messages(version),
     }[name]()
 
 

@@ -144,27 +144,26 @@ void onValidationWindowButton(std::uint32_t eventId, std::int32_t)
 	}
 	if(eventId != EVENT_OK)
 		return;
+	// An Ok queued behind another one can find the penalty notice or no window at all: without the
+	// answer field there is nothing to check.
 	GUI_Window* current = g_engine.getCurrentDialog();
-	if(current)
+	auto* answer = current ? dynamic_cast<GUI_TextBox*>(current->findChild(ANSWER_FIELD)) : nullptr;
+	if(!answer)
+		return;
+	std::string text = answer->getText();
+	if(g_game.getPenaltyTime() < 2)
+		std::transform(text.begin(), text.end(), text.begin(), toUpper);
+	if(text != g_validationCodes[g_validationCodeIndex])
 	{
-		if(auto* answer = dynamic_cast<GUI_TextBox*>(current->findChild(ANSWER_FIELD)))
-		{
-			std::string text = answer->getText();
-			if(g_game.getPenaltyTime() < 2)
-				std::transform(text.begin(), text.end(), text.begin(), toUpper);
-			if(text != g_validationCodes[g_validationCodeIndex])
-			{
-				g_game.setPenaltyActive(true);
-				openValidationWindow(true);
-				openValidationWindow(false);
-				return;
-			}
-		}
+		g_game.setPenaltyActive(true);
+		openValidationWindow(true);
+		openValidationWindow(false);
+		return;
 	}
 	g_game.setPenaltyTime(0);
 	g_game.setValidationTimer(1);
 	g_game.setServerValidationTimer(1);
 	g_game.setPenaltyActive(false);
-	if(current && current->getDialogType() == VALIDATION_DIALOG_TYPE)
+	if(current->getDialogType() == VALIDATION_DIALOG_TYPE)
 		g_engine.closeDialog(current);
 }

@@ -218,10 +218,10 @@ void addFightModes(GUI_PanelWindow& window, bool minimised)
 		addModeIcons(window, mode, minimised, mode.eventId == EVENT_SECURE ? SECURE_MODE_ON_TOOLTIP : "");
 }
 
-void addCapacityLabels(GUI_PanelWindow& window, std::int32_t x, std::int32_t y)
+void addCapacityLabels(GUI_PanelWindow& window, std::int32_t x, std::int32_t captionY, std::int32_t valueY)
 {
-	auto* caption = new GUI_Label(Rect(x, y, 0, 0), "Cap:", 0, 255, 255, 255);
-	auto* value = new GUI_Label(Rect(x, y + 9, 0, 0), capacityText(g_game.getFreeCapacity()),
+	auto* caption = new GUI_Label(Rect(x, captionY, 0, 0), "Cap:", 0, 255, 255, 255);
+	auto* value = new GUI_Label(Rect(x, valueY, 0, 0), capacityText(g_game.getFreeCapacity()),
 		INVENTORY_CAPACITY_LABEL, 255, 255, 255);
 	for(GUI_Label* label : {caption, value})
 	{
@@ -246,7 +246,7 @@ void addMinimisedForm(GUI_PanelWindow& window)
 	window.addChild(new GUI_StaticImage(Rect(22, 4, 32, 21), SKIN_SHEET, 320, 158, 0, ""));
 	window.addChild(new GUI_StaticImage(Rect(22, 25, 32, 21), SKIN_SHEET, 320, 179, 0, CAPACITY_TOOLTIP));
 	window.addChild(new GUI_Icons(Rect(15, 48, 108, 13), 0));
-	addCapacityLabels(window, 38, 27);
+	addCapacityLabels(window, 38, 27, 36);
 }
 
 void addMaximisedForm(GUI_PanelWindow& window)
@@ -274,7 +274,7 @@ void addMaximisedForm(GUI_PanelWindow& window)
 		window.addChild(item);
 	}
 	window.addChild(new GUI_Icons(Rect(8, 151, 108, 13), 0));
-	addCapacityLabels(window, 99, 130);
+	addCapacityLabels(window, 99, 130, 140);
 }
 
 GUI_PanelWindow* findInventoryWindow()

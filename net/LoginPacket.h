@@ -1,0 +1,47 @@
+#pragma once
+
+#include "net/NetworkMessage.h"
+
+#include <cstdint>
+#include <memory>
+
+class Protocol;
+
+// Why a login message did not go out.
+enum class LoginRefusal : std::uint8_t
+{
+	None,
+	NoRandomKey,
+	TooLong
+};
+
+// Tells the player why the login did not go out and closes the connection, which leaves the server
+// without a login. Nothing happens for None.
+void reportLoginRefusal(LoginRefusal refusal);
+
+// What the login server's and the game server's login messages share. Both are built before the
+// base switches its checksum on: the framing area is 6 bytes when a checksum word will lead the
+// packet (features 12 or 77), else 2. Both open with the opcode, the operating system, the client
+// type, the protocol number and, with feature 2, the client version; both carry a fresh XTEA key
+// that takes effect once the message is out. The message holds the credentials and the key, so
+// both are wiped when the packet goes.
+class LoginPacket
+{
+public:
+	explicit LoginPacket(std::uint8_t opcode);
+	~LoginPacket();
+	LoginPacket(const LoginPacket&) = delete;
+	LoginPacket& operator=(const LoginPacket&) = delete;
+
+	NetworkMessage& message() { return *m_message; }
+	// With feature 0, four key words from the secure random source, each put together most
+	// significant byte first; false, with nothing written, when the source fails.
+	bool addXteaKey();
+	// Switches the checksum on (to the given mode, when the packet has a checksum word), sends, and
+	// then switches XTEA on with the key.
+	void send(Protocol& protocol, std::uint8_t checksumMode);
+
+private:
+	std::unique_ptr<NetworkMessage> m_message;
+	std::uint32_t m_key[4] = {};
+};

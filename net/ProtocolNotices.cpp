@@ -1,0 +1,39 @@
+#include "net/ProtocolNotices.h"
+
+#include "net/NetworkMessage.h"
+#include "ui/dialogs/MessageWindow.h"
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+const char* const CONNECTION_ERRORS[] = {
+	"Cannot resolve host.",
+	"Cannot connect.",
+	"Connection failed.",
+	"Connection refused.",
+	"Connection timed out.",
+	"Failed to call recv().",
+	"Failed to call send().",
+	"Protocol mismatched.",
+};
+const std::int32_t ERROR_COUNT = std::int32_t(sizeof(CONNECTION_ERRORS) / sizeof(CONNECTION_ERRORS[0]));
+}
+
+void showConnectionError(std::int32_t code, const char* server)
+{
+	if(code < 0 || code >= ERROR_COUNT)
+		return;
+	showMessage("Connection Failed",
+		std::string("Cannot connect to a ") + server + " server.\n\nError: " + CONNECTION_ERRORS[code]);
+}
+
+void dropUnsupportedMessage(NetworkMessage& message, std::uint8_t opcode)
+{
+	message.setOffset(message.getLength());
+	char text[64];
+	std::snprintf(text, sizeof(text), "Received unsupported packet header: 0x%02X", opcode);
+	if(!isMessageShown("Error", text))
+		showMessage("Error", text);
+}

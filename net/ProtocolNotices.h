@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+class NetworkMessage;
+
+// The boxes the login and game protocols show the player.
+
+// "Connection Failed" with the text of a connection error code 0 to 7, naming the kind of server
+// ("login" or "game"); any other code shows nothing.
+void showConnectionError(std::int32_t code, const char* server);
+// The bytes behind an unknown opcode cannot be told apart, so the rest of the message goes, and an
+// "Error" box names the opcode; a server repeating it while the box is open gets no second box.
+void dropUnsupportedMessage(NetworkMessage& message, std::uint8_t opcode);
