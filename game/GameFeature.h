@@ -110,3 +110,6 @@ enum GameFeature : std::uint8_t
 };
 
 const std::uint32_t GAME_FEATURE_COUNT = 101;
+
+// Whether the live session's version has the feature: what every parser and message builder asks.
+bool hasFeature(GameFeature feature);

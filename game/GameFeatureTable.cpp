@@ -96,3 +96,8 @@ void Game::setupFeatures(std::uint32_t protocolVersion, std::uint32_t dataVersio
 			enableFeature(feature);
 	}
 }
+
+bool hasFeature(GameFeature feature)
+{
+	return g_game.hasFeature(feature);
+}

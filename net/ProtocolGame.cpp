@@ -16,11 +16,6 @@
 
 namespace
 {
-bool hasFeature(GameFeature feature)
-{
-	return g_game.hasFeature(feature);
-}
-
 // The leading decimal digits of the account text; 0 when there are none.
 std::uint32_t accountNumber(const std::string& text)
 {

@@ -18,11 +18,6 @@ const std::uint8_t CREATURE_TYPE_OWN_SUMMON = 3;
 const std::uint8_t CREATURE_TYPE_OTHER_SUMMON = 4;
 const std::uint8_t NO_PERMANENT_MARK = 255;
 
-[[maybe_unused]] bool hasFeature(GameFeature feature)
-{
-	return g_game.hasFeature(feature);
-}
-
 // The creature with the id, or null after the handler's "not found" line.
 Creature* findCreature(std::uint32_t id, const char* handler)
 {

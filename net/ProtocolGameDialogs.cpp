@@ -18,11 +18,6 @@ namespace
 const std::uint8_t VIP_OFFLINE = 0;
 const std::uint8_t VIP_ONLINE = 1;
 
-bool hasFeature(GameFeature feature)
-{
-	return g_game.hasFeature(feature);
-}
-
 // Counts of the outfit window's lists grew to two bytes.
 std::uint16_t readOutfitCount(NetworkMessage& message)
 {

@@ -9,11 +9,6 @@
 // that the next message of the packet starts at the right byte, and changes nothing.
 namespace
 {
-bool hasFeature(GameFeature feature)
-{
-	return g_game.hasFeature(feature);
-}
-
 // A skill of the character data: its level and, with base skills, the base level, each a u16 from
 // feature 49 and a u8 before.
 void skipSkillEntry(NetworkMessage& message)

@@ -8,11 +8,6 @@
 // each reads exactly its own fields and changes nothing.
 namespace
 {
-bool hasFeature(GameFeature feature)
-{
-	return g_game.hasFeature(feature);
-}
-
 // A u32 and a string, the most common record of these lists.
 void skipIdAndName(NetworkMessage& message)
 {

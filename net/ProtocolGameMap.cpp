@@ -23,11 +23,6 @@ const std::uint32_t REQUEST_TILE_THINGS = 9;
 const std::uint8_t GROUND_FLOOR = 7;
 const std::uint8_t LAST_FLOOR = 15;
 
-bool hasFeature(GameFeature feature)
-{
-	return g_game.hasFeature(feature);
-}
-
 // One "Error" line: the handler's text, the position and, when given, a labelled number.
 void logError(const char* text, const Position& position, const char* label = nullptr, std::int32_t value = 0)
 {

@@ -10,11 +10,6 @@ namespace
 {
 const std::uint32_t CONDITION_IN_BATTLE = 0x80;
 
-bool hasFeature(GameFeature feature)
-{
-	return g_game.hasFeature(feature);
-}
-
 std::uint32_t readHealthOrMana(NetworkMessage& message)
 {
 	return hasFeature(FeatureHealthManaU32) ? message.getU32() : message.getU16();

@@ -18,11 +18,6 @@ const std::uint8_t CREATURE_TYPE_OWN_SUMMON = 3;
 const std::uint8_t CREATURE_TYPE_OTHER_SUMMON = 4;
 const std::int32_t NO_PHASE = -1;
 
-bool hasFeature(GameFeature feature)
-{
-	return g_game.hasFeature(feature);
-}
-
 // Before 910 the type is not sent; the id ranges tell players from the two other kinds.
 std::uint8_t typeFromId(std::uint32_t id)
 {

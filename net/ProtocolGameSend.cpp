@@ -11,11 +11,6 @@ namespace
 const std::uint8_t MAX_AUTOWALK_STEPS = 127;
 const std::size_t MAX_TALK_LENGTH = 255;
 
-bool hasFeature(GameFeature feature)
-{
-	return g_game.hasFeature(feature);
-}
-
 // Counts and amounts grow to 16 bits with the servers that allow stacks above 255.
 void addCount(NetworkMessage& message, std::uint16_t count)
 {

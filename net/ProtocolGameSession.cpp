@@ -20,11 +20,6 @@ namespace
 const std::uint8_t DEATH_TYPE_REGULAR = 0;
 const std::uint8_t FULL_PENALTY = 100;
 
-bool hasFeature(GameFeature feature)
-{
-	return g_game.hasFeature(feature);
-}
-
 void readSpeedFormula(NetworkMessage& message)
 {
 	g_speedFormulaA = message.getDouble();

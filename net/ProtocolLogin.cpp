@@ -28,11 +28,6 @@ const std::int32_t MESSAGE_DIALOG_TYPE = 12;
 const std::uint16_t UNLIMITED_DAYS = 0xFFFF;
 const std::int64_t SECONDS_PER_DAY = 86400;
 
-bool hasFeature(GameFeature feature)
-{
-	return g_game.hasFeature(feature);
-}
-
 void closeConnectingMessage()
 {
 	if(GUI_Window* window = g_engine.findDialog(MESSAGE_DIALOG_TYPE))
