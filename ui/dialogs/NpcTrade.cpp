@@ -470,7 +470,13 @@ void refreshNpcTradeLabels()
 {
 	GUI_PanelWindow* window = tradeWindow();
 	auto* section = window ? static_cast<GUI_Content*>(window->findChild(AMOUNT_SECTION)) : nullptr;
-	if(!selectedOffer() || !section)
+	if(!section)
+		return;
+	// The money or stock shows at once, selected offer or not: servers send the goods after the
+	// offers, and the label would otherwise keep the previous trade's money until a row is clicked.
+	if(auto* money = static_cast<GUI_Label*>(section->findChild(MONEY_VALUE)))
+		money->setText(decimal(npcTradeMoney));
+	if(!selectedOffer())
 		return;
 	auto* bar = static_cast<GUI_HScrollBar*>(section->findChild(AMOUNT_BAR));
 	std::int32_t amount = 1;
@@ -482,8 +488,6 @@ void refreshNpcTradeLabels()
 			// A newly chosen offer starts at 1, also on the bar, so a later refresh keeps it there.
 			bar->setValue(0);
 	}
-	if(auto* money = static_cast<GUI_Label*>(section->findChild(MONEY_VALUE)))
-		money->setText(decimal(npcTradeMoney));
 	const std::uint16_t most = maxAmount();
 	if(most == 0)
 	{
