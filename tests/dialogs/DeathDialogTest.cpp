@@ -157,6 +157,41 @@ TEST_F(DeathDialog, OkWithoutTheFeatureEntersAgainFromTheCharacterListThatTheGam
 	g_engine.closeDialogs();
 }
 
+TEST_F(DeathDialog, ALogoutAfterOkLeavesThePlayerAtTheCharacterList)
+{
+	// With the feature Ok enters again over the same connection, so nothing may wait for the
+	// character list; and a logout the player asks for (Ctrl+L) drops any re-entry still armed.
+	for(const bool enterAfterDeath : {true, false})
+	{
+		SCOPED_TRACE(enterAfterDeath);
+		openCharacterList();
+		g_engine.closeDialogs();
+		g_engine.setSelectedCharacterIndex(1);
+		ASSERT_NE(g_engine.connect(true), nullptr);
+		NetworkMessage enter;
+		enter.addU8(0x0F);
+		enter.setOffset(0);
+		g_connection->getProtocol()->getProtocolGame()->parseMessage(enter);
+		if(enterAfterDeath)
+		{
+			g_game.enableFeature(FeatureEnterAfterDeath);
+			openDeathDialog(0, 100);
+			onDeathDialog(OK_EVENT, 0);
+			ASSERT_NE(g_connection, nullptr);
+		}
+		else
+			setCharacterListReconnect();
+		g_game.sendLogout();
+		g_engine.closeConnection();
+		EXPECT_NE(g_engine.findDialog(CHARACTER_LIST_DIALOG), nullptr);
+		drainEvents();
+		EXPECT_EQ(g_connection, nullptr);
+		g_engine.closeConnection();
+		g_engine.closeDialogs();
+		g_game.disableFeature(FeatureEnterAfterDeath);
+	}
+}
+
 TEST_F(DeathDialog, OkOutOfTheGameOnlyCloses)
 {
 	EngineTestAccess::setInGame(g_engine, false);

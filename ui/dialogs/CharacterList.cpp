@@ -101,6 +101,11 @@ void setCharacterListReconnect()
 	g_autoEnterDeadline = g_tickStamp + RECONNECT_WINDOW_MS;
 }
 
+void clearCharacterListReconnect()
+{
+	g_autoEnterPending = false;
+}
+
 void openCharacterList()
 {
 	if(GUI_Window* open = g_engine.findDialog(CHARACTER_LIST_DIALOG_TYPE))

@@ -116,14 +116,14 @@ void onDeathDialog(std::uint32_t eventId, std::int32_t)
 			break;
 		}
 	}
-	// Before the connection closes: closing it reopens the character list at once, which must
-	// already know to enter again by itself.
-	setCharacterListReconnect();
 	if(g_game.hasFeature(FeatureEnterAfterDeath))
-		g_game.sendEnterGame();
-	else
 	{
-		g_game.sendLogout();
-		g_engine.closeConnection();
+		g_game.sendEnterGame();
+		return;
 	}
+	g_game.sendLogout();
+	// Only this way back goes through the character list, and before the connection closes:
+	// closing it reopens the list at once, which must already know to enter again by itself.
+	setCharacterListReconnect();
+	g_engine.closeConnection();
 }
