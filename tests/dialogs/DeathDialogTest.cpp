@@ -12,6 +12,7 @@
 #include "support/EngineTestAccess.h"
 #include "ui/dialogs/CharacterList.h"
 #include "ui/dialogs/DeathDialog.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "world/Creature.h"
 #include "world/Map.h"
 
@@ -19,8 +20,6 @@
 
 namespace
 {
-const std::int32_t DEATH_DIALOG = 17;
-const std::int32_t CHARACTER_LIST_DIALOG = 14;
 const std::uint32_t OK_EVENT = 1001;
 
 using Sent = std::vector<std::string>;
@@ -105,7 +104,7 @@ TEST_F(DeathDialog, WaitsBehindAnotherDialogAndIgnoresEventsUntilCurrent)
 	EXPECT_EQ(g_engine.getCurrentDialog(), other);
 	EXPECT_TRUE(takeSent().empty());
 	g_engine.closeDialog(other);
-	EXPECT_EQ(currentDialogType(), DEATH_DIALOG);
+	EXPECT_EQ(currentDialogType(), DEATH_DIALOG_TYPE);
 }
 
 TEST_F(DeathDialog, OkWithTheFeatureEntersAgainOverTheSameConnection)
@@ -113,7 +112,7 @@ TEST_F(DeathDialog, OkWithTheFeatureEntersAgainOverTheSameConnection)
 	g_game.enableFeature(FeatureEnterAfterDeath);
 	openDeathDialog(0, 100);
 	pressKey(SDLK_RETURN);
-	EXPECT_EQ(g_engine.findDialog(DEATH_DIALOG), nullptr);
+	EXPECT_EQ(g_engine.findDialog(DEATH_DIALOG_TYPE), nullptr);
 	EXPECT_EQ(takeSent(), Sent{"sent 0f"});
 	EXPECT_NE(g_connection, nullptr);
 	// The first character of that name is selected.
@@ -148,7 +147,7 @@ TEST_F(DeathDialog, OkWithoutTheFeatureEntersAgainFromTheCharacterListThatTheGam
 	openDeathDialog(0, 100);
 	onDeathDialog(OK_EVENT, 0);
 	EXPECT_EQ(g_connection, nullptr);
-	EXPECT_NE(g_engine.findDialog(CHARACTER_LIST_DIALOG), nullptr);
+	EXPECT_NE(g_engine.findDialog(CHARACTER_LIST_DIALOG_TYPE), nullptr);
 	drainEvents();
 	// The list's Ok connects to the same character's world again.
 	ASSERT_NE(g_connection, nullptr);
@@ -183,7 +182,7 @@ TEST_F(DeathDialog, ALogoutAfterOkLeavesThePlayerAtTheCharacterList)
 			setCharacterListReconnect();
 		g_game.sendLogout();
 		g_engine.closeConnection();
-		EXPECT_NE(g_engine.findDialog(CHARACTER_LIST_DIALOG), nullptr);
+		EXPECT_NE(g_engine.findDialog(CHARACTER_LIST_DIALOG_TYPE), nullptr);
 		drainEvents();
 		EXPECT_EQ(g_connection, nullptr);
 		g_engine.closeConnection();
@@ -198,7 +197,7 @@ TEST_F(DeathDialog, OkOutOfTheGameOnlyCloses)
 	g_engine.connect(false);
 	openDeathDialog(0, 100);
 	onDeathDialog(OK_EVENT, 0);
-	EXPECT_EQ(g_engine.findDialog(DEATH_DIALOG), nullptr);
+	EXPECT_EQ(g_engine.findDialog(DEATH_DIALOG_TYPE), nullptr);
 	EXPECT_TRUE(takeSent().empty());
 	EXPECT_NE(g_connection, nullptr);
 	EXPECT_EQ(g_engine.getSelectedCharacterIndex(), 0);
@@ -223,7 +222,7 @@ TEST_F(DeathDialog, CancelLogsOutAndDropsTheConnectionInOrOutOfTheGame)
 		g_game.onGmActions();
 		openDeathDialog(0, 100);
 		pressKey(SDLK_ESCAPE);
-		EXPECT_EQ(g_engine.findDialog(DEATH_DIALOG), nullptr) << inGame;
+		EXPECT_EQ(g_engine.findDialog(DEATH_DIALOG_TYPE), nullptr) << inGame;
 		// A logout on the login connection sends nothing; in the game it still ends the GM actions.
 		EXPECT_EQ(takeSent(), Sent{}) << inGame;
 		EXPECT_EQ(g_game.hasGmActions(), !inGame) << inGame;

@@ -12,6 +12,7 @@
 #include "support/ScriptedServer.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/OptionsMenu.h"
 #include "ui/dialogs/ServerBrowser.h"
 #include "ui/dialogs/ServerBrowserList.h"
@@ -30,7 +31,6 @@
 
 namespace
 {
-const std::int32_t SERVER_BROWSER = 34;
 std::vector<std::string> g_openedUrls;
 
 void recordUrl(const std::string& address)
@@ -73,7 +73,7 @@ std::string httpReply(const std::string& body)
 
 GUI_ServerBrowserContainer* listContainer()
 {
-	GUI_Window* dialog = g_engine.findDialog(SERVER_BROWSER);
+	GUI_Window* dialog = g_engine.findDialog(SERVER_BROWSER_TYPE);
 	return dialog ? dynamic_cast<GUI_ServerBrowserContainer*>(dialog->findChild(1003)) : nullptr;
 }
 
@@ -227,7 +227,7 @@ TEST_F(ServerBrowser, PagesAreReadUntilOneIsPastTheLastAndOnlyCheckedRowsAreKept
 	// Ok takes the host without its port, the standard port and the server's version.
 	row(0)->onLButtonDown(0, 0);
 	onServerBrowserEvent(1001, 0);
-	EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER), nullptr);
+	EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER_TYPE), nullptr);
 	EXPECT_EQ(g_engine.getLoginHost(), "10.0.0.7");
 	EXPECT_EQ(g_engine.getLoginPort(), "7171");
 	EXPECT_EQ(g_clientVersion, 1250u);
@@ -274,7 +274,7 @@ TEST_F(ServerBrowser, CancelDuringADownloadStopsItAndStaleCompletionsDoNothing)
 	onServerBrowserEvent(1002, std::int32_t(pending + 1));
 	EXPECT_EQ(serverBrowserState().m_request, pending);
 	onServerBrowserEvent(1000, 0);
-	EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER), nullptr);
+	EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER_TYPE), nullptr);
 	EXPECT_EQ(serverBrowserState().m_request, 0u);
 	EXPECT_EQ(g_httpManager.findRequest(pending), nullptr);
 	// The answer that comes too late is never read.
@@ -294,7 +294,7 @@ TEST_F(ServerBrowser, CancelDuringADownloadStopsItAndStaleCompletionsDoNothing)
 	openServerBrowser();
 	onServerBrowserEvent(1001, 0);
 	EXPECT_EQ(g_engine.getLoginHost(), "127.0.0.1");
-	EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER), nullptr);
+	EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER_TYPE), nullptr);
 }
 
 TEST_F(ServerBrowser, TheOptionsMenuMakesWayForItAndItBrowsesAtOnce)
@@ -303,7 +303,7 @@ TEST_F(ServerBrowser, TheOptionsMenuMakesWayForItAndItBrowsesAtOnce)
 	onOptionsMenu(1009, 0);
 	GUI_Window* browser = g_engine.getCurrentDialog();
 	ASSERT_NE(browser, nullptr);
-	EXPECT_EQ(browser->getDialogType(), SERVER_BROWSER);
+	EXPECT_EQ(browser->getDialogType(), SERVER_BROWSER_TYPE);
 	EXPECT_EQ(g_engine.findDialog(3), nullptr);
 	EXPECT_EQ(takeRequestPath(), "/list-server_players_online-desc-1.html");
 	onServerBrowserEvent(1000, 0);
@@ -389,7 +389,7 @@ TEST_F(ServerBrowser, OkOutOfTheGameUnloadsTheDataFilesAndInTheGameChangesNothin
 		serverBrowserState().m_selection = 0;
 		onServerBrowserEvent(1001, 0);
 		EngineTestAccess::setInGame(g_engine, false);
-		EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER), nullptr);
+		EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER_TYPE), nullptr);
 		EXPECT_EQ(g_clientVersion, inGame ? 772u : 1205u);
 		EXPECT_EQ(g_game.hasFeature(FeatureMounts), !inGame);
 		EXPECT_EQ(g_engine.getLoginHost(), inGame ? "127.0.0.1" : "beta.example.test");

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "support/EngineTestAccess.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "world/Creature.h"
 #include "world/Map.h"
 #include "world/Tile.h"
@@ -12,7 +13,6 @@ namespace
 {
 const std::size_t DIALOG_KINDS = 36;
 // Tutorial hints stack: each one the server sends waits for its own Close.
-const std::int32_t TUTORIAL_HINT_DIALOG_TYPE = 21;
 }
 
 std::string findWorldFault()

@@ -9,13 +9,13 @@
 #include "gui/GUI_ScrollBar.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/DialogWidgets.h"
 
 #include <cstdio>
 
 namespace
 {
-const std::int32_t ADVANCED_GRAPHICS_TYPE = 8;
 const std::int32_t ENGINE_LIST = 1003;
 const std::int32_t FILTER_LIST = 1004;
 const std::int32_t FRAME_RATE_BAR = 1008;

@@ -5,8 +5,10 @@
 #include "foundation/PlatformHelpers.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_CheckBox.h"
+#include "gui/GUI_Icon.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Window.h"
+#include "gui/Skin.h"
 
 GUI_Button* dialogButton(const Rect& rect, const std::string& caption, std::int32_t elementId, GuiEventHandler handler,
 	std::uint32_t eventId)
@@ -15,6 +17,24 @@ GUI_Button* dialogButton(const Rect& rect, const std::string& caption, std::int3
 	button->setHandler(handler, eventId);
 	button->setInteractive();
 	return button;
+}
+
+void addDialogButtons(GUI_Window& window, std::int32_t y, std::initializer_list<DialogButtonSpec> buttons,
+	GuiEventHandler handler)
+{
+	for(const DialogButtonSpec& button : buttons)
+		window.addChild(dialogButton(Rect(button.m_x, y, 43, 20), button.m_caption, button.m_elementId, handler,
+			button.m_eventId));
+}
+
+GUI_Icon* dialogIcon(const Rect& rect, std::int32_t normalX, std::int32_t normalY, std::int32_t pressedX,
+	std::int32_t pressedY, std::int32_t elementId, const std::string& tooltip, GuiEventHandler handler,
+	std::uint32_t eventId)
+{
+	auto* icon = new GUI_Icon(rect, SKIN_SHEET, normalX, normalY, pressedX, pressedY, elementId, tooltip);
+	icon->setHandler(handler, eventId);
+	icon->setInteractive();
+	return icon;
 }
 
 GUI_Label* dialogLabel(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t elementId)

@@ -7,14 +7,31 @@
 #include "gui/GUI_Label.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
+class GUI_Icon;
 class GUI_Window;
 
 // The widgets the settings dialogs are made of, in the dialogs' common look.
 
 // An interactive button with an empty tooltip that reports the event to the handler.
 GUI_Button* dialogButton(const Rect& rect, const std::string& caption, std::int32_t elementId, GuiEventHandler handler,
+	std::uint32_t eventId);
+// One 43 x 20 button of a dialog's row of buttons.
+struct DialogButtonSpec
+{
+	std::int32_t m_x;
+	const char* m_caption;
+	std::int32_t m_elementId;
+	std::uint32_t m_eventId;
+};
+// Adds the row's buttons at the height, in the order given, all reporting to the handler.
+void addDialogButtons(GUI_Window& window, std::int32_t y, std::initializer_list<DialogButtonSpec> buttons,
+	GuiEventHandler handler);
+// An interactive picture button of the skin sheet that reports the event to the handler.
+GUI_Icon* dialogIcon(const Rect& rect, std::int32_t normalX, std::int32_t normalY, std::int32_t pressedX,
+	std::int32_t pressedY, std::int32_t elementId, const std::string& tooltip, GuiEventHandler handler,
 	std::uint32_t eventId);
 // A label drawn from its corner in the dialog text colour.
 GUI_Label* dialogLabel(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t elementId = 0);

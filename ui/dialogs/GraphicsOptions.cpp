@@ -7,6 +7,7 @@
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/AdvancedGraphicsOptions.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/DisplayModes.h"
 
@@ -14,7 +15,6 @@
 
 namespace
 {
-const std::int32_t GRAPHICS_OPTIONS_TYPE = 7;
 const std::int32_t FULLSCREEN_BOX = 1003;
 const std::int32_t MODE_LIST = 1005;
 

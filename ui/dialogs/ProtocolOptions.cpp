@@ -10,13 +10,13 @@
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/ClientVersionChoice.h"
 #include "ui/dialogs/ClientVersions.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/DialogWidgets.h"
 
 #include <cstdio>
 
 namespace
 {
-const std::int32_t PROTOCOL_OPTIONS_TYPE = 2;
 const std::int32_t HOST_BOX = 3000;
 const std::int32_t PORT_BOX = 3001;
 const std::int32_t PROXY_BOX = 3002;

@@ -12,6 +12,7 @@
 #include "net/HostName.h"
 #include "net/HttpManager.h"
 #include "ui/dialogs/ClientVersionChoice.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/ServerBrowserList.h"
 
@@ -20,7 +21,6 @@
 
 namespace
 {
-const std::int32_t SERVER_BROWSER_TYPE = 34;
 const std::int32_t LIST_CONTAINER = 1003;
 const char* const COLUMN_TITLES[] = {"IP", "Server Name", "Players/Max", "PvP Type", "EXP Ratio", "Client Version"};
 
