@@ -5,6 +5,7 @@
 #include "foundation/PlatformHelpers.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_CheckBox.h"
+#include "gui/GUI_Content.h"
 #include "gui/GUI_Icon.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Window.h"
@@ -50,6 +51,12 @@ GUI_CheckBox* dialogCheckBox(const Rect& rect, const std::string& caption, bool 
 		box->setHandler(handler, std::uint32_t(elementId));
 	box->setInteractive();
 	return box;
+}
+
+void removeFrom(GUI_Content& section, std::int32_t elementId)
+{
+	if(GUI_Element* child = section.findChild(elementId))
+		section.removeChild(child);
 }
 
 GUI_Window* currentDialogOfType(std::int32_t dialogType)

@@ -10,10 +10,11 @@
 #include <initializer_list>
 #include <string>
 
+class GUI_Content;
 class GUI_Icon;
 class GUI_Window;
 
-// The widgets the settings dialogs are made of, in the dialogs' common look.
+// The widgets the dialogs and the trade windows are made of, in the dialogs' common look.
 
 // An interactive button with an empty tooltip that reports the event to the handler.
 GUI_Button* dialogButton(const Rect& rect, const std::string& caption, std::int32_t elementId, GuiEventHandler handler,
@@ -38,6 +39,15 @@ GUI_Label* dialogLabel(std::int32_t x, std::int32_t y, const std::string& text, 
 // An interactive check box in the dialog text colour; a null handler reports nothing.
 GUI_CheckBox* dialogCheckBox(const Rect& rect, const std::string& caption, bool checked, std::int32_t elementId,
 	GuiEventHandler handler);
+// The widget, made interactive: for building a widget where it is added.
+template<typename Widget>
+Widget* interactive(Widget* widget)
+{
+	widget->setInteractive();
+	return widget;
+}
+// Takes the child with the element id out of the section, when it has one.
+void removeFrom(GUI_Content& section, std::int32_t elementId);
 // The current dialog when it has the type, else null: stale events act on nothing.
 GUI_Window* currentDialogOfType(std::int32_t dialogType);
 // Closes a dialog of the type that is open, current or waiting.

@@ -77,13 +77,6 @@ Widget* child(GUI_Window& dialog, Element element)
 	return dynamic_cast<Widget*>(dialog.findChild(element));
 }
 
-template<typename Widget>
-Widget* interactive(Widget* widget)
-{
-	widget->setInteractive();
-	return widget;
-}
-
 GUI_ListBox* listBox(const Rect& rect, Element element, const std::vector<Black_White_List>& entries)
 {
 	auto* list = new GUI_ListBox(rect, element);
