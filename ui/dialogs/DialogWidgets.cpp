@@ -65,6 +65,23 @@ GUI_Window* currentDialogOfType(std::int32_t dialogType)
 	return current && current->getDialogType() == dialogType ? current : nullptr;
 }
 
+GUI_Window* handleSettingsButtons(std::int32_t dialogType, std::uint32_t eventId, const SettingsButtonEvents& events,
+	const std::function<void(GUI_Window&)>& apply)
+{
+	if(eventId == events.m_help)
+	{
+		openSupportPage();
+		return nullptr;
+	}
+	GUI_Window* current = currentDialogOfType(dialogType);
+	if(!current || (eventId != events.m_cancel && eventId != events.m_ok))
+		return current;
+	if(eventId == events.m_ok)
+		apply(*current);
+	g_engine.closeDialog(current);
+	return nullptr;
+}
+
 void closeDialogOfType(std::int32_t dialogType)
 {
 	if(GUI_Window* open = g_engine.findDialog(dialogType))

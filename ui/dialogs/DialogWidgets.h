@@ -7,6 +7,7 @@
 #include "gui/GUI_Label.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -48,6 +49,18 @@ Widget* interactive(Widget* widget)
 }
 // Takes the child with the element id out of the section, when it has one.
 void removeFrom(GUI_Content& section, std::int32_t elementId);
+// The event ids a settings dialog gives its Help, Cancel and Ok buttons.
+struct SettingsButtonEvents
+{
+	std::uint32_t m_help;
+	std::uint32_t m_cancel;
+	std::uint32_t m_ok;
+};
+// Help opens the support page, whatever dialog is current; Cancel closes the current dialog of the
+// type, and Ok applies it and then closes it. Returns the current dialog of the type for its other
+// events, else null (the event was one of the three, or the dialog is not current).
+GUI_Window* handleSettingsButtons(std::int32_t dialogType, std::uint32_t eventId, const SettingsButtonEvents& events,
+	const std::function<void(GUI_Window&)>& apply);
 // The current dialog when it has the type, else null: stale events act on nothing.
 GUI_Window* currentDialogOfType(std::int32_t dialogType);
 // Closes a dialog of the type that is open, current or waiting.

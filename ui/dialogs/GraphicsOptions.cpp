@@ -73,7 +73,6 @@ void confirm(GUI_Window& window)
 				g_surfaceLoopActive = false;
 		}
 	}
-	g_engine.closeDialog(&window);
 }
 }
 
@@ -96,18 +95,7 @@ void openGraphicsOptions()
 
 void onGraphicsOptions(std::uint32_t eventId, std::int32_t)
 {
-	if(eventId == EVENT_HELP)
-	{
-		openSupportPage();
-		return;
-	}
-	GUI_Window* current = currentDialogOfType(GRAPHICS_OPTIONS_TYPE);
-	if(!current)
-		return;
-	if(eventId == EVENT_CANCEL)
-		g_engine.closeDialog(current);
-	else if(eventId == EVENT_OK)
-		confirm(*current);
-	else if(eventId == EVENT_ADVANCED)
+	if(handleSettingsButtons(GRAPHICS_OPTIONS_TYPE, eventId, {EVENT_HELP, EVENT_CANCEL, EVENT_OK}, confirm) &&
+		eventId == EVENT_ADVANCED)
 		openAdvancedGraphicsOptions();
 }

@@ -17,6 +17,7 @@
 #include "ui/dialogs/GUI_ShopItem.h"
 #include "ui/dialogs/GUI_ShopSelectItem.h"
 #include "ui/dialogs/NpcTradeRules.h"
+#include "ui/dialogs/TradeWindowLayout.h"
 #include "ui/panels/SidebarWindowFrame.h"
 #include "ui/panels/SidebarWindows.h"
 #include "world/ItemUI.h"
@@ -94,6 +95,8 @@ const std::int32_t LIST_HEIGHT_LESS = 89;
 const std::int32_t AMOUNT_SECTION_FROM_BOTTOM = 76;
 // An inventory slot past the last equipment slot holds no worn item.
 const std::size_t EQUIPMENT_SLOT_COUNT = 10;
+
+const TradeWindowParts PARTS = {OFFER_LIST, MODE_SECTION, AMOUNT_SECTION, MINIMISE_ICON};
 
 // The amount the labels show, which Ok trades.
 std::int32_t shownAmount = 0;
@@ -348,29 +351,6 @@ void rebuild()
 		buildNpcTradeContent("", npcTradeCurrency, *window);
 }
 
-void toggleMinimisedTrade(GUI_PanelWindow& window)
-{
-	auto* modeSection = static_cast<GUI_Content*>(window.findChild(MODE_SECTION));
-	toggleMinimised(window, static_cast<GUI_Container*>(window.findChild(OFFER_LIST)), modeSection, MINIMISE_ICON);
-	if(auto* amountSection = static_cast<GUI_Content*>(window.findChild(AMOUNT_SECTION)))
-		window.getDockedRect().h < 20 ? amountSection->hide() : amountSection->show();
-}
-
-void placeForHeight(GUI_PanelWindow& window, std::int32_t height)
-{
-	if(GUI_Element* list = window.findChild(OFFER_LIST))
-	{
-		Rect rect = list->getRect();
-		rect.h = height - modeSectionHeight(npcTradeCurrency) - LIST_HEIGHT_LESS;
-		list->setRect(rect);
-	}
-	if(GUI_Element* section = window.findChild(AMOUNT_SECTION))
-	{
-		Rect rect = section->getRect();
-		rect.y = window.getRect().y + height - AMOUNT_SECTION_FROM_BOTTOM;
-		section->setRect(rect);
-	}
-}
 
 void trade()
 {
@@ -533,7 +513,7 @@ void onNpcTrade(std::uint32_t eventId, std::int32_t value)
 	switch(eventId)
 	{
 		case EVENT_MINIMISE:
-			toggleMinimisedTrade(*window);
+			toggleMinimisedTradeWindow(*window, PARTS);
 			break;
 		case EVENT_CLOSE:
 			g_game.sendCloseNpcTrade();
@@ -544,7 +524,8 @@ void onNpcTrade(std::uint32_t eventId, std::int32_t value)
 				openNpcTradeMenu(icon->getRect().x, icon->getRect().y + 12);
 			break;
 		case EVENT_HEIGHT:
-			placeForHeight(*window, value);
+			fitTradeWindowToHeight(*window, PARTS, value, modeSectionHeight(npcTradeCurrency) + LIST_HEIGHT_LESS,
+				AMOUNT_SECTION_FROM_BOTTOM);
 			break;
 		case EVENT_BUY_MODE:
 		case EVENT_SELL_MODE:

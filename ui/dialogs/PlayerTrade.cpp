@@ -11,6 +11,7 @@
 #include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/GUI_TradeContainer.h"
 #include "ui/dialogs/GUI_TradeItem.h"
+#include "ui/dialogs/TradeWindowLayout.h"
 #include "ui/panels/SidebarWindowFrame.h"
 #include "ui/panels/SidebarWindows.h"
 #include "world/ItemUI.h"
@@ -55,6 +56,7 @@ const std::int32_t MIN_HEIGHT = 98;
 const std::int32_t MAX_HEIGHT_EXTRA = 38;
 const std::int32_t LIST_HEIGHT_LESS = 56;
 const std::int32_t FOOTER_FROM_BOTTOM = 31;
+const TradeWindowParts PARTS = {ITEM_LIST, HEADER, FOOTER, MINIMISE_ICON};
 const char* const WAITING_FOR_COUNTEROFFER = "Please wait for a\ncounteroffer.";
 const char* const WAITING_FOR_PARTNER = "Please wait for\nyour partner to accept.";
 
@@ -152,21 +154,6 @@ void showFooter(GUI_PanelWindow& window, bool counterOffer)
 	footer->addChild(dialogButton(Rect(121, 3, 43, 20), "Cancel", REJECT_BUTTON, onTradeWindow, EVENT_REJECT));
 }
 
-void placeForHeight(GUI_PanelWindow& window, std::int32_t height)
-{
-	if(GUI_Element* list = window.findChild(ITEM_LIST))
-	{
-		Rect rect = list->getRect();
-		rect.h = height - LIST_HEIGHT_LESS;
-		list->setRect(rect);
-	}
-	if(GUI_Element* footer = window.findChild(FOOTER))
-	{
-		Rect rect = footer->getRect();
-		rect.y = window.getRect().y + height - FOOTER_FROM_BOTTOM;
-		footer->setRect(rect);
-	}
-}
 
 void accept(GUI_PanelWindow& window)
 {
@@ -176,14 +163,6 @@ void accept(GUI_PanelWindow& window)
 		return;
 	showStatus(*footer, WAITING_FOR_PARTNER);
 	removeFrom(*footer, ACCEPT_BUTTON);
-}
-
-void toggleMinimisedTrade(GUI_PanelWindow& window)
-{
-	toggleMinimised(window, static_cast<GUI_Container*>(window.findChild(ITEM_LIST)),
-		static_cast<GUI_Content*>(window.findChild(HEADER)), MINIMISE_ICON);
-	if(auto* footer = static_cast<GUI_Content*>(window.findChild(FOOTER)))
-		window.getDockedRect().h < 20 ? footer->hide() : footer->show();
 }
 
 void removeWindow(GUI_PanelWindow& window)
@@ -227,7 +206,7 @@ void onTradeWindow(std::uint32_t eventId, std::int32_t value)
 	switch(eventId)
 	{
 		case EVENT_MINIMISE:
-			toggleMinimisedTrade(*window);
+			toggleMinimisedTradeWindow(*window, PARTS);
 			break;
 		case EVENT_CLOSE:
 		case EVENT_REJECT:
@@ -235,7 +214,7 @@ void onTradeWindow(std::uint32_t eventId, std::int32_t value)
 			removeWindow(*window);
 			break;
 		case EVENT_HEIGHT:
-			placeForHeight(*window, value);
+			fitTradeWindowToHeight(*window, PARTS, value, LIST_HEIGHT_LESS, FOOTER_FROM_BOTTOM);
 			break;
 		case EVENT_ACCEPT:
 			accept(*window);
