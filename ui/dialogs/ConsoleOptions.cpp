@@ -14,8 +14,8 @@ const OptionCheckBox BOXES[] = {
 	{"Show Private Messages in Game Window", 1009, 172, &Engine::getPrivateMessages, &Engine::setPrivateMessages},
 };
 
-const CheckBoxDialog DIALOG = {CONSOLE_OPTIONS_TYPE, "Console Options", 316, 254, nullptr, 280, BOXES, sizeof(BOXES) / sizeof(BOXES[0]),
-	onConsoleOptions};
+const CheckBoxDialog DIALOG = {CONSOLE_OPTIONS_TYPE, "Console Options", 316, 254, nullptr, 280, BOXES,
+	sizeof(BOXES) / sizeof(BOXES[0]), onConsoleOptions};
 }
 
 void openConsoleOptions()

@@ -203,14 +203,21 @@ void openIgnoreListDialog()
 	window->addChild(dialogLabel(274, 69, "Characters you allow to message you:"));
 	window->addChild(dialogLabel(18, 264, "Global settings for ignoring messages:"));
 	window->addChild(dialogLabel(274, 264, "Global settings for allowing messages:"));
-	window->addChild(dialogCheckBox(Rect(18, 32, 242, 22), "Activate Ignore List", g_engine.isIgnoreListActive(), IGNORE_ACTIVE, onIgnoreListDialog));
-	window->addChild(dialogCheckBox(Rect(274, 32, 242, 22), "Activate White List", g_engine.isWhiteListActive(), WHITE_ACTIVE, onIgnoreListDialog));
-	window->addChild(dialogCheckBox(Rect(18, 223, 242, 22), "Ignore Permanently", false, IGNORE_PERMANENT, onIgnoreListDialog));
-	window->addChild(dialogCheckBox(Rect(274, 223, 242, 22), "Allow Permanently", false, WHITE_PERMANENT, onIgnoreListDialog));
-	window->addChild(dialogCheckBox(Rect(18, 280, 242, 22), "Ignore Yelling", g_engine.getIgnoreYelling(), IGNORE_YELLING, onIgnoreListDialog));
-	window->addChild(dialogCheckBox(Rect(18, 315, 242, 22), "Ignore Private Messages", g_engine.getIgnorePrivateMessages(), IGNORE_PRIVATE, onIgnoreListDialog));
+	window->addChild(dialogCheckBox(Rect(18, 32, 242, 22), "Activate Ignore List", g_engine.isIgnoreListActive(),
+		IGNORE_ACTIVE, onIgnoreListDialog));
+	window->addChild(dialogCheckBox(Rect(274, 32, 242, 22), "Activate White List", g_engine.isWhiteListActive(),
+		WHITE_ACTIVE, onIgnoreListDialog));
+	window->addChild(dialogCheckBox(Rect(18, 223, 242, 22), "Ignore Permanently", false, IGNORE_PERMANENT,
+		onIgnoreListDialog));
+	window->addChild(dialogCheckBox(Rect(274, 223, 242, 22), "Allow Permanently", false, WHITE_PERMANENT,
+		onIgnoreListDialog));
+	window->addChild(dialogCheckBox(Rect(18, 280, 242, 22), "Ignore Yelling", g_engine.getIgnoreYelling(),
+		IGNORE_YELLING, onIgnoreListDialog));
+	window->addChild(dialogCheckBox(Rect(18, 315, 242, 22), "Ignore Private Messages",
+		g_engine.getIgnorePrivateMessages(), IGNORE_PRIVATE, onIgnoreListDialog));
 	window->addChild(
-		dialogCheckBox(Rect(274, 280, 242, 22), "Allow VIPs to message you", g_engine.isVipMessagesAllowed(), ALLOW_VIPS, onIgnoreListDialog));
+		dialogCheckBox(Rect(274, 280, 242, 22), "Allow VIPs to message you", g_engine.isVipMessagesAllowed(),
+			ALLOW_VIPS, onIgnoreListDialog));
 	window->addChild(dialogButton(Rect(478, 368, 43, 20), "Cancel", 2001, onIgnoreListDialog, CANCEL));
 	window->addChild(dialogButton(Rect(425, 368, 43, 20), "Ok", 2000, onIgnoreListDialog, OK));
 	window->addChild(dialogButton(Rect(171, 191, 43, 20), "Add", IGNORE_ADD, onIgnoreListDialog, IGNORE_ADD));

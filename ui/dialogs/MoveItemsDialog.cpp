@@ -117,7 +117,8 @@ void openMoveItemsDialog()
 	scrollBar->setInteractive();
 	window->addChild(scrollBar);
 	window->addChild(dialogLabel(60, 32, "Set or type the number of\nitems you want to move."));
-	addDialogButtons(*window, 100, {{189, "Cancel", 2001, CANCEL_EVENT}, {136, "Ok", 2000, OK_EVENT}}, onMoveItemsDialog);
+	addDialogButtons(*window, 100, {{189, "Cancel", 2001, CANCEL_EVENT}, {136, "Ok", 2000, OK_EVENT}},
+		onMoveItemsDialog);
 	window->addChild(new GUI_Separator(Rect(13, 90, 219, 2), 0));
 	g_engine.showDialog(window, true);
 }

@@ -71,9 +71,11 @@ void openOptionsMenu()
 	const std::int32_t bottom = CONTROL_BUTTONS_Y + (controlButtons ? ROW_HEIGHT : 0);
 	auto* window = new GUI_Window(Rect(0, 0, 286, bottom + 34), "Options", OPTIONS_MENU_TYPE);
 	for(const MenuEntry& entry : ENTRIES)
-		window->addChild(dialogButton(Rect(18, entry.m_buttonY, 86, 20), entry.m_caption, 0, onOptionsMenu, entry.m_event));
+		window->addChild(dialogButton(Rect(18, entry.m_buttonY, 86, 20), entry.m_caption, 0, onOptionsMenu,
+			entry.m_event));
 	if(controlButtons)
-		window->addChild(dialogButton(Rect(18, CONTROL_BUTTONS_Y, 88, 20), "Control Buttons", 0, onOptionsMenu, EVENT_CONTROL_BUTTONS));
+		window->addChild(dialogButton(Rect(18, CONTROL_BUTTONS_Y, 88, 20), "Control Buttons", 0, onOptionsMenu,
+			EVENT_CONTROL_BUTTONS));
 	// Enter and Escape both close the menu: two "Ok" buttons on the same spot.
 	window->addChild(dialogButton(Rect(230, bottom + 4, 43, 20), "Ok", 2000, onOptionsMenu, EVENT_CLOSE));
 	window->addChild(dialogButton(Rect(230, bottom + 4, 43, 20), "Ok", 2001, onOptionsMenu, EVENT_CLOSE));

@@ -121,8 +121,8 @@ void openOutfitDialog(std::uint16_t lookType, std::uint8_t head, std::uint8_t bo
 		{Rect(155, 179, 20, 20), 260, 232, 300, 232, NEXT_EVENT},
 		{Rect(253, 152, 20, 20), 372, 438, 329, 12, TURN_COUNTER_CLOCKWISE_EVENT}};
 	for(const auto& entry : icons)
-		window->addChild(dialogIcon(entry.m_rect, entry.m_normalX, entry.m_normalY, entry.m_pressedX, entry.m_pressedY, 0,
-			"", onOutfitDialog, entry.m_event));
+		window->addChild(dialogIcon(entry.m_rect, entry.m_normalX, entry.m_normalY, entry.m_pressedX, entry.m_pressedY,
+			0, "", onOutfitDialog, entry.m_event));
 	window->addChild(new GUI_Grouper(Rect(15, 29, 260, 145), 0));
 	window->addChild(new GUI_Grouper(Rect(40, 179, 110, 20), 0));
 	auto* movement = new GUI_CheckBox(Rect(189, 178, 86, 22), "Movement", false, 1004, 180, 180, 180);

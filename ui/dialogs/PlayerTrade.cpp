@@ -85,7 +85,8 @@ GUI_PanelWindow* buildWindow(std::size_t itemCount)
 	auto* window = new GUI_PanelWindow(
 		Rect(0, 0, FRAME_WINDOW_WIDTH, listHeight + WINDOW_HEIGHT_LESS_LIST), true, PANEL_WINDOW_PLAYER_TRADE, true);
 	window->setHandler(onTradeWindow, EVENT_WIDTH, EVENT_HEIGHT, EVENT_CLOSED);
-	addFrameTitleRow(*window, FrameLook{PANEL_WINDOW_PLAYER_TRADE, "Trade", 325, 60, "", EVENT_MINIMISE, onTradeWindow});
+	addFrameTitleRow(*window, FrameLook{PANEL_WINDOW_PLAYER_TRADE, "Trade", 325, 60, "", EVENT_MINIMISE,
+		onTradeWindow});
 	auto* header = interactive(new GUI_Content(Rect(2, 13, 168, 12), HEADER));
 	window->addChild(header);
 	header->addChild(new GUI_Separator(Rect(0, 10, 168, 2), 0));

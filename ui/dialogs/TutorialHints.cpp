@@ -210,8 +210,8 @@ void showHintDialog(const HintDialog& hint)
 	window->addChild(new GUI_Separator(Rect(13, height - hint.m_separatorFromBottom, separatorWidth, 2), 0));
 	for(const std::int32_t buttonElement : {2001, 2000})
 	{
-		window->addChild(dialogButton(Rect(width - 56, height - hint.m_buttonsFromBottom, 43, 20), "Close", buttonElement,
-			onTutorialHintDialog, CLOSE_EVENT));
+		window->addChild(dialogButton(Rect(width - 56, height - hint.m_buttonsFromBottom, 43, 20), "Close",
+			buttonElement, onTutorialHintDialog, CLOSE_EVENT));
 	}
 	g_engine.showDialog(window, false);
 }

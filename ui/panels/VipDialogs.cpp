@@ -104,7 +104,8 @@ void openAddVipGroupDialog()
 
 void openEditVipGroupDialog(const std::string& groupName)
 {
-	openNameDialog(VIP_EDIT_GROUP_DIALOG_TYPE, "Edit VIP group", "Please enter a group name:", groupName, EDIT_GROUP_CANCEL);
+	openNameDialog(VIP_EDIT_GROUP_DIALOG_TYPE, "Edit VIP group", "Please enter a group name:", groupName,
+		EDIT_GROUP_CANCEL);
 }
 
 void openEditVipDialog(const VipPlayers& entry)
@@ -162,8 +163,8 @@ bool onVipDialogEvent(std::uint32_t eventId)
 		std::uint32_t cancelEvent;
 		std::int32_t type;
 	};
-	const Dialog dialogs[] = {{ADD_CANCEL, VIP_ADD_DIALOG_TYPE}, {EDIT_CANCEL, VIP_EDIT_DIALOG_TYPE}, {ADD_GROUP_CANCEL, VIP_ADD_GROUP_DIALOG_TYPE},
-		{EDIT_GROUP_CANCEL, VIP_EDIT_GROUP_DIALOG_TYPE}};
+	const Dialog dialogs[] = {{ADD_CANCEL, VIP_ADD_DIALOG_TYPE}, {EDIT_CANCEL, VIP_EDIT_DIALOG_TYPE},
+		{ADD_GROUP_CANCEL, VIP_ADD_GROUP_DIALOG_TYPE}, {EDIT_GROUP_CANCEL, VIP_EDIT_GROUP_DIALOG_TYPE}};
 	for(const Dialog& dialogOfEvent : dialogs)
 	{
 		if(eventId != dialogOfEvent.cancelEvent && eventId != dialogOfEvent.cancelEvent + 1)
