@@ -52,6 +52,22 @@ protected:
 		g_engine.getCharacterList().clear();
 		InGameDialog::TearDown();
 	}
+
+	// Mira in the game over a game connection of her own, with no re-entry an earlier test left
+	// waiting (the character list it opened uses that up).
+	static bool enterOverAGameConnection()
+	{
+		openCharacterList();
+		g_engine.closeDialogs();
+		g_engine.setSelectedCharacterIndex(1);
+		if(!g_engine.connect(true))
+			return false;
+		NetworkMessage enter;
+		enter.addU8(0x0F);
+		enter.setOffset(0);
+		g_connection->getProtocol()->getProtocolGame()->parseMessage(enter);
+		return true;
+	}
 };
 
 TEST_F(DeathDialog, KindFollowsTheDeathTypeAndPenalty)
@@ -135,15 +151,7 @@ TEST_F(DeathDialog, OkWithoutTheFeatureLogsOutAndDropsTheConnection)
 TEST_F(DeathDialog, OkWithoutTheFeatureEntersAgainFromTheCharacterListThatTheGameConnectionReopens)
 {
 	// Closing a game connection reopens the character list at once; it must press Ok by itself.
-	// A re-entry an earlier test left waiting is used up first.
-	openCharacterList();
-	g_engine.closeDialogs();
-	g_engine.setSelectedCharacterIndex(1);
-	ASSERT_NE(g_engine.connect(true), nullptr);
-	NetworkMessage enter;
-	enter.addU8(0x0F);
-	enter.setOffset(0);
-	g_connection->getProtocol()->getProtocolGame()->parseMessage(enter);
+	ASSERT_TRUE(enterOverAGameConnection());
 	openDeathDialog(0, 100);
 	onDeathDialog(OK_EVENT, 0);
 	EXPECT_EQ(g_connection, nullptr);
@@ -163,14 +171,7 @@ TEST_F(DeathDialog, ALogoutAfterOkLeavesThePlayerAtTheCharacterList)
 	for(const bool enterAfterDeath : {true, false})
 	{
 		SCOPED_TRACE(enterAfterDeath);
-		openCharacterList();
-		g_engine.closeDialogs();
-		g_engine.setSelectedCharacterIndex(1);
-		ASSERT_NE(g_engine.connect(true), nullptr);
-		NetworkMessage enter;
-		enter.addU8(0x0F);
-		enter.setOffset(0);
-		g_connection->getProtocol()->getProtocolGame()->parseMessage(enter);
+		ASSERT_TRUE(enterOverAGameConnection());
 		if(enterAfterDeath)
 		{
 			g_game.enableFeature(FeatureEnterAfterDeath);
