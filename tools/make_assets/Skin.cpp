@@ -28,6 +28,16 @@ const Rgba SUNKEN_BOTTOM = {68, 64, 57, 255};
 const Rgba SYMBOL = {232, 220, 188, 255};
 const Rgba SYMBOL_DISABLED = {104, 102, 98, 255};
 const Rgba WELL = {26, 26, 30, 255};
+// The marks of the control buttons, one colour a kind of window.
+const Rgba SKILLS_MARK = {120, 200, 90, 255};
+const Rgba BATTLE_MARK = {210, 70, 60, 255};
+const Rgba VIP_MARK = {90, 150, 230, 255};
+const Rgba QUEST_MARK = {226, 180, 52, 255};
+const Rgba SKULL_MARK = {236, 236, 220, 255};
+const Rgba PREY_MARK = {232, 130, 40, 255};
+const Rgba SPELL_MARK = {150, 120, 220, 255};
+const Rgba LEXICON_MARK = {70, 190, 200, 255};
+const Rgba REWARD_MARK = {220, 110, 160, 255};
 const Rgba TRANSPARENT = {0, 0, 0, 0};
 
 enum class Look
@@ -297,9 +307,10 @@ void paintSlotFrame(Canvas& canvas, const SkinRegion& r)
 	canvas.bevel(r.x + 1, r.y + 1, r.w - 2, r.h - 2, SHADOW, HIGHLIGHT_SOFT);
 }
 
-// Picture buttons of the side-bar windows: a grid of plates of one size, each with a light mark,
-// the looks taken in turn across the rows.
-void paintPlateGrid(Canvas& canvas, const SkinRegion& r, int cellW, int cellH, const std::vector<Look>& looks)
+// Picture buttons of the side-bar windows: a grid of plates of one size, each with a mark, the
+// looks and the mark colours taken in turn across the rows.
+void paintPlateGrid(Canvas& canvas, const SkinRegion& r, int cellW, int cellH, const std::vector<Look>& looks,
+	const std::vector<Rgba>& marks = {SYMBOL})
 {
 	size_t cell = 0;
 	for(int y = r.y; y + cellH <= r.y + r.h; y += cellH)
@@ -309,7 +320,8 @@ void paintPlateGrid(Canvas& canvas, const SkinRegion& r, int cellW, int cellH, c
 			paintPlate(canvas, x, y, cellW, cellH, look);
 			int shift = look == Look::Pressed ? 1 : 0;
 			int mark = std::max(2, std::min(cellW, cellH) / 3);
-			canvas.fill(x + (cellW - mark) / 2 + shift, y + (cellH - mark) / 2 + shift, mark, mark, SYMBOL);
+			Rgba color = marks[cell % marks.size()];
+			canvas.fill(x + (cellW - mark) / 2 + shift, y + (cellH - mark) / 2 + shift, mark, mark, color);
 		}
 }
 
@@ -398,6 +410,10 @@ std::vector<SkinRegion> buildRegions()
 	};
 	auto plates = [](int w, int h, std::vector<Look> looks) {
 		return [=](Canvas& c, const SkinRegion& r) { paintPlateGrid(c, r, w, h, looks); };
+	};
+	// The control buttons, each with a mark of its own colour, normal and pressed alike.
+	auto controls = [](std::vector<Look> looks, std::vector<Rgba> marks) {
+		return [=](Canvas& c, const SkinRegion& r) { paintPlateGrid(c, r, 20, 20, looks, marks); };
 	};
 	auto bandEnd = [](std::vector<Rgba> rows, bool left) {
 		return [=](Canvas& c, const SkinRegion& r) { paintBandEnd(c, r, rows, left); };
@@ -585,20 +601,24 @@ std::vector<SkinRegion> buildRegions()
 		}},
 		{"list editor picture", 256, 452, 32, 32, paintPaper},
 
-		// The control buttons of the newer versions, each its own 20 x 20 picture, normal and pressed.
-		{"skills button", 332, 384, 20, 20, plates(20, 20, {Look::Normal})},
-		{"battle list button", 252, 384, 20, 20, plates(20, 20, {Look::Normal})},
-		{"VIP list button", 272, 384, 20, 20, plates(20, 20, {Look::Normal})},
-		{"quest log button", 292, 384, 20, 20, plates(20, 20, {Look::Normal})},
-		{"pressed control buttons", 152, 384, 60, 20, plates(20, 20, {Look::Pressed})},
-		{"skills button pressed", 232, 384, 20, 20, plates(20, 20, {Look::Pressed})},
-		{"unjustified points button", 202, 98, 20, 40, plates(20, 20, {Look::Normal, Look::Pressed})},
-		{"control buttons column", 352, 226, 20, 200, plates(20, 20, {Look::Pressed, Look::Normal})},
-		{"compendium button", 372, 346, 20, 40, plates(20, 20, {Look::Pressed, Look::Normal})},
-		{"second control buttons column", 392, 246, 20, 140, plates(20, 20, {Look::Pressed, Look::Normal})},
-		{"party list button", 412, 243, 20, 40, plates(20, 20, {Look::Pressed, Look::Normal})},
-		{"tournament window button", 60, 747, 20, 20, plates(20, 20, {Look::Normal})},
-		{"tournament notice", 532, 432, 20, 20, plates(20, 20, {Look::Disabled})},
+		// The control buttons of the newer versions, each its own 20 x 20 picture, normal and pressed,
+		// told apart by the colour of its mark.
+		{"skills button", 332, 384, 20, 20, controls({Look::Normal}, {SKILLS_MARK})},
+		{"battle list button", 252, 384, 20, 20, controls({Look::Normal}, {BATTLE_MARK})},
+		{"VIP list button", 272, 384, 20, 20, controls({Look::Normal}, {VIP_MARK})},
+		{"quest log button", 292, 384, 20, 20, controls({Look::Normal}, {QUEST_MARK})},
+		{"pressed control buttons", 152, 384, 60, 20, controls({Look::Pressed}, {BATTLE_MARK, VIP_MARK, QUEST_MARK})},
+		{"skills button pressed", 232, 384, 20, 20, controls({Look::Pressed}, {SKILLS_MARK})},
+		{"unjustified points button", 202, 98, 20, 40, controls({Look::Normal, Look::Pressed}, {SKULL_MARK})},
+		{"control buttons column", 352, 226, 20, 200, controls({Look::Pressed, Look::Normal},
+			{PREY_MARK, PREY_MARK, SPELL_MARK, SPELL_MARK, LEXICON_MARK, LEXICON_MARK, SYMBOL, SYMBOL, REWARD_MARK,
+				REWARD_MARK})},
+		{"compendium button", 372, 346, 20, 40, controls({Look::Pressed, Look::Normal}, {LEXICON_MARK})},
+		{"second control buttons column", 392, 246, 20, 140, controls({Look::Pressed, Look::Normal},
+			{VIP_MARK, VIP_MARK, QUEST_MARK, QUEST_MARK, REWARD_MARK, REWARD_MARK, REWARD_MARK})},
+		{"party list button", 412, 243, 20, 40, controls({Look::Pressed, Look::Normal}, {BATTLE_MARK})},
+		{"tournament window button", 60, 747, 20, 20, controls({Look::Normal}, {REWARD_MARK})},
+		{"tournament notice", 532, 432, 20, 20, controls({Look::Disabled}, {SYMBOL_DISABLED})},
 
 		// The outfit dialog's arrows: previous and next outfit, turning the figure.
 		{"previous outfit", 240, 232, 20, 20, largeArrow(Direction::Left, Look::Normal)},
