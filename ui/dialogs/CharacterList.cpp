@@ -36,14 +36,13 @@ std::uint32_t g_lastListEvent = 0;
 GUI_Label* statusLine(std::int32_t y)
 {
 	const std::uint8_t status = g_engine.getAccountStatus();
-	const Rect rect(18, y, 0, 0);
 	if(status == 1 || status == 2)
-		return new GUI_Label(rect, status == 1 ? "Frozen Account" : "Suspended Account", 0, 248, 96, 96);
+		return new GUI_Label(Rect(18, y, 0, 0), status == 1 ? "Frozen Account" : "Suspended Account", 0, 248, 96, 96);
 	if(!g_engine.isPremium())
-		return new GUI_Label(rect, "Premium Account", 0, 180, 180, 180);
+		return dialogLabel(18, y, "Premium Account");
 	const std::int32_t days = g_engine.getPremiumDays();
 	if(days == -1)
-		return new GUI_Label(rect, "Gratis Premium Account", 0, 180, 180, 180);
+		return dialogLabel(18, y, "Gratis Premium Account");
 	g_game.setPremiumAccount(true);
 	const bool fewDays = days <= 5;
 	std::string line = "\x0E\xFF\xD7\x0AGolden Account\x0F (";
@@ -55,7 +54,7 @@ GUI_Label* statusLine(std::int32_t y)
 	if(fewDays)
 		line += "\x0F";
 	line += ")";
-	return new GUI_Label(rect, line, 0, 180, 180, 180);
+	return dialogLabel(18, y, line);
 }
 
 void confirm(GUI_Window* window)

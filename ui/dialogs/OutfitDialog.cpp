@@ -125,10 +125,7 @@ void openOutfitDialog(std::uint16_t lookType, std::uint8_t head, std::uint8_t bo
 			0, "", onOutfitDialog, entry.m_event));
 	window->addChild(new GUI_Grouper(Rect(15, 29, 260, 145), 0));
 	window->addChild(new GUI_Grouper(Rect(40, 179, 110, 20), 0));
-	auto* movement = new GUI_CheckBox(Rect(189, 178, 86, 22), "Movement", false, 1004, 180, 180, 180);
-	movement->setHandler(onOutfitDialog, MOVEMENT_EVENT);
-	movement->setInteractive();
-	window->addChild(movement);
+	window->addChild(dialogCheckBox(Rect(189, 178, 86, 22), "Movement", false, MOVEMENT_EVENT, onOutfitDialog));
 	GUI_Label* label = dialogLabel(95, 185, name, NAME_ELEMENT);
 	label->setAlignment(2);
 	window->addChild(label);
