@@ -148,6 +148,10 @@ public:
 	// Destroys the current surface, then makes and brings up the back end of the renderer id.
 	// On failure the next choice is already set (or g_running cleared when none is left).
 	bool createSurface();
+	// Takes the back ends whose system libraries are missing out of the automatic choice, with a
+	// diagnostics line each, so that a first start does not open with their error boxes. Runs
+	// before the settings and the switches: a back end chosen there is still tried, and reports.
+	void leaveOutAbsentBackEnds();
 	// The "-force-" switches; the last one given wins.
 	void parseCommandLine(int argc, char** argv);
 	// Makes the window anew with the current geometry, for the API a back end needs.

@@ -2,6 +2,7 @@
 
 #include "engine/Globals.h"
 #include "engine/SurfaceFactories.h"
+#include "foundation/DebugLog.h"
 #include "foundation/MessageBox.h"
 
 #include <algorithm>
@@ -74,6 +75,21 @@ bool Engine::createSurface()
 		m_usableRendererIds.erase(failed);
 	fallBackToUsableRenderer();
 	return false;
+}
+
+void Engine::leaveOutAbsentBackEnds()
+{
+	// Only the Direct3D back ends load system libraries of their own.
+	static const char* const NAMES[RENDERER_ID_COUNT] = {"", "", "Direct3D9", "", "Direct3D11"};
+	auto absent = std::remove_if(m_usableRendererIds.begin(), m_usableRendererIds.end(), [](std::uint8_t id) {
+		if(hasBackEndLibraries(id))
+			return false;
+		DebugLog::addLogLine(DEBUG_LOG_INFORMATION, std::string("[Engine::leaveOutAbsentBackEnds] ") + NAMES[id] +
+			" is not installed here; it is left out of the automatic choice.");
+		return true;
+	});
+	m_usableRendererIds.erase(absent, m_usableRendererIds.end());
+	fallBackToUsableRenderer();
 }
 
 void Engine::parseCommandLine(int argc, char** argv)

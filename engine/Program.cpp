@@ -104,6 +104,7 @@ bool startUp(int argc, char** argv)
 		return false;
 	}
 	initCpuDispatch();
+	g_engine.leaveOutAbsentBackEnds();
 	g_engine.createWindow();
 	g_engine.parseCommandLine(argc, argv);
 	g_keyRepeat.setTiming(KEY_REPEAT_DELAY_MS, KEY_REPEAT_INTERVAL_MS);

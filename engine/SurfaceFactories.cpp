@@ -34,3 +34,12 @@ SurfaceFactoryTable& getSurfaceFactories()
 	static SurfaceFactoryTable table = buildTable();
 	return table;
 }
+
+bool hasBackEndLibraries(std::uint8_t rendererId)
+{
+	if(rendererId == RENDERER_DIRECT3D9)
+		return SurfaceDirect3D9::librariesPresent();
+	if(rendererId == RENDERER_DIRECT3D11)
+		return SurfaceDirect3D11::librariesPresent();
+	return true;
+}

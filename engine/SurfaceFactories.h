@@ -14,3 +14,6 @@ typedef std::array<SurfaceFactory, RENDERER_ID_COUNT> SurfaceFactoryTable;
 
 // The table the selector uses. Tests replace it with recording fakes and restore it afterwards.
 SurfaceFactoryTable& getSurfaceFactories();
+// Whether the system libraries the back end needs can be loaded; back ends that load none of
+// their own (or reach them through their window) always count as present.
+bool hasBackEndLibraries(std::uint8_t rendererId);

@@ -12,6 +12,7 @@
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/panels/VipList.h"
 
 #include <cstdio>
@@ -48,8 +49,6 @@ enum MenuEvent : std::uint32_t
 	TAB_CLEAR = 3005,
 };
 
-const std::int32_t INVITE_DIALOG_TYPE = 25;
-const std::int32_t EXCLUDE_DIALOG_TYPE = 26;
 const std::int32_t NAME_FIELD = 3000;
 const std::size_t MAX_FILE_NAME = 64;
 

@@ -289,6 +289,7 @@ public:
 	void sendRequestOutfit();
 	void sendChangeOutfit(std::uint16_t lookType, std::uint8_t head, std::uint8_t body, std::uint8_t legs,
 		std::uint8_t feet, std::uint8_t addons, std::uint16_t mount);
+	// Also drops an armed automatic entry of the character list: a logout ends there.
 	void sendLogout();
 	// Back into the world over the same connection after a death.
 	void sendEnterGame();

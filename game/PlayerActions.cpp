@@ -4,6 +4,7 @@
 #include "engine/Globals.h"
 #include "net/Connection.h"
 #include "net/ProtocolGame.h"
+#include "ui/dialogs/CharacterList.h"
 #include "world/Creature.h"
 
 namespace
@@ -91,6 +92,7 @@ void Game::sendFollow(const Creature* creature)
 
 void Game::sendLogout()
 {
+	clearCharacterListReconnect();
 	sendValidationCounter(m_validationTimer);
 	if(!g_engine.isInGame())
 		return;

@@ -11,3 +11,5 @@ struct NativeLibraryLoader
 };
 
 NativeLibraryLoader& nativeLibraryLoader();
+// Whether the library can be loaded now; it is unloaded again at once.
+bool canLoadNativeLibrary(const char* name);

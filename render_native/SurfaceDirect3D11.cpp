@@ -31,6 +31,8 @@
 namespace
 {
 const char ENGINE_NAME[] = "Direct3D11";
+const char* const DXGI_LIBRARY = "dxgi.dll";
+const char* const D3D11_LIBRARY = "d3d11.dll";
 const std::int32_t GAME_VIEW_WIDTH = 480;
 const std::int32_t GAME_VIEW_HEIGHT = 352;
 const VertexColor OPAQUE_WHITE = {255, 255, 255, 255};
@@ -69,9 +71,14 @@ SurfaceDirect3D11::SurfaceDirect3D11() : BatchedSurface(ENGINE_NAME, 1, true)
 {
 	g_engine.recreateWindow(false, false);
 	NativeLibraryLoader& loader = nativeLibraryLoader();
-	m_dxgiLibrary = loader.loadObject("dxgi.dll");
+	m_dxgiLibrary = loader.loadObject(DXGI_LIBRARY);
 	if(m_dxgiLibrary)
-		m_d3d11Library = loader.loadObject("d3d11.dll");
+		m_d3d11Library = loader.loadObject(D3D11_LIBRARY);
+}
+
+bool SurfaceDirect3D11::librariesPresent()
+{
+	return canLoadNativeLibrary(DXGI_LIBRARY) && canLoadNativeLibrary(D3D11_LIBRARY);
 }
 
 SurfaceDirect3D11::~SurfaceDirect3D11()

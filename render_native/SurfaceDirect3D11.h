@@ -36,6 +36,8 @@ public:
 	SurfaceDirect3D11(const SurfaceDirect3D11&) = delete;
 	SurfaceDirect3D11& operator=(const SurfaceDirect3D11&) = delete;
 
+	// Whether the system libraries are there; without them the back end cannot start.
+	static bool librariesPresent();
 	bool createDevice() override;
 	const char* getEngineName() override { return "Direct3D11"; }
 	const char* getApiText() override { return m_apiText; }

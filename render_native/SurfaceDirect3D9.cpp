@@ -68,6 +68,7 @@ TextureHandle handleOf(const IDirect3DTexture9* texture)
 }
 
 const D3DMATRIX IDENTITY = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+const char* const LIBRARY = "D3D9.DLL";
 
 }
 
@@ -76,7 +77,7 @@ const D3DMATRIX IDENTITY = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0,
 SurfaceDirect3D9::SurfaceDirect3D9() : BatchedSurface(ENGINE_NAME, 1, true)
 {
 	g_engine.recreateWindow(false, false);
-	m_library = nativeLibraryLoader().loadObject("D3D9.DLL");
+	m_library = nativeLibraryLoader().loadObject(LIBRARY);
 	m_deviceVertices.reserve(QuadBatch::verticesPerDraw);
 }
 
@@ -114,6 +115,11 @@ void SurfaceDirect3D9::readWindowParameters()
 	m_parameters.BackBufferFormat = !exclusive ? D3DFMT_UNKNOWN
 		: mode.format == SDL_PIXELFORMAT_ARGB8888 ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
 	m_parameters.FullScreen_RefreshRateInHz = exclusive ? UINT(mode.refresh_rate) : 0;
+}
+
+bool SurfaceDirect3D9::librariesPresent()
+{
+	return canLoadNativeLibrary(LIBRARY);
 }
 
 bool SurfaceDirect3D9::createDevice()

@@ -48,6 +48,8 @@ public:
 	SurfaceDirect3D9(const SurfaceDirect3D9&) = delete;
 	SurfaceDirect3D9& operator=(const SurfaceDirect3D9&) = delete;
 
+	// Whether the system library is there; without it the back end cannot start.
+	static bool librariesPresent();
 	bool createDevice() override;
 	const char* getEngineName() override { return "Direct3D9"; }
 	const char* getApiText() override { return m_apiText; }

@@ -138,10 +138,11 @@ public:
 	// outfit facing south, frames, one or two bars, icons and name.
 	void drawInBattleList(std::int32_t x, std::int32_t y, bool twoBars);
 
-protected:
 	// The frame group a look is drawn with: the moving group only where the look has one, so that a
 	// look without moving frames walks in its idle ones instead of vanishing.
 	static std::uint8_t drawnGroup(const ThingType& look, std::uint8_t group);
+
+protected:
 	std::uint8_t lookPhase(bool mount, std::uint8_t group, bool walking);
 	// The colour of the attack, follow or hover frame; false when none applies.
 	bool getTargetFrameColor(std::uint8_t color[3]) const;

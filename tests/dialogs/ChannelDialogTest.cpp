@@ -7,6 +7,7 @@
 #include "support/EngineTestAccess.h"
 #include "support/GameWire.h"
 #include "ui/dialogs/ChannelDialog.h"
+#include "ui/dialogs/DialogTypes.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 namespace
 {
 using Calls = std::vector<std::string>;
-const std::int32_t CHANNEL_DIALOG = 19;
 
 class ChannelDialog : public ::testing::Test
 {
@@ -45,7 +45,7 @@ protected:
 			g_game.enableFeature(FeatureNpcChannel);
 		openChannelDialog({{0xFFFF, "Private Chat Channel"}, {4, "Trade"}});
 	}
-	static GUI_Window* dialog() { return g_engine.findDialog(CHANNEL_DIALOG); }
+	static GUI_Window* dialog() { return g_engine.findDialog(CHANNEL_DIALOG_TYPE); }
 	static GUI_ListBox& list() { return *dynamic_cast<GUI_ListBox*>(dialog()->findChild(1002)); }
 	static GUI_TextBox& name() { return *dynamic_cast<GUI_TextBox*>(dialog()->findChild(3000)); }
 	// What the dialog sent to the server since the last look.

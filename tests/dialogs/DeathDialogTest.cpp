@@ -12,6 +12,7 @@
 #include "support/EngineTestAccess.h"
 #include "ui/dialogs/CharacterList.h"
 #include "ui/dialogs/DeathDialog.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "world/Creature.h"
 #include "world/Map.h"
 
@@ -19,8 +20,6 @@
 
 namespace
 {
-const std::int32_t DEATH_DIALOG = 17;
-const std::int32_t CHARACTER_LIST_DIALOG = 14;
 const std::uint32_t OK_EVENT = 1001;
 
 using Sent = std::vector<std::string>;
@@ -52,6 +51,22 @@ protected:
 	{
 		g_engine.getCharacterList().clear();
 		InGameDialog::TearDown();
+	}
+
+	// Mira in the game over a game connection of her own, with no re-entry an earlier test left
+	// waiting (the character list it opened uses that up).
+	static bool enterOverAGameConnection()
+	{
+		openCharacterList();
+		g_engine.closeDialogs();
+		g_engine.setSelectedCharacterIndex(1);
+		if(!g_engine.connect(true))
+			return false;
+		NetworkMessage enter;
+		enter.addU8(0x0F);
+		enter.setOffset(0);
+		g_connection->getProtocol()->getProtocolGame()->parseMessage(enter);
+		return true;
 	}
 };
 
@@ -105,7 +120,7 @@ TEST_F(DeathDialog, WaitsBehindAnotherDialogAndIgnoresEventsUntilCurrent)
 	EXPECT_EQ(g_engine.getCurrentDialog(), other);
 	EXPECT_TRUE(takeSent().empty());
 	g_engine.closeDialog(other);
-	EXPECT_EQ(currentDialogType(), DEATH_DIALOG);
+	EXPECT_EQ(currentDialogType(), DEATH_DIALOG_TYPE);
 }
 
 TEST_F(DeathDialog, OkWithTheFeatureEntersAgainOverTheSameConnection)
@@ -113,7 +128,7 @@ TEST_F(DeathDialog, OkWithTheFeatureEntersAgainOverTheSameConnection)
 	g_game.enableFeature(FeatureEnterAfterDeath);
 	openDeathDialog(0, 100);
 	pressKey(SDLK_RETURN);
-	EXPECT_EQ(g_engine.findDialog(DEATH_DIALOG), nullptr);
+	EXPECT_EQ(g_engine.findDialog(DEATH_DIALOG_TYPE), nullptr);
 	EXPECT_EQ(takeSent(), Sent{"sent 0f"});
 	EXPECT_NE(g_connection, nullptr);
 	// The first character of that name is selected.
@@ -136,19 +151,11 @@ TEST_F(DeathDialog, OkWithoutTheFeatureLogsOutAndDropsTheConnection)
 TEST_F(DeathDialog, OkWithoutTheFeatureEntersAgainFromTheCharacterListThatTheGameConnectionReopens)
 {
 	// Closing a game connection reopens the character list at once; it must press Ok by itself.
-	// A re-entry an earlier test left waiting is used up first.
-	openCharacterList();
-	g_engine.closeDialogs();
-	g_engine.setSelectedCharacterIndex(1);
-	ASSERT_NE(g_engine.connect(true), nullptr);
-	NetworkMessage enter;
-	enter.addU8(0x0F);
-	enter.setOffset(0);
-	g_connection->getProtocol()->getProtocolGame()->parseMessage(enter);
+	ASSERT_TRUE(enterOverAGameConnection());
 	openDeathDialog(0, 100);
 	onDeathDialog(OK_EVENT, 0);
 	EXPECT_EQ(g_connection, nullptr);
-	EXPECT_NE(g_engine.findDialog(CHARACTER_LIST_DIALOG), nullptr);
+	EXPECT_NE(g_engine.findDialog(CHARACTER_LIST_DIALOG_TYPE), nullptr);
 	drainEvents();
 	// The list's Ok connects to the same character's world again.
 	ASSERT_NE(g_connection, nullptr);
@@ -157,13 +164,41 @@ TEST_F(DeathDialog, OkWithoutTheFeatureEntersAgainFromTheCharacterListThatTheGam
 	g_engine.closeDialogs();
 }
 
+TEST_F(DeathDialog, ALogoutAfterOkLeavesThePlayerAtTheCharacterList)
+{
+	// With the feature Ok enters again over the same connection, so nothing may wait for the
+	// character list; and a logout the player asks for (Ctrl+L) drops any re-entry still armed.
+	for(const bool enterAfterDeath : {true, false})
+	{
+		SCOPED_TRACE(enterAfterDeath);
+		ASSERT_TRUE(enterOverAGameConnection());
+		if(enterAfterDeath)
+		{
+			g_game.enableFeature(FeatureEnterAfterDeath);
+			openDeathDialog(0, 100);
+			onDeathDialog(OK_EVENT, 0);
+			ASSERT_NE(g_connection, nullptr);
+		}
+		else
+			setCharacterListReconnect();
+		g_game.sendLogout();
+		g_engine.closeConnection();
+		EXPECT_NE(g_engine.findDialog(CHARACTER_LIST_DIALOG_TYPE), nullptr);
+		drainEvents();
+		EXPECT_EQ(g_connection, nullptr);
+		g_engine.closeConnection();
+		g_engine.closeDialogs();
+		g_game.disableFeature(FeatureEnterAfterDeath);
+	}
+}
+
 TEST_F(DeathDialog, OkOutOfTheGameOnlyCloses)
 {
 	EngineTestAccess::setInGame(g_engine, false);
 	g_engine.connect(false);
 	openDeathDialog(0, 100);
 	onDeathDialog(OK_EVENT, 0);
-	EXPECT_EQ(g_engine.findDialog(DEATH_DIALOG), nullptr);
+	EXPECT_EQ(g_engine.findDialog(DEATH_DIALOG_TYPE), nullptr);
 	EXPECT_TRUE(takeSent().empty());
 	EXPECT_NE(g_connection, nullptr);
 	EXPECT_EQ(g_engine.getSelectedCharacterIndex(), 0);
@@ -188,7 +223,7 @@ TEST_F(DeathDialog, CancelLogsOutAndDropsTheConnectionInOrOutOfTheGame)
 		g_game.onGmActions();
 		openDeathDialog(0, 100);
 		pressKey(SDLK_ESCAPE);
-		EXPECT_EQ(g_engine.findDialog(DEATH_DIALOG), nullptr) << inGame;
+		EXPECT_EQ(g_engine.findDialog(DEATH_DIALOG_TYPE), nullptr) << inGame;
 		// A logout on the login connection sends nothing; in the game it still ends the GM actions.
 		EXPECT_EQ(takeSent(), Sent{}) << inGame;
 		EXPECT_EQ(g_game.hasGmActions(), !inGame) << inGame;

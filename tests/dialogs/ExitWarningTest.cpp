@@ -3,12 +3,11 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/ExitWarning.h"
 
 namespace
 {
-const std::int32_t EXIT_WARNING = 15;
-
 using Sent = std::vector<std::string>;
 }
 
@@ -21,7 +20,7 @@ TEST_F(ExitWarning, CoversTheCurrentDialogOnceAndCancelGoesBack)
 	openExitWarning();
 	const GUI_Window* warning = g_engine.getCurrentDialog();
 	ASSERT_NE(warning, nullptr);
-	EXPECT_EQ(warning->getDialogType(), EXIT_WARNING);
+	EXPECT_EQ(warning->getDialogType(), EXIT_WARNING_DIALOG_TYPE);
 	EXPECT_EQ(warning->getTitle(), "Warning");
 	EXPECT_EQ(labelTexts(warning).size(), 3u);
 	EXPECT_TRUE(childRect(warning, 2001) == Rect(462, 104, 43, 20));
@@ -31,7 +30,7 @@ TEST_F(ExitWarning, CoversTheCurrentDialogOnceAndCancelGoesBack)
 	EXPECT_EQ(g_engine.getCurrentDialog(), warning);
 	pressKey(SDLK_ESCAPE);
 	EXPECT_EQ(g_engine.getCurrentDialog(), other);
-	EXPECT_EQ(g_engine.findDialog(EXIT_WARNING), nullptr);
+	EXPECT_EQ(g_engine.findDialog(EXIT_WARNING_DIALOG_TYPE), nullptr);
 	EXPECT_TRUE(takeSent().empty());
 	EXPECT_TRUE(g_running);
 }
@@ -40,7 +39,7 @@ TEST_F(ExitWarning, LogoutKeepsTheProgramRunningAndExitEndsIt)
 {
 	openExitWarning();
 	pressKey(SDLK_RETURN);
-	EXPECT_EQ(g_engine.findDialog(EXIT_WARNING), nullptr);
+	EXPECT_EQ(g_engine.findDialog(EXIT_WARNING_DIALOG_TYPE), nullptr);
 	EXPECT_EQ(takeSent(), (Sent{"sent e9 00 00", "sent 14"}));
 	EXPECT_TRUE(g_running);
 	EXPECT_TRUE(g_surfaceLoopActive);
@@ -61,5 +60,5 @@ TEST_F(ExitWarning, IgnoresEventsWhileAnotherDialogIsCurrent)
 		onExitWarning(event, 0);
 	EXPECT_TRUE(takeSent().empty());
 	EXPECT_TRUE(g_running);
-	EXPECT_NE(g_engine.findDialog(EXIT_WARNING), nullptr);
+	EXPECT_NE(g_engine.findDialog(EXIT_WARNING_DIALOG_TYPE), nullptr);
 }

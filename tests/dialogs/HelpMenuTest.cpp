@@ -6,13 +6,11 @@
 #include "foundation/PlatformHelpers.h"
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/HelpMenu.h"
 
 namespace
 {
-const std::int32_t HELP_MENU = 4;
-const std::int32_t MESSAGE_WINDOW = 12;
-
 using Sent = std::vector<std::string>;
 
 std::vector<std::string> g_openedUrls;
@@ -54,7 +52,7 @@ TEST_F(HelpMenu, OpensOnceAndEveryOkKeyClosesIt)
 		EXPECT_EQ(menu->getTitle(), "Help");
 		EXPECT_EQ(labelTexts(menu).size(), 6u);
 		pressKey(key);
-		EXPECT_EQ(g_engine.findDialog(HELP_MENU), nullptr);
+		EXPECT_EQ(g_engine.findDialog(HELP_MENU_DIALOG_TYPE), nullptr);
 	}
 }
 
@@ -84,7 +82,7 @@ TEST_F(HelpMenu, EntriesAct)
 		onHelpMenu(test.m_event, 0);
 		EXPECT_EQ(takeSent(), test.m_sent) << test.m_event;
 		EXPECT_EQ(g_openedUrls, test.m_opensUrl ? Sent{getDeploymentSettings().m_homePage} : Sent{}) << test.m_event;
-		EXPECT_EQ(g_engine.findDialog(HELP_MENU) == nullptr, test.m_closes) << test.m_event;
+		EXPECT_EQ(g_engine.findDialog(HELP_MENU_DIALOG_TYPE) == nullptr, test.m_closes) << test.m_event;
 		EXPECT_EQ(g_engine.getMouseMode(), test.m_mouseMode) << test.m_event;
 		g_openedUrls.clear();
 		g_engine.setMouseMode(0);
@@ -118,7 +116,7 @@ TEST_F(HelpMenu, MessagesWaitBehindTheMenuAndNeverStack)
 	g_engine.deleteClosedWindows();
 	EXPECT_EQ(g_engine.getCurrentDialog(), menu);
 	pressKey(SDLK_ESCAPE);
-	ASSERT_EQ(currentDialogType(), MESSAGE_WINDOW);
+	ASSERT_EQ(currentDialogType(), MESSAGE_DIALOG_TYPE);
 	EXPECT_EQ(g_engine.getCurrentDialog()->getTitle(), "Tutorial Hints");
 	g_engine.closeDialog(g_engine.getCurrentDialog());
 	EXPECT_EQ(g_engine.getCurrentDialog(), nullptr);
@@ -126,7 +124,7 @@ TEST_F(HelpMenu, MessagesWaitBehindTheMenuAndNeverStack)
 	openHelpMenu();
 	onHelpMenu(1004, 0);
 	pressKey(SDLK_RETURN);
-	ASSERT_EQ(currentDialogType(), MESSAGE_WINDOW);
+	ASSERT_EQ(currentDialogType(), MESSAGE_DIALOG_TYPE);
 	EXPECT_EQ(g_engine.getCurrentDialog()->getTitle(), "Rule Violations");
 }
 
@@ -139,6 +137,6 @@ TEST_F(HelpMenu, IgnoresEventsWhileAnotherDialogIsCurrent)
 		onHelpMenu(event, 0);
 	EXPECT_TRUE(takeSent().empty());
 	EXPECT_TRUE(g_openedUrls.empty());
-	EXPECT_NE(g_engine.findDialog(HELP_MENU), nullptr);
-	EXPECT_EQ(g_engine.findDialog(MESSAGE_WINDOW), nullptr);
+	EXPECT_NE(g_engine.findDialog(HELP_MENU_DIALOG_TYPE), nullptr);
+	EXPECT_EQ(g_engine.findDialog(MESSAGE_DIALOG_TYPE), nullptr);
 }

@@ -4,6 +4,7 @@
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/IgnoreListDialog.h"
 
 #include <SDL.h>
@@ -12,7 +13,6 @@
 namespace
 {
 using Names = std::unordered_map<std::string, bool>;
-const std::int32_t IGNORE_LIST_DIALOG = 33;
 
 class IgnoreListDialog : public ::testing::Test
 {
@@ -37,7 +37,7 @@ protected:
 		g_engine.setIgnoreYelling(false);
 	}
 
-	static GUI_Window& dialog() { return *g_engine.findDialog(IGNORE_LIST_DIALOG); }
+	static GUI_Window& dialog() { return *g_engine.findDialog(IGNORE_LIST_DIALOG_TYPE); }
 	template<typename Widget>
 	static Widget& child(std::int32_t element)
 	{

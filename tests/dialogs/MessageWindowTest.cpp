@@ -7,6 +7,7 @@
 #include "net/Connection.h"
 #include "net/ProtocolLogin.h"
 #include "support/EngineTestAccess.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/MessageWindow.h"
 #include "ui/dialogs/Motd.h"
 
@@ -15,9 +16,6 @@
 
 namespace
 {
-const std::int32_t MESSAGE_DIALOG = 12;
-const std::int32_t MOTD_DIALOG = 13;
-
 std::vector<std::string> labelTexts(const GUI_Window* window)
 {
 	std::vector<std::string> texts;
@@ -97,7 +95,7 @@ TEST_F(MessageWindow, SizedToItsTextWithOneLabelPerLine)
 	for(const Case& test : cases)
 	{
 		showMessage("Title", test.m_text);
-		const GUI_Window* window = g_engine.findDialog(MESSAGE_DIALOG);
+		const GUI_Window* window = g_engine.findDialog(MESSAGE_DIALOG_TYPE);
 		expectLayout(window, test.m_width, test.m_height);
 		EXPECT_EQ(window->getTitle(), "Title");
 		EXPECT_EQ(labelTexts(window), test.m_lines);
@@ -116,7 +114,7 @@ TEST_F(MessageWindow, ANewMessageReplacesTheOldOneEvenWhileItWaits)
 	ASSERT_NE(message, nullptr);
 	EXPECT_EQ(message->getTitle(), "Second");
 	g_engine.closeDialog(g_engine.getCurrentDialog());
-	EXPECT_EQ(g_engine.findDialog(MESSAGE_DIALOG), nullptr);
+	EXPECT_EQ(g_engine.findDialog(MESSAGE_DIALOG_TYPE), nullptr);
 }
 
 TEST_F(MessageWindow, OkOutsideTheGameDropsTheConnectionAndInTheGameLeavesIt)
@@ -129,7 +127,7 @@ TEST_F(MessageWindow, OkOutsideTheGameDropsTheConnectionAndInTheGameLeavesIt)
 		// Enter and Escape press the two "Ok" buttons; the press reaches the handler as a deferred call.
 		g_engine.getCurrentDialog()->onKeyDown(keyDown(inGame ? SDLK_ESCAPE : SDLK_RETURN));
 		drainEvents();
-		EXPECT_EQ(g_engine.findDialog(MESSAGE_DIALOG), nullptr) << inGame;
+		EXPECT_EQ(g_engine.findDialog(MESSAGE_DIALOG_TYPE), nullptr) << inGame;
 		EXPECT_EQ(g_connection != nullptr, inGame) << inGame;
 	}
 }
@@ -142,7 +140,7 @@ TEST_F(MessageWindow, TheMessageOfTheDayComesOnTopAndOnlyClosesItself)
 	openMotd();
 	const GUI_Window* motd = g_engine.getCurrentDialog();
 	ASSERT_NE(motd, nullptr);
-	EXPECT_EQ(motd->getDialogType(), MOTD_DIALOG);
+	EXPECT_EQ(motd->getDialogType(), MOTD_DIALOG_TYPE);
 	EXPECT_EQ(motd->getTitle(), "Message of The Day");
 	expectLayout(motd, 156, 105);
 	g_engine.connect(false);

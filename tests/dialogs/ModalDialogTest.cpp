@@ -4,11 +4,11 @@
 #include "engine/Engine.h"
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/ModalDialog.h"
 
 namespace
 {
-const std::int32_t MODAL_DIALOG = 32;
 const std::uint32_t DIALOG_ID = 42;
 
 using Sent = std::vector<std::string>;
@@ -70,7 +70,7 @@ TEST_F(ModalDialog, SizeFollowsTheMessageTitleButtonsAndChoices)
 		openModalDialog(DIALOG_ID, false, test.m_title, test.m_message, 1, 2, test.m_buttons, test.m_choices);
 		const GUI_Window* window = g_engine.getCurrentDialog();
 		ASSERT_NE(window, nullptr) << test.m_name;
-		EXPECT_EQ(window->getDialogType(), MODAL_DIALOG);
+		EXPECT_EQ(window->getDialogType(), MODAL_DIALOG_TYPE);
 		EXPECT_EQ(window->getRect().w, test.m_width) << test.m_name;
 		EXPECT_EQ(window->getRect().h, test.m_height) << test.m_name;
 		EXPECT_EQ(std::int32_t(labelTexts(window).size()), test.m_lines) << test.m_name;
@@ -145,7 +145,7 @@ TEST_F(ModalDialog, AnswersCarryTheButtonAndTheSelectedChoice)
 		else
 			onModalDialog(test.m_event, test.m_value);
 		EXPECT_EQ(takeSent(), test.m_sent.empty() ? Sent{} : Sent{test.m_sent}) << test.m_name;
-		EXPECT_EQ(g_engine.findDialog(MODAL_DIALOG) == nullptr, test.m_closes) << test.m_name;
+		EXPECT_EQ(g_engine.findDialog(MODAL_DIALOG_TYPE) == nullptr, test.m_closes) << test.m_name;
 		g_engine.closeDialogs();
 		g_engine.deleteClosedWindows();
 	}
@@ -157,7 +157,7 @@ TEST_F(ModalDialog, ANewerDialogReplacesTheOldOneAndItsChoices)
 	openModalDialog(2, false, "New", "Go on?", 7, 2, OK_CANCEL, {});
 	g_engine.deleteClosedWindows();
 	ASSERT_EQ(g_engine.getCurrentDialog()->getTitle(), "New");
-	EXPECT_EQ(g_engine.findDialog(MODAL_DIALOG), g_engine.getCurrentDialog());
+	EXPECT_EQ(g_engine.findDialog(MODAL_DIALOG_TYPE), g_engine.getCurrentDialog());
 	// A double click the old list reported late answers nothing for the new dialog.
 	onModalDialog(1000, ~0);
 	EXPECT_TRUE(takeSent().empty());
@@ -172,7 +172,7 @@ TEST_F(ModalDialog, OnlyAPriorityDialogCoversTheCurrentOne)
 		auto* other = new GUI_Window(Rect(0, 0, 100, 100), "Other", 12);
 		g_engine.showDialog(other, false);
 		openModalDialog(DIALOG_ID, priority, "Q", "Go on?", 1, 2, OK_CANCEL, {});
-		EXPECT_EQ(currentDialogType() == MODAL_DIALOG, priority) << priority;
+		EXPECT_EQ(currentDialogType() == MODAL_DIALOG_TYPE, priority) << priority;
 		// Events for a modal dialog that is not current are ignored.
 		if(!priority)
 		{

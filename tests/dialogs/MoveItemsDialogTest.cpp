@@ -6,6 +6,7 @@
 #include "engine/Globals.h"
 #include "gui/GUI_ScrollBar.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/MoveItemsDialog.h"
 #include "world/ItemUI.h"
 #include "world/ThingType.h"
@@ -13,7 +14,6 @@
 
 namespace
 {
-const std::int32_t MOVE_ITEMS = 24;
 const std::uint16_t STACKABLE_ID = 3031;
 
 using Sent = std::vector<std::string>;
@@ -49,7 +49,7 @@ protected:
 		target.m_thingId = count;
 		openMoveItemsDialog();
 		GUI_Window* window = g_engine.getCurrentDialog();
-		EXPECT_EQ(currentDialogType(), MOVE_ITEMS);
+		EXPECT_EQ(currentDialogType(), MOVE_ITEMS_DIALOG_TYPE);
 		// The first frame gives the preview the keyboard.
 		preview(window)->render();
 		drainEvents();
@@ -102,12 +102,12 @@ TEST_F(MoveItems, OpensWithTheWholeStackChosenAndOkSendsIt)
 	EXPECT_EQ(previewCount(window), 2);
 	EXPECT_EQ(labelTexts(window), Sent{"Set or type the number of\nitems you want to move."});
 	press(SDLK_RETURN);
-	EXPECT_EQ(g_engine.findDialog(MOVE_ITEMS), nullptr);
+	EXPECT_EQ(g_engine.findDialog(MOVE_ITEMS_DIALOG_TYPE), nullptr);
 	EXPECT_EQ(takeSent(), Sent{sentMove(2)});
 
 	open(5);
 	press(SDLK_ESCAPE);
-	EXPECT_EQ(g_engine.findDialog(MOVE_ITEMS), nullptr);
+	EXPECT_EQ(g_engine.findDialog(MOVE_ITEMS_DIALOG_TYPE), nullptr);
 	EXPECT_TRUE(takeSent().empty());
 }
 
@@ -116,10 +116,10 @@ TEST_F(MoveItems, OpeningAgainReplacesTheDialog)
 	GUI_Window* first = open(10);
 	GUI_Window* second = open(4);
 	EXPECT_NE(first, second);
-	EXPECT_EQ(g_engine.findDialog(MOVE_ITEMS), second);
+	EXPECT_EQ(g_engine.findDialog(MOVE_ITEMS_DIALOG_TYPE), second);
 	EXPECT_EQ(scrollBar(second)->getMaximum(), 3);
 	press(SDLK_ESCAPE);
-	EXPECT_EQ(g_engine.findDialog(MOVE_ITEMS), nullptr);
+	EXPECT_EQ(g_engine.findDialog(MOVE_ITEMS_DIALOG_TYPE), nullptr);
 }
 
 TEST_F(MoveItems, TypedDigitsChooseTheCountWithinTheStack)
@@ -234,5 +234,5 @@ TEST_F(MoveItems, IgnoresEventsWhileAnotherDialogIsCurrent)
 	for(const std::uint32_t event : {1000u, 1001u, 1002u, 1003u, 1004u})
 		onMoveItemsDialog(event, 0);
 	EXPECT_TRUE(takeSent().empty());
-	EXPECT_NE(g_engine.findDialog(MOVE_ITEMS), nullptr);
+	EXPECT_NE(g_engine.findDialog(MOVE_ITEMS_DIALOG_TYPE), nullptr);
 }

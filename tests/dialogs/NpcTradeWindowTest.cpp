@@ -392,6 +392,22 @@ TEST_F(NpcTradeWindow, ASecondOfferRefillsTheOpenWindowInBuyMode)
 	EXPECT_EQ(static_cast<GUI_Label*>(amountChild(1018))->getText(), "Money:");
 }
 
+TEST_F(NpcTradeWindow, GoodsArrivingAfterTheOffersShowTheirMoneyOrStockAtOnce)
+{
+	// Servers send the offers first; the money or stock label must not wait for a row to be clicked.
+	for(std::uint16_t currency : {std::uint16_t(0), STACKABLE_ID})
+	{
+		setNpcTradeGoods(40, {});
+		openNpcTrade("Ann", currency, {offer("axe", 10, 10)});
+		setNpcTradeGoods(1500, {});
+		EXPECT_EQ(text(1019), "1,500") << currency;
+		openNpcTrade("Bob", currency, {offer("axe", 10, 10)});
+		setNpcTradeGoods(250, {});
+		EXPECT_EQ(text(1019), "250") << currency;
+		closeNpcTrade();
+	}
+}
+
 TEST_F(NpcTradeWindow, TheCurrencyDecidesTheLayout)
 {
 	struct Case

@@ -6,6 +6,7 @@
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Window.h"
 #include "support/RecordingSurface.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/GUI_Outfit_Colors.h"
 #include "ui/dialogs/GUI_Outfit_View.h"
 #include "ui/dialogs/OutfitDialog.h"
@@ -15,7 +16,6 @@
 
 namespace
 {
-const std::int32_t OUTFIT_DIALOG = 20;
 const std::uint16_t GROUND_ITEM = 429;
 const std::uint16_t CITIZEN = 3;
 const std::uint16_t HORSE = 4;
@@ -138,7 +138,7 @@ TEST_F(OutfitDialog, OpeningPicksAndCompletesTheLookType)
 
 	// Look type 0 with outfits shows the first.
 	open(0, threeOutfits());
-	ASSERT_EQ(currentDialogType(), OUTFIT_DIALOG);
+	ASSERT_EQ(currentDialogType(), OUTFIT_DIALOG_TYPE);
 	EXPECT_EQ(outfitDialogLookType, CITIZEN);
 	EXPECT_EQ(shownName(), "Citizen");
 

@@ -2,6 +2,7 @@
 #include "engine/Globals.h"
 #include "foundation/CpuDispatch.h"
 #include "game/Game.h"
+#include "game/GameFeature.h"
 #include "support/ConformanceFrame.h"
 #include "support/LoadedLibraries.h"
 #include "support/PreferenceFolder.h"
@@ -95,6 +96,15 @@ TEST(OutfitPreviewDraw, WalkingDirectionsAndMountShowTheRightSprites)
 	outfitDialogColors[3] = 3;
 	outfitDialogAddons = 0;
 	const std::uint32_t colors = 114u | 94u << 8 | 79u << 16 | 3u << 24;
+	std::int32_t width = 0, height = 0;
+	bool bgra = false;
+	auto renderPreview = [&](GUI_Outfit_View& view) {
+		surface->beginFrame();
+		surface->fillRect(0, 0, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT, 0, 0, 0, 255);
+		view.render();
+		surface->endFrame();
+		return Pixels(surface->readScreenPixels(width, height, bgra), SDL_free);
+	};
 
 	// The widget shows the game view's (16, 0) at (200, 200); an undisplaced figure stands at (64, 32).
 	const struct
@@ -108,16 +118,23 @@ TEST(OutfitPreviewDraw, WalkingDirectionsAndMountShowTheRightSprites)
 		std::uint8_t m_patternZ;
 		std::int32_t m_x;
 		std::int32_t m_y;
+		// With frame groups on, a look that has only its idle group walks in that group.
+		bool m_frameGroups = false;
 	} cases[] = {
 		{"standing south", 0, 0, -1, 2, 0, 0, 248, 232},
 		{"walking east", 0, 3, 0, 1, 1, 0, 248, 232},
 		{"walking east 8 pixels on", 0, 3, 125, 1, 2, 0, 248, 232},
 		{"walking north 16 pixels on", 0, 2, 250, 0, 1, 0, 248, 232},
 		{"riding west", DemoIds::OUTFIT_MOUNT, 1, -1, 3, 0, 1, 240, 224},
+		{"walking east without a walking group", 0, 3, 0, 1, 1, 0, 248, 232, true},
 	};
 	for(const auto& entry : cases)
 	{
 		SCOPED_TRACE(entry.m_what);
+		if(entry.m_frameGroups)
+			g_game.enableFeature(FeatureFrameGroups);
+		else
+			g_game.disableFeature(FeatureFrameGroups);
 		outfitDialogMount = entry.m_mount;
 		GUI_Outfit_View view(Rect(200, 200, 128, 72), 1018);
 		for(std::int32_t turn = 0; turn < entry.m_clockwiseTurns; ++turn)
@@ -128,13 +145,7 @@ TEST(OutfitPreviewDraw, WalkingDirectionsAndMountShowTheRightSprites)
 			view.startMovement();
 			g_tickStamp += std::uint32_t(entry.m_walkedMs);
 		}
-		surface->beginFrame();
-		surface->fillRect(0, 0, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT, 0, 0, 0, 255);
-		view.render();
-		surface->endFrame();
-		std::int32_t width = 0, height = 0;
-		bool bgra = false;
-		Pixels screen(surface->readScreenPixels(width, height, bgra), SDL_free);
+		Pixels screen = renderPreview(view);
 		ASSERT_TRUE(screen);
 		// The demo ground covers the preview: the strip above the figure shows no black of the
 		// cleared screen.
@@ -182,6 +193,23 @@ TEST(OutfitPreviewDraw, WalkingDirectionsAndMountShowTheRightSprites)
 			SDL_SaveBMP(picture, (std::string(folderName) + "/" + entry.m_what + ".bmp").c_str());
 			SDL_FreeSurface(picture);
 		}
+	}
+	g_game.setupFeatures(772, 772);
+
+	// An outfit of one layer draws its addons plainly over the figure, as the map does.
+	{
+		SCOPED_TRACE("one-layer outfit with its first addon");
+		g_thingTypes.m_types[THING_CATEGORY_OUTFIT][DemoIds::OUTFIT_CITIZEN].m_frameGroups[0].m_layers = 1;
+		outfitDialogMount = 0;
+		outfitDialogAddons = 1;
+		GUI_Outfit_View view(Rect(200, 200, 128, 72), 1018);
+		g_tickStamp = 1000;
+		Pixels screen = renderPreview(view);
+		ASSERT_TRUE(screen);
+		Pixels addon(Engine::loadSprite(citizen->getSpriteId(0, 0, 0, 0, 2, 1, 0, 0), false), SDL_free);
+		ASSERT_TRUE(addon);
+		EXPECT_EQ(countMismatches(addon.get(), screen.get(), bgra, width, 248, 232), 0);
+		outfitDialogAddons = 0;
 	}
 	g_engine.setAntialiasing(savedAntialiasing);
 	g_engine.shutdown();

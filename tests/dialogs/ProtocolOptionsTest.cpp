@@ -10,6 +10,7 @@
 #include "support/EngineTestAccess.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/ProtocolOptions.h"
 #include "world/ClassicThingTypeFile.h"
 #include "world/SpriteCatalog.h"
@@ -21,8 +22,6 @@
 
 namespace
 {
-const std::int32_t PROTOCOL_OPTIONS = 2;
-
 template<typename Widget>
 Widget* child(std::int32_t elementId)
 {
@@ -106,7 +105,7 @@ TEST_F(ProtocolOptions, TheVersionListOffersTheClientsVersions)
 	onProtocolOptions(1001, 0);
 	EXPECT_EQ(g_clientVersion, 1250u);
 	EXPECT_TRUE(g_game.hasFeature(FeatureEmailLogin));
-	EXPECT_EQ(g_engine.findDialog(PROTOCOL_OPTIONS), nullptr);
+	EXPECT_EQ(g_engine.findDialog(PROTOCOL_OPTIONS_TYPE), nullptr);
 }
 
 TEST_F(ProtocolOptions, OkStoresTheConnectionValuesAsTyped)
@@ -155,7 +154,7 @@ TEST_F(ProtocolOptions, OkOutOfTheGameUnloadsTheDataFilesAndInTheGameChangesNoth
 		child<GUI_TextBox>(3000)->setText("elsewhere", true);
 		child<GUI_ListBox>(1002)->setSelection(0);
 		onProtocolOptions(1001, 0);
-		EXPECT_EQ(g_engine.findDialog(PROTOCOL_OPTIONS), nullptr);
+		EXPECT_EQ(g_engine.findDialog(PROTOCOL_OPTIONS_TYPE), nullptr);
 		EXPECT_EQ(g_spriteCatalog.isLoaded(), inGame);
 		EXPECT_EQ(g_thingTypes.isLoaded(), inGame);
 		EXPECT_EQ(g_clientVersion, inGame ? 772u : 713u);

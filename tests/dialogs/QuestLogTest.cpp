@@ -5,13 +5,11 @@
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_MultiTextBox.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/QuestLog.h"
 
 namespace
 {
-const std::int32_t QUEST_LOG = 22;
-const std::int32_t QUEST_LINE = 23;
-
 using Sent = std::vector<std::string>;
 
 const std::vector<QuestLogDetail> QUESTS = {{"The Lost Bell", 12, false}, {"Rats", 300, true}, {"Ferry", 65535, false}};
@@ -39,14 +37,14 @@ using QuestLog = InGameDialog;
 TEST_F(QuestLog, RowsMarkCompletedQuestsAndNoneIsSelected)
 {
 	openQuestLog(-1, QUESTS);
-	ASSERT_EQ(currentDialogType(), QUEST_LOG);
+	ASSERT_EQ(currentDialogType(), QUEST_LOG_DIALOG_TYPE);
 	EXPECT_EQ(g_engine.getCurrentDialog()->getTitle(), "Quest Log");
 	EXPECT_EQ(list(1002)->getItems(), (std::vector<std::string>{"The Lost Bell", "Rats (completed)", "Ferry"}));
 	// Show and Enter ask for nothing before a quest is chosen.
 	onQuestLog(1001, 0);
 	pressKey(SDLK_RETURN);
 	EXPECT_TRUE(takeSent().empty());
-	EXPECT_EQ(currentDialogType(), QUEST_LOG);
+	EXPECT_EQ(currentDialogType(), QUEST_LOG_DIALOG_TYPE);
 	// The id 65535 is no -1.
 	openQuestLog(65535, QUESTS);
 	EXPECT_EQ(list(1002)->getSelection(), 2);
@@ -62,9 +60,9 @@ TEST_F(QuestLog, ShowEnterAndADoubleClickAskForTheQuestLine)
 	onQuestLog(1002, ~0);
 	EXPECT_EQ(takeSent(), (Sent{"sent f1 2c 01", "sent f1 2c 01", "sent f1 0c 00"}));
 	// The quest log stays open; Escape closes it.
-	EXPECT_EQ(currentDialogType(), QUEST_LOG);
+	EXPECT_EQ(currentDialogType(), QUEST_LOG_DIALOG_TYPE);
 	pressKey(SDLK_ESCAPE);
-	EXPECT_EQ(g_engine.findDialog(QUEST_LOG), nullptr);
+	EXPECT_EQ(g_engine.findDialog(QUEST_LOG_DIALOG_TYPE), nullptr);
 }
 
 TEST_F(QuestLog, RowsOutsideTheKeptListAskForNothing)
@@ -84,7 +82,7 @@ TEST_F(QuestLog, TheQuestLineComesOnTopAndGoesBackToTheLog)
 {
 	openQuestLog(-1, QUESTS);
 	openQuestLine(300, MISSIONS);
-	ASSERT_EQ(currentDialogType(), QUEST_LINE);
+	ASSERT_EQ(currentDialogType(), QUEST_LINE_DIALOG_TYPE);
 	EXPECT_EQ(g_engine.getCurrentDialog()->getTitle(), "Quest Line");
 	EXPECT_EQ(questLineTitle(), "Rats");
 	EXPECT_EQ(list(1101)->getSelection(), 0);
@@ -102,7 +100,7 @@ TEST_F(QuestLog, TheQuestLineComesOnTopAndGoesBackToTheLog)
 	onQuestLog(1000, 0);
 	EXPECT_TRUE(takeSent().empty());
 	pressKey(SDLK_ESCAPE);
-	EXPECT_EQ(currentDialogType(), QUEST_LOG);
+	EXPECT_EQ(currentDialogType(), QUEST_LOG_DIALOG_TYPE);
 }
 
 TEST_F(QuestLog, AQuestLineOfAnUnknownQuestOrWithoutMissionsShowsEmptyTexts)
@@ -116,5 +114,5 @@ TEST_F(QuestLog, AQuestLineOfAnUnknownQuestOrWithoutMissionsShowsEmptyTexts)
 	onQuestLog(1101, ~0);
 	EXPECT_EQ(description(), "");
 	onQuestLog(1100, 0);
-	EXPECT_EQ(currentDialogType(), QUEST_LOG);
+	EXPECT_EQ(currentDialogType(), QUEST_LOG_DIALOG_TYPE);
 }

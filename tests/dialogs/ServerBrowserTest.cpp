@@ -4,14 +4,21 @@
 #include "foundation/DeploymentSettings.h"
 #include "foundation/PlatformHelpers.h"
 #include "game/Game.h"
+#include "game/GameFeature.h"
 #include "gui/GUI_Window.h"
 #include "net/HttpManager.h"
+#include "support/EngineTestAccess.h"
 #include "support/PreferenceFolder.h"
 #include "support/ScriptedServer.h"
 #include "support/TempFolder.h"
+#include "tools/make_assets/DemoAssets.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/OptionsMenu.h"
 #include "ui/dialogs/ServerBrowser.h"
 #include "ui/dialogs/ServerBrowserList.h"
+#include "world/ClassicThingTypeFile.h"
+#include "world/SpriteCatalog.h"
+#include "world/ThingTypeDatabase.h"
 
 #include <SDL.h>
 #include <chrono>
@@ -24,7 +31,6 @@
 
 namespace
 {
-const std::int32_t SERVER_BROWSER = 34;
 std::vector<std::string> g_openedUrls;
 
 void recordUrl(const std::string& address)
@@ -67,7 +73,7 @@ std::string httpReply(const std::string& body)
 
 GUI_ServerBrowserContainer* listContainer()
 {
-	GUI_Window* dialog = g_engine.findDialog(SERVER_BROWSER);
+	GUI_Window* dialog = g_engine.findDialog(SERVER_BROWSER_TYPE);
 	return dialog ? dynamic_cast<GUI_ServerBrowserContainer*>(dialog->findChild(1003)) : nullptr;
 }
 
@@ -221,7 +227,7 @@ TEST_F(ServerBrowser, PagesAreReadUntilOneIsPastTheLastAndOnlyCheckedRowsAreKept
 	// Ok takes the host without its port, the standard port and the server's version.
 	row(0)->onLButtonDown(0, 0);
 	onServerBrowserEvent(1001, 0);
-	EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER), nullptr);
+	EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER_TYPE), nullptr);
 	EXPECT_EQ(g_engine.getLoginHost(), "10.0.0.7");
 	EXPECT_EQ(g_engine.getLoginPort(), "7171");
 	EXPECT_EQ(g_clientVersion, 1250u);
@@ -268,7 +274,7 @@ TEST_F(ServerBrowser, CancelDuringADownloadStopsItAndStaleCompletionsDoNothing)
 	onServerBrowserEvent(1002, std::int32_t(pending + 1));
 	EXPECT_EQ(serverBrowserState().m_request, pending);
 	onServerBrowserEvent(1000, 0);
-	EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER), nullptr);
+	EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER_TYPE), nullptr);
 	EXPECT_EQ(serverBrowserState().m_request, 0u);
 	EXPECT_EQ(g_httpManager.findRequest(pending), nullptr);
 	// The answer that comes too late is never read.
@@ -288,7 +294,7 @@ TEST_F(ServerBrowser, CancelDuringADownloadStopsItAndStaleCompletionsDoNothing)
 	openServerBrowser();
 	onServerBrowserEvent(1001, 0);
 	EXPECT_EQ(g_engine.getLoginHost(), "127.0.0.1");
-	EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER), nullptr);
+	EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER_TYPE), nullptr);
 }
 
 TEST_F(ServerBrowser, TheOptionsMenuMakesWayForItAndItBrowsesAtOnce)
@@ -297,7 +303,7 @@ TEST_F(ServerBrowser, TheOptionsMenuMakesWayForItAndItBrowsesAtOnce)
 	onOptionsMenu(1009, 0);
 	GUI_Window* browser = g_engine.getCurrentDialog();
 	ASSERT_NE(browser, nullptr);
-	EXPECT_EQ(browser->getDialogType(), SERVER_BROWSER);
+	EXPECT_EQ(browser->getDialogType(), SERVER_BROWSER_TYPE);
 	EXPECT_EQ(g_engine.findDialog(3), nullptr);
 	EXPECT_EQ(takeRequestPath(), "/list-server_players_online-desc-1.html");
 	onServerBrowserEvent(1000, 0);
@@ -342,4 +348,54 @@ TEST_F(ServerBrowser, ReadsTheListPagesOfAWebServerUntilThereAreNoMore)
 	onServerBrowserEvent(1001, 0);
 	EXPECT_EQ(g_engine.getLoginHost(), "alpha.example.test");
 	EXPECT_EQ(g_clientVersion, 860u);
+}
+
+TEST(ServerListPage, VersionCellsReadTheDigitsAfterThePointAsHundredths)
+{
+	const std::pair<const char*, std::uint32_t> cases[] = {
+		{"8.6", 860},
+		{"8.60", 860},
+		{"12.5", 1250},
+		{"12.05", 1205},
+		{"10.01", 1001},
+		{"11.04", 1104},
+		{"12.06", 1206},
+		{"12.09", 1209},
+		{"10.98", 1098},
+	};
+	for(const auto& [cell, version] : cases)
+	{
+		std::vector<ServerListEntry> servers;
+		readServerListRows(listPage(1, {{"alpha.example.test", "Alpha", "1 / 2", "x1", "PvP", cell}}), servers);
+		ASSERT_EQ(servers.size(), 1u) << cell;
+		EXPECT_EQ(servers[0].m_version, version) << cell;
+	}
+}
+
+TEST_F(ServerBrowser, OkOutOfTheGameUnloadsTheDataFilesAndInTheGameChangesNothing)
+{
+	TempFolder assets;
+	std::string error;
+	ASSERT_TRUE(writeDemoAssets(assets.path(), 772, error)) << error;
+	for(bool inGame : {true, false})
+	{
+		ASSERT_TRUE(g_spriteCatalog.loadSpriteFile(assets.file("Data.bin")));
+		ASSERT_TRUE(loadThingTypes(g_thingTypes, assets.file("Data3.bin")));
+		g_clientVersion = 772;
+		g_game.setupFeatures(772, 772);
+		EngineTestAccess::setInGame(g_engine, inGame);
+		openServerBrowser();
+		serverBrowserState().m_servers = {{"beta.example.test", "Beta", "PvP", 1, 2, 1, 1205}};
+		serverBrowserState().m_selection = 0;
+		onServerBrowserEvent(1001, 0);
+		EngineTestAccess::setInGame(g_engine, false);
+		EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER_TYPE), nullptr);
+		EXPECT_EQ(g_clientVersion, inGame ? 772u : 1205u);
+		EXPECT_EQ(g_game.hasFeature(FeatureMounts), !inGame);
+		EXPECT_EQ(g_engine.getLoginHost(), inGame ? "127.0.0.1" : "beta.example.test");
+		EXPECT_EQ(g_spriteCatalog.isLoaded(), inGame);
+		EXPECT_EQ(g_thingTypes.isLoaded(), inGame);
+		g_spriteCatalog.unload();
+		g_thingTypes.unload();
+	}
 }

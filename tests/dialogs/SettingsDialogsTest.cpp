@@ -14,6 +14,7 @@
 #include "ui/dialogs/AdvancedGraphicsOptions.h"
 #include "ui/dialogs/AutoScreenshotOptions.h"
 #include "ui/dialogs/ConsoleOptions.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/DisplayModes.h"
 #include "ui/dialogs/GeneralOptions.h"
 #include "ui/dialogs/GraphicsOptions.h"
@@ -27,8 +28,6 @@
 
 namespace
 {
-const std::int32_t OPTIONS_MENU = 3;
-
 SDL_KeyboardEvent keyDown(SDL_Keycode key, std::uint16_t modifiers = 0)
 {
 	SDL_KeyboardEvent event = {};
@@ -125,7 +124,7 @@ TEST_F(SettingsDialogs, TheOptionsMenuFollowsTheClientVersion)
 		openOptionsMenu();
 		GUI_Window* menu = g_engine.getCurrentDialog();
 		ASSERT_NE(menu, nullptr);
-		EXPECT_EQ(menu->getDialogType(), OPTIONS_MENU);
+		EXPECT_EQ(menu->getDialogType(), OPTIONS_MENU_TYPE);
 		EXPECT_EQ(menu->getRect().h, test.m_height) << test.m_version;
 		EXPECT_EQ(buttonCount(*menu), test.m_entries + 2) << test.m_version;
 		const std::vector<std::string> labels = labelTexts(*menu);
@@ -134,7 +133,7 @@ TEST_F(SettingsDialogs, TheOptionsMenuFollowsTheClientVersion)
 		for(std::int32_t key : {2000, 2001})
 			EXPECT_EQ(menu->findChild(key)->getRect().y - menu->getRect().y, test.m_okY) << test.m_version;
 		onOptionsMenu(1000, 0);
-		EXPECT_EQ(g_engine.findDialog(OPTIONS_MENU), nullptr);
+		EXPECT_EQ(g_engine.findDialog(OPTIONS_MENU_TYPE), nullptr);
 	}
 }
 
@@ -153,14 +152,14 @@ TEST_F(SettingsDialogs, TheOptionsMenuOpensEachDialogOnTopAndComesBack)
 		EXPECT_EQ(dialogType(), type);
 		// The menu only acts while it is current.
 		onOptionsMenu(1000, 0);
-		EXPECT_EQ(g_engine.findDialog(OPTIONS_MENU), menu);
+		EXPECT_EQ(g_engine.findDialog(OPTIONS_MENU_TYPE), menu);
 		g_engine.closeDialog(g_engine.getCurrentDialog());
 		EXPECT_EQ(g_engine.getCurrentDialog(), menu) << eventId;
 	}
 	// The protocol options wait behind a current dialog: the menu closes to show them.
 	onOptionsMenu(1008, 0);
 	EXPECT_EQ(dialogType(), 2);
-	EXPECT_EQ(g_engine.findDialog(OPTIONS_MENU), nullptr);
+	EXPECT_EQ(g_engine.findDialog(OPTIONS_MENU_TYPE), nullptr);
 	g_engine.closeDialog(g_engine.getCurrentDialog());
 	EXPECT_EQ(g_engine.getCurrentDialog(), nullptr);
 	g_clientVersion = 1215;
@@ -251,7 +250,7 @@ TEST_F(SettingsDialogs, CheckBoxDialogsStoreOnlyOnOk)
 		g_engine.getCurrentDialog()->onKeyDown(keyDown(SDLK_ESCAPE));
 		SDL_PumpEvents();
 		dialog.m_handler(1001, 0);
-		EXPECT_EQ(dialogType(), OPTIONS_MENU);
+		EXPECT_EQ(dialogType(), OPTIONS_MENU_TYPE);
 		dialog.m_handler(1002, 0);
 		for(size_t k = 0; k < dialog.m_boxes.size(); ++k)
 			EXPECT_EQ(optionOf(dialog.m_boxes[k], std::int32_t(k)), k % 2 == 0);
@@ -260,7 +259,7 @@ TEST_F(SettingsDialogs, CheckBoxDialogsStoreOnlyOnOk)
 		for(size_t k = 0; k < dialog.m_boxes.size(); ++k)
 			child<GUI_CheckBox>(dialog.m_boxes[k].m_id)->setChecked(k % 2 != 0);
 		dialog.m_handler(1002, 0);
-		EXPECT_EQ(dialogType(), OPTIONS_MENU);
+		EXPECT_EQ(dialogType(), OPTIONS_MENU_TYPE);
 		for(size_t k = 0; k < dialog.m_boxes.size(); ++k)
 			EXPECT_EQ(optionOf(dialog.m_boxes[k], std::int32_t(k)), k % 2 != 0) << k;
 		g_engine.closeDialogs();
@@ -320,7 +319,7 @@ TEST_F(SettingsDialogs, HotkeysAreEditedPerBankAndStoredOnOk)
 	child<GUI_TextBox>(4005)->insertText(std::string(150, 'x'), 0);
 	child<GUI_TextBox>(5005)->setText("", true);
 	onHotkeysDialog(1001, 0);
-	EXPECT_EQ(dialogType(), OPTIONS_MENU);
+	EXPECT_EQ(dialogType(), OPTIONS_MENU_TYPE);
 	EXPECT_EQ(g_engine.getHotkeyF5().find_first_of("\r\n"), std::string::npos);
 	EXPECT_EQ(g_engine.getHotkeyF5().substr(0, 5), "exura");
 	EXPECT_TRUE(g_engine.getAutoSendF5());

@@ -12,6 +12,7 @@
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
 #include "ui/dialogs/CharacterList.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/InfoWindow.h"
 #include "ui/dialogs/LoginDialog.h"
 #include "ui/dialogs/MainMenu.h"
@@ -23,10 +24,6 @@
 
 namespace
 {
-const std::int32_t LOGIN_DIALOG = 1;
-const std::int32_t MESSAGE_DIALOG = 12;
-const std::int32_t CHARACTER_LIST_DIALOG = 14;
-
 SDL_KeyboardEvent keyDown(SDL_Keycode key)
 {
 	SDL_KeyboardEvent event = {};
@@ -149,9 +146,9 @@ TEST_F(StartDialogs, TheMainMenuKeepsToTheLowerLeftCorner)
 	onMainMenu(1000, 1);
 	onMainMenu(1000, 1);
 	ASSERT_NE(g_engine.getCurrentDialog(), nullptr);
-	EXPECT_EQ(g_engine.getCurrentDialog()->getDialogType(), LOGIN_DIALOG);
+	EXPECT_EQ(g_engine.getCurrentDialog()->getDialogType(), LOGIN_DIALOG_TYPE);
 	g_engine.closeDialog(g_engine.getCurrentDialog());
-	EXPECT_EQ(g_engine.findDialog(LOGIN_DIALOG), nullptr);
+	EXPECT_EQ(g_engine.findDialog(LOGIN_DIALOG_TYPE), nullptr);
 }
 
 TEST_F(StartDialogs, TheAccountBoxFollowsTheClientVersion)
@@ -246,7 +243,7 @@ TEST_F(StartDialogs, TheAccountStatusLine)
 		g_engine.setPremium(test.m_premium);
 		g_engine.setPremiumDays(test.m_days);
 		openCharacterList();
-		EXPECT_EQ(statusLine(g_engine.findDialog(CHARACTER_LIST_DIALOG)), test.m_line);
+		EXPECT_EQ(statusLine(g_engine.findDialog(CHARACTER_LIST_DIALOG_TYPE)), test.m_line);
 		EXPECT_EQ(g_game.isPremiumAccount(), test.m_payingPremium) << test.m_line;
 	}
 	g_engine.setAccountStatus(0);
@@ -283,7 +280,7 @@ TEST_F(StartDialogs, TheCharacterListConnectsToTheChosenWorld)
 	EXPECT_NE(g_connection->getProtocol()->getProtocolGame(), nullptr);
 	ASSERT_NE(g_engine.getCurrentDialog(), nullptr);
 	EXPECT_EQ(g_engine.getCurrentDialog()->getTitle(), "Connecting");
-	EXPECT_NE(g_engine.findDialog(CHARACTER_LIST_DIALOG), nullptr);
+	EXPECT_NE(g_engine.findDialog(CHARACTER_LIST_DIALOG_TYPE), nullptr);
 }
 
 TEST_F(StartDialogs, OkInTheGameLogsOutAndEntersTheNewCharacterWithinFiveSeconds)

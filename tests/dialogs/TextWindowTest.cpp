@@ -4,14 +4,13 @@
 #include "engine/Engine.h"
 #include "gui/GUI_MultiTextBox.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/TextWindow.h"
 #include "world/ItemUI.h"
 #include "world/ThingType.h"
 
 namespace
 {
-const std::int32_t TEXT_DIALOG = 18;
-
 using Sent = std::vector<std::string>;
 
 enum class Kind
@@ -75,7 +74,7 @@ TEST_F(TextWindow, HeaderAndTitleFollowTheTextWriterDateAndItem)
 		openTextWindow(5, makeItem(test.m_kind), 500, test.m_text, test.m_writer, test.m_date);
 		const GUI_Window* window = g_engine.getCurrentDialog();
 		ASSERT_NE(window, nullptr);
-		EXPECT_EQ(window->getDialogType(), TEXT_DIALOG);
+		EXPECT_EQ(window->getDialogType(), TEXT_DIALOG_TYPE);
 		EXPECT_EQ(window->getTitle(), test.m_title) << test.m_header;
 		EXPECT_EQ(labelTexts(window), std::vector<std::string>{test.m_header});
 		EXPECT_EQ(textBox()->getText(), test.m_text);
@@ -108,12 +107,12 @@ TEST_F(TextWindow, AWritableTextIsTypedAtTheEndAndOnlyOkSendsIt)
 	const std::string typed = textBox()->getText();
 	onTextWindow(1001, 0);
 	EXPECT_EQ(takeSent(), Sent{GameWire::withText({0x89, 77, 0, 0, 0}, typed)});
-	EXPECT_EQ(g_engine.findDialog(TEXT_DIALOG), nullptr);
+	EXPECT_EQ(g_engine.findDialog(TEXT_DIALOG_TYPE), nullptr);
 
 	openTextWindow(78, makeItem(Kind::Writable), 500, "x", "", "");
 	pressKey(SDLK_ESCAPE);
 	EXPECT_TRUE(takeSent().empty());
-	EXPECT_EQ(g_engine.findDialog(TEXT_DIALOG), nullptr);
+	EXPECT_EQ(g_engine.findDialog(TEXT_DIALOG_TYPE), nullptr);
 }
 
 TEST_F(TextWindow, EnterAndEscapeCloseAReadOnlyTextWithoutSending)
@@ -125,7 +124,7 @@ TEST_F(TextWindow, EnterAndEscapeCloseAReadOnlyTextWithoutSending)
 		window->onTextInput("more");
 		EXPECT_EQ(textBox()->getText(), "Hi");
 		pressKey(key);
-		EXPECT_EQ(g_engine.findDialog(TEXT_DIALOG), nullptr);
+		EXPECT_EQ(g_engine.findDialog(TEXT_DIALOG_TYPE), nullptr);
 		// A late Ok of the closed window sends nothing.
 		onTextWindow(1001, 0);
 		EXPECT_TRUE(takeSent().empty());
@@ -140,10 +139,10 @@ TEST_F(TextWindow, TheEditListSendsItsTypeAndIdAndReplacesATextWindow)
 	GUI_Window* window = g_engine.getCurrentDialog();
 	ASSERT_NE(window, nullptr);
 	EXPECT_EQ(window->getTitle(), "Edit List");
-	EXPECT_EQ(g_engine.findDialog(TEXT_DIALOG), window);
+	EXPECT_EQ(g_engine.findDialog(TEXT_DIALOG_TYPE), window);
 	// The box is not focused; Enter goes nowhere and Escape cancels.
 	EXPECT_NE(window->getFocus(), textBox());
 	onTextWindow(1002, 0);
 	EXPECT_EQ(takeSent(), Sent{GameWire::withText({0x8A, 3, 9, 0, 0, 0}, "Ann\nBob")});
-	EXPECT_EQ(g_engine.findDialog(TEXT_DIALOG), nullptr);
+	EXPECT_EQ(g_engine.findDialog(TEXT_DIALOG_TYPE), nullptr);
 }

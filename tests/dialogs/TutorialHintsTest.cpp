@@ -4,13 +4,12 @@
 #include "gui/GUI_Label.h"
 #include "gui/GUI_StaticImage.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/TutorialHints.h"
 #include "world/Map.h"
 
 namespace
 {
-const std::int32_t HINT_DIALOG = 21;
-
 using Sent = std::vector<std::string>;
 
 // The window's size, its lines' and pictures' places and the places of its separator and buttons.
@@ -76,7 +75,7 @@ TEST_F(TutorialHints, DialogsHaveTheirSizesAndBottomRows)
 		showTutorialHint(test.m_hint);
 		const GUI_Window* window = g_engine.getCurrentDialog();
 		ASSERT_NE(window, nullptr) << int(test.m_hint);
-		EXPECT_EQ(window->getDialogType(), HINT_DIALOG);
+		EXPECT_EQ(window->getDialogType(), TUTORIAL_HINT_DIALOG_TYPE);
 		EXPECT_EQ(window->getTitle(), "Tutorial Hint");
 		EXPECT_EQ(window->getRect().w, test.m_width) << int(test.m_hint);
 		EXPECT_EQ(window->getRect().h, test.m_height) << int(test.m_hint);
@@ -151,12 +150,12 @@ TEST_F(TutorialHints, HintsWaitInLineBehindTheCurrentDialog)
 	onTutorialHintDialog(1000, 0);
 	EXPECT_EQ(g_map.getScreenText(0).getLastText(), "before");
 	g_engine.closeDialog(other);
-	ASSERT_EQ(currentDialogType(), HINT_DIALOG);
+	ASSERT_EQ(currentDialogType(), TUTORIAL_HINT_DIALOG_TYPE);
 	EXPECT_EQ(g_engine.getCurrentDialog()->getRect().w, 253);
 	onTutorialHintDialog(999, 0);
 	EXPECT_EQ(g_map.getScreenText(0).getLastText(), "before");
 	onTutorialHintDialog(1000, 0);
 	EXPECT_NE(g_map.getScreenText(0).getLastText(), "before");
-	ASSERT_EQ(currentDialogType(), HINT_DIALOG);
+	ASSERT_EQ(currentDialogType(), TUTORIAL_HINT_DIALOG_TYPE);
 	EXPECT_EQ(g_engine.getCurrentDialog()->getRect().w, 242);
 }

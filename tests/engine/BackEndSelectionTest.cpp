@@ -224,7 +224,8 @@ TEST_F(BackEndSelection, AnIdBeyondTheTableFallsBackWithoutMakingAnything)
 TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 {
 	// The real table: the OpenGL and Vulkan back ends, which the dummy video driver cannot give a
-	// window of their kind, and the Direct3D ones without their libraries say so in non-fatal boxes;
+	// window of their kind, say so in non-fatal boxes; the Direct3D ones, whose libraries are
+	// missing, are left out with a diagnostics line each and no box, unless a player asks for one;
 	// and the software back end binds to the window.
 	TestPictureFile pictures;
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -239,18 +240,17 @@ TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 	const NativeLibraryLoader savedLoader = nativeLibraryLoader();
 	nativeLibraryLoader().loadObject = [](const char*) -> void* { return nullptr; };
 	g_running = true;
+	DiagnosticsConsole::clear();
+	g_engine.leaveOutAbsentBackEnds();
 	g_engine.createWindow();
 	ASSERT_NE(g_engine.getWindow(), nullptr);
-	DiagnosticsConsole::clear();
 	while(!g_engine.createSurface())
 		ASSERT_TRUE(g_running);
 	EXPECT_EQ(g_engine.getRendererId(), RENDERER_SOFTWARE);
 	EXPECT_STREQ(g_engine.getSurface()->getEngineName(), "Software");
 	EXPECT_EQ(g_messages,
-		(std::vector<std::string>{"Quellmark Client - Error: Direct3D9: Failed to create Direct3D9 interface.",
-			"Quellmark Client - Error: OpenGL Legacy: Failed to create OpenGL window.",
+		(std::vector<std::string>{"Quellmark Client - Error: OpenGL Legacy: Failed to create OpenGL window.",
 			"Quellmark Client - Error: OpenGL Core: Failed to create OpenGL window.",
-			"Quellmark Client - Error: Direct3D11: Failed to create Direct3D11 interface.",
 			"Quellmark Client - Error: Vulkan: Failed to create Vulkan window."}));
 	std::vector<std::string> lines;
 	for(const ConsoleMessage& line : DiagnosticsConsole::getLines())
@@ -258,7 +258,23 @@ TEST(BackEndStandIns, DeclineQuietlyAndTheSoftwareOneStarts)
 		EXPECT_EQ(line.m_speaker, "Information");
 		lines.push_back(line.m_text);
 	}
-	EXPECT_TRUE(lines.empty()) << lines.front();
+	EXPECT_EQ(lines,
+		(std::vector<std::string>{
+			"[Engine::leaveOutAbsentBackEnds] Direct3D11 is not installed here; it is left out of the automatic choice.",
+			"[Engine::leaveOutAbsentBackEnds] Direct3D9 is not installed here; it is left out of the automatic choice."}));
+	// Asked for by a switch or in the options, a Direct3D back end is still tried and says why it
+	// cannot start; the software one then comes back.
+	for(const char* force : {"-force-d3d9", "-force-d3d11"})
+	{
+		g_messages.clear();
+		char* arguments[] = {const_cast<char*>("quellmark"), const_cast<char*>(force)};
+		g_engine.parseCommandLine(2, arguments);
+		EXPECT_FALSE(g_engine.createSurface()) << force;
+		ASSERT_EQ(g_messages.size(), 1u) << force;
+		EXPECT_NE(g_messages[0].find("Failed to create Direct3D"), std::string::npos) << g_messages[0];
+		EXPECT_TRUE(g_engine.createSurface()) << force;
+		EXPECT_EQ(g_engine.getRendererId(), RENDERER_SOFTWARE) << force;
+	}
 	g_engine.renderFrame();
 	g_engine.shutdown();
 	nativeLibraryLoader() = savedLoader;

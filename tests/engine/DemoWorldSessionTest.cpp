@@ -17,6 +17,7 @@
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
 #include "tools/make_assets/DemoIds.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/LoginDialog.h"
 #include "ui/panels/GUI_StatusBar.h"
 #include "ui/panels/InventoryPanel.h"
@@ -44,8 +45,6 @@
 
 namespace
 {
-const std::int32_t MOTD_DIALOG = 13;
-const std::int32_t CHARACTER_LIST_DIALOG = 14;
 // Where the game server puts the player; its scene is laid out around this square.
 const Position CENTRE(1000, 1000, 7);
 
@@ -136,9 +135,9 @@ void enterDemoWorld(std::uint32_t version, const TempFolder& folder, const DemoS
 	login->onKeyDown(keyDown(SDLK_TAB));
 	type(login, "secret");
 	login->onKeyDown(keyDown(SDLK_RETURN));
-	ASSERT_TRUE(runUntil([] { return isCurrentDialog(MOTD_DIALOG); }));
+	ASSERT_TRUE(runUntil([] { return isCurrentDialog(MOTD_DIALOG_TYPE); }));
 	g_engine.getCurrentDialog()->onKeyDown(keyDown(SDLK_RETURN));
-	ASSERT_TRUE(runUntil([] { return isCurrentDialog(CHARACTER_LIST_DIALOG); }));
+	ASSERT_TRUE(runUntil([] { return isCurrentDialog(CHARACTER_LIST_DIALOG_TYPE); }));
 	g_engine.getCurrentDialog()->onKeyDown(keyDown(SDLK_RETURN));
 	ASSERT_TRUE(runUntil([] {
 		const Creature* player = g_map.getLocalPlayer();

@@ -13,6 +13,7 @@
 #include "gui/GUI_ToolTip.h"
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "world/Item.h"
 #include "world/ItemUI.h"
 #include "world/Map.h"
@@ -26,7 +27,6 @@ namespace
 using Calls = std::vector<std::string>;
 
 const std::uint64_t MULTI_USE = 0x80;
-const std::int32_t MOVE_ITEMS_DIALOG = 24;
 
 // An element over the whole of its panel window that shows one item, or none, and writes what
 // reaches it into the log. A press on its item holds the button for a click, as a container
@@ -192,7 +192,7 @@ TEST_F(MouseInput, DroppingAStackMovesOneWithShiftAllWithCtrlAndAsksOtherwise)
 		setModifiers(0);
 		EXPECT_EQ(takeCalls(), test.calls) << test.modifiers;
 		// The dialog belongs to the program's engine.
-		GUI_Window* asking = g_engine.findDialog(MOVE_ITEMS_DIALOG);
+		GUI_Window* asking = g_engine.findDialog(MOVE_ITEMS_DIALOG_TYPE);
 		EXPECT_EQ(asking != nullptr, test.asks) << test.modifiers;
 		g_engine.closeDialogs();
 		g_engine.deleteClosedWindows();

@@ -167,16 +167,17 @@ TEST_F(ProgramRun, StartsRunsAndEndsCleanlyOnAQuitRequest)
 		std::string preferenceFolder;
 		std::string errors;
 	};
-	// The copy has no Direct3D layer beside it, and the dummy video driver has no OpenGL and no
-	// Vulkan: on its way down the list of back ends the selector passes both Direct3D, both OpenGL
-	// and the Vulkan back ends, which say so in non-fatal boxes.
-	const std::string noNativeWindow = "Quellmark Client - Error: Direct3D9: Failed to create Direct3D9 interface.\n"
-		"Quellmark Client - Error: OpenGL Legacy: Failed to create OpenGL window.\n"
+	// The copy has no Direct3D layer beside it, so the automatic choice leaves both Direct3D back
+	// ends out without a word; and the dummy video driver has no OpenGL and no Vulkan: on its way
+	// down the list the selector passes both OpenGL and the Vulkan back ends, which say so in
+	// non-fatal boxes. Only a Direct3D back end asked for by name says it cannot start.
+	const std::string noNativeWindow = "Quellmark Client - Error: OpenGL Legacy: Failed to create OpenGL window.\n"
 		"Quellmark Client - Error: OpenGL Core: Failed to create OpenGL window.\n"
-		"Quellmark Client - Error: Direct3D11: Failed to create Direct3D11 interface.\n"
 		"Quellmark Client - Error: Vulkan: Failed to create Vulkan window.\n";
 	const Case cases[] = {
 		{{}, {{"XDG_DATA_HOME", m_folder.file("data")}}, m_folder.file("data/Quellmark"), noNativeWindow},
+		{{"-force-d3d9"}, {{"XDG_DATA_HOME", m_folder.file("forced")}}, m_folder.file("forced/Quellmark"),
+			"Quellmark Client - Error: Direct3D9: Failed to create Direct3D9 interface.\n" + noNativeWindow},
 		{{"-force-opengles", "-FORCE-D3D9", "-force-software"}, {{"XDG_DATA_HOME", m_folder.file("data")}},
 			m_folder.file("data/Quellmark"), ""},
 		// An empty XDG_DATA_HOME counts as unset: the folder goes below the home folder, not below

@@ -5,6 +5,7 @@
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
 #include "support/GameWire.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/ValidationWindow.h"
 #include "world/Creature.h"
 #include "world/Map.h"
@@ -15,8 +16,6 @@
 
 namespace
 {
-const std::int32_t VALIDATION_DIALOG = 35;
-
 class ValidationCheck : public ::testing::Test
 {
 protected:
@@ -32,7 +31,7 @@ protected:
 		g_game = Game();
 		SDL_Quit();
 	}
-	static GUI_Window* window() { return g_engine.findDialog(VALIDATION_DIALOG); }
+	static GUI_Window* window() { return g_engine.findDialog(VALIDATION_DIALOG_TYPE); }
 	static void answer(const std::string& text)
 	{
 		dynamic_cast<GUI_TextBox*>(window()->findChild(1002))->setText(text, true);

@@ -7,6 +7,7 @@
 #include "gui/GUI_Window.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/OutfitDialog.h"
 #include "ui/dialogs/TutorialHints.h"
 #include "ui/panels/VipList.h"
@@ -28,13 +29,6 @@ namespace
 {
 using Bytes = std::vector<std::uint8_t>;
 
-const std::int32_t DEATH_DIALOG = 17;
-const std::int32_t TEXT_DIALOG = 18;
-const std::int32_t OUTFIT_DIALOG = 20;
-const std::int32_t TUTORIAL_DIALOG = 21;
-const std::int32_t QUEST_LOG_DIALOG = 22;
-const std::int32_t QUEST_LINE_DIALOG = 23;
-const std::int32_t MODAL_DIALOG = 32;
 const std::uint16_t BOOK = 100;
 const std::uint16_t NO_TYPE = 5000;
 
@@ -120,7 +114,7 @@ TEST_F(GameDialogMessages, DeathReadsTypeAndPenaltyByFeature)
 		SCOPED_TRACE(test.m_version);
 		Bytes message = {0x28};
 		message.insert(message.end(), test.m_fields.begin(), test.m_fields.end());
-		const GUI_Window* dialog = parseAndFind(test.m_version, message, DEATH_DIALOG);
+		const GUI_Window* dialog = parseAndFind(test.m_version, message, DEATH_DIALOG_TYPE);
 		ASSERT_NE(dialog, nullptr);
 		EXPECT_EQ(g_map.getScreenText(0).getLastText(), "You are dead.");
 		EXPECT_EQ(windowText(dialog).find("reduced") != std::string::npos, test.m_reductionLine != nullptr);
@@ -140,7 +134,7 @@ TEST_F(GameDialogMessages, TextWindowAndEditList)
 	appendU16(text, 200);
 	addString(text, "Dear diary");
 	addString(text, "Mira");
-	const GUI_Window* window = parseAndFind(772, text, TEXT_DIALOG);
+	const GUI_Window* window = parseAndFind(772, text, TEXT_DIALOG_TYPE);
 	ASSERT_NE(window, nullptr);
 	EXPECT_EQ(window->getTitle(), "Show Text");
 	EXPECT_NE(windowText(window).find("Mira"), std::string::npos);
@@ -157,7 +151,7 @@ TEST_F(GameDialogMessages, TextWindowAndEditList)
 	addString(dated, "Chapter one");
 	addString(dated, "Mira");
 	addString(dated, "12.3.");
-	window = parseAndFind(790, dated, TEXT_DIALOG);
+	window = parseAndFind(790, dated, TEXT_DIALOG_TYPE);
 	ASSERT_NE(window, nullptr);
 	EXPECT_NE(windowText(window).find("12.3."), std::string::npos);
 	g_engine.closeDialogs();
@@ -165,7 +159,7 @@ TEST_F(GameDialogMessages, TextWindowAndEditList)
 	Bytes list = {0x97, 1};
 	appendU32(list, 77);
 	addString(list, "Ann\nBo");
-	window = parseAndFind(772, list, TEXT_DIALOG);
+	window = parseAndFind(772, list, TEXT_DIALOG_TYPE);
 	ASSERT_NE(window, nullptr);
 	EXPECT_EQ(window->getTitle(), "Edit List");
 }
@@ -179,7 +173,7 @@ TEST_F(GameDialogMessages, OutfitWindowByGeneration)
 	range.insert(range.end(), {1, 2, 3, 4});
 	appendU16(range, 128);
 	appendU16(range, 134);
-	ASSERT_NE(parseAndFind(772, range, OUTFIT_DIALOG), nullptr);
+	ASSERT_NE(parseAndFind(772, range, OUTFIT_DIALOG_TYPE), nullptr);
 	ASSERT_EQ(outfitDialogOutfits.size(), 7u);
 	for(std::size_t i = 0; i < outfitDialogOutfits.size(); ++i)
 	{
@@ -193,7 +187,7 @@ TEST_F(GameDialogMessages, OutfitWindowByGeneration)
 
 	// One-byte look types before 770; a range up to the last look type ends, and an empty range
 	// gives no outfit.
-	ASSERT_NE(parseAndFind(760, {0xC8, 250, 0, 0, 0, 0, 250, 255}, OUTFIT_DIALOG), nullptr);
+	ASSERT_NE(parseAndFind(760, {0xC8, 250, 0, 0, 0, 0, 250, 255}, OUTFIT_DIALOG_TYPE), nullptr);
 	EXPECT_EQ(outfitDialogOutfits.size(), 6u);
 	g_engine.closeDialogs();
 	Bytes whole = {0xC8};
@@ -201,10 +195,10 @@ TEST_F(GameDialogMessages, OutfitWindowByGeneration)
 	whole.insert(whole.end(), {0, 0, 0, 0});
 	appendU16(whole, 0);
 	appendU16(whole, 0xFFFF);
-	ASSERT_NE(parseAndFind(772, whole, OUTFIT_DIALOG), nullptr);
+	ASSERT_NE(parseAndFind(772, whole, OUTFIT_DIALOG_TYPE), nullptr);
 	EXPECT_EQ(outfitDialogOutfits.size(), 65536u);
 	g_engine.closeDialogs();
-	EXPECT_NE(parseAndFind(760, {0xC8, 5, 0, 0, 0, 0, 9, 8}, OUTFIT_DIALOG), nullptr);
+	EXPECT_NE(parseAndFind(760, {0xC8, 5, 0, 0, 0, 0, 9, 8}, OUTFIT_DIALOG_TYPE), nullptr);
 	// Only the current look type is offered then.
 	EXPECT_EQ(outfitDialogOutfits.size(), 1u);
 	g_engine.closeDialogs();
@@ -246,7 +240,7 @@ TEST_F(GameDialogMessages, OutfitWindowByGeneration)
 			appendU16(lists, 2);
 			appendU16(lists, 3);
 		}
-		ASSERT_NE(parseAndFind(version, lists, OUTFIT_DIALOG), nullptr);
+		ASSERT_NE(parseAndFind(version, lists, OUTFIT_DIALOG_TYPE), nullptr);
 		ASSERT_EQ(outfitDialogOutfits.size(), 2u);
 		EXPECT_EQ(outfitDialogOutfits[1].m_name, "Hunter");
 		EXPECT_EQ(outfitDialogOutfits[0].m_addons, 3);
@@ -318,7 +312,7 @@ TEST_F(GameDialogMessages, VipEntriesStatesAndGroups)
 
 TEST_F(GameDialogMessages, TutorialHintOpensItsWindow)
 {
-	EXPECT_NE(parseAndFind(772, {0xDC, 1}, TUTORIAL_DIALOG), nullptr);
+	EXPECT_NE(parseAndFind(772, {0xDC, 1}, TUTORIAL_HINT_DIALOG_TYPE), nullptr);
 }
 
 // The bytes the program has allocated, where the build's allocator counts them; else 0.
@@ -357,7 +351,7 @@ TEST_F(GameDialogMessages, APacketOfThirtyThousandTutorialHintsOpensOnlyAFewWind
 TEST_F(GameDialogMessages, QuestLogAndQuestLine)
 {
 	// An empty quest log still opens.
-	const GUI_Window* log = parseAndFind(772, {0xF0, 0, 0}, QUEST_LOG_DIALOG);
+	const GUI_Window* log = parseAndFind(772, {0xF0, 0, 0}, QUEST_LOG_DIALOG_TYPE);
 	ASSERT_NE(log, nullptr);
 	ASSERT_NE(findList(log), nullptr);
 	EXPECT_TRUE(findList(log)->getItems().empty());
@@ -368,7 +362,7 @@ TEST_F(GameDialogMessages, QuestLogAndQuestLine)
 	quests.insert(quests.end(), {1, 9, 0});
 	addString(quests, "Wolves");
 	quests.push_back(0);
-	log = parseAndFind(772, quests, QUEST_LOG_DIALOG);
+	log = parseAndFind(772, quests, QUEST_LOG_DIALOG_TYPE);
 	ASSERT_NE(log, nullptr);
 	EXPECT_EQ(findList(log)->getItems(), (std::vector<std::string>{"The Lost Ring (completed)", "Wolves"}));
 	EXPECT_EQ(findList(log)->getSelection(), -1);
@@ -382,7 +376,7 @@ TEST_F(GameDialogMessages, QuestLogAndQuestLine)
 			appendU16(line, 77);
 		addString(line, "Find the ring");
 		addString(line, "It fell into the well.");
-		const GUI_Window* window = parseAndFind(version, line, QUEST_LINE_DIALOG);
+		const GUI_Window* window = parseAndFind(version, line, QUEST_LINE_DIALOG_TYPE);
 		ASSERT_NE(window, nullptr);
 		ASSERT_NE(findList(window), nullptr);
 		EXPECT_EQ(findList(window)->getItems(), std::vector<std::string>{"Find the ring"});
@@ -402,7 +396,7 @@ TEST_F(GameDialogMessages, ModalDialogBeforeAndFromChoices)
 	early.push_back(1);
 	addString(early, "No");
 	early.insert(early.end(), {2, 2, 1});
-	GUI_Window* dialog = parseAndFind(960, early, MODAL_DIALOG);
+	GUI_Window* dialog = parseAndFind(960, early, MODAL_DIALOG_TYPE);
 	ASSERT_NE(dialog, nullptr);
 	EXPECT_EQ(dialog->getTitle(), "Ferry");
 	EXPECT_EQ(findList(dialog), nullptr);
@@ -425,7 +419,7 @@ TEST_F(GameDialogMessages, ModalDialogBeforeAndFromChoices)
 	choices.push_back(5);
 	addString(choices, "South");
 	choices.insert(choices.end(), {9, 0, 0, 1});
-	dialog = parseAndFind(970, choices, MODAL_DIALOG);
+	dialog = parseAndFind(970, choices, MODAL_DIALOG_TYPE);
 	ASSERT_NE(dialog, nullptr);
 	ASSERT_NE(findList(dialog), nullptr);
 	EXPECT_EQ(findList(dialog)->getItems(), (std::vector<std::string>{"North", "South"}));
@@ -434,7 +428,7 @@ TEST_F(GameDialogMessages, ModalDialogBeforeAndFromChoices)
 	Bytes empty = withString({0xFA, 7, 0, 0, 0}, "Notice");
 	addString(empty, "Nothing to choose.");
 	empty.insert(empty.end(), {0, 0, 0, 0, 0});
-	dialog = parseAndFind(1098, empty, MODAL_DIALOG);
+	dialog = parseAndFind(1098, empty, MODAL_DIALOG_TYPE);
 	ASSERT_NE(dialog, nullptr);
 	EXPECT_NE(windowText(dialog).find("Nothing to choose."), std::string::npos);
 }

@@ -6,6 +6,7 @@
 #include "gui/GUI_Window.h"
 #include "net/ProtocolGame.h"
 #include "net/SecureRandom.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/MessageWindow.h"
 #include "world/ClassicThingTypeFile.h"
 
@@ -16,8 +17,6 @@ namespace
 {
 using Bytes = std::vector<std::uint8_t>;
 
-const std::int32_t MESSAGE_DIALOG = 12;
-const std::int32_t CHARACTER_LIST_DIALOG = 14;
 const std::uint32_t CHALLENGE_TIMESTAMP = 0x5EED1234;
 const std::uint8_t CHALLENGE_RANDOM = 0xA7;
 }
@@ -123,8 +122,8 @@ protected:
 
 	void serverSends(const Bytes& payload) { ASSERT_TRUE(m_server.write(m_peer.frameNext(payload))); }
 
-	const GUI_Window* messageWindow() const { return g_engine.findDialog(MESSAGE_DIALOG); }
-	bool characterListOpen() const { return g_engine.findDialog(CHARACTER_LIST_DIALOG) != nullptr; }
+	const GUI_Window* messageWindow() const { return g_engine.findDialog(MESSAGE_DIALOG_TYPE); }
+	bool characterListOpen() const { return g_engine.findDialog(CHARACTER_LIST_DIALOG_TYPE) != nullptr; }
 
 	// Logs in at the version and takes the XTEA key from the login message, so that the server
 	// side can speak the session's framing afterwards.

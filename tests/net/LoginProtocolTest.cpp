@@ -10,6 +10,7 @@
 #include "net/SecureRandom.h"
 #include "support/LogCapture.h"
 #include "support/TestRsaKey.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/MessageWindow.h"
 #include "world/ClassicThingTypeFile.h"
 #include "world/SpriteCatalog.h"
@@ -21,8 +22,6 @@ namespace
 {
 using Bytes = std::vector<std::uint8_t>;
 
-const std::int32_t MESSAGE_DIALOG = 12;
-const std::int32_t MOTD_DIALOG = 13;
 }
 
 class LoginProtocol : public NetFixture
@@ -79,7 +78,7 @@ protected:
 		return packet;
 	}
 
-	const GUI_Window* messageWindow() const { return g_engine.findDialog(MESSAGE_DIALOG); }
+	const GUI_Window* messageWindow() const { return g_engine.findDialog(MESSAGE_DIALOG_TYPE); }
 
 	std::uint32_t m_savedVersion = 772;
 };
@@ -228,7 +227,7 @@ TEST_F(LoginProtocol, TheLoginPacketAtEachGenerationAndTheReplyThatFollows)
 		ASSERT_TRUE(pollUntil([this] { return state() >= Connection::STATE_CLOSED; }));
 
 		ASSERT_NE(g_engine.getCurrentDialog(), nullptr);
-		EXPECT_EQ(g_engine.getCurrentDialog()->getDialogType(), MOTD_DIALOG);
+		EXPECT_EQ(g_engine.getCurrentDialog()->getDialogType(), MOTD_DIALOG_TYPE);
 		EXPECT_EQ(windowText(g_engine.getCurrentDialog()), "Welcome!\nHave fun.");
 		EXPECT_EQ(g_engine.getLastMotd(), 7u);
 		EXPECT_EQ(messageWindow(), nullptr) << "the Connecting message closes and the close stays silent";

@@ -7,6 +7,7 @@
 #include "support/LogCapture.h"
 #include "support/ScriptedServer.h"
 #include "support/TempFolder.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/MessageWindow.h"
 
 #include <SDL.h>
@@ -20,8 +21,6 @@
 
 namespace
 {
-const std::int32_t MESSAGE_DIALOG = 12;
-
 std::string windowText(const GUI_Window* window)
 {
 	std::string text;
@@ -127,7 +126,7 @@ protected:
 		pumpFor(100);
 	}
 
-	const GUI_Window* messageWindow() const { return g_engine.findDialog(MESSAGE_DIALOG); }
+	const GUI_Window* messageWindow() const { return g_engine.findDialog(MESSAGE_DIALOG_TYPE); }
 
 	ScriptedServer m_server;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "support/EngineTestAccess.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/TutorialHints.h"
 #include "world/Creature.h"
 #include "world/Map.h"
@@ -13,7 +14,6 @@ namespace
 {
 const std::size_t DIALOG_KINDS = 36;
 // Tutorial hints stack up to their own bound: each one the server sends waits for its own Close.
-const std::int32_t TUTORIAL_HINT_DIALOG_TYPE = 21;
 }
 
 std::string findWorldFault()

@@ -126,3 +126,119 @@ TEST(MakeAssets, UnreadableFontsAreReportedWithTheirPath)
 	EXPECT_FALSE(loadSystemFont("no-such-font.pcf.gz", font, error));
 	EXPECT_NE(error.find("xfonts-base"), std::string::npos) << error;
 }
+
+// Every picture the side-bar panels and the dialogs draw from the skin, as their layout tables
+// give it (x, y, width, height; normal and pressed pictures are separate rows): none may be blank,
+// or the interface shows an empty place where a button or icon should be.
+TEST(MakeAssets, EverySkinPictureThePanelsAndDialogsNameIsPainted)
+{
+	struct Source
+	{
+		const char* what;
+		int x, y, w, h;
+	};
+	const Source sources[] = {
+		// The control buttons of every version.
+		{"skills", 332, 384, 20, 20}, {"skills pressed", 232, 384, 20, 20},
+		{"battle list", 252, 384, 20, 20}, {"battle list pressed", 152, 384, 20, 20},
+		{"VIP list", 272, 384, 20, 20}, {"VIP list pressed", 172, 384, 20, 20},
+		{"quest log", 292, 384, 20, 20}, {"quest log pressed", 192, 384, 20, 20},
+		{"options", 312, 128, 20, 20}, {"options pressed", 332, 128, 20, 20},
+		{"options from 1215", 352, 366, 20, 20}, {"options from 1215 pressed", 352, 346, 20, 20},
+		{"help", 412, 223, 20, 20}, {"help pressed", 412, 203, 20, 20},
+		{"unjustified points", 202, 98, 20, 20}, {"unjustified points pressed", 202, 118, 20, 20},
+		{"prey", 352, 246, 20, 20}, {"prey pressed", 352, 226, 20, 20},
+		{"spell list", 352, 286, 20, 20}, {"spell list pressed", 352, 266, 20, 20},
+		{"compendium", 372, 366, 20, 20}, {"compendium pressed", 372, 346, 20, 20},
+		{"reward wall", 352, 406, 20, 20}, {"reward wall pressed", 352, 386, 20, 20},
+		{"Lexicarium", 352, 326, 20, 20}, {"Lexicarium pressed", 352, 306, 20, 20},
+		{"analytics", 392, 306, 20, 20}, {"analytics pressed", 392, 286, 20, 20},
+		{"tournament window", 60, 747, 20, 20}, {"tournament window pressed", 392, 366, 20, 20},
+		{"tournament leaderboard", 392, 346, 20, 20}, {"tournament leaderboard pressed", 392, 326, 20, 20},
+		{"friends", 392, 266, 20, 20}, {"friends pressed", 392, 246, 20, 20},
+		{"party list", 412, 263, 20, 20}, {"party list pressed", 412, 243, 20, 20},
+		{"tournament notice", 532, 432, 20, 20},
+		// The inventory: fight and PvP modes, window buttons, boxes and empty equipment slots.
+		{"offensive", 82, 98, 20, 20}, {"offensive pressed", 82, 118, 20, 20},
+		{"balanced", 102, 98, 20, 20}, {"balanced pressed", 102, 118, 20, 20},
+		{"defensive", 122, 98, 20, 20}, {"defensive pressed", 122, 118, 20, 20},
+		{"stand", 142, 98, 20, 20}, {"stand pressed", 142, 118, 20, 20},
+		{"chase", 162, 98, 20, 20}, {"chase pressed", 162, 118, 20, 20},
+		{"secure mode", 289, 456, 20, 20}, {"secure mode pressed", 289, 476, 20, 20},
+		{"dove", 272, 344, 20, 20}, {"dove pressed", 272, 364, 20, 20}, {"dove fixed", 309, 456, 20, 20},
+		{"white hand", 332, 344, 20, 20}, {"white hand pressed", 332, 364, 20, 20},
+		{"white hand fixed", 329, 476, 20, 20},
+		{"yellow hand", 312, 344, 20, 20}, {"yellow hand pressed", 312, 364, 20, 20},
+		{"yellow hand fixed", 309, 476, 20, 20},
+		{"red fist", 292, 344, 20, 20}, {"red fist pressed", 292, 364, 20, 20}, {"red fist fixed", 329, 456, 20, 20},
+		{"full light", 24, 1005, 12, 12}, {"full light pressed", 36, 1005, 12, 12},
+		{"soul box", 320, 158, 32, 21}, {"capacity box small", 320, 179, 32, 21}, {"capacity box", 315, 32, 34, 21},
+		{"empty slot 0", 128, 0, 32, 32}, {"empty slot 1", 96, 0, 32, 32}, {"empty slot 2", 160, 0, 32, 32},
+		{"empty slot 3", 96, 32, 32, 32}, {"empty slot 4", 224, 0, 32, 32}, {"empty slot 5", 192, 0, 32, 32},
+		{"empty slot 6", 128, 32, 32, 32}, {"empty slot 7", 224, 32, 32, 32}, {"empty slot 8", 160, 32, 32, 32},
+		{"empty slot 9", 192, 32, 32, 32},
+		// The status bars.
+		{"health symbol", 220, 76, 12, 11}, {"mana symbol", 220, 87, 12, 11},
+		{"empty bar", 96, 64, 90, 11}, {"health fill", 96, 75, 90, 11}, {"mana fill", 96, 86, 90, 11},
+		// The side-bar window frame and its window icons.
+		{"minimise", 234, 98, 12, 12}, {"minimise pressed", 234, 110, 12, 12},
+		{"maximise", 308, 158, 12, 12}, {"maximise pressed", 308, 170, 12, 12},
+		{"close", 222, 98, 12, 12}, {"close pressed", 222, 110, 12, 12},
+		{"configure", 208, 260, 12, 12}, {"configure pressed", 220, 260, 12, 12},
+		{"battle list icon", 289, 60, 12, 12}, {"skills icon", 301, 60, 12, 12}, {"VIP icon", 313, 60, 12, 12},
+		{"statistics icon", 422, 386, 12, 12}, {"trade icon", 325, 60, 12, 12}, {"spell list icon", 458, 386, 12, 12},
+		// Container windows.
+		{"slot frame", 186, 64, 34, 34},
+		{"up container", 246, 98, 12, 12}, {"up container pressed", 246, 110, 12, 12},
+		{"search", 260, 340, 12, 12}, {"search pressed", 260, 352, 12, 12},
+		{"previous page", 306, 200, 18, 18}, {"previous page pressed", 458, 398, 18, 18},
+		{"next page", 324, 200, 18, 18}, {"next page pressed", 404, 398, 18, 18},
+		// The minimap panel.
+		{"compass rose", 131, 138, 43, 43},
+		{"north", 146, 138, 13, 7}, {"north pressed", 486, 96, 13, 7},
+		{"south", 146, 174, 13, 7}, {"south pressed", 499, 96, 13, 7},
+		{"west", 131, 153, 7, 13}, {"west pressed", 504, 78, 7, 13},
+		{"east", 167, 153, 7, 13}, {"east pressed", 504, 65, 7, 13},
+		{"north-west", 133, 140, 12, 12}, {"north-west pressed", 450, 96, 12, 12},
+		{"north-east", 160, 140, 12, 12}, {"north-east pressed", 438, 96, 12, 12},
+		{"south-west", 133, 167, 12, 12}, {"south-west pressed", 474, 96, 12, 12},
+		{"south-east", 160, 167, 12, 12}, {"south-east pressed", 462, 96, 12, 12},
+		{"zoom in", 2, 98, 20, 20}, {"zoom in pressed", 2, 118, 20, 20},
+		{"zoom out", 22, 98, 20, 20}, {"zoom out pressed", 22, 118, 20, 20},
+		{"floor up", 42, 98, 20, 20}, {"floor up pressed", 42, 118, 20, 20},
+		{"floor down", 62, 98, 20, 20}, {"floor down pressed", 62, 118, 20, 20},
+		{"day strip", 380, 65, 124, 31},
+		// The VIP list's icons and the icon picker's frames.
+		{"VIP icon 1", 289, 72, 12, 12}, {"VIP icon 2", 301, 72, 12, 12}, {"VIP icon 3", 313, 72, 12, 12},
+		{"VIP icon 4", 325, 72, 12, 12}, {"VIP icon 5", 337, 72, 12, 12}, {"VIP icon 6", 289, 84, 12, 12},
+		{"VIP icon 7", 301, 84, 12, 12}, {"VIP icon 8", 313, 84, 12, 12}, {"VIP icon 9", 325, 84, 12, 12},
+		{"VIP icon 10", 337, 84, 12, 12},
+		{"icon frame", 272, 146, 16, 16}, {"icon frame pressed", 272, 162, 16, 16},
+		// The outfit dialog's arrows, the list editor's picture and the list column divider.
+		{"previous outfit", 240, 232, 20, 20}, {"previous outfit pressed", 280, 232, 20, 20},
+		{"next outfit", 260, 232, 20, 20}, {"next outfit pressed", 300, 232, 20, 20},
+		{"turn clockwise", 352, 438, 20, 20}, {"turn clockwise pressed", 392, 438, 20, 20},
+		{"turn counter-clockwise", 372, 438, 20, 20}, {"turn counter-clockwise pressed", 329, 12, 20, 20},
+		{"edit list picture", 256, 452, 32, 32},
+		{"column divider", 258, 0, 2, 96},
+		{"separator", 2, 192, 96, 2},
+	};
+	TempFolder folder;
+	runMakeAssets(folder);
+	g_pictureFile = folder.file("Data2.bin");
+	ASSERT_TRUE(openPictureFile());
+	std::uint32_t width = 0, height = 0;
+	std::unique_ptr<std::uint8_t, FreePixels> skin(
+		loadPictureFromFile(g_pictureFile, g_pictureCount, 3, true, width, height));
+	ASSERT_TRUE(skin);
+	for(const Source& source : sources)
+	{
+		ASSERT_LE(std::uint32_t(source.x + source.w), width) << source.what;
+		ASSERT_LE(std::uint32_t(source.y + source.h), height) << source.what;
+		int opaque = 0;
+		for(int y = source.y; y < source.y + source.h; ++y)
+			for(int x = source.x; x < source.x + source.w; ++x)
+				opaque += skin.get()[(size_t(y) * width + x) * 4 + 3] != 0;
+		EXPECT_GT(opaque, 0) << source.what;
+	}
+}

@@ -28,6 +28,16 @@ const Rgba SUNKEN_BOTTOM = {68, 64, 57, 255};
 const Rgba SYMBOL = {232, 220, 188, 255};
 const Rgba SYMBOL_DISABLED = {104, 102, 98, 255};
 const Rgba WELL = {26, 26, 30, 255};
+// The marks of the control buttons, one colour a kind of window.
+const Rgba SKILLS_MARK = {120, 200, 90, 255};
+const Rgba BATTLE_MARK = {210, 70, 60, 255};
+const Rgba VIP_MARK = {90, 150, 230, 255};
+const Rgba QUEST_MARK = {226, 180, 52, 255};
+const Rgba SKULL_MARK = {236, 236, 220, 255};
+const Rgba PREY_MARK = {232, 130, 40, 255};
+const Rgba SPELL_MARK = {150, 120, 220, 255};
+const Rgba LEXICON_MARK = {70, 190, 200, 255};
+const Rgba REWARD_MARK = {220, 110, 160, 255};
 const Rgba TRANSPARENT = {0, 0, 0, 0};
 
 enum class Look
@@ -297,9 +307,10 @@ void paintSlotFrame(Canvas& canvas, const SkinRegion& r)
 	canvas.bevel(r.x + 1, r.y + 1, r.w - 2, r.h - 2, SHADOW, HIGHLIGHT_SOFT);
 }
 
-// Picture buttons of the side-bar windows: a grid of plates of one size, each with a light mark,
-// the looks taken in turn across the rows.
-void paintPlateGrid(Canvas& canvas, const SkinRegion& r, int cellW, int cellH, const std::vector<Look>& looks)
+// Picture buttons of the side-bar windows: a grid of plates of one size, each with a mark, the
+// looks and the mark colours taken in turn across the rows.
+void paintPlateGrid(Canvas& canvas, const SkinRegion& r, int cellW, int cellH, const std::vector<Look>& looks,
+	const std::vector<Rgba>& marks = {SYMBOL})
 {
 	size_t cell = 0;
 	for(int y = r.y; y + cellH <= r.y + r.h; y += cellH)
@@ -309,7 +320,8 @@ void paintPlateGrid(Canvas& canvas, const SkinRegion& r, int cellW, int cellH, c
 			paintPlate(canvas, x, y, cellW, cellH, look);
 			int shift = look == Look::Pressed ? 1 : 0;
 			int mark = std::max(2, std::min(cellW, cellH) / 3);
-			canvas.fill(x + (cellW - mark) / 2 + shift, y + (cellH - mark) / 2 + shift, mark, mark, SYMBOL);
+			Rgba color = marks[cell % marks.size()];
+			canvas.fill(x + (cellW - mark) / 2 + shift, y + (cellH - mark) / 2 + shift, mark, mark, color);
 		}
 }
 
@@ -324,19 +336,57 @@ void paintWell(Canvas& canvas, const SkinRegion& r, int cellW, int cellH, Rgba c
 		}
 }
 
-// Small round-ish coloured marks: condition icons, skulls, the bar symbols.
-void paintMarks(Canvas& canvas, const SkinRegion& r, int cell, Rgba color)
+// Small round-ish coloured marks: condition icons, skulls, the bar symbols. The colours are taken
+// in turn across the rows.
+void paintMarks(Canvas& canvas, const SkinRegion& r, int cell, const std::vector<Rgba>& colors)
 {
+	size_t index = 0;
 	for(int y = r.y; y + cell <= r.y + r.h; y += cell)
-		for(int x = r.x; x + cell <= r.x + r.w; x += cell)
+		for(int x = r.x; x + cell <= r.x + r.w; x += cell, ++index)
 		{
-			canvas.fill(x + 1, y + 1, cell - 2, cell - 2, color);
+			canvas.fill(x + 1, y + 1, cell - 2, cell - 2, colors[index % colors.size()]);
 			canvas.outline(x, y, cell, cell, OUTLINE);
 			canvas.set(x, y, TRANSPARENT);
 			canvas.set(x + cell - 1, y, TRANSPARENT);
 			canvas.set(x, y + cell - 1, TRANSPARENT);
 			canvas.set(x + cell - 1, y + cell - 1, TRANSPARENT);
 		}
+}
+
+// The larger picture buttons of the control buttons and dialogs: a plate with an arrow across its
+// middle.
+void paintLargeArrowButton(Canvas& canvas, const SkinRegion& r, Direction direction, Look look)
+{
+	paintPlate(canvas, r.x, r.y, r.w, r.h, look);
+	int shift = look == Look::Pressed ? 1 : 0;
+	paintTriangle(canvas, r.x + r.w / 2 + shift, r.y + r.h / 2 + shift, 6, direction, true, SYMBOL);
+}
+
+// A plate with a ring open at the top and an arrow head on its end: turning one way or the other.
+void paintTurnButton(Canvas& canvas, const SkinRegion& r, bool clockwise, Look look)
+{
+	paintPlate(canvas, r.x, r.y, r.w, r.h, look);
+	int shift = look == Look::Pressed ? 1 : 0;
+	int cx = r.x + r.w / 2 + shift, cy = r.y + r.h / 2 + 1 + shift;
+	for(int y = -5; y <= 5; ++y)
+		for(int x = -5; x <= 5; ++x)
+		{
+			int distance = x * x + y * y;
+			bool gap = y < 0 && (clockwise ? x > 0 : x < 0) && x * x > y * y;
+			if(distance >= 16 && distance <= 30 && !gap)
+				canvas.set(cx + x, cy + y, SYMBOL);
+		}
+	paintTriangle(canvas, cx + (clockwise ? 3 : -3), cy - 5, 4, clockwise ? Direction::Right : Direction::Left,
+		false, SYMBOL);
+}
+
+// A sheet of paper with lines of writing.
+void paintPaper(Canvas& canvas, const SkinRegion& r)
+{
+	canvas.fill(r.x + 5, r.y + 2, r.w - 10, r.h - 4, {214, 204, 178, 255});
+	canvas.outline(r.x + 5, r.y + 2, r.w - 10, r.h - 4, OUTLINE);
+	for(int y = r.y + 7; y < r.y + r.h - 6; y += 4)
+		canvas.fill(r.x + 9, y, r.w - 18 - (y % 3) * 2, 1, {96, 86, 70, 255});
 }
 
 std::vector<SkinRegion> buildRegions()
@@ -356,10 +406,14 @@ std::vector<SkinRegion> buildRegions()
 		return [=](Canvas& c, const SkinRegion& r) { paintWell(c, r, w, h, color); };
 	};
 	auto marks = [](int cell, Rgba color) {
-		return [=](Canvas& c, const SkinRegion& r) { paintMarks(c, r, cell, color); };
+		return [=](Canvas& c, const SkinRegion& r) { paintMarks(c, r, cell, {color}); };
 	};
 	auto plates = [](int w, int h, std::vector<Look> looks) {
 		return [=](Canvas& c, const SkinRegion& r) { paintPlateGrid(c, r, w, h, looks); };
+	};
+	// The control buttons, each with a mark of its own colour, normal and pressed alike.
+	auto controls = [](std::vector<Look> looks, std::vector<Rgba> marks) {
+		return [=](Canvas& c, const SkinRegion& r) { paintPlateGrid(c, r, 20, 20, looks, marks); };
 	};
 	auto bandEnd = [](std::vector<Rgba> rows, bool left) {
 		return [=](Canvas& c, const SkinRegion& r) { paintBandEnd(c, r, rows, left); };
@@ -373,6 +427,12 @@ std::vector<SkinRegion> buildRegions()
 	};
 	auto goldCorner = [](bool right, bool bottom) {
 		return [=](Canvas& c, const SkinRegion& r) { paintGoldCorner(c, r, right, bottom); };
+	};
+	auto largeArrow = [](Direction direction, Look look) {
+		return [=](Canvas& c, const SkinRegion& r) { paintLargeArrowButton(c, r, direction, look); };
+	};
+	auto turn = [](bool clockwise, Look look) {
+		return [=](Canvas& c, const SkinRegion& r) { paintTurnButton(c, r, clockwise, look); };
 	};
 	auto menuCorner = [](bool right, bool bottom) {
 		return [=](Canvas& c, const SkinRegion& r) { paintMenuCorner(c, r, right, bottom); };
@@ -534,6 +594,41 @@ std::vector<SkinRegion> buildRegions()
 		{"statistics symbol", 422, 386, 12, 12, marks(12, {200, 180, 120, 255})},
 		{"trade symbol", 325, 60, 12, 12, marks(12, {120, 200, 140, 255})},
 		{"spell list symbol", 458, 386, 12, 12, marks(12, {150, 120, 220, 255})},
+		{"VIP icons", 289, 72, 60, 24, [](Canvas& c, const SkinRegion& r) {
+			paintMarks(c, r, 12, {{226, 180, 52, 255}, {200, 48, 44, 255}, {60, 96, 220, 255}, {90, 180, 80, 255},
+				{236, 236, 220, 255}, {150, 60, 170, 255}, {232, 130, 40, 255}, {70, 190, 200, 255},
+				{220, 110, 160, 255}, {140, 110, 80, 255}});
+		}},
+		{"list editor picture", 256, 452, 32, 32, paintPaper},
+
+		// The control buttons of the newer versions, each its own 20 x 20 picture, normal and pressed,
+		// told apart by the colour of its mark.
+		{"skills button", 332, 384, 20, 20, controls({Look::Normal}, {SKILLS_MARK})},
+		{"battle list button", 252, 384, 20, 20, controls({Look::Normal}, {BATTLE_MARK})},
+		{"VIP list button", 272, 384, 20, 20, controls({Look::Normal}, {VIP_MARK})},
+		{"quest log button", 292, 384, 20, 20, controls({Look::Normal}, {QUEST_MARK})},
+		{"pressed control buttons", 152, 384, 60, 20, controls({Look::Pressed}, {BATTLE_MARK, VIP_MARK, QUEST_MARK})},
+		{"skills button pressed", 232, 384, 20, 20, controls({Look::Pressed}, {SKILLS_MARK})},
+		{"unjustified points button", 202, 98, 20, 40, controls({Look::Normal, Look::Pressed}, {SKULL_MARK})},
+		{"control buttons column", 352, 226, 20, 200, controls({Look::Pressed, Look::Normal},
+			{PREY_MARK, PREY_MARK, SPELL_MARK, SPELL_MARK, LEXICON_MARK, LEXICON_MARK, SYMBOL, SYMBOL, REWARD_MARK,
+				REWARD_MARK})},
+		{"compendium button", 372, 346, 20, 40, controls({Look::Pressed, Look::Normal}, {LEXICON_MARK})},
+		{"second control buttons column", 392, 246, 20, 140, controls({Look::Pressed, Look::Normal},
+			{VIP_MARK, VIP_MARK, QUEST_MARK, QUEST_MARK, REWARD_MARK, REWARD_MARK, REWARD_MARK})},
+		{"party list button", 412, 243, 20, 40, controls({Look::Pressed, Look::Normal}, {BATTLE_MARK})},
+		{"tournament window button", 60, 747, 20, 20, controls({Look::Normal}, {REWARD_MARK})},
+		{"tournament notice", 532, 432, 20, 20, controls({Look::Disabled}, {SYMBOL_DISABLED})},
+
+		// The outfit dialog's arrows: previous and next outfit, turning the figure.
+		{"previous outfit", 240, 232, 20, 20, largeArrow(Direction::Left, Look::Normal)},
+		{"next outfit", 260, 232, 20, 20, largeArrow(Direction::Right, Look::Normal)},
+		{"previous outfit pressed", 280, 232, 20, 20, largeArrow(Direction::Left, Look::Pressed)},
+		{"next outfit pressed", 300, 232, 20, 20, largeArrow(Direction::Right, Look::Pressed)},
+		{"turn clockwise", 352, 438, 20, 20, turn(true, Look::Normal)},
+		{"turn clockwise pressed", 392, 438, 20, 20, turn(true, Look::Pressed)},
+		{"turn counter-clockwise", 372, 438, 20, 20, turn(false, Look::Normal)},
+		{"turn counter-clockwise pressed", 329, 12, 20, 20, turn(false, Look::Pressed)},
 		// The chat area: its tab bar, tabs, buttons and tab scroll arrows (plain, unread, written to).
 		{"chat tab bar", 210, 182, 96, 16, band(darkStrip, true)},
 		{"chat tab current", 114, 200, 96, 18, button(Look::Pressed)},

@@ -9,13 +9,13 @@
 #include "gui/GUI_ScrollBar.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/DialogWidgets.h"
 
 #include <cstdio>
 
 namespace
 {
-const std::int32_t ADVANCED_GRAPHICS_TYPE = 8;
 const std::int32_t ENGINE_LIST = 1003;
 const std::int32_t FILTER_LIST = 1004;
 const std::int32_t FRAME_RATE_BAR = 1008;
@@ -107,7 +107,6 @@ void confirm(GUI_Window& window)
 			g_surfaceLoopActive = false;
 		}
 	}
-	g_engine.closeDialog(&window);
 }
 }
 
@@ -156,19 +155,9 @@ void openAdvancedGraphicsOptions()
 
 void onAdvancedGraphicsOptions(std::uint32_t eventId, std::int32_t value)
 {
-	if(eventId == EVENT_HELP)
-	{
-		openSupportPage();
-		return;
-	}
-	GUI_Window* current = currentDialogOfType(ADVANCED_GRAPHICS_TYPE);
-	if(!current)
-		return;
-	if(eventId == EVENT_CANCEL)
-		g_engine.closeDialog(current);
-	else if(eventId == EVENT_OK)
-		confirm(*current);
-	else if(eventId == EVENT_FRAME_RATE)
+	GUI_Window* current =
+		handleSettingsButtons(ADVANCED_GRAPHICS_TYPE, eventId, {EVENT_HELP, EVENT_CANCEL, EVENT_OK}, confirm);
+	if(current && eventId == EVENT_FRAME_RATE)
 	{
 		if(auto* label = dynamic_cast<GUI_Label*>(current->findChild(FRAME_RATE_LABEL)))
 			label->setText(frameRateText(value));

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "ui/dialogs/CheckBoxOptions.h"
+#include "ui/dialogs/DialogTypes.h"
 
 namespace
 {
@@ -22,8 +23,8 @@ const OptionCheckBox BOXES[] = {
 };
 #undef QUELLMARK_TRIGGER_ROW
 
-const CheckBoxDialog DIALOG = {10, "Automatic Screenshot Options", 260, 450, "Save screenshot automatically when:", 224,
-	BOXES, sizeof(BOXES) / sizeof(BOXES[0]), onAutoScreenshotOptions};
+const CheckBoxDialog DIALOG = {AUTO_SCREENSHOT_OPTIONS_TYPE, "Automatic Screenshot Options", 260, 450,
+	"Save screenshot automatically when:", 224, BOXES, sizeof(BOXES) / sizeof(BOXES[0]), onAutoScreenshotOptions};
 }
 
 void openAutoScreenshotOptions()

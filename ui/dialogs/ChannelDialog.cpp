@@ -9,26 +9,19 @@
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/DialogWidgets.h"
 
 std::map<std::int32_t, std::int32_t> g_channelDialogRows;
 
 namespace
 {
-const std::int32_t CHANNEL_DIALOG_TYPE = 19;
 const std::int32_t CHANNEL_LIST = 1002;
 const std::int32_t NAME_FIELD = 3000;
 const std::uint32_t EVENT_CANCEL = 1000;
 const std::uint32_t EVENT_OPEN = 1001;
 const std::uint32_t EVENT_LIST = 1002;
 const std::int32_t OWN_NEW_CHANNEL = 0xFFFF;
-
-GUI_Button* button(const Rect& rect, const char* caption, std::int32_t element, std::uint32_t eventId)
-{
-	auto* item = new GUI_Button(rect, caption, element, "");
-	item->setHandler(onChannelDialogEvent, eventId);
-	item->setInteractive();
-	return item;
-}
 
 void actOnRow(std::int32_t row)
 {
@@ -49,8 +42,8 @@ void openChannelDialog(const std::vector<ChannelDetail>& channels)
 	if(GUI_Window* open = g_engine.findDialog(CHANNEL_DIALOG_TYPE))
 		g_engine.closeDialog(open);
 	auto* window = new GUI_Window(Rect(0, 0, 236, 255), "New Channel", CHANNEL_DIALOG_TYPE);
-	window->addChild(new GUI_Label(Rect(18, 34, 0, 0), "Select a channel:", 0, 180, 180, 180));
-	window->addChild(new GUI_Label(Rect(18, 166, 0, 0), "Open a private message channel:", 0, 180, 180, 180));
+	window->addChild(dialogLabel(18, 34, "Select a channel:"));
+	window->addChild(dialogLabel(18, 166, "Open a private message channel:"));
 	auto* list = new GUI_ListBox(Rect(18, 47, 200, 104), CHANNEL_LIST);
 	list->setHandler(onChannelDialogEvent, EVENT_LIST);
 	list->setInteractive();
@@ -71,16 +64,16 @@ void openChannelDialog(const std::vector<ChannelDetail>& channels)
 	name->setMaxLength(32);
 	name->setInteractive();
 	window->addChild(name);
-	window->addChild(button(Rect(180, 225, 43, 20), "Cancel", 2001, EVENT_CANCEL));
-	window->addChild(button(Rect(127, 225, 43, 20), "Open", 2000, EVENT_OPEN));
+	window->addChild(dialogButton(Rect(180, 225, 43, 20), "Cancel", 2001, onChannelDialogEvent, EVENT_CANCEL));
+	window->addChild(dialogButton(Rect(127, 225, 43, 20), "Open", 2000, onChannelDialogEvent, EVENT_OPEN));
 	window->addChild(new GUI_Separator(Rect(13, 215, 210, 2), 0));
 	g_engine.showDialog(window, false);
 }
 
 void onChannelDialogEvent(std::uint32_t eventId, std::int32_t value)
 {
-	GUI_Window* dialog = g_engine.getCurrentDialog();
-	if(!dialog || dialog->getDialogType() != CHANNEL_DIALOG_TYPE)
+	GUI_Window* dialog = currentDialogOfType(CHANNEL_DIALOG_TYPE);
+	if(!dialog)
 		return;
 	if(eventId == EVENT_OPEN)
 	{

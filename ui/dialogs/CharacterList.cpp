@@ -9,13 +9,14 @@
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/MessageWindow.h"
 
 #include <cstdio>
 
 namespace
 {
-const std::int32_t CHARACTER_LIST_DIALOG_TYPE = 14;
 const std::int32_t LIST_ELEMENT = 3000;
 const std::uint32_t RECONNECT_WINDOW_MS = 5000;
 const std::uint32_t DOUBLE_CLICK_MS = 500;
@@ -31,26 +32,17 @@ bool g_autoEnterPending = false;
 std::uint32_t g_autoEnterDeadline = 0;
 std::uint32_t g_lastListEvent = 0;
 
-GUI_Button* button(const Rect& rect, const std::string& caption, std::int32_t element, std::uint32_t eventId)
-{
-	auto* item = new GUI_Button(rect, caption, element, "");
-	item->setHandler(onCharacterList, eventId);
-	item->setInteractive();
-	return item;
-}
-
 // The account status line: frozen and suspended accounts in red, else the kind of premium.
 GUI_Label* statusLine(std::int32_t y)
 {
 	const std::uint8_t status = g_engine.getAccountStatus();
-	const Rect rect(18, y, 0, 0);
 	if(status == 1 || status == 2)
-		return new GUI_Label(rect, status == 1 ? "Frozen Account" : "Suspended Account", 0, 248, 96, 96);
+		return new GUI_Label(Rect(18, y, 0, 0), status == 1 ? "Frozen Account" : "Suspended Account", 0, 248, 96, 96);
 	if(!g_engine.isPremium())
-		return new GUI_Label(rect, "Premium Account", 0, 180, 180, 180);
+		return dialogLabel(18, y, "Premium Account");
 	const std::int32_t days = g_engine.getPremiumDays();
 	if(days == -1)
-		return new GUI_Label(rect, "Gratis Premium Account", 0, 180, 180, 180);
+		return dialogLabel(18, y, "Gratis Premium Account");
 	g_game.setPremiumAccount(true);
 	const bool fewDays = days <= 5;
 	std::string line = "\x0E\xFF\xD7\x0AGolden Account\x0F (";
@@ -62,7 +54,7 @@ GUI_Label* statusLine(std::int32_t y)
 	if(fewDays)
 		line += "\x0F";
 	line += ")";
-	return new GUI_Label(rect, line, 0, 180, 180, 180);
+	return dialogLabel(18, y, line);
 }
 
 void confirm(GUI_Window* window)
@@ -101,6 +93,11 @@ void setCharacterListReconnect()
 	g_autoEnterDeadline = g_tickStamp + RECONNECT_WINDOW_MS;
 }
 
+void clearCharacterListReconnect()
+{
+	g_autoEnterPending = false;
+}
+
 void openCharacterList()
 {
 	if(GUI_Window* open = g_engine.findDialog(CHARACTER_LIST_DIALOG_TYPE))
@@ -108,8 +105,8 @@ void openCharacterList()
 	const bool details = g_engine.hasCharacterListOutfits();
 	const std::int32_t shift = details ? 90 : 0;
 	auto* window = new GUI_Window(Rect(0, 0, 236, 294 + shift), "Select Character", CHARACTER_LIST_DIALOG_TYPE);
-	window->addChild(new GUI_Label(Rect(18, 34, 0, 0), "Select Character:", 0, 180, 180, 180));
-	window->addChild(new GUI_Label(Rect(18, 208 + shift, 0, 0), "Account Status:", 0, 180, 180, 180));
+	window->addChild(dialogLabel(18, 34, "Select Character:"));
+	window->addChild(dialogLabel(18, 208 + shift, "Account Status:"));
 	g_game.setPremiumAccount(false);
 	window->addChild(statusLine(222 + shift));
 
@@ -122,8 +119,8 @@ void openCharacterList()
 	window->addChild(list);
 	if(details)
 		window->addChild(new GUI_CharacterView(Rect(18, 200, 200, 82), 0));
-	window->addChild(button(Rect(180, 265 + shift, 43, 20), "Cancel", 2001, EVENT_CANCEL));
-	window->addChild(button(Rect(127, 265 + shift, 43, 20), "Ok", 2000, EVENT_OK));
+	window->addChild(dialogButton(Rect(180, 265 + shift, 43, 20), "Cancel", 2001, onCharacterList, EVENT_CANCEL));
+	window->addChild(dialogButton(Rect(127, 265 + shift, 43, 20), "Ok", 2000, onCharacterList, EVENT_OK));
 	window->addChild(new GUI_Separator(Rect(13, 255 + shift, 210, 2), 0));
 	g_engine.showDialog(window, false);
 
@@ -143,8 +140,8 @@ void openCharacterList()
 
 void onCharacterList(std::uint32_t eventId, std::int32_t)
 {
-	GUI_Window* current = g_engine.getCurrentDialog();
-	if(!current || current->getDialogType() != CHARACTER_LIST_DIALOG_TYPE)
+	GUI_Window* current = currentDialogOfType(CHARACTER_LIST_DIALOG_TYPE);
+	if(!current)
 		return;
 	switch(eventId)
 	{

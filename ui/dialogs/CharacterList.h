@@ -12,3 +12,5 @@ void onCharacterList(std::uint32_t eventId, std::int32_t value);
 // Arms the automatic "Ok" of the next character list for 5 seconds (also the death dialog's way
 // back to the character selection).
 void setCharacterListReconnect();
+// Disarms it: a logout the player asks for ends at the character list.
+void clearCharacterListReconnect();

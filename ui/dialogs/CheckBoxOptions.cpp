@@ -50,16 +50,6 @@ void openCheckBoxDialog(const CheckBoxDialog& dialog)
 
 void onCheckBoxDialog(const CheckBoxDialog& dialog, std::uint32_t eventId)
 {
-	if(eventId == EVENT_HELP)
-	{
-		openSupportPage();
-		return;
-	}
-	GUI_Window* current = currentDialogOfType(dialog.m_dialogType);
-	if(!current)
-		return;
-	if(eventId == EVENT_OK)
-		store(dialog, *current);
-	if(eventId == EVENT_OK || eventId == EVENT_CANCEL)
-		g_engine.closeDialog(current);
+	handleSettingsButtons(dialog.m_dialogType, eventId, {EVENT_HELP, EVENT_CANCEL, EVENT_OK},
+		[&dialog](GUI_Window& window) { store(dialog, window); });
 }

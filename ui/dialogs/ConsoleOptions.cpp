@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "ui/dialogs/CheckBoxOptions.h"
+#include "ui/dialogs/DialogTypes.h"
 
 namespace
 {
@@ -13,8 +14,8 @@ const OptionCheckBox BOXES[] = {
 	{"Show Private Messages in Game Window", 1009, 172, &Engine::getPrivateMessages, &Engine::setPrivateMessages},
 };
 
-const CheckBoxDialog DIALOG = {9, "Console Options", 316, 254, nullptr, 280, BOXES, sizeof(BOXES) / sizeof(BOXES[0]),
-	onConsoleOptions};
+const CheckBoxDialog DIALOG = {CONSOLE_OPTIONS_TYPE, "Console Options", 316, 254, nullptr, 280, BOXES,
+	sizeof(BOXES) / sizeof(BOXES[0]), onConsoleOptions};
 }
 
 void openConsoleOptions()

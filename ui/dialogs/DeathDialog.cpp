@@ -8,6 +8,8 @@
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/CharacterList.h"
+#include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/DialogWidgets.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -16,7 +18,6 @@
 
 namespace
 {
-const std::int32_t DEATH_DIALOG_TYPE = 17;
 const std::uint32_t CANCEL_EVENT = 1000;
 const std::uint32_t OK_EVENT = 1001;
 const std::uint8_t NO_REDUCTION = 100;
@@ -69,30 +70,18 @@ void openDeathDialog(std::uint8_t deathType, std::uint8_t penaltyPercent)
 	const Layout layout = chooseLayout(deathType, penaltyPercent);
 	auto* window = new GUI_Window(Rect(0, 0, layout.m_width, layout.m_height), "You are dead", DEATH_DIALOG_TYPE);
 	for(const Line& line : layout.m_lines)
-		window->addChild(new GUI_Label(Rect(18, line.m_y, 0, 0), line.m_text, 0, 180, 180, 180));
-	const std::int32_t buttonY = layout.m_height - 30;
-	const struct
-	{
-		std::int32_t m_x;
-		const char* m_caption;
-		std::int32_t m_element;
-		std::uint32_t m_event;
-	} buttons[] = {{layout.m_width - 56, "Cancel", 2001, CANCEL_EVENT}, {layout.m_width - 109, "Ok", 2000, OK_EVENT}};
-	for(const auto& entry : buttons)
-	{
-		auto* button = new GUI_Button(Rect(entry.m_x, buttonY, 43, 20), entry.m_caption, entry.m_element, "");
-		button->setHandler(onDeathDialog, entry.m_event);
-		button->setInteractive();
-		window->addChild(button);
-	}
+		window->addChild(dialogLabel(18, line.m_y, line.m_text));
+	addDialogButtons(*window, layout.m_height - 30,
+		{{layout.m_width - 56, "Cancel", 2001, CANCEL_EVENT}, {layout.m_width - 109, "Ok", 2000, OK_EVENT}},
+		onDeathDialog);
 	window->addChild(new GUI_Separator(Rect(13, layout.m_height - 40, layout.m_width - 26, 2), 0));
 	g_engine.showDialog(window, false);
 }
 
 void onDeathDialog(std::uint32_t eventId, std::int32_t)
 {
-	GUI_Window* current = g_engine.getCurrentDialog();
-	if(!current || current->getDialogType() != DEATH_DIALOG_TYPE)
+	GUI_Window* current = currentDialogOfType(DEATH_DIALOG_TYPE);
+	if(!current)
 		return;
 	if(eventId == CANCEL_EVENT)
 	{
@@ -116,14 +105,14 @@ void onDeathDialog(std::uint32_t eventId, std::int32_t)
 			break;
 		}
 	}
-	// Before the connection closes: closing it reopens the character list at once, which must
-	// already know to enter again by itself.
-	setCharacterListReconnect();
 	if(g_game.hasFeature(FeatureEnterAfterDeath))
-		g_game.sendEnterGame();
-	else
 	{
-		g_game.sendLogout();
-		g_engine.closeConnection();
+		g_game.sendEnterGame();
+		return;
 	}
+	g_game.sendLogout();
+	// Only this way back goes through the character list, and before the connection closes:
+	// closing it reopens the list at once, which must already know to enter again by itself.
+	setCharacterListReconnect();
+	g_engine.closeConnection();
 }

@@ -5,8 +5,11 @@
 #include "foundation/PlatformHelpers.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_CheckBox.h"
+#include "gui/GUI_Content.h"
+#include "gui/GUI_Icon.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Window.h"
+#include "gui/Skin.h"
 
 GUI_Button* dialogButton(const Rect& rect, const std::string& caption, std::int32_t elementId, GuiEventHandler handler,
 	std::uint32_t eventId)
@@ -15,6 +18,24 @@ GUI_Button* dialogButton(const Rect& rect, const std::string& caption, std::int3
 	button->setHandler(handler, eventId);
 	button->setInteractive();
 	return button;
+}
+
+void addDialogButtons(GUI_Window& window, std::int32_t y, std::initializer_list<DialogButtonSpec> buttons,
+	GuiEventHandler handler)
+{
+	for(const DialogButtonSpec& button : buttons)
+		window.addChild(dialogButton(Rect(button.m_x, y, 43, 20), button.m_caption, button.m_elementId, handler,
+			button.m_eventId));
+}
+
+GUI_Icon* dialogIcon(const Rect& rect, std::int32_t normalX, std::int32_t normalY, std::int32_t pressedX,
+	std::int32_t pressedY, std::int32_t elementId, const std::string& tooltip, GuiEventHandler handler,
+	std::uint32_t eventId)
+{
+	auto* icon = new GUI_Icon(rect, SKIN_SHEET, normalX, normalY, pressedX, pressedY, elementId, tooltip);
+	icon->setHandler(handler, eventId);
+	icon->setInteractive();
+	return icon;
 }
 
 GUI_Label* dialogLabel(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t elementId)
@@ -32,10 +53,33 @@ GUI_CheckBox* dialogCheckBox(const Rect& rect, const std::string& caption, bool 
 	return box;
 }
 
+void removeFrom(GUI_Content& section, std::int32_t elementId)
+{
+	if(GUI_Element* child = section.findChild(elementId))
+		section.removeChild(child);
+}
+
 GUI_Window* currentDialogOfType(std::int32_t dialogType)
 {
 	GUI_Window* current = g_engine.getCurrentDialog();
 	return current && current->getDialogType() == dialogType ? current : nullptr;
+}
+
+GUI_Window* handleSettingsButtons(std::int32_t dialogType, std::uint32_t eventId, const SettingsButtonEvents& events,
+	const std::function<void(GUI_Window&)>& apply)
+{
+	if(eventId == events.m_help)
+	{
+		openSupportPage();
+		return nullptr;
+	}
+	GUI_Window* current = currentDialogOfType(dialogType);
+	if(!current || (eventId != events.m_cancel && eventId != events.m_ok))
+		return current;
+	if(eventId == events.m_ok)
+		apply(*current);
+	g_engine.closeDialog(current);
+	return nullptr;
 }
 
 void closeDialogOfType(std::int32_t dialogType)

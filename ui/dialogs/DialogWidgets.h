@@ -7,20 +7,60 @@
 #include "gui/GUI_Label.h"
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string>
 
+class GUI_Content;
+class GUI_Icon;
 class GUI_Window;
 
-// The widgets the settings dialogs are made of, in the dialogs' common look.
+// The widgets the dialogs and the trade windows are made of, in the dialogs' common look.
 
 // An interactive button with an empty tooltip that reports the event to the handler.
 GUI_Button* dialogButton(const Rect& rect, const std::string& caption, std::int32_t elementId, GuiEventHandler handler,
+	std::uint32_t eventId);
+// One 43 x 20 button of a dialog's row of buttons.
+struct DialogButtonSpec
+{
+	std::int32_t m_x;
+	const char* m_caption;
+	std::int32_t m_elementId;
+	std::uint32_t m_eventId;
+};
+// Adds the row's buttons at the height, in the order given, all reporting to the handler.
+void addDialogButtons(GUI_Window& window, std::int32_t y, std::initializer_list<DialogButtonSpec> buttons,
+	GuiEventHandler handler);
+// An interactive picture button of the skin sheet that reports the event to the handler.
+GUI_Icon* dialogIcon(const Rect& rect, std::int32_t normalX, std::int32_t normalY, std::int32_t pressedX,
+	std::int32_t pressedY, std::int32_t elementId, const std::string& tooltip, GuiEventHandler handler,
 	std::uint32_t eventId);
 // A label drawn from its corner in the dialog text colour.
 GUI_Label* dialogLabel(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t elementId = 0);
 // An interactive check box in the dialog text colour; a null handler reports nothing.
 GUI_CheckBox* dialogCheckBox(const Rect& rect, const std::string& caption, bool checked, std::int32_t elementId,
 	GuiEventHandler handler);
+// The widget, made interactive: for building a widget where it is added.
+template<typename Widget>
+Widget* interactive(Widget* widget)
+{
+	widget->setInteractive();
+	return widget;
+}
+// Takes the child with the element id out of the section, when it has one.
+void removeFrom(GUI_Content& section, std::int32_t elementId);
+// The event ids a settings dialog gives its Help, Cancel and Ok buttons.
+struct SettingsButtonEvents
+{
+	std::uint32_t m_help;
+	std::uint32_t m_cancel;
+	std::uint32_t m_ok;
+};
+// Help opens the support page, whatever dialog is current; Cancel closes the current dialog of the
+// type, and Ok applies it and then closes it. Returns the current dialog of the type for its other
+// events, else null (the event was one of the three, or the dialog is not current).
+GUI_Window* handleSettingsButtons(std::int32_t dialogType, std::uint32_t eventId, const SettingsButtonEvents& events,
+	const std::function<void(GUI_Window&)>& apply);
 // The current dialog when it has the type, else null: stale events act on nothing.
 GUI_Window* currentDialogOfType(std::int32_t dialogType);
 // Closes a dialog of the type that is open, current or waiting.

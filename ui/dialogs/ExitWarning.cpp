@@ -7,10 +7,11 @@
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/DialogWidgets.h"
 
 namespace
 {
-const std::int32_t EXIT_WARNING_DIALOG_TYPE = 15;
 const std::uint32_t CANCEL_EVENT = 1000;
 const std::uint32_t LOGOUT_EVENT = 1001;
 const std::uint32_t EXIT_EVENT = 1002;
@@ -27,31 +28,20 @@ void openExitWarning()
 	std::int32_t y = 32;
 	for(const char* line : lines)
 	{
-		window->addChild(new GUI_Label(Rect(18, y, 0, 0), line, 0, 180, 180, 180));
+		window->addChild(dialogLabel(18, y, line));
 		y += 14;
 	}
-	const struct
-	{
-		std::int32_t m_x;
-		const char* m_caption;
-		std::int32_t m_element;
-		std::uint32_t m_event;
-	} buttons[] = {{462, "Cancel", 2001, CANCEL_EVENT}, {409, "Logout", 2000, LOGOUT_EVENT}, {356, "Exit", 0, EXIT_EVENT}};
-	for(const auto& entry : buttons)
-	{
-		auto* button = new GUI_Button(Rect(entry.m_x, 104, 43, 20), entry.m_caption, entry.m_element, "");
-		button->setHandler(onExitWarning, entry.m_event);
-		button->setInteractive();
-		window->addChild(button);
-	}
+	addDialogButtons(*window, 104,
+		{{462, "Cancel", 2001, CANCEL_EVENT}, {409, "Logout", 2000, LOGOUT_EVENT}, {356, "Exit", 0, EXIT_EVENT}},
+		onExitWarning);
 	window->addChild(new GUI_Separator(Rect(13, 94, 492, 2), 0));
 	g_engine.showDialog(window, true);
 }
 
 void onExitWarning(std::uint32_t eventId, std::int32_t)
 {
-	GUI_Window* current = g_engine.getCurrentDialog();
-	if(!current || current->getDialogType() != EXIT_WARNING_DIALOG_TYPE)
+	GUI_Window* current = currentDialogOfType(EXIT_WARNING_DIALOG_TYPE);
+	if(!current)
 		return;
 	switch(eventId)
 	{

@@ -4,6 +4,7 @@
 #include "engine/Globals.h"
 #include "game/Game.h"
 #include "ui/dialogs/OutfitDialog.h"
+#include "world/Creature.h"
 #include "world/ThingType.h"
 #include "world/ThingTypeDatabase.h"
 
@@ -56,22 +57,31 @@ void GUI_Outfit_View::stopMovement()
 	resetAnimation();
 }
 
+std::uint8_t GUI_Outfit_View::drawnGroup(const ThingType& type) const
+{
+	return Creature::drawnGroup(type, m_frameGroup);
+}
+
 void GUI_Outfit_View::resetAnimation()
 {
-	if(m_outfitType && m_outfitType->m_frameGroups[m_frameGroup].m_animator)
-		m_outfitType->m_frameGroups[m_frameGroup].m_animator->resetState(m_outfitStates[m_frameGroup], -1);
-	if(m_mountType && m_mountType->m_frameGroups[m_frameGroup].m_animator)
-		m_mountType->m_frameGroups[m_frameGroup].m_animator->resetState(m_mountStates[m_frameGroup], -1);
+	for(auto [type, states] : {std::pair(m_outfitType, m_outfitStates), std::pair(m_mountType, m_mountStates)})
+	{
+		if(!type)
+			continue;
+		const std::uint8_t group = drawnGroup(*type);
+		if(type->m_frameGroups[group].m_animator)
+			type->m_frameGroups[group].m_animator->resetState(states[group], -1);
+	}
 }
 
 std::uint8_t GUI_Outfit_View::animationPhase(const ThingType* type, AnimationState* states) const
 {
 	if(!type)
 		return 0;
-	const FrameGroup& group = type->m_frameGroups[m_frameGroup];
+	const std::uint8_t drawn = drawnGroup(*type);
+	const FrameGroup& group = type->m_frameGroups[drawn];
 	if(group.m_animator)
-		return std::uint8_t(
-			group.m_animator->getPhase(states[m_frameGroup], m_frameGroup == 1 ? WALKING_STEP_TIME : 0));
+		return std::uint8_t(group.m_animator->getPhase(states[drawn], drawn == 1 ? WALKING_STEP_TIME : 0));
 	if(type->hasFlag(ThingFlag::AnimateAlways))
 		return group.m_phases < 2 ? 0 : std::uint8_t(std::uint8_t(g_tickStamp / 300) % group.m_phases);
 	if(m_walking)
@@ -127,7 +137,8 @@ void GUI_Outfit_View::drawGround(std::int32_t offsetX, std::int32_t offsetY) con
 void GUI_Outfit_View::drawOutfit(std::int32_t baseX, std::int32_t baseY, bool mounted) const
 {
 	Surface* surface = g_engine.getSurface().get();
-	const FrameGroup& group = m_outfitType->m_frameGroups[m_frameGroup];
+	const std::uint8_t drawn = drawnGroup(*m_outfitType);
+	const FrameGroup& group = m_outfitType->m_frameGroups[drawn];
 	const std::uint8_t patternZ = mounted ? std::uint8_t(std::clamp(group.m_patternZ - 1, 0, 1)) : 0;
 	const std::uint32_t colors = std::uint32_t(outfitDialogColors[3]) << 24 |
 	                             std::uint32_t(outfitDialogColors[2]) << 16 |
@@ -143,17 +154,15 @@ void GUI_Outfit_View::drawOutfit(std::int32_t baseX, std::int32_t baseY, bool mo
 				// Row 0 is the outfit itself, rows 1 and 2 its addons when their bits are set.
 				if(patternY > 0 && (patternY >= group.m_patternY || !(outfitDialogAddons & patternY)))
 					continue;
-				const std::uint32_t base = m_outfitType->getSpriteId(
-					m_frameGroup, cx, cy, 0, m_direction, patternY, patternZ, m_outfitPhase);
+				const std::uint32_t base =
+					m_outfitType->getSpriteId(drawn, cx, cy, 0, m_direction, patternY, patternZ, m_outfitPhase);
 				const std::uint32_t mask = group.m_layers < 2 ? 0
-				                                               : m_outfitType->getSpriteId(m_frameGroup, cx, cy, 1,
+				                                               : m_outfitType->getSpriteId(drawn, cx, cy, 1,
 				                                                     m_direction, patternY, patternZ, m_outfitPhase);
 				if(mask)
 					surface->drawColoredSprite(base, mask, x, y, colors);
 				else if(base)
 					surface->drawSprite(base, x, y);
-				if(group.m_layers < 2)
-					break;
 			}
 		}
 	}
@@ -183,12 +192,13 @@ void GUI_Outfit_View::render()
 	}
 	if(mount)
 	{
-		const FrameGroup& group = mount->m_frameGroups[m_frameGroup];
+		const std::uint8_t drawn = drawnGroup(*mount);
+		const FrameGroup& group = mount->m_frameGroups[drawn];
 		for(std::uint8_t cy = 0; cy < group.m_height; ++cy)
 		{
 			for(std::uint8_t cx = 0; cx < group.m_width; ++cx)
 			{
-				const std::uint32_t sprite = mount->getSpriteId(m_frameGroup, cx, cy, 0, m_direction, 0, 0, m_mountPhase);
+				const std::uint32_t sprite = mount->getSpriteId(drawn, cx, cy, 0, m_direction, 0, 0, m_mountPhase);
 				if(sprite)
 					surface->drawSprite(sprite, baseX - 32 * cx, baseY - 32 * cy);
 			}

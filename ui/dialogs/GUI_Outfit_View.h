@@ -26,6 +26,8 @@ public:
 	bool isWalking() const { return m_walking; }
 
 private:
+	// The group the type is drawn with: the walking group only where the type has one.
+	std::uint8_t drawnGroup(const ThingType& type) const;
 	void resetAnimation();
 	void updateAnimation();
 	std::uint8_t animationPhase(const ThingType* type, AnimationState* states) const;

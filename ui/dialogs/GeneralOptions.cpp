@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "ui/dialogs/CheckBoxOptions.h"
+#include "ui/dialogs/DialogTypes.h"
 
 namespace
 {
@@ -14,8 +15,8 @@ const OptionCheckBox BOXES[] = {
 	{"Show Ping", 1011, 197, &Engine::getShowPing, &Engine::setShowPing},
 };
 
-const CheckBoxDialog DIALOG = {6, "General Options", 246, 274, nullptr, 210, BOXES, sizeof(BOXES) / sizeof(BOXES[0]),
-	onGeneralOptions};
+const CheckBoxDialog DIALOG = {GENERAL_OPTIONS_TYPE, "General Options", 246, 274, nullptr, 210, BOXES,
+	sizeof(BOXES) / sizeof(BOXES[0]), onGeneralOptions};
 }
 
 void openGeneralOptions()

@@ -7,6 +7,7 @@
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/AdvancedGraphicsOptions.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/DisplayModes.h"
 
@@ -14,7 +15,6 @@
 
 namespace
 {
-const std::int32_t GRAPHICS_OPTIONS_TYPE = 7;
 const std::int32_t FULLSCREEN_BOX = 1003;
 const std::int32_t MODE_LIST = 1005;
 
@@ -73,7 +73,6 @@ void confirm(GUI_Window& window)
 				g_surfaceLoopActive = false;
 		}
 	}
-	g_engine.closeDialog(&window);
 }
 }
 
@@ -96,18 +95,7 @@ void openGraphicsOptions()
 
 void onGraphicsOptions(std::uint32_t eventId, std::int32_t)
 {
-	if(eventId == EVENT_HELP)
-	{
-		openSupportPage();
-		return;
-	}
-	GUI_Window* current = currentDialogOfType(GRAPHICS_OPTIONS_TYPE);
-	if(!current)
-		return;
-	if(eventId == EVENT_CANCEL)
-		g_engine.closeDialog(current);
-	else if(eventId == EVENT_OK)
-		confirm(*current);
-	else if(eventId == EVENT_ADVANCED)
+	if(handleSettingsButtons(GRAPHICS_OPTIONS_TYPE, eventId, {EVENT_HELP, EVENT_CANCEL, EVENT_OK}, confirm) &&
+		eventId == EVENT_ADVANCED)
 		openAdvancedGraphicsOptions();
 }

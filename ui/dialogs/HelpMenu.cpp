@@ -8,11 +8,12 @@
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/MessageWindow.h"
 
 namespace
 {
-const std::int32_t HELP_MENU_DIALOG_TYPE = 4;
 const std::uint8_t HELP_MOUSE_MODE = 7;
 
 enum HelpEvent : std::uint32_t
@@ -43,13 +44,6 @@ const Entry ENTRIES[] = {
 	{"FAQ", HELP_FAQ, 196, "Read the FAQ on\nthe website"},
 };
 
-void addButton(GUI_Window* window, const Rect& rect, const char* caption, std::int32_t element, std::uint32_t eventId)
-{
-	auto* button = new GUI_Button(rect, caption, element, "");
-	button->setHandler(onHelpMenu, eventId);
-	button->setInteractive();
-	window->addChild(button);
-}
 }
 
 void openHelpMenu()
@@ -60,21 +54,21 @@ void openHelpMenu()
 	std::int32_t y = 32;
 	for(const Entry& entry : ENTRIES)
 	{
-		addButton(window, Rect(18, y, 86, 20), entry.m_caption, 0, entry.m_event);
+		window->addChild(dialogButton(Rect(18, y, 86, 20), entry.m_caption, 0, onHelpMenu, entry.m_event));
 		y += 33;
 	}
-	addButton(window, Rect(206, 248, 43, 20), "Ok", 2000, HELP_OK);
-	addButton(window, Rect(206, 248, 43, 20), "Ok", 2001, HELP_OK);
+	window->addChild(dialogButton(Rect(206, 248, 43, 20), "Ok", 2000, onHelpMenu, HELP_OK));
+	window->addChild(dialogButton(Rect(206, 248, 43, 20), "Ok", 2001, onHelpMenu, HELP_OK));
 	for(const Entry& entry : ENTRIES)
-		window->addChild(new GUI_Label(Rect(117, entry.m_labelY, 0, 0), entry.m_explanation, 0, 180, 180, 180));
+		window->addChild(dialogLabel(117, entry.m_labelY, entry.m_explanation));
 	window->addChild(new GUI_Separator(Rect(13, 238, 236, 2), 0));
 	g_engine.showDialog(window, false);
 }
 
 void onHelpMenu(std::uint32_t eventId, std::int32_t)
 {
-	GUI_Window* current = g_engine.getCurrentDialog();
-	if(!current || current->getDialogType() != HELP_MENU_DIALOG_TYPE)
+	GUI_Window* current = currentDialogOfType(HELP_MENU_DIALOG_TYPE);
+	if(!current)
 		return;
 	switch(eventId)
 	{

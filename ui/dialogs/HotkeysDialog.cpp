@@ -6,11 +6,11 @@
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/DialogWidgets.h"
 
 namespace
 {
-const std::int32_t HOTKEYS_DIALOG_TYPE = 11;
 const std::int32_t KEYS_PER_BANK = 12;
 
 enum HotkeysEvent : std::uint32_t

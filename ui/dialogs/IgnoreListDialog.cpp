@@ -8,6 +8,8 @@
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/DialogWidgets.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -17,8 +19,6 @@ std::vector<Black_White_List> g_whiteListCopy;
 
 namespace
 {
-const std::int32_t IGNORE_LIST_DIALOG_TYPE = 33;
-
 enum Element : std::int32_t
 {
 	CANCEL = 1000,
@@ -75,32 +75,6 @@ template<typename Widget>
 Widget* child(GUI_Window& dialog, Element element)
 {
 	return dynamic_cast<Widget*>(dialog.findChild(element));
-}
-
-template<typename Widget>
-Widget* interactive(Widget* widget)
-{
-	widget->setInteractive();
-	return widget;
-}
-
-GUI_Label* label(std::int32_t x, std::int32_t y, const char* text)
-{
-	return new GUI_Label(Rect(x, y, 0, 0), text, 0, 180, 180, 180);
-}
-
-GUI_CheckBox* checkBox(const Rect& rect, const char* caption, bool checked, Element element)
-{
-	auto* box = new GUI_CheckBox(rect, caption, checked, element, 180, 180, 180);
-	box->setHandler(onIgnoreListDialog, element);
-	return interactive(box);
-}
-
-GUI_Button* button(const Rect& rect, const char* caption, std::int32_t elementId, Element event)
-{
-	auto* item = new GUI_Button(rect, caption, elementId, "");
-	item->setHandler(onIgnoreListDialog, event);
-	return interactive(item);
 }
 
 GUI_ListBox* listBox(const Rect& rect, Element element, const std::vector<Black_White_List>& entries)
@@ -225,33 +199,39 @@ void openIgnoreListDialog()
 	window->addChild(listBox(Rect(274, 82, 242, 104), WHITE_ROWS, g_whiteListCopy));
 	window->addChild(nameBox(Rect(18, 193, 150, 16), IGNORE_NAME));
 	window->addChild(nameBox(Rect(274, 193, 150, 16), WHITE_NAME));
-	window->addChild(label(18, 69, "Characters you wish to ignore:"));
-	window->addChild(label(274, 69, "Characters you allow to message you:"));
-	window->addChild(label(18, 264, "Global settings for ignoring messages:"));
-	window->addChild(label(274, 264, "Global settings for allowing messages:"));
-	window->addChild(checkBox(Rect(18, 32, 242, 22), "Activate Ignore List", g_engine.isIgnoreListActive(), IGNORE_ACTIVE));
-	window->addChild(checkBox(Rect(274, 32, 242, 22), "Activate White List", g_engine.isWhiteListActive(), WHITE_ACTIVE));
-	window->addChild(checkBox(Rect(18, 223, 242, 22), "Ignore Permanently", false, IGNORE_PERMANENT));
-	window->addChild(checkBox(Rect(274, 223, 242, 22), "Allow Permanently", false, WHITE_PERMANENT));
-	window->addChild(checkBox(Rect(18, 280, 242, 22), "Ignore Yelling", g_engine.getIgnoreYelling(), IGNORE_YELLING));
-	window->addChild(checkBox(
-		Rect(18, 315, 242, 22), "Ignore Private Messages", g_engine.getIgnorePrivateMessages(), IGNORE_PRIVATE));
+	window->addChild(dialogLabel(18, 69, "Characters you wish to ignore:"));
+	window->addChild(dialogLabel(274, 69, "Characters you allow to message you:"));
+	window->addChild(dialogLabel(18, 264, "Global settings for ignoring messages:"));
+	window->addChild(dialogLabel(274, 264, "Global settings for allowing messages:"));
+	window->addChild(dialogCheckBox(Rect(18, 32, 242, 22), "Activate Ignore List", g_engine.isIgnoreListActive(),
+		IGNORE_ACTIVE, onIgnoreListDialog));
+	window->addChild(dialogCheckBox(Rect(274, 32, 242, 22), "Activate White List", g_engine.isWhiteListActive(),
+		WHITE_ACTIVE, onIgnoreListDialog));
+	window->addChild(dialogCheckBox(Rect(18, 223, 242, 22), "Ignore Permanently", false, IGNORE_PERMANENT,
+		onIgnoreListDialog));
+	window->addChild(dialogCheckBox(Rect(274, 223, 242, 22), "Allow Permanently", false, WHITE_PERMANENT,
+		onIgnoreListDialog));
+	window->addChild(dialogCheckBox(Rect(18, 280, 242, 22), "Ignore Yelling", g_engine.getIgnoreYelling(),
+		IGNORE_YELLING, onIgnoreListDialog));
+	window->addChild(dialogCheckBox(Rect(18, 315, 242, 22), "Ignore Private Messages",
+		g_engine.getIgnorePrivateMessages(), IGNORE_PRIVATE, onIgnoreListDialog));
 	window->addChild(
-		checkBox(Rect(274, 280, 242, 22), "Allow VIPs to message you", g_engine.isVipMessagesAllowed(), ALLOW_VIPS));
-	window->addChild(button(Rect(478, 368, 43, 20), "Cancel", 2001, CANCEL));
-	window->addChild(button(Rect(425, 368, 43, 20), "Ok", 2000, OK));
-	window->addChild(button(Rect(171, 191, 43, 20), "Add", IGNORE_ADD, IGNORE_ADD));
-	window->addChild(button(Rect(217, 191, 43, 20), "Delete", IGNORE_DELETE, IGNORE_DELETE));
-	window->addChild(button(Rect(427, 191, 43, 20), "Add", WHITE_ADD, WHITE_ADD));
-	window->addChild(button(Rect(473, 191, 43, 20), "Delete", WHITE_DELETE, WHITE_DELETE));
+		dialogCheckBox(Rect(274, 280, 242, 22), "Allow VIPs to message you", g_engine.isVipMessagesAllowed(),
+			ALLOW_VIPS, onIgnoreListDialog));
+	window->addChild(dialogButton(Rect(478, 368, 43, 20), "Cancel", 2001, onIgnoreListDialog, CANCEL));
+	window->addChild(dialogButton(Rect(425, 368, 43, 20), "Ok", 2000, onIgnoreListDialog, OK));
+	window->addChild(dialogButton(Rect(171, 191, 43, 20), "Add", IGNORE_ADD, onIgnoreListDialog, IGNORE_ADD));
+	window->addChild(dialogButton(Rect(217, 191, 43, 20), "Delete", IGNORE_DELETE, onIgnoreListDialog, IGNORE_DELETE));
+	window->addChild(dialogButton(Rect(427, 191, 43, 20), "Add", WHITE_ADD, onIgnoreListDialog, WHITE_ADD));
+	window->addChild(dialogButton(Rect(473, 191, 43, 20), "Delete", WHITE_DELETE, onIgnoreListDialog, WHITE_DELETE));
 	window->addChild(new GUI_Separator(Rect(13, 358, 508, 2), 0));
 	g_engine.showDialog(window, false);
 }
 
 void onIgnoreListDialog(std::uint32_t eventId, std::int32_t value)
 {
-	GUI_Window* dialog = g_engine.getCurrentDialog();
-	if(!dialog || dialog->getDialogType() != IGNORE_LIST_DIALOG_TYPE)
+	GUI_Window* dialog = currentDialogOfType(IGNORE_LIST_DIALOG_TYPE);
+	if(!dialog)
 		return;
 	switch(eventId)
 	{

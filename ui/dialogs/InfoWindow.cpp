@@ -9,28 +9,19 @@
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/DialogWidgets.h"
 
 namespace
 {
-const std::int32_t INFO_DIALOG_TYPE = 5;
-const std::int32_t LEAVE_GAME_DIALOG_TYPE = 16;
 const std::uint32_t EVENT_CLOSE = 1000;
 const std::uint32_t EVENT_CONFIRM = 1001;
 
-GUI_Label* label(std::int32_t x, std::int32_t y, const std::string& text, std::uint8_t alignment)
+GUI_Label* centredLabel(std::int32_t x, std::int32_t y, const std::string& text)
 {
-	auto* item = new GUI_Label(Rect(x, y, 0, 0), text, 0, 180, 180, 180);
-	item->setAlignment(alignment);
-	return item;
-}
-
-GUI_Button* button(const Rect& rect, const std::string& caption, std::int32_t element, GuiEventHandler handler,
-	std::uint32_t eventId)
-{
-	auto* item = new GUI_Button(rect, caption, element, "");
-	item->setHandler(handler, eventId);
-	item->setInteractive();
-	return item;
+	GUI_Label* label = dialogLabel(x, y, text);
+	label->setAlignment(2);
+	return label;
 }
 
 // The operator's site as the player reads it: the home page's host.
@@ -45,11 +36,10 @@ std::string siteName()
 
 bool closeIfCurrent(std::int32_t dialogType)
 {
-	GUI_Window* current = g_engine.getCurrentDialog();
-	if(!current || current->getDialogType() != dialogType)
-		return false;
-	g_engine.closeDialog(current);
-	return true;
+	GUI_Window* current = currentDialogOfType(dialogType);
+	if(current)
+		g_engine.closeDialog(current);
+	return current != nullptr;
 }
 }
 
@@ -58,13 +48,13 @@ void openInfoWindow()
 	if(g_engine.findDialog(INFO_DIALOG_TYPE))
 		return;
 	auto* window = new GUI_Window(Rect(0, 0, 264, 248), "Info", INFO_DIALOG_TYPE);
-	window->addChild(label(132, 41, "Quellmark Client", 2));
-	window->addChild(label(132, 55, "Version 7.1", 2));
-	window->addChild(label(132, 90, "Servers of " + siteName(), 2));
-	window->addChild(label(27, 164, "Official Website", 0));
-	window->addChild(button(Rect(151, 160, 86, 20), siteName(), 0, onInfoWindow, EVENT_CONFIRM));
-	window->addChild(button(Rect(208, 218, 43, 20), "Ok", 2000, onInfoWindow, EVENT_CLOSE));
-	window->addChild(button(Rect(208, 218, 43, 20), "Ok", 2001, onInfoWindow, EVENT_CLOSE));
+	window->addChild(centredLabel(132, 41, "Quellmark Client"));
+	window->addChild(centredLabel(132, 55, "Version 7.1"));
+	window->addChild(centredLabel(132, 90, "Servers of " + siteName()));
+	window->addChild(dialogLabel(27, 164, "Official Website"));
+	window->addChild(dialogButton(Rect(151, 160, 86, 20), siteName(), 0, onInfoWindow, EVENT_CONFIRM));
+	window->addChild(dialogButton(Rect(208, 218, 43, 20), "Ok", 2000, onInfoWindow, EVENT_CLOSE));
+	window->addChild(dialogButton(Rect(208, 218, 43, 20), "Ok", 2001, onInfoWindow, EVENT_CLOSE));
 	window->addChild(new GUI_Grouper(Rect(18, 32, 228, 157), 0));
 	window->addChild(new GUI_Separator(Rect(27, 143, 210, 2), 0));
 	window->addChild(new GUI_Separator(Rect(13, 208, 238, 2), 0));
@@ -84,9 +74,9 @@ void openLeaveGameWarning()
 	if(g_engine.findDialog(LEAVE_GAME_DIALOG_TYPE))
 		return;
 	auto* window = new GUI_Window(Rect(0, 0, 269, 100), "Warning", LEAVE_GAME_DIALOG_TYPE);
-	window->addChild(label(13, 32, "Are you sure you want to leave Quellmark?", 0));
-	window->addChild(button(Rect(213, 70, 43, 20), "No", 2001, onLeaveGameWarning, EVENT_CLOSE));
-	window->addChild(button(Rect(160, 70, 43, 20), "Yes", 2000, onLeaveGameWarning, EVENT_CONFIRM));
+	window->addChild(dialogLabel(13, 32, "Are you sure you want to leave Quellmark?"));
+	window->addChild(dialogButton(Rect(213, 70, 43, 20), "No", 2001, onLeaveGameWarning, EVENT_CLOSE));
+	window->addChild(dialogButton(Rect(160, 70, 43, 20), "Yes", 2000, onLeaveGameWarning, EVENT_CONFIRM));
 	window->addChild(new GUI_Separator(Rect(13, 60, 243, 2), 0));
 	g_engine.showDialog(window, true);
 }

@@ -13,6 +13,8 @@
 #include "gui/GUI_Window.h"
 #include "net/WebLogin.h"
 #include "render/Surface.h"
+#include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/MessageWindow.h"
 #include "world/AppearancesFile.h"
 #include "world/ClassicThingTypeFile.h"
@@ -21,7 +23,6 @@
 
 namespace
 {
-const std::int32_t LOGIN_DIALOG_TYPE = 1;
 const std::int32_t ACCOUNT_BOX = 3000;
 const std::int32_t PASSWORD_BOX = 3001;
 
@@ -46,19 +47,6 @@ AccountField accountField()
 	if(g_game.hasFeature(FeatureAccountName))
 		return {"Account Name:", 30, false};
 	return {"Account Number:", 10, true};
-}
-
-GUI_Label* label(std::int32_t x, std::int32_t y, const std::string& text)
-{
-	return new GUI_Label(Rect(x, y, 0, 0), text, 0, 180, 180, 180);
-}
-
-GUI_Button* button(const Rect& rect, const std::string& caption, std::int32_t element, std::uint32_t eventId)
-{
-	auto* item = new GUI_Button(rect, caption, element, "");
-	item->setHandler(onLoginDialog, eventId);
-	item->setInteractive();
-	return item;
 }
 
 GUI_TextBox* textBox(std::int32_t y, std::int32_t element, std::int32_t maxLength)
@@ -126,18 +114,18 @@ void openLoginDialog()
 		return;
 	const AccountField field = accountField();
 	auto* window = new GUI_Window(Rect(0, 0, 236, 176), "Enter Game", LOGIN_DIALOG_TYPE);
-	window->addChild(label(18, 36, field.m_label));
-	window->addChild(label(18, 65, "Password:"));
-	window->addChild(label(18, 90, "If you don't have\nan account yet:"));
+	window->addChild(dialogLabel(18, 36, field.m_label));
+	window->addChild(dialogLabel(18, 65, "Password:"));
+	window->addChild(dialogLabel(18, 90, "If you don't have\nan account yet:"));
 	GUI_TextBox* account = textBox(32, ACCOUNT_BOX, field.m_maxLength);
 	account->setDigitsOnly(field.m_digitsOnly);
 	window->addChild(account);
 	GUI_TextBox* password = textBox(61, PASSWORD_BOX, 30);
 	password->setMaskChar('*');
 	window->addChild(password);
-	window->addChild(button(Rect(132, 94, 86, 20), "Create Account", 0, EVENT_CREATE_ACCOUNT));
-	window->addChild(button(Rect(180, 146, 43, 20), "Cancel", 2001, EVENT_CANCEL));
-	window->addChild(button(Rect(127, 146, 43, 20), "Ok", 2000, EVENT_OK));
+	window->addChild(dialogButton(Rect(132, 94, 86, 20), "Create Account", 0, onLoginDialog, EVENT_CREATE_ACCOUNT));
+	window->addChild(dialogButton(Rect(180, 146, 43, 20), "Cancel", 2001, onLoginDialog, EVENT_CANCEL));
+	window->addChild(dialogButton(Rect(127, 146, 43, 20), "Ok", 2000, onLoginDialog, EVENT_OK));
 	window->addChild(new GUI_Separator(Rect(13, 136, 210, 2), 0));
 	g_engine.showDialog(window, false);
 }
@@ -149,8 +137,8 @@ void onLoginDialog(std::uint32_t eventId, std::int32_t)
 		openUrl(operatorPage("register.php"));
 		return;
 	}
-	GUI_Window* current = g_engine.getCurrentDialog();
-	if(!current || current->getDialogType() != LOGIN_DIALOG_TYPE)
+	GUI_Window* current = currentDialogOfType(LOGIN_DIALOG_TYPE);
+	if(!current)
 		return;
 	if(eventId == EVENT_CANCEL)
 		g_engine.closeDialog(current);

@@ -5,6 +5,7 @@
 #include "foundation/PlatformHelpers.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/InfoWindow.h"
 #include "ui/dialogs/LoginDialog.h"
 #include "ui/dialogs/OptionsMenu.h"
@@ -41,10 +42,7 @@ void openMainMenu()
 	std::int32_t y = 15;
 	for(const MenuButton& entry : BUTTONS)
 	{
-		auto* button = new GUI_Button(Rect(15, y, 86, 20), entry.m_caption, 0, "");
-		button->setHandler(onMainMenu, entry.m_event);
-		button->setInteractive();
-		window->addChild(button);
+		window->addChild(dialogButton(Rect(15, y, 86, 20), entry.m_caption, 0, onMainMenu, entry.m_event));
 		y += 30;
 	}
 	g_engine.setMainMenuWindow(window);

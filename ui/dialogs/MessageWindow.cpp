@@ -3,11 +3,12 @@
 #include "engine/Engine.h"
 #include "gui/GUI_Window.h"
 #include "net/WebLogin.h"
+#include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/TextDialog.h"
 
 namespace
 {
-const std::int32_t MESSAGE_DIALOG_TYPE = 12;
 const std::uint32_t MINIMUM_WIDTH = 274;
 
 // The message box this module built last, to tell a repeated message from a new one.
@@ -33,8 +34,8 @@ void onMessage(std::uint32_t eventId, std::int32_t)
 {
 	if(eventId != TEXT_DIALOG_OK_EVENT)
 		return;
-	GUI_Window* current = g_engine.getCurrentDialog();
-	if(!current || current->getDialogType() != MESSAGE_DIALOG_TYPE)
+	GUI_Window* current = currentDialogOfType(MESSAGE_DIALOG_TYPE);
+	if(!current)
 		return;
 	g_engine.closeDialog(current);
 	if(current == g_shownWindow)

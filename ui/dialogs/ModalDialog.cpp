@@ -8,13 +8,14 @@
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/DialogWidgets.h"
 
 #include <algorithm>
 #include <map>
 
 namespace
 {
-const std::int32_t MODAL_DIALOG_TYPE = 32;
 const std::int32_t LIST_ELEMENT = 1000;
 const std::uint32_t LIST_EVENT = 1000;
 const std::uint32_t BUTTON_EVENT_BASE = 10000;
@@ -92,18 +93,14 @@ void openModalDialog(std::uint32_t dialogId, bool priority, const std::string& t
 	auto* window = new GUI_Window(Rect(0, 0, width + 32, height), title, MODAL_DIALOG_TYPE);
 	for(size_t i = 0; i < parser.m_lines.size(); ++i)
 	{
-		const Rect place(16, 34 + LINE_HEIGHT * std::int32_t(i), 0, 0);
-		window->addChild(new GUI_Label(place, parser.m_lines[i], 0, 180, 180, 180));
+		window->addChild(dialogLabel(16, 34 + LINE_HEIGHT * std::int32_t(i), parser.m_lines[i]));
 	}
 	for(size_t k = 0; k < buttons.size(); ++k)
 	{
 		const ModalDialogEntry& entry = buttons[k];
 		const std::int32_t element = entry.m_id == escapeButtonId ? 2001 : entry.m_id == enterButtonId ? 2000 : 0;
-		auto* button = new GUI_Button(
-			Rect(width - 27 - BUTTON_SPACING * std::int32_t(k), height - 30, 43, 20), entry.m_text, element, "");
-		button->setHandler(onModalDialog, BUTTON_EVENT_BASE + entry.m_id);
-		button->setInteractive();
-		window->addChild(button);
+		window->addChild(dialogButton(Rect(width - 27 - BUTTON_SPACING * std::int32_t(k), height - 30, 43, 20),
+			entry.m_text, element, onModalDialog, BUTTON_EVENT_BASE + entry.m_id));
 	}
 	if(!choices.empty())
 	{
@@ -124,8 +121,8 @@ void openModalDialog(std::uint32_t dialogId, bool priority, const std::string& t
 
 void onModalDialog(std::uint32_t eventId, std::int32_t value)
 {
-	GUI_Window* current = g_engine.getCurrentDialog();
-	if(!current || current->getDialogType() != MODAL_DIALOG_TYPE)
+	GUI_Window* current = currentDialogOfType(MODAL_DIALOG_TYPE);
+	if(!current)
 		return;
 	if(eventId == LIST_EVENT)
 	{

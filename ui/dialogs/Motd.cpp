@@ -2,11 +2,12 @@
 
 #include "engine/Engine.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/TextDialog.h"
 
 namespace
 {
-const std::int32_t MOTD_DIALOG_TYPE = 13;
 const std::uint32_t MINIMUM_WIDTH = 120;
 }
 
@@ -17,7 +18,7 @@ void openMotd()
 
 void onMotd(std::uint32_t eventId, std::int32_t)
 {
-	GUI_Window* current = g_engine.getCurrentDialog();
-	if(eventId == TEXT_DIALOG_OK_EVENT && current && current->getDialogType() == MOTD_DIALOG_TYPE)
+	GUI_Window* current = currentDialogOfType(MOTD_DIALOG_TYPE);
+	if(eventId == TEXT_DIALOG_OK_EVENT && current)
 		g_engine.closeDialog(current);
 }

@@ -10,11 +10,12 @@
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 #include "gui/Skin.h"
+#include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/DialogWidgets.h"
 #include "world/ItemUI.h"
 
 namespace
 {
-const std::int32_t MOVE_ITEMS_DIALOG_TYPE = 24;
 const std::uint32_t CANCEL_EVENT = 1000;
 const std::uint32_t OK_EVENT = 1001;
 const std::uint32_t FOCUS_PREVIEW_EVENT = 1002;
@@ -37,14 +38,6 @@ std::int32_t digitOf(SDL_Keycode key)
 	if(key >= SDLK_KP_1 && key <= SDLK_KP_9)
 		return std::int32_t(key - SDLK_KP_1) + 1;
 	return -1;
-}
-
-GUI_Window* currentMoveItemsDialog()
-{
-	GUI_Window* current = g_engine.getCurrentDialog();
-	if(!current || current->getDialogType() != MOVE_ITEMS_DIALOG_TYPE)
-		return nullptr;
-	return current;
 }
 
 GUI_ScrollBar* scrollBarOf(const GUI_Window* window)
@@ -93,7 +86,7 @@ void GUI_ItemMove::onKeyDown(const SDL_KeyboardEvent& event)
 	}
 	if(key != SDLK_LEFT && key != SDLK_RIGHT)
 		return;
-	GUI_Window* window = currentMoveItemsDialog();
+	GUI_Window* window = currentDialogOfType(MOVE_ITEMS_DIALOG_TYPE);
 	GUI_ScrollBar* scrollBar = window ? scrollBarOf(window) : nullptr;
 	if(scrollBar)
 		scrollBar->setValue(scrollBar->getValue() + (key == SDLK_LEFT ? -1 : 1));
@@ -123,29 +116,16 @@ void openMoveItemsDialog()
 	scrollBar->setHandler(onMoveItemsDialog, SCROLL_EVENT);
 	scrollBar->setInteractive();
 	window->addChild(scrollBar);
-	window->addChild(
-		new GUI_Label(Rect(60, 32, 0, 0), "Set or type the number of\nitems you want to move.", 0, 180, 180, 180));
-	const struct
-	{
-		std::int32_t m_x;
-		const char* m_caption;
-		std::int32_t m_element;
-		std::uint32_t m_event;
-	} buttons[] = {{189, "Cancel", 2001, CANCEL_EVENT}, {136, "Ok", 2000, OK_EVENT}};
-	for(const auto& entry : buttons)
-	{
-		auto* button = new GUI_Button(Rect(entry.m_x, 100, 43, 20), entry.m_caption, entry.m_element, "");
-		button->setHandler(onMoveItemsDialog, entry.m_event);
-		button->setInteractive();
-		window->addChild(button);
-	}
+	window->addChild(dialogLabel(60, 32, "Set or type the number of\nitems you want to move."));
+	addDialogButtons(*window, 100, {{189, "Cancel", 2001, CANCEL_EVENT}, {136, "Ok", 2000, OK_EVENT}},
+		onMoveItemsDialog);
 	window->addChild(new GUI_Separator(Rect(13, 90, 219, 2), 0));
 	g_engine.showDialog(window, true);
 }
 
 void onMoveItemsDialog(std::uint32_t eventId, std::int32_t value)
 {
-	GUI_Window* window = currentMoveItemsDialog();
+	GUI_Window* window = currentDialogOfType(MOVE_ITEMS_DIALOG_TYPE);
 	if(!window)
 		return;
 	auto* preview = static_cast<GUI_ItemMove*>(window->findChild(PREVIEW_ID));

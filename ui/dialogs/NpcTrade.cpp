@@ -3,24 +3,23 @@
 #include "engine/Engine.h"
 #include "foundation/TextHelpers.h"
 #include "game/Game.h"
-#include "gui/GUI_Button.h"
 #include "gui/GUI_Content.h"
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_DynamicLabel.h"
-#include "gui/GUI_Icon.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Panel.h"
 #include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_RadioButton.h"
 #include "gui/GUI_ScrollBar.h"
 #include "gui/GUI_Separator.h"
-#include "gui/GUI_StaticImage.h"
-#include "gui/Skin.h"
+#include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/GUI_ShopContainer.h"
 #include "ui/dialogs/GUI_ShopItem.h"
 #include "ui/dialogs/GUI_ShopSelectItem.h"
 #include "ui/dialogs/NpcTradeRules.h"
+#include "ui/dialogs/TradeWindowLayout.h"
 #include "ui/panels/SidebarWindowFrame.h"
+#include "ui/panels/SidebarWindows.h"
 #include "world/ItemUI.h"
 #include "world/ThingType.h"
 #include "world/ThingTypeDatabase.h"
@@ -37,8 +36,6 @@ bool npcTradeAmountValid = false;
 
 namespace
 {
-const std::int32_t NPC_TRADE_WINDOW = 11;
-
 enum NpcTradeElement : std::int32_t
 {
 	MINIMISE_ICON = 1000,
@@ -99,6 +96,8 @@ const std::int32_t AMOUNT_SECTION_FROM_BOTTOM = 76;
 // An inventory slot past the last equipment slot holds no worn item.
 const std::size_t EQUIPMENT_SLOT_COUNT = 10;
 
+const TradeWindowParts PARTS = {OFFER_LIST, MODE_SECTION, AMOUNT_SECTION, MINIMISE_ICON};
+
 // The amount the labels show, which Ok trades.
 std::int32_t shownAmount = 0;
 
@@ -109,7 +108,7 @@ std::int32_t modeSectionHeight(std::uint16_t currency)
 
 GUI_PanelWindow* tradeWindow()
 {
-	return g_engine.findPanelWindow(NPC_TRADE_WINDOW);
+	return g_engine.findPanelWindow(PANEL_WINDOW_NPC_TRADE);
 }
 
 template<typename Widget>
@@ -185,21 +184,6 @@ GUI_Label* makeLabel(const Rect& rect, const std::string& text, std::int32_t ele
 	return label;
 }
 
-template<typename Widget>
-Widget* interactive(Widget* widget)
-{
-	widget->setInteractive();
-	return widget;
-}
-
-GUI_Icon* makeIcon(const Rect& rect, std::int32_t normalX, std::int32_t normalY, std::int32_t pressedX,
-	std::int32_t pressedY, std::int32_t elementId, const char* tooltip, std::uint32_t eventId)
-{
-	auto* icon = new GUI_Icon(rect, SKIN_SHEET, normalX, normalY, pressedX, pressedY, elementId, tooltip);
-	icon->setHandler(onNpcTrade, eventId);
-	return interactive(icon);
-}
-
 GUI_RadioButton* makeModeButton(const Rect& rect, const char* caption, std::int32_t elementId, const char* tooltip,
 	GUI_RadioButton::CheckedCallback checked, const char* checkedTooltip)
 {
@@ -207,12 +191,6 @@ GUI_RadioButton* makeModeButton(const Rect& rect, const char* caption, std::int3
 	button->setCheckedCallback(checked, checkedTooltip);
 	button->setHandler(onNpcTrade, std::uint32_t(elementId));
 	return interactive(button);
-}
-
-void removeFrom(GUI_Content& content, std::int32_t element)
-{
-	if(GUI_Element* child = content.findChild(element))
-		content.removeChild(child);
 }
 
 // Both mode buttons are made anew at the places the currency calls for.
@@ -289,11 +267,7 @@ void fillAmountSection(GUI_Content& section, std::uint16_t currency)
 		section.addChild(interactive(created));
 	}
 	if(!section.findChild(OK_BUTTON))
-	{
-		auto* ok = new GUI_Button(Rect(123, 45, 43, 20), "Ok", OK_BUTTON, "");
-		ok->setHandler(onNpcTrade, EVENT_OK);
-		section.addChild(interactive(ok));
-	}
+		section.addChild(dialogButton(Rect(123, 45, 43, 20), "Ok", OK_BUTTON, onNpcTrade, EVENT_OK));
 	if(auto* item = static_cast<GUI_ShopItem*>(section.findChild(OFFER_ITEM)))
 		item->setItem(0, 0);
 	else
@@ -337,15 +311,10 @@ void buildNpcTradeContent(const std::string& npcName, std::uint16_t currency, GU
 GUI_PanelWindow* buildWindow(std::uint16_t currency)
 {
 	const std::int32_t top = modeSectionHeight(currency);
-	auto* window = new GUI_PanelWindow(Rect(0, 0, FRAME_WINDOW_WIDTH, top + 161), true, NPC_TRADE_WINDOW, true);
+	auto* window = new GUI_PanelWindow(Rect(0, 0, FRAME_WINDOW_WIDTH, top + 161), true, PANEL_WINDOW_NPC_TRADE, true);
 	window->setHandler(onNpcTrade, EVENT_WIDTH, EVENT_HEIGHT, EVENT_CLOSED);
-	window->addChild(new GUI_StaticImage(Rect(2, 0, 12, 12), SKIN_SHEET, 325, 60, 0, ""));
-	window->addChild(
-		makeIcon(Rect(147, 0, 12, 12), 234, 98, 234, 110, MINIMISE_ICON, "Maximise or minimise window", EVENT_MINIMISE));
-	window->addChild(makeIcon(Rect(159, 0, 12, 12), 222, 98, 222, 110, 0, "Close this window", EVENT_CLOSE));
-	window->addChild(makeIcon(Rect(131, 0, 12, 12), 208, 260, 220, 260, CONFIGURE_ICON,
-		"Click here to configure the NPC trade", EVENT_CONFIGURE));
-	window->addChild(new GUI_DynamicLabel(Rect(19, 2, 100, 14), TITLE_TEXT, TITLE, 144, 144, 144));
+	addFrameTitleRow(*window, FrameLook{PANEL_WINDOW_NPC_TRADE, TITLE_TEXT, 325, 60,
+		"Click here to configure the NPC trade", EVENT_MINIMISE, onNpcTrade, TITLE});
 	auto* modeSection = interactive(new GUI_Content(Rect(2, 13, 168, top), MODE_SECTION));
 	window->addChild(modeSection);
 	modeSection->addChild(new GUI_Separator(Rect(0, top - 2, 168, 2), 0));
@@ -382,29 +351,6 @@ void rebuild()
 		buildNpcTradeContent("", npcTradeCurrency, *window);
 }
 
-void toggleMinimisedTrade(GUI_PanelWindow& window)
-{
-	auto* modeSection = static_cast<GUI_Content*>(window.findChild(MODE_SECTION));
-	toggleMinimised(window, static_cast<GUI_Container*>(window.findChild(OFFER_LIST)), modeSection, MINIMISE_ICON);
-	if(auto* amountSection = static_cast<GUI_Content*>(window.findChild(AMOUNT_SECTION)))
-		window.getDockedRect().h < 20 ? amountSection->hide() : amountSection->show();
-}
-
-void placeForHeight(GUI_PanelWindow& window, std::int32_t height)
-{
-	if(GUI_Element* list = window.findChild(OFFER_LIST))
-	{
-		Rect rect = list->getRect();
-		rect.h = height - modeSectionHeight(npcTradeCurrency) - LIST_HEIGHT_LESS;
-		list->setRect(rect);
-	}
-	if(GUI_Element* section = window.findChild(AMOUNT_SECTION))
-	{
-		Rect rect = section->getRect();
-		rect.y = window.getRect().y + height - AMOUNT_SECTION_FROM_BOTTOM;
-		section->setRect(rect);
-	}
-}
 
 void trade()
 {
@@ -470,7 +416,13 @@ void refreshNpcTradeLabels()
 {
 	GUI_PanelWindow* window = tradeWindow();
 	auto* section = window ? static_cast<GUI_Content*>(window->findChild(AMOUNT_SECTION)) : nullptr;
-	if(!selectedOffer() || !section)
+	if(!section)
+		return;
+	// The money or stock shows at once, selected offer or not: servers send the goods after the
+	// offers, and the label would otherwise keep the previous trade's money until a row is clicked.
+	if(auto* money = static_cast<GUI_Label*>(section->findChild(MONEY_VALUE)))
+		money->setText(decimal(npcTradeMoney));
+	if(!selectedOffer())
 		return;
 	auto* bar = static_cast<GUI_HScrollBar*>(section->findChild(AMOUNT_BAR));
 	std::int32_t amount = 1;
@@ -482,8 +434,6 @@ void refreshNpcTradeLabels()
 			// A newly chosen offer starts at 1, also on the bar, so a later refresh keeps it there.
 			bar->setValue(0);
 	}
-	if(auto* money = static_cast<GUI_Label*>(section->findChild(MONEY_VALUE)))
-		money->setText(decimal(npcTradeMoney));
 	const std::uint16_t most = maxAmount();
 	if(most == 0)
 	{
@@ -563,7 +513,7 @@ void onNpcTrade(std::uint32_t eventId, std::int32_t value)
 	switch(eventId)
 	{
 		case EVENT_MINIMISE:
-			toggleMinimisedTrade(*window);
+			toggleMinimisedTradeWindow(*window, PARTS);
 			break;
 		case EVENT_CLOSE:
 			g_game.sendCloseNpcTrade();
@@ -574,7 +524,8 @@ void onNpcTrade(std::uint32_t eventId, std::int32_t value)
 				openNpcTradeMenu(icon->getRect().x, icon->getRect().y + 12);
 			break;
 		case EVENT_HEIGHT:
-			placeForHeight(*window, value);
+			fitTradeWindowToHeight(*window, PARTS, value, modeSectionHeight(npcTradeCurrency) + LIST_HEIGHT_LESS,
+				AMOUNT_SECTION_FROM_BOTTOM);
 			break;
 		case EVENT_BUY_MODE:
 		case EVENT_SELL_MODE:

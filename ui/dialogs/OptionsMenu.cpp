@@ -8,6 +8,8 @@
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/AutoScreenshotOptions.h"
 #include "ui/dialogs/ConsoleOptions.h"
+#include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/GeneralOptions.h"
 #include "ui/dialogs/GraphicsOptions.h"
 #include "ui/dialogs/HotkeysDialog.h"
@@ -17,7 +19,6 @@
 
 namespace
 {
-const std::int32_t OPTIONS_MENU_TYPE = 3;
 // The version from which the menu offers the control-button entry.
 const std::uint32_t CONTROL_BUTTONS_VERSION = 1215;
 // Where the control-button entry stands, and the distance between two entries.
@@ -59,18 +60,6 @@ const MenuEntry ENTRIES[] = {
 	{"Servers", "Choose a server from\nthe server list", EVENT_SERVERS, 276, 275},
 };
 
-GUI_Button* menuButton(const Rect& rect, const char* caption, std::int32_t element, std::uint32_t eventId)
-{
-	auto* button = new GUI_Button(rect, caption, element, "");
-	button->setHandler(onOptionsMenu, eventId);
-	button->setInteractive();
-	return button;
-}
-
-GUI_Label* description(std::int32_t y, const char* text)
-{
-	return new GUI_Label(Rect(117, y, 0, 0), text, 0, 180, 180, 180);
-}
 }
 
 void openOptionsMenu()
@@ -82,16 +71,18 @@ void openOptionsMenu()
 	const std::int32_t bottom = CONTROL_BUTTONS_Y + (controlButtons ? ROW_HEIGHT : 0);
 	auto* window = new GUI_Window(Rect(0, 0, 286, bottom + 34), "Options", OPTIONS_MENU_TYPE);
 	for(const MenuEntry& entry : ENTRIES)
-		window->addChild(menuButton(Rect(18, entry.m_buttonY, 86, 20), entry.m_caption, 0, entry.m_event));
+		window->addChild(dialogButton(Rect(18, entry.m_buttonY, 86, 20), entry.m_caption, 0, onOptionsMenu,
+			entry.m_event));
 	if(controlButtons)
-		window->addChild(menuButton(Rect(18, CONTROL_BUTTONS_Y, 88, 20), "Control Buttons", 0, EVENT_CONTROL_BUTTONS));
+		window->addChild(dialogButton(Rect(18, CONTROL_BUTTONS_Y, 88, 20), "Control Buttons", 0, onOptionsMenu,
+			EVENT_CONTROL_BUTTONS));
 	// Enter and Escape both close the menu: two "Ok" buttons on the same spot.
-	window->addChild(menuButton(Rect(230, bottom + 4, 43, 20), "Ok", 2000, EVENT_CLOSE));
-	window->addChild(menuButton(Rect(230, bottom + 4, 43, 20), "Ok", 2001, EVENT_CLOSE));
+	window->addChild(dialogButton(Rect(230, bottom + 4, 43, 20), "Ok", 2000, onOptionsMenu, EVENT_CLOSE));
+	window->addChild(dialogButton(Rect(230, bottom + 4, 43, 20), "Ok", 2001, onOptionsMenu, EVENT_CLOSE));
 	for(const MenuEntry& entry : ENTRIES)
-		window->addChild(description(entry.m_labelY, entry.m_description));
+		window->addChild(dialogLabel(117, entry.m_labelY, entry.m_description));
 	if(controlButtons)
-		window->addChild(description(CONTROL_BUTTONS_Y - 1, "Change your displayed\nbuttons"));
+		window->addChild(dialogLabel(117, CONTROL_BUTTONS_Y - 1, "Change your displayed\nbuttons"));
 	window->addChild(new GUI_Separator(Rect(18, 197, 250, 2), 0));
 	window->addChild(new GUI_Separator(Rect(13, bottom - 6, 260, 2), 0));
 	g_engine.showDialog(window, false);
@@ -99,8 +90,8 @@ void openOptionsMenu()
 
 void onOptionsMenu(std::uint32_t eventId, std::int32_t)
 {
-	GUI_Window* current = g_engine.getCurrentDialog();
-	if(!current || current->getDialogType() != OPTIONS_MENU_TYPE)
+	GUI_Window* current = currentDialogOfType(OPTIONS_MENU_TYPE);
+	if(!current)
 		return;
 	switch(eventId)
 	{

@@ -10,6 +10,8 @@
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 #include "gui/Skin.h"
+#include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/GUI_Outfit_Colors.h"
 #include "ui/dialogs/GUI_Outfit_View.h"
 
@@ -24,7 +26,6 @@ std::uint8_t outfitDialogAddons = 0;
 
 namespace
 {
-const std::int32_t OUTFIT_DIALOG_TYPE = 20;
 const std::int32_t PREVIEW_ELEMENT = 1018;
 const std::int32_t NAME_ELEMENT = 1002;
 const std::uint32_t CANCEL_EVENT = 1000;
@@ -120,44 +121,23 @@ void openOutfitDialog(std::uint16_t lookType, std::uint8_t head, std::uint8_t bo
 		{Rect(155, 179, 20, 20), 260, 232, 300, 232, NEXT_EVENT},
 		{Rect(253, 152, 20, 20), 372, 438, 329, 12, TURN_COUNTER_CLOCKWISE_EVENT}};
 	for(const auto& entry : icons)
-	{
-		auto* icon = new GUI_Icon(entry.m_rect, SKIN_SHEET, entry.m_normalX, entry.m_normalY, entry.m_pressedX,
-			entry.m_pressedY, 0, "");
-		icon->setHandler(onOutfitDialog, entry.m_event);
-		icon->setInteractive();
-		window->addChild(icon);
-	}
+		window->addChild(dialogIcon(entry.m_rect, entry.m_normalX, entry.m_normalY, entry.m_pressedX, entry.m_pressedY,
+			0, "", onOutfitDialog, entry.m_event));
 	window->addChild(new GUI_Grouper(Rect(15, 29, 260, 145), 0));
 	window->addChild(new GUI_Grouper(Rect(40, 179, 110, 20), 0));
-	auto* movement = new GUI_CheckBox(Rect(189, 178, 86, 22), "Movement", false, 1004, 180, 180, 180);
-	movement->setHandler(onOutfitDialog, MOVEMENT_EVENT);
-	movement->setInteractive();
-	window->addChild(movement);
-	auto* label = new GUI_Label(Rect(95, 185, 0, 0), name, NAME_ELEMENT, 180, 180, 180);
+	window->addChild(dialogCheckBox(Rect(189, 178, 86, 22), "Movement", false, MOVEMENT_EVENT, onOutfitDialog));
+	GUI_Label* label = dialogLabel(95, 185, name, NAME_ELEMENT);
 	label->setAlignment(2);
 	window->addChild(label);
-	const struct
-	{
-		std::int32_t m_x;
-		const char* m_caption;
-		std::int32_t m_element;
-		std::uint32_t m_event;
-	} buttons[] = {{235, "Cancel", 2001, CANCEL_EVENT}, {182, "Ok", 2000, OK_EVENT}};
-	for(const auto& entry : buttons)
-	{
-		auto* button = new GUI_Button(Rect(entry.m_x, 340, 43, 20), entry.m_caption, entry.m_element, "");
-		button->setHandler(onOutfitDialog, entry.m_event);
-		button->setInteractive();
-		window->addChild(button);
-	}
+	addDialogButtons(*window, 340, {{235, "Cancel", 2001, CANCEL_EVENT}, {182, "Ok", 2000, OK_EVENT}}, onOutfitDialog);
 	window->addChild(new GUI_Separator(Rect(13, 330, 265, 2), 0));
 	g_engine.showDialog(window, false);
 }
 
 void onOutfitDialog(std::uint32_t eventId, std::int32_t value)
 {
-	GUI_Window* dialog = g_engine.getCurrentDialog();
-	if(!dialog || dialog->getDialogType() != OUTFIT_DIALOG_TYPE)
+	GUI_Window* dialog = currentDialogOfType(OUTFIT_DIALOG_TYPE);
+	if(!dialog)
 		return;
 	auto* view = dynamic_cast<GUI_Outfit_View*>(dialog->findChild(PREVIEW_ELEMENT));
 	const size_t count = outfitDialogOutfits.size();

@@ -2,27 +2,24 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
-#include "gui/GUI_Button.h"
 #include "gui/GUI_Content.h"
 #include "gui/GUI_DynamicLabel.h"
-#include "gui/GUI_Icon.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Panel.h"
 #include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_Separator.h"
-#include "gui/GUI_StaticImage.h"
-#include "gui/Skin.h"
+#include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/GUI_TradeContainer.h"
 #include "ui/dialogs/GUI_TradeItem.h"
+#include "ui/dialogs/TradeWindowLayout.h"
 #include "ui/panels/SidebarWindowFrame.h"
+#include "ui/panels/SidebarWindows.h"
 #include "world/ItemUI.h"
 
 #include <algorithm>
 
 namespace
 {
-const std::int32_t TRADE_WINDOW = 9;
-
 enum TradeElement : std::int32_t
 {
 	MINIMISE_ICON = 1000,
@@ -59,40 +56,13 @@ const std::int32_t MIN_HEIGHT = 98;
 const std::int32_t MAX_HEIGHT_EXTRA = 38;
 const std::int32_t LIST_HEIGHT_LESS = 56;
 const std::int32_t FOOTER_FROM_BOTTOM = 31;
+const TradeWindowParts PARTS = {ITEM_LIST, HEADER, FOOTER, MINIMISE_ICON};
 const char* const WAITING_FOR_COUNTEROFFER = "Please wait for a\ncounteroffer.";
 const char* const WAITING_FOR_PARTNER = "Please wait for\nyour partner to accept.";
 
 GUI_PanelWindow* tradeWindow()
 {
-	return g_engine.findPanelWindow(TRADE_WINDOW);
-}
-
-template<typename Widget>
-Widget* interactive(Widget* widget)
-{
-	widget->setInteractive();
-	return widget;
-}
-
-GUI_Icon* makeIcon(const Rect& rect, std::int32_t normalX, std::int32_t normalY, std::int32_t elementId,
-	const char* tooltip, std::uint32_t eventId)
-{
-	auto* icon = new GUI_Icon(rect, SKIN_SHEET, normalX, normalY, normalX, normalY + 12, elementId, tooltip);
-	icon->setHandler(onTradeWindow, eventId);
-	return interactive(icon);
-}
-
-GUI_Button* makeButton(const Rect& rect, const char* caption, std::int32_t elementId)
-{
-	auto* button = new GUI_Button(rect, caption, elementId, "");
-	button->setHandler(onTradeWindow, std::uint32_t(elementId));
-	return interactive(button);
-}
-
-void removeFrom(GUI_Content& content, std::int32_t element)
-{
-	if(GUI_Element* child = content.findChild(element))
-		content.removeChild(child);
+	return g_engine.findPanelWindow(PANEL_WINDOW_PLAYER_TRADE);
 }
 
 void showStatus(GUI_Content& footer, const char* text)
@@ -113,12 +83,10 @@ GUI_PanelWindow* buildWindow(std::size_t itemCount)
 	const std::int32_t rows = std::max<std::int32_t>(1, std::int32_t((itemCount + 1) / 2));
 	const std::int32_t listHeight = ROW_HEIGHT * rows;
 	auto* window = new GUI_PanelWindow(
-		Rect(0, 0, FRAME_WINDOW_WIDTH, listHeight + WINDOW_HEIGHT_LESS_LIST), true, TRADE_WINDOW, true);
+		Rect(0, 0, FRAME_WINDOW_WIDTH, listHeight + WINDOW_HEIGHT_LESS_LIST), true, PANEL_WINDOW_PLAYER_TRADE, true);
 	window->setHandler(onTradeWindow, EVENT_WIDTH, EVENT_HEIGHT, EVENT_CLOSED);
-	window->addChild(new GUI_StaticImage(Rect(2, 0, 12, 12), SKIN_SHEET, 325, 60, 0, ""));
-	window->addChild(makeIcon(Rect(147, 0, 12, 12), 234, 98, MINIMISE_ICON, "Maximise or minimise window", EVENT_MINIMISE));
-	window->addChild(makeIcon(Rect(159, 0, 12, 12), 222, 98, 0, "Close this window", EVENT_CLOSE));
-	window->addChild(new GUI_DynamicLabel(Rect(19, 2, 100, 14), "Trade", 0, 144, 144, 144));
+	addFrameTitleRow(*window, FrameLook{PANEL_WINDOW_PLAYER_TRADE, "Trade", 325, 60, "", EVENT_MINIMISE,
+		onTradeWindow});
 	auto* header = interactive(new GUI_Content(Rect(2, 13, 168, 12), HEADER));
 	window->addChild(header);
 	header->addChild(new GUI_Separator(Rect(0, 10, 168, 2), 0));
@@ -177,31 +145,16 @@ void showFooter(GUI_PanelWindow& window, bool counterOffer)
 		removeFrom(*footer, STATUS_TEXT);
 		removeFrom(*footer, REJECT_BUTTON);
 		removeFrom(*footer, ACCEPT_BUTTON);
-		footer->addChild(makeButton(Rect(121, 3, 43, 20), "Reject", REJECT_BUTTON));
-		footer->addChild(makeButton(Rect(74, 3, 43, 20), "Accept", ACCEPT_BUTTON));
+		footer->addChild(dialogButton(Rect(121, 3, 43, 20), "Reject", REJECT_BUTTON, onTradeWindow, EVENT_REJECT));
+		footer->addChild(dialogButton(Rect(74, 3, 43, 20), "Accept", ACCEPT_BUTTON, onTradeWindow, EVENT_ACCEPT));
 		return;
 	}
 	showStatus(*footer, WAITING_FOR_COUNTEROFFER);
 	removeFrom(*footer, REJECT_BUTTON);
 	removeFrom(*footer, ACCEPT_BUTTON);
-	footer->addChild(makeButton(Rect(121, 3, 43, 20), "Cancel", REJECT_BUTTON));
+	footer->addChild(dialogButton(Rect(121, 3, 43, 20), "Cancel", REJECT_BUTTON, onTradeWindow, EVENT_REJECT));
 }
 
-void placeForHeight(GUI_PanelWindow& window, std::int32_t height)
-{
-	if(GUI_Element* list = window.findChild(ITEM_LIST))
-	{
-		Rect rect = list->getRect();
-		rect.h = height - LIST_HEIGHT_LESS;
-		list->setRect(rect);
-	}
-	if(GUI_Element* footer = window.findChild(FOOTER))
-	{
-		Rect rect = footer->getRect();
-		rect.y = window.getRect().y + height - FOOTER_FROM_BOTTOM;
-		footer->setRect(rect);
-	}
-}
 
 void accept(GUI_PanelWindow& window)
 {
@@ -211,14 +164,6 @@ void accept(GUI_PanelWindow& window)
 		return;
 	showStatus(*footer, WAITING_FOR_PARTNER);
 	removeFrom(*footer, ACCEPT_BUTTON);
-}
-
-void toggleMinimisedTrade(GUI_PanelWindow& window)
-{
-	toggleMinimised(window, static_cast<GUI_Container*>(window.findChild(ITEM_LIST)),
-		static_cast<GUI_Content*>(window.findChild(HEADER)), MINIMISE_ICON);
-	if(auto* footer = static_cast<GUI_Content*>(window.findChild(FOOTER)))
-		window.getDockedRect().h < 20 ? footer->hide() : footer->show();
 }
 
 void removeWindow(GUI_PanelWindow& window)
@@ -262,7 +207,7 @@ void onTradeWindow(std::uint32_t eventId, std::int32_t value)
 	switch(eventId)
 	{
 		case EVENT_MINIMISE:
-			toggleMinimisedTrade(*window);
+			toggleMinimisedTradeWindow(*window, PARTS);
 			break;
 		case EVENT_CLOSE:
 		case EVENT_REJECT:
@@ -270,7 +215,7 @@ void onTradeWindow(std::uint32_t eventId, std::int32_t value)
 			removeWindow(*window);
 			break;
 		case EVENT_HEIGHT:
-			placeForHeight(*window, value);
+			fitTradeWindowToHeight(*window, PARTS, value, LIST_HEIGHT_LESS, FOOTER_FROM_BOTTOM);
 			break;
 		case EVENT_ACCEPT:
 			accept(*window);

@@ -3,22 +3,20 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/DeploymentSettings.h"
-#include "game/Game.h"
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_MultiTextBox.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/ClientVersionChoice.h"
 #include "ui/dialogs/ClientVersions.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/DialogWidgets.h"
-#include "world/SpriteCatalog.h"
-#include "world/ThingTypeDatabase.h"
 
 #include <cstdio>
 
 namespace
 {
-const std::int32_t PROTOCOL_OPTIONS_TYPE = 2;
 const std::int32_t HOST_BOX = 3000;
 const std::int32_t PORT_BOX = 3001;
 const std::int32_t PROXY_BOX = 3002;
@@ -73,10 +71,7 @@ void apply(const GUI_Window& window)
 	{
 		auto entry = g_versionTable.find(list->getSelection());
 		if(entry != g_versionTable.end())
-		{
-			g_clientVersion = entry->second;
-			g_game.setupFeatures(g_clientVersion, g_clientVersion);
-		}
+			chooseClientVersion(entry->second);
 	}
 	bool found = false;
 	std::string text = textOf(window, HOST_BOX, found);
@@ -91,11 +86,7 @@ void apply(const GUI_Window& window)
 	text = textOf(window, PROXY_AUTH_BOX, found);
 	if(found)
 		g_engine.setProxyAuth(text);
-	// The data files are read by version: the next login loads them again for the one now set.
-	if(g_spriteCatalog.isLoaded())
-		g_spriteCatalog.unload();
-	if(g_thingTypes.isLoaded())
-		g_thingTypes.unload();
+	unloadVersionDataFiles();
 }
 }
 

@@ -8,11 +8,11 @@
 #include "gui/GUI_MultiTextBox.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/DialogWidgets.h"
 
 namespace
 {
-const std::int32_t QUEST_LOG_DIALOG_TYPE = 22;
-const std::int32_t QUEST_LINE_DIALOG_TYPE = 23;
 const std::int32_t QUEST_LIST_ELEMENT = 1002;
 const std::int32_t MISSION_LIST_ELEMENT = 1101;
 const std::int32_t DESCRIPTION_ELEMENT = 1102;
@@ -29,20 +29,6 @@ enum QuestEvent : std::uint32_t
 // The lists the open windows show, row for row; they outlive the windows until the next opening.
 std::vector<QuestLogDetail> g_questLog;
 std::vector<QuestLineDetail> g_missions;
-
-void addButton(GUI_Window* window, const Rect& rect, const char* caption, std::int32_t element, std::uint32_t eventId)
-{
-	auto* button = new GUI_Button(rect, caption, element, "");
-	button->setHandler(onQuestLog, eventId);
-	button->setInteractive();
-	window->addChild(button);
-}
-
-GUI_Window* currentDialogOfType(std::int32_t dialogType)
-{
-	GUI_Window* current = g_engine.getCurrentDialog();
-	return current && current->getDialogType() == dialogType ? current : nullptr;
-}
 
 // Rows outside the kept list (a stale event of a replaced window) ask for nothing.
 void requestQuestLine(std::int32_t row)
@@ -72,8 +58,8 @@ void openQuestLog(std::int32_t selectedQuestId, const std::vector<QuestLogDetail
 	list->setHandler(onQuestLog, QUEST_LOG_LIST);
 	list->setInteractive();
 	window->addChild(list);
-	addButton(window, Rect(280, 330, 43, 20), "Cancel", 2001, QUEST_LOG_CANCEL);
-	addButton(window, Rect(227, 330, 43, 20), "Show", 2000, QUEST_LOG_SHOW);
+	window->addChild(dialogButton(Rect(280, 330, 43, 20), "Cancel", 2001, onQuestLog, QUEST_LOG_CANCEL));
+	window->addChild(dialogButton(Rect(227, 330, 43, 20), "Show", 2000, onQuestLog, QUEST_LOG_SHOW));
 	window->addChild(new GUI_Separator(Rect(13, 320, 310, 2), 0));
 	g_engine.showDialog(window, false);
 }
@@ -90,7 +76,7 @@ void openQuestLine(std::uint16_t questId, const std::vector<QuestLineDetail>& mi
 			title = quest.m_name;
 	}
 	auto* window = new GUI_Window(Rect(0, 0, 336, 350), "Quest Line", QUEST_LINE_DIALOG_TYPE);
-	window->addChild(new GUI_Label(Rect(18, 34, 0, 0), title, 0, 180, 180, 180));
+	window->addChild(dialogLabel(18, 34, title));
 	auto* list = new GUI_ListBox(Rect(18, 50, 300, 118), MISSION_LIST_ELEMENT);
 	for(const QuestLineDetail& mission : g_missions)
 		list->addItem(mission.m_name);
@@ -102,7 +88,7 @@ void openQuestLine(std::uint16_t questId, const std::vector<QuestLineDetail>& mi
 	auto* text = new GUI_MultiTextBox(Rect(18, 172, 300, 118), false, description, DESCRIPTION_ELEMENT, 175, 175, 175);
 	text->setInteractive();
 	window->addChild(text);
-	addButton(window, Rect(280, 320, 43, 20), "Cancel", 2001, QUEST_LINE_CANCEL);
+	window->addChild(dialogButton(Rect(280, 320, 43, 20), "Cancel", 2001, onQuestLog, QUEST_LINE_CANCEL));
 	window->addChild(new GUI_Separator(Rect(13, 310, 310, 2), 0));
 	g_engine.showDialog(window, true);
 }

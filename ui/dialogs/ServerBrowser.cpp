@@ -5,13 +5,14 @@
 #include "foundation/DebugLog.h"
 #include "foundation/DeploymentSettings.h"
 #include "foundation/WholeFile.h"
-#include "game/Game.h"
 #include "gui/GUI_DynamicLabel.h"
 #include "gui/GUI_Grouper.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 #include "net/HostName.h"
 #include "net/HttpManager.h"
+#include "ui/dialogs/ClientVersionChoice.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/ServerBrowserList.h"
 
@@ -20,7 +21,6 @@
 
 namespace
 {
-const std::int32_t SERVER_BROWSER_TYPE = 34;
 const std::int32_t LIST_CONTAINER = 1003;
 const char* const COLUMN_TITLES[] = {"IP", "Server Name", "Players/Max", "PvP Type", "EXP Ratio", "Client Version"};
 
@@ -100,8 +100,8 @@ void chooseSelectedServer()
 	// The login port is always the standard one; the address's own port is not used.
 	g_engine.setLoginHost(serverHost(server.m_ip));
 	g_engine.setLoginPort("7171");
-	g_clientVersion = server.m_version;
-	g_game.setupFeatures(g_clientVersion, g_clientVersion);
+	chooseClientVersion(server.m_version);
+	unloadVersionDataFiles();
 }
 
 GUI_ServerBrowserEntry* makeRow(const ServerListEntry& server, std::int32_t index)
@@ -211,7 +211,8 @@ void onServerBrowserEvent(std::uint32_t eventId, std::int32_t value)
 	if(!current || (eventId != EVENT_CANCEL && eventId != EVENT_OK))
 		return;
 	g_engine.closeDialog(current);
-	if(eventId == EVENT_OK)
+	// The login target and the version cannot change under a running game.
+	if(eventId == EVENT_OK && !g_engine.isInGame())
 		chooseSelectedServer();
 	endBrowsing();
 }

@@ -47,8 +47,18 @@ public:
 	}
 	std::uint32_t numberAt(size_t offset)
 	{
+		size_t digits = 0;
+		return numberAt(offset, digits);
+	}
+	// As above, also telling how many digits the number was written with.
+	std::uint32_t numberAt(size_t offset, size_t& digits)
+	{
 		m_position = std::min(m_page.size(), m_position + offset);
-		return readLeadingNumber(m_page, m_position);
+		const size_t start = m_position;
+		const std::uint32_t number = readLeadingNumber(m_page, m_position);
+		const std::string_view read = m_page.substr(start, m_position - start);
+		digits = size_t(std::count_if(read.begin(), read.end(), [](char c) { return c >= '0' && c <= '9'; }));
+		return number;
 	}
 
 private:
@@ -56,10 +66,10 @@ private:
 	size_t m_position = 0;
 };
 
-std::uint32_t versionOf(std::uint32_t major, std::uint32_t minor)
+std::uint32_t versionOf(std::uint32_t major, std::uint32_t minor, size_t minorDigits)
 {
-	// "8.6" means 8.60.
-	if(minor < 10)
+	// The digits after the point are hundredths: "8.6" means 8.60, while "12.05" stays 12.05.
+	if(minorDigits == 1)
 		minor *= 10;
 	const std::uint64_t version = std::uint64_t(major) * 100 + minor;
 	return version > UINT32_MAX ? UINT32_MAX : std::uint32_t(version);
@@ -88,8 +98,9 @@ bool readRow(PageCursor& cursor, ServerListEntry& entry)
 	if(!cursor.skip(CELL_BREAK) || !cursor.takeUntil(VERSION_CELL, entry.m_type))
 		return false;
 	const std::uint32_t major = cursor.numberAt(0);
-	const std::uint32_t minor = cursor.numberAt(1);
-	entry.m_version = versionOf(major, minor);
+	size_t minorDigits = 0;
+	const std::uint32_t minor = cursor.numberAt(1, minorDigits);
+	entry.m_version = versionOf(major, minor, minorDigits);
 	return true;
 }
 

@@ -6,6 +6,7 @@
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogWidgets.h"
 
 #include <vector>
 
@@ -35,10 +36,8 @@ GUI_Window* showTextDialog(std::int32_t dialogType, const std::string& title, co
 		window->addChild(new GUI_Label(Rect(18, 34 + LINE_HEIGHT * std::int32_t(i), 43, 20), lines[i], 0, 180, 180, 180));
 	for(std::int32_t element : {ESCAPE_ELEMENT, ENTER_ELEMENT})
 	{
-		auto* button = new GUI_Button(Rect(width - 20, height - 30, 43, 20), "Ok", element, "");
-		button->setHandler(handler, TEXT_DIALOG_OK_EVENT);
-		button->setInteractive();
-		window->addChild(button);
+		window->addChild(dialogButton(Rect(width - 20, height - 30, 43, 20), "Ok", element, handler,
+			TEXT_DIALOG_OK_EVENT));
 	}
 	window->addChild(new GUI_Separator(Rect(13, height - 40, width + 10, 2), 0));
 	g_engine.showDialog(window, onTop);

@@ -9,6 +9,8 @@
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_StaticImage.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/GUI_ReadWriteItem.h"
 #include "world/ItemUI.h"
 #include "world/ThingType.h"
@@ -17,7 +19,6 @@
 
 namespace
 {
-const std::int32_t TEXT_DIALOG_TYPE = 18;
 const std::int32_t TEXT_ELEMENT = 1003;
 const std::int32_t EDIT_LIST_MAXIMUM_LENGTH = 8192;
 
@@ -31,14 +32,6 @@ enum TextEvent : std::uint32_t
 // What the open window's Ok answers to; kept after the window closes.
 std::uint32_t g_pendingWindowId = 0;
 std::uint8_t g_pendingListType = 0;
-
-void addButton(GUI_Window* window, std::int32_t x, const char* caption, std::int32_t element, std::uint32_t eventId)
-{
-	auto* button = new GUI_Button(Rect(x, 239, 43, 20), caption, element, "");
-	button->setHandler(onTextWindow, eventId);
-	button->setInteractive();
-	window->addChild(button);
-}
 
 GUI_Window* newTextDialog(const char* title)
 {
@@ -79,7 +72,7 @@ void openTextWindow(std::uint32_t windowId, ItemUI* item, std::uint16_t maximumL
 	}
 	GUI_Window* window = newTextDialog(writable ? "Edit Text" : "Show Text");
 	g_pendingWindowId = windowId;
-	window->addChild(new GUI_Label(Rect(62, 4, 0, 0), header(text, writer, date, writable), 0, 180, 180, 180));
+	window->addChild(dialogLabel(62, 4, header(text, writer, date, writable)));
 	window->addChild(new GUI_ReadWriteItem(Rect(18, 32, 32, 32), item, 0));
 	auto* box = new GUI_MultiTextBox(Rect(18, 77, 250, 132), writable, text, TEXT_ELEMENT, 223, 223, 223);
 	box->setMaxLength(maximumLength);
@@ -87,16 +80,16 @@ void openTextWindow(std::uint32_t windowId, ItemUI* item, std::uint16_t maximumL
 	window->addChild(box);
 	if(writable)
 	{
-		addButton(window, 230, "Cancel", 2001, CLOSE_EVENT);
-		addButton(window, 177, "Ok", 0, SEND_TEXT_EVENT);
+		window->addChild(dialogButton(Rect(230, 239, 43, 20), "Cancel", 2001, onTextWindow, CLOSE_EVENT));
+		window->addChild(dialogButton(Rect(177, 239, 43, 20), "Ok", 0, onTextWindow, SEND_TEXT_EVENT));
 		window->setFocus(box);
 		box->setCaret(std::uint32_t(box->getText().size()));
 	}
 	else
 	{
 		// Both keys and a click only close a text that cannot be written.
-		addButton(window, 230, "Ok", 2001, CLOSE_EVENT);
-		addButton(window, 230, "Ok", 2000, CLOSE_EVENT);
+		window->addChild(dialogButton(Rect(230, 239, 43, 20), "Ok", 2001, onTextWindow, CLOSE_EVENT));
+		window->addChild(dialogButton(Rect(230, 239, 43, 20), "Ok", 2000, onTextWindow, CLOSE_EVENT));
 		box->setTextColor(175, 175, 175);
 	}
 	window->addChild(new GUI_Separator(Rect(13, 229, 260, 2), 0));
@@ -108,22 +101,22 @@ void openEditList(std::uint8_t listType, std::uint32_t listId, const std::string
 	GUI_Window* window = newTextDialog("Edit List");
 	g_pendingWindowId = listId;
 	g_pendingListType = listType;
-	window->addChild(new GUI_Label(Rect(62, 4, 0, 0), "\n\n\nEnter one name per line.", 0, 180, 180, 180));
+	window->addChild(dialogLabel(62, 4, "\n\n\nEnter one name per line."));
 	window->addChild(new GUI_StaticImage(Rect(18, 32, 32, 32), 3, 256, 452, 0, ""));
 	auto* box = new GUI_MultiTextBox(Rect(18, 77, 250, 132), true, text, TEXT_ELEMENT, 223, 223, 223);
 	box->setMaxLength(EDIT_LIST_MAXIMUM_LENGTH);
 	box->setInteractive();
 	window->addChild(box);
-	addButton(window, 230, "Cancel", 2001, CLOSE_EVENT);
-	addButton(window, 177, "Ok", 0, SEND_LIST_EVENT);
+	window->addChild(dialogButton(Rect(230, 239, 43, 20), "Cancel", 2001, onTextWindow, CLOSE_EVENT));
+	window->addChild(dialogButton(Rect(177, 239, 43, 20), "Ok", 0, onTextWindow, SEND_LIST_EVENT));
 	window->addChild(new GUI_Separator(Rect(13, 229, 260, 2), 0));
 	g_engine.showDialog(window, false);
 }
 
 void onTextWindow(std::uint32_t eventId, std::int32_t)
 {
-	GUI_Window* current = g_engine.getCurrentDialog();
-	if(!current || current->getDialogType() != TEXT_DIALOG_TYPE)
+	GUI_Window* current = currentDialogOfType(TEXT_DIALOG_TYPE);
+	if(!current)
 		return;
 	const auto* box = dynamic_cast<const GUI_MultiTextBox*>(current->findChild(TEXT_ELEMENT));
 	switch(eventId)

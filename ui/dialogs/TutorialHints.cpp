@@ -8,6 +8,8 @@
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_StaticImage.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/DialogWidgets.h"
 #include "ui/panels/PanelFlashes.h"
 
 #include <string>
@@ -15,7 +17,6 @@
 
 namespace
 {
-const std::int32_t TUTORIAL_HINT_DIALOG_TYPE = 21;
 const std::int32_t FIRST_LINE_ELEMENT = 1001;
 const std::uint32_t CLOSE_EVENT = 1000;
 const std::uint16_t HINT_PICTURE_SHEET = 1;
@@ -211,11 +212,8 @@ void showHintDialog(const HintDialog& hint)
 	window->addChild(new GUI_Separator(Rect(13, height - hint.m_separatorFromBottom, separatorWidth, 2), 0));
 	for(const std::int32_t buttonElement : {2001, 2000})
 	{
-		const Rect place(width - 56, height - hint.m_buttonsFromBottom, 43, 20);
-		auto* button = new GUI_Button(place, "Close", buttonElement, "");
-		button->setHandler(onTutorialHintDialog, CLOSE_EVENT);
-		button->setInteractive();
-		window->addChild(button);
+		window->addChild(dialogButton(Rect(width - 56, height - hint.m_buttonsFromBottom, 43, 20), "Close",
+			buttonElement, onTutorialHintDialog, CLOSE_EVENT));
 	}
 	g_engine.showDialog(window, false);
 }
@@ -256,8 +254,8 @@ void onTutorialHintDialog(std::uint32_t eventId, std::int32_t)
 {
 	if(eventId != CLOSE_EVENT)
 		return;
-	GUI_Window* current = g_engine.getCurrentDialog();
-	if(!current || current->getDialogType() != TUTORIAL_HINT_DIALOG_TYPE)
+	GUI_Window* current = currentDialogOfType(TUTORIAL_HINT_DIALOG_TYPE);
+	if(!current)
 		return;
 	std::string message;
 	for(std::int32_t element = FIRST_LINE_ELEMENT;; ++element)

@@ -7,6 +7,8 @@
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/DialogWidgets.h"
 
 #include <algorithm>
 #include <random>
@@ -17,7 +19,6 @@ std::array<std::string, 10> g_validationCodeAlternates;
 
 namespace
 {
-const std::int32_t VALIDATION_DIALOG_TYPE = 35;
 const std::int32_t ANSWER_FIELD = 1002;
 const std::uint32_t EVENT_OK = 1000;
 const std::uint32_t EVENT_NEW_CODE = 1001;
@@ -66,14 +67,6 @@ GUI_Label* label(std::int32_t x, std::int32_t y, const std::string& text, bool c
 	return code ? new GUI_Label(Rect(x, y, 0, 0), text, 0, 0, 255, 0) : new GUI_Label(Rect(x, y, 0, 0), text, 0, 230, 230, 230);
 }
 
-GUI_Button* button(const Rect& rect, const char* caption, std::int32_t element, std::uint32_t eventId)
-{
-	auto* item = new GUI_Button(rect, caption, element, "");
-	item->setHandler(onValidationWindowButton, eventId);
-	item->setInteractive();
-	return item;
-}
-
 GUI_Window* penaltyNotice()
 {
 	auto* window = new GUI_Window(Rect(0, 0, 350, 85), "Validation Window", VALIDATION_DIALOG_TYPE);
@@ -103,9 +96,9 @@ GUI_Window* question(bool letter)
 	answer->setMaxLength(100);
 	answer->setInteractive();
 	window->addChild(answer);
-	window->addChild(button(Rect(238, 135, 43, 20), "Ok", 2000, EVENT_OK));
+	window->addChild(dialogButton(Rect(238, 135, 43, 20), "Ok", 2000, onValidationWindowButton, EVENT_OK));
 	if(g_game.getPenaltyTime() > 1)
-		window->addChild(button(Rect(209, 67, 58, 20), "New Code", 0, EVENT_NEW_CODE));
+		window->addChild(dialogButton(Rect(209, 67, 58, 20), "New Code", 0, onValidationWindowButton, EVENT_NEW_CODE));
 	window->addChild(new GUI_Separator(Rect(13, 125, 273, 2), 0));
 	window->setFocus(answer);
 	return window;

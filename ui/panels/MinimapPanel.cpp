@@ -12,6 +12,7 @@
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "gui/Skin.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/panels/GUI_Minimap.h"
 #include "ui/panels/GUI_MinimapFlag.h"
 #include "ui/panels/SidebarWindowFrame.h"
@@ -21,7 +22,6 @@
 namespace
 {
 const std::int32_t PANEL_HEIGHT = 117;
-const std::int32_t EDIT_MARK_DIALOG = 27;
 const std::int32_t DESCRIPTION_BOX = 3000;
 const std::int32_t DESCRIPTION_LIMIT = 100;
 const std::uint8_t MARK_TYPES = 20;
@@ -130,9 +130,9 @@ void buildMinimapPanel()
 
 void openEditMarkDialog()
 {
-	if(GUI_Window* open = g_engine.findDialog(EDIT_MARK_DIALOG))
+	if(GUI_Window* open = g_engine.findDialog(EDIT_MARK_DIALOG_TYPE))
 		g_engine.closeDialog(open);
-	auto* window = new GUI_Window(Rect(0, 0, 286, 188), "Edit Mark", EDIT_MARK_DIALOG);
+	auto* window = new GUI_Window(Rect(0, 0, 286, 188), "Edit Mark", EDIT_MARK_DIALOG_TYPE);
 	window->addChild(new GUI_Label(Rect(18, 34, 0, 0), "Enter a short description:", 0, 180, 180, 180));
 	window->addChild(new GUI_Label(Rect(18, 80, 0, 0), "Select a type:", 0, 180, 180, 180));
 	auto* description = new GUI_TextBox(Rect(18, 47, 250, 16), g_markEditText, DESCRIPTION_BOX, 180, 180, 180);
@@ -166,7 +166,7 @@ void onMinimapPanel(std::uint32_t eventId, std::int32_t)
 		return;
 	}
 	GUI_Window* dialog = g_engine.getCurrentDialog();
-	const bool markDialog = dialog && dialog->getDialogType() == EDIT_MARK_DIALOG;
+	const bool markDialog = dialog && dialog->getDialogType() == EDIT_MARK_DIALOG_TYPE;
 	switch(eventId)
 	{
 		case MINIMAP_EVENT_MARK_CANCEL:

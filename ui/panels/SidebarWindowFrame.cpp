@@ -53,6 +53,24 @@ bool dockOrDiscard(GUI_PanelWindow* window, std::int32_t sidebarId)
 	return false;
 }
 
+void addFrameTitleRow(GUI_PanelWindow& window, const FrameLook& look)
+{
+	const std::uint32_t first = look.firstEvent;
+	const auto elementId = [&look](std::uint32_t event) {
+		return look.numberedButtons ? std::int32_t(look.firstEvent + event) : 0;
+	};
+	window.addChild(new GUI_StaticImage(Rect(2, 0, 12, 12), SKIN_SHEET, look.iconX, look.iconY, 0, ""));
+	window.addChild(makeButton(Rect(147, 0, 12, 12), MINIMISE_NORMAL, MINIMISE_PRESSED,
+		elementId(FRAME_EVENT_MINIMISE), "Maximise or minimise window", look.handler, first + FRAME_EVENT_MINIMISE));
+	window.addChild(makeButton(Rect(159, 0, 12, 12), {222, 98}, {222, 110}, 0, "Close this window", look.handler,
+		first + FRAME_EVENT_CLOSE));
+	if(*look.configureTooltip)
+		window.addChild(makeButton(Rect(131, 0, 12, 12), {208, 260}, {220, 260}, elementId(FRAME_EVENT_CONFIGURE),
+			look.configureTooltip, look.handler, first + FRAME_EVENT_CONFIGURE));
+	if(look.title)
+		window.addChild(new GUI_DynamicLabel(Rect(19, 2, 100, 14), look.title, look.titleElementId, 144, 144, 144));
+}
+
 GUI_PanelWindow* toggleFramedWindow(const FrameLook& look, const FrameParts& parts)
 {
 	if(GUI_PanelWindow* open = g_engine.findPanelWindow(look.panelWindowId))
@@ -69,17 +87,7 @@ GUI_PanelWindow* toggleFramedWindow(const FrameLook& look, const FrameParts& par
 	window->setHandler(look.handler, first + FRAME_EVENT_WIDTH, first + FRAME_EVENT_HEIGHT, first + FRAME_EVENT_CLOSED);
 	if(parts.makeChecker)
 		window->addChild(parts.makeChecker());
-	window->addChild(new GUI_StaticImage(Rect(2, 0, 12, 12), SKIN_SHEET, look.iconX, look.iconY, 0, ""));
-	window->addChild(makeButton(Rect(147, 0, 12, 12), MINIMISE_NORMAL, MINIMISE_PRESSED,
-		std::int32_t(first + FRAME_EVENT_MINIMISE), "Maximise or minimise window", look.handler,
-		first + FRAME_EVENT_MINIMISE));
-	window->addChild(makeButton(Rect(159, 0, 12, 12), {222, 98}, {222, 110}, 0, "Close this window", look.handler,
-		first + FRAME_EVENT_CLOSE));
-	if(*look.configureTooltip)
-		window->addChild(makeButton(Rect(131, 0, 12, 12), {208, 260}, {220, 260},
-			std::int32_t(first + FRAME_EVENT_CONFIGURE), look.configureTooltip, look.handler,
-			first + FRAME_EVENT_CONFIGURE));
-	window->addChild(new GUI_DynamicLabel(Rect(19, 2, 100, 14), look.title, 0, 144, 144, 144));
+	addFrameTitleRow(*window, look);
 	const Rect contentRect(2, 13, 168, contentHeight);
 	const std::int32_t contentId = std::int32_t(first) + CONTENT_ELEMENT_OFFSET;
 	GUI_Container* content = parts.makeContent ? parts.makeContent(contentRect, window, contentId)

@@ -32,6 +32,7 @@ enum FrameEvent : std::uint32_t
 struct FrameLook
 {
 	std::int32_t panelWindowId;
+	// Null: the window adds a title of its own.
 	const char* title;
 	std::int32_t iconX;
 	std::int32_t iconY;
@@ -40,6 +41,9 @@ struct FrameLook
 	// The minimise button, the configure button and the content have this id plus their event.
 	std::uint32_t firstEvent;
 	GuiEventHandler handler;
+	std::int32_t titleElementId = 0;
+	// False: the minimise and configure buttons have no element ids of their own.
+	bool numberedButtons = true;
 };
 
 // A window's own parts of the frame; a null maker leaves the part out (no refresher, or a plain
@@ -54,6 +58,10 @@ struct FrameParts
 
 // Docks the window; a window no side panel takes is deleted with a warning. True when docked.
 bool dockOrDiscard(GUI_PanelWindow* window, std::int32_t sidebarId);
+
+// Adds the title row in its order: the window icon, the minimise and close buttons, the configure
+// button when the look has a tooltip for it, and the title when the look has one.
+void addFrameTitleRow(GUI_PanelWindow& window, const FrameLook& look);
 
 // Closes the window when it is open; else builds it with the stored content height and docks it
 // in its remembered side panel, or the first with room. Returns the new window, or null.

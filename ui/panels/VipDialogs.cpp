@@ -10,6 +10,7 @@
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/DialogWidgets.h"
 #include "ui/panels/GUI_VipIcon.h"
 #include "ui/panels/VipList.h"
@@ -20,11 +21,6 @@
 
 namespace
 {
-const std::int32_t ADD_DIALOG = 28;
-const std::int32_t EDIT_DIALOG = 29;
-const std::int32_t ADD_GROUP_DIALOG = 30;
-const std::int32_t EDIT_GROUP_DIALOG = 31;
-
 const std::int32_t TEXT_FIELD = 3000;
 const std::int32_t NOTIFY_BOX = 1402;
 // A group's check box in the edit dialog has this id plus the group id.
@@ -96,29 +92,30 @@ void saveEdit(GUI_Window& dialog)
 
 void openAddVipDialog()
 {
-	openNameDialog(ADD_DIALOG, "Add to VIP list", "Please enter a character name:", "", ADD_CANCEL);
+	openNameDialog(VIP_ADD_DIALOG_TYPE, "Add to VIP list", "Please enter a character name:", "", ADD_CANCEL);
 }
 
 void openAddVipGroupDialog()
 {
 	char title[64];
 	std::snprintf(title, sizeof(title), "Add VIP Group(User-Created groups left: %u)", unsigned(getVipGroupsLeft()));
-	openNameDialog(ADD_GROUP_DIALOG, title, "Please enter a group name:", "", ADD_GROUP_CANCEL);
+	openNameDialog(VIP_ADD_GROUP_DIALOG_TYPE, title, "Please enter a group name:", "", ADD_GROUP_CANCEL);
 }
 
 void openEditVipGroupDialog(const std::string& groupName)
 {
-	openNameDialog(EDIT_GROUP_DIALOG, "Edit VIP group", "Please enter a group name:", groupName, EDIT_GROUP_CANCEL);
+	openNameDialog(VIP_EDIT_GROUP_DIALOG_TYPE, "Edit VIP group", "Please enter a group name:", groupName,
+		EDIT_GROUP_CANCEL);
 }
 
 void openEditVipDialog(const VipPlayers& entry)
 {
-	closeDialogOfType(EDIT_DIALOG);
+	closeDialogOfType(VIP_EDIT_DIALOG_TYPE);
 	const std::vector<VipGroups>& groupList = getVipGroups();
 	const bool withGroups = g_game.hasFeature(FeatureVipGroups) && !groupList.empty();
 	const std::int32_t height = withGroups ? EDIT_HEIGHT + 24 * std::int32_t(groupList.size()) + 32 : EDIT_HEIGHT;
 	setVipSelectedIcon(entry.icon);
-	auto* window = new GUI_Window(Rect(0, 0, EDIT_WIDTH, height), "Edit VIP", EDIT_DIALOG);
+	auto* window = new GUI_Window(Rect(0, 0, EDIT_WIDTH, height), "Edit VIP", VIP_EDIT_DIALOG_TYPE);
 	window->addChild(new GUI_Label(Rect(18, 32, 0, 0), entry.name, 0, 180, 180, 180));
 	window->addChild(new GUI_Label(Rect(18, 62, 0, 0), "Select a type:", 0, 180, 180, 180));
 	window->addChild(new GUI_Label(Rect(18, 106, 0, 0), "Enter a short description:", 0, 180, 180, 180));
@@ -166,8 +163,8 @@ bool onVipDialogEvent(std::uint32_t eventId)
 		std::uint32_t cancelEvent;
 		std::int32_t type;
 	};
-	const Dialog dialogs[] = {{ADD_CANCEL, ADD_DIALOG}, {EDIT_CANCEL, EDIT_DIALOG}, {ADD_GROUP_CANCEL, ADD_GROUP_DIALOG},
-		{EDIT_GROUP_CANCEL, EDIT_GROUP_DIALOG}};
+	const Dialog dialogs[] = {{ADD_CANCEL, VIP_ADD_DIALOG_TYPE}, {EDIT_CANCEL, VIP_EDIT_DIALOG_TYPE},
+		{ADD_GROUP_CANCEL, VIP_ADD_GROUP_DIALOG_TYPE}, {EDIT_GROUP_CANCEL, VIP_EDIT_GROUP_DIALOG_TYPE}};
 	for(const Dialog& dialogOfEvent : dialogs)
 	{
 		if(eventId != dialogOfEvent.cancelEvent && eventId != dialogOfEvent.cancelEvent + 1)
@@ -180,11 +177,11 @@ bool onVipDialogEvent(std::uint32_t eventId)
 		if(eventId == dialogOfEvent.cancelEvent)
 			return true;
 		const bool hasText = dialog->findChild(TEXT_FIELD) != nullptr;
-		if(dialogOfEvent.type == EDIT_DIALOG)
+		if(dialogOfEvent.type == VIP_EDIT_DIALOG_TYPE)
 			saveEdit(*dialog);
-		else if(hasText && dialogOfEvent.type == ADD_DIALOG)
+		else if(hasText && dialogOfEvent.type == VIP_ADD_DIALOG_TYPE)
 			g_game.sendAddVip(textOf(*dialog));
-		else if(hasText && dialogOfEvent.type == ADD_GROUP_DIALOG)
+		else if(hasText && dialogOfEvent.type == VIP_ADD_GROUP_DIALOG_TYPE)
 			g_game.sendEditVipGroup(VIP_GROUP_ADD, 0, textOf(*dialog));
 		else if(hasText)
 			g_game.sendEditVipGroup(VIP_GROUP_RENAME, getVipMenuContext().groupId, textOf(*dialog));
