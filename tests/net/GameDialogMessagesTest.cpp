@@ -339,7 +339,7 @@ TEST_F(GameDialogMessages, APacketOfThirtyThousandTutorialHintsOpensOnlyAFewWind
 	LogCapture log;
 	const std::size_t before = allocatedBytes();
 	EXPECT_TRUE(parseAligned(772, hints));
-	const std::size_t open = g_engine.countDialogs(TUTORIAL_DIALOG);
+	const std::size_t open = g_engine.countDialogs(TUTORIAL_HINT_DIALOG_TYPE);
 	EXPECT_GE(open, 2u);
 	EXPECT_LE(open, MAX_OPEN_TUTORIAL_HINTS);
 	EXPECT_EQ(log.getLines().size(), hintCount - open);
