@@ -60,7 +60,9 @@ std::uint8_t Effect::getPhase()
 		std::int32_t phase = m_animator->getPhase(m_animationState, 0);
 		return m_animator->isFinished(m_animationState) ? m_phaseCount : std::uint8_t(phase);
 	}
-	return std::uint8_t((g_tickStamp - m_startTick) / 100);
+	// Held at the phase count: a byte that wrapped would bring a finished effect back after 25.6 s
+	// when nothing swept it in the meantime (under a roof, in a hidden window).
+	return std::uint8_t(std::min<std::uint32_t>((g_tickStamp - m_startTick) / 100, m_phaseCount));
 }
 
 bool Effect::isPending() const
