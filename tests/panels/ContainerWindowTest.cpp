@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/EventDispatch.h"
+#include "engine/Globals.h"
 #include "engine/MouseMode.h"
 #include "game/Game.h"
 #include "game/OpenContainer.h"
@@ -189,6 +190,35 @@ TEST_F(ContainerWindow, DropsTargetTheSlotOrTheFreeAreaUnlessLocked)
 	drag(fromX, fromY, emptyX, emptyY);
 	EXPECT_EQ(targetOfMoveDialog(), Position(0, 0, 0)) << "nothing is dropped into a locked container";
 	EXPECT_EQ(g_engine.getMouseMode(), MOUSE_MODE_NONE);
+}
+
+TEST_F(ContainerWindow, AnEmptySlotForgetsTheDropHoverOnceThePointerLeaves)
+{
+	g_game.onInventoryItem(3, makeItem(2000, 10));
+	openContainer(0, 8, 3);
+	const Rect& inventory = window(1)->getRect();
+	std::int32_t fromX = inventory.x + 46 + 16;
+	std::int32_t fromY = inventory.y + 42 + 16;
+	auto [emptyX, emptyY] = slotPoint(3);
+	drag(fromX, fromY, emptyX, emptyY);
+	ASSERT_EQ(targetOfMoveDialog(), Position(0xFFFF, 64, 3));
+	g_engine.closeDialogs();
+	g_engine.deleteClosedWindows();
+
+	// The next drag has a single motion event, the one that starts it, and ends below the slots:
+	// the empty slot the pointer left takes nothing.
+	g_engine.setThingLocation(1, 0, 0, 0, 0, 0, 0);
+	const Rect& rect = window(64)->getRect();
+	drawPanels();
+	g_tickStamp += 1000;
+	g_engine.onMouseMove(fromX, fromY);
+	g_engine.onLButtonDown(fromX, fromY);
+	g_tickStamp += 1000;
+	g_engine.onMouseMove(rect.x + 150, rect.y + rect.h - 8);
+	g_tickStamp += 1000;
+	g_engine.onLButtonUp(rect.x + 150, rect.y + rect.h - 8);
+	drainEvents();
+	EXPECT_EQ(targetOfMoveDialog(), Position(0, 0, 0));
 }
 
 TEST_F(ContainerWindow, AContainerItemDraggedOntoAnEquipmentSlot)
