@@ -98,7 +98,7 @@ private:
 	std::int32_t m_y = 0;
 };
 
-void setValueColor(GUI_SkillDescription& row, std::uint16_t current, std::uint16_t base)
+void setValueColor(GUI_SkillDescription& row, std::uint32_t current, std::uint32_t base)
 {
 	BarColor color = skillValueColor(current, base);
 	row.setColor(1, color.red, color.green, color.blue);
@@ -186,8 +186,15 @@ void buildSkillsContent(GUI_Container* content)
 	RowBuilder rows(*content);
 	rows.row(SKILL_ROW_EXPERIENCE, "Experience");
 	rows.rowWithBar(SKILL_ROW_LEVEL, "Level", g_engine.getLevelBar(), LEVEL_BAR, g_game.getLevelPercent(), LEVEL_COLOR);
+	if(g_game.hasFeature(FeatureXpGainRate))
+	{
+		GUI_SkillDescription* rate = rows.row(SKILL_ROW_XP_GAIN_RATE, "XP Gain Rate");
+		if(currentXpGainRate() != referenceXpGainRate())
+			setValueColor(*rate, currentXpGainRate(), referenceXpGainRate());
+	}
 	rows.row(SKILL_ROW_HITPOINTS, "Hitpoints");
 	rows.row(SKILL_ROW_MANA, "Mana");
+	rows.row(SKILL_ROW_SOUL, "Soul Points");
 	rows.row(SKILL_ROW_CAPACITY, "Capacity");
 	if(g_game.hasFeature(FeatureBaseSkills))
 		rows.row(SKILL_ROW_SPEED, "Speed");
@@ -239,11 +246,17 @@ void updateSkillsWindowStats()
 		std::uint16_t bit;
 		std::int32_t row;
 	} plainRows[] = {{STAT_CHANGE_EXPERIENCE, SKILL_ROW_EXPERIENCE}, {STAT_CHANGE_HEALTH, SKILL_ROW_HITPOINTS},
-		{STAT_CHANGE_MANA, SKILL_ROW_MANA}, {STAT_CHANGE_CAPACITY, SKILL_ROW_CAPACITY}, {STAT_CHANGE_BASE_SPEED, SKILL_ROW_SPEED},
-		{STAT_CHANGE_REGENERATION_TIME, SKILL_ROW_FOOD}};
+		{STAT_CHANGE_MANA, SKILL_ROW_MANA}, {STAT_CHANGE_SOUL, SKILL_ROW_SOUL}, {STAT_CHANGE_CAPACITY, SKILL_ROW_CAPACITY},
+		{STAT_CHANGE_BASE_SPEED, SKILL_ROW_SPEED}, {STAT_CHANGE_REGENERATION_TIME, SKILL_ROW_FOOD}};
 	for(const auto& plain : plainRows)
 		if(g_game.isStatChanged(plain.bit))
 			refreshText(*content, plain.row);
+	if(g_game.isStatChanged(STAT_CHANGE_XP_GAIN_RATE))
+		if(auto* rate = findIn<GUI_SkillDescription>(*content, SKILL_ROW_XP_GAIN_RATE))
+		{
+			rate->setText(1, skillValueText(SKILL_ROW_XP_GAIN_RATE));
+			setValueColor(*rate, currentXpGainRate(), referenceXpGainRate());
+		}
 	if(g_game.isStatChanged(STAT_CHANGE_STAMINA))
 	{
 		std::uint16_t stamina = g_game.getStamina();
