@@ -8,8 +8,6 @@
 
 namespace
 {
-const std::uint32_t CONDITION_IN_BATTLE = 0x80;
-
 bool hasFeature(GameFeature feature)
 {
 	return g_game.hasFeature(feature);
