@@ -14,7 +14,6 @@
 
 namespace
 {
-const std::int32_t CONTENT_ID = 1006;
 const std::int32_t CONFIGURE_BUTTON_ID = 1002;
 const std::int32_t LEVEL_BAR = 1200;
 const std::int32_t STAMINA_BAR = 1201;
@@ -104,12 +103,6 @@ void setValueColor(GUI_SkillDescription& row, std::uint32_t current, std::uint32
 	row.setColor(1, color.red, color.green, color.blue);
 }
 
-GUI_Container* openContent()
-{
-	GUI_PanelWindow* window = g_engine.findPanelWindow(PANEL_WINDOW_SKILLS);
-	return window ? static_cast<GUI_Container*>(window->findChild(CONTENT_ID)) : nullptr;
-}
-
 GUI_Container* makeContent(const Rect& rect, GUI_PanelWindow* window, std::int32_t elementId)
 {
 	auto* content = new GUI_SkillsContainer(rect, window, elementId, openSkillsMenu);
@@ -179,7 +172,7 @@ void toggleSkillsWindow()
 void buildSkillsContent(GUI_Container* content)
 {
 	if(!content)
-		content = openContent();
+		content = findFrameContent(SKILLS);
 	if(!content)
 		return;
 	content->clearChildren(false);
@@ -233,7 +226,7 @@ void buildSkillsContent(GUI_Container* content)
 
 void updateSkillsWindowStats()
 {
-	GUI_Container* content = openContent();
+	GUI_Container* content = findFrameContent(SKILLS);
 	if(!content)
 		return;
 	if(g_game.isStatChanged(STAT_CHANGE_LEVEL))
@@ -280,7 +273,7 @@ void updateSkillsWindowStats()
 
 void updateSkillsWindowSkills()
 {
-	GUI_Container* content = openContent();
+	GUI_Container* content = findFrameContent(SKILLS);
 	if(!content)
 		return;
 	for(std::uint8_t skill = 0; skill < FIGHTING_SKILLS; ++skill)
@@ -334,7 +327,7 @@ void onSkillsWindow(std::uint32_t eventId, std::int32_t value)
 			openSkillsMenu(button->getRect().x, button->getRect().y + 12);
 		return;
 	}
-	GUI_Container* content = openContent();
+	GUI_Container* content = findFrameContent(SKILLS);
 	if(!content)
 		return;
 	switch(eventId)
