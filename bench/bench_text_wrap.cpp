@@ -8,12 +8,14 @@
 #include <chrono>
 #include <string>
 
-// Wrapping a text that has to be cut with hyphens throughout (one long word) against copying the
-// same bytes. The ratio wrap_per_copy stays flat as the word grows when the wrapping is linear; it
-// grows with the length when every hyphen moves the rest of the text.
+// Wrapping texts that have to be cut with hyphens throughout (long words) against copying the same
+// bytes in the same run. The ratios stay flat as the words grow when the wrapping is linear; they
+// grow with the length when every hyphen moves the rest of the text.
 
 namespace
 {
+typedef std::chrono::steady_clock Clock;
+
 // Every glyph of font 1 advances 6 pixels: the 275-pixel bubble width holds 45 of them.
 void installFont()
 {
@@ -24,30 +26,42 @@ void installFont()
 		[](std::uint8_t font) { return g_engine.getFontTrailingWidth(font); }});
 }
 
+template<typename Work>
+void addTime(Clock::duration& total, Work work)
+{
+	Clock::time_point start = Clock::now();
+	work();
+	benchmark::ClobberMemory();
+	total += Clock::now() - start;
+}
+
+double ratio(Clock::duration measured, Clock::duration reference)
+{
+	return double(measured.count()) / double(std::max<Clock::rep>(1, reference.count()));
+}
+
+// The reference copies into storage kept from the last round, so it measures the bytes alone.
+void copyInto(std::string& copy, const std::string& text)
+{
+	copy.assign(text);
+	benchmark::DoNotOptimize(copy.data());
+}
+
 void BM_WrapLongWordVersusCopy(benchmark::State& state)
 {
 	installFont();
 	const std::string word(size_t(state.range(0)), 'a');
-	typedef std::chrono::steady_clock Clock;
-	Clock::duration wrapping{};
-	Clock::duration copying{};
-	// The reference copies into storage kept from the last round, so it measures the bytes alone.
-	std::string copy;
-	std::string text;
+	Clock::duration wrapping{}, copying{};
+	std::string copy, text;
 	for(auto _ : state)
 	{
-		Clock::time_point start = Clock::now();
-		copy.assign(word);
-		benchmark::DoNotOptimize(copy.data());
-		benchmark::ClobberMemory();
-		Clock::time_point middle = Clock::now();
-		text = word;
-		std::vector<WrappedLine> lines = wrapLines(text, 275);
-		benchmark::DoNotOptimize(lines.data());
-		wrapping += Clock::now() - middle;
-		copying += middle - start;
+		addTime(copying, [&] { copyInto(copy, word); });
+		addTime(wrapping, [&] {
+			text = word;
+			benchmark::DoNotOptimize(wrapLines(text, 275).data());
+		});
 	}
-	state.counters["wrap_per_copy"] = double(wrapping.count()) / double(std::max<Clock::rep>(1, copying.count()));
+	state.counters["wrap_per_copy"] = ratio(wrapping, copying);
 	state.counters["ms_per_wrap"] =
 		std::chrono::duration<double, std::milli>(wrapping).count() / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
@@ -59,9 +73,7 @@ void BM_BubbleOfTenLongWords(benchmark::State& state)
 {
 	installFont();
 	const std::string word(size_t(state.range(0)), 'a');
-	typedef std::chrono::steady_clock Clock;
-	Clock::duration pushing{};
-	Clock::duration copying{};
+	Clock::duration pushing{}, copying{};
 	std::string copy;
 	for(auto _ : state)
 	{
@@ -70,17 +82,11 @@ void BM_BubbleOfTenLongWords(benchmark::State& state)
 		for(int message = 0; message < 10; ++message)
 		{
 			composed += word;
-			Clock::time_point start = Clock::now();
-			copy.assign(composed);
-			benchmark::DoNotOptimize(copy.data());
-			benchmark::ClobberMemory();
-			Clock::time_point middle = Clock::now();
-			bubble.pushMessage("Ann", 1, word);
-			pushing += Clock::now() - middle;
-			copying += middle - start;
+			addTime(copying, [&] { copyInto(copy, composed); });
+			addTime(pushing, [&] { bubble.pushMessage("Ann", 1, word); });
 		}
 	}
-	state.counters["push_per_copy"] = double(pushing.count()) / double(std::max<Clock::rep>(1, copying.count()));
+	state.counters["push_per_copy"] = ratio(pushing, copying);
 }
 BENCHMARK(BM_BubbleOfTenLongWords)->Arg(1 << 10)->Arg(16 << 10)->Arg(65535)->Unit(benchmark::kMillisecond);
 }

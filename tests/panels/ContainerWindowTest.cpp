@@ -28,6 +28,16 @@ protected:
 
 	static const Position& targetOfMoveDialog() { return g_engine.getThingLocation(1).m_position; }
 
+	// A stack of ten in the inventory's backpack slot and container 0 open with 3 of 8 slots
+	// filled: the screen point of the backpack slot.
+	static std::pair<std::int32_t, std::int32_t> stackBesideOpenBag()
+	{
+		g_game.onInventoryItem(3, makeItem(2000, 10));
+		openContainer(0, 8, 3);
+		const Rect& inventory = window(1)->getRect();
+		return {inventory.x + 46 + 16, inventory.y + 42 + 16};
+	}
+
 	static GUI_Content* pageBar() { return static_cast<GUI_Content*>(window(64)->findChild(1013)); }
 };
 }
@@ -162,12 +172,7 @@ TEST_F(ContainerWindow, AChangedContainerIsRebuiltAfterTheDrawThatNoticedIt)
 
 TEST_F(ContainerWindow, DropsTargetTheSlotOrTheFreeAreaUnlessLocked)
 {
-	g_game.onInventoryItem(3, makeItem(2000, 10));
-	openContainer(0, 8, 3);
-	// The backpack slot of the inventory.
-	const Rect& inventory = window(1)->getRect();
-	std::int32_t fromX = inventory.x + 46 + 16;
-	std::int32_t fromY = inventory.y + 42 + 16;
+	auto [fromX, fromY] = stackBesideOpenBag();
 
 	// A stack asks for the count: the dialog's target is where it was dropped.
 	auto [emptyX, emptyY] = slotPoint(3);
@@ -194,11 +199,7 @@ TEST_F(ContainerWindow, DropsTargetTheSlotOrTheFreeAreaUnlessLocked)
 
 TEST_F(ContainerWindow, AnEmptySlotForgetsTheDropHoverOnceThePointerLeaves)
 {
-	g_game.onInventoryItem(3, makeItem(2000, 10));
-	openContainer(0, 8, 3);
-	const Rect& inventory = window(1)->getRect();
-	std::int32_t fromX = inventory.x + 46 + 16;
-	std::int32_t fromY = inventory.y + 42 + 16;
+	auto [fromX, fromY] = stackBesideOpenBag();
 	auto [emptyX, emptyY] = slotPoint(3);
 	drag(fromX, fromY, emptyX, emptyY);
 	ASSERT_EQ(targetOfMoveDialog(), Position(0xFFFF, 64, 3));
