@@ -91,6 +91,11 @@ protected:
 				ids.push_back(id);
 		return ids;
 	}
+	static BarColor valueColor(std::int32_t id)
+	{
+		const std::uint8_t* color = row(PANEL_WINDOW_SKILLS, id)->getColor(1);
+		return {color[0], color[1], color[2]};
+	}
 	static void menuChoice(std::uint32_t eventId)
 	{
 		onSkillsWindow(eventId, 1);
@@ -230,7 +235,8 @@ TEST_F(SkillsTest, RowsAreLaidOutByFeaturesAndBars)
 TEST_F(SkillsTest, TheXpGainRateAndTheSoulPointsAreShownAndExplained)
 {
 	// Without the rate's feature it is 100; with its parts, their sum times the stamina bonus; with
-	// the single bonus, 100 plus the tournament factor plus the bonus in percent.
+	// the single bonus, 100 plus the tournament factor plus the bonus in percent. The tooltip names
+	// the rate, then the base rate and each part that counts.
 	const struct
 	{
 		std::uint32_t version;
@@ -239,42 +245,34 @@ TEST_F(SkillsTest, TheXpGainRateAndTheSoulPointsAreShownAndExplained)
 		double bonus;
 		const char* value;
 		BarColor color;
-		const char* tooltip;
+		const char* parts;
 	} cases[] = {
-		{772, 150, 50, 0, 50, 150, 0, 0.0, "100%", {175, 175, 175},
-			"Your current XP gain rate amounts to 100%\nYour XP gain rate is calculated as fellows:"
-			"\n- Base XP gain rate: 100%"},
+		{772, 150, 50, 0, 50, 150, 0, 0.0, "100%", {175, 175, 175}, "\n- Base XP gain rate: 100%"},
 		{1100, 150, 50, 0, 50, 150, -20, 0.0, "345%", {68, 172, 36},
-			"Your current XP gain rate amounts to 345%\nYour XP gain rate is calculated as fellows:"
 			"\n- Base XP gain rate: 150%\n- Tournament Factor: -20%\n- XP voucher: +50%\n- XP store: +50%"
 			"\n- Stamina bonus: x1.500000"},
 		{1100, 1000, 0, 50, 0, 100, 0, 0.0, "1050%", {68, 172, 36},
-			"Your current XP gain rate amounts to 1050%\nYour XP gain rate is calculated as fellows:"
 			"\n- Base XP gain rate: 1000%\n- Low level bonus: +50% (until level 50)"},
 		{1100, 150, 0, 0, 0, 50, 0, 0.0, "75%", {255, 152, 84},
-			"Your current XP gain rate amounts to 75%\nYour XP gain rate is calculated as fellows:"
 			"\n- Base XP gain rate: 150%\n- Stamina bonus: x0.500000"},
 		{1060, 100, 0, 0, 0, 100, 5, 0.5, "155%", {68, 172, 36},
-			"Your current XP gain rate amounts to 155%\nYour XP gain rate is calculated as fellows:"
 			"\n- Base XP gain rate: 100%\n- Tournament Factor: +5%\n- XP bonus: +50%"},
-		{1060, 100, 0, 0, 0, 100, 0, 0.0, "100%", {175, 175, 175},
-			"Your current XP gain rate amounts to 100%\nYour XP gain rate is calculated as fellows:"
-			"\n- Base XP gain rate: 100%"},
+		{1060, 100, 0, 0, 0, 100, 0, 0.0, "100%", {175, 175, 175}, "\n- Base XP gain rate: 100%"},
 	};
 	for(const auto& c : cases)
 	{
-		SCOPED_TRACE(c.tooltip);
+		SCOPED_TRACE(c.parts);
 		useVersion(c.version);
 		g_game.setXpGainRates(c.base, c.voucher, c.lowLevel, c.store, c.stamina);
 		g_game.setTournamentFactor(c.tournament);
 		g_game.setXpBonus(c.bonus);
 		EXPECT_EQ(skillValueText(1102), c.value);
-		EXPECT_EQ(skillTooltip(1102), c.tooltip);
+		EXPECT_EQ(skillTooltip(1102), std::string("Your current XP gain rate amounts to ") + c.value +
+										  "\nYour XP gain rate is calculated as fellows:" + c.parts);
 		if(c.version < 1000)
 			continue;
 		toggleSkillsWindow();
-		const std::uint8_t* color = row(PANEL_WINDOW_SKILLS, 1102)->getColor(1);
-		EXPECT_TRUE((BarColor{color[0], color[1], color[2]} == c.color));
+		EXPECT_TRUE(valueColor(1102) == c.color);
 		toggleSkillsWindow();
 	}
 	g_game.setTournamentFactor(0);
@@ -288,21 +286,24 @@ TEST_F(SkillsTest, TheXpGainRateAndTheSoulPointsAreShownAndExplained)
 	EXPECT_EQ(row(PANEL_WINDOW_SKILLS, 1105)->getText(1), "100");
 	EXPECT_EQ(row(PANEL_WINDOW_SKILLS, 1102)->getText(0), "XP Gain Rate");
 	EXPECT_EQ(row(PANEL_WINDOW_SKILLS, 1102)->getText(1), "100%");
-	g_game.clearStatChanges();
-	g_game.setSoul(7);
-	g_game.setXpGainRates(200, 0, 0, 0, 100);
-	updateSkillsWindowStats();
-	g_game.clearStatChanges();
-	EXPECT_EQ(row(PANEL_WINDOW_SKILLS, 1105)->getText(1), "7");
+	const struct
+	{
+		std::uint8_t soul;
+		std::uint16_t base, stamina;
+		const char* rate;
+		BarColor color;
+	} refreshes[] = {{7, 200, 100, "200%", {175, 175, 175}}, {7, 200, 150, "300%", {68, 172, 36}}};
+	for(const auto& refresh : refreshes)
+	{
+		g_game.clearStatChanges();
+		g_game.setSoul(refresh.soul);
+		g_game.setXpGainRates(refresh.base, 0, 0, 0, refresh.stamina);
+		updateSkillsWindowStats();
+		EXPECT_EQ(row(PANEL_WINDOW_SKILLS, 1105)->getText(1), "7");
+		EXPECT_EQ(row(PANEL_WINDOW_SKILLS, 1102)->getText(1), refresh.rate);
+		EXPECT_TRUE(valueColor(1102) == refresh.color) << refresh.rate;
+	}
 	EXPECT_EQ(skillTooltip(1105), "");
-	EXPECT_EQ(row(PANEL_WINDOW_SKILLS, 1102)->getText(1), "200%");
-	const std::uint8_t* color = row(PANEL_WINDOW_SKILLS, 1102)->getColor(1);
-	EXPECT_TRUE((BarColor{color[0], color[1], color[2]} == BarColor{175, 175, 175}));
-	g_game.setXpGainRates(200, 0, 0, 0, 150);
-	updateSkillsWindowStats();
-	g_game.clearStatChanges();
-	color = row(PANEL_WINDOW_SKILLS, 1102)->getColor(1);
-	EXPECT_TRUE((BarColor{color[0], color[1], color[2]} == BarColor{68, 172, 36}));
 	g_game.setXpGainRates(100, 0, 0, 0, 100);
 	g_game.setSoul(0);
 	g_game.clearStatChanges();
