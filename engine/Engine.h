@@ -49,6 +49,10 @@ struct ItemUI;
 
 // [SECTION] Records and tables
 
+// The chase modes of the fight modes: stand while attacking, or follow the target.
+const std::uint8_t CHASE_MODE_STAND = 0;
+const std::uint8_t CHASE_MODE_CHASE = 1;
+
 // The rendering back ends by the number the settings file and the switches use.
 enum RendererId : std::uint8_t
 {

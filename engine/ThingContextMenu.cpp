@@ -36,8 +36,6 @@ const std::uint64_t WRAPPABLE_FLAG = 0x800000000;
 const std::uint64_t UNWRAPPABLE_FLAG = 0x1000000000;
 const std::uint8_t OPEN_CONTAINER_FLAG = 0x40;
 const std::uint8_t CONTAINER_INDEX_MASK = 0x0F;
-const std::uint32_t IN_BATTLE_ICON = 0x80;
-const std::uint16_t OFF_MAP = 0xFFFF;
 const std::uint16_t CREATURE_THING_ID = 98;
 // The container slot a thing moved up goes to: the parent container.
 const std::uint8_t PARENT_CONTAINER_SLOT = 254;
@@ -147,7 +145,7 @@ void addOwnCharacterEntries(GUI_ContextMenu& menu, const Creature& player)
 		else
 			addEntry(menu, THING_MENU_TOGGLE_EXP_SHARE, "Enable / Disable Exp Share");
 	}
-	if((g_game.getConditionIcons() & IN_BATTLE_ICON) == 0)
+	if((g_game.getConditionIcons() & CONDITION_IN_BATTLE) == 0)
 		addEntry(menu, THING_MENU_LEAVE_PARTY, "Leave Party");
 }
 

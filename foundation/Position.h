@@ -156,3 +156,8 @@ struct Position
 	std::uint16_t y = 0;
 	std::uint8_t z = 0;
 };
+
+// The x of every place off the map: inventory slots and open containers.
+const std::uint16_t OFF_MAP = 0xFFFF;
+// No position at all: an autowalk without a destination, a text the server sends from nowhere.
+const Position NO_POSITION(OFF_MAP, 0xFFFF, 0xFF);

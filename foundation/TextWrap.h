@@ -26,3 +26,15 @@ typedef std::uint32_t (*WrapLineCallback)(void* context, bool splitInsideWord, s
 // the text, and consumers clamp. The callback may change the text it is given.
 void wrapText(const std::string& text, size_t start, std::uint8_t font, std::int32_t maximumWidth, void* context,
 	WrapLineCallback callback);
+
+// Called like WrapLineCallback, with the text as built so far: every byte up to the end of the
+// line, and perhaps a few beyond. It may insert bytes into that line (a hyphen, say) and returns
+// how many.
+typedef std::uint32_t (*EditLineCallback)(void* context, std::string& text, bool splitInsideWord, size_t start,
+	size_t length);
+
+// Wraps text from its start as wrapText does when its callback inserts into the text, and returns
+// the text with the insertions. The text is built in one pass: inserting into the whole text would
+// move all of its rest on every insertion.
+std::string wrapAndEditText(const std::string& text, std::uint8_t font, std::int32_t maximumWidth, void* context,
+	EditLineCallback callback);

@@ -13,7 +13,6 @@ Game g_game;
 
 namespace
 {
-const std::uint16_t OFF_MAP = 0xFFFF;
 const std::uint16_t INITIAL_SKILL_LEVEL = 10;
 const std::uint16_t DEFAULT_XP_GAIN_RATE = 100;
 const std::uint16_t DEFAULT_STAMINA_BONUS = 100;

@@ -48,6 +48,9 @@ enum StatChange : std::uint16_t
 	STAT_CHANGE_XP_GAIN_RATE = 0x800
 };
 
+// The condition icon bit the server sets while the player is in a fight.
+const std::uint32_t CONDITION_IN_BATTLE = 0x80;
+
 // The state of one game session between the game protocol and the user interface: the protocol
 // features, what the server told about the local player, the inventory and the open containers.
 // Server messages reach it through its setters and event operations; player actions leave it

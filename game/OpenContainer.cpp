@@ -7,7 +7,6 @@
 
 namespace
 {
-const std::uint16_t OFF_MAP = 0xFFFF;
 const std::uint16_t FIRST_CONTAINER_ROW = 0x40;
 }
 

@@ -10,7 +10,6 @@
 namespace
 {
 const std::uint32_t TARGET_IDS_FROM_VERSION = 963;
-const std::uint8_t CHASE_MODE_CHASE = 1;
 }
 
 template<typename Builder, typename... Arguments>

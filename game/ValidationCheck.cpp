@@ -19,7 +19,6 @@ const std::uint8_t HEALTH_RESET_PERCENT = 80;
 const double EXPERIENCE_RESET_PER_HOUR = 5000.0;
 const std::int32_t MOVEMENT_RESET_SQUARES = 20;
 const std::uint32_t CONDITION_BURNING = 0x2;
-const std::uint32_t CONDITION_IN_BATTLE = 0x80;
 }
 
 void Game::updateValidationTimer()

@@ -15,7 +15,6 @@
 
 namespace
 {
-const Position NO_POSITION(0xFFFF, 0xFFFF, 0xFF);
 const std::size_t MAX_SEGMENT_STEPS = 127;
 const std::size_t MAX_WAY_POINTS = 1500;
 const std::size_t PATTERN_LENGTH = 10;
@@ -25,8 +24,6 @@ const std::uint32_t MAX_PATTERN_REPEATS = 4;
 const std::uint32_t CANCELS_TO_GIVE_UP = 10;
 // Squares whose things stack above this lead up or down a floor.
 const std::int32_t FLOOR_CHANGE_ELEVATION = 23;
-const std::uint8_t CHASE_MODE_STAND = 0;
-const std::uint8_t CHASE_MODE_CHASE = 1;
 const char* const NOT_POSSIBLE = "Sorry, not possible.";
 
 bool isSet(const Position& position)

@@ -57,9 +57,6 @@ struct OpenChannelMessage
 	TalkMessage m_participants;
 };
 
-// The position server-made channel texts carry.
-const Position NO_POSITION{65535, 65535, 255};
-
 // False when the mode means nothing at the client version or is not valid in talk; the text is
 // read all the same.
 bool readTalk(NetworkMessage& message, TalkMessage& talk);

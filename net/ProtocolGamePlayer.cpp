@@ -8,8 +8,6 @@
 
 namespace
 {
-const std::uint32_t CONDITION_IN_BATTLE = 0x80;
-
 std::uint32_t readHealthOrMana(NetworkMessage& message)
 {
 	return hasFeature(FeatureHealthManaU32) ? message.getU32() : message.getU16();

@@ -12,8 +12,6 @@
 
 namespace
 {
-const Position NO_POSITION(0xFFFF, 0xFFFF, 0xFF);
-
 class Body
 {
 public:

@@ -64,6 +64,12 @@ struct HealthBand
 const HealthBand HEALTH_BANDS[] = {{4, {96, 0, 0}}, {10, {192, 0, 0}}, {30, {192, 48, 48}}, {60, {192, 192, 0}},
 	{95, {96, 192, 96}}};
 const std::uint8_t FULL_HEALTH_COLOR[3] = {0, 192, 0};
+
+// Servers may send more than 100 percent: a bar is full at 100 and never reaches past its frame.
+std::int32_t barPercent(std::uint8_t percent)
+{
+	return std::min<std::int32_t>(percent, 100);
+}
 }
 
 void Creature::setName(const std::string& name)
@@ -371,8 +377,8 @@ void Creature::drawOverlay(std::int32_t viewX, std::int32_t viewY, std::int32_t 
 	else if(screenX > view.x + view.w - 14 && screenX < view.x + view.w + 50)
 		barX = view.x + view.w - 29;
 	surface->fillRect(barX, screenY + 12, 28, 4, 0, 0, 0, 255);
-	surface->fillRect(barX + 1, screenY + 13, std::int32_t(float(m_healthPercent) * 0.26f), 2, color[0], color[1],
-		color[2], 255);
+	surface->fillRect(barX + 1, screenY + 13, std::int32_t(float(barPercent(m_healthPercent)) * 0.26f), 2, color[0],
+		color[1], color[2], 255);
 	g_overlayScale = scale;
 	std::int32_t iconX = screenX + 9;
 	std::int32_t iconY = screenY + 18;
@@ -443,11 +449,11 @@ void Creature::drawInBattleList(std::int32_t x, std::int32_t y, bool twoBars)
 	}
 	else if(twoBars)
 	{
-		drawBar(barY + 10, m_healthPercent * 120 / 100, m_healthColor);
-		drawBar(barY + 15, m_manaPercent * 120 / 100, manaColor);
+		drawBar(barY + 10, barPercent(m_healthPercent) * 120 / 100, m_healthColor);
+		drawBar(barY + 15, barPercent(m_manaPercent) * 120 / 100, manaColor);
 	}
 	else
-		drawBar(barY + 13, m_healthPercent * 120 / 100, m_healthColor);
+		drawBar(barY + 13, barPercent(m_healthPercent) * 120 / 100, m_healthColor);
 
 	std::int32_t iconX = barX;
 	if(m_partyShield != 0)

@@ -2,6 +2,7 @@
 
 #include "engine/Globals.h"
 #include "game/Game.h"
+#include "world/ItemPatterns.h"
 #include "world/Map.h"
 #include "world/ThingType.h"
 #include "world/Tile.h"
@@ -13,6 +14,9 @@
 
 namespace
 {
+// Looks that always animate change their phase this often, in milliseconds.
+const std::uint32_t ANIMATE_ALWAYS_PHASE_MS = 300;
+
 bool isDiagonal(std::uint8_t direction)
 {
 	return (direction & 4) != 0;
@@ -38,9 +42,9 @@ std::uint8_t Creature::lookPhase(bool mount, std::uint8_t group, bool walking)
 	if(!mount && look.m_category == THING_CATEGORY_EFFECT)
 		return phases > 2 ? std::uint8_t(((g_tickStamp / 500) % 256) % (phases - 2) + 1) : 0;
 	if(!mount && look.m_category == THING_CATEGORY_ITEM)
-		return phases >= 2 ? std::uint8_t(((g_tickStamp / 500) % 256) % phases) : 0;
+		return untimedPhase(std::uint8_t(phases), UNTIMED_PHASE_MS);
 	if(look.hasFlag(ThingFlag::AnimateAlways))
-		return phases >= 2 ? std::uint8_t(((g_tickStamp / 300) % 256) % phases) : 0;
+		return untimedPhase(std::uint8_t(phases), ANIMATE_ALWAYS_PHASE_MS);
 	if(walking)
 		return phases > 1 && m_walkProgress < 32 ? std::uint8_t((std::uint32_t(m_walkProgress / 8) % 256) % (phases - 1) + 1)
 												 : 0;

@@ -71,15 +71,9 @@ std::uint16_t DistanceEffect::getTypeId() const
 	return m_type ? m_type->m_id : 0;
 }
 
-void DistanceEffect::addLight(std::int32_t x, std::int32_t y) const
-{
-	if(m_type && m_type->m_lightLevel != 0 && g_engine.isLightingEnabled())
-		addLightSource(x, y, {m_type->m_lightLevel, std::uint8_t(m_type->m_lightColor)});
-}
-
 void DistanceEffect::draw(std::int32_t x, std::int32_t y)
 {
-	addLight(x, y);
+	addThingLight(m_type, x, y);
 	const FrameGroup& frames = m_type->m_frameGroups[0];
 	for(std::uint8_t cy = 0; cy < frames.m_height; ++cy)
 		for(std::uint8_t cx = 0; cx < frames.m_width; ++cx)
@@ -95,14 +89,9 @@ DistanceEffect* createDistanceEffect(const Position& from, const Position& to, s
 	if(!type)
 		return new DistanceEffectNULL(from, to, delay, nullptr);
 	const FrameGroup& frames = type->m_frameGroups[0];
-	std::uint32_t size = std::uint32_t(frames.m_width) << 8 | frames.m_height;
-	if(size == (1 << 8 | 1))
-		return new DistanceEffect1X1(from, to, delay, type);
-	if(size == (2 << 8 | 1))
-		return new DistanceEffect2X1(from, to, delay, type);
-	if(size == (1 << 8 | 2))
-		return new DistanceEffect1X2(from, to, delay, type);
-	if(size == (2 << 8 | 2))
-		return new DistanceEffect2X2(from, to, delay, type);
-	return new DistanceEffect(from, to, delay, type);
+	DistanceEffect* sized = makeSized(frames, [&](auto size) -> DistanceEffect* {
+		using Size = decltype(size);
+		return new SizedDistanceEffect<Size::WIDTH, Size::HEIGHT>(from, to, delay, type);
+	});
+	return sized ? sized : new DistanceEffect(from, to, delay, type);
 }

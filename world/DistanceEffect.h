@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Position.h"
+#include "world/LightMap.h"
 #include "world/SpriteCells.h"
 
 #include <cstdint>
@@ -31,8 +32,6 @@ public:
 	float getFlightSeconds() const { return m_flightSeconds; }
 
 protected:
-	void addLight(std::int32_t x, std::int32_t y) const;
-
 	const ThingType* m_type;
 	Position m_from;
 	Position m_to;
@@ -54,7 +53,7 @@ public:
 	}
 	void draw(std::int32_t x, std::int32_t y) override
 	{
-		addLight(x, y);
+		addThingLight(m_type, x, y);
 		m_cells.draw(0, x, y, true);
 	}
 

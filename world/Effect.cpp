@@ -23,11 +23,10 @@ Effect* createSized(const Position& position, std::uint16_t delay, const ThingTy
 }
 }
 
-void drawSpriteAt(std::uint32_t spriteId, std::int32_t x, std::int32_t y)
-{
-	if(spriteId != 0 && g_engine.getSurface())
-		g_engine.getSurface()->drawSprite(spriteId, x, y);
-}
+// Never destroyed: the map is destroyed at exit, in an order that no file decides, and each effect
+// its tiles still hold takes itself off this list.
+std::vector<Effect*>& g_liveEffects = *new std::vector<Effect*>();
+std::int32_t g_effectCount = 0;
 
 Effect::Effect(const Position& position, std::uint16_t delay, const ThingType* type)
 	: m_type(type), m_position(position), m_startTick(g_tickStamp + delay)
@@ -60,7 +59,9 @@ std::uint8_t Effect::getPhase()
 		std::int32_t phase = m_animator->getPhase(m_animationState, 0);
 		return m_animator->isFinished(m_animationState) ? m_phaseCount : std::uint8_t(phase);
 	}
-	return std::uint8_t((g_tickStamp - m_startTick) / 100);
+	// Held at the phase count: a byte that wrapped would bring a finished effect back after 25.6 s
+	// when nothing swept it in the meantime (under a roof, in a hidden window).
+	return std::uint8_t(std::min<std::uint32_t>((g_tickStamp - m_startTick) / 100, m_phaseCount));
 }
 
 bool Effect::isPending() const
@@ -73,15 +74,9 @@ std::uint16_t Effect::getTypeId() const
 	return m_type ? m_type->m_id : 0;
 }
 
-void Effect::addLight(std::int32_t x, std::int32_t y) const
-{
-	if(m_type && m_type->m_lightLevel != 0 && g_engine.isLightingEnabled())
-		addLightSource(x, y, {m_type->m_lightLevel, std::uint8_t(m_type->m_lightColor)});
-}
-
 void Effect::draw(std::int32_t x, std::int32_t y)
 {
-	addLight(x, y);
+	addThingLight(m_type, x, y);
 	const FrameGroup& frames = m_type->m_frameGroups[0];
 	for(std::uint8_t cy = 0; cy < frames.m_height; ++cy)
 		for(std::uint8_t cx = 0; cx < frames.m_width; ++cx)
@@ -102,16 +97,12 @@ Effect* createEffect(const Position& position, std::uint16_t delay, std::uint16_
 	std::uint8_t y = patternIndex(position.y, frames.m_patternY);
 	std::uint8_t z = patternIndex(position.z, frames.m_patternZ);
 	Effect* effect = nullptr;
-	std::uint32_t size = std::uint32_t(frames.m_width) << 8 | frames.m_height;
-	if(phases <= MAX_CACHED_PHASES && size == (1 << 8 | 1))
-		effect = createSized<Effect1X1>(position, delay, *type, phases, x, y, z);
-	else if(phases <= MAX_CACHED_PHASES && size == (2 << 8 | 1))
-		effect = createSized<Effect2X1>(position, delay, *type, phases, x, y, z);
-	else if(phases <= MAX_CACHED_PHASES && size == (1 << 8 | 2))
-		effect = createSized<Effect1X2>(position, delay, *type, phases, x, y, z);
-	else if(phases <= MAX_CACHED_PHASES && size == (2 << 8 | 2))
-		effect = createSized<Effect2X2>(position, delay, *type, phases, x, y, z);
-	else
+	if(phases <= MAX_CACHED_PHASES)
+		effect = makeSized(frames, [&](auto size) -> Effect* {
+			using Size = decltype(size);
+			return createSized<SizedEffect<Size::WIDTH, Size::HEIGHT>>(position, delay, *type, phases, x, y, z);
+		});
+	if(!effect)
 		effect = new Effect(position, delay, type);
 	effect->m_animator = frames.m_animator;
 	effect->m_phaseCount = phases;

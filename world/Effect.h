@@ -2,6 +2,7 @@
 
 #include "foundation/Position.h"
 #include "world/Animator.h"
+#include "world/LightMap.h"
 #include "world/SpriteCells.h"
 
 #include <cstdint>
@@ -42,9 +43,6 @@ public:
 protected:
 	friend Effect* createEffect(const Position& position, std::uint16_t delay, std::uint16_t effectId);
 
-	// Registers the type's light at the square when lighting is on.
-	void addLight(std::int32_t x, std::int32_t y) const;
-
 	const ThingType* m_type;
 	Tile* m_tile = nullptr;
 	const Animator* m_animator = nullptr;
@@ -69,7 +67,7 @@ public:
 	using Effect::Effect;
 	void draw(std::int32_t x, std::int32_t y) override
 	{
-		addLight(x, y);
+		addThingLight(m_type, x, y);
 		m_cells.draw(m_phase, x, y, true);
 	}
 	SpriteCells<Width, Height, 1, 10> m_cells;
@@ -88,7 +86,7 @@ public:
 	void draw(std::int32_t, std::int32_t) override {}
 };
 
-extern std::vector<Effect*> g_liveEffects;
+extern std::vector<Effect*>& g_liveEffects;
 extern std::int32_t g_effectCount;
 
 // A new effect, or null when 200 exist already. delay in milliseconds.

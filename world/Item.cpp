@@ -24,15 +24,12 @@ Item* createSizedItem(const Position& position, const ThingType& type, std::uint
 	if(frames.m_layers > 2 || frames.m_phases > MAX_CACHED_PHASES)
 		return nullptr;
 	bool two = frames.m_layers == 2;
-	std::uint32_t size = std::uint32_t(frames.m_width) << 8 | frames.m_height;
-	switch(size)
-	{
-		case 1 << 8 | 1: return two ? createSized<Item1X1X2>(position, type, x, y, z) : createSized<Item1X1>(position, type, x, y, z);
-		case 2 << 8 | 1: return two ? createSized<Item2X1X2>(position, type, x, y, z) : createSized<Item2X1>(position, type, x, y, z);
-		case 1 << 8 | 2: return two ? createSized<Item1X2X2>(position, type, x, y, z) : createSized<Item1X2>(position, type, x, y, z);
-		case 2 << 8 | 2: return two ? createSized<Item2X2X2>(position, type, x, y, z) : createSized<Item2X2>(position, type, x, y, z);
-		default: return nullptr;
-	}
+	return makeSized(frames, [&](auto size) -> Item* {
+		using Size = decltype(size);
+		if(two)
+			return createSized<SizedItem<Size::WIDTH, Size::HEIGHT, 2>>(position, type, x, y, z);
+		return createSized<SizedItem<Size::WIDTH, Size::HEIGHT, 1>>(position, type, x, y, z);
+	});
 }
 
 std::uint32_t topOrderOf(const ThingType& type)
@@ -56,7 +53,7 @@ std::uint8_t Item::getPhase()
 		return 0;
 	if(m_animator)
 		return std::uint8_t(m_animator->getPhase(m_animationState, 0));
-	return untimedPhase(m_phases);
+	return untimedPhase(m_phases, UNTIMED_PHASE_MS);
 }
 
 std::uint8_t Item::getDrawPhase()
@@ -72,8 +69,7 @@ void Item::prepareDraw(std::int32_t& x, std::int32_t& y) const
 		x -= m_type->m_displacementX;
 		y -= m_type->m_displacementY;
 	}
-	if(m_type->m_lightLevel != 0 && g_engine.isLightingEnabled())
-		addLightSource(x, y, {m_type->m_lightLevel, std::uint8_t(m_type->m_lightColor)});
+	addThingLight(m_type, x, y);
 }
 
 void Item::draw(std::int32_t x, std::int32_t y, bool)

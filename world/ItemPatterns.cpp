@@ -35,7 +35,7 @@ void fluidPattern(const ThingType& type, std::uint16_t fluid, std::uint8_t& x, s
 	y = patternIndex(value / 4, frames.m_patternY);
 }
 
-std::uint8_t untimedPhase(std::uint8_t phases)
+std::uint8_t untimedPhase(std::uint8_t phases, std::uint32_t period)
 {
-	return phases < 2 ? 0 : std::uint8_t(((g_tickStamp / 500) % 256) % phases);
+	return phases < 2 ? 0 : std::uint8_t(((g_tickStamp / period) % 256) % phases);
 }

@@ -12,5 +12,8 @@ void stackPattern(const ThingType& type, std::uint16_t count, std::uint8_t& x, s
 // feature 4 the number goes through the fluid colour table first.
 void fluidPattern(const ThingType& type, std::uint16_t fluid, std::uint8_t& x, std::uint8_t& y);
 
-// The phase of a thing without timing data: a new phase every 500 ms.
-std::uint8_t untimedPhase(std::uint8_t phases);
+// How long a phase of a thing without timing data lasts, in milliseconds.
+const std::uint32_t UNTIMED_PHASE_MS = 500;
+
+// The phase of a thing without timing data: a new phase every period (milliseconds).
+std::uint8_t untimedPhase(std::uint8_t phases, std::uint32_t period);

@@ -67,7 +67,8 @@ void ItemUI::draw(std::int32_t x, std::int32_t y, std::int32_t size)
 {
 	std::uint8_t phase = 0;
 	if(m_phases >= 2)
-		phase = m_animator ? std::uint8_t(m_animator->getPhase(m_animationState, 0) % m_phases) : untimedPhase(m_phases);
+		phase = m_animator ? std::uint8_t(m_animator->getPhase(m_animationState, 0) % m_phases)
+						   : untimedPhase(m_phases, UNTIMED_PHASE_MS);
 	g_engine.drawThingTypeScaled(m_type, x, y, size, m_xPattern, m_yPattern, m_zPattern, phase);
 	if(m_showCount)
 		g_engine.drawText(1, x + size - 1, y + size - 11, m_countText, 192, 192, 192, 1);

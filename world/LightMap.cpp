@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "foundation/ColorHelpers.h"
+#include "world/ThingType.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,4 +123,10 @@ void resetLightMap(std::int32_t offsetX, std::int32_t offsetY, std::uint8_t floo
 void addLightSource(std::int32_t x, std::int32_t y, const LightSource& light)
 {
 	g_lightMap.addLightSource(x, y, light);
+}
+
+void addThingLight(const ThingType* type, std::int32_t x, std::int32_t y)
+{
+	if(type && type->m_lightLevel != 0 && g_engine.isLightingEnabled())
+		addLightSource(x, y, {type->m_lightLevel, std::uint8_t(type->m_lightColor)});
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class ThingType;
+
 // A light: its reach in squares and its colour as an index of the 216-colour table.
 struct LightSource
 {
@@ -46,3 +48,6 @@ extern LightMap g_lightMap;
 // The light map's frame start and light sources as the drawing code calls them.
 void resetLightMap(std::int32_t offsetX, std::int32_t offsetY, std::uint8_t floor);
 void addLightSource(std::int32_t x, std::int32_t y, const LightSource& light);
+// The light of a thing of the type drawn at (x, y), when lighting is on and the type has one; a
+// null type has none.
+void addThingLight(const ThingType* type, std::int32_t x, std::int32_t y);

@@ -16,8 +16,6 @@
 
 // The effect lists are defined here, before the map, so that they outlive it: the map's tiles
 // delete their effects when the map goes at exit.
-std::vector<Effect*> g_liveEffects;
-std::int32_t g_effectCount = 0;
 std::vector<Effect*> g_pendingEffects;
 Map g_map;
 

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "world/ReadingTime.h"
 
 #include <algorithm>
 
@@ -41,9 +42,7 @@ void ScreenText::addMessage(std::uint8_t mode, const std::string& text)
 		m_dirty = true;
 	else
 		start = m_messages.back().endTick;
-	std::uint32_t duration =
-		std::max<std::uint32_t>(std::uint32_t(std::min<size_t>(text.size(), 0xFFFFFF)) * 60, 3000);
-	m_messages.push_back({text, start + duration, mode});
+	m_messages.push_back({text, start + readingTime(text), mode});
 }
 
 const std::string& ScreenText::getLastText() const

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "world/Creature.h"
+#include "world/ReadingTime.h"
 
 #include <algorithm>
 
@@ -12,12 +13,6 @@ const size_t MAXIMUM_MESSAGES = 10;
 const size_t MAXIMUM_LINES = 10;
 const std::int32_t WRAP_WIDTH = 275;
 const std::int32_t LINE_HEIGHT = 14;
-
-// How long a text stays on the screen: 60 ms per byte, at least three seconds.
-std::uint32_t readingTime(const std::string& text)
-{
-	return std::max<std::uint32_t>(std::uint32_t(std::min<size_t>(text.size(), 0xFFFFFF)) * 60, 3000);
-}
 }
 
 void StaticText::pushMessage(const std::string& speaker, std::uint8_t mode, const std::string& text)

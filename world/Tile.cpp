@@ -502,12 +502,7 @@ void Tile::draw(std::int32_t x, std::int32_t y, bool drawBaseCell)
 		drawLifted(*it, x, y, elevation, drawBaseCell);
 	m_stackElevation = elevation;
 	std::int32_t ex = x - elevation, ey = y - elevation;
-	for(auto it = m_creatures.rbegin(); it != m_creatures.rend(); ++it)
-		if(!(*it)->isMoving())
-			(*it)->draw(ex, ey);
-	for(Creature* creature : m_steppingCreatures)
-		if(creature->isMoving())
-			creature->draw(ex - creature->getDrawOffsetX(), ey - creature->getDrawOffsetY());
+	drawCreatures(ex, ey);
 	for(auto it = m_effects.begin(); it != m_effects.end();)
 	{
 		Effect* effect = *it;
@@ -533,16 +528,23 @@ void Tile::draw(std::int32_t x, std::int32_t y, bool drawBaseCell)
 
 void Tile::redrawTopLayer(std::int32_t x, std::int32_t y)
 {
-	std::int32_t ex = x - m_stackElevation, ey = y - m_stackElevation;
-	for(auto it = m_creatures.rbegin(); it != m_creatures.rend(); ++it)
-		if(!(*it)->isMoving())
-			(*it)->draw(ex, ey);
-	for(Creature* creature : m_steppingCreatures)
-		if(creature->isMoving())
-			creature->draw(ex - creature->getDrawOffsetX(), ey - creature->getDrawOffsetY());
+	drawCreatures(x - m_stackElevation, y - m_stackElevation);
 	for(Item* item : m_topItems)
 		if(item->getTopOrder() == 3)
 			item->draw(x, y, true);
+}
+
+void Tile::drawCreatures(std::int32_t x, std::int32_t y)
+{
+	for(auto it = m_creatures.rbegin(); it != m_creatures.rend(); ++it)
+		if(!(*it)->isMoving())
+			(*it)->draw(x, y);
+	// Drawing the local player can end its step and start the next one, which moves it between the
+	// tiles' stepping lists: walk a copy, so that no creature is skipped or drawn twice.
+	const std::vector<Creature*> stepping = m_steppingCreatures;
+	for(Creature* creature : stepping)
+		if(creature->isMoving())
+			creature->draw(x - creature->getDrawOffsetX(), y - creature->getDrawOffsetY());
 }
 
 void Tile::drawOverlays(std::int32_t viewX, std::int32_t viewY, std::int32_t x, std::int32_t y, float scale,

@@ -99,6 +99,9 @@ private:
 	void updateTranslucent();
 	// The push-out of an eleventh thing.
 	bool limitThings();
+	// The standing creatures, then the creatures whose step this tile draws, at the square's
+	// point lifted by the stack.
+	void drawCreatures(std::int32_t x, std::int32_t y);
 
 	Item* m_ground = nullptr;
 	std::vector<Item*> m_topItems;

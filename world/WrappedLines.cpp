@@ -9,21 +9,15 @@ namespace
 {
 const std::int32_t MINIMUM_WRAP_WIDTH = 32;
 
-struct Wrapping
+std::uint32_t onWrappedLine(void* context, std::string& text, bool splitInsideWord, size_t start, size_t length)
 {
-	std::string& text;
-	std::vector<WrappedLine>& lines;
-};
-
-std::uint32_t onWrappedLine(void* context, bool splitInsideWord, size_t start, size_t length)
-{
-	Wrapping& wrapping = *static_cast<Wrapping*>(context);
+	auto& lines = *static_cast<std::vector<WrappedLine>*>(context);
 	// A line of one character keeps it: moving it on behind a hyphen would never advance.
 	bool hyphen = splitInsideWord && length >= 2;
 	if(hyphen)
-		wrapping.text.insert(start + length - 1, 1, '-');
-	std::int32_t width = std::int32_t(g_engine.getSubstringWidth(1, wrapping.text, start, length));
-	wrapping.lines.push_back({start, length, width / 2});
+		text.insert(start + length - 1, 1, '-');
+	std::int32_t width = std::int32_t(g_engine.getSubstringWidth(1, text, start, length));
+	lines.push_back({start, length, width / 2});
 	return hyphen ? 1 : 0;
 }
 }
@@ -31,7 +25,6 @@ std::uint32_t onWrappedLine(void* context, bool splitInsideWord, size_t start, s
 std::vector<WrappedLine> wrapLines(std::string& text, std::int32_t width)
 {
 	std::vector<WrappedLine> lines;
-	Wrapping wrapping{text, lines};
-	wrapText(text, 0, 1, std::max(width, MINIMUM_WRAP_WIDTH), &wrapping, onWrappedLine);
+	text = wrapAndEditText(text, 1, std::max(width, MINIMUM_WRAP_WIDTH), &lines, onWrappedLine);
 	return lines;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/EventDispatch.h"
+#include "engine/Globals.h"
 #include "engine/MouseMode.h"
 #include "game/Game.h"
 #include "game/OpenContainer.h"
@@ -26,6 +27,16 @@ protected:
 	}
 
 	static const Position& targetOfMoveDialog() { return g_engine.getThingLocation(1).m_position; }
+
+	// A stack of ten in the inventory's backpack slot and container 0 open with 3 of 8 slots
+	// filled: the screen point of the backpack slot.
+	static std::pair<std::int32_t, std::int32_t> stackBesideOpenBag()
+	{
+		g_game.onInventoryItem(3, makeItem(2000, 10));
+		openContainer(0, 8, 3);
+		const Rect& inventory = window(1)->getRect();
+		return {inventory.x + 46 + 16, inventory.y + 42 + 16};
+	}
 
 	static GUI_Content* pageBar() { return static_cast<GUI_Content*>(window(64)->findChild(1013)); }
 };
@@ -161,12 +172,7 @@ TEST_F(ContainerWindow, AChangedContainerIsRebuiltAfterTheDrawThatNoticedIt)
 
 TEST_F(ContainerWindow, DropsTargetTheSlotOrTheFreeAreaUnlessLocked)
 {
-	g_game.onInventoryItem(3, makeItem(2000, 10));
-	openContainer(0, 8, 3);
-	// The backpack slot of the inventory.
-	const Rect& inventory = window(1)->getRect();
-	std::int32_t fromX = inventory.x + 46 + 16;
-	std::int32_t fromY = inventory.y + 42 + 16;
+	auto [fromX, fromY] = stackBesideOpenBag();
 
 	// A stack asks for the count: the dialog's target is where it was dropped.
 	auto [emptyX, emptyY] = slotPoint(3);
@@ -189,6 +195,31 @@ TEST_F(ContainerWindow, DropsTargetTheSlotOrTheFreeAreaUnlessLocked)
 	drag(fromX, fromY, emptyX, emptyY);
 	EXPECT_EQ(targetOfMoveDialog(), Position(0, 0, 0)) << "nothing is dropped into a locked container";
 	EXPECT_EQ(g_engine.getMouseMode(), MOUSE_MODE_NONE);
+}
+
+TEST_F(ContainerWindow, AnEmptySlotForgetsTheDropHoverOnceThePointerLeaves)
+{
+	auto [fromX, fromY] = stackBesideOpenBag();
+	auto [emptyX, emptyY] = slotPoint(3);
+	drag(fromX, fromY, emptyX, emptyY);
+	ASSERT_EQ(targetOfMoveDialog(), Position(0xFFFF, 64, 3));
+	g_engine.closeDialogs();
+	g_engine.deleteClosedWindows();
+
+	// The next drag has a single motion event, the one that starts it, and ends below the slots:
+	// the empty slot the pointer left takes nothing.
+	g_engine.setThingLocation(1, 0, 0, 0, 0, 0, 0);
+	const Rect& rect = window(64)->getRect();
+	drawPanels();
+	g_tickStamp += 1000;
+	g_engine.onMouseMove(fromX, fromY);
+	g_engine.onLButtonDown(fromX, fromY);
+	g_tickStamp += 1000;
+	g_engine.onMouseMove(rect.x + 150, rect.y + rect.h - 8);
+	g_tickStamp += 1000;
+	g_engine.onLButtonUp(rect.x + 150, rect.y + rect.h - 8);
+	drainEvents();
+	EXPECT_EQ(targetOfMoveDialog(), Position(0, 0, 0));
 }
 
 TEST_F(ContainerWindow, AContainerItemDraggedOntoAnEquipmentSlot)

@@ -149,6 +149,32 @@ TEST_F(MinimapPanelTest, APressWalksUnlessItDraggedTheMapAWholeSquare)
 	EXPECT_EQ(g_automap.getCenterPosition(), CENTRE);
 }
 
+TEST_F(MinimapPanelTest, AReleaseOnTheViewWalksOnlyAfterAPressOnIt)
+{
+	// A click on the view walks; then a press on the zoom-in button slid onto the view and
+	// released there, and a release with no press at all, walk nowhere.
+	leftDrag(60, 60);
+	g_engine.setWalkRequestTime(0);
+	const Rect& panel = window(PANEL_WINDOW_MINIMAP)->getRect();
+	auto [x, y] = viewPoint(60, 60);
+	g_tickStamp += 1000;
+	g_engine.onMouseMove(panel.x + 134, panel.y + 81);
+	g_engine.onLButtonDown(panel.x + 134, panel.y + 81);
+	g_engine.onMouseMove(x, y);
+	g_tickStamp += 100;
+	g_engine.onLButtonUp(x, y);
+	drainEvents();
+	EngineTestAccess::resetPointer(g_engine);
+	EXPECT_EQ(g_automap.getZoom(), 4);
+	EXPECT_EQ(g_engine.getWalkRequestTime(), 0);
+	g_tickStamp += 1000;
+	g_engine.onMouseMove(x, y);
+	g_engine.onLButtonUp(x, y);
+	drainEvents();
+	EngineTestAccess::resetPointer(g_engine);
+	EXPECT_EQ(g_engine.getWalkRequestTime(), 0);
+}
+
 TEST_F(MinimapPanelTest, MarksAreSetEditedAndDeletedAndKeptInTheAreaFile)
 {
 	// Elsewhere: one entry, and the dialog starts empty with type 0.

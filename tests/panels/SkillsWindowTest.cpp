@@ -91,6 +91,11 @@ protected:
 				ids.push_back(id);
 		return ids;
 	}
+	static BarColor valueColor(std::int32_t id)
+	{
+		const std::uint8_t* color = row(PANEL_WINDOW_SKILLS, id)->getColor(1);
+		return {color[0], color[1], color[2]};
+	}
 	static void menuChoice(std::uint32_t eventId)
 	{
 		onSkillsWindow(eventId, 1);
@@ -111,7 +116,7 @@ TEST_F(SkillsTest, ValueTextsGroupDigitsAndShowTimes)
 	const std::pair<std::int32_t, const char*> cases[] = {
 		{SKILL_ROW_EXPERIENCE, "1,234,567"}, {1121, "1,234%"}, {1120, "10%"}, {SKILL_ROW_FOOD, "1:02"},
 		{SKILL_ROW_STAMINA, "42:00"}, {SKILL_ROW_CAPACITY, "12,345"}, {SKILL_ROW_OFFLINE_TRAINING, "1:01"},
-		{SKILL_ROW_CRITICAL_HIT, ""}, {1102, ""}, {1128, ""},
+		{SKILL_ROW_CRITICAL_HIT, ""}, {1128, ""},
 	};
 	for(const auto& [id, text] : cases)
 		EXPECT_EQ(skillValueText(id), text) << id;
@@ -196,12 +201,13 @@ TEST_F(SkillsTest, RowsAreLaidOutByFeaturesAndBars)
 	g_engine.setMagLevelBar(false);
 	toggleSkillsWindow();
 	ASSERT_TRUE(isSkillsWindowOpen());
+	// The soul points follow the mana; the XP gain rate needs its feature.
 	const std::pair<std::int32_t, std::int32_t> plain[] = {{SKILL_ROW_EXPERIENCE, 0}, {SKILL_ROW_LEVEL, 14},
-		{SKILL_ROW_HITPOINTS, 28}, {SKILL_ROW_MANA, 42}, {SKILL_ROW_CAPACITY, 56}, {SKILL_ROW_MAGIC_LEVEL, 70},
-		{SKILL_ROW_FIRST_SKILL, 98}, {1118, 182}};
+		{SKILL_ROW_HITPOINTS, 28}, {SKILL_ROW_MANA, 42}, {1105, 56}, {SKILL_ROW_CAPACITY, 70},
+		{SKILL_ROW_MAGIC_LEVEL, 84}, {SKILL_ROW_FIRST_SKILL, 112}, {1118, 196}};
 	for(const auto& [id, y] : plain)
 		EXPECT_EQ(rowY(id), y) << id;
-	for(std::int32_t absent : {std::int32_t(SKILL_ROW_SPEED), std::int32_t(SKILL_ROW_FOOD), std::int32_t(SKILL_ROW_STAMINA), std::int32_t(SKILL_ROW_OFFLINE_TRAINING), 1120})
+	for(std::int32_t absent : {std::int32_t(SKILL_ROW_SPEED), std::int32_t(SKILL_ROW_FOOD), std::int32_t(SKILL_ROW_STAMINA), std::int32_t(SKILL_ROW_OFFLINE_TRAINING), 1120, 1102})
 		EXPECT_EQ(content(PANEL_WINDOW_SKILLS)->findChild(absent), nullptr) << absent;
 	EXPECT_EQ(barIds(), std::vector<std::int32_t>{});
 
@@ -211,10 +217,11 @@ TEST_F(SkillsTest, RowsAreLaidOutByFeaturesAndBars)
 	menuChoice(2012);
 	toggleSkillsWindow();
 	menuChoice(2012);
-	const std::pair<std::int32_t, std::int32_t> full[] = {{SKILL_ROW_LEVEL, 14}, {SKILL_ROW_HITPOINTS, 36},
-		{SKILL_ROW_SPEED, 78}, {SKILL_ROW_FOOD, 92}, {SKILL_ROW_STAMINA, 106}, {SKILL_ROW_OFFLINE_TRAINING, 128},
-		{SKILL_ROW_MAGIC_LEVEL, 150}, {SKILL_ROW_FIRST_SKILL, 186}, {SKILL_ROW_CRITICAL_HIT, 340}, {1120, 354},
-		{1121, 368}, {SKILL_ROW_LIFE_LEECH, 382}, {SKILL_ROW_MANA_LEECH, 424}, {1127, 452}};
+	const std::pair<std::int32_t, std::int32_t> full[] = {{SKILL_ROW_LEVEL, 14}, {1102, 36}, {SKILL_ROW_HITPOINTS, 50},
+		{1105, 78}, {SKILL_ROW_SPEED, 106}, {SKILL_ROW_FOOD, 120}, {SKILL_ROW_STAMINA, 134},
+		{SKILL_ROW_OFFLINE_TRAINING, 156}, {SKILL_ROW_MAGIC_LEVEL, 178}, {SKILL_ROW_FIRST_SKILL, 214},
+		{SKILL_ROW_CRITICAL_HIT, 368}, {1120, 382}, {1121, 396}, {SKILL_ROW_LIFE_LEECH, 410},
+		{SKILL_ROW_MANA_LEECH, 452}, {1127, 480}};
 	for(const auto& [id, y] : full)
 		EXPECT_EQ(rowY(id), y) << id;
 	EXPECT_EQ(barIds().size(), 11u);
@@ -223,6 +230,83 @@ TEST_F(SkillsTest, RowsAreLaidOutByFeaturesAndBars)
 	EXPECT_EQ(levelBar->getRect().h, 5);
 	// The window may grow to its content plus 40.
 	EXPECT_EQ(window(PANEL_WINDOW_SKILLS)->getMaxHeight(), content(PANEL_WINDOW_SKILLS)->getContentHeight() + 40);
+}
+
+TEST_F(SkillsTest, TheXpGainRateAndTheSoulPointsAreShownAndExplained)
+{
+	// Without the rate's feature it is 100; with its parts, their sum times the stamina bonus; with
+	// the single bonus, 100 plus the tournament factor plus the bonus in percent. The tooltip names
+	// the rate, then the base rate and each part that counts.
+	const struct
+	{
+		std::uint32_t version;
+		std::uint16_t base, voucher, lowLevel, store, stamina;
+		std::int32_t tournament;
+		double bonus;
+		const char* value;
+		BarColor color;
+		const char* parts;
+	} cases[] = {
+		{772, 150, 50, 0, 50, 150, 0, 0.0, "100%", {175, 175, 175}, "\n- Base XP gain rate: 100%"},
+		{1100, 150, 50, 0, 50, 150, -20, 0.0, "345%", {68, 172, 36},
+			"\n- Base XP gain rate: 150%\n- Tournament Factor: -20%\n- XP voucher: +50%\n- XP store: +50%"
+			"\n- Stamina bonus: x1.500000"},
+		{1100, 1000, 0, 50, 0, 100, 0, 0.0, "1050%", {68, 172, 36},
+			"\n- Base XP gain rate: 1000%\n- Low level bonus: +50% (until level 50)"},
+		{1100, 150, 0, 0, 0, 50, 0, 0.0, "75%", {255, 152, 84},
+			"\n- Base XP gain rate: 150%\n- Stamina bonus: x0.500000"},
+		{1060, 100, 0, 0, 0, 100, 5, 0.5, "155%", {68, 172, 36},
+			"\n- Base XP gain rate: 100%\n- Tournament Factor: +5%\n- XP bonus: +50%"},
+		{1060, 100, 0, 0, 0, 100, 0, 0.0, "100%", {175, 175, 175}, "\n- Base XP gain rate: 100%"},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.parts);
+		useVersion(c.version);
+		g_game.setXpGainRates(c.base, c.voucher, c.lowLevel, c.store, c.stamina);
+		g_game.setTournamentFactor(c.tournament);
+		g_game.setXpBonus(c.bonus);
+		EXPECT_EQ(skillValueText(1102), c.value);
+		EXPECT_EQ(skillTooltip(1102), std::string("Your current XP gain rate amounts to ") + c.value +
+										  "\nYour XP gain rate is calculated as fellows:" + c.parts);
+		if(c.version < 1000)
+			continue;
+		toggleSkillsWindow();
+		EXPECT_TRUE(valueColor(1102) == c.color);
+		toggleSkillsWindow();
+	}
+	g_game.setTournamentFactor(0);
+
+	// The stats message's bits refresh both rows of an open window.
+	useVersion(1100);
+	g_game.setSoul(100);
+	g_game.setXpGainRates(100, 0, 0, 0, 100);
+	toggleSkillsWindow();
+	EXPECT_EQ(row(PANEL_WINDOW_SKILLS, 1105)->getText(0), "Soul Points");
+	EXPECT_EQ(row(PANEL_WINDOW_SKILLS, 1105)->getText(1), "100");
+	EXPECT_EQ(row(PANEL_WINDOW_SKILLS, 1102)->getText(0), "XP Gain Rate");
+	EXPECT_EQ(row(PANEL_WINDOW_SKILLS, 1102)->getText(1), "100%");
+	const struct
+	{
+		std::uint8_t soul;
+		std::uint16_t base, stamina;
+		const char* rate;
+		BarColor color;
+	} refreshes[] = {{7, 200, 100, "200%", {175, 175, 175}}, {7, 200, 150, "300%", {68, 172, 36}}};
+	for(const auto& refresh : refreshes)
+	{
+		g_game.clearStatChanges();
+		g_game.setSoul(refresh.soul);
+		g_game.setXpGainRates(refresh.base, 0, 0, 0, refresh.stamina);
+		updateSkillsWindowStats();
+		EXPECT_EQ(row(PANEL_WINDOW_SKILLS, 1105)->getText(1), "7");
+		EXPECT_EQ(row(PANEL_WINDOW_SKILLS, 1102)->getText(1), refresh.rate);
+		EXPECT_TRUE(valueColor(1102) == refresh.color) << refresh.rate;
+	}
+	EXPECT_EQ(skillTooltip(1105), "");
+	g_game.setXpGainRates(100, 0, 0, 0, 100);
+	g_game.setSoul(0);
+	g_game.clearStatChanges();
 }
 
 TEST_F(SkillsTest, TheMenuSwitchesBarsAndMarksThem)

@@ -6,6 +6,7 @@
 #include "ui/panels/BattleList.h"
 #include "world/Animator.h"
 #include "world/Creature.h"
+#include "world/Map.h"
 
 #include <cmath>
 #include <limits>
@@ -224,4 +225,38 @@ TEST_F(CreatureTest, BattleListRowsShowBarsFramesIconsAndName)
 	EXPECT_EQ(names[0].text, "Rat");
 	EXPECT_EQ(std::vector<std::int64_t>(names[0].arguments.begin() + 1, names[0].arguments.end()),
 		(std::vector<std::int64_t>{33 + 26, 11, 0, 3, 248, 164, 164}));
+}
+
+TEST_F(CreatureTest, BarsStayInsideTheirFramesWhateverTheServerSends)
+{
+	// Full bars are 26 pixels over the view and 120 in the battle list; more than 100 percent
+	// draws a full bar.
+	const struct
+	{
+		std::uint8_t health, mana;
+		std::int64_t overlayWidth, healthWidth, manaWidth;
+	} cases[] = {{100, 100, 26, 120, 120}, {101, 150, 26, 120, 120}, {255, 255, 26, 120, 120}, {50, 200, 13, 60, 120}};
+	Creature player;
+	g_map.setLocalPlayer(&player);
+	Creature creature;
+	creature.setName("Rat");
+	creature.setStatusKnown(true);
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << int(c.health) << " " << int(c.mana));
+		creature.setHealthPercent(c.health);
+		creature.setManaPercent(c.mana);
+		m_surface->m_calls.clear();
+		creature.drawOverlay(0, 0, 100, 100, 1.0f, true);
+		std::vector<SurfaceCall> overlay = m_surface->callsTo("fillRect");
+		ASSERT_EQ(overlay.size(), 2u);
+		EXPECT_EQ(overlay[1].arguments[2], c.overlayWidth);
+		m_surface->m_calls.clear();
+		creature.drawInBattleList(10, 10, true);
+		std::vector<SurfaceCall> rows = m_surface->callsTo("fillRect");
+		ASSERT_EQ(rows.size(), 2u);
+		EXPECT_EQ(rows[0].arguments[2], c.healthWidth);
+		EXPECT_EQ(rows[1].arguments[2], c.manaWidth);
+	}
+	g_map.setLocalPlayer(nullptr);
 }

@@ -387,3 +387,44 @@ TEST_F(CreatureWalkTest, CreaturesAndTilesGoWhileAStepIsDrawn)
 	g_map.removeCreature(5);
 	EXPECT_EQ(g_map.getLocalPlayer(), nullptr);
 }
+
+TEST_F(CreatureWalkTest, APlayerWhoseNextStepStartsWhileItsSquareIsDrawnLeavesTheOthersDrawnOnce)
+{
+	// The player pre-walks east; another creature steps west off that square, which draws both. The player's step ends within its own drawing, and the key pressed again starts the
+	// next step east at once, drawn by the same square.
+	const std::uint16_t OTHER = 201;
+	ThingType other = makeType(1, 1, 1, 4, 1, 1, 5, 0, 100);
+	other.m_category = THING_CATEGORY_OUTFIT;
+	registerType(THING_CATEGORY_OUTFIT, OTHER, other);
+	Creature* player = addCreature(true);
+	const Position east(101, 100, 7);
+	g_tickStamp = 1000;
+	g_game.walkInDirection(DIRECTION_EAST);
+	ASSERT_TRUE(player->isPreWalking());
+	auto* walker = new Creature();
+	walker->setId(6);
+	walker->setOutfit(OTHER, 0, 0, 0, 0, 0, 0, 0);
+	g_map.addCreature(6, walker);
+	g_map.getTile(east)->addThing(walker, false, false);
+	g_tickStamp = 1900;
+	step(*walker, CENTRE);
+	g_game.walkInDirection(DIRECTION_EAST);
+	Tile* square = g_map.getTile(east);
+	ASSERT_EQ(square->getSteppingCreatures(), (std::vector<Creature*>{player, walker}));
+
+	g_tickStamp = 2000;
+	takeSprites();
+	square->draw(0, 0, true);
+	std::int32_t playerDraws = 0, walkerDraws = 0;
+	for(const std::vector<std::int64_t>& sprite : takeSprites())
+	{
+		playerDraws += sprite[0] >= 20 && sprite[0] < 100;
+		walkerDraws += sprite[0] >= 100;
+	}
+	EXPECT_TRUE(player->isPreWalking());
+	EXPECT_EQ(player->getDrawTile(), square);
+	EXPECT_EQ(playerDraws, 1);
+	EXPECT_EQ(walkerDraws, 1);
+	g_map.removeCreature(6);
+	g_map.removeCreature(5);
+}

@@ -50,7 +50,9 @@ TEST_F(EffectTest, PhasesWithoutAnAnimatorLast100Milliseconds)
 		std::uint32_t tick;
 		std::uint8_t phase;
 		bool finished;
-	} steps[] = {{1500, 0, false}, {1650, 1, false}, {1899, 3, false}, {1900, 4, true}};
+	} steps[] = {{1500, 0, false}, {1650, 1, false}, {1899, 3, false}, {1900, 4, true},
+		// Left unswept, a finished effect stays finished: 256 phases on, and long after.
+		{1500 + 25600, 4, true}, {1500 + 25650, 4, true}, {4000000000u, 4, true}};
 	for(const auto& step : steps)
 	{
 		SCOPED_TRACE(step.tick);

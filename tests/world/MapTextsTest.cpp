@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/TextWrap.h"
 #include "world/AnimatedText.h"
 #include "world/Creature.h"
@@ -13,6 +14,8 @@
 #include "world/Tile.h"
 #include "world/WrappedLines.h"
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 namespace
@@ -245,6 +248,61 @@ TEST_F(MapTextsTest, LongWordsAreCutWithHyphensAndBubblesShowTenLines)
 	std::vector<WrappedLine> lines = wrapLines(text, 1);
 	EXPECT_EQ(text, "aWW");
 	EXPECT_FALSE(lines.empty());
+}
+
+TEST_F(MapTextsTest, WrappingKeepsTheHyphensWhereInsertingThemInPlacePutsThem)
+{
+	// The texts as the bubble and screen-message rules define them: wrapped by the plain wrapper
+	// while each cut inside a word of two or more bytes inserts a hyphen into the text itself, at
+	// the line's last byte, and the walk goes on through the changed text.
+	struct Reference
+	{
+		std::string text;
+		std::vector<WrappedLine> lines;
+	};
+	auto inPlace = [](std::string text, std::int32_t width) {
+		Reference reference{std::move(text), {}};
+		wrapText(reference.text, 0, 1, std::max(width, 32), &reference,
+			[](void* context, bool cut, size_t start, size_t length) -> std::uint32_t {
+				Reference& wrapped = *static_cast<Reference*>(context);
+				const bool hyphen = cut && length >= 2;
+				if(hyphen)
+					wrapped.text.insert(start + length - 1, 1, '-');
+				const std::uint32_t width = g_engine.getSubstringWidth(1, wrapped.text, start, length);
+				wrapped.lines.push_back({start, length, std::int32_t(width / 2)});
+				return hyphen ? 1 : 0;
+			});
+		return reference;
+	};
+	auto same = [](const std::vector<WrappedLine>& a, const std::vector<WrappedLine>& b) {
+		return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const WrappedLine& x, const WrappedLine& y) {
+			return x.start == y.start && x.length == y.length && x.halfWidth == y.halfWidth;
+		});
+	};
+
+	// Five glyphs of 6 pixels fit the narrowest width; the byte carried behind a hyphen is not
+	// counted again, so the second line holds one letter more.
+	std::string text = "abcdefghijkl\nxy";
+	std::vector<WrappedLine> lines = wrapLines(text, 1);
+	EXPECT_EQ(text, "abcd-efghi-jkl\nxy");
+	EXPECT_TRUE(same(lines, {{0, 5, 15}, {5, 6, 18}, {11, 4, 9}, {15, 3, 6}}));
+
+	// Random texts of letters, wide letters, spaces, line feeds, colour escapes and resets.
+	const char pieces[] = {'a', 'b', 'W', ' ', ' ', '\n', COLOR_ESCAPE, COLOR_RESET, '7'};
+	std::mt19937 random(7);
+	for(int round = 0; round < 400; ++round)
+	{
+		std::string input(random() % 300, 'a');
+		for(char& byte : input)
+			byte = random() % 3 == 0 ? pieces[random() % sizeof(pieces)] : char('a' + random() % 26);
+		const std::int32_t width = std::int32_t(random() % 120);
+		SCOPED_TRACE(testing::Message() << round << " width " << width);
+		Reference expected = inPlace(input, width);
+		std::string wrapped = input;
+		lines = wrapLines(wrapped, width);
+		EXPECT_EQ(wrapped, expected.text);
+		EXPECT_TRUE(same(lines, expected.lines));
+	}
 }
 
 TEST_F(MapTextsTest, ScreenMessagesReplaceOrQueueByKind)

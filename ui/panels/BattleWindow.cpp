@@ -19,7 +19,6 @@ const std::uint32_t PARTY_FIRST_EVENT = 2000;
 const std::uint32_t EVENT_FLASH_ENDED = 1007;
 const std::int32_t ELEMENT_FLASH = 1007;
 const std::uint32_t EVENT_FIRST_ORDER = 1500;
-const std::int32_t CONTENT_ELEMENT_OFFSET = 6;
 
 const char* const ORDER_TEXTS[BATTLE_SORT_ORDER_COUNT] = {"Sort Ascending by Display Time",
 	"Sort Descending by Display Time", "Sort Ascending by Distance", "Sort Descending by Distance",
@@ -44,15 +43,6 @@ bool g_windowOpen[2] = {false, false};
 const FrameLook& lookOf(bool party)
 {
 	return party ? PARTY : BATTLE;
-}
-
-GUI_Container* listArea(bool party)
-{
-	const FrameLook& look = lookOf(party);
-	GUI_PanelWindow* window = g_engine.findPanelWindow(look.panelWindowId);
-	if(!window)
-		return nullptr;
-	return static_cast<GUI_Container*>(window->findChild(std::int32_t(look.firstEvent) + CONTENT_ELEMENT_OFFSET));
 }
 
 void fillRows(GUI_Container& area, bool party)
@@ -162,7 +152,7 @@ void togglePartyList()
 
 void refillBattleList(bool party)
 {
-	if(GUI_Container* area = listArea(party))
+	if(GUI_Container* area = findFrameContent(lookOf(party)))
 		fillRows(*area, party);
 }
 

@@ -10,7 +10,7 @@ void dropIntoContainer(std::uint8_t containerIndex, std::uint8_t slot)
 {
 	OpenContainer* container = g_game.getOpenContainer(containerIndex);
 	if(container && container->isUnlocked())
-		g_engine.dropThing(INVENTORY_POSITION_X, std::uint16_t(FIRST_CONTAINER_POSITION_Y + containerIndex), slot);
+		g_engine.dropThing(OFF_MAP, std::uint16_t(FIRST_CONTAINER_POSITION_Y + containerIndex), slot);
 	g_engine.setMouseMode(MOUSE_MODE_NONE);
 }
 

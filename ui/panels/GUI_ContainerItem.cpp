@@ -29,8 +29,11 @@ ItemUI* GUI_ContainerItem::hitTest(std::int32_t, std::int32_t)
 
 void GUI_ContainerItem::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
 {
-	if(g_engine.getMouseMode() == MOUSE_MODE_DRAG)
-		m_dropHover = isPointerOver(x, y, inside);
+	// Only drawing an item forgets the hover once a drag is over, so an empty slot forgets it when
+	// the pointer leaves: the next drag may start with no motion seen while dragging.
+	const bool over = isPointerOver(x, y, inside);
+	if(g_engine.getMouseMode() == MOUSE_MODE_DRAG || !over)
+		m_dropHover = over;
 }
 
 void GUI_ContainerItem::onLButtonDown(std::int32_t x, std::int32_t y)

@@ -35,7 +35,7 @@ void GUI_InventoryItem::onLButtonUp(std::int32_t, std::int32_t)
 {
 	if(g_engine.getMouseMode() != MOUSE_MODE_DRAG || !m_hovered)
 		return;
-	g_engine.dropThing(INVENTORY_POSITION_X, std::uint16_t(m_slot + 1), 0);
+	g_engine.dropThing(OFF_MAP, std::uint16_t(m_slot + 1), 0);
 	g_engine.setMouseMode(MOUSE_MODE_NONE);
 }
 

@@ -69,7 +69,11 @@ void GUI_Minimap::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
 void GUI_Minimap::onLButtonUp(std::int32_t x, std::int32_t y)
 {
 	m_dragArmed = false;
-	if(!m_clickPending || !containsPoint(x, y))
+	// Only the release of a press on the view walks: a drag dropped here or a press that slid off
+	// another button must not find the flag of an earlier click.
+	const bool clicked = m_clickPending;
+	m_clickPending = false;
+	if(!clicked || !containsPoint(x, y))
 		return;
 	const MapMark* mark = nullptr;
 	Position position = g_automap.getPositionAtPoint(x - m_rect.x, y - m_rect.y, m_rect.w, m_rect.h, mark);

@@ -85,9 +85,9 @@ const ModeIcon FIGHT_MODES[] = {
 		"Defensive: Increases your defense but reduces your\nattack strength. Your magical damage is not affected.",
 		{0, 0}, EVENT_DEFENSIVE, [] { return g_engine.getAttackMode() == 3; }},
 	{{56, 26}, {147, 19}, {142, 98}, {142, 118}, "Stand while fighting", {0, 0}, EVENT_STAND,
-		[] { return g_engine.getChaseMode() == 0; }},
+		[] { return g_engine.getChaseMode() == CHASE_MODE_STAND; }},
 	{{76, 26}, {147, 39}, {162, 98}, {162, 118}, "Chase opponent", {0, 0}, EVENT_CHASE,
-		[] { return g_engine.getChaseMode() == 1; }},
+		[] { return g_engine.getChaseMode() == CHASE_MODE_CHASE; }},
 	{{96, 26}, {147, 59}, {289, 456}, {289, 476},
 		"Secure Mode Off: You are able to attack someone by targeting,\nregardless of your expert mode. You risk "
 		"white, red and black\nskulls as well as a protection zone block.",

@@ -3,14 +3,14 @@
 // What the equipment slots and the container slots share: the place code of their positions, the
 // press that may start a drag, and the slot frame.
 
+#include "foundation/Position.h"
 #include "foundation/Rect.h"
 
 #include <cstdint>
 
 struct ItemUI;
 
-// x of a position that is no map square: y 1..13 is an equipment slot, 64 + n open container n.
-const std::uint16_t INVENTORY_POSITION_X = 0xFFFF;
+// With x OFF_MAP, y 1..13 is an equipment slot and 64 + n open container n.
 const std::uint16_t FIRST_CONTAINER_POSITION_Y = 64;
 
 // A left press on a slot: with an item, the item becomes the thing a drag moves, with its count,

@@ -44,6 +44,12 @@ GUI_Container* findContent(GUI_PanelWindow& window, const FrameLook& look)
 }
 }
 
+GUI_Container* findFrameContent(const FrameLook& look)
+{
+	GUI_PanelWindow* window = g_engine.findPanelWindow(look.panelWindowId);
+	return window ? findContent(*window, look) : nullptr;
+}
+
 bool dockOrDiscard(GUI_PanelWindow* window, std::int32_t sidebarId)
 {
 	if(g_engine.dockPanelWindow(window, sidebarId))

@@ -67,6 +67,9 @@ void addFrameTitleRow(GUI_PanelWindow& window, const FrameLook& look);
 // in its remembered side panel, or the first with room. Returns the new window, or null.
 GUI_PanelWindow* toggleFramedWindow(const FrameLook& look, const FrameParts& parts = {});
 
+// The content area of the look's window; null while the window is not open.
+GUI_Container* findFrameContent(const FrameLook& look);
+
 // The frame's own handling of an event of the look's window; nothing when the window is gone.
 void onFrameEvent(const FrameLook& look, std::uint32_t eventId, std::int32_t value);
 

@@ -133,6 +133,68 @@ std::string capacityText()
 {
 	return grouped(wholeNumber(g_game.getFreeCapacity()));
 }
+
+// The single XP bonus in whole percent: not a number counts as none, and the bonus is cut to a
+// range any sum of it stays inside.
+std::int64_t xpBonusPercent()
+{
+	const double percent = g_game.getXpBonus() * 100.0;
+	if(!(percent == percent))
+		return 0;
+	return std::int64_t(std::max(-4294967296.0, std::min(percent, 4294967296.0)));
+}
+
+std::uint32_t clampedToPercent(std::int64_t value)
+{
+	return std::uint32_t(std::max<std::int64_t>(0, std::min<std::int64_t>(value, UINT32_MAX)));
+}
+
+std::string xpGainRateTooltip()
+{
+	std::string text = format("Your current XP gain rate amounts to %u%%\nYour XP gain rate is calculated as fellows:"
+							  "\n- Base XP gain rate: %u%%",
+		currentXpGainRate(), referenceXpGainRate());
+	if(!g_game.hasFeature(FeatureXpGainRate))
+		return text;
+	const std::int32_t tournament = g_game.getTournamentFactor();
+	if(tournament != 0)
+		text += format("\n- Tournament Factor: %s%d%%", tournament >= 1 ? "+" : "", tournament);
+	if(!g_game.hasFeature(FeatureXpRateParts))
+	{
+		if(g_game.getXpBonus() != 0)
+			text += format("\n- XP bonus: +%u%%", clampedToPercent(xpBonusPercent()));
+		return text;
+	}
+	const struct
+	{
+		std::uint16_t bonus;
+		const char* pattern;
+	} bonuses[] = {{g_game.getLowLevelBonus(), "\n- Low level bonus: +%u%% (until level 50)"},
+		{g_game.getXpVoucherBonus(), "\n- XP voucher: +%u%%"}, {g_game.getXpStoreBonus(), "\n- XP store: +%u%%"}};
+	for(const auto& part : bonuses)
+		if(part.bonus != 0)
+			text += format(part.pattern, part.bonus);
+	if(g_game.getStaminaBonus() != 100)
+		text += format("\n- Stamina bonus: x%f", g_game.getStaminaBonus() / 100.0);
+	return text;
+}
+}
+
+std::uint32_t currentXpGainRate()
+{
+	if(!g_game.hasFeature(FeatureXpGainRate))
+		return 100;
+	const std::int64_t tournament = g_game.getTournamentFactor();
+	if(!g_game.hasFeature(FeatureXpRateParts))
+		return clampedToPercent(100 + tournament + xpBonusPercent());
+	const std::int64_t sum = std::int64_t(g_game.getBaseXpGainRate()) + tournament + g_game.getXpVoucherBonus() +
+		g_game.getLowLevelBonus() + g_game.getXpStoreBonus();
+	return clampedToPercent(sum * g_game.getStaminaBonus() / 100);
+}
+
+std::uint32_t referenceXpGainRate()
+{
+	return g_game.hasFeature(FeatureXpGainRate) ? g_game.getBaseXpGainRate() : 100;
 }
 
 std::string skillValueText(std::int32_t rowId)
@@ -143,10 +205,14 @@ std::string skillValueText(std::int32_t rowId)
 			return grouped(g_game.getLevel());
 		case SKILL_ROW_EXPERIENCE:
 			return grouped(g_game.getExperience());
+		case SKILL_ROW_XP_GAIN_RATE:
+			return format("%u%%", currentXpGainRate());
 		case SKILL_ROW_HITPOINTS:
 			return grouped(g_game.getHealth());
 		case SKILL_ROW_MANA:
 			return grouped(g_game.getMana());
+		case SKILL_ROW_SOUL:
+			return grouped(g_game.getSoul());
 		case SKILL_ROW_CAPACITY:
 			return capacityText();
 		case SKILL_ROW_SPEED:
@@ -182,6 +248,8 @@ std::string skillTooltip(std::int32_t rowId)
 			return format("You have %u percent to go", toGo(g_game.getLevelPercent()));
 		case SKILL_ROW_EXPERIENCE:
 			return experienceTooltip();
+		case SKILL_ROW_XP_GAIN_RATE:
+			return xpGainRateTooltip();
 		case SKILL_ROW_HITPOINTS:
 			return format("You have %u of %u Hit Points left", g_game.getHealth(), g_game.getMaxHealth());
 		case SKILL_ROW_MANA:
@@ -225,7 +293,7 @@ std::string skillTooltip(std::int32_t rowId)
 	return "";
 }
 
-BarColor skillValueColor(std::uint16_t current, std::uint16_t base)
+BarColor skillValueColor(std::uint32_t current, std::uint32_t base)
 {
 	if(current > base)
 		return {68, 172, 36};

@@ -12,8 +12,10 @@ enum SkillRowId : std::int32_t
 {
 	SKILL_ROW_LEVEL = 1100,
 	SKILL_ROW_EXPERIENCE = 1101,
+	SKILL_ROW_XP_GAIN_RATE = 1102,
 	SKILL_ROW_HITPOINTS = 1103,
 	SKILL_ROW_MANA = 1104,
+	SKILL_ROW_SOUL = 1105,
 	SKILL_ROW_CAPACITY = 1106,
 	SKILL_ROW_SPEED = 1107,
 	SKILL_ROW_FOOD = 1108,
@@ -51,7 +53,11 @@ std::string skillValueText(std::int32_t rowId);
 // Empty: the row has no tooltip.
 std::string skillTooltip(std::int32_t rowId);
 // The colour of a value against its base: green above, orange below, grey when equal.
-BarColor skillValueColor(std::uint16_t current, std::uint16_t base);
+BarColor skillValueColor(std::uint32_t current, std::uint32_t base);
+// The XP gain rate in percent, from its parts or its single bonus as the protocol sends them.
+std::uint32_t currentXpGainRate();
+// What the XP gain rate is measured against: the base rate where the server sends one, else 100.
+std::uint32_t referenceXpGainRate();
 std::uint8_t staminaBarPercent(std::uint16_t minutes);
 BarColor staminaBarColor(std::uint16_t minutes);
 std::uint8_t offlineTrainingBarPercent(std::uint16_t minutes);

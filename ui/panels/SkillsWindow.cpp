@@ -14,7 +14,6 @@
 
 namespace
 {
-const std::int32_t CONTENT_ID = 1006;
 const std::int32_t CONFIGURE_BUTTON_ID = 1002;
 const std::int32_t LEVEL_BAR = 1200;
 const std::int32_t STAMINA_BAR = 1201;
@@ -98,16 +97,10 @@ private:
 	std::int32_t m_y = 0;
 };
 
-void setValueColor(GUI_SkillDescription& row, std::uint16_t current, std::uint16_t base)
+void setValueColor(GUI_SkillDescription& row, std::uint32_t current, std::uint32_t base)
 {
 	BarColor color = skillValueColor(current, base);
 	row.setColor(1, color.red, color.green, color.blue);
-}
-
-GUI_Container* openContent()
-{
-	GUI_PanelWindow* window = g_engine.findPanelWindow(PANEL_WINDOW_SKILLS);
-	return window ? static_cast<GUI_Container*>(window->findChild(CONTENT_ID)) : nullptr;
 }
 
 GUI_Container* makeContent(const Rect& rect, GUI_PanelWindow* window, std::int32_t elementId)
@@ -179,15 +172,22 @@ void toggleSkillsWindow()
 void buildSkillsContent(GUI_Container* content)
 {
 	if(!content)
-		content = openContent();
+		content = findFrameContent(SKILLS);
 	if(!content)
 		return;
 	content->clearChildren(false);
 	RowBuilder rows(*content);
 	rows.row(SKILL_ROW_EXPERIENCE, "Experience");
 	rows.rowWithBar(SKILL_ROW_LEVEL, "Level", g_engine.getLevelBar(), LEVEL_BAR, g_game.getLevelPercent(), LEVEL_COLOR);
+	if(g_game.hasFeature(FeatureXpGainRate))
+	{
+		GUI_SkillDescription* rate = rows.row(SKILL_ROW_XP_GAIN_RATE, "XP Gain Rate");
+		if(currentXpGainRate() != referenceXpGainRate())
+			setValueColor(*rate, currentXpGainRate(), referenceXpGainRate());
+	}
 	rows.row(SKILL_ROW_HITPOINTS, "Hitpoints");
 	rows.row(SKILL_ROW_MANA, "Mana");
+	rows.row(SKILL_ROW_SOUL, "Soul Points");
 	rows.row(SKILL_ROW_CAPACITY, "Capacity");
 	if(g_game.hasFeature(FeatureBaseSkills))
 		rows.row(SKILL_ROW_SPEED, "Speed");
@@ -226,7 +226,7 @@ void buildSkillsContent(GUI_Container* content)
 
 void updateSkillsWindowStats()
 {
-	GUI_Container* content = openContent();
+	GUI_Container* content = findFrameContent(SKILLS);
 	if(!content)
 		return;
 	if(g_game.isStatChanged(STAT_CHANGE_LEVEL))
@@ -239,11 +239,17 @@ void updateSkillsWindowStats()
 		std::uint16_t bit;
 		std::int32_t row;
 	} plainRows[] = {{STAT_CHANGE_EXPERIENCE, SKILL_ROW_EXPERIENCE}, {STAT_CHANGE_HEALTH, SKILL_ROW_HITPOINTS},
-		{STAT_CHANGE_MANA, SKILL_ROW_MANA}, {STAT_CHANGE_CAPACITY, SKILL_ROW_CAPACITY}, {STAT_CHANGE_BASE_SPEED, SKILL_ROW_SPEED},
-		{STAT_CHANGE_REGENERATION_TIME, SKILL_ROW_FOOD}};
+		{STAT_CHANGE_MANA, SKILL_ROW_MANA}, {STAT_CHANGE_SOUL, SKILL_ROW_SOUL}, {STAT_CHANGE_CAPACITY, SKILL_ROW_CAPACITY},
+		{STAT_CHANGE_BASE_SPEED, SKILL_ROW_SPEED}, {STAT_CHANGE_REGENERATION_TIME, SKILL_ROW_FOOD}};
 	for(const auto& plain : plainRows)
 		if(g_game.isStatChanged(plain.bit))
 			refreshText(*content, plain.row);
+	if(g_game.isStatChanged(STAT_CHANGE_XP_GAIN_RATE))
+		if(auto* rate = findIn<GUI_SkillDescription>(*content, SKILL_ROW_XP_GAIN_RATE))
+		{
+			rate->setText(1, skillValueText(SKILL_ROW_XP_GAIN_RATE));
+			setValueColor(*rate, currentXpGainRate(), referenceXpGainRate());
+		}
 	if(g_game.isStatChanged(STAT_CHANGE_STAMINA))
 	{
 		std::uint16_t stamina = g_game.getStamina();
@@ -267,7 +273,7 @@ void updateSkillsWindowStats()
 
 void updateSkillsWindowSkills()
 {
-	GUI_Container* content = openContent();
+	GUI_Container* content = findFrameContent(SKILLS);
 	if(!content)
 		return;
 	for(std::uint8_t skill = 0; skill < FIGHTING_SKILLS; ++skill)
@@ -321,7 +327,7 @@ void onSkillsWindow(std::uint32_t eventId, std::int32_t value)
 			openSkillsMenu(button->getRect().x, button->getRect().y + 12);
 		return;
 	}
-	GUI_Container* content = openContent();
+	GUI_Container* content = findFrameContent(SKILLS);
 	if(!content)
 		return;
 	switch(eventId)

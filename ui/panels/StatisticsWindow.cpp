@@ -12,7 +12,6 @@
 
 namespace
 {
-const std::int32_t CONTENT_ID = 1006;
 const std::int32_t CONFIGURE_BUTTON_ID = 1002;
 const std::uint32_t EVENT_RESET_EXPERIENCE = 2000;
 
@@ -20,12 +19,6 @@ const FrameLook STATISTICS = {PANEL_WINDOW_STATISTICS, "Exp/H", 422, 386, "Click
 	1000, onStatisticsWindow};
 
 bool g_statisticsWindowOpen = false;
-
-GUI_Container* openContent()
-{
-	GUI_PanelWindow* window = g_engine.findPanelWindow(PANEL_WINDOW_STATISTICS);
-	return window ? static_cast<GUI_Container*>(window->findChild(CONTENT_ID)) : nullptr;
-}
 
 void setLevelBar(GUI_SkillBar& bar)
 {
@@ -58,7 +51,7 @@ void openStatisticsWindow()
 void refillStatisticsWindow(GUI_Container* content)
 {
 	if(!content)
-		content = openContent();
+		content = findFrameContent(STATISTICS);
 	if(!content)
 		return;
 	content->clearChildren(false);
@@ -89,7 +82,7 @@ void refillStatisticsWindow(GUI_Container* content)
 
 void updateStatisticsWindow()
 {
-	GUI_Container* content = openContent();
+	GUI_Container* content = findFrameContent(STATISTICS);
 	if(!content)
 		return;
 	for(std::int32_t id : {STATISTICS_ROW_TO_LEVEL, STATISTICS_ROW_PER_HOUR, STATISTICS_ROW_NEXT_LEVEL})

@@ -22,7 +22,6 @@
 
 namespace
 {
-const std::int32_t LIST_ID = 1006;
 const std::uint8_t STATUS_NOT_ANNOUNCED = 2;
 const std::uint8_t SORT_BY_NAME = 0;
 const std::uint8_t SORT_BY_STATUS = 1;
@@ -359,10 +358,7 @@ void sortVipList()
 void buildVipList(GUI_Container* list)
 {
 	if(!list)
-	{
-		GUI_PanelWindow* window = g_engine.findPanelWindow(PANEL_WINDOW_VIP_LIST);
-		list = window ? static_cast<GUI_Container*>(window->findChild(LIST_ID)) : nullptr;
-	}
+		list = findFrameContent(VIP);
 	if(!list)
 		return;
 	list->clearChildren(false);
