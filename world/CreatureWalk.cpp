@@ -14,9 +14,6 @@
 
 namespace
 {
-// Looks that always animate change their phase this often, in milliseconds.
-const std::uint32_t ANIMATE_ALWAYS_PHASE_MS = 300;
-
 bool isDiagonal(std::uint8_t direction)
 {
 	return (direction & 4) != 0;

@@ -14,6 +14,8 @@ void fluidPattern(const ThingType& type, std::uint16_t fluid, std::uint8_t& x, s
 
 // How long a phase of a thing without timing data lasts, in milliseconds.
 const std::uint32_t UNTIMED_PHASE_MS = 500;
+// How long a phase of a look that always animates lasts, in milliseconds.
+const std::uint32_t ANIMATE_ALWAYS_PHASE_MS = 300;
 
 // The phase of a thing without timing data: a new phase every period (milliseconds).
 std::uint8_t untimedPhase(std::uint8_t phases, std::uint32_t period);

@@ -5,6 +5,7 @@
 #include "game/Game.h"
 #include "ui/dialogs/OutfitDialog.h"
 #include "world/Creature.h"
+#include "world/ItemPatterns.h"
 #include "world/ThingType.h"
 #include "world/ThingTypeDatabase.h"
 
@@ -83,7 +84,7 @@ std::uint8_t GUI_Outfit_View::animationPhase(const ThingType* type, AnimationSta
 	if(group.m_animator)
 		return std::uint8_t(group.m_animator->getPhase(states[drawn], drawn == 1 ? WALKING_STEP_TIME : 0));
 	if(type->hasFlag(ThingFlag::AnimateAlways))
-		return group.m_phases < 2 ? 0 : std::uint8_t(std::uint8_t(g_tickStamp / 300) % group.m_phases);
+		return untimedPhase(group.m_phases, ANIMATE_ALWAYS_PHASE_MS);
 	if(m_walking)
 		return group.m_phases < 2 ? 0 : std::uint8_t((m_walkStep % 32) / 8 % (group.m_phases - 1) + 1);
 	return 0;
