@@ -179,7 +179,10 @@ void BM_GpuFrame(benchmark::State& state)
 	state.SetLabel(state.range(0) == RENDERER_VULKAN ? "Vulkan" : "OpenGL Core");
 	runFrameBenchmark(state, std::uint8_t(state.range(0)), "x11", 0);
 }
+// Fixed iterations: repetitions must agree on their count, and a GPU frame's time varies too much
+// for each repetition's own estimate to land on the same one.
 BENCHMARK(BM_GpuFrame)
+	->Iterations(30)
 	->Arg(RENDERER_OPENGL_CORE)
 	->Arg(RENDERER_VULKAN)
 	->Unit(benchmark::kMillisecond)
@@ -191,7 +194,9 @@ void BM_FullFrameCopy(benchmark::State& state)
 	std::vector<std::uint32_t> destination(source.size());
 	for(auto _ : state)
 	{
+		benchmark::DoNotOptimize(source.data());
 		std::memcpy(destination.data(), source.data(), source.size() * 4);
+		benchmark::DoNotOptimize(destination.data());
 		benchmark::ClobberMemory();
 	}
 	state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
