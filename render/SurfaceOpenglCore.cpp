@@ -215,7 +215,6 @@ bool SurfaceOpenglCore::linkProgram(OpenglCoreProgram& program, GLuint vertexSha
 	m_gl.glBindAttribLocation(program.program, 0, "a_position");
 	m_gl.glBindAttribLocation(program.program, 1, "a_texCoord");
 	m_gl.glBindAttribLocation(program.program, 2, "a_color");
-	m_gl.glBindAttribLocation(program.program, 3, "a_texIndex");
 	m_gl.glLinkProgram(program.program);
 	GLint linked = GL_FALSE;
 	m_gl.glGetProgramiv(program.program, GL_LINK_STATUS, &linked);
@@ -227,14 +226,6 @@ bool SurfaceOpenglCore::linkProgram(OpenglCoreProgram& program, GLuint vertexSha
 	}
 
 	useProgram(program);
-	GLint textures = m_gl.glGetUniformLocation(program.program, "u_textures");
-	if(textures >= 0)
-	{
-		GLint units[QuadBatch::maxTextureSlots];
-		for(GLint unit = 0; unit < QuadBatch::maxTextureSlots; ++unit)
-			units[unit] = unit;
-		m_gl.glUniform1iv(textures, QuadBatch::maxTextureSlots, units);
-	}
 	program.projection = m_gl.glGetUniformLocation(program.program, "u_projection");
 	if(program.projection >= 0)
 	{
@@ -364,17 +355,27 @@ bool SurfaceOpenglCore::uploadTexels(TextureHandle texture, std::int32_t x, std:
 	return true;
 }
 
-void SurfaceOpenglCore::drawQuads(const TextureHandle* textures, std::int32_t textureCount,
+void SurfaceOpenglCore::drawQuads(const TextureHandle* textures, std::int32_t,
 	const BatchVertex* vertices, std::int32_t vertexCount, std::int32_t indexCount)
 {
-	// Bound from the highest slot down, so unit 0 is the active one afterwards.
-	for(std::int32_t slot = textureCount - 1; slot >= 0; --slot)
-	{
-		m_gl.glActiveTexture(GLenum(GL_TEXTURE0 + slot));
-		m_gl.glBindTexture(GL_TEXTURE_2D, textures[slot] ? GLuint(textures[slot]) : m_whiteTexture.texture);
-	}
+	// The batch's vertices travel in one upload; each run of quads sampling one texture is then
+	// drawn with that texture on unit 0, in the batch's order, so the blending sees the same
+	// sequence of quads.
 	uploadVertices(vertices, std::size_t(vertexCount) * sizeof(BatchVertex));
-	m_gl.glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
+	const std::int32_t quads = indexCount / 6;
+	std::int32_t first = 0;
+	while(first < quads)
+	{
+		const float slot = vertices[std::size_t(first) * 4].textureSlot;
+		std::int32_t end = first + 1;
+		while(end < quads && vertices[std::size_t(end) * 4].textureSlot == slot)
+			++end;
+		const TextureHandle texture = textures[std::int32_t(slot)];
+		m_gl.glBindTexture(GL_TEXTURE_2D, texture ? GLuint(texture) : m_whiteTexture.texture);
+		m_gl.glDrawElements(GL_TRIANGLES, (end - first) * 6, GL_UNSIGNED_SHORT,
+			reinterpret_cast<void*>(std::size_t(first) * 6 * sizeof(std::uint16_t)));
+		first = end;
+	}
 }
 
 void SurfaceOpenglCore::uploadVertices(const void* bytes, std::size_t length)
@@ -417,15 +418,15 @@ void SurfaceOpenglCore::resetRenderState()
 	m_gl.glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
 
 	m_gl.glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-	for(GLuint attribute = 0; attribute < 4; ++attribute)
+	// The texture slot (the vertex's last field) picks the texture on the processor side; the
+	// shaders never read it.
+	for(GLuint attribute = 0; attribute < 3; ++attribute)
 		m_gl.glEnableVertexAttribArray(attribute);
 	const GLsizei stride = sizeof(BatchVertex);
 	m_gl.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, x)));
 	m_gl.glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, u)));
 	m_gl.glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
 		reinterpret_cast<void*>(offsetof(BatchVertex, color)));
-	m_gl.glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-		reinterpret_cast<void*>(offsetof(BatchVertex, textureSlot)));
 }
 
 void SurfaceOpenglCore::applyViewport()

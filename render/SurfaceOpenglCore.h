@@ -32,9 +32,9 @@ struct OpenglCoreProgram
 };
 
 // The OpenGL 4.0 core-profile back end. Everything is a textured, vertex-coloured quad of the
-// shared quad batch, drawn by one GLSL 1.50 program: each vertex names one of up to 16 textures
-// bound side by side, so a draw call mixes pictures, atlas pages and automap areas. Untextured
-// quads sample a 1x1 white texture. Textures hold blue-green-red-alpha pixels, and the screen
+// shared quad batch, drawn by one GLSL 1.50 program: a batch mixes up to 16 textures (pictures,
+// atlas pages, automap areas) in one vertex upload, and each run of quads of one texture is a draw
+// with that texture bound. Untextured quads sample a 1x1 white texture. Textures hold blue-green-red-alpha pixels, and the screen
 // reads back in that order.
 class SurfaceOpenglCore : public BatchedSurface
 {
