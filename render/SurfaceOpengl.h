@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/BatchedSurface.h"
+#include "render/GameViewSurface.h"
 #include "render/PictureTable.h"
 #include "render/KeptFrame.h"
 #include "render/OpenglFunctions.h"
@@ -53,7 +53,7 @@ struct OpenglDriverLimits
 // [SECTION] Frame, targets and game view
 // [SECTION] Test seams
 // [SECTION] Internals
-class SurfaceOpengl : public BatchedSurface
+class SurfaceOpengl : public GameViewSurface
 {
 public:
 	SurfaceOpengl();
@@ -78,18 +78,9 @@ public:
 
 	void beginFrame() override;
 	void endFrame() override;
-	void drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-		std::int32_t columns, std::int32_t rows) override;
-	void drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-		std::int32_t columns, std::int32_t rows) override;
-	void drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH, std::int32_t dstX,
-		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
-	void beginGameView() override;
 	void beginScreen() override;
 	void setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
 	void resetClipRect() override;
-
-	
 
 	// [SECTION] Test seams
 
@@ -99,9 +90,6 @@ public:
 	std::uint32_t getDrawCallCount() const { return m_drawCalls; }
 	bool hasFramebufferObjects() const { return m_framebufferObjects; }
 	bool hasSharpenShader() const { return m_sharpenShader; }
-	// The size of the whole-number enlargement of the game view as last created; 0 before.
-	std::int32_t getPrescaleWidth() const { return m_prescaleWidth; }
-	std::int32_t getPrescaleHeight() const { return m_prescaleHeight; }
 
 private:
 	// [SECTION] Internals
@@ -116,6 +104,20 @@ private:
 		std::int32_t vertexCount, std::int32_t indexCount) override;
 	bool findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture) override;
 
+	// GameViewSurface: the game view is a texture with a framebuffer object, or without them a
+	// copy of the window's corner; the prescale target needs framebuffer objects.
+	bool bindGameViewTarget() override;
+	bool findGameViewTexture(BatchTexture& texture) override;
+	bool gameViewUpsideDown() const override { return !m_framebufferObjects; }
+	bool createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture) override;
+	void bindPrescaleTarget() override;
+	void replacePixels(bool replace) override;
+	bool beginSharpening(float stepX, float stepY) override;
+	void endSharpening() override;
+	bool beginLightMap() override;
+	void endLightMap() override;
+	void drawLightMapStrips(const std::vector<BatchVertex>& vertices, std::int32_t stripLength) override;
+
 	bool fetchFunctions();
 	void buildSharpenShader();
 	void readVideoMemory();
@@ -124,6 +126,7 @@ private:
 		bool renderTarget);
 	void deleteTexture(OpenglTexture& texture);
 	void uploadTexture(const OpenglTexture& texture, const std::uint8_t* pixels);
+	static BatchTexture batchTexture(const OpenglTexture& texture);
 
 	// Draws one quad at once with the blend (GL_ONE, GL_ZERO): the texture replaces what is below.
 	void drawReplacingQuad(const OpenglTexture& texture, const BatchVertex (&corners)[4]);
@@ -134,13 +137,8 @@ private:
 
 	bool buildProgram(OpenglProgram& program, const char* vertexSource, const char* fragmentSource);
 	void deleteProgram(OpenglProgram& program);
-	// Sets up the sharpen pass for a source of srcW x srcH game-view pixels shown dstW x dstH
-	// large; false when sharpening is off or unavailable.
-	bool useSharpenProgram(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH);
 	void saveScreenRegion(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
 	void restoreScreenRegion(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
-	bool drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
-		std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH);
 
 	std::vector<std::uint16_t> m_indices;
 	PictureTable<OpenglTexture> m_pictures;
@@ -157,9 +155,6 @@ private:
 	OpenglFunctions m_gl;
 	OpenglProgram m_sharpenProgram;
 	GLint m_textureSizeLocation = -1;
-	std::int32_t m_maxTextureSize = 1024;
-	std::int32_t m_prescaleWidth = 0;
-	std::int32_t m_prescaleHeight = 0;
 	std::uint32_t m_videoMemoryMB = 0;
 	std::uint32_t m_drawCalls = 0;
 

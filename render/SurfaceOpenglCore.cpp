@@ -2,11 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
-#include "foundation/ColorHelpers.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/MessageBox.h"
-#include "foundation/NumberHelpers.h"
-#include "render/LightMapQuads.h"
 #include "render/OpenglShared.h"
 #include "render/OpenglCoreShaders.h"
 #include "render/RoundUpToPowerOfTwo.h"
@@ -33,11 +30,8 @@
 namespace
 {
 const char ENGINE_NAME[] = "OpenGL Core";
-const std::int32_t GAME_VIEW_WIDTH = 480;
-const std::int32_t GAME_VIEW_HEIGHT = 352;
 const std::int32_t MINIMUM_TEXTURE_SIZE = 1024;
 const GLint MINIMUM_TEXTURE_UNITS = 16;
-const VertexColor OPAQUE_WHITE = {255, 255, 255, 255};
 
 // Video-memory queries of the vendor extensions.
 const GLenum GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX = 0x9047;
@@ -50,7 +44,7 @@ typedef int(APIENTRY* GetGpuInfoAmd)(unsigned int id, int property, GLenum dataT
 
 // [SECTION] Construction, device and destruction
 
-SurfaceOpenglCore::SurfaceOpenglCore() : BatchedSurface(ENGINE_NAME, QuadBatch::maxTextureSlots, true)
+SurfaceOpenglCore::SurfaceOpenglCore() : GameViewSurface(ENGINE_NAME, QuadBatch::maxTextureSlots, true)
 {
 	SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
 	SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -262,7 +256,7 @@ void SurfaceOpenglCore::Init()
 {
 	m_pictures.allocate(g_pictureCount);
 
-	if(!createTexture(m_gameViewTarget, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, g_engine.getAntialiasing() == 1, true))
+	if(!createTexture(m_gameViewTarget, gameViewWidth, gameViewHeight, g_engine.getAntialiasing() == 1, true))
 	{
 		failSurface(ENGINE_NAME, "Out of video memory.");
 		return;
@@ -534,130 +528,84 @@ std::uint8_t* SurfaceOpenglCore::readScreenPixels(std::int32_t& width, std::int3
 
 // [SECTION] Game view
 
-void SurfaceOpenglCore::beginGameView()
+bool SurfaceOpenglCore::bindGameViewTarget()
 {
 	m_batch.flush();
-	bindTarget(&m_gameViewTarget, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT);
-	fillRect(0, 0, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, 0, 0, 0, 255);
-}
-
-bool SurfaceOpenglCore::beginSharpening(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH)
-{
-	if(!g_engine.getSharpening() || !m_sharpeningAvailable)
-		return false;
-	useProgram(m_sharpenProgram);
-	// One destination pixel in the game-view target's texture coordinates.
-	m_gl.glUniform2f(m_textureSizeLocation, (1.0f / float(dstW)) * (float(srcW) * (1.0f / float(GAME_VIEW_WIDTH))),
-		(1.0f / float(dstH)) * (float(srcH) * (1.0f / float(GAME_VIEW_HEIGHT))));
+	bindTarget(&m_gameViewTarget, gameViewWidth, gameViewHeight);
 	return true;
 }
 
-void SurfaceOpenglCore::drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
-	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
+bool SurfaceOpenglCore::findGameViewTexture(BatchTexture& texture)
 {
-	if(g_engine.getAntialiasing() == 2)
-	{
-		if(drawGameViewPrescaled(srcX, srcY, srcW, srcH, dstX, dstY, dstW, dstH))
-			return;
-		// Without a prescale texture the view is scaled by the target's own filter from now on.
-		g_engine.setAntialiasing(1);
-	}
-	m_batch.flush();
-	bool sharpening = beginSharpening(srcW, srcH, dstW, dstH);
-	setBlend(GL_ONE, GL_ZERO, GL_ONE, GL_ZERO);
-	const OpenglCoreTexture& view = m_gameViewTarget;
-	m_batch.addRectangle(view.texture, float(dstX), float(dstY), float(dstX) + float(dstW), float(dstY) + float(dstH),
-		float(srcX) * view.inverseWidth, float(srcY) * view.inverseHeight, float(srcX + srcW) * view.inverseWidth,
-		float(srcY + srcH) * view.inverseHeight, OPAQUE_WHITE);
-	m_batch.flush();
-	setDefaultBlend();
-	if(sharpening)
-		useProgram(m_mainProgram);
+	texture = batchTexture(m_gameViewTarget);
+	return true;
 }
 
-bool SurfaceOpenglCore::drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
+bool SurfaceOpenglCore::createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture)
 {
-	std::int32_t width = GAME_VIEW_WIDTH;
-	std::int32_t height = GAME_VIEW_HEIGHT;
-	fitScaledSize(width, height, dstW, dstH, m_maxTextureSize, m_maxTextureSize);
-	// A texture large enough is kept, even when larger than needed: only its corner is used.
-	if(!m_prescaleTexture.texture || m_prescaleWidth < width || m_prescaleHeight < height)
-	{
-		if(!createTexture(m_prescaleTexture, width, height, true, true))
-			return false;
-		m_prescaleWidth = width;
-		m_prescaleHeight = height;
-	}
+	if(!createTexture(m_prescaleTexture, width, height, true, true))
+		return false;
+	texture = batchTexture(m_prescaleTexture);
+	return true;
+}
 
-	// Whole-factor enlargement first: the game-view target's nearest filter turns each of its
-	// pixels into a block of whole pixels.
+void SurfaceOpenglCore::bindPrescaleTarget()
+{
 	m_batch.flush();
 	bindTarget(&m_prescaleTexture, m_prescaleTexture.width, m_prescaleTexture.height);
-	setBlend(GL_ONE, GL_ZERO, GL_ONE, GL_ZERO);
-	const OpenglCoreTexture& view = m_gameViewTarget;
-	m_batch.addRectangle(view.texture, 0.0f, 0.0f, float(width), float(height), float(srcX) * view.inverseWidth,
-		float(srcY) * view.inverseHeight, float(srcX + srcW) * view.inverseWidth,
-		float(srcY + srcH) * view.inverseHeight, OPAQUE_WHITE);
-	m_batch.flush();
+}
 
-	// Then the prescale texture's linear filter does the rest onto the window.
-	bindTarget(nullptr, g_engine.getWindowWidth(), g_engine.getWindowHeight());
-	bool sharpening = beginSharpening(srcW, srcH, dstW, dstH);
-	m_batch.addRectangle(m_prescaleTexture.texture, float(dstX), float(dstY), float(dstX) + float(dstW),
-		float(dstY) + float(dstH), 0.0f, 0.0f, float(width) * m_prescaleTexture.inverseWidth,
-		float(height) * m_prescaleTexture.inverseHeight, OPAQUE_WHITE);
-	m_batch.flush();
-	setDefaultBlend();
-	if(sharpening)
-		useProgram(m_mainProgram);
+void SurfaceOpenglCore::replacePixels(bool replace)
+{
+	if(replace)
+		setBlend(GL_ONE, GL_ZERO, GL_ONE, GL_ZERO);
+	else
+		setDefaultBlend();
+}
+
+bool SurfaceOpenglCore::beginSharpening(float stepX, float stepY)
+{
+	if(!m_sharpeningAvailable)
+		return false;
+	useProgram(m_sharpenProgram);
+	m_gl.glUniform2f(m_textureSizeLocation, stepX, stepY);
 	return true;
+}
+
+void SurfaceOpenglCore::endSharpening()
+{
+	useProgram(m_mainProgram);
 }
 
 // [SECTION] Light maps
 
-void SurfaceOpenglCore::beginLightMap()
+bool SurfaceOpenglCore::beginLightMap()
 {
 	// Every pixel's colour is multiplied by the light; alpha stays.
 	m_batch.flush();
 	setBlend(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
 	m_gl.glActiveTexture(GL_TEXTURE0);
 	m_gl.glBindTexture(GL_TEXTURE_2D, m_whiteTexture.texture);
+	return true;
 }
 
-void SurfaceOpenglCore::drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-	std::int32_t columns, std::int32_t rows)
+void SurfaceOpenglCore::endLightMap()
 {
-	// An empty grid has no sample to repeat into the extra row and column.
-	if(columns <= 0 || rows <= 0)
-		return;
-	beginLightMap();
-	m_stripVertices.clear();
+	setDefaultBlend();
+}
+
+void SurfaceOpenglCore::drawLightMapStrips(const std::vector<BatchVertex>& vertices, std::int32_t stripLength)
+{
 	m_stripFirsts.clear();
 	m_stripCounts.clear();
-	appendLightMapStrips(light, x, y, cellSize, columns, rows, m_stripVertices);
-	for(std::int32_t strip = 0; strip < rows; ++strip)
+	for(std::size_t first = 0; first + std::size_t(stripLength) <= vertices.size(); first += std::size_t(stripLength))
 	{
-		m_stripFirsts.push_back(GLint(strip * 2 * (columns + 1)));
-		m_stripCounts.push_back(GLsizei(2 * (columns + 1)));
+		m_stripFirsts.push_back(GLint(first));
+		m_stripCounts.push_back(GLsizei(stripLength));
 	}
-	uploadVertices(m_stripVertices.data(), m_stripVertices.size() * sizeof(BatchVertex));
+	uploadVertices(vertices.data(), vertices.size() * sizeof(BatchVertex));
 	m_gl.glMultiDrawArrays(GL_TRIANGLE_STRIP, m_stripFirsts.data(), m_stripCounts.data(),
 		GLsizei(m_stripCounts.size()));
-	setDefaultBlend();
-	m_stripVertices.clear();
-}
-
-void SurfaceOpenglCore::drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y,
-	std::int32_t cellSize, std::int32_t columns, std::int32_t rows)
-{
-	// A cell of no area has no barycentric weights.
-	if(columns <= 0 || rows <= 0 || cellSize <= 0)
-		return;
-	beginLightMap();
-	addSmoothLightMapQuads(m_batch, light, x, y, cellSize, columns, rows);
-	m_batch.flush();
-	setDefaultBlend();
 }
 
 // [SECTION] 2D drawing

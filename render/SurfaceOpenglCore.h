@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/BatchedSurface.h"
+#include "render/GameViewSurface.h"
 #include "render/PictureTable.h"
 #include "render/KeptFrame.h"
 #include "render/OpenglCoreFunctions.h"
@@ -36,7 +36,7 @@ struct OpenglCoreProgram
 // atlas pages, automap areas) in one vertex upload, and each run of quads of one texture is a draw
 // with that texture bound. Untextured quads sample a 1x1 white texture. Textures hold blue-green-red-alpha pixels, and the screen
 // reads back in that order.
-class SurfaceOpenglCore : public BatchedSurface
+class SurfaceOpenglCore : public GameViewSurface
 {
 public:
 	SurfaceOpenglCore();
@@ -58,18 +58,9 @@ public:
 	void beginFrame() override;
 	void endFrame() override;
 
-	void drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-		std::int32_t columns, std::int32_t rows) override;
-	void drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-		std::int32_t columns, std::int32_t rows) override;
-
-	void drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH, std::int32_t dstX,
-		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
-	void beginGameView() override;
 	void beginScreen() override;
 	void setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
 	void resetClipRect() override;
-
 
 private:
 	// GpuCacheDevice: the atlas pages and automap areas are plain textures named by their GL name,
@@ -81,6 +72,19 @@ private:
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;
 	bool findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture) override;
+
+	// GameViewSurface: the game view and the prescale target are textures with framebuffers; the
+	// light maps multiply with the white texture on unit 0.
+	bool bindGameViewTarget() override;
+	bool findGameViewTexture(BatchTexture& texture) override;
+	bool createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture) override;
+	void bindPrescaleTarget() override;
+	void replacePixels(bool replace) override;
+	bool beginSharpening(float stepX, float stepY) override;
+	void endSharpening() override;
+	bool beginLightMap() override;
+	void endLightMap() override;
+	void drawLightMapStrips(const std::vector<BatchVertex>& vertices, std::int32_t stripLength) override;
 
 	bool compileShader(GLuint& shader, const char* source, bool vertex);
 	bool linkProgram(OpenglCoreProgram& program, GLuint vertexShader, GLuint fragmentShader);
@@ -101,13 +105,6 @@ private:
 	void bindTarget(OpenglCoreTexture* target, std::int32_t width, std::int32_t height);
 	void setBlend(GLenum colorSource, GLenum colorDestination, GLenum alphaSource, GLenum alphaDestination);
 	void setDefaultBlend();
-	// Makes the sharpen program current for a source of sw x sh game-view pixels shown dw x dh
-	// large; false when sharpening is off or unavailable.
-	bool beginSharpening(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH);
-	bool drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
-		std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH);
-	// The light maps' multiplying blend with the white texture on unit 0.
-	void beginLightMap();
 
 	static BatchTexture batchTexture(const OpenglCoreTexture& texture);
 
@@ -125,14 +122,11 @@ private:
 	bool m_sharpeningAvailable = false;
 
 	GLuint m_defaultFramebuffer = 0;
-	std::int32_t m_maxTextureSize = 1024;
 	std::uint32_t m_memory = 0;
 
 	PictureTable<OpenglCoreTexture> m_pictures;
 	OpenglCoreTexture m_gameViewTarget;
 	OpenglCoreTexture m_prescaleTexture;
-	std::int32_t m_prescaleWidth = 0;
-	std::int32_t m_prescaleHeight = 0;
 	OpenglCoreTexture m_whiteTexture;
 
 	OpenglCoreTexture* m_currentTarget = nullptr;
@@ -146,7 +140,6 @@ private:
 	GLuint m_vertexBuffer = 0;
 	std::size_t m_vertexBufferCapacity = 0;
 	// The plain light map's strips, kept between frames so that steady frames allocate nothing.
-	std::vector<BatchVertex> m_stripVertices;
 	std::vector<GLint> m_stripFirsts;
 	std::vector<GLsizei> m_stripCounts;
 

@@ -3,8 +3,6 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/MessageBox.h"
-#include "foundation/NumberHelpers.h"
-#include "render/LightMapQuads.h"
 #include "render/RoundUpToPowerOfTwo.h"
 #include "render/SurfaceFailure.h"
 #include "render/TexturedQuads.h"
@@ -31,9 +29,6 @@
 namespace
 {
 const char ENGINE_NAME[] = "Direct3D11";
-const std::int32_t GAME_VIEW_WIDTH = 480;
-const std::int32_t GAME_VIEW_HEIGHT = 352;
-const VertexColor OPAQUE_WHITE = {255, 255, 255, 255};
 const UINT VERTEX_STRIDE = sizeof(BatchVertex);
 
 struct FeatureLevelRow
@@ -65,7 +60,7 @@ TextureHandle handleOf(const ID3D11ShaderResourceView* view)
 
 // [SECTION] Construction, device and destruction
 
-SurfaceDirect3D11::SurfaceDirect3D11() : BatchedSurface(ENGINE_NAME, 1, true)
+SurfaceDirect3D11::SurfaceDirect3D11() : GameViewSurface(ENGINE_NAME, 1, true)
 {
 	g_engine.recreateWindow(false, false);
 	NativeLibraryLoader& loader = nativeLibraryLoader();
@@ -278,7 +273,7 @@ void SurfaceDirect3D11::readAdapterDescription()
 void SurfaceDirect3D11::Init()
 {
 	m_pictures.allocate(g_pictureCount);
-	if(!createTexture(m_gameViewTarget, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, g_engine.getAntialiasing() == 1, true))
+	if(!createTexture(m_gameViewTarget, gameViewWidth, gameViewHeight, g_engine.getAntialiasing() == 1, true))
 	{
 		failSurface(ENGINE_NAME, "Out of video memory.");
 		return;
@@ -681,121 +676,78 @@ std::uint8_t* SurfaceDirect3D11::readScreenPixels(std::int32_t& width, std::int3
 
 // [SECTION] Game view
 
-void SurfaceDirect3D11::beginGameView()
+bool SurfaceDirect3D11::bindGameViewTarget()
 {
-	bindTarget(m_gameViewTarget.target, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT);
-	fillRect(0, 0, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, 0, 0, 0, 255);
+	bindTarget(m_gameViewTarget.target, gameViewWidth, gameViewHeight);
+	return true;
 }
 
-bool SurfaceDirect3D11::beginSharpening(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH)
+bool SurfaceDirect3D11::findGameViewTexture(BatchTexture& texture)
 {
-	if(!g_engine.getSharpening() || !m_sharpenShader || dstW == 0 || dstH == 0)
+	texture = batchTexture(m_gameViewTarget);
+	return true;
+}
+
+bool SurfaceDirect3D11::createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture)
+{
+	if(!createTexture(m_prescaleTarget, width, height, true, true))
 		return false;
-	// One destination pixel in the game view's texture coordinates.
+	texture = batchTexture(m_prescaleTarget);
+	return true;
+}
+
+void SurfaceDirect3D11::bindPrescaleTarget()
+{
+	bindTarget(m_prescaleTarget.target, m_prescaleTarget.width, m_prescaleTarget.height);
+}
+
+void SurfaceDirect3D11::replacePixels(bool replace)
+{
+	useAlphaBlending(!replace);
+}
+
+bool SurfaceDirect3D11::beginSharpening(float stepX, float stepY)
+{
+	if(!m_sharpenShader)
+		return false;
 	float constants[16] = {};
-	constants[0] = (float(srcW) * (1.0f / float(GAME_VIEW_WIDTH))) / float(dstW);
-	constants[1] = (float(srcH) * (1.0f / float(GAME_VIEW_HEIGHT))) / float(dstH);
+	constants[0] = stepX;
+	constants[1] = stepY;
 	m_context->UpdateSubresource(m_pixelConstants, 0, nullptr, constants, 0, 0);
 	m_context->PSSetConstantBuffers(0, 1, &m_pixelConstants);
 	m_textureShader = m_sharpenShader;
 	return true;
 }
 
-void SurfaceDirect3D11::endSharpening(bool sharpening)
+void SurfaceDirect3D11::endSharpening()
 {
-	useAlphaBlending(true);
-	if(sharpening)
-		m_textureShader = m_texturedShader;
-}
-
-void SurfaceDirect3D11::drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
-	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
-{
-	if(g_engine.getAntialiasing() == 2)
-	{
-		if(drawGameViewPrescaled(srcX, srcY, srcW, srcH, dstX, dstY, dstW, dstH))
-			return;
-		// Without a prescale target the view is scaled by its own filter from now on.
-		g_engine.setAntialiasing(1);
-	}
-	m_batch.flush();
-	useAlphaBlending(false);
-	bool sharpening = beginSharpening(srcW, srcH, dstW, dstH);
-	addTextureQuad(m_gameViewTarget, float(dstX), float(dstY), float(dstW), float(dstH), float(srcX), float(srcY),
-		float(srcW), float(srcH), OPAQUE_WHITE);
-	m_batch.flush();
-	endSharpening(sharpening);
-}
-
-bool SurfaceDirect3D11::drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
-{
-	std::int32_t width = GAME_VIEW_WIDTH;
-	std::int32_t height = GAME_VIEW_HEIGHT;
-	fitScaledSize(width, height, dstW, dstH, m_maxTextureSize, m_maxTextureSize);
-	// A target large enough is kept, even when larger than needed: only its corner is used.
-	if(!m_prescaleTarget.texture || m_prescaleTarget.width < width || m_prescaleTarget.height < height)
-	{
-		if(!createTexture(m_prescaleTarget, width, height, true, true))
-			return false;
-	}
-
-	// Whole-factor enlargement first: the game view's nearest filter turns each of its pixels into
-	// a block of whole pixels.
-	bindTarget(m_prescaleTarget.target, m_prescaleTarget.width, m_prescaleTarget.height);
-	useAlphaBlending(false);
-	addTextureQuad(m_gameViewTarget, 0.0f, 0.0f, float(width), float(height), float(srcX), float(srcY), float(srcW),
-		float(srcH), OPAQUE_WHITE);
-
-	// Then the prescale target's linear filter does the rest onto the screen.
-	beginScreen();
-	bool sharpening = beginSharpening(srcW, srcH, dstW, dstH);
-	addTextureQuad(m_prescaleTarget, float(dstX), float(dstY), float(dstW), float(dstH), 0.0f, 0.0f, float(width),
-		float(height), OPAQUE_WHITE);
-	m_batch.flush();
-	endSharpening(sharpening);
-	return true;
+	m_textureShader = m_texturedShader;
 }
 
 // [SECTION] Light maps
 
-void SurfaceDirect3D11::beginLightMap()
+bool SurfaceDirect3D11::beginLightMap()
 {
 	m_batch.flush();
 	const float factor[4] = {0, 0, 0, 0};
 	m_context->OMSetBlendState(m_multiplyBlend, factor, 0xFFFFFFFFu);
 	usePixelShader(m_solidShader);
+	return true;
 }
 
-void SurfaceDirect3D11::drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-	std::int32_t columns, std::int32_t rows)
+void SurfaceDirect3D11::endLightMap()
 {
-	// An empty grid has no sample to repeat into the extra row and column.
-	if(columns <= 0 || rows <= 0)
-		return;
-	beginLightMap();
-	m_stripVertices.clear();
-	appendLightMapStrips(light, x, y, cellSize, columns, rows, m_stripVertices);
-	if(uploadVertices(m_stripVertices.data(), m_stripVertices.size() * sizeof(BatchVertex)))
-	{
-		m_context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
-		const UINT stripLength = UINT(2 * (columns + 1));
-		for(std::int32_t strip = 0; strip < rows; ++strip)
-			m_context->Draw(stripLength, UINT(strip) * stripLength);
-	}
-	m_stripVertices.clear();
 	useAlphaBlending(true);
 }
 
-void SurfaceDirect3D11::drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y,
-	std::int32_t cellSize, std::int32_t columns, std::int32_t rows)
+void SurfaceDirect3D11::drawLightMapStrips(const std::vector<BatchVertex>& vertices, std::int32_t stripLength)
 {
-	if(columns <= 0 || rows <= 0 || cellSize <= 0)
+	// A light map that cannot be uploaded is not drawn this frame.
+	if(!uploadVertices(vertices.data(), vertices.size() * sizeof(BatchVertex)))
 		return;
-	beginLightMap();
-	addSmoothLightMapQuads(m_batch, light, x, y, cellSize, columns, rows);
-	m_batch.flush();
-	useAlphaBlending(true);
+	m_context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+	for(std::size_t first = 0; first + std::size_t(stripLength) <= vertices.size(); first += std::size_t(stripLength))
+		m_context->Draw(UINT(stripLength), UINT(first));
 }
 
 // [SECTION] 2D drawing
@@ -819,10 +771,4 @@ bool SurfaceDirect3D11::findPicture(std::uint16_t sheet, bool linear, BatchTextu
 	if(picture)
 		texture = batchTexture(*picture);
 	return picture != nullptr;
-}
-
-void SurfaceDirect3D11::addTextureQuad(const Direct3D11Texture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
-	float srcY, float srcW, float srcH, VertexColor color)
-{
-	addTextureRectangle(m_batch, batchTexture(texture), dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH, color);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "d3dlayer/Direct3D11.h"
-#include "render/BatchedSurface.h"
+#include "render/GameViewSurface.h"
 #include "render/PictureTable.h"
 
 #include <cstdint>
@@ -28,7 +28,7 @@ struct Direct3D11Texture
 // operation is a quad of the shared quad batch, one texture per draw; the sprite atlas and the
 // automap areas are the shared caches, and a texture is named to them by its shader view.
 // Textures and the swap chain hold blue-green-red-alpha pixels.
-class SurfaceDirect3D11 : public BatchedSurface
+class SurfaceDirect3D11 : public GameViewSurface
 {
 public:
 	SurfaceDirect3D11();
@@ -49,20 +49,9 @@ public:
 	void beginFrame() override;
 	void endFrame() override;
 
-	void drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-		std::int32_t columns, std::int32_t rows) override;
-	void drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-		std::int32_t columns, std::int32_t rows) override;
-
-	void drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH, std::int32_t dstX,
-		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
-	void beginGameView() override;
 	void beginScreen() override;
 	void setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
 	void resetClipRect() override;
-
-
-	std::int32_t getMaxTextureSize() const { return m_maxTextureSize; }
 
 private:
 	// GpuCacheDevice: atlas pages and automap areas are nearest-filtered textures named by their
@@ -74,6 +63,19 @@ private:
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;
 	bool findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture) override;
+
+	// GameViewSurface: both targets are textures with render-target views; blending is the blend
+	// state, and sharpening the sharpen pixel shader in place of "RGBA TEXTURES".
+	bool bindGameViewTarget() override;
+	bool findGameViewTexture(BatchTexture& texture) override;
+	bool createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture) override;
+	void bindPrescaleTarget() override;
+	void replacePixels(bool replace) override;
+	bool beginSharpening(float stepX, float stepY) override;
+	void endSharpening() override;
+	bool beginLightMap() override;
+	void endLightMap() override;
+	void drawLightMapStrips(const std::vector<BatchVertex>& vertices, std::int32_t stripLength) override;
 
 	// The steps of createDevice; each returns the reason it failed, or null.
 	const char* loadEntryPoints(PFN_CREATE_DXGI_FACTORY& createFactory, PFN_D3D11_CREATE_DEVICE& createDevice);
@@ -95,17 +97,8 @@ private:
 	// Makes a render-target view the target with a viewport of its size.
 	void bindTarget(ID3D11RenderTargetView* target, std::int32_t width, std::int32_t height);
 	void useAlphaBlending(bool on);
-	// Selects the sharpen shader for a source of sw x sh game-view pixels shown dw x dh large;
-	// false when sharpening is off or unavailable.
-	bool beginSharpening(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH);
-	void endSharpening(bool sharpening);
-	bool drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
-		std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH);
-	void beginLightMap();
 
 	BatchTexture batchTexture(const Direct3D11Texture& texture) const;
-	void addTextureQuad(const Direct3D11Texture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
-		float srcY, float srcW, float srcH, VertexColor color);
 
 	void* m_dxgiLibrary = nullptr;
 	void* m_d3d11Library = nullptr;
@@ -117,7 +110,6 @@ private:
 	IDXGISwapChain* m_swapChain = nullptr;
 	const char* m_apiText = "Direct3D";
 	std::string m_adapterName;
-	std::int32_t m_maxTextureSize = 0;
 	std::uint32_t m_memory = 0;
 
 	ID3D11VertexShader* m_vertexShader = nullptr;
@@ -152,6 +144,4 @@ private:
 	PictureTable<Direct3D11Texture> m_pictures;
 	Direct3D11Texture m_gameViewTarget;
 	Direct3D11Texture m_prescaleTarget;
-	std::vector<BatchVertex> m_stripVertices;
-
 };

@@ -4,8 +4,6 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/MessageBox.h"
-#include "foundation/NumberHelpers.h"
-#include "render/LightMapQuads.h"
 #include "render/RoundUpToPowerOfTwo.h"
 #include "render/SurfaceFailure.h"
 #include "render/TexturedQuads.h"
@@ -32,9 +30,6 @@
 namespace
 {
 const char ENGINE_NAME[] = "Direct3D9";
-const std::int32_t GAME_VIEW_WIDTH = 480;
-const std::int32_t GAME_VIEW_HEIGHT = 352;
-const VertexColor OPAQUE_WHITE = {255, 255, 255, 255};
 const DWORD VERTEX_FORMAT = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 const std::int32_t MINIMUM_TEXTURE_SIZE = 1024;
 
@@ -73,7 +68,7 @@ const D3DMATRIX IDENTITY = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0,
 
 // [SECTION] Construction, device and destruction
 
-SurfaceDirect3D9::SurfaceDirect3D9() : BatchedSurface(ENGINE_NAME, 1, true)
+SurfaceDirect3D9::SurfaceDirect3D9() : GameViewSurface(ENGINE_NAME, 1, true)
 {
 	g_engine.recreateWindow(false, false);
 	m_library = nativeLibraryLoader().loadObject("D3D9.DLL");
@@ -196,7 +191,7 @@ void SurfaceDirect3D9::Init()
 
 void SurfaceDirect3D9::createRenderTargets()
 {
-	if(!createTexture(m_gameViewTarget, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, g_engine.getAntialiasing() == 1, true))
+	if(!createTexture(m_gameViewTarget, gameViewWidth, gameViewHeight, g_engine.getAntialiasing() == 1, true))
 	{
 		failSurface(ENGINE_NAME, "Out of video memory.");
 		return;
@@ -230,6 +225,7 @@ void SurfaceDirect3D9::resetDevice()
 	release(m_targetSurface);
 	releaseTexture(m_gameViewTarget);
 	releaseTexture(m_prescaleTarget);
+	forgetPrescaleTarget();
 	// Until a reset succeeds nothing is drawn, read or presented, and every frame asks again.
 	m_usable = SUCCEEDED(m_device->Reset(&m_parameters));
 	if(!m_usable)
@@ -485,12 +481,12 @@ void SurfaceDirect3D9::endFrame()
 		m_device->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
-void SurfaceDirect3D9::beginGameView()
+bool SurfaceDirect3D9::bindGameViewTarget()
 {
 	if(!m_gameViewTarget.texture)
-		return;
-	bindTarget(&m_gameViewTarget, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT);
-	fillRect(0, 0, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, 0, 0, 0, 255);
+		return false;
+	bindTarget(&m_gameViewTarget, gameViewWidth, gameViewHeight);
+	return true;
 }
 
 void SurfaceDirect3D9::beginScreen()
@@ -551,72 +547,45 @@ std::uint8_t* SurfaceDirect3D9::readScreenPixels(std::int32_t& width, std::int32
 
 // [SECTION] Game view
 
-bool SurfaceDirect3D9::beginSharpening(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH)
+bool SurfaceDirect3D9::findGameViewTexture(BatchTexture& texture)
 {
-	if(!g_engine.getSharpening() || !m_sharpenShader || dstW == 0 || dstH == 0)
+	if(!m_gameViewTarget.texture)
 		return false;
-	// One destination pixel in the game view's texture coordinates.
-	const float textureSize[4] = {(float(srcW) * (1.0f / float(GAME_VIEW_WIDTH))) / float(dstW),
-		(float(srcH) * (1.0f / float(GAME_VIEW_HEIGHT))) / float(dstH), 0.0f, 0.0f};
+	texture = batchTexture(m_gameViewTarget);
+	return true;
+}
+
+bool SurfaceDirect3D9::createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture)
+{
+	if(!createTexture(m_prescaleTarget, width, height, true, true))
+		return false;
+	texture = batchTexture(m_prescaleTarget);
+	return true;
+}
+
+void SurfaceDirect3D9::bindPrescaleTarget()
+{
+	bindTarget(&m_prescaleTarget, m_prescaleTarget.width, m_prescaleTarget.height);
+}
+
+void SurfaceDirect3D9::replacePixels(bool replace)
+{
+	m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, replace ? 0 : 1);
+}
+
+bool SurfaceDirect3D9::beginSharpening(float stepX, float stepY)
+{
+	if(!m_sharpenShader)
+		return false;
+	const float textureSize[4] = {stepX, stepY, 0.0f, 0.0f};
 	m_device->SetPixelShader(m_sharpenShader);
 	m_device->SetPixelShaderConstantF(0, textureSize, 1);
 	return true;
 }
 
-void SurfaceDirect3D9::endSharpening(bool sharpening)
+void SurfaceDirect3D9::endSharpening()
 {
-	m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-	if(sharpening)
-		m_device->SetPixelShader(nullptr);
-}
-
-void SurfaceDirect3D9::drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
-	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
-{
-	if(!m_gameViewTarget.texture)
-		return;
-	if(g_engine.getAntialiasing() == 2)
-	{
-		if(drawGameViewPrescaled(srcX, srcY, srcW, srcH, dstX, dstY, dstW, dstH))
-			return;
-		// Without a prescale target the view is scaled by its own filter from now on.
-		g_engine.setAntialiasing(1);
-	}
-	m_batch.flush();
-	bool sharpening = beginSharpening(srcW, srcH, dstW, dstH);
-	m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-	addTextureQuad(m_gameViewTarget, float(dstX), float(dstY), float(dstW), float(dstH), float(srcX), float(srcY),
-		float(srcW), float(srcH), OPAQUE_WHITE);
-	m_batch.flush();
-	endSharpening(sharpening);
-}
-
-bool SurfaceDirect3D9::drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
-{
-	std::int32_t width = GAME_VIEW_WIDTH;
-	std::int32_t height = GAME_VIEW_HEIGHT;
-	fitScaledSize(width, height, dstW, dstH, m_maxTextureSize, m_maxTextureSize);
-	// A target large enough is kept, even when larger than needed: only its corner is used.
-	if(!m_prescaleTarget.texture || m_prescaleTarget.width < width || m_prescaleTarget.height < height)
-	{
-		if(!createTexture(m_prescaleTarget, width, height, true, true))
-			return false;
-	}
-	// Whole-factor enlargement first: the game view's point filter turns each of its pixels into a
-	// block of whole pixels.
-	bindTarget(&m_prescaleTarget, m_prescaleTarget.width, m_prescaleTarget.height);
-	m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-	addTextureQuad(m_gameViewTarget, 0.0f, 0.0f, float(width), float(height), float(srcX), float(srcY), float(srcW),
-		float(srcH), OPAQUE_WHITE);
-	// Then the prescale target's linear filter does the rest onto the screen.
-	beginScreen();
-	bool sharpening = beginSharpening(srcW, srcH, dstW, dstH);
-	addTextureQuad(m_prescaleTarget, float(dstX), float(dstY), float(dstW), float(dstH), 0.0f, 0.0f, float(width),
-		float(height), OPAQUE_WHITE);
-	m_batch.flush();
-	endSharpening(sharpening);
-	return true;
+	m_device->SetPixelShader(nullptr);
 }
 
 // [SECTION] Light maps
@@ -637,31 +606,11 @@ void SurfaceDirect3D9::endLightMap()
 	setBlendFactors(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLEND_ONE, D3DBLEND_INVSRCALPHA);
 }
 
-void SurfaceDirect3D9::drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-	std::int32_t columns, std::int32_t rows)
+void SurfaceDirect3D9::drawLightMapStrips(const std::vector<BatchVertex>& vertices, std::int32_t stripLength)
 {
-	// An empty grid has no sample to repeat into the extra row and column.
-	if(columns <= 0 || rows <= 0 || !beginLightMap())
-		return;
-	m_stripVertices.clear();
-	appendLightMapStrips(light, x, y, cellSize, columns, rows, m_stripVertices);
-	const std::int32_t stripLength = 2 * (columns + 1);
-	const VertexD3D9* strips = convertVertices(m_stripVertices.data(), std::int32_t(m_stripVertices.size()));
-	for(std::int32_t strip = 0; strip < rows; ++strip)
-		m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, UINT(2 * columns), strips + strip * stripLength,
-			sizeof(VertexD3D9));
-	m_stripVertices.clear();
-	endLightMap();
-}
-
-void SurfaceDirect3D9::drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y,
-	std::int32_t cellSize, std::int32_t columns, std::int32_t rows)
-{
-	if(columns <= 0 || rows <= 0 || cellSize <= 0 || !beginLightMap())
-		return;
-	addSmoothLightMapQuads(m_batch, light, x, y, cellSize, columns, rows);
-	m_batch.flush();
-	endLightMap();
+	const VertexD3D9* strips = convertVertices(vertices.data(), std::int32_t(vertices.size()));
+	for(std::size_t first = 0; first + std::size_t(stripLength) <= vertices.size(); first += std::size_t(stripLength))
+		m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, UINT(stripLength - 2), strips + first, sizeof(VertexD3D9));
 }
 
 // [SECTION] 2D drawing
@@ -687,10 +636,4 @@ bool SurfaceDirect3D9::findPicture(std::uint16_t sheet, bool linear, BatchTextur
 	if(picture)
 		texture = batchTexture(*picture);
 	return picture != nullptr;
-}
-
-void SurfaceDirect3D9::addTextureQuad(const Direct3D9Texture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
-	float srcY, float srcW, float srcH, VertexColor color)
-{
-	addTextureRectangle(m_batch, batchTexture(texture), dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH, color);
 }

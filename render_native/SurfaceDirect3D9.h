@@ -1,7 +1,7 @@
 #pragma once
 
 #include "d3dlayer/Direct3D9.h"
-#include "render/BatchedSurface.h"
+#include "render/GameViewSurface.h"
 #include "render/PictureTable.h"
 
 #include <cstdint>
@@ -40,7 +40,7 @@ static_assert(sizeof(VertexD3D9) == 24, "the device reads the vertices with a st
 // interface. Default-pool textures do not survive a device reset: every reset releases them all,
 // and they come back as they are drawn. A reset that fails leaves the device unusable, drawing
 // nothing, until a later reset succeeds.
-class SurfaceDirect3D9 : public BatchedSurface
+class SurfaceDirect3D9 : public GameViewSurface
 {
 public:
 	SurfaceDirect3D9();
@@ -61,20 +61,10 @@ public:
 	void beginFrame() override;
 	void endFrame() override;
 
-	void drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-		std::int32_t columns, std::int32_t rows) override;
-	void drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-		std::int32_t columns, std::int32_t rows) override;
-
-	void drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH, std::int32_t dstX,
-		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
-	void beginGameView() override;
 	void beginScreen() override;
 	void setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
 	void resetClipRect() override;
 
-
-	std::int32_t getMaxTextureSize() const { return m_maxTextureSize; }
 	const D3DPRESENT_PARAMETERS& getPresentParameters() const { return m_parameters; }
 
 private:
@@ -87,6 +77,19 @@ private:
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;
 	bool findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture) override;
+
+	// GameViewSurface: both targets are render-target textures; blending is a render state, and
+	// sharpening the sharpen pixel shader. Nothing is drawn while a reset has failed.
+	bool bindGameViewTarget() override;
+	bool findGameViewTexture(BatchTexture& texture) override;
+	bool createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture) override;
+	void bindPrescaleTarget() override;
+	void replacePixels(bool replace) override;
+	bool beginSharpening(float stepX, float stepY) override;
+	void endSharpening() override;
+	bool beginLightMap() override;
+	void endLightMap() override;
+	void drawLightMapStrips(const std::vector<BatchVertex>& vertices, std::int32_t stripLength) override;
 
 	// The size and mode fields of the present parameters from the window.
 	void readWindowParameters();
@@ -109,16 +112,8 @@ private:
 		bool renderTarget);
 	void releaseTexture(Direct3D9Texture& texture);
 
-	bool beginSharpening(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH);
-	void endSharpening(bool sharpening);
-	bool drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
-		std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH);
-	bool beginLightMap();
-	void endLightMap();
 
 	BatchTexture batchTexture(const Direct3D9Texture& texture) const;
-	void addTextureQuad(const Direct3D9Texture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
-		float srcY, float srcW, float srcH, VertexColor color);
 
 	void* m_library = nullptr;
 	IDirect3D9* m_direct3D = nullptr;
@@ -133,7 +128,6 @@ private:
 	std::string m_adapterName;
 	const char* m_apiText = "Direct3D 9.0";
 	std::uint32_t m_memory = 0;
-	std::int32_t m_maxTextureSize = 1024;
 	bool m_separateAlpha = false;
 	bool m_resetPending = true;
 	bool m_usable = true;
@@ -144,10 +138,8 @@ private:
 	std::int32_t m_targetHeight = 0;
 	std::vector<std::uint16_t> m_indices;
 	std::vector<VertexD3D9> m_deviceVertices;
-	std::vector<BatchVertex> m_stripVertices;
 
 	PictureTable<Direct3D9Texture> m_pictures;
 	Direct3D9Texture m_gameViewTarget;
 	Direct3D9Texture m_prescaleTarget;
-
 };

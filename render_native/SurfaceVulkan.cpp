@@ -4,8 +4,6 @@
 #include "engine/Globals.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/MessageBox.h"
-#include "foundation/NumberHelpers.h"
-#include "render/LightMapQuads.h"
 #include "render/SurfaceFailure.h"
 #include "render_native/VulkanChoices.h"
 
@@ -38,14 +36,11 @@
 namespace
 {
 const char ENGINE_NAME[] = "Vulkan";
-const std::int32_t GAME_VIEW_WIDTH = 480;
-const std::int32_t GAME_VIEW_HEIGHT = 352;
 const std::int32_t MINIMUM_TEXTURE_SIZE = 1024;
 const std::uint32_t PACKED_VERSION_1_0_0 = 0x400000;
 // Room for this many vertices in each frame's vertex buffer before it has to grow.
 const std::size_t INITIAL_VERTEX_CAPACITY = 1048576;
 const std::uint64_t NO_TIMEOUT = std::numeric_limits<std::uint64_t>::max();
-const VertexColor OPAQUE_WHITE = {255, 255, 255, 255};
 const VkFormat TEXTURE_FORMAT = VK_FORMAT_B8G8R8A8_UNORM;
 const char* const DEVICE_EXTENSIONS[] = {VK_KHR_SWAPCHAIN_EXTENSION_NAME};
 
@@ -73,7 +68,7 @@ VkRect2D clipToTarget(std::int32_t x, std::int32_t y, std::int32_t w, std::int32
 
 // [SECTION] Construction, device and destruction
 
-SurfaceVulkan::SurfaceVulkan() : BatchedSurface(ENGINE_NAME, 1, true)
+SurfaceVulkan::SurfaceVulkan() : GameViewSurface(ENGINE_NAME, 1, true)
 {
 	m_vertices.reserve(INITIAL_VERTEX_CAPACITY);
 }
@@ -582,8 +577,7 @@ void SurfaceVulkan::destroySwapchain()
 {
 	releaseTexture(m_prescaleTarget);
 	releaseTexture(m_gameViewTarget);
-	m_prescaleWidth = 0;
-	m_prescaleHeight = 0;
+	forgetPrescaleTarget();
 	for(VkFramebuffer framebuffer : m_framebuffers)
 		m_vk.vkDestroyFramebuffer(m_device, framebuffer, nullptr);
 	m_framebuffers.clear();
@@ -832,11 +826,10 @@ void SurfaceVulkan::createGameViewTarget()
 {
 	if(m_prescaleTarget.image)
 		deferTexture(m_prescaleTarget);
-	m_prescaleWidth = 0;
-	m_prescaleHeight = 0;
+	forgetPrescaleTarget();
 	if(m_gameViewTarget.image)
 		deferTexture(m_gameViewTarget);
-	if(!createTexture(m_gameViewTarget, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, g_engine.getAntialiasing() == 1, true,
+	if(!createTexture(m_gameViewTarget, gameViewWidth, gameViewHeight, g_engine.getAntialiasing() == 1, true,
 		   nullptr))
 		failSurface(ENGINE_NAME, "Out of video memory.");
 }
@@ -1233,6 +1226,11 @@ void SurfaceVulkan::releaseDeferred(std::int32_t frame)
 	m_deferredBuffers[frame].clear();
 }
 
+BatchTexture SurfaceVulkan::batchTexture(VulkanTexture& texture)
+{
+	return {handleOf(texture), texture.inverseWidth, texture.inverseHeight};
+}
+
 TextureHandle SurfaceVulkan::createCacheTexture(std::int32_t width, std::int32_t height)
 {
 	auto texture = std::make_unique<VulkanTexture>();
@@ -1262,7 +1260,7 @@ bool SurfaceVulkan::findPicture(std::uint16_t sheet, bool linear, BatchTexture& 
 			return createTexture(texture, width, height, linear, false, pixels);
 		});
 	if(picture)
-		texture = BatchTexture{handleOf(*picture), picture->inverseWidth, picture->inverseHeight};
+		texture = batchTexture(*picture);
 	return picture != nullptr;
 }
 
@@ -1490,11 +1488,12 @@ void SurfaceVulkan::drawQuads(const TextureHandle* textures, std::int32_t textur
 	m_drawBase += std::uint32_t(vertexCount);
 }
 
-void SurfaceVulkan::beginGameView()
+bool SurfaceVulkan::bindGameViewTarget()
 {
-	if(!m_recording)
-		return;
-	beginTarget(&m_gameViewTarget, true);
+	// The clearing pass paints the target black.
+	if(m_recording)
+		beginTarget(&m_gameViewTarget, true);
+	return false;
 }
 
 void SurfaceVulkan::beginScreen()
@@ -1578,130 +1577,85 @@ std::uint8_t* SurfaceVulkan::readScreenPixels(std::int32_t& width, std::int32_t&
 
 // [SECTION] Game view
 
-bool SurfaceVulkan::sharpeningApplies() const
+bool SurfaceVulkan::findGameViewTexture(BatchTexture& texture)
 {
-	return g_engine.getSharpening() && m_sharpenAvailable;
-}
-
-void SurfaceVulkan::drawViewQuad(VulkanTexture& texture, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, bool sharpen)
-{
-	m_batch.flush();
-	if(sharpen)
-	{
-		// One destination pixel in the game-view target's texture coordinates.
-		m_pushConstants[2] = float(srcW) * m_gameViewTarget.inverseWidth / float(dstW);
-		m_pushConstants[3] = float(srcH) * m_gameViewTarget.inverseHeight / float(dstH);
-		pushConstants();
-		m_texturedPipeline = PIPELINE_SHARPEN;
-	}
-	m_batch.addRectangle(handleOf(texture), float(dstX), float(dstY), float(dstX) + float(dstW),
-		float(dstY) + float(dstH), float(srcX) * texture.inverseWidth, float(srcY) * texture.inverseHeight,
-		float(srcX + srcW) * texture.inverseWidth, float(srcY + srcH) * texture.inverseHeight, OPAQUE_WHITE);
-	m_batch.flush();
-	m_texturedPipeline = PIPELINE_TEXTURED;
-}
-
-void SurfaceVulkan::drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
-	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
-{
-	// An empty destination shows nothing, and sharpening would divide by its size.
-	if(!m_recording || !m_gameViewTarget.image || dstW <= 0 || dstH <= 0)
-		return;
-	if(g_engine.getAntialiasing() == 2)
-	{
-		if(drawGameViewPrescaled(srcX, srcY, srcW, srcH, dstX, dstY, dstW, dstH))
-			return;
-		// Without a prescale target the view is scaled by the target's own filter from now on.
-		g_engine.setAntialiasing(1);
-	}
-	drawViewQuad(m_gameViewTarget, srcX, srcY, srcW, srcH, dstX, dstY, dstW, dstH, sharpeningApplies());
-}
-
-bool SurfaceVulkan::drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
-{
-	std::int32_t width = GAME_VIEW_WIDTH;
-	std::int32_t height = GAME_VIEW_HEIGHT;
-	fitScaledSize(width, height, dstW, dstH, m_maxTextureSize, m_maxTextureSize);
-	// A target large enough is kept, even when larger than needed: only its corner is used.
-	if(!m_prescaleTarget.image || m_prescaleWidth < width || m_prescaleHeight < height)
-	{
-		m_batch.flush();
-		if(m_prescaleTarget.image)
-			deferTexture(m_prescaleTarget);
-		m_prescaleWidth = 0;
-		m_prescaleHeight = 0;
-		if(!createTexture(m_prescaleTarget, width, height, true, true, nullptr))
-			return false;
-		m_prescaleWidth = width;
-		m_prescaleHeight = height;
-	}
-
-	// Whole-factor enlargement first: the game-view target's nearest filter turns each of its
-	// pixels into a block of whole pixels; then the prescale target's linear filter does the rest.
-	beginTarget(&m_prescaleTarget, false);
-	drawViewQuad(m_gameViewTarget, srcX, srcY, srcW, srcH, 0, 0, width, height, false);
-	beginTarget(nullptr, false);
-	const bool sharpen = sharpeningApplies();
-	m_batch.flush();
-	if(sharpen)
-	{
-		m_pushConstants[2] = float(srcW) * m_gameViewTarget.inverseWidth / float(dstW);
-		m_pushConstants[3] = float(srcH) * m_gameViewTarget.inverseHeight / float(dstH);
-		pushConstants();
-		m_texturedPipeline = PIPELINE_SHARPEN;
-	}
-	m_batch.addRectangle(handleOf(m_prescaleTarget), float(dstX), float(dstY), float(dstX) + float(dstW),
-		float(dstY) + float(dstH), 0.0f, 0.0f, float(width) * m_prescaleTarget.inverseWidth,
-		float(height) * m_prescaleTarget.inverseHeight, OPAQUE_WHITE);
-	m_batch.flush();
-	m_texturedPipeline = PIPELINE_TEXTURED;
+	if(!m_recording || !m_gameViewTarget.image)
+		return false;
+	texture = batchTexture(m_gameViewTarget);
 	return true;
+}
+
+bool SurfaceVulkan::createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture)
+{
+	if(m_prescaleTarget.image)
+		deferTexture(m_prescaleTarget);
+	if(!createTexture(m_prescaleTarget, width, height, true, true, nullptr))
+		return false;
+	texture = batchTexture(m_prescaleTarget);
+	return true;
+}
+
+void SurfaceVulkan::bindPrescaleTarget()
+{
+	beginTarget(&m_prescaleTarget, false);
+}
+
+void SurfaceVulkan::replacePixels(bool)
+{
+	// The game view is opaque: the blending pipelines already leave nothing of what was below.
+}
+
+bool SurfaceVulkan::beginSharpening(float stepX, float stepY)
+{
+	if(!m_sharpenAvailable)
+		return false;
+	m_pushConstants[2] = stepX;
+	m_pushConstants[3] = stepY;
+	pushConstants();
+	m_texturedPipeline = PIPELINE_SHARPEN;
+	return true;
+}
+
+void SurfaceVulkan::endSharpening()
+{
+	m_texturedPipeline = PIPELINE_TEXTURED;
 }
 
 // [SECTION] Light maps
 
-void SurfaceVulkan::beginLightMap()
+bool SurfaceVulkan::beginLightMap()
 {
+	if(!m_recording)
+		return false;
 	m_batch.flush();
 	ensureRenderPass();
 	bindPipeline(PIPELINE_MULTIPLY);
+	return true;
 }
 
-void SurfaceVulkan::drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-	std::int32_t columns, std::int32_t rows)
+void SurfaceVulkan::endLightMap()
 {
-	// An empty grid has no sample to repeat into the extra row and column.
-	if(!m_recording || columns <= 0 || rows <= 0)
-		return;
-	beginLightMap();
-	// The strips go straight into the frame's vertices, one draw each.
+}
+
+void SurfaceVulkan::drawLightMapStrips(const std::vector<BatchVertex>& vertices, std::int32_t stripLength)
+{
+	drawVertexStrips(vertices, std::uint32_t(stripLength));
+}
+
+void SurfaceVulkan::drawLightMapQuads(const std::vector<BatchVertex>& vertices)
+{
+	// Each quad is a triangle strip of its own: its corners lie in strip order already.
+	drawVertexStrips(vertices, 4);
+}
+
+void SurfaceVulkan::drawVertexStrips(const std::vector<BatchVertex>& vertices, std::uint32_t stripLength)
+{
+	// The strips go into the frame's vertices, one draw each.
 	VkCommandBuffer commands = m_commandBuffers[m_currentFrame];
-	appendLightMapStrips(light, x, y, cellSize, columns, rows, m_vertices);
-	const std::uint32_t stripLength = std::uint32_t(2 * (columns + 1));
-	for(std::int32_t strip = 0; strip < rows; ++strip)
+	appendVertices(vertices.data(), vertices.size());
+	for(std::size_t first = 0; first + stripLength <= vertices.size(); first += stripLength)
 	{
 		m_vk.vkCmdDraw(commands, stripLength, 1, m_drawBase, 0);
 		m_drawBase += stripLength;
 	}
 }
-
-void SurfaceVulkan::drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y,
-	std::int32_t cellSize, std::int32_t columns, std::int32_t rows)
-{
-	// A cell of no area has no barycentric weights.
-	if(!m_recording || columns <= 0 || rows <= 0 || cellSize <= 0)
-		return;
-	beginLightMap();
-	// Each quad is a triangle strip of its own in the frame's vertices.
-	VkCommandBuffer commands = m_commandBuffers[m_currentFrame];
-	const std::size_t first = m_vertices.size();
-	appendSmoothLightMapQuads(light, x, y, cellSize, columns, rows, m_vertices);
-	for(std::size_t quad = first; quad < m_vertices.size(); quad += 4)
-	{
-		m_vk.vkCmdDraw(commands, 4, 1, m_drawBase, 0);
-		m_drawBase += 4;
-	}
-}
-

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/BatchedSurface.h"
+#include "render/GameViewSurface.h"
 #include "render/PictureTable.h"
 #include "render_native/VulkanFunctions.h"
 #include "render_native/VulkanTexture.h"
@@ -24,7 +24,7 @@ struct VulkanBuffer
 // flight, each with its own command buffer, vertex buffer and list of objects whose release waits
 // for that frame's fence. The swap chain, render passes and pipelines are rebuilt together when the
 // window changes size or the surface reports them out of date.
-class SurfaceVulkan : public BatchedSurface
+class SurfaceVulkan : public GameViewSurface
 {
 public:
 	SurfaceVulkan();
@@ -46,18 +46,9 @@ public:
 	void beginFrame() override;
 	void endFrame() override;
 
-	void drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-		std::int32_t columns, std::int32_t rows) override;
-	void drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-		std::int32_t columns, std::int32_t rows) override;
-
-	void drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH, std::int32_t dstX,
-		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
-	void beginGameView() override;
 	void beginScreen() override;
 	void setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
 	void resetClipRect() override;
-
 
 	// Pipeline numbers.
 	static constexpr std::int32_t PIPELINE_SOLID = 0;
@@ -79,6 +70,21 @@ private:
 		std::int32_t vertexCount, std::int32_t indexCount) override;
 	bool findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture) override;
 	bool acceptsDrawing() const override { return m_recording; }
+
+	// GameViewSurface: both targets are textures with framebuffers of the target pass; the game
+	// view's pass clears it, sharpening is pipeline 3, and the light maps draw their own strips
+	// with pipeline 1. Nothing is drawn outside a frame.
+	bool bindGameViewTarget() override;
+	bool findGameViewTexture(BatchTexture& texture) override;
+	bool createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture) override;
+	void bindPrescaleTarget() override;
+	void replacePixels(bool replace) override;
+	bool beginSharpening(float stepX, float stepY) override;
+	void endSharpening() override;
+	bool beginLightMap() override;
+	void endLightMap() override;
+	void drawLightMapStrips(const std::vector<BatchVertex>& vertices, std::int32_t stripLength) override;
+	void drawLightMapQuads(const std::vector<BatchVertex>& vertices) override;
 
 	// Device.
 	bool createInstanceAndDevice();
@@ -114,6 +120,7 @@ private:
 	void recordImageBarrier(VkCommandBuffer commands, VkImage image, VkImageLayout from, VkImageLayout to,
 		VkAccessFlags fromAccess, VkAccessFlags toAccess, VkPipelineStageFlags fromStage, VkPipelineStageFlags toStage);
 	void releaseTexture(VulkanTexture& texture);
+	static BatchTexture batchTexture(VulkanTexture& texture);
 	void deferTexture(VulkanTexture& texture);
 	void releaseDeferred(std::int32_t frame);
 
@@ -126,18 +133,13 @@ private:
 	void applyScissor();
 	void appendVertices(const BatchVertex* vertices, std::size_t count);
 	void recordScreenCopy();
-	bool drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
-		std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH);
-	void drawViewQuad(VulkanTexture& texture, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-		std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, bool sharpen);
-	bool sharpeningApplies() const;
-	void beginLightMap();
+	// Strips of stripLength vertices each into the frame's vertices, one draw each.
+	void drawVertexStrips(const std::vector<BatchVertex>& vertices, std::uint32_t stripLength);
 
 	VulkanFunctions m_vk;
 	std::string m_apiText;
 	std::string m_adapterName;
 	std::uint32_t m_videoMemoryMB = 0;
-	std::int32_t m_maxTextureSize = 1024;
 
 	VkInstance m_instance = VK_NULL_HANDLE;
 	VkSurfaceKHR m_surface = VK_NULL_HANDLE;
@@ -189,8 +191,6 @@ private:
 	PictureTable<VulkanTexture> m_pictures;
 	VulkanTexture m_gameViewTarget;
 	VulkanTexture m_prescaleTarget;
-	std::int32_t m_prescaleWidth = 0;
-	std::int32_t m_prescaleHeight = 0;
 
 	// The frame being recorded.
 	std::int32_t m_currentFrame = 0;
@@ -210,5 +210,4 @@ private:
 	std::uint32_t m_drawBase = 0;
 	// Pushed to the vertex stage: 2 / target width and height, then the sharpen offset.
 	float m_pushConstants[4] = {};
-
 };
