@@ -267,7 +267,7 @@ void SurfaceOpengl::Init()
 	m_pictures.allocate(g_pictureCount);
 	// The filter of the game view decides filter modes 0 and 1, and gives mode 2 its whole-pixel
 	// enlargement.
-	if(!createTexture(m_gameView, gameViewWidth, gameViewHeight, g_engine.getAntialiasing() == 1, true))
+	if(!createGameViewTarget())
 	{
 		failSurface(ENGINE_NAME, "Out of video memory.");
 		return;
@@ -356,6 +356,15 @@ bool SurfaceOpengl::findPicture(std::uint16_t sheet, bool linear, BatchTexture& 
 	if(picture)
 		texture = batchTexture(*picture);
 	return picture != nullptr;
+}
+
+BatchTexture SurfaceOpengl::createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear)
+{
+	// Whole-number enlargement draws into a texture: without framebuffer objects there is none.
+	if(target == ViewTarget::Prescale && !m_framebufferObjects)
+		return {};
+	OpenglTexture& texture = target == ViewTarget::GameView ? m_gameView : m_prescale;
+	return createTexture(texture, width, height, linear, true) ? batchTexture(texture) : BatchTexture{};
 }
 
 TextureHandle SurfaceOpengl::createCacheTexture(std::int32_t width, std::int32_t height)
@@ -570,21 +579,6 @@ void SurfaceOpengl::restoreScreenRegion(std::int32_t x, std::int32_t y, std::int
 		makeVertex(float(x + w), float(y), right, top, OPAQUE_WHITE),
 	};
 	drawReplacingQuad(m_savedScreen, corners);
-}
-
-bool SurfaceOpengl::findGameViewTexture(BatchTexture& texture)
-{
-	texture = batchTexture(m_gameView);
-	return true;
-}
-
-bool SurfaceOpengl::createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture)
-{
-	// Whole-number enlargement draws into a texture: without framebuffer objects there is none.
-	if(!m_framebufferObjects || !createTexture(m_prescale, width, height, true, true))
-		return false;
-	texture = batchTexture(m_prescale);
-	return true;
 }
 
 void SurfaceOpengl::bindPrescaleTarget()

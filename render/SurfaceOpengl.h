@@ -106,10 +106,9 @@ private:
 
 	// GameViewSurface: the game view is a texture with a framebuffer object, or without them a
 	// copy of the window's corner; the prescale target needs framebuffer objects.
+	BatchTexture createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear) override;
 	bool bindGameViewTarget() override;
-	bool findGameViewTexture(BatchTexture& texture) override;
 	bool gameViewUpsideDown() const override { return !m_framebufferObjects; }
-	bool createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture) override;
 	void bindPrescaleTarget() override;
 	void replacePixels(bool replace) override;
 	bool beginSharpening(float stepX, float stepY) override;

@@ -265,7 +265,7 @@ void SurfaceOpenglCore::Init()
 {
 	m_pictures.allocate(g_pictureCount);
 
-	if(!createTexture(m_gameViewTarget, gameViewWidth, gameViewHeight, g_engine.getAntialiasing() == 1, true))
+	if(!createGameViewTarget())
 	{
 		failSurface(ENGINE_NAME, "Out of video memory.");
 		return;
@@ -336,6 +336,13 @@ void SurfaceOpenglCore::uploadTexture(const OpenglCoreTexture& texture, const st
 void SurfaceOpenglCore::deleteTexture(OpenglCoreTexture& texture)
 {
 	deleteTextureAndFramebuffer(m_gl, texture.texture, texture.framebuffer);
+}
+
+BatchTexture SurfaceOpenglCore::createTarget(ViewTarget target, std::int32_t width, std::int32_t height,
+	bool linear)
+{
+	OpenglCoreTexture& texture = target == ViewTarget::GameView ? m_gameViewTarget : m_prescaleTexture;
+	return createTexture(texture, width, height, linear, true) ? batchTexture(texture) : BatchTexture{};
 }
 
 TextureHandle SurfaceOpenglCore::createCacheTexture(std::int32_t width, std::int32_t height)
@@ -531,20 +538,6 @@ bool SurfaceOpenglCore::bindGameViewTarget()
 {
 	m_batch.flush();
 	bindTarget(&m_gameViewTarget, gameViewWidth, gameViewHeight);
-	return true;
-}
-
-bool SurfaceOpenglCore::findGameViewTexture(BatchTexture& texture)
-{
-	texture = batchTexture(m_gameViewTarget);
-	return true;
-}
-
-bool SurfaceOpenglCore::createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture)
-{
-	if(!createTexture(m_prescaleTexture, width, height, true, true))
-		return false;
-	texture = batchTexture(m_prescaleTexture);
 	return true;
 }
 

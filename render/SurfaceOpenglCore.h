@@ -75,9 +75,8 @@ private:
 
 	// GameViewSurface: the game view and the prescale target are textures with framebuffers; the
 	// light maps multiply with the white texture on unit 0.
+	BatchTexture createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear) override;
 	bool bindGameViewTarget() override;
-	bool findGameViewTexture(BatchTexture& texture) override;
-	bool createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture) override;
 	void bindPrescaleTarget() override;
 	void replacePixels(bool replace) override;
 	bool beginSharpening(float stepX, float stepY) override;

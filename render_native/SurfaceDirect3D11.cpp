@@ -273,7 +273,7 @@ void SurfaceDirect3D11::readAdapterDescription()
 void SurfaceDirect3D11::Init()
 {
 	m_pictures.allocate(g_pictureCount);
-	if(!createTexture(m_gameViewTarget, gameViewWidth, gameViewHeight, g_engine.getAntialiasing() == 1, true))
+	if(!createGameViewTarget())
 	{
 		failSurface(ENGINE_NAME, "Out of video memory.");
 		return;
@@ -332,6 +332,13 @@ void SurfaceDirect3D11::releaseTexture(Direct3D11Texture& texture)
 	release(texture.view);
 	release(texture.texture);
 	texture = Direct3D11Texture();
+}
+
+BatchTexture SurfaceDirect3D11::createTarget(ViewTarget target, std::int32_t width, std::int32_t height,
+	bool linear)
+{
+	Direct3D11Texture& texture = target == ViewTarget::GameView ? m_gameViewTarget : m_prescaleTarget;
+	return createTexture(texture, width, height, linear, true) ? batchTexture(texture) : BatchTexture{};
 }
 
 TextureHandle SurfaceDirect3D11::createCacheTexture(std::int32_t width, std::int32_t height)
@@ -679,20 +686,6 @@ std::uint8_t* SurfaceDirect3D11::readScreenPixels(std::int32_t& width, std::int3
 bool SurfaceDirect3D11::bindGameViewTarget()
 {
 	bindTarget(m_gameViewTarget.target, gameViewWidth, gameViewHeight);
-	return true;
-}
-
-bool SurfaceDirect3D11::findGameViewTexture(BatchTexture& texture)
-{
-	texture = batchTexture(m_gameViewTarget);
-	return true;
-}
-
-bool SurfaceDirect3D11::createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture)
-{
-	if(!createTexture(m_prescaleTarget, width, height, true, true))
-		return false;
-	texture = batchTexture(m_prescaleTarget);
 	return true;
 }
 

@@ -66,9 +66,8 @@ private:
 
 	// GameViewSurface: both targets are textures with render-target views; blending is the blend
 	// state, and sharpening the sharpen pixel shader in place of "RGBA TEXTURES".
+	BatchTexture createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear) override;
 	bool bindGameViewTarget() override;
-	bool findGameViewTexture(BatchTexture& texture) override;
-	bool createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture) override;
 	void bindPrescaleTarget() override;
 	void replacePixels(bool replace) override;
 	bool beginSharpening(float stepX, float stepY) override;

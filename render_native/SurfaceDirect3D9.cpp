@@ -191,7 +191,7 @@ void SurfaceDirect3D9::Init()
 
 void SurfaceDirect3D9::createRenderTargets()
 {
-	if(!createTexture(m_gameViewTarget, gameViewWidth, gameViewHeight, g_engine.getAntialiasing() == 1, true))
+	if(!createGameViewTarget())
 	{
 		failSurface(ENGINE_NAME, "Out of video memory.");
 		return;
@@ -225,7 +225,7 @@ void SurfaceDirect3D9::resetDevice()
 	release(m_targetSurface);
 	releaseTexture(m_gameViewTarget);
 	releaseTexture(m_prescaleTarget);
-	forgetPrescaleTarget();
+	forgetGameViewTargets();
 	// Until a reset succeeds nothing is drawn, read or presented, and every frame asks again.
 	m_usable = SUCCEEDED(m_device->Reset(&m_parameters));
 	if(!m_usable)
@@ -265,6 +265,12 @@ void SurfaceDirect3D9::releaseTexture(Direct3D9Texture& texture)
 		m_linearTextures.erase(handleOf(texture.texture));
 	release(texture.texture);
 	texture = Direct3D9Texture();
+}
+
+BatchTexture SurfaceDirect3D9::createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear)
+{
+	Direct3D9Texture& texture = target == ViewTarget::GameView ? m_gameViewTarget : m_prescaleTarget;
+	return createTexture(texture, width, height, linear, true) ? batchTexture(texture) : BatchTexture{};
 }
 
 TextureHandle SurfaceDirect3D9::createCacheTexture(std::int32_t width, std::int32_t height)
@@ -546,22 +552,6 @@ std::uint8_t* SurfaceDirect3D9::readScreenPixels(std::int32_t& width, std::int32
 }
 
 // [SECTION] Game view
-
-bool SurfaceDirect3D9::findGameViewTexture(BatchTexture& texture)
-{
-	if(!m_gameViewTarget.texture)
-		return false;
-	texture = batchTexture(m_gameViewTarget);
-	return true;
-}
-
-bool SurfaceDirect3D9::createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture)
-{
-	if(!createTexture(m_prescaleTarget, width, height, true, true))
-		return false;
-	texture = batchTexture(m_prescaleTarget);
-	return true;
-}
 
 void SurfaceDirect3D9::bindPrescaleTarget()
 {

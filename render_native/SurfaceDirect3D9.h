@@ -80,9 +80,8 @@ private:
 
 	// GameViewSurface: both targets are render-target textures; blending is a render state, and
 	// sharpening the sharpen pixel shader. Nothing is drawn while a reset has failed.
+	BatchTexture createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear) override;
 	bool bindGameViewTarget() override;
-	bool findGameViewTexture(BatchTexture& texture) override;
-	bool createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture) override;
 	void bindPrescaleTarget() override;
 	void replacePixels(bool replace) override;
 	bool beginSharpening(float stepX, float stepY) override;

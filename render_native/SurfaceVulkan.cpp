@@ -410,7 +410,7 @@ void SurfaceVulkan::rebuildSwapchain()
 	m_vk.vkDeviceWaitIdle(m_device);
 	createSwapchain();
 	if(m_swapchain)
-		createGameViewTarget();
+		remakeGameViewTarget();
 }
 
 void SurfaceVulkan::createSwapchain()
@@ -577,7 +577,7 @@ void SurfaceVulkan::destroySwapchain()
 {
 	releaseTexture(m_prescaleTarget);
 	releaseTexture(m_gameViewTarget);
-	forgetPrescaleTarget();
+	forgetGameViewTargets();
 	for(VkFramebuffer framebuffer : m_framebuffers)
 		m_vk.vkDestroyFramebuffer(m_device, framebuffer, nullptr);
 	m_framebuffers.clear();
@@ -822,15 +822,12 @@ VkPipeline SurfaceVulkan::createPipeline(std::int32_t number, VkRenderPass rende
 	return pipeline;
 }
 
-void SurfaceVulkan::createGameViewTarget()
+void SurfaceVulkan::remakeGameViewTarget()
 {
+	// A frame in flight may still sample the old targets.
 	if(m_prescaleTarget.image)
 		deferTexture(m_prescaleTarget);
-	forgetPrescaleTarget();
-	if(m_gameViewTarget.image)
-		deferTexture(m_gameViewTarget);
-	if(!createTexture(m_gameViewTarget, gameViewWidth, gameViewHeight, g_engine.getAntialiasing() == 1, true,
-		   nullptr))
+	if(!createGameViewTarget())
 		failSurface(ENGINE_NAME, "Out of video memory.");
 }
 
@@ -988,7 +985,7 @@ void SurfaceVulkan::Init()
 {
 	m_pictures.allocate(g_pictureCount);
 	if(m_swapchain)
-		createGameViewTarget();
+		remakeGameViewTarget();
 	std::vector<std::uint16_t> indices = QuadBatch::buildIndices();
 	if(!updateIndexBuffer(indices.data(), indices.size() * sizeof(std::uint16_t)))
 	{
@@ -1224,6 +1221,15 @@ void SurfaceVulkan::releaseDeferred(std::int32_t frame)
 	for(VulkanBuffer& buffer : m_deferredBuffers[frame])
 		destroyBuffer(buffer);
 	m_deferredBuffers[frame].clear();
+}
+
+BatchTexture SurfaceVulkan::createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear)
+{
+	VulkanTexture& texture = target == ViewTarget::GameView ? m_gameViewTarget : m_prescaleTarget;
+	// A frame in flight may still sample the old one.
+	if(texture.image)
+		deferTexture(texture);
+	return createTexture(texture, width, height, linear, true, nullptr) ? batchTexture(texture) : BatchTexture{};
 }
 
 BatchTexture SurfaceVulkan::batchTexture(VulkanTexture& texture)
@@ -1576,24 +1582,6 @@ std::uint8_t* SurfaceVulkan::readScreenPixels(std::int32_t& width, std::int32_t&
 }
 
 // [SECTION] Game view
-
-bool SurfaceVulkan::findGameViewTexture(BatchTexture& texture)
-{
-	if(!m_recording || !m_gameViewTarget.image)
-		return false;
-	texture = batchTexture(m_gameViewTarget);
-	return true;
-}
-
-bool SurfaceVulkan::createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture)
-{
-	if(m_prescaleTarget.image)
-		deferTexture(m_prescaleTarget);
-	if(!createTexture(m_prescaleTarget, width, height, true, true, nullptr))
-		return false;
-	texture = batchTexture(m_prescaleTarget);
-	return true;
-}
 
 void SurfaceVulkan::bindPrescaleTarget()
 {

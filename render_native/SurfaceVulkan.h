@@ -74,9 +74,8 @@ private:
 	// GameViewSurface: both targets are textures with framebuffers of the target pass; the game
 	// view's pass clears it, sharpening is pipeline 3, and the light maps draw their own strips
 	// with pipeline 1. Nothing is drawn outside a frame.
+	BatchTexture createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear) override;
 	bool bindGameViewTarget() override;
-	bool findGameViewTexture(BatchTexture& texture) override;
-	bool createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture) override;
 	void bindPrescaleTarget() override;
 	void replacePixels(bool replace) override;
 	bool beginSharpening(float stepX, float stepY) override;
@@ -99,7 +98,7 @@ private:
 		VkImageLayout finalLayout);
 	VkPipeline createPipeline(std::int32_t number, VkRenderPass renderPass);
 	VkShaderModule createShaderModule(const std::uint32_t* code, std::size_t size);
-	void createGameViewTarget();
+	void remakeGameViewTarget();
 	bool createScreenCopies();
 	void rebuildSwapchain();
 
