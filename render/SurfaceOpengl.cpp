@@ -299,24 +299,21 @@ std::uint8_t* SurfaceOpengl::readScreenPixels(std::int32_t& width, std::int32_t&
 
 // [SECTION] Textures and the quad batch
 
-bool SurfaceOpengl::createTexture(OpenglTexture& texture, std::int32_t width, std::int32_t height, bool linear,
-	bool renderTarget)
+BatchTexture SurfaceOpengl::createTexture(OpenglTexture& texture, std::int32_t width, std::int32_t height,
+	bool linear, bool renderTarget, const std::uint8_t* pixels)
 {
 	deleteTexture(texture);
 	clearOpenglErrors(m_gl);
 	if(width <= 0 || height <= 0)
-		return false;
+		return {};
 	std::int32_t allocatedWidth = m_nonPowerOfTwo ? width : std::int32_t(roundUpToPowerOfTwo(std::uint32_t(width)));
 	std::int32_t allocatedHeight =
 		m_nonPowerOfTwo ? height : std::int32_t(roundUpToPowerOfTwo(std::uint32_t(height)));
 	// A driver refuses such a size with an error anyway; asking first keeps a lowered maximum honest.
 	if(allocatedWidth > m_maxTextureSize || allocatedHeight > m_maxTextureSize)
-		return false;
+		return {};
 
-	texture.width = std::uint32_t(width);
-	texture.height = std::uint32_t(height);
-	texture.inverseWidth = 1.0f / float(allocatedWidth);
-	texture.inverseHeight = 1.0f / float(allocatedHeight);
+	texture.setSize(width, height, allocatedWidth, allocatedHeight);
 	m_gl.glGenTextures(1, &texture.name);
 	m_gl.glBindTexture(GL_TEXTURE_2D, texture.name);
 	setTextureSampling(m_gl, linear);
@@ -327,9 +324,11 @@ bool SurfaceOpengl::createTexture(OpenglTexture& texture, std::int32_t width, st
 	if(failed || m_gl.glGetError() != GL_NO_ERROR)
 	{
 		deleteTexture(texture);
-		return false;
+		return {};
 	}
-	return true;
+	if(pixels)
+		uploadTexels(texture.name, 0, 0, width, height, pixels);
+	return texture.drawnAs(texture.name);
 }
 
 void SurfaceOpengl::deleteTexture(OpenglTexture& texture)
@@ -337,42 +336,17 @@ void SurfaceOpengl::deleteTexture(OpenglTexture& texture)
 	deleteTextureAndFramebuffer(m_gl, texture.name, texture.framebuffer);
 }
 
-void SurfaceOpengl::uploadTexture(const OpenglTexture& texture, const std::uint8_t* pixels)
-{
-	uploadTexels(texture.name, 0, 0, std::int32_t(texture.width), std::int32_t(texture.height), pixels);
-}
-
 bool SurfaceOpengl::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
 {
-	const OpenglTexture* picture = m_pictures.find(sheet, false,
-		[](const OpenglTexture& texture) { return texture.isValid(); },
-		[&](OpenglTexture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
-		{
-			if(!createTexture(texture, width, height, linear, false))
-				return false;
-			uploadTexture(texture, pixels);
-			return true;
-		});
-	if(picture)
-		texture = batchTexture(*picture);
-	return picture != nullptr;
-}
-
-BatchTexture SurfaceOpengl::createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear)
-{
-	// Whole-number enlargement draws into a texture: without framebuffer objects there is none.
-	if(target == ViewTarget::Prescale && !m_framebufferObjects)
-		return {};
-	OpenglTexture& texture = target == ViewTarget::GameView ? m_gameView : m_prescale;
-	return createTexture(texture, width, height, linear, true) ? batchTexture(texture) : BatchTexture{};
+	return m_pictures.find(sheet, false, texture,
+		[&](OpenglTexture& picture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
+		{ return createTexture(picture, width, height, linear, false, pixels); });
 }
 
 TextureHandle SurfaceOpengl::createCacheTexture(std::int32_t width, std::int32_t height)
 {
 	OpenglTexture texture;
-	if(!createTexture(texture, width, height, false, false))
-		return 0;
-	return texture.name;
+	return createTexture(texture, width, height, false, false, nullptr).handle;
 }
 
 void SurfaceOpengl::deleteCacheTexture(TextureHandle texture)
@@ -385,11 +359,6 @@ bool SurfaceOpengl::uploadTexels(TextureHandle texture, std::int32_t x, std::int
 {
 	uploadTexelRect(m_gl, GLuint(texture), x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 	return true;
-}
-
-BatchTexture SurfaceOpengl::batchTexture(const OpenglTexture& texture)
-{
-	return {texture.name, texture.inverseWidth, texture.inverseHeight};
 }
 
 void SurfaceOpengl::drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
@@ -557,9 +526,8 @@ void SurfaceOpengl::beginScreen()
 void SurfaceOpengl::saveScreenRegion(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
 {
 	flushBatch();
-	bool large = m_savedScreen.isValid() && std::int32_t(m_savedScreen.width) >= w &&
-		std::int32_t(m_savedScreen.height) >= h;
-	if(!large && !createTexture(m_savedScreen, w, h, false, false))
+	bool large = m_savedScreen.isValid() && m_savedScreen.width >= w && m_savedScreen.height >= h;
+	if(!large && !createTexture(m_savedScreen, w, h, false, false, nullptr).handle)
 		return;
 	m_gl.glBindTexture(GL_TEXTURE_2D, m_savedScreen.name);
 	m_gl.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, m_viewportHeight - y - h, w, h);
@@ -581,11 +549,19 @@ void SurfaceOpengl::restoreScreenRegion(std::int32_t x, std::int32_t y, std::int
 	drawReplacingQuad(m_savedScreen, corners);
 }
 
+BatchTexture SurfaceOpengl::createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear)
+{
+	// Whole-number enlargement draws into a texture: without framebuffer objects there is none.
+	if(target == ViewTarget::Prescale && !m_framebufferObjects)
+		return {};
+	return createTexture(target == ViewTarget::GameView ? m_gameView : m_prescale, width, height, linear, true, nullptr);
+}
+
 void SurfaceOpengl::bindPrescaleTarget()
 {
 	flushBatch();
 	m_gl.glBindFramebuffer(GL_FRAMEBUFFER, m_prescale.framebuffer);
-	setRenderTarget(&m_prescale, std::int32_t(m_prescale.width), std::int32_t(m_prescale.height));
+	setRenderTarget(&m_prescale, m_prescale.width, m_prescale.height);
 }
 
 void SurfaceOpengl::replacePixels(bool replace)

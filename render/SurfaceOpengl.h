@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/GameViewSurface.h"
+#include "render/GpuTextureSize.h"
 #include "render/PictureTable.h"
 #include "render/KeptFrame.h"
 #include "render/OpenglFunctions.h"
@@ -13,14 +14,10 @@
 
 // A texture of this back end. Without non-power-of-two textures the allocated size is the asked
 // size rounded up to powers of two; the inverse sizes are those of the allocation.
-struct OpenglTexture
+struct OpenglTexture : GpuTextureSize
 {
 	GLuint name = 0;
 	GLuint framebuffer = 0;
-	std::uint32_t width = 0;
-	std::uint32_t height = 0;
-	float inverseWidth = 0.0f;
-	float inverseHeight = 0.0f;
 
 	bool isValid() const { return name != 0; }
 };
@@ -121,11 +118,11 @@ private:
 	void buildSharpenShader();
 	void readVideoMemory();
 
-	bool createTexture(OpenglTexture& texture, std::int32_t width, std::int32_t height, bool linear,
-		bool renderTarget);
+	// The texture made anew with the pixels (rows packed, top first; null leaves its texels
+	// undefined); handle 0 when it cannot be made.
+	BatchTexture createTexture(OpenglTexture& texture, std::int32_t width, std::int32_t height, bool linear,
+		bool renderTarget, const std::uint8_t* pixels);
 	void deleteTexture(OpenglTexture& texture);
-	void uploadTexture(const OpenglTexture& texture, const std::uint8_t* pixels);
-	static BatchTexture batchTexture(const OpenglTexture& texture);
 
 	// Draws one quad at once with the blend (GL_ONE, GL_ZERO): the texture replaces what is below.
 	void drawReplacingQuad(const OpenglTexture& texture, const BatchVertex (&corners)[4]);

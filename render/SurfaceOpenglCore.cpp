@@ -282,13 +282,12 @@ void SurfaceOpenglCore::Init()
 	m_gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint16_t)), indices.data(),
 		GL_STATIC_DRAW);
 
-	if(!createTexture(m_whiteTexture, 1, 1, true, false))
+	const std::uint8_t white[4] = {255, 255, 255, 255};
+	if(!createTexture(m_whiteTexture, 1, 1, true, false, white).handle)
 	{
 		failSurface(ENGINE_NAME, "Out of video memory.");
 		return;
 	}
-	const std::uint8_t white[4] = {255, 255, 255, 255};
-	uploadTexture(m_whiteTexture, white);
 
 	// The first render state was applied by onResize before the vertex array existed; a core
 	// profile keeps attribute layouts only in a bound vertex array, so it is recorded now.
@@ -304,16 +303,13 @@ void SurfaceOpenglCore::flushCaches()
 
 // [SECTION] Textures and the quad batch
 
-bool SurfaceOpenglCore::createTexture(OpenglCoreTexture& texture, std::int32_t width, std::int32_t height,
-	bool linear, bool renderTarget)
+BatchTexture SurfaceOpenglCore::createTexture(OpenglCoreTexture& texture, std::int32_t width, std::int32_t height,
+	bool linear, bool renderTarget, const std::uint8_t* pixels)
 {
 	deleteTexture(texture);
 	clearOpenglErrors(m_gl);
 	m_gl.glGenTextures(1, &texture.texture);
-	texture.width = width;
-	texture.height = height;
-	texture.inverseWidth = 1.0f / float(width);
-	texture.inverseHeight = 1.0f / float(height);
+	texture.setSize(width, height, width, height);
 	m_gl.glBindTexture(GL_TEXTURE_2D, texture.texture);
 	setTextureSampling(m_gl, linear);
 	m_gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
@@ -323,14 +319,11 @@ bool SurfaceOpenglCore::createTexture(OpenglCoreTexture& texture, std::int32_t w
 	if(failed || m_gl.glGetError() != GL_NO_ERROR)
 	{
 		deleteTexture(texture);
-		return false;
+		return {};
 	}
-	return true;
-}
-
-void SurfaceOpenglCore::uploadTexture(const OpenglCoreTexture& texture, const std::uint8_t* pixels)
-{
-	uploadTexels(texture.texture, 0, 0, texture.width, texture.height, pixels);
+	if(pixels)
+		uploadTexels(texture.texture, 0, 0, width, height, pixels);
+	return texture.drawnAs(texture.texture);
 }
 
 void SurfaceOpenglCore::deleteTexture(OpenglCoreTexture& texture)
@@ -338,19 +331,10 @@ void SurfaceOpenglCore::deleteTexture(OpenglCoreTexture& texture)
 	deleteTextureAndFramebuffer(m_gl, texture.texture, texture.framebuffer);
 }
 
-BatchTexture SurfaceOpenglCore::createTarget(ViewTarget target, std::int32_t width, std::int32_t height,
-	bool linear)
-{
-	OpenglCoreTexture& texture = target == ViewTarget::GameView ? m_gameViewTarget : m_prescaleTexture;
-	return createTexture(texture, width, height, linear, true) ? batchTexture(texture) : BatchTexture{};
-}
-
 TextureHandle SurfaceOpenglCore::createCacheTexture(std::int32_t width, std::int32_t height)
 {
 	OpenglCoreTexture texture;
-	if(!createTexture(texture, width, height, false, false))
-		return 0;
-	return texture.texture;
+	return createTexture(texture, width, height, false, false, nullptr).handle;
 }
 
 void SurfaceOpenglCore::deleteCacheTexture(TextureHandle texture)
@@ -541,6 +525,13 @@ bool SurfaceOpenglCore::bindGameViewTarget()
 	return true;
 }
 
+BatchTexture SurfaceOpenglCore::createTarget(ViewTarget target, std::int32_t width, std::int32_t height,
+	bool linear)
+{
+	return createTexture(target == ViewTarget::GameView ? m_gameViewTarget : m_prescaleTexture, width, height, linear,
+		true, nullptr);
+}
+
 void SurfaceOpenglCore::bindPrescaleTarget()
 {
 	m_batch.flush();
@@ -602,23 +593,9 @@ void SurfaceOpenglCore::drawLightMapStrips(const std::vector<BatchVertex>& verti
 
 // [SECTION] 2D drawing
 
-BatchTexture SurfaceOpenglCore::batchTexture(const OpenglCoreTexture& texture)
-{
-	return {texture.texture, texture.inverseWidth, texture.inverseHeight};
-}
-
 bool SurfaceOpenglCore::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
 {
-	const OpenglCoreTexture* picture = m_pictures.find(sheet, true,
-		[](const OpenglCoreTexture& texture) { return texture.texture != 0; },
-		[&](OpenglCoreTexture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
-		{
-			if(!createTexture(texture, width, height, linear, false))
-				return false;
-			uploadTexture(texture, pixels);
-			return true;
-		});
-	if(picture)
-		texture = batchTexture(*picture);
-	return picture != nullptr;
+	return m_pictures.find(sheet, true, texture,
+		[&](OpenglCoreTexture& picture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
+		{ return createTexture(picture, width, height, linear, false, pixels); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/GameViewSurface.h"
+#include "render/GpuTextureSize.h"
 #include "render/PictureTable.h"
 #include "render/KeptFrame.h"
 #include "render/OpenglCoreFunctions.h"
@@ -13,14 +14,10 @@
 
 // A texture of the core back end; valid while texture is not 0. Render targets also own a
 // framebuffer.
-struct OpenglCoreTexture
+struct OpenglCoreTexture : GpuTextureSize
 {
 	GLuint texture = 0;
 	GLuint framebuffer = 0;
-	std::int32_t width = 0;
-	std::int32_t height = 0;
-	float inverseWidth = 0.0f;
-	float inverseHeight = 0.0f;
 };
 
 struct OpenglCoreProgram
@@ -92,9 +89,10 @@ private:
 	void deleteShader(GLuint& shader);
 	void queryVideoMemory();
 
-	bool createTexture(OpenglCoreTexture& texture, std::int32_t width, std::int32_t height, bool linear,
-		bool renderTarget);
-	void uploadTexture(const OpenglCoreTexture& texture, const std::uint8_t* pixels);
+	// The texture made anew with the pixels (rows packed, top first; null leaves its texels
+	// undefined); handle 0 when it cannot be made.
+	BatchTexture createTexture(OpenglCoreTexture& texture, std::int32_t width, std::int32_t height, bool linear,
+		bool renderTarget, const std::uint8_t* pixels);
 	void deleteTexture(OpenglCoreTexture& texture);
 	void uploadVertices(const void* bytes, std::size_t length);
 
@@ -105,7 +103,6 @@ private:
 	void setBlend(GLenum colorSource, GLenum colorDestination, GLenum alphaSource, GLenum alphaDestination);
 	void setDefaultBlend();
 
-	static BatchTexture batchTexture(const OpenglCoreTexture& texture);
 
 	OpenglCoreFunctions m_gl;
 	SDL_GLContext m_context = nullptr;

@@ -299,8 +299,8 @@ void SurfaceDirect3D11::flushCaches()
 
 // [SECTION] Textures and the quad batch
 
-bool SurfaceDirect3D11::createTexture(Direct3D11Texture& texture, std::int32_t width, std::int32_t height,
-	bool linear, bool renderTarget)
+BatchTexture SurfaceDirect3D11::createTexture(Direct3D11Texture& texture, std::int32_t width, std::int32_t height,
+	bool linear, bool renderTarget, const std::uint8_t* pixels)
 {
 	releaseTexture(texture);
 	const D3D11_TEXTURE2D_DESC desc = {UINT(width), UINT(height), 1, 1, DXGI_FORMAT_B8G8R8A8_UNORM, {1, 0},
@@ -312,16 +312,16 @@ bool SurfaceDirect3D11::createTexture(Direct3D11Texture& texture, std::int32_t w
 		(renderTarget && FAILED(m_device->CreateRenderTargetView(texture.texture, &targetDesc, &texture.target))))
 	{
 		releaseTexture(texture);
-		return false;
+		return {};
 	}
-	texture.width = width;
-	texture.height = height;
-	texture.inverseWidth = 1.0f / float(width);
-	texture.inverseHeight = 1.0f / float(height);
-	texture.linear = linear;
+	texture.setSize(width, height, width, height);
+	// The caches and the batch name a texture by its shader view.
+	const TextureHandle handle = handleOf(texture.view);
 	if(linear)
-		m_linearTextures.insert(handleOf(texture.view));
-	return true;
+		m_linearTextures.insert(handle);
+	if(pixels)
+		uploadTexels(handle, 0, 0, width, height, pixels);
+	return texture.drawnAs(handle);
 }
 
 void SurfaceDirect3D11::releaseTexture(Direct3D11Texture& texture)
@@ -334,21 +334,13 @@ void SurfaceDirect3D11::releaseTexture(Direct3D11Texture& texture)
 	texture = Direct3D11Texture();
 }
 
-BatchTexture SurfaceDirect3D11::createTarget(ViewTarget target, std::int32_t width, std::int32_t height,
-	bool linear)
-{
-	Direct3D11Texture& texture = target == ViewTarget::GameView ? m_gameViewTarget : m_prescaleTarget;
-	return createTexture(texture, width, height, linear, true) ? batchTexture(texture) : BatchTexture{};
-}
-
 TextureHandle SurfaceDirect3D11::createCacheTexture(std::int32_t width, std::int32_t height)
 {
 	Direct3D11Texture texture;
-	if(!createTexture(texture, width, height, false, false))
-		return 0;
+	const TextureHandle handle = createTexture(texture, width, height, false, false, nullptr).handle;
 	// The view keeps the texture alive; the caches name it by the view alone.
 	release(texture.texture);
-	return handleOf(texture.view);
+	return handle;
 }
 
 void SurfaceDirect3D11::deleteCacheTexture(TextureHandle texture)
@@ -689,6 +681,13 @@ bool SurfaceDirect3D11::bindGameViewTarget()
 	return true;
 }
 
+BatchTexture SurfaceDirect3D11::createTarget(ViewTarget target, std::int32_t width, std::int32_t height,
+	bool linear)
+{
+	return createTexture(target == ViewTarget::GameView ? m_gameViewTarget : m_prescaleTarget, width, height, linear,
+		true, nullptr);
+}
+
 void SurfaceDirect3D11::bindPrescaleTarget()
 {
 	bindTarget(m_prescaleTarget.target, m_prescaleTarget.width, m_prescaleTarget.height);
@@ -745,23 +744,9 @@ void SurfaceDirect3D11::drawLightMapStrips(const std::vector<BatchVertex>& verti
 
 // [SECTION] 2D drawing
 
-BatchTexture SurfaceDirect3D11::batchTexture(const Direct3D11Texture& texture) const
-{
-	return {handleOf(texture.view), texture.inverseWidth, texture.inverseHeight};
-}
-
 bool SurfaceDirect3D11::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
 {
-	const Direct3D11Texture* picture = m_pictures.find(sheet, true,
-		[](const Direct3D11Texture& texture) { return texture.texture != nullptr; },
-		[&](Direct3D11Texture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
-		{
-			if(!createTexture(texture, width, height, linear, false))
-				return false;
-			uploadTexels(handleOf(texture.view), 0, 0, width, height, pixels);
-			return true;
-		});
-	if(picture)
-		texture = batchTexture(*picture);
-	return picture != nullptr;
+	return m_pictures.find(sheet, true, texture,
+		[&](Direct3D11Texture& picture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
+		{ return createTexture(picture, width, height, linear, false, pixels); });
 }

@@ -2,6 +2,7 @@
 
 #include "d3dlayer/Direct3D11.h"
 #include "render/GameViewSurface.h"
+#include "render/GpuTextureSize.h"
 #include "render/PictureTable.h"
 
 #include <cstdint>
@@ -11,17 +12,13 @@
 #include <vector>
 
 // One texture of the Direct3D 11 back end with its views; valid while texture is set. Render
-// targets also have a render-target view. linear picks the linear sampler when it is drawn.
-struct Direct3D11Texture
+// targets also have a render-target view. The back end remembers which textures are drawn with
+// the linear sampler.
+struct Direct3D11Texture : GpuTextureSize
 {
 	ID3D11Texture2D* texture = nullptr;
 	ID3D11ShaderResourceView* view = nullptr;
 	ID3D11RenderTargetView* target = nullptr;
-	std::int32_t width = 0;
-	std::int32_t height = 0;
-	float inverseWidth = 0.0f;
-	float inverseHeight = 0.0f;
-	bool linear = false;
 };
 
 // The Direct3D 11 back end, loaded at run time from "dxgi.dll" and "d3d11.dll". Every drawing
@@ -85,8 +82,10 @@ private:
 	// False when the frame cannot go on: the device was lost, or the program is ending.
 	bool resizeSwapChain();
 
-	bool createTexture(Direct3D11Texture& texture, std::int32_t width, std::int32_t height, bool linear,
-		bool renderTarget);
+	// The texture made anew with the pixels (rows packed, top first; null leaves its texels
+	// undefined), its filter remembered for the draws; handle 0 when it cannot be made.
+	BatchTexture createTexture(Direct3D11Texture& texture, std::int32_t width, std::int32_t height, bool linear,
+		bool renderTarget, const std::uint8_t* pixels);
 	void releaseTexture(Direct3D11Texture& texture);
 	bool uploadVertices(const void* bytes, std::size_t length);
 	void usePixelShader(ID3D11PixelShader* shader);
@@ -97,7 +96,6 @@ private:
 	void bindTarget(ID3D11RenderTargetView* target, std::int32_t width, std::int32_t height);
 	void useAlphaBlending(bool on);
 
-	BatchTexture batchTexture(const Direct3D11Texture& texture) const;
 
 	void* m_dxgiLibrary = nullptr;
 	void* m_d3d11Library = nullptr;

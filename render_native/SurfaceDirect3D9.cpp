@@ -237,8 +237,8 @@ void SurfaceDirect3D9::resetDevice()
 
 // [SECTION] Textures and the quad batch
 
-bool SurfaceDirect3D9::createTexture(Direct3D9Texture& texture, std::int32_t width, std::int32_t height, bool linear,
-	bool renderTarget)
+BatchTexture SurfaceDirect3D9::createTexture(Direct3D9Texture& texture, std::int32_t width, std::int32_t height,
+	bool linear, bool renderTarget, const std::uint8_t* pixels)
 {
 	releaseTexture(texture);
 	if(!m_usable || width <= 0 || height <= 0 ||
@@ -247,16 +247,15 @@ bool SurfaceDirect3D9::createTexture(Direct3D9Texture& texture, std::int32_t wid
 			nullptr)))
 	{
 		texture.texture = nullptr;
-		return false;
+		return {};
 	}
-	texture.width = width;
-	texture.height = height;
-	texture.inverseWidth = 1.0f / float(width);
-	texture.inverseHeight = 1.0f / float(height);
-	texture.linear = linear;
+	texture.setSize(width, height, width, height);
+	const TextureHandle handle = handleOf(texture.texture);
 	if(linear)
-		m_linearTextures.insert(handleOf(texture.texture));
-	return true;
+		m_linearTextures.insert(handle);
+	if(pixels)
+		uploadTexels(handle, 0, 0, width, height, pixels);
+	return texture.drawnAs(handle);
 }
 
 void SurfaceDirect3D9::releaseTexture(Direct3D9Texture& texture)
@@ -267,18 +266,10 @@ void SurfaceDirect3D9::releaseTexture(Direct3D9Texture& texture)
 	texture = Direct3D9Texture();
 }
 
-BatchTexture SurfaceDirect3D9::createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear)
-{
-	Direct3D9Texture& texture = target == ViewTarget::GameView ? m_gameViewTarget : m_prescaleTarget;
-	return createTexture(texture, width, height, linear, true) ? batchTexture(texture) : BatchTexture{};
-}
-
 TextureHandle SurfaceDirect3D9::createCacheTexture(std::int32_t width, std::int32_t height)
 {
 	Direct3D9Texture texture;
-	if(!createTexture(texture, width, height, false, false))
-		return 0;
-	return handleOf(texture.texture);
+	return createTexture(texture, width, height, false, false, nullptr).handle;
 }
 
 void SurfaceDirect3D9::deleteCacheTexture(TextureHandle texture)
@@ -553,6 +544,12 @@ std::uint8_t* SurfaceDirect3D9::readScreenPixels(std::int32_t& width, std::int32
 
 // [SECTION] Game view
 
+BatchTexture SurfaceDirect3D9::createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear)
+{
+	return createTexture(target == ViewTarget::GameView ? m_gameViewTarget : m_prescaleTarget, width, height, linear,
+		true, nullptr);
+}
+
 void SurfaceDirect3D9::bindPrescaleTarget()
 {
 	bindTarget(&m_prescaleTarget, m_prescaleTarget.width, m_prescaleTarget.height);
@@ -605,25 +602,10 @@ void SurfaceDirect3D9::drawLightMapStrips(const std::vector<BatchVertex>& vertic
 
 // [SECTION] 2D drawing
 
-BatchTexture SurfaceDirect3D9::batchTexture(const Direct3D9Texture& texture) const
-{
-	return {handleOf(texture.texture), texture.inverseWidth, texture.inverseHeight};
-}
-
 bool SurfaceDirect3D9::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
 {
-	if(!m_usable)
-		return false;
-	const Direct3D9Texture* picture = m_pictures.find(sheet, true,
-		[](const Direct3D9Texture& texture) { return texture.texture != nullptr; },
-		[&](Direct3D9Texture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
-		{
-			if(!createTexture(texture, width, height, linear, false))
-				return false;
-			uploadTexels(handleOf(texture.texture), 0, 0, width, height, pixels);
-			return true;
-		});
-	if(picture)
-		texture = batchTexture(*picture);
-	return picture != nullptr;
+	return m_usable &&
+		m_pictures.find(sheet, true, texture,
+			[&](Direct3D9Texture& picture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
+			{ return createTexture(picture, width, height, linear, false, pixels); });
 }

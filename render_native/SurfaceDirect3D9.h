@@ -2,6 +2,7 @@
 
 #include "d3dlayer/Direct3D9.h"
 #include "render/GameViewSurface.h"
+#include "render/GpuTextureSize.h"
 #include "render/PictureTable.h"
 
 #include <cstdint>
@@ -10,16 +11,11 @@
 #include <tsl/robin_set.h>
 #include <vector>
 
-// One texture of the Direct3D 9 back end, in the default pool; valid while texture is set.
-// linear picks linear filtering when it is drawn.
-struct Direct3D9Texture
+// One texture of the Direct3D 9 back end, in the default pool; valid while texture is set. The
+// back end remembers which textures are drawn with linear filtering.
+struct Direct3D9Texture : GpuTextureSize
 {
 	IDirect3DTexture9* texture = nullptr;
-	std::int32_t width = 0;
-	std::int32_t height = 0;
-	float inverseWidth = 0.0f;
-	float inverseHeight = 0.0f;
-	bool linear = false;
 };
 
 // The vertex the device reads: position (z always 0), a D3DCOLOR, texture coordinates.
@@ -107,12 +103,13 @@ private:
 	// Makes a level of a render-target texture, or the back buffer for null, render target 0.
 	void bindTarget(Direct3D9Texture* target, std::int32_t width, std::int32_t height);
 
-	bool createTexture(Direct3D9Texture& texture, std::int32_t width, std::int32_t height, bool linear,
-		bool renderTarget);
+	// The texture made anew with the pixels (rows packed, top first; null leaves its texels
+	// undefined), its filter remembered for the draws; handle 0 when it cannot be made.
+	BatchTexture createTexture(Direct3D9Texture& texture, std::int32_t width, std::int32_t height, bool linear,
+		bool renderTarget, const std::uint8_t* pixels);
 	void releaseTexture(Direct3D9Texture& texture);
 
 
-	BatchTexture batchTexture(const Direct3D9Texture& texture) const;
 
 	void* m_library = nullptr;
 	IDirect3D9* m_direct3D = nullptr;

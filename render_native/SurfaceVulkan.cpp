@@ -1018,16 +1018,13 @@ void SurfaceVulkan::flushCaches()
 	m_atlas.rebuild(m_maxTextureSize);
 }
 
-bool SurfaceVulkan::createTexture(VulkanTexture& texture, std::int32_t width, std::int32_t height, bool linear,
+BatchTexture SurfaceVulkan::createTexture(VulkanTexture& texture, std::int32_t width, std::int32_t height, bool linear,
 	bool renderTarget, const std::uint8_t* pixels)
 {
 	releaseTexture(texture);
 	if(width <= 0 || height <= 0)
-		return false;
-	texture.width = width;
-	texture.height = height;
-	texture.inverseWidth = 1.0f / float(width);
-	texture.inverseHeight = 1.0f / float(height);
+		return {};
+	texture.setSize(width, height, width, height);
 
 	VkImageCreateInfo imageInfo = {};
 	imageInfo.sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO;
@@ -1047,7 +1044,7 @@ bool SurfaceVulkan::createTexture(VulkanTexture& texture, std::int32_t width, st
 	if(m_vk.vkCreateImage(m_device, &imageInfo, nullptr, &texture.image) != VK_SUCCESS)
 	{
 		texture.image = VK_NULL_HANDLE;
-		return false;
+		return {};
 	}
 	VkMemoryRequirements requirements = {};
 	m_vk.vkGetImageMemoryRequirements(m_device, texture.image, &requirements);
@@ -1090,7 +1087,7 @@ bool SurfaceVulkan::createTexture(VulkanTexture& texture, std::int32_t width, st
 	if(!made)
 	{
 		releaseTexture(texture);
-		return false;
+		return {};
 	}
 
 	VkDescriptorImageInfo imageDescriptor = {};
@@ -1116,9 +1113,9 @@ bool SurfaceVulkan::createTexture(VulkanTexture& texture, std::int32_t width, st
 	if(!uploadRegion(texture, 0, 0, width, height, pixels, true))
 	{
 		releaseTexture(texture);
-		return false;
+		return {};
 	}
-	return true;
+	return texture.drawnAs(handleOf(texture));
 }
 
 void SurfaceVulkan::recordImageBarrier(VkCommandBuffer commands, VkImage image, VkImageLayout from, VkImageLayout to,
@@ -1229,18 +1226,13 @@ BatchTexture SurfaceVulkan::createTarget(ViewTarget target, std::int32_t width, 
 	// A frame in flight may still sample the old one.
 	if(texture.image)
 		deferTexture(texture);
-	return createTexture(texture, width, height, linear, true, nullptr) ? batchTexture(texture) : BatchTexture{};
-}
-
-BatchTexture SurfaceVulkan::batchTexture(VulkanTexture& texture)
-{
-	return {handleOf(texture), texture.inverseWidth, texture.inverseHeight};
+	return createTexture(texture, width, height, linear, true, nullptr);
 }
 
 TextureHandle SurfaceVulkan::createCacheTexture(std::int32_t width, std::int32_t height)
 {
 	auto texture = std::make_unique<VulkanTexture>();
-	if(!createTexture(*texture, width, height, false, false, nullptr))
+	if(!createTexture(*texture, width, height, false, false, nullptr).handle)
 		return 0;
 	return handleOf(*texture.release());
 }
@@ -1259,15 +1251,9 @@ bool SurfaceVulkan::uploadTexels(TextureHandle texture, std::int32_t x, std::int
 
 bool SurfaceVulkan::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
 {
-	VulkanTexture* picture = m_pictures.find(sheet, true,
-		[](const VulkanTexture& texture) { return texture.image != VK_NULL_HANDLE; },
-		[&](VulkanTexture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
-		{
-			return createTexture(texture, width, height, linear, false, pixels);
-		});
-	if(picture)
-		texture = batchTexture(*picture);
-	return picture != nullptr;
+	return m_pictures.find(sheet, true, texture,
+		[&](VulkanTexture& picture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
+		{ return createTexture(picture, width, height, linear, false, pixels); });
 }
 
 // [SECTION] Frames

@@ -112,14 +112,15 @@ private:
 	void submitUploadCommands();
 
 	// Textures.
-	bool createTexture(VulkanTexture& texture, std::int32_t width, std::int32_t height, bool linear,
+	// The texture made anew with the pixels (rows packed, top first; null makes it transparent);
+	// handle 0 when it cannot be made.
+	BatchTexture createTexture(VulkanTexture& texture, std::int32_t width, std::int32_t height, bool linear,
 		bool renderTarget, const std::uint8_t* pixels);
 	bool uploadRegion(VulkanTexture& texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
 		const std::uint8_t* pixels, bool fresh);
 	void recordImageBarrier(VkCommandBuffer commands, VkImage image, VkImageLayout from, VkImageLayout to,
 		VkAccessFlags fromAccess, VkAccessFlags toAccess, VkPipelineStageFlags fromStage, VkPipelineStageFlags toStage);
 	void releaseTexture(VulkanTexture& texture);
-	static BatchTexture batchTexture(VulkanTexture& texture);
 	void deferTexture(VulkanTexture& texture);
 	void releaseDeferred(std::int32_t frame);
 
