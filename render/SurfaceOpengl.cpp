@@ -111,7 +111,7 @@ BatchVertex makeVertex(float x, float y, float u, float v, VertexColor color)
 
 // [SECTION] Device, texts and resources
 
-SurfaceOpengl::SurfaceOpengl() : GameViewSurface(ENGINE_NAME, 1, false)
+SurfaceOpengl::SurfaceOpengl() : OpenglSurfaceBase(ENGINE_NAME, 1, {GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE}, false)
 {
 	SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
 	SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -170,8 +170,7 @@ bool SurfaceOpengl::createDevice()
 	else
 		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "OpenGL %s", version ? version : "");
 	m_apiText = g_formatBuffer;
-	const char* renderer = reinterpret_cast<const char*>(m_gl.glGetString(GL_RENDERER));
-	m_adapterName = renderer ? renderer : "";
+	readAdapterName();
 
 	readVideoMemory();
 	return true;
@@ -275,16 +274,6 @@ void SurfaceOpengl::Init()
 	m_indices = QuadBatch::buildIndices();
 }
 
-void SurfaceOpengl::onResize(std::int32_t width, std::int32_t height)
-{
-	m_viewportX = 0;
-	m_viewportY = 0;
-	m_viewportWidth = width;
-	m_viewportHeight = height;
-	if(m_context && SDL_GL_GetCurrentContext() == m_context)
-		resetRenderState();
-}
-
 void SurfaceOpengl::flushCaches()
 {
 	m_automap.release();
@@ -303,7 +292,6 @@ BatchTexture SurfaceOpengl::createTexture(OpenglTexture& texture, std::int32_t w
 	bool linear, bool renderTarget, const std::uint8_t* pixels)
 {
 	deleteTexture(texture);
-	clearOpenglErrors(m_gl);
 	if(width <= 0 || height <= 0)
 		return {};
 	std::int32_t allocatedWidth = m_nonPowerOfTwo ? width : std::int32_t(roundUpToPowerOfTwo(std::uint32_t(width)));
@@ -312,55 +300,9 @@ BatchTexture SurfaceOpengl::createTexture(OpenglTexture& texture, std::int32_t w
 	// A driver refuses such a size with an error anyway; asking first keeps a lowered maximum honest.
 	if(allocatedWidth > m_maxTextureSize || allocatedHeight > m_maxTextureSize)
 		return {};
-
-	texture.setSize(width, height, allocatedWidth, allocatedHeight);
-	m_gl.glGenTextures(1, &texture.name);
-	m_gl.glBindTexture(GL_TEXTURE_2D, texture.name);
-	setTextureSampling(m_gl, linear);
-	m_gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, allocatedWidth, allocatedHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-		nullptr);
-
-	bool failed = renderTarget && m_framebufferObjects && !attachFramebuffer(m_gl, texture.name, 0, texture.framebuffer);
-	if(failed || m_gl.glGetError() != GL_NO_ERROR)
-	{
-		deleteTexture(texture);
-		return {};
-	}
-	if(pixels)
-		uploadTexels(texture.name, 0, 0, width, height, pixels);
-	return texture.drawnAs(texture.name);
+	return makeTexture(texture, width, height, allocatedWidth, allocatedHeight, linear,
+		renderTarget && m_framebufferObjects, 0, pixels);
 }
-
-void SurfaceOpengl::deleteTexture(OpenglTexture& texture)
-{
-	deleteTextureAndFramebuffer(m_gl, texture.name, texture.framebuffer);
-}
-
-bool SurfaceOpengl::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
-{
-	return m_pictures.find(sheet, false, texture,
-		[&](OpenglTexture& picture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
-		{ return createTexture(picture, width, height, linear, false, pixels); });
-}
-
-TextureHandle SurfaceOpengl::createCacheTexture(std::int32_t width, std::int32_t height)
-{
-	OpenglTexture texture;
-	return createTexture(texture, width, height, false, false, nullptr).handle;
-}
-
-void SurfaceOpengl::deleteCacheTexture(TextureHandle texture)
-{
-	deleteTextureName(m_gl, texture);
-}
-
-bool SurfaceOpengl::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
-	std::int32_t height, const std::uint8_t* pixels)
-{
-	uploadTexelRect(m_gl, GLuint(texture), x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-	return true;
-}
-
 void SurfaceOpengl::drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 	std::int32_t, std::int32_t indexCount)
 {
@@ -434,21 +376,11 @@ void SurfaceOpengl::resetRenderState()
 	m_gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void SurfaceOpengl::setRenderTarget(const OpenglTexture* target, std::int32_t width, std::int32_t height)
-{
-	m_renderTarget = target;
-	m_viewportX = 0;
-	m_viewportY = 0;
-	m_viewportWidth = width;
-	m_viewportHeight = height;
-	applyViewport();
-}
-
 void SurfaceOpengl::applyViewport()
 {
 	m_gl.glMatrixMode(GL_PROJECTION);
 	m_gl.glLoadIdentity();
-	if(m_renderTarget)
+	if(m_currentTarget)
 	{
 		// Row 0 of a target texture is its top row when it is drawn, so y grows upwards here.
 		m_gl.glViewport(m_viewportX, m_viewportY, m_viewportWidth, m_viewportHeight);
@@ -467,7 +399,7 @@ void SurfaceOpengl::applyViewport()
 void SurfaceOpengl::setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
 {
 	flushBatch();
-	setScissorRect(m_gl, x, y, w, h, m_viewportX, m_viewportY, m_renderTarget != nullptr);
+	setScissorRect(m_gl, x, y, w, h, m_viewportX, m_viewportY, m_currentTarget != nullptr);
 }
 
 void SurfaceOpengl::resetClipRect()
@@ -484,7 +416,7 @@ bool SurfaceOpengl::bindGameViewTarget()
 	if(m_framebufferObjects)
 	{
 		m_gl.glBindFramebuffer(GL_FRAMEBUFFER, m_gameView.framebuffer);
-		setRenderTarget(&m_gameView, gameViewWidth, gameViewHeight);
+		setTarget(&m_gameView, gameViewWidth, gameViewHeight);
 		return true;
 	}
 	// Without render targets the map is drawn over the window's top-left corner (or into the
@@ -506,7 +438,7 @@ void SurfaceOpengl::beginScreen()
 	if(m_framebufferObjects)
 	{
 		m_gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-		setRenderTarget(nullptr, g_engine.getWindowWidth(), g_engine.getWindowHeight());
+		setTarget(nullptr, g_engine.getWindowWidth(), g_engine.getWindowHeight());
 		return;
 	}
 	// The copy arrives bottom row first: the texture holds the game view upside down.
@@ -561,7 +493,7 @@ void SurfaceOpengl::bindPrescaleTarget()
 {
 	flushBatch();
 	m_gl.glBindFramebuffer(GL_FRAMEBUFFER, m_prescale.framebuffer);
-	setRenderTarget(&m_prescale, m_prescale.width, m_prescale.height);
+	setTarget(&m_prescale, m_prescale.width, m_prescale.height);
 }
 
 void SurfaceOpengl::replacePixels(bool replace)

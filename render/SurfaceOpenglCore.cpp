@@ -44,7 +44,8 @@ typedef int(APIENTRY* GetGpuInfoAmd)(unsigned int id, int property, GLenum dataT
 
 // [SECTION] Construction, device and destruction
 
-SurfaceOpenglCore::SurfaceOpenglCore() : GameViewSurface(ENGINE_NAME, QuadBatch::maxTextureSlots, true)
+SurfaceOpenglCore::SurfaceOpenglCore() : OpenglSurfaceBase(ENGINE_NAME, QuadBatch::maxTextureSlots,
+		{GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV}, true)
 {
 	SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
 	SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -69,7 +70,7 @@ SurfaceOpenglCore::~SurfaceOpenglCore()
 	deleteShader(m_vertexShader);
 	deleteProgram(m_sharpenProgram);
 	deleteShader(m_sharpenFragmentShader);
-	m_pictures.releaseAll([this](OpenglCoreTexture& texture) { deleteTexture(texture); });
+	m_pictures.releaseAll([this](OpenglTexture& texture) { deleteTexture(texture); });
 	m_automap.release();
 	m_atlas.release();
 	deleteTexture(m_prescaleTexture);
@@ -147,8 +148,7 @@ bool SurfaceOpenglCore::createDevice()
 	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "OpenGL Core %c.%c", versionKnown ? version[0] : '?',
 		versionKnown ? version[2] : '?');
 	m_apiText = g_formatBuffer;
-	const char* renderer = reinterpret_cast<const char*>(m_gl.glGetString(GL_RENDERER));
-	m_adapterName = renderer ? renderer : "";
+	readAdapterName();
 	queryVideoMemory();
 	return true;
 }
@@ -303,52 +303,11 @@ void SurfaceOpenglCore::flushCaches()
 
 // [SECTION] Textures and the quad batch
 
-BatchTexture SurfaceOpenglCore::createTexture(OpenglCoreTexture& texture, std::int32_t width, std::int32_t height,
+BatchTexture SurfaceOpenglCore::createTexture(OpenglTexture& texture, std::int32_t width, std::int32_t height,
 	bool linear, bool renderTarget, const std::uint8_t* pixels)
 {
-	deleteTexture(texture);
-	clearOpenglErrors(m_gl);
-	m_gl.glGenTextures(1, &texture.texture);
-	texture.setSize(width, height, width, height);
-	m_gl.glBindTexture(GL_TEXTURE_2D, texture.texture);
-	setTextureSampling(m_gl, linear);
-	m_gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-
-	bool failed =
-		renderTarget && !attachFramebuffer(m_gl, texture.texture, m_defaultFramebuffer, texture.framebuffer);
-	if(failed || m_gl.glGetError() != GL_NO_ERROR)
-	{
-		deleteTexture(texture);
-		return {};
-	}
-	if(pixels)
-		uploadTexels(texture.texture, 0, 0, width, height, pixels);
-	return texture.drawnAs(texture.texture);
+	return makeTexture(texture, width, height, width, height, linear, renderTarget, m_defaultFramebuffer, pixels);
 }
-
-void SurfaceOpenglCore::deleteTexture(OpenglCoreTexture& texture)
-{
-	deleteTextureAndFramebuffer(m_gl, texture.texture, texture.framebuffer);
-}
-
-TextureHandle SurfaceOpenglCore::createCacheTexture(std::int32_t width, std::int32_t height)
-{
-	OpenglCoreTexture texture;
-	return createTexture(texture, width, height, false, false, nullptr).handle;
-}
-
-void SurfaceOpenglCore::deleteCacheTexture(TextureHandle texture)
-{
-	deleteTextureName(m_gl, texture);
-}
-
-bool SurfaceOpenglCore::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
-	std::int32_t height, const std::uint8_t* pixels)
-{
-	uploadTexelRect(m_gl, GLuint(texture), x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
-	return true;
-}
-
 void SurfaceOpenglCore::drawQuads(const TextureHandle* textures, std::int32_t textureCount,
 	const BatchVertex* vertices, std::int32_t vertexCount, std::int32_t indexCount)
 {
@@ -356,7 +315,7 @@ void SurfaceOpenglCore::drawQuads(const TextureHandle* textures, std::int32_t te
 	for(std::int32_t slot = textureCount - 1; slot >= 0; --slot)
 	{
 		m_gl.glActiveTexture(GLenum(GL_TEXTURE0 + slot));
-		m_gl.glBindTexture(GL_TEXTURE_2D, textures[slot] ? GLuint(textures[slot]) : m_whiteTexture.texture);
+		m_gl.glBindTexture(GL_TEXTURE_2D, textures[slot] ? GLuint(textures[slot]) : m_whiteTexture.name);
 	}
 	uploadVertices(vertices, std::size_t(vertexCount) * sizeof(BatchVertex));
 	m_gl.glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
@@ -444,27 +403,11 @@ void SurfaceOpenglCore::applyViewport()
 		m_gl.glUniformMatrix4fv(m_mainProgram.projection, 1, GL_FALSE, projection);
 }
 
-void SurfaceOpenglCore::bindTarget(OpenglCoreTexture* target, std::int32_t width, std::int32_t height)
+void SurfaceOpenglCore::bindTarget(const OpenglTexture* target, std::int32_t width, std::int32_t height)
 {
 	m_gl.glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer : m_defaultFramebuffer);
-	m_currentTarget = target;
-	m_viewportX = 0;
-	m_viewportY = 0;
-	m_viewportWidth = width;
-	m_viewportHeight = height;
-	applyViewport();
+	setTarget(target, width, height);
 }
-
-void SurfaceOpenglCore::onResize(std::int32_t width, std::int32_t height)
-{
-	m_viewportX = 0;
-	m_viewportY = 0;
-	m_viewportWidth = width;
-	m_viewportHeight = height;
-	if(m_context && SDL_GL_GetCurrentContext() == m_context)
-		resetRenderState();
-}
-
 void SurfaceOpenglCore::beginFrame()
 {
 	m_atlas.beginFrame();
@@ -568,7 +511,7 @@ bool SurfaceOpenglCore::beginLightMap()
 	m_batch.flush();
 	setBlend(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
 	m_gl.glActiveTexture(GL_TEXTURE0);
-	m_gl.glBindTexture(GL_TEXTURE_2D, m_whiteTexture.texture);
+	m_gl.glBindTexture(GL_TEXTURE_2D, m_whiteTexture.name);
 	return true;
 }
 
@@ -593,9 +536,3 @@ void SurfaceOpenglCore::drawLightMapStrips(const std::vector<BatchVertex>& verti
 
 // [SECTION] 2D drawing
 
-bool SurfaceOpenglCore::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
-{
-	return m_pictures.find(sheet, true, texture,
-		[&](OpenglCoreTexture& picture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
-		{ return createTexture(picture, width, height, linear, false, pixels); });
-}

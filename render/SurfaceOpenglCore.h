@@ -1,24 +1,14 @@
 #pragma once
 
-#include "render/GameViewSurface.h"
-#include "render/GpuTextureSize.h"
-#include "render/PictureTable.h"
 #include "render/KeptFrame.h"
 #include "render/OpenglCoreFunctions.h"
+#include "render/OpenglSurfaceBase.h"
 
 #include <SDL.h>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-// A texture of the core back end; valid while texture is not 0. Render targets also own a
-// framebuffer.
-struct OpenglCoreTexture : GpuTextureSize
-{
-	GLuint texture = 0;
-	GLuint framebuffer = 0;
-};
 
 struct OpenglCoreProgram
 {
@@ -33,7 +23,7 @@ struct OpenglCoreProgram
 // bound side by side, so a draw call mixes pictures, atlas pages and automap areas. Untextured
 // quads sample a 1x1 white texture. Textures hold blue-green-red-alpha pixels, and the screen
 // reads back in that order.
-class SurfaceOpenglCore : public GameViewSurface
+class SurfaceOpenglCore : public OpenglSurfaceBase<OpenglCoreFunctions>
 {
 public:
 	SurfaceOpenglCore();
@@ -43,11 +33,8 @@ public:
 
 	bool createDevice() override;
 	const char* getEngineName() override { return "OpenGL Core"; }
-	const char* getApiText() override { return m_apiText.c_str(); }
-	const char* getAdapterName() override { return m_adapterName.c_str(); }
 	std::uint32_t getMemoryMB() override { return m_memory; }
 	void Init() override;
-	void onResize(std::int32_t width, std::int32_t height) override;
 	void flushCaches() override;
 	std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) override;
 	void keepPresentedFrames(bool keep) override { m_keptFrame.wanted = keep; }
@@ -60,15 +47,9 @@ public:
 	void resetClipRect() override;
 
 private:
-	// GpuCacheDevice: the atlas pages and automap areas are plain textures named by their GL name,
-	// and the batch's texture 0 is the white texture.
-	TextureHandle createCacheTexture(std::int32_t width, std::int32_t height) override;
-	void deleteCacheTexture(TextureHandle texture) override;
-	bool uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-		const std::uint8_t* pixels) override;
+	// GpuCacheDevice: the batch's texture 0 is the white texture.
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;
-	bool findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture) override;
 
 	// GameViewSurface: the game view and the prescale target are textures with framebuffers; the
 	// light maps multiply with the white texture on unit 0.
@@ -89,25 +70,16 @@ private:
 	void deleteShader(GLuint& shader);
 	void queryVideoMemory();
 
-	// The texture made anew with the pixels (rows packed, top first; null leaves its texels
-	// undefined); handle 0 when it cannot be made.
-	BatchTexture createTexture(OpenglCoreTexture& texture, std::int32_t width, std::int32_t height, bool linear,
-		bool renderTarget, const std::uint8_t* pixels);
-	void deleteTexture(OpenglCoreTexture& texture);
+	BatchTexture createTexture(OpenglTexture& texture, std::int32_t width, std::int32_t height, bool linear,
+		bool renderTarget, const std::uint8_t* pixels) override;
 	void uploadVertices(const void* bytes, std::size_t length);
 
-	void resetRenderState();
-	void applyViewport();
+	void resetRenderState() override;
+	void applyViewport() override;
 	// Makes a texture's framebuffer (or the window's, for null) the target with a viewport over it.
-	void bindTarget(OpenglCoreTexture* target, std::int32_t width, std::int32_t height);
+	void bindTarget(const OpenglTexture* target, std::int32_t width, std::int32_t height);
 	void setBlend(GLenum colorSource, GLenum colorDestination, GLenum alphaSource, GLenum alphaDestination);
 	void setDefaultBlend();
-
-
-	OpenglCoreFunctions m_gl;
-	SDL_GLContext m_context = nullptr;
-	std::string m_apiText;
-	std::string m_adapterName;
 
 	OpenglCoreProgram m_mainProgram;
 	OpenglCoreProgram m_sharpenProgram;
@@ -120,16 +92,9 @@ private:
 	GLuint m_defaultFramebuffer = 0;
 	std::uint32_t m_memory = 0;
 
-	PictureTable<OpenglCoreTexture> m_pictures;
-	OpenglCoreTexture m_gameViewTarget;
-	OpenglCoreTexture m_prescaleTexture;
-	OpenglCoreTexture m_whiteTexture;
-
-	OpenglCoreTexture* m_currentTarget = nullptr;
-	std::int32_t m_viewportX = 0;
-	std::int32_t m_viewportY = 0;
-	std::int32_t m_viewportWidth = 0;
-	std::int32_t m_viewportHeight = 0;
+	OpenglTexture m_gameViewTarget;
+	OpenglTexture m_prescaleTexture;
+	OpenglTexture m_whiteTexture;
 
 	GLuint m_vertexArray = 0;
 	GLuint m_indexBuffer = 0;
