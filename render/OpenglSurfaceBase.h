@@ -1,9 +1,9 @@
 #pragma once
 
-#include "render/GameViewSurface.h"
 #include "render/GpuTextureSize.h"
+#include "render/KeptFrame.h"
 #include "render/OpenglShared.h"
-#include "render/PictureTable.h"
+#include "render/TextureRecordSurface.h"
 
 #include <SDL.h>
 #include <cstdint>
@@ -29,14 +29,22 @@ struct OpenglTexelFormat
 };
 
 // What the two OpenGL back ends do alike through their own entry-point table Gl: their textures,
-// the pictures and the shared caches' textures made of them, the viewport of the current target
-// and the device's names.
+// the viewport of the current target, the device's names and the frame kept for a screenshot.
 template<class Gl>
-class OpenglSurfaceBase : public GameViewSurface
+class OpenglSurfaceBase : public TextureRecordSurface<OpenglTexture>
 {
 public:
 	const char* getApiText() override { return m_apiText.c_str(); }
 	const char* getAdapterName() override { return m_adapterName.c_str(); }
+
+	// The drawable's back buffer is undefined once swapped: while keeping is on, every frame is
+	// read before the swap.
+	std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) override
+	{
+		bgra = m_bgra;
+		return copyKeptFrame(m_keptFrame, width, height);
+	}
+	void keepPresentedFrames(bool keep) override { m_keptFrame.wanted = keep; }
 
 	void onResize(std::int32_t width, std::int32_t height) override
 	{
@@ -47,7 +55,7 @@ public:
 
 protected:
 	OpenglSurfaceBase(const char* engineName, std::int32_t textureSlots, const OpenglTexelFormat& texels, bool bgra) :
-		GameViewSurface(engineName, textureSlots, bgra), m_texels(texels), m_bgra(bgra)
+		TextureRecordSurface(engineName, textureSlots, bgra), m_texels(texels)
 	{
 	}
 
@@ -55,10 +63,6 @@ protected:
 	virtual void resetRenderState() = 0;
 	// Applies the viewport of the current target.
 	virtual void applyViewport() = 0;
-	// The texture made anew with the pixels (rows packed, top first; null leaves its texels
-	// undefined); handle 0 when it cannot be made.
-	virtual BatchTexture createTexture(OpenglTexture& texture, std::int32_t width, std::int32_t height, bool linear,
-		bool renderTarget, const std::uint8_t* pixels) = 0;
 
 	// Makes the texture anew with allocatedWidth x allocatedHeight texels, of which width x height
 	// are used; with framebuffer set it gets a framebuffer object, and restoreFramebuffer is bound
@@ -104,13 +108,14 @@ protected:
 		m_adapterName = renderer ? renderer : "";
 	}
 
+	// Called at the end of a frame with the drawable of width x height pixels bound.
+	void keepPresentedFrame(std::int32_t width, std::int32_t height)
+	{
+		keepFrame(m_gl, m_keptFrame, width, height, m_texels.format, m_texels.type);
+	}
+
 	// GpuCacheDevice: the atlas pages and automap areas are plain nearest textures named by their
 	// GL name.
-	TextureHandle createCacheTexture(std::int32_t width, std::int32_t height) override
-	{
-		OpenglTexture texture;
-		return createTexture(texture, width, height, false, false, nullptr).handle;
-	}
 	void deleteCacheTexture(TextureHandle texture) override { deleteTextureName(m_gl, texture); }
 	bool uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
 		const std::uint8_t* pixels) override
@@ -119,18 +124,11 @@ protected:
 		return true;
 	}
 
-	bool findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture) override
-	{
-		return m_pictures.find(sheet, m_bgra, texture,
-			[&](OpenglTexture& picture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
-			{ return createTexture(picture, width, height, linear, false, pixels); });
-	}
-
 	Gl m_gl;
 	SDL_GLContext m_context = nullptr;
 	std::string m_apiText;
 	std::string m_adapterName;
-	PictureTable<OpenglTexture> m_pictures;
+	KeptFrame m_keptFrame;
 
 	const OpenglTexture* m_currentTarget = nullptr;
 	std::int32_t m_viewportX = 0;
@@ -148,5 +146,4 @@ private:
 	}
 
 	const OpenglTexelFormat m_texels;
-	const bool m_bgra;
 };

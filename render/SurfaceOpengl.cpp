@@ -127,8 +127,8 @@ SurfaceOpengl::~SurfaceOpengl()
 	m_automap.release();
 	m_atlas.release();
 	deleteTexture(m_savedScreen);
-	deleteTexture(m_prescale);
-	deleteTexture(m_gameView);
+	deleteTexture(m_prescaleTarget);
+	deleteTexture(m_gameViewTarget);
 	if(m_context)
 		SDL_GL_DeleteContext(m_context);
 }
@@ -280,12 +280,6 @@ void SurfaceOpengl::flushCaches()
 	m_atlas.rebuild(m_maxTextureSize);
 }
 
-std::uint8_t* SurfaceOpengl::readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra)
-{
-	bgra = false;
-	return copyKeptFrame(m_keptFrame, width, height);
-}
-
 // [SECTION] Textures and the quad batch
 
 BatchTexture SurfaceOpengl::createTexture(OpenglTexture& texture, std::int32_t width, std::int32_t height,
@@ -353,7 +347,7 @@ void SurfaceOpengl::endFrame()
 	std::int32_t width = 0;
 	std::int32_t height = 0;
 	SDL_GL_GetDrawableSize(g_engine.getWindow(), &width, &height);
-	keepFrame(m_gl, m_keptFrame, width, height, GL_RGBA, GL_UNSIGNED_BYTE);
+	keepPresentedFrame(width, height);
 	SDL_GL_SwapWindow(g_engine.getWindow());
 }
 
@@ -415,8 +409,8 @@ bool SurfaceOpengl::bindGameViewTarget()
 	flushBatch();
 	if(m_framebufferObjects)
 	{
-		m_gl.glBindFramebuffer(GL_FRAMEBUFFER, m_gameView.framebuffer);
-		setTarget(&m_gameView, gameViewWidth, gameViewHeight);
+		m_gl.glBindFramebuffer(GL_FRAMEBUFFER, m_gameViewTarget.framebuffer);
+		setTarget(&m_gameViewTarget, gameViewWidth, gameViewHeight);
 		return true;
 	}
 	// Without render targets the map is drawn over the window's top-left corner (or into the
@@ -442,7 +436,7 @@ void SurfaceOpengl::beginScreen()
 		return;
 	}
 	// The copy arrives bottom row first: the texture holds the game view upside down.
-	m_gl.glBindTexture(GL_TEXTURE_2D, m_gameView.name);
+	m_gl.glBindTexture(GL_TEXTURE_2D, m_gameViewTarget.name);
 	m_gl.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, m_viewportHeight - gameViewHeight, gameViewWidth,
 		gameViewHeight);
 	if(m_auxiliaryBuffer)
@@ -486,14 +480,14 @@ BatchTexture SurfaceOpengl::createTarget(ViewTarget target, std::int32_t width, 
 	// Whole-number enlargement draws into a texture: without framebuffer objects there is none.
 	if(target == ViewTarget::Prescale && !m_framebufferObjects)
 		return {};
-	return createTexture(target == ViewTarget::GameView ? m_gameView : m_prescale, width, height, linear, true, nullptr);
+	return TextureRecordSurface::createTarget(target, width, height, linear);
 }
 
 void SurfaceOpengl::bindPrescaleTarget()
 {
 	flushBatch();
-	m_gl.glBindFramebuffer(GL_FRAMEBUFFER, m_prescale.framebuffer);
-	setTarget(&m_prescale, m_prescale.width, m_prescale.height);
+	m_gl.glBindFramebuffer(GL_FRAMEBUFFER, m_prescaleTarget.framebuffer);
+	setTarget(&m_prescaleTarget, m_prescaleTarget.width, m_prescaleTarget.height);
 }
 
 void SurfaceOpengl::replacePixels(bool replace)

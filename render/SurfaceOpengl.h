@@ -1,6 +1,5 @@
 #pragma once
 
-#include "render/KeptFrame.h"
 #include "render/OpenglFunctions.h"
 #include "render/OpenglSurfaceBase.h"
 
@@ -53,8 +52,6 @@ public:
 	std::uint32_t getMemoryMB() override { return m_videoMemoryMB; }
 	void Init() override;
 	void flushCaches() override;
-	std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) override;
-	void keepPresentedFrames(bool keep) override { m_keptFrame.wanted = keep; }
 
 	// [SECTION] Frame, targets and game view
 
@@ -114,10 +111,7 @@ private:
 	void restoreScreenRegion(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
 
 	std::vector<std::uint16_t> m_indices;
-	OpenglTexture m_gameView;
-	OpenglTexture m_prescale;
 	OpenglTexture m_savedScreen;
-	KeptFrame m_keptFrame;
 
 	OpenglProgram m_sharpenProgram;
 	GLint m_textureSizeLocation = -1;

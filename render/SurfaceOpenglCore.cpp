@@ -22,11 +22,8 @@
 // [SECTION] Resources and caches
 // [SECTION] Textures and the quad batch
 // [SECTION] Render state, frames and targets
-// [SECTION] Read-back
 // [SECTION] Game view
 // [SECTION] Light maps
-// [SECTION] 2D drawing
-
 namespace
 {
 const char ENGINE_NAME[] = "OpenGL Core";
@@ -73,7 +70,7 @@ SurfaceOpenglCore::~SurfaceOpenglCore()
 	m_pictures.releaseAll([this](OpenglTexture& texture) { deleteTexture(texture); });
 	m_automap.release();
 	m_atlas.release();
-	deleteTexture(m_prescaleTexture);
+	deleteTexture(m_prescaleTarget);
 	deleteTexture(m_gameViewTarget);
 	deleteTexture(m_whiteTexture);
 	if(m_context)
@@ -429,7 +426,7 @@ void SurfaceOpenglCore::endFrame()
 		SDL_GL_GetDrawableSize(g_engine.getWindow(), &width, &height);
 		bindTarget(nullptr, g_engine.getWindowWidth(), g_engine.getWindowHeight());
 	}
-	keepFrame(m_gl, m_keptFrame, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV);
+	keepPresentedFrame(width, height);
 	SDL_GL_SwapWindow(g_engine.getWindow());
 }
 
@@ -451,14 +448,6 @@ void SurfaceOpenglCore::resetClipRect()
 	m_gl.glDisable(GL_SCISSOR_TEST);
 }
 
-// [SECTION] Read-back
-
-std::uint8_t* SurfaceOpenglCore::readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra)
-{
-	bgra = true;
-	return copyKeptFrame(m_keptFrame, width, height);
-}
-
 // [SECTION] Game view
 
 bool SurfaceOpenglCore::bindGameViewTarget()
@@ -468,17 +457,10 @@ bool SurfaceOpenglCore::bindGameViewTarget()
 	return true;
 }
 
-BatchTexture SurfaceOpenglCore::createTarget(ViewTarget target, std::int32_t width, std::int32_t height,
-	bool linear)
-{
-	return createTexture(target == ViewTarget::GameView ? m_gameViewTarget : m_prescaleTexture, width, height, linear,
-		true, nullptr);
-}
-
 void SurfaceOpenglCore::bindPrescaleTarget()
 {
 	m_batch.flush();
-	bindTarget(&m_prescaleTexture, m_prescaleTexture.width, m_prescaleTexture.height);
+	bindTarget(&m_prescaleTarget, m_prescaleTarget.width, m_prescaleTarget.height);
 }
 
 void SurfaceOpenglCore::replacePixels(bool replace)
@@ -533,6 +515,3 @@ void SurfaceOpenglCore::drawLightMapStrips(const std::vector<BatchVertex>& verti
 	m_gl.glMultiDrawArrays(GL_TRIANGLE_STRIP, m_stripFirsts.data(), m_stripCounts.data(),
 		GLsizei(m_stripCounts.size()));
 }
-
-// [SECTION] 2D drawing
-

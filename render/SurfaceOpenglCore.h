@@ -1,6 +1,5 @@
 #pragma once
 
-#include "render/KeptFrame.h"
 #include "render/OpenglCoreFunctions.h"
 #include "render/OpenglSurfaceBase.h"
 
@@ -36,8 +35,6 @@ public:
 	std::uint32_t getMemoryMB() override { return m_memory; }
 	void Init() override;
 	void flushCaches() override;
-	std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) override;
-	void keepPresentedFrames(bool keep) override { m_keptFrame.wanted = keep; }
 
 	void beginFrame() override;
 	void endFrame() override;
@@ -53,7 +50,6 @@ private:
 
 	// GameViewSurface: the game view and the prescale target are textures with framebuffers; the
 	// light maps multiply with the white texture on unit 0.
-	BatchTexture createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear) override;
 	bool bindGameViewTarget() override;
 	void bindPrescaleTarget() override;
 	void replacePixels(bool replace) override;
@@ -92,8 +88,6 @@ private:
 	GLuint m_defaultFramebuffer = 0;
 	std::uint32_t m_memory = 0;
 
-	OpenglTexture m_gameViewTarget;
-	OpenglTexture m_prescaleTexture;
 	OpenglTexture m_whiteTexture;
 
 	GLuint m_vertexArray = 0;
@@ -103,6 +97,4 @@ private:
 	// The plain light map's strips, kept between frames so that steady frames allocate nothing.
 	std::vector<GLint> m_stripFirsts;
 	std::vector<GLsizei> m_stripCounts;
-
-	KeptFrame m_keptFrame;
 };

@@ -60,7 +60,7 @@ TextureHandle handleOf(const ID3D11ShaderResourceView* view)
 
 // [SECTION] Construction, device and destruction
 
-SurfaceDirect3D11::SurfaceDirect3D11() : GameViewSurface(ENGINE_NAME, 1, true)
+SurfaceDirect3D11::SurfaceDirect3D11() : TextureRecordSurface(ENGINE_NAME, 1, true)
 {
 	g_engine.recreateWindow(false, false);
 	NativeLibraryLoader& loader = nativeLibraryLoader();
@@ -681,13 +681,6 @@ bool SurfaceDirect3D11::bindGameViewTarget()
 	return true;
 }
 
-BatchTexture SurfaceDirect3D11::createTarget(ViewTarget target, std::int32_t width, std::int32_t height,
-	bool linear)
-{
-	return createTexture(target == ViewTarget::GameView ? m_gameViewTarget : m_prescaleTarget, width, height, linear,
-		true, nullptr);
-}
-
 void SurfaceDirect3D11::bindPrescaleTarget()
 {
 	bindTarget(m_prescaleTarget.target, m_prescaleTarget.width, m_prescaleTarget.height);
@@ -744,9 +737,3 @@ void SurfaceDirect3D11::drawLightMapStrips(const std::vector<BatchVertex>& verti
 
 // [SECTION] 2D drawing
 
-bool SurfaceDirect3D11::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
-{
-	return m_pictures.find(sheet, true, texture,
-		[&](Direct3D11Texture& picture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
-		{ return createTexture(picture, width, height, linear, false, pixels); });
-}

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "d3dlayer/Direct3D11.h"
-#include "render/GameViewSurface.h"
 #include "render/GpuTextureSize.h"
-#include "render/PictureTable.h"
+#include "render/TextureRecordSurface.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +24,7 @@ struct Direct3D11Texture : GpuTextureSize
 // operation is a quad of the shared quad batch, one texture per draw; the sprite atlas and the
 // automap areas are the shared caches, and a texture is named to them by its shader view.
 // Textures and the swap chain hold blue-green-red-alpha pixels.
-class SurfaceDirect3D11 : public GameViewSurface
+class SurfaceDirect3D11 : public TextureRecordSurface<Direct3D11Texture>
 {
 public:
 	SurfaceDirect3D11();
@@ -59,11 +58,9 @@ private:
 		const std::uint8_t* pixels) override;
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;
-	bool findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture) override;
 
 	// GameViewSurface: both targets are textures with render-target views; blending is the blend
 	// state, and sharpening the sharpen pixel shader in place of "RGBA TEXTURES".
-	BatchTexture createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear) override;
 	bool bindGameViewTarget() override;
 	void bindPrescaleTarget() override;
 	void replacePixels(bool replace) override;
@@ -85,7 +82,7 @@ private:
 	// The texture made anew with the pixels (rows packed, top first; null leaves its texels
 	// undefined), its filter remembered for the draws; handle 0 when it cannot be made.
 	BatchTexture createTexture(Direct3D11Texture& texture, std::int32_t width, std::int32_t height, bool linear,
-		bool renderTarget, const std::uint8_t* pixels);
+		bool renderTarget, const std::uint8_t* pixels) override;
 	void releaseTexture(Direct3D11Texture& texture);
 	bool uploadVertices(const void* bytes, std::size_t length);
 	void usePixelShader(ID3D11PixelShader* shader);
@@ -138,7 +135,4 @@ private:
 	std::int32_t m_viewportWidth = 0;
 	std::int32_t m_viewportHeight = 0;
 
-	PictureTable<Direct3D11Texture> m_pictures;
-	Direct3D11Texture m_gameViewTarget;
-	Direct3D11Texture m_prescaleTarget;
 };

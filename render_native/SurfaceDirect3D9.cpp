@@ -68,7 +68,7 @@ const D3DMATRIX IDENTITY = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0,
 
 // [SECTION] Construction, device and destruction
 
-SurfaceDirect3D9::SurfaceDirect3D9() : GameViewSurface(ENGINE_NAME, 1, true)
+SurfaceDirect3D9::SurfaceDirect3D9() : TextureRecordSurface(ENGINE_NAME, 1, true)
 {
 	g_engine.recreateWindow(false, false);
 	m_library = nativeLibraryLoader().loadObject("D3D9.DLL");
@@ -264,12 +264,6 @@ void SurfaceDirect3D9::releaseTexture(Direct3D9Texture& texture)
 		m_linearTextures.erase(handleOf(texture.texture));
 	release(texture.texture);
 	texture = Direct3D9Texture();
-}
-
-TextureHandle SurfaceDirect3D9::createCacheTexture(std::int32_t width, std::int32_t height)
-{
-	Direct3D9Texture texture;
-	return createTexture(texture, width, height, false, false, nullptr).handle;
 }
 
 void SurfaceDirect3D9::deleteCacheTexture(TextureHandle texture)
@@ -544,12 +538,6 @@ std::uint8_t* SurfaceDirect3D9::readScreenPixels(std::int32_t& width, std::int32
 
 // [SECTION] Game view
 
-BatchTexture SurfaceDirect3D9::createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear)
-{
-	return createTexture(target == ViewTarget::GameView ? m_gameViewTarget : m_prescaleTarget, width, height, linear,
-		true, nullptr);
-}
-
 void SurfaceDirect3D9::bindPrescaleTarget()
 {
 	bindTarget(&m_prescaleTarget, m_prescaleTarget.width, m_prescaleTarget.height);
@@ -604,8 +592,6 @@ void SurfaceDirect3D9::drawLightMapStrips(const std::vector<BatchVertex>& vertic
 
 bool SurfaceDirect3D9::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
 {
-	return m_usable &&
-		m_pictures.find(sheet, true, texture,
-			[&](Direct3D9Texture& picture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
-			{ return createTexture(picture, width, height, linear, false, pixels); });
+	// A device whose reset failed makes no textures.
+	return m_usable && TextureRecordSurface::findPicture(sheet, linear, texture);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "d3dlayer/Direct3D9.h"
-#include "render/GameViewSurface.h"
 #include "render/GpuTextureSize.h"
-#include "render/PictureTable.h"
+#include "render/TextureRecordSurface.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,7 +35,7 @@ static_assert(sizeof(VertexD3D9) == 24, "the device reads the vertices with a st
 // interface. Default-pool textures do not survive a device reset: every reset releases them all,
 // and they come back as they are drawn. A reset that fails leaves the device unusable, drawing
 // nothing, until a later reset succeeds.
-class SurfaceDirect3D9 : public GameViewSurface
+class SurfaceDirect3D9 : public TextureRecordSurface<Direct3D9Texture>
 {
 public:
 	SurfaceDirect3D9();
@@ -66,7 +65,6 @@ public:
 private:
 	// GpuCacheDevice: atlas pages and automap areas are point-filtered default-pool textures named
 	// by their interface; texture 0 draws in the vertex colours.
-	TextureHandle createCacheTexture(std::int32_t width, std::int32_t height) override;
 	void deleteCacheTexture(TextureHandle texture) override;
 	bool uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
 		const std::uint8_t* pixels) override;
@@ -76,7 +74,6 @@ private:
 
 	// GameViewSurface: both targets are render-target textures; blending is a render state, and
 	// sharpening the sharpen pixel shader. Nothing is drawn while a reset has failed.
-	BatchTexture createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear) override;
 	bool bindGameViewTarget() override;
 	void bindPrescaleTarget() override;
 	void replacePixels(bool replace) override;
@@ -106,7 +103,7 @@ private:
 	// The texture made anew with the pixels (rows packed, top first; null leaves its texels
 	// undefined), its filter remembered for the draws; handle 0 when it cannot be made.
 	BatchTexture createTexture(Direct3D9Texture& texture, std::int32_t width, std::int32_t height, bool linear,
-		bool renderTarget, const std::uint8_t* pixels);
+		bool renderTarget, const std::uint8_t* pixels) override;
 	void releaseTexture(Direct3D9Texture& texture);
 
 
@@ -135,7 +132,4 @@ private:
 	std::vector<std::uint16_t> m_indices;
 	std::vector<VertexD3D9> m_deviceVertices;
 
-	PictureTable<Direct3D9Texture> m_pictures;
-	Direct3D9Texture m_gameViewTarget;
-	Direct3D9Texture m_prescaleTarget;
 };

@@ -68,7 +68,7 @@ VkRect2D clipToTarget(std::int32_t x, std::int32_t y, std::int32_t w, std::int32
 
 // [SECTION] Construction, device and destruction
 
-SurfaceVulkan::SurfaceVulkan() : GameViewSurface(ENGINE_NAME, 1, true)
+SurfaceVulkan::SurfaceVulkan() : TextureRecordSurface(ENGINE_NAME, 1, true)
 {
 	m_vertices.reserve(INITIAL_VERTEX_CAPACITY);
 }
@@ -1222,13 +1222,11 @@ void SurfaceVulkan::releaseDeferred(std::int32_t frame)
 
 BatchTexture SurfaceVulkan::createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear)
 {
-	VulkanTexture& texture = target == ViewTarget::GameView ? m_gameViewTarget : m_prescaleTarget;
 	// A frame in flight may still sample the old one.
-	if(texture.image)
-		deferTexture(texture);
-	return createTexture(texture, width, height, linear, true, nullptr);
+	if(viewTarget(target).image)
+		deferTexture(viewTarget(target));
+	return TextureRecordSurface::createTarget(target, width, height, linear);
 }
-
 TextureHandle SurfaceVulkan::createCacheTexture(std::int32_t width, std::int32_t height)
 {
 	auto texture = std::make_unique<VulkanTexture>();
@@ -1247,13 +1245,6 @@ bool SurfaceVulkan::uploadTexels(TextureHandle texture, std::int32_t x, std::int
 	std::int32_t height, const std::uint8_t* pixels)
 {
 	return uploadRegion(textureOf(texture), x, y, width, height, pixels, false);
-}
-
-bool SurfaceVulkan::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
-{
-	return m_pictures.find(sheet, true, texture,
-		[&](VulkanTexture& picture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
-		{ return createTexture(picture, width, height, linear, false, pixels); });
 }
 
 // [SECTION] Frames

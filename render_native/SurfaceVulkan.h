@@ -1,7 +1,6 @@
 #pragma once
 
-#include "render/GameViewSurface.h"
-#include "render/PictureTable.h"
+#include "render/TextureRecordSurface.h"
 #include "render_native/VulkanFunctions.h"
 #include "render_native/VulkanTexture.h"
 
@@ -24,7 +23,7 @@ struct VulkanBuffer
 // flight, each with its own command buffer, vertex buffer and list of objects whose release waits
 // for that frame's fence. The swap chain, render passes and pipelines are rebuilt together when the
 // window changes size or the surface reports them out of date.
-class SurfaceVulkan : public GameViewSurface
+class SurfaceVulkan : public TextureRecordSurface<VulkanTexture>
 {
 public:
 	SurfaceVulkan();
@@ -68,7 +67,6 @@ private:
 		const std::uint8_t* pixels) override;
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;
-	bool findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture) override;
 	bool acceptsDrawing() const override { return m_recording; }
 
 	// GameViewSurface: both targets are textures with framebuffers of the target pass; the game
@@ -115,7 +113,7 @@ private:
 	// The texture made anew with the pixels (rows packed, top first; null makes it transparent);
 	// handle 0 when it cannot be made.
 	BatchTexture createTexture(VulkanTexture& texture, std::int32_t width, std::int32_t height, bool linear,
-		bool renderTarget, const std::uint8_t* pixels);
+		bool renderTarget, const std::uint8_t* pixels) override;
 	bool uploadRegion(VulkanTexture& texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
 		const std::uint8_t* pixels, bool fresh);
 	void recordImageBarrier(VkCommandBuffer commands, VkImage image, VkImageLayout from, VkImageLayout to,
@@ -188,9 +186,6 @@ private:
 	std::vector<std::unique_ptr<VulkanTexture>> m_deferredTextures[FRAMES_IN_FLIGHT];
 	std::vector<VulkanBuffer> m_deferredBuffers[FRAMES_IN_FLIGHT];
 
-	PictureTable<VulkanTexture> m_pictures;
-	VulkanTexture m_gameViewTarget;
-	VulkanTexture m_prescaleTarget;
 
 	// The frame being recorded.
 	std::int32_t m_currentFrame = 0;
