@@ -27,6 +27,10 @@ public:
 	void drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
 		std::int32_t columns, std::int32_t rows) final;
 
+	// Draws what is queued, drops the automap areas and makes the atlas pages anew at the device's
+	// texture size.
+	void flushCaches() override;
+
 	// The largest texture side the device takes, set by createDevice.
 	std::int32_t getMaxTextureSize() const { return m_maxTextureSize; }
 	// The size the prescale target was last made with; 0 while there is none.

@@ -274,12 +274,6 @@ void SurfaceOpengl::Init()
 	m_indices = QuadBatch::buildIndices();
 }
 
-void SurfaceOpengl::flushCaches()
-{
-	m_automap.release();
-	m_atlas.rebuild(m_maxTextureSize);
-}
-
 // [SECTION] Textures and the quad batch
 
 BatchTexture SurfaceOpengl::createTexture(OpenglTexture& texture, std::int32_t width, std::int32_t height,

@@ -51,7 +51,6 @@ public:
 	const char* getEngineName() override { return "OpenGL Legacy"; }
 	std::uint32_t getMemoryMB() override { return m_videoMemoryMB; }
 	void Init() override;
-	void flushCaches() override;
 
 	// [SECTION] Frame, targets and game view
 

@@ -291,13 +291,6 @@ void SurfaceOpenglCore::Init()
 	resetRenderState();
 }
 
-void SurfaceOpenglCore::flushCaches()
-{
-	m_batch.flush();
-	m_automap.release();
-	m_atlas.rebuild(m_maxTextureSize);
-}
-
 // [SECTION] Textures and the quad batch
 
 BatchTexture SurfaceOpenglCore::createTexture(OpenglTexture& texture, std::int32_t width, std::int32_t height,

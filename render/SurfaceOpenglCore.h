@@ -34,7 +34,6 @@ public:
 	const char* getEngineName() override { return "OpenGL Core"; }
 	std::uint32_t getMemoryMB() override { return m_memory; }
 	void Init() override;
-	void flushCaches() override;
 
 	void beginFrame() override;
 	void endFrame() override;

@@ -2,12 +2,11 @@
 
 #include "d3dlayer/Direct3D11.h"
 #include "render/GpuTextureSize.h"
-#include "render/TextureRecordSurface.h"
+#include "render_native/Direct3DSurfaceBase.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <tsl/robin_set.h>
 #include <vector>
 
 // One texture of the Direct3D 11 back end with its views; valid while texture is set. Render
@@ -24,7 +23,7 @@ struct Direct3D11Texture : GpuTextureSize
 // operation is a quad of the shared quad batch, one texture per draw; the sprite atlas and the
 // automap areas are the shared caches, and a texture is named to them by its shader view.
 // Textures and the swap chain hold blue-green-red-alpha pixels.
-class SurfaceDirect3D11 : public TextureRecordSurface<Direct3D11Texture>
+class SurfaceDirect3D11 : public Direct3DSurfaceBase<Direct3D11Texture, ID3D11ShaderResourceView>
 {
 public:
 	SurfaceDirect3D11();
@@ -39,7 +38,6 @@ public:
 	std::uint32_t getMemoryMB() override { return m_memory; }
 	void Init() override;
 	void onResize(std::int32_t width, std::int32_t height) override;
-	void flushCaches() override;
 	std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) override;
 
 	void beginFrame() override;
@@ -53,9 +51,8 @@ private:
 	// GpuCacheDevice: atlas pages and automap areas are nearest-filtered textures named by their
 	// shader view; texture 0 draws in solid colours.
 	TextureHandle createCacheTexture(std::int32_t width, std::int32_t height) override;
-	void deleteCacheTexture(TextureHandle texture) override;
-	bool uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-		const std::uint8_t* pixels) override;
+	bool uploadRegion(ID3D11ShaderResourceView* texture, std::int32_t x, std::int32_t y, std::int32_t width,
+		std::int32_t height, const std::uint8_t* pixels) override;
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;
 
@@ -86,7 +83,7 @@ private:
 	void releaseTexture(Direct3D11Texture& texture);
 	bool uploadVertices(const void* bytes, std::size_t length);
 	void usePixelShader(ID3D11PixelShader* shader);
-	void useFilter(bool linear);
+	void applyFilter(bool linear) override;
 
 	void updateViewport();
 	// Makes a render-target view the target with a viewport of its size.
@@ -130,8 +127,6 @@ private:
 	// the sharpen shader while the game view is sharpened.
 	ID3D11PixelShader* m_textureShader = nullptr;
 	ID3D11PixelShader* m_currentShader = nullptr;
-	bool m_linearFilter = false;
-	tsl::robin_set<TextureHandle> m_linearTextures;
 	std::int32_t m_viewportWidth = 0;
 	std::int32_t m_viewportHeight = 0;
 

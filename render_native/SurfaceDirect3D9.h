@@ -2,12 +2,11 @@
 
 #include "d3dlayer/Direct3D9.h"
 #include "render/GpuTextureSize.h"
-#include "render/TextureRecordSurface.h"
+#include "render_native/Direct3DSurfaceBase.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <tsl/robin_set.h>
 #include <vector>
 
 // One texture of the Direct3D 9 back end, in the default pool; valid while texture is set. The
@@ -35,7 +34,7 @@ static_assert(sizeof(VertexD3D9) == 24, "the device reads the vertices with a st
 // interface. Default-pool textures do not survive a device reset: every reset releases them all,
 // and they come back as they are drawn. A reset that fails leaves the device unusable, drawing
 // nothing, until a later reset succeeds.
-class SurfaceDirect3D9 : public TextureRecordSurface<Direct3D9Texture>
+class SurfaceDirect3D9 : public Direct3DSurfaceBase<Direct3D9Texture, IDirect3DTexture9>
 {
 public:
 	SurfaceDirect3D9();
@@ -65,9 +64,8 @@ public:
 private:
 	// GpuCacheDevice: atlas pages and automap areas are point-filtered default-pool textures named
 	// by their interface; texture 0 draws in the vertex colours.
-	void deleteCacheTexture(TextureHandle texture) override;
-	bool uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-		const std::uint8_t* pixels) override;
+	bool uploadRegion(IDirect3DTexture9* texture, std::int32_t x, std::int32_t y, std::int32_t width,
+		std::int32_t height, const std::uint8_t* pixels) override;
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;
 	bool findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture) override;
@@ -91,7 +89,7 @@ private:
 	void setupDeviceStates();
 	void setFrameStates();
 	void updateViewport();
-	void useFilter(bool linear);
+	void applyFilter(bool linear) override;
 	void setBlendFactors(std::uint32_t source, std::uint32_t destination, std::uint32_t sourceAlpha,
 		std::uint32_t destinationAlpha);
 	// Converts batch vertices into the device's format, shifted by half a pixel so that texel
@@ -125,8 +123,6 @@ private:
 	bool m_resetPending = true;
 	bool m_usable = true;
 
-	bool m_linearFilter = false;
-	tsl::robin_set<TextureHandle> m_linearTextures;
 	std::int32_t m_targetWidth = 0;
 	std::int32_t m_targetHeight = 0;
 	std::vector<std::uint16_t> m_indices;
