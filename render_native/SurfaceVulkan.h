@@ -32,7 +32,7 @@ public:
 	SurfaceVulkan& operator=(const SurfaceVulkan&) = delete;
 
 	bool createDevice() override;
-	const char* getEngineName() override { return "Vulkan"; }
+	const char* getEngineName() override { return engineName; }
 	const char* getApiText() override { return m_apiText.empty() ? nullptr : m_apiText.c_str(); }
 	const char* getAdapterName() override { return m_adapterName.empty() ? nullptr : m_adapterName.c_str(); }
 	std::uint32_t getMemoryMB() override { return m_videoMemoryMB; }
@@ -59,6 +59,18 @@ public:
 
 private:
 	static constexpr std::int32_t FRAMES_IN_FLIGHT = 2;
+	static constexpr const char* engineName = "Vulkan";
+	static constexpr VkFormat textureFormat = VK_FORMAT_B8G8R8A8_UNORM;
+	static constexpr std::uint64_t noTimeout = ~std::uint64_t(0);
+	// Room for this many vertices in each frame's vertex buffer before it has to grow.
+	static constexpr std::size_t initialVertexCapacity = 1048576;
+
+	// A texture's handle is the address of its record.
+	static VulkanTexture& textureOf(TextureHandle handle) { return *reinterpret_cast<VulkanTexture*>(handle); }
+	static TextureHandle handleOf(VulkanTexture& texture)
+	{
+		return TextureHandle(reinterpret_cast<std::uintptr_t>(&texture));
+	}
 
 	// GpuCacheDevice: a cache texture's handle is its record, owned by the caches until deleted.
 	TextureHandle createCacheTexture(std::int32_t width, std::int32_t height) override;
