@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "render/SurfaceFailure.h"
 #include "render_native/VulkanChoices.h"
+#include "render_native/VulkanEnumerate.h"
 
 #include <SDL.h>
 #include <SDL_vulkan.h>
@@ -43,22 +44,15 @@ SurfaceVulkan::~SurfaceVulkan()
 		}
 		destroyBuffer(m_indexBuffer);
 		for(VkSampler& sampler : m_samplers)
-			if(sampler)
-				m_vk.vkDestroySampler(m_device, sampler, nullptr);
-		if(m_pipelineLayout)
-			m_vk.vkDestroyPipelineLayout(m_device, m_pipelineLayout, nullptr);
-		if(m_descriptorSetLayout)
-			m_vk.vkDestroyDescriptorSetLayout(m_device, m_descriptorSetLayout, nullptr);
-		if(m_commandPool)
-			m_vk.vkDestroyCommandPool(m_device, m_commandPool, nullptr);
+			destroyHandle(m_vk.vkDestroySampler, sampler);
+		destroyHandle(m_vk.vkDestroyPipelineLayout, m_pipelineLayout);
+		destroyHandle(m_vk.vkDestroyDescriptorSetLayout, m_descriptorSetLayout);
+		destroyHandle(m_vk.vkDestroyCommandPool, m_commandPool);
 		for(std::int32_t frame = 0; frame < FRAMES_IN_FLIGHT; ++frame)
 		{
-			if(m_imageAvailable[frame])
-				m_vk.vkDestroySemaphore(m_device, m_imageAvailable[frame], nullptr);
-			if(m_renderFinished[frame])
-				m_vk.vkDestroySemaphore(m_device, m_renderFinished[frame], nullptr);
-			if(m_inFlight[frame])
-				m_vk.vkDestroyFence(m_device, m_inFlight[frame], nullptr);
+			destroyHandle(m_vk.vkDestroySemaphore, m_imageAvailable[frame]);
+			destroyHandle(m_vk.vkDestroySemaphore, m_renderFinished[frame]);
+			destroyHandle(m_vk.vkDestroyFence, m_inFlight[frame]);
 		}
 		m_vk.vkDestroyDevice(m_device, nullptr);
 	}
@@ -71,10 +65,7 @@ SurfaceVulkan::~SurfaceVulkan()
 bool SurfaceVulkan::createDevice()
 {
 	if(!g_engine.recreateWindow(true, false))
-	{
-		refuseDevice(engineName, "Failed to create Vulkan window.");
-		return false;
-	}
+		return refuseDevice(engineName, "Failed to create Vulkan window.");
 	return createInstanceAndDevice() && createDeviceObjects();
 }
 
@@ -82,16 +73,10 @@ bool SurfaceVulkan::createInstanceAndDevice()
 {
 	PFN_vkGetInstanceProcAddr getProcAddr = getVulkanProcAddr();
 	if(!getProcAddr)
-	{
-		refuseDevice(engineName, "Failed to fetch 'vkGetInstanceProcAddr' function.");
-		return false;
-	}
+		return refuseDevice(engineName, "Failed to fetch 'vkGetInstanceProcAddr' function.");
 	m_vk.vkCreateInstance = reinterpret_cast<PFN_vkCreateInstance>(getProcAddr(VK_NULL_HANDLE, "vkCreateInstance"));
 	if(!m_vk.vkCreateInstance)
-	{
-		refuseDevice(engineName, "Failed to fetch 'vkCreateInstance' function.");
-		return false;
-	}
+		return refuseDevice(engineName, "Failed to fetch 'vkCreateInstance' function.");
 
 	SDL_Window* window = g_engine.getWindow();
 	unsigned int extensionCount = 0;
@@ -100,10 +85,7 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	if(counted)
 		extensions.resize(extensionCount);
 	if(!counted || SDL_Vulkan_GetInstanceExtensions(window, &extensionCount, extensions.data()) != SDL_TRUE)
-	{
-		refuseDevice(engineName, "Failed to fetch Vulkan extensions.");
-		return false;
-	}
+		return refuseDevice(engineName, "Failed to fetch Vulkan extensions.");
 
 	VkApplicationInfo application = {};
 	application.sType = VK_STRUCTURE_TYPE_APPLICATION_INFO;
@@ -117,12 +99,8 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	instanceInfo.pApplicationInfo = &application;
 	instanceInfo.enabledExtensionCount = std::uint32_t(extensions.size());
 	instanceInfo.ppEnabledExtensionNames = extensions.data();
-	if(m_vk.vkCreateInstance(&instanceInfo, nullptr, &m_instance) != VK_SUCCESS)
-	{
-		m_instance = VK_NULL_HANDLE;
-		refuseDevice(engineName, "Failed to create Vulkan instance.");
-		return false;
-	}
+	if(!created(m_vk.vkCreateInstance(&instanceInfo, nullptr, &m_instance), m_instance))
+		return refuseDevice(engineName, "Failed to create Vulkan instance.");
 	if(const char* missing = m_vk.loadInstanceFunctions(getProcAddr, m_instance))
 	{
 		char reason[128];
@@ -140,17 +118,11 @@ bool SurfaceVulkan::createInstanceAndDevice()
 		return false;
 	}
 
-	std::uint32_t deviceCount = 0;
-	m_vk.vkEnumeratePhysicalDevices(m_instance, &deviceCount, nullptr);
-	std::vector<VkPhysicalDevice> devices(deviceCount);
-	if(deviceCount > 0)
-		m_vk.vkEnumeratePhysicalDevices(m_instance, &deviceCount, devices.data());
-	devices.resize(deviceCount);
+	const std::vector<VkPhysicalDevice> devices = enumerateVulkan<VkPhysicalDevice>(
+		[&](std::uint32_t* count, VkPhysicalDevice* entries)
+		{ m_vk.vkEnumeratePhysicalDevices(m_instance, count, entries); });
 	if(devices.empty())
-	{
-		refuseDevice(engineName, "Failed to get graphical device.");
-		return false;
-	}
+		return refuseDevice(engineName, "Failed to get graphical device.");
 	std::vector<std::uint32_t> scores;
 	for(VkPhysicalDevice device : devices)
 	{
@@ -160,23 +132,15 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	}
 	std::int32_t chosen = pickDevice(scores);
 	if(chosen < 0)
-	{
-		refuseDevice(engineName, "Failed to get sufficient graphical device.");
-		return false;
-	}
+		return refuseDevice(engineName, "Failed to get sufficient graphical device.");
 	m_physicalDevice = devices[std::size_t(chosen)];
 
-	std::uint32_t familyCount = 0;
-	m_vk.vkGetPhysicalDeviceQueueFamilyProperties(m_physicalDevice, &familyCount, nullptr);
-	std::vector<VkQueueFamilyProperties> families(familyCount);
-	if(familyCount > 0)
-		m_vk.vkGetPhysicalDeviceQueueFamilyProperties(m_physicalDevice, &familyCount, families.data());
-	families.resize(familyCount);
+	const std::vector<VkQueueFamilyProperties> families = enumerateVulkan<VkQueueFamilyProperties>(
+		[&](std::uint32_t* count, VkQueueFamilyProperties* entries)
+		{ m_vk.vkGetPhysicalDeviceQueueFamilyProperties(m_physicalDevice, count, entries); });
+	const std::uint32_t familyCount = std::uint32_t(families.size());
 	if(families.empty())
-	{
-		refuseDevice(engineName, "Failed to get graphical device.");
-		return false;
-	}
+		return refuseDevice(engineName, "Failed to get graphical device.");
 	std::vector<bool> canPresent(families.size(), false);
 	for(std::uint32_t family = 0; family < familyCount; ++family)
 	{
@@ -189,10 +153,7 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	m_graphicsFamily = roles.graphics;
 	m_presentFamily = roles.present;
 	if(m_graphicsFamily == NO_QUEUE_FAMILY || m_presentFamily == NO_QUEUE_FAMILY)
-	{
-		refuseDevice(engineName, "Failed to get sufficient graphical device.");
-		return false;
-	}
+		return refuseDevice(engineName, "Failed to get sufficient graphical device.");
 
 	const float priority = 1.0f;
 	std::vector<VkDeviceQueueCreateInfo> queues;
@@ -215,12 +176,8 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	deviceInfo.enabledExtensionCount = std::uint32_t(std::size(DEVICE_EXTENSIONS));
 	deviceInfo.ppEnabledExtensionNames = DEVICE_EXTENSIONS;
 	deviceInfo.pEnabledFeatures = &features;
-	if(m_vk.vkCreateDevice(m_physicalDevice, &deviceInfo, nullptr, &m_device) != VK_SUCCESS)
-	{
-		m_device = VK_NULL_HANDLE;
-		refuseDevice(engineName, "Failed to create graphics device.");
-		return false;
-	}
+	if(!created(m_vk.vkCreateDevice(m_physicalDevice, &deviceInfo, nullptr, &m_device), m_device))
+		return refuseDevice(engineName, "Failed to create graphics device.");
 	m_vk.vkGetDeviceQueue(m_device, m_graphicsFamily, 0, &m_graphicsQueue);
 	m_vk.vkGetDeviceQueue(m_device, m_presentFamily, 0, &m_presentQueue);
 	return true;
@@ -231,10 +188,7 @@ bool SurfaceVulkan::createDeviceObjects()
 	VkFormatProperties formatProperties = {};
 	m_vk.vkGetPhysicalDeviceFormatProperties(m_physicalDevice, textureFormat, &formatProperties);
 	if(!(formatProperties.optimalTilingFeatures & VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT))
-	{
-		refuseDevice(engineName, "Failed to get sufficient texture support.");
-		return false;
-	}
+		return refuseDevice(engineName, "Failed to get sufficient texture support.");
 
 	VkDescriptorSetLayoutBinding binding = {};
 	binding.binding = 0;
@@ -245,12 +199,9 @@ bool SurfaceVulkan::createDeviceObjects()
 	layoutInfo.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_LAYOUT_CREATE_INFO;
 	layoutInfo.bindingCount = 1;
 	layoutInfo.pBindings = &binding;
-	if(m_vk.vkCreateDescriptorSetLayout(m_device, &layoutInfo, nullptr, &m_descriptorSetLayout) != VK_SUCCESS)
-	{
-		m_descriptorSetLayout = VK_NULL_HANDLE;
-		refuseDevice(engineName, "Failed to create descriptor set layout.");
-		return false;
-	}
+	if(!created(m_vk.vkCreateDescriptorSetLayout(m_device, &layoutInfo, nullptr, &m_descriptorSetLayout),
+		   m_descriptorSetLayout))
+		return refuseDevice(engineName, "Failed to create descriptor set layout.");
 	// One layout serves every pipeline: the projection and, for sharpening, the neighbour offset.
 	VkPushConstantRange pushRange = {VK_SHADER_STAGE_VERTEX_BIT, 0, sizeof(m_pushConstants)};
 	VkPipelineLayoutCreateInfo pipelineLayoutInfo = {};
@@ -259,23 +210,16 @@ bool SurfaceVulkan::createDeviceObjects()
 	pipelineLayoutInfo.pSetLayouts = &m_descriptorSetLayout;
 	pipelineLayoutInfo.pushConstantRangeCount = 1;
 	pipelineLayoutInfo.pPushConstantRanges = &pushRange;
-	if(m_vk.vkCreatePipelineLayout(m_device, &pipelineLayoutInfo, nullptr, &m_pipelineLayout) != VK_SUCCESS)
-	{
-		m_pipelineLayout = VK_NULL_HANDLE;
-		refuseDevice(engineName, "Failed to create descriptor set layout.");
-		return false;
-	}
+	if(!created(m_vk.vkCreatePipelineLayout(m_device, &pipelineLayoutInfo, nullptr, &m_pipelineLayout),
+		   m_pipelineLayout))
+		return refuseDevice(engineName, "Failed to create descriptor set layout.");
 
 	VkCommandPoolCreateInfo poolInfo = {};
 	poolInfo.sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO;
 	poolInfo.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
 	poolInfo.queueFamilyIndex = m_graphicsFamily;
-	if(m_vk.vkCreateCommandPool(m_device, &poolInfo, nullptr, &m_commandPool) != VK_SUCCESS)
-	{
-		m_commandPool = VK_NULL_HANDLE;
-		refuseDevice(engineName, "Failed to create command pool.");
-		return false;
-	}
+	if(!created(m_vk.vkCreateCommandPool(m_device, &poolInfo, nullptr, &m_commandPool), m_commandPool))
+		return refuseDevice(engineName, "Failed to create command pool.");
 	VkCommandBufferAllocateInfo allocateInfo = {};
 	allocateInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO;
 	allocateInfo.commandPool = m_commandPool;
@@ -284,10 +228,7 @@ bool SurfaceVulkan::createDeviceObjects()
 	bool allocated = m_vk.vkAllocateCommandBuffers(m_device, &allocateInfo, &m_uploadCommandBuffer) == VK_SUCCESS;
 	allocateInfo.commandBufferCount = FRAMES_IN_FLIGHT;
 	if(!allocated || m_vk.vkAllocateCommandBuffers(m_device, &allocateInfo, m_commandBuffers) != VK_SUCCESS)
-	{
-		refuseDevice(engineName, "Failed to allocate commandbuffers.");
-		return false;
-	}
+		return refuseDevice(engineName, "Failed to allocate commandbuffers.");
 
 	for(std::int32_t linear = 0; linear < 2; ++linear)
 	{
@@ -304,13 +245,9 @@ bool SurfaceVulkan::createDeviceObjects()
 		samplerInfo.compareOp = VK_COMPARE_OP_NEVER;
 		samplerInfo.maxLod = 1.0f;
 		samplerInfo.borderColor = VK_BORDER_COLOR_FLOAT_OPAQUE_BLACK;
-		if(m_vk.vkCreateSampler(m_device, &samplerInfo, nullptr, &m_samplers[linear]) != VK_SUCCESS)
-		{
-			m_samplers[linear] = VK_NULL_HANDLE;
-			refuseDevice(engineName, linear ? "Failed to create texture sampler(LINEAR)." :
+		if(!created(m_vk.vkCreateSampler(m_device, &samplerInfo, nullptr, &m_samplers[linear]), m_samplers[linear]))
+			return refuseDevice(engineName, linear ? "Failed to create texture sampler(LINEAR)." :
 				"Failed to create texture sampler(NEAREST).");
-			return false;
-		}
 	}
 
 	for(std::int32_t frame = 0; frame < FRAMES_IN_FLIGHT; ++frame)
@@ -320,15 +257,12 @@ bool SurfaceVulkan::createDeviceObjects()
 		VkFenceCreateInfo fenceInfo = {};
 		fenceInfo.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
 		fenceInfo.flags = VK_FENCE_CREATE_SIGNALED_BIT;
-		bool created =
+		bool made =
 			m_vk.vkCreateSemaphore(m_device, &semaphoreInfo, nullptr, &m_imageAvailable[frame]) == VK_SUCCESS &&
 			m_vk.vkCreateSemaphore(m_device, &semaphoreInfo, nullptr, &m_renderFinished[frame]) == VK_SUCCESS &&
 			m_vk.vkCreateFence(m_device, &fenceInfo, nullptr, &m_inFlight[frame]) == VK_SUCCESS;
-		if(!created)
-		{
-			refuseDevice(engineName, "Failed to create synchronization object.");
-			return false;
-		}
+		if(!made)
+			return refuseDevice(engineName, "Failed to create synchronization object.");
 	}
 	m_currentFrame = 0;
 
@@ -336,10 +270,7 @@ bool SurfaceVulkan::createDeviceObjects()
 	m_vk.vkGetPhysicalDeviceProperties(m_physicalDevice, &properties);
 	m_maxTextureSize = std::int32_t(std::min<std::uint32_t>(properties.limits.maxImageDimension2D, 0x7FFFFFFF));
 	if(m_maxTextureSize < MINIMUM_TEXTURE_SIZE)
-	{
-		refuseDevice(engineName, "Your device doesn't meet minimum requirement for texture dimension.");
-		return false;
-	}
+		return refuseDevice(engineName, "Your device doesn't meet minimum requirement for texture dimension.");
 	m_apiText = formatApiText(properties.apiVersion);
 	m_adapterName.assign(properties.deviceName, strnlen(properties.deviceName, sizeof(properties.deviceName)));
 	m_vk.vkGetPhysicalDeviceMemoryProperties(m_physicalDevice, &m_memoryProperties);

@@ -95,13 +95,17 @@ private:
 	void drawLightMapStrips(const std::vector<BatchVertex>& vertices, std::int32_t stripLength) override;
 	void drawLightMapQuads(const std::vector<BatchVertex>& vertices) override;
 
-	// Device.
+	// Device (SurfaceVulkan.cpp).
 	bool createInstanceAndDevice();
 	bool createDeviceObjects();
-	void readDeviceFacts();
 
-	// Swap chain, passes and pipelines.
-	void createSwapchain();
+	// Swap chain, passes and pipelines (SurfaceVulkanSwapchain.cpp). The creating steps of the
+	// swap chain return the reason they failed, or null.
+	const char* createSwapchain();
+	const char* createPipelines();
+	// VK_NULL_HANDLE when the device cannot make them.
+	VkImageView createImageView(VkImage image, VkFormat format);
+	VkFramebuffer createFramebuffer(VkRenderPass pass, VkImageView view, std::uint32_t width, std::uint32_t height);
 	void destroySwapchain();
 	bool createRenderPasses();
 	VkRenderPass createRenderPass(VkFormat format, VkAttachmentLoadOp loadOp, VkImageLayout initialLayout,
@@ -112,16 +116,37 @@ private:
 	bool createScreenCopies();
 	void rebuildSwapchain();
 
-	// Buffers and memory.
+	// True when a vkCreate call succeeded; otherwise the handle it was to make is null.
+	template<class Handle>
+	static bool created(VkResult result, Handle& handle)
+	{
+		if(result != VK_SUCCESS)
+			handle = VK_NULL_HANDLE;
+		return result == VK_SUCCESS;
+	}
+	// Destroys a device object, if there is one, with its vkDestroy function and forgets it.
+	template<class Handle, class Destroy>
+	void destroyHandle(Destroy destroy, Handle& handle)
+	{
+		if(handle)
+			destroy(m_device, handle, nullptr);
+		handle = VK_NULL_HANDLE;
+	}
+
+	// Buffers, memory and frames (SurfaceVulkanFrames.cpp).
 	bool createBuffer(VulkanBuffer& buffer, VkDeviceSize size, VkBufferUsageFlags usage, VkMemoryPropertyFlags flags);
 	void destroyBuffer(VulkanBuffer& buffer);
 	bool allocateMemory(const VkMemoryRequirements& requirements, VkMemoryPropertyFlags flags, VkDeviceMemory& memory);
 	bool updateVertexBuffer(const void* data, std::size_t size, bool& redraw);
 	bool updateIndexBuffer(const void* data, std::size_t size);
+	// Writes the data into staging and copies it into target, for the vertex stage to read by
+	// readBy; false when it could not.
+	bool copyThroughStaging(const VulkanBuffer& staging, const VulkanBuffer& target, const void* data,
+		std::size_t size, VkAccessFlags readBy);
 	bool beginUploadCommands();
 	void submitUploadCommands();
 
-	// Textures.
+	// Textures (SurfaceVulkanTextures.cpp).
 	// The texture made anew with the pixels (rows packed, top first; null makes it transparent);
 	// handle 0 when it cannot be made.
 	BatchTexture createTexture(VulkanTexture& texture, std::int32_t width, std::int32_t height, bool linear,
@@ -134,7 +159,7 @@ private:
 	void deferTexture(VulkanTexture& texture);
 	void releaseDeferred(std::int32_t frame);
 
-	// Recording.
+	// Recording (SurfaceVulkanDrawing.cpp; the game view's part in SurfaceVulkanGameView.cpp).
 	void endRenderPass();
 	void ensureRenderPass();
 	void beginTarget(VulkanTexture* target, bool clear);

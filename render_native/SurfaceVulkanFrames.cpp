@@ -59,10 +59,8 @@ bool SurfaceVulkan::createBuffer(VulkanBuffer& buffer, VkDeviceSize size, VkBuff
 
 void SurfaceVulkan::destroyBuffer(VulkanBuffer& buffer)
 {
-	if(buffer.memory)
-		m_vk.vkFreeMemory(m_device, buffer.memory, nullptr);
-	if(buffer.buffer)
-		m_vk.vkDestroyBuffer(m_device, buffer.buffer, nullptr);
+	destroyHandle(m_vk.vkFreeMemory, buffer.memory);
+	destroyHandle(m_vk.vkDestroyBuffer, buffer.buffer);
 	buffer = VulkanBuffer();
 }
 
@@ -107,24 +105,8 @@ bool SurfaceVulkan::updateVertexBuffer(const void* data, std::size_t size, bool&
 		redraw = true;
 		return true;
 	}
-	void* mapped = nullptr;
-	if(m_vk.vkMapMemory(m_device, m_stagingBuffers[frame].memory, 0, size, 0, &mapped) != VK_SUCCESS)
-		return false;
-	g_cpuDispatch.copyMemory(mapped, data, size);
-	m_vk.vkUnmapMemory(m_device, m_stagingBuffers[frame].memory);
-	if(!beginUploadCommands())
-		return false;
-	VkBufferCopy region = {0, 0, size};
-	m_vk.vkCmdCopyBuffer(m_uploadCommandBuffer, m_stagingBuffers[frame].buffer, m_vertexBuffers[frame].buffer, 1,
-		&region);
-	VkMemoryBarrier barrier = {};
-	barrier.sType = VK_STRUCTURE_TYPE_MEMORY_BARRIER;
-	barrier.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
-	barrier.dstAccessMask = VK_ACCESS_VERTEX_ATTRIBUTE_READ_BIT;
-	m_vk.vkCmdPipelineBarrier(m_uploadCommandBuffer, VK_PIPELINE_STAGE_TRANSFER_BIT,
-		VK_PIPELINE_STAGE_VERTEX_INPUT_BIT, 0, 1, &barrier, 0, nullptr, 0, nullptr);
-	submitUploadCommands();
-	return true;
+	return copyThroughStaging(m_stagingBuffers[frame], m_vertexBuffers[frame], data, size,
+		VK_ACCESS_VERTEX_ATTRIBUTE_READ_BIT);
 }
 
 bool SurfaceVulkan::updateIndexBuffer(const void* data, std::size_t size)
@@ -136,26 +118,30 @@ bool SurfaceVulkan::updateIndexBuffer(const void* data, std::size_t size)
 			return false;
 	}
 	VulkanBuffer staging;
+	const bool copied = createBuffer(staging, size, VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
+							VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT) &&
+		copyThroughStaging(staging, m_indexBuffer, data, size, VK_ACCESS_INDEX_READ_BIT);
+	destroyBuffer(staging);
+	return copied;
+}
+
+bool SurfaceVulkan::copyThroughStaging(const VulkanBuffer& staging, const VulkanBuffer& target, const void* data,
+	std::size_t size, VkAccessFlags readBy)
+{
 	void* mapped = nullptr;
-	if(!createBuffer(staging, size, VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
-		   VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT) ||
-		m_vk.vkMapMemory(m_device, staging.memory, 0, size, 0, &mapped) != VK_SUCCESS || !beginUploadCommands())
-	{
-		destroyBuffer(staging);
+	if(m_vk.vkMapMemory(m_device, staging.memory, 0, size, 0, &mapped) != VK_SUCCESS)
 		return false;
-	}
 	g_cpuDispatch.copyMemory(mapped, data, size);
 	m_vk.vkUnmapMemory(m_device, staging.memory);
-	VkBufferCopy region = {0, 0, size};
-	m_vk.vkCmdCopyBuffer(m_uploadCommandBuffer, staging.buffer, m_indexBuffer.buffer, 1, &region);
-	VkMemoryBarrier barrier = {};
-	barrier.sType = VK_STRUCTURE_TYPE_MEMORY_BARRIER;
-	barrier.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
-	barrier.dstAccessMask = VK_ACCESS_INDEX_READ_BIT;
+	if(!beginUploadCommands())
+		return false;
+	const VkBufferCopy region = {0, 0, size};
+	m_vk.vkCmdCopyBuffer(m_uploadCommandBuffer, staging.buffer, target.buffer, 1, &region);
+	// The vertex stage reads the buffer only after the copy has written it.
+	const VkMemoryBarrier barrier = {VK_STRUCTURE_TYPE_MEMORY_BARRIER, nullptr, VK_ACCESS_TRANSFER_WRITE_BIT, readBy};
 	m_vk.vkCmdPipelineBarrier(m_uploadCommandBuffer, VK_PIPELINE_STAGE_TRANSFER_BIT,
 		VK_PIPELINE_STAGE_VERTEX_INPUT_BIT, 0, 1, &barrier, 0, nullptr, 0, nullptr);
 	submitUploadCommands();
-	destroyBuffer(staging);
 	return true;
 }
 

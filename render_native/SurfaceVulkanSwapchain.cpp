@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "render/SurfaceFailure.h"
 #include "render_native/VulkanChoices.h"
+#include "render_native/VulkanEnumerate.h"
 
 #include <algorithm>
 #include <iterator>
@@ -28,34 +29,29 @@ void SurfaceVulkan::rebuildSwapchain()
 	if(!m_device)
 		return;
 	m_vk.vkDeviceWaitIdle(m_device);
-	createSwapchain();
-	if(m_swapchain)
+	if(const char* failure = createSwapchain())
+		failSurface(engineName, failure);
+	else if(m_swapchain)
 		remakeGameViewTarget();
 }
 
-void SurfaceVulkan::createSwapchain()
+const char* SurfaceVulkan::createSwapchain()
 {
 	destroySwapchain();
 	VkSurfaceCapabilitiesKHR capabilities = {};
 	m_vk.vkGetPhysicalDeviceSurfaceCapabilitiesKHR(m_physicalDevice, m_surface, &capabilities);
-	std::uint32_t count = 0;
-	m_vk.vkGetPhysicalDeviceSurfaceFormatsKHR(m_physicalDevice, m_surface, &count, nullptr);
-	std::vector<VkSurfaceFormatKHR> formats(count);
-	if(count > 0)
-		m_vk.vkGetPhysicalDeviceSurfaceFormatsKHR(m_physicalDevice, m_surface, &count, formats.data());
-	formats.resize(count);
-	count = 0;
-	m_vk.vkGetPhysicalDeviceSurfacePresentModesKHR(m_physicalDevice, m_surface, &count, nullptr);
-	std::vector<VkPresentModeKHR> modes(count);
-	if(count > 0)
-		m_vk.vkGetPhysicalDeviceSurfacePresentModesKHR(m_physicalDevice, m_surface, &count, modes.data());
-	modes.resize(count);
+	const std::vector<VkSurfaceFormatKHR> formats = enumerateVulkan<VkSurfaceFormatKHR>(
+		[&](std::uint32_t* count, VkSurfaceFormatKHR* entries)
+		{ m_vk.vkGetPhysicalDeviceSurfaceFormatsKHR(m_physicalDevice, m_surface, count, entries); });
+	const std::vector<VkPresentModeKHR> modes = enumerateVulkan<VkPresentModeKHR>(
+		[&](std::uint32_t* count, VkPresentModeKHR* entries)
+		{ m_vk.vkGetPhysicalDeviceSurfacePresentModesKHR(m_physicalDevice, m_surface, count, entries); });
 
 	VkSurfaceFormatKHR format = chooseSurfaceFormat(formats);
 	VkExtent2D extent = chooseSwapExtent(capabilities, g_engine.getWindowWidth(), g_engine.getWindowHeight());
 	// A minimised window has nothing to show; the swap chain is made again when it has a size.
 	if(extent.width == 0 || extent.height == 0)
-		return;
+		return nullptr;
 
 	m_screenCopySupported = (capabilities.supportedUsageFlags & VK_IMAGE_USAGE_TRANSFER_SRC_BIT) != 0;
 	VkSwapchainCreateInfoKHR swapchainInfo = {};
@@ -85,45 +81,49 @@ void SurfaceVulkan::createSwapchain()
 	if(m_vk.vkCreateSwapchainKHR(m_device, &swapchainInfo, nullptr, &m_swapchain) != VK_SUCCESS)
 	{
 		m_swapchain = VK_NULL_HANDLE;
-		failSurface(engineName, "Failed to create swapchain.");
-		return;
+		return "Failed to create swapchain.";
 	}
-	count = 0;
-	m_vk.vkGetSwapchainImagesKHR(m_device, m_swapchain, &count, nullptr);
-	if(count == 0)
-	{
-		failSurface(engineName, "Failed to create swapchain.");
-		return;
-	}
-	m_swapchainImages.resize(count);
-	m_vk.vkGetSwapchainImagesKHR(m_device, m_swapchain, &count, m_swapchainImages.data());
-	m_swapchainImages.resize(count);
+	m_swapchainImages = enumerateVulkan<VkImage>([&](std::uint32_t* count, VkImage* entries)
+		{ m_vk.vkGetSwapchainImagesKHR(m_device, m_swapchain, count, entries); });
+	if(m_swapchainImages.empty())
+		return "Failed to create swapchain.";
 	m_swapchainFormat = format.format;
 	m_swapchainExtent = extent;
 
 	for(VkImage image : m_swapchainImages)
 	{
-		VkImageViewCreateInfo viewInfo = {};
-		viewInfo.sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO;
-		viewInfo.image = image;
-		viewInfo.viewType = VK_IMAGE_VIEW_TYPE_2D;
-		viewInfo.format = m_swapchainFormat;
-		viewInfo.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
-		VkImageView view = VK_NULL_HANDLE;
-		if(m_vk.vkCreateImageView(m_device, &viewInfo, nullptr, &view) != VK_SUCCESS)
-		{
-			failSurface(engineName, "Failed to create imageview.");
-			return;
-		}
+		VkImageView view = createImageView(image, m_swapchainFormat);
+		if(!view)
+			return "Failed to create imageview.";
 		m_swapchainImageViews.push_back(view);
 	}
-
 	if(!createRenderPasses())
+		return "Failed to create render pass.";
+	if(const char* failure = createPipelines())
+		return failure;
+	for(VkImageView view : m_swapchainImageViews)
 	{
-		failSurface(engineName, "Failed to create render pass.");
-		return;
+		m_framebuffers.push_back(
+			createFramebuffer(m_screenPass, view, m_swapchainExtent.width, m_swapchainExtent.height));
+		if(!m_framebuffers.back())
+			return "Failed to create framebuffers.";
 	}
 
+	// The screen pass loads what is there, so every image starts in the layout it leaves them in.
+	if(!beginUploadCommands())
+		return "Failed to create swapchain.";
+	for(VkImage image : m_swapchainImages)
+		recordImageBarrier(m_uploadCommandBuffer, image, VK_IMAGE_LAYOUT_UNDEFINED, VK_IMAGE_LAYOUT_PRESENT_SRC_KHR, 0,
+			0, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT);
+	submitUploadCommands();
+
+	if(m_screenCopySupported && !createScreenCopies())
+		m_screenCopySupported = false;
+	return nullptr;
+}
+
+const char* SurfaceVulkan::createPipelines()
+{
 	// The screen pass and the target passes differ in format only when the swap chain is not
 	// B8G8R8A8; then the targets get pipelines of their own.
 	m_separateTargetPipelines = m_swapchainFormat != textureFormat;
@@ -134,53 +134,40 @@ void SurfaceVulkan::createSwapchain()
 		for(std::int32_t number = 0; number < PIPELINE_COUNT; ++number)
 			m_pipelines[set][number] = createPipeline(number, pass);
 		if(!m_pipelines[set][PIPELINE_SOLID] || !m_pipelines[set][PIPELINE_MULTIPLY])
-		{
-			failSurface(engineName, "Failed to create graphic pipeline(SOLID COLORS).");
-			return;
-		}
+			return "Failed to create graphic pipeline(SOLID COLORS).";
 		if(!m_pipelines[set][PIPELINE_TEXTURED])
-		{
-			failSurface(engineName, "Failed to create graphic pipeline(TEXTURE).");
-			return;
-		}
+			return "Failed to create graphic pipeline(TEXTURE).";
 	}
 	if(!m_separateTargetPipelines)
 		std::copy(std::begin(m_pipelines[0]), std::end(m_pipelines[0]), std::begin(m_pipelines[1]));
 	// Without the sharpen pipeline the game view is scaled unsharpened.
 	m_sharpenAvailable = m_pipelines[0][PIPELINE_SHARPEN] && m_pipelines[1][PIPELINE_SHARPEN];
+	return nullptr;
+}
 
-	for(VkImageView view : m_swapchainImageViews)
-	{
-		VkFramebufferCreateInfo framebufferInfo = {};
-		framebufferInfo.sType = VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO;
-		framebufferInfo.renderPass = m_screenPass;
-		framebufferInfo.attachmentCount = 1;
-		framebufferInfo.pAttachments = &view;
-		framebufferInfo.width = m_swapchainExtent.width;
-		framebufferInfo.height = m_swapchainExtent.height;
-		framebufferInfo.layers = 1;
-		VkFramebuffer framebuffer = VK_NULL_HANDLE;
-		if(m_vk.vkCreateFramebuffer(m_device, &framebufferInfo, nullptr, &framebuffer) != VK_SUCCESS)
-		{
-			failSurface(engineName, "Failed to create framebuffers.");
-			return;
-		}
-		m_framebuffers.push_back(framebuffer);
-	}
+VkImageView SurfaceVulkan::createImageView(VkImage image, VkFormat format)
+{
+	VkImageViewCreateInfo viewInfo = {};
+	viewInfo.sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO;
+	viewInfo.image = image;
+	viewInfo.viewType = VK_IMAGE_VIEW_TYPE_2D;
+	viewInfo.format = format;
+	viewInfo.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
+	VkImageView view = VK_NULL_HANDLE;
+	if(m_vk.vkCreateImageView(m_device, &viewInfo, nullptr, &view) != VK_SUCCESS)
+		return VK_NULL_HANDLE;
+	return view;
+}
 
-	// The screen pass loads what is there, so every image starts in the layout it leaves them in.
-	if(!beginUploadCommands())
-	{
-		failSurface(engineName, "Failed to create swapchain.");
-		return;
-	}
-	for(VkImage image : m_swapchainImages)
-		recordImageBarrier(m_uploadCommandBuffer, image, VK_IMAGE_LAYOUT_UNDEFINED, VK_IMAGE_LAYOUT_PRESENT_SRC_KHR, 0,
-			0, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT);
-	submitUploadCommands();
-
-	if(m_screenCopySupported && !createScreenCopies())
-		m_screenCopySupported = false;
+VkFramebuffer SurfaceVulkan::createFramebuffer(VkRenderPass pass, VkImageView view, std::uint32_t width,
+	std::uint32_t height)
+{
+	const VkFramebufferCreateInfo framebufferInfo = {
+		VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO, nullptr, 0, pass, 1, &view, width, height, 1};
+	VkFramebuffer framebuffer = VK_NULL_HANDLE;
+	if(m_vk.vkCreateFramebuffer(m_device, &framebufferInfo, nullptr, &framebuffer) != VK_SUCCESS)
+		return VK_NULL_HANDLE;
+	return framebuffer;
 }
 
 bool SurfaceVulkan::createScreenCopies()
@@ -198,35 +185,28 @@ void SurfaceVulkan::destroySwapchain()
 	releaseTexture(m_prescaleTarget);
 	releaseTexture(m_gameViewTarget);
 	forgetGameViewTargets();
-	for(VkFramebuffer framebuffer : m_framebuffers)
-		m_vk.vkDestroyFramebuffer(m_device, framebuffer, nullptr);
+	for(VkFramebuffer& framebuffer : m_framebuffers)
+		destroyHandle(m_vk.vkDestroyFramebuffer, framebuffer);
 	m_framebuffers.clear();
+	// The target set holds the screen set's pipelines again unless it has its own.
 	for(std::int32_t number = 0; number < PIPELINE_COUNT; ++number)
 	{
-		if(m_pipelines[0][number])
-			m_vk.vkDestroyPipeline(m_device, m_pipelines[0][number], nullptr);
-		if(m_separateTargetPipelines && m_pipelines[1][number])
-			m_vk.vkDestroyPipeline(m_device, m_pipelines[1][number], nullptr);
-		m_pipelines[0][number] = VK_NULL_HANDLE;
-		m_pipelines[1][number] = VK_NULL_HANDLE;
+		if(!m_separateTargetPipelines)
+			m_pipelines[1][number] = VK_NULL_HANDLE;
+		for(VkPipeline* set : m_pipelines)
+			destroyHandle(m_vk.vkDestroyPipeline, set[number]);
 	}
 	m_sharpenAvailable = false;
 	for(VkRenderPass* pass : {&m_targetClearPass, &m_targetPass, &m_screenPass})
-	{
-		if(*pass)
-			m_vk.vkDestroyRenderPass(m_device, *pass, nullptr);
-		*pass = VK_NULL_HANDLE;
-	}
-	for(VkImageView view : m_swapchainImageViews)
-		m_vk.vkDestroyImageView(m_device, view, nullptr);
+		destroyHandle(m_vk.vkDestroyRenderPass, *pass);
+	for(VkImageView& view : m_swapchainImageViews)
+		destroyHandle(m_vk.vkDestroyImageView, view);
 	m_swapchainImageViews.clear();
 	m_swapchainImages.clear();
 	for(VulkanBuffer& copy : m_screenCopies)
 		destroyBuffer(copy);
 	m_lastScreenCopy = -1;
-	if(m_swapchain)
-		m_vk.vkDestroySwapchainKHR(m_device, m_swapchain, nullptr);
-	m_swapchain = VK_NULL_HANDLE;
+	destroyHandle(m_vk.vkDestroySwapchainKHR, m_swapchain);
 	m_swapchainExtent = {0, 0};
 	// Nothing recorded may point at the textures just released.
 	m_batch.flush();
@@ -248,15 +228,8 @@ bool SurfaceVulkan::createRenderPasses()
 VkRenderPass SurfaceVulkan::createRenderPass(VkFormat format, VkAttachmentLoadOp loadOp, VkImageLayout initialLayout,
 	VkImageLayout finalLayout)
 {
-	VkAttachmentDescription attachment = {};
-	attachment.format = format;
-	attachment.samples = VK_SAMPLE_COUNT_1_BIT;
-	attachment.loadOp = loadOp;
-	attachment.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
-	attachment.stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE;
-	attachment.stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE;
-	attachment.initialLayout = initialLayout;
-	attachment.finalLayout = finalLayout;
+	const VkAttachmentDescription attachment = {0, format, VK_SAMPLE_COUNT_1_BIT, loadOp, VK_ATTACHMENT_STORE_OP_STORE,
+		VK_ATTACHMENT_LOAD_OP_DONT_CARE, VK_ATTACHMENT_STORE_OP_DONT_CARE, initialLayout, finalLayout};
 	VkAttachmentReference reference = {0, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL};
 	VkSubpassDescription subpass = {};
 	subpass.pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS;
@@ -283,14 +256,8 @@ VkRenderPass SurfaceVulkan::createRenderPass(VkFormat format, VkAttachmentLoadOp
 	dependencies[1].dstAccessMask = VK_ACCESS_SHADER_READ_BIT | VK_ACCESS_TRANSFER_READ_BIT;
 	dependencies[1].dependencyFlags = 0;
 
-	VkRenderPassCreateInfo passInfo = {};
-	passInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO;
-	passInfo.attachmentCount = 1;
-	passInfo.pAttachments = &attachment;
-	passInfo.subpassCount = 1;
-	passInfo.pSubpasses = &subpass;
-	passInfo.dependencyCount = 2;
-	passInfo.pDependencies = dependencies;
+	const VkRenderPassCreateInfo passInfo = {
+		VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO, nullptr, 0, 1, &attachment, 1, &subpass, 2, dependencies};
 	VkRenderPass pass = VK_NULL_HANDLE;
 	if(m_vk.vkCreateRenderPass(m_device, &passInfo, nullptr, &pass) != VK_SUCCESS)
 		return VK_NULL_HANDLE;

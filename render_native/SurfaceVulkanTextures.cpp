@@ -55,13 +55,9 @@ BatchTexture SurfaceVulkan::createTexture(VulkanTexture& texture, std::int32_t w
 	bool made = allocateMemory(requirements, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT, texture.memory) &&
 		m_vk.vkBindImageMemory(m_device, texture.image, texture.memory, 0) == VK_SUCCESS;
 
-	VkImageViewCreateInfo viewInfo = {};
-	viewInfo.sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO;
-	viewInfo.image = texture.image;
-	viewInfo.viewType = VK_IMAGE_VIEW_TYPE_2D;
-	viewInfo.format = textureFormat;
-	viewInfo.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
-	made = made && m_vk.vkCreateImageView(m_device, &viewInfo, nullptr, &texture.view) == VK_SUCCESS;
+	if(made)
+		texture.view = createImageView(texture.image, textureFormat);
+	made = made && texture.view;
 
 	VkDescriptorPoolSize poolSize = {VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 1};
 	VkDescriptorPoolCreateInfo poolInfo = {};
@@ -78,15 +74,8 @@ BatchTexture SurfaceVulkan::createTexture(VulkanTexture& texture, std::int32_t w
 	made = made && m_vk.vkAllocateDescriptorSets(m_device, &setInfo, &texture.descriptorSet) == VK_SUCCESS;
 	if(made && renderTarget)
 	{
-		VkFramebufferCreateInfo framebufferInfo = {};
-		framebufferInfo.sType = VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO;
-		framebufferInfo.renderPass = m_targetPass;
-		framebufferInfo.attachmentCount = 1;
-		framebufferInfo.pAttachments = &texture.view;
-		framebufferInfo.width = std::uint32_t(width);
-		framebufferInfo.height = std::uint32_t(height);
-		framebufferInfo.layers = 1;
-		made = m_vk.vkCreateFramebuffer(m_device, &framebufferInfo, nullptr, &texture.framebuffer) == VK_SUCCESS;
+		texture.framebuffer = createFramebuffer(m_targetPass, texture.view, std::uint32_t(width), std::uint32_t(height));
+		made = texture.framebuffer != VK_NULL_HANDLE;
 	}
 	if(!made)
 	{
@@ -125,16 +114,8 @@ BatchTexture SurfaceVulkan::createTexture(VulkanTexture& texture, std::int32_t w
 void SurfaceVulkan::recordImageBarrier(VkCommandBuffer commands, VkImage image, VkImageLayout from, VkImageLayout to,
 	VkAccessFlags fromAccess, VkAccessFlags toAccess, VkPipelineStageFlags fromStage, VkPipelineStageFlags toStage)
 {
-	VkImageMemoryBarrier barrier = {};
-	barrier.sType = VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER;
-	barrier.oldLayout = from;
-	barrier.newLayout = to;
-	barrier.srcAccessMask = fromAccess;
-	barrier.dstAccessMask = toAccess;
-	barrier.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-	barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-	barrier.image = image;
-	barrier.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
+	const VkImageMemoryBarrier barrier = {VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER, nullptr, fromAccess, toAccess, from, to,
+		VK_QUEUE_FAMILY_IGNORED, VK_QUEUE_FAMILY_IGNORED, image, {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1}};
 	m_vk.vkCmdPipelineBarrier(commands, fromStage, toStage, 0, 0, nullptr, 0, nullptr, 1, &barrier);
 }
 
@@ -195,16 +176,11 @@ bool SurfaceVulkan::uploadRegion(VulkanTexture& texture, std::int32_t x, std::in
 
 void SurfaceVulkan::releaseTexture(VulkanTexture& texture)
 {
-	if(texture.descriptorPool)
-		m_vk.vkDestroyDescriptorPool(m_device, texture.descriptorPool, nullptr);
-	if(texture.framebuffer)
-		m_vk.vkDestroyFramebuffer(m_device, texture.framebuffer, nullptr);
-	if(texture.view)
-		m_vk.vkDestroyImageView(m_device, texture.view, nullptr);
-	if(texture.memory)
-		m_vk.vkFreeMemory(m_device, texture.memory, nullptr);
-	if(texture.image)
-		m_vk.vkDestroyImage(m_device, texture.image, nullptr);
+	destroyHandle(m_vk.vkDestroyDescriptorPool, texture.descriptorPool);
+	destroyHandle(m_vk.vkDestroyFramebuffer, texture.framebuffer);
+	destroyHandle(m_vk.vkDestroyImageView, texture.view);
+	destroyHandle(m_vk.vkFreeMemory, texture.memory);
+	destroyHandle(m_vk.vkDestroyImage, texture.image);
 	texture = VulkanTexture();
 }
 
