@@ -14,6 +14,28 @@ GameViewSurface::GameViewSurface(const char* engineName, std::int32_t textureSlo
 {
 }
 
+bool GameViewSurface::createGameViewTarget()
+{
+	forgetGameViewTargets();
+	m_gameView = createTarget(ViewTarget::GameView, gameViewWidth, gameViewHeight, g_engine.getAntialiasing() == 1);
+	return m_gameView.handle != 0;
+}
+
+void GameViewSurface::forgetGameViewTargets()
+{
+	m_gameView = {};
+	m_prescale = {};
+	m_prescaleWidth = 0;
+	m_prescaleHeight = 0;
+}
+
+void GameViewSurface::flushCaches()
+{
+	m_batch.flush();
+	m_automap.release();
+	m_atlas.rebuild(m_maxTextureSize);
+}
+
 void GameViewSurface::beginGameView()
 {
 	// The target keeps its contents between frames; this clears it.
@@ -49,9 +71,9 @@ bool GameViewSurface::beginSharpeningFor(const BatchTexture& view, std::int32_t 
 void GameViewSurface::drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
 	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
 {
-	BatchTexture view = {};
+	const BatchTexture view = m_gameView;
 	// An empty destination shows nothing, and the sharpening step would divide by its size.
-	if(dstW <= 0 || dstH <= 0 || !findGameViewTexture(view))
+	if(dstW <= 0 || dstH <= 0 || !view.handle || !acceptsDrawing())
 		return;
 	if(g_engine.getAntialiasing() == 2)
 	{
@@ -81,12 +103,11 @@ bool GameViewSurface::drawGameViewPrescaled(const BatchTexture& view, std::int32
 	if(!m_prescale.handle || m_prescaleWidth < width || m_prescaleHeight < height)
 	{
 		m_batch.flush();
-		forgetPrescaleTarget();
-		if(!createPrescaleTarget(width, height, m_prescale))
-		{
-			m_prescale = {};
+		m_prescaleWidth = 0;
+		m_prescaleHeight = 0;
+		m_prescale = createTarget(ViewTarget::Prescale, width, height, true);
+		if(!m_prescale.handle)
 			return false;
-		}
 		m_prescaleWidth = width;
 		m_prescaleHeight = height;
 	}
@@ -109,13 +130,6 @@ bool GameViewSurface::drawGameViewPrescaled(const BatchTexture& view, std::int32
 	if(sharpened)
 		endSharpening();
 	return true;
-}
-
-void GameViewSurface::forgetPrescaleTarget()
-{
-	m_prescale = {};
-	m_prescaleWidth = 0;
-	m_prescaleHeight = 0;
 }
 
 void GameViewSurface::drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,

@@ -27,6 +27,10 @@ public:
 	void drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
 		std::int32_t columns, std::int32_t rows) final;
 
+	// Draws what is queued, drops the automap areas and makes the atlas pages anew at the device's
+	// texture size.
+	void flushCaches() override;
+
 	// The largest texture side the device takes, set by createDevice.
 	std::int32_t getMaxTextureSize() const { return m_maxTextureSize; }
 	// The size the prescale target was last made with; 0 while there is none.
@@ -36,21 +40,29 @@ public:
 protected:
 	GameViewSurface(const char* engineName, std::int32_t textureSlots, bool bgra);
 
-	// Makes the game-view target current. True when it is then to be painted black; false when
-	// the device cleared it in binding it, or there is no target to draw into.
-	virtual bool bindGameViewTarget() = 0;
-	// The game-view target as the batch samples it; false while there is none.
-	virtual bool findGameViewTexture(BatchTexture& texture) = 0;
-	// True when the game-view texture holds the view bottom row first (a copy of the window).
-	virtual bool gameViewUpsideDown() const { return false; }
+	// The two render targets of the game view.
+	enum class ViewTarget
+	{
+		GameView,
+		Prescale,
+	};
 
-	// Makes the prescale target anew at width x height, linear and a render target, releasing the
-	// old one; false when it cannot be had.
-	virtual bool createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture) = 0;
+	// Makes the game-view target, linear exactly in filter mode 1 (modes 0 and 2 scale it by whole
+	// pixels); false when video memory ran out.
+	bool createGameViewTarget();
+	// A back end that releases its targets says so here; they are then made anew when needed.
+	void forgetGameViewTargets();
+
+	// Makes the target anew at width x height as a render target, releasing the old one; its
+	// handle is 0 when it cannot be had.
+	virtual BatchTexture createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear) = 0;
+	// Makes the game-view target current. True when it is then to be painted black; false when
+	// the device cleared it in binding it, or there is nothing to draw into.
+	virtual bool bindGameViewTarget() = 0;
 	// Makes the prescale target current with a viewport over all of it.
 	virtual void bindPrescaleTarget() = 0;
-	// A back end that releases the prescale target says so here; the next enlargement makes it anew.
-	void forgetPrescaleTarget();
+	// True when the game-view texture holds the view bottom row first (a copy of the window).
+	virtual bool gameViewUpsideDown() const { return false; }
 
 	// Blending off while the game view replaces what is below it (true), and on again (false).
 	virtual void replacePixels(bool replace) = 0;
@@ -81,6 +93,7 @@ private:
 	void addGameViewQuad(const BatchTexture& view, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
 		std::int32_t srcH, float dstX, float dstY, float dstW, float dstH);
 
+	BatchTexture m_gameView = {};
 	BatchTexture m_prescale = {};
 	std::int32_t m_prescaleWidth = 0;
 	std::int32_t m_prescaleHeight = 0;

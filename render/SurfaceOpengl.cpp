@@ -111,7 +111,7 @@ BatchVertex makeVertex(float x, float y, float u, float v, VertexColor color)
 
 // [SECTION] Device, texts and resources
 
-SurfaceOpengl::SurfaceOpengl() : GameViewSurface(ENGINE_NAME, 1, false)
+SurfaceOpengl::SurfaceOpengl() : OpenglSurfaceBase(ENGINE_NAME, 1, {GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE}, false)
 {
 	SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
 	SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -127,8 +127,8 @@ SurfaceOpengl::~SurfaceOpengl()
 	m_automap.release();
 	m_atlas.release();
 	deleteTexture(m_savedScreen);
-	deleteTexture(m_prescale);
-	deleteTexture(m_gameView);
+	deleteTexture(m_prescaleTarget);
+	deleteTexture(m_gameViewTarget);
 	if(m_context)
 		SDL_GL_DeleteContext(m_context);
 }
@@ -170,8 +170,7 @@ bool SurfaceOpengl::createDevice()
 	else
 		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "OpenGL %s", version ? version : "");
 	m_apiText = g_formatBuffer;
-	const char* renderer = reinterpret_cast<const char*>(m_gl.glGetString(GL_RENDERER));
-	m_adapterName = renderer ? renderer : "";
+	readAdapterName();
 
 	readVideoMemory();
 	return true;
@@ -267,7 +266,7 @@ void SurfaceOpengl::Init()
 	m_pictures.allocate(g_pictureCount);
 	// The filter of the game view decides filter modes 0 and 1, and gives mode 2 its whole-pixel
 	// enlargement.
-	if(!createTexture(m_gameView, gameViewWidth, gameViewHeight, g_engine.getAntialiasing() == 1, true))
+	if(!createGameViewTarget())
 	{
 		failSurface(ENGINE_NAME, "Out of video memory.");
 		return;
@@ -275,114 +274,23 @@ void SurfaceOpengl::Init()
 	m_indices = QuadBatch::buildIndices();
 }
 
-void SurfaceOpengl::onResize(std::int32_t width, std::int32_t height)
-{
-	m_viewportX = 0;
-	m_viewportY = 0;
-	m_viewportWidth = width;
-	m_viewportHeight = height;
-	if(m_context && SDL_GL_GetCurrentContext() == m_context)
-		resetRenderState();
-}
-
-void SurfaceOpengl::flushCaches()
-{
-	m_automap.release();
-	m_atlas.rebuild(m_maxTextureSize);
-}
-
-std::uint8_t* SurfaceOpengl::readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra)
-{
-	bgra = false;
-	return copyKeptFrame(m_keptFrame, width, height);
-}
-
 // [SECTION] Textures and the quad batch
 
-bool SurfaceOpengl::createTexture(OpenglTexture& texture, std::int32_t width, std::int32_t height, bool linear,
-	bool renderTarget)
+BatchTexture SurfaceOpengl::createTexture(OpenglTexture& texture, std::int32_t width, std::int32_t height,
+	bool linear, bool renderTarget, const std::uint8_t* pixels)
 {
 	deleteTexture(texture);
-	clearOpenglErrors(m_gl);
 	if(width <= 0 || height <= 0)
-		return false;
+		return {};
 	std::int32_t allocatedWidth = m_nonPowerOfTwo ? width : std::int32_t(roundUpToPowerOfTwo(std::uint32_t(width)));
 	std::int32_t allocatedHeight =
 		m_nonPowerOfTwo ? height : std::int32_t(roundUpToPowerOfTwo(std::uint32_t(height)));
 	// A driver refuses such a size with an error anyway; asking first keeps a lowered maximum honest.
 	if(allocatedWidth > m_maxTextureSize || allocatedHeight > m_maxTextureSize)
-		return false;
-
-	texture.width = std::uint32_t(width);
-	texture.height = std::uint32_t(height);
-	texture.inverseWidth = 1.0f / float(allocatedWidth);
-	texture.inverseHeight = 1.0f / float(allocatedHeight);
-	m_gl.glGenTextures(1, &texture.name);
-	m_gl.glBindTexture(GL_TEXTURE_2D, texture.name);
-	setTextureSampling(m_gl, linear);
-	m_gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, allocatedWidth, allocatedHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-		nullptr);
-
-	bool failed = renderTarget && m_framebufferObjects && !attachFramebuffer(m_gl, texture.name, 0, texture.framebuffer);
-	if(failed || m_gl.glGetError() != GL_NO_ERROR)
-	{
-		deleteTexture(texture);
-		return false;
-	}
-	return true;
+		return {};
+	return makeTexture(texture, width, height, allocatedWidth, allocatedHeight, linear,
+		renderTarget && m_framebufferObjects, 0, pixels);
 }
-
-void SurfaceOpengl::deleteTexture(OpenglTexture& texture)
-{
-	deleteTextureAndFramebuffer(m_gl, texture.name, texture.framebuffer);
-}
-
-void SurfaceOpengl::uploadTexture(const OpenglTexture& texture, const std::uint8_t* pixels)
-{
-	uploadTexels(texture.name, 0, 0, std::int32_t(texture.width), std::int32_t(texture.height), pixels);
-}
-
-bool SurfaceOpengl::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
-{
-	const OpenglTexture* picture = m_pictures.find(sheet, false,
-		[](const OpenglTexture& texture) { return texture.isValid(); },
-		[&](OpenglTexture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
-		{
-			if(!createTexture(texture, width, height, linear, false))
-				return false;
-			uploadTexture(texture, pixels);
-			return true;
-		});
-	if(picture)
-		texture = batchTexture(*picture);
-	return picture != nullptr;
-}
-
-TextureHandle SurfaceOpengl::createCacheTexture(std::int32_t width, std::int32_t height)
-{
-	OpenglTexture texture;
-	if(!createTexture(texture, width, height, false, false))
-		return 0;
-	return texture.name;
-}
-
-void SurfaceOpengl::deleteCacheTexture(TextureHandle texture)
-{
-	deleteTextureName(m_gl, texture);
-}
-
-bool SurfaceOpengl::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
-	std::int32_t height, const std::uint8_t* pixels)
-{
-	uploadTexelRect(m_gl, GLuint(texture), x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-	return true;
-}
-
-BatchTexture SurfaceOpengl::batchTexture(const OpenglTexture& texture)
-{
-	return {texture.name, texture.inverseWidth, texture.inverseHeight};
-}
-
 void SurfaceOpengl::drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 	std::int32_t, std::int32_t indexCount)
 {
@@ -433,7 +341,7 @@ void SurfaceOpengl::endFrame()
 	std::int32_t width = 0;
 	std::int32_t height = 0;
 	SDL_GL_GetDrawableSize(g_engine.getWindow(), &width, &height);
-	keepFrame(m_gl, m_keptFrame, width, height, GL_RGBA, GL_UNSIGNED_BYTE);
+	keepPresentedFrame(width, height);
 	SDL_GL_SwapWindow(g_engine.getWindow());
 }
 
@@ -456,21 +364,11 @@ void SurfaceOpengl::resetRenderState()
 	m_gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void SurfaceOpengl::setRenderTarget(const OpenglTexture* target, std::int32_t width, std::int32_t height)
-{
-	m_renderTarget = target;
-	m_viewportX = 0;
-	m_viewportY = 0;
-	m_viewportWidth = width;
-	m_viewportHeight = height;
-	applyViewport();
-}
-
 void SurfaceOpengl::applyViewport()
 {
 	m_gl.glMatrixMode(GL_PROJECTION);
 	m_gl.glLoadIdentity();
-	if(m_renderTarget)
+	if(m_currentTarget)
 	{
 		// Row 0 of a target texture is its top row when it is drawn, so y grows upwards here.
 		m_gl.glViewport(m_viewportX, m_viewportY, m_viewportWidth, m_viewportHeight);
@@ -489,7 +387,7 @@ void SurfaceOpengl::applyViewport()
 void SurfaceOpengl::setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
 {
 	flushBatch();
-	setScissorRect(m_gl, x, y, w, h, m_viewportX, m_viewportY, m_renderTarget != nullptr);
+	setScissorRect(m_gl, x, y, w, h, m_viewportX, m_viewportY, m_currentTarget != nullptr);
 }
 
 void SurfaceOpengl::resetClipRect()
@@ -505,8 +403,8 @@ bool SurfaceOpengl::bindGameViewTarget()
 	flushBatch();
 	if(m_framebufferObjects)
 	{
-		m_gl.glBindFramebuffer(GL_FRAMEBUFFER, m_gameView.framebuffer);
-		setRenderTarget(&m_gameView, gameViewWidth, gameViewHeight);
+		m_gl.glBindFramebuffer(GL_FRAMEBUFFER, m_gameViewTarget.framebuffer);
+		setTarget(&m_gameViewTarget, gameViewWidth, gameViewHeight);
 		return true;
 	}
 	// Without render targets the map is drawn over the window's top-left corner (or into the
@@ -528,11 +426,11 @@ void SurfaceOpengl::beginScreen()
 	if(m_framebufferObjects)
 	{
 		m_gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-		setRenderTarget(nullptr, g_engine.getWindowWidth(), g_engine.getWindowHeight());
+		setTarget(nullptr, g_engine.getWindowWidth(), g_engine.getWindowHeight());
 		return;
 	}
 	// The copy arrives bottom row first: the texture holds the game view upside down.
-	m_gl.glBindTexture(GL_TEXTURE_2D, m_gameView.name);
+	m_gl.glBindTexture(GL_TEXTURE_2D, m_gameViewTarget.name);
 	m_gl.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, m_viewportHeight - gameViewHeight, gameViewWidth,
 		gameViewHeight);
 	if(m_auxiliaryBuffer)
@@ -548,9 +446,8 @@ void SurfaceOpengl::beginScreen()
 void SurfaceOpengl::saveScreenRegion(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
 {
 	flushBatch();
-	bool large = m_savedScreen.isValid() && std::int32_t(m_savedScreen.width) >= w &&
-		std::int32_t(m_savedScreen.height) >= h;
-	if(!large && !createTexture(m_savedScreen, w, h, false, false))
+	bool large = m_savedScreen.isValid() && m_savedScreen.width >= w && m_savedScreen.height >= h;
+	if(!large && !createTexture(m_savedScreen, w, h, false, false, nullptr).handle)
 		return;
 	m_gl.glBindTexture(GL_TEXTURE_2D, m_savedScreen.name);
 	m_gl.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, m_viewportHeight - y - h, w, h);
@@ -572,26 +469,19 @@ void SurfaceOpengl::restoreScreenRegion(std::int32_t x, std::int32_t y, std::int
 	drawReplacingQuad(m_savedScreen, corners);
 }
 
-bool SurfaceOpengl::findGameViewTexture(BatchTexture& texture)
-{
-	texture = batchTexture(m_gameView);
-	return true;
-}
-
-bool SurfaceOpengl::createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture)
+BatchTexture SurfaceOpengl::createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear)
 {
 	// Whole-number enlargement draws into a texture: without framebuffer objects there is none.
-	if(!m_framebufferObjects || !createTexture(m_prescale, width, height, true, true))
-		return false;
-	texture = batchTexture(m_prescale);
-	return true;
+	if(target == ViewTarget::Prescale && !m_framebufferObjects)
+		return {};
+	return TextureRecordSurface::createTarget(target, width, height, linear);
 }
 
 void SurfaceOpengl::bindPrescaleTarget()
 {
 	flushBatch();
-	m_gl.glBindFramebuffer(GL_FRAMEBUFFER, m_prescale.framebuffer);
-	setRenderTarget(&m_prescale, std::int32_t(m_prescale.width), std::int32_t(m_prescale.height));
+	m_gl.glBindFramebuffer(GL_FRAMEBUFFER, m_prescaleTarget.framebuffer);
+	setTarget(&m_prescaleTarget, m_prescaleTarget.width, m_prescaleTarget.height);
 }
 
 void SurfaceOpengl::replacePixels(bool replace)

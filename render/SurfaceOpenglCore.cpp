@@ -22,11 +22,8 @@
 // [SECTION] Resources and caches
 // [SECTION] Textures and the quad batch
 // [SECTION] Render state, frames and targets
-// [SECTION] Read-back
 // [SECTION] Game view
 // [SECTION] Light maps
-// [SECTION] 2D drawing
-
 namespace
 {
 const char ENGINE_NAME[] = "OpenGL Core";
@@ -44,7 +41,8 @@ typedef int(APIENTRY* GetGpuInfoAmd)(unsigned int id, int property, GLenum dataT
 
 // [SECTION] Construction, device and destruction
 
-SurfaceOpenglCore::SurfaceOpenglCore() : GameViewSurface(ENGINE_NAME, QuadBatch::maxTextureSlots, true)
+SurfaceOpenglCore::SurfaceOpenglCore() : OpenglSurfaceBase(ENGINE_NAME, QuadBatch::maxTextureSlots,
+		{GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV}, true)
 {
 	SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
 	SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -69,10 +67,10 @@ SurfaceOpenglCore::~SurfaceOpenglCore()
 	deleteShader(m_vertexShader);
 	deleteProgram(m_sharpenProgram);
 	deleteShader(m_sharpenFragmentShader);
-	m_pictures.releaseAll([this](OpenglCoreTexture& texture) { deleteTexture(texture); });
+	m_pictures.releaseAll([this](OpenglTexture& texture) { deleteTexture(texture); });
 	m_automap.release();
 	m_atlas.release();
-	deleteTexture(m_prescaleTexture);
+	deleteTexture(m_prescaleTarget);
 	deleteTexture(m_gameViewTarget);
 	deleteTexture(m_whiteTexture);
 	if(m_context)
@@ -147,8 +145,7 @@ bool SurfaceOpenglCore::createDevice()
 	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "OpenGL Core %c.%c", versionKnown ? version[0] : '?',
 		versionKnown ? version[2] : '?');
 	m_apiText = g_formatBuffer;
-	const char* renderer = reinterpret_cast<const char*>(m_gl.glGetString(GL_RENDERER));
-	m_adapterName = renderer ? renderer : "";
+	readAdapterName();
 	queryVideoMemory();
 	return true;
 }
@@ -256,7 +253,7 @@ void SurfaceOpenglCore::Init()
 {
 	m_pictures.allocate(g_pictureCount);
 
-	if(!createTexture(m_gameViewTarget, gameViewWidth, gameViewHeight, g_engine.getAntialiasing() == 1, true))
+	if(!createGameViewTarget())
 	{
 		failSurface(ENGINE_NAME, "Out of video memory.");
 		return;
@@ -273,80 +270,24 @@ void SurfaceOpenglCore::Init()
 	m_gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint16_t)), indices.data(),
 		GL_STATIC_DRAW);
 
-	if(!createTexture(m_whiteTexture, 1, 1, true, false))
+	const std::uint8_t white[4] = {255, 255, 255, 255};
+	if(!createTexture(m_whiteTexture, 1, 1, true, false, white).handle)
 	{
 		failSurface(ENGINE_NAME, "Out of video memory.");
 		return;
 	}
-	const std::uint8_t white[4] = {255, 255, 255, 255};
-	uploadTexture(m_whiteTexture, white);
 
 	// The first render state was applied by onResize before the vertex array existed; a core
 	// profile keeps attribute layouts only in a bound vertex array, so it is recorded now.
 	resetRenderState();
 }
 
-void SurfaceOpenglCore::flushCaches()
-{
-	m_batch.flush();
-	m_automap.release();
-	m_atlas.rebuild(m_maxTextureSize);
-}
-
 // [SECTION] Textures and the quad batch
 
-bool SurfaceOpenglCore::createTexture(OpenglCoreTexture& texture, std::int32_t width, std::int32_t height,
-	bool linear, bool renderTarget)
+BatchTexture SurfaceOpenglCore::createTexture(OpenglTexture& texture, std::int32_t width, std::int32_t height,
+	bool linear, bool renderTarget, const std::uint8_t* pixels)
 {
-	deleteTexture(texture);
-	clearOpenglErrors(m_gl);
-	m_gl.glGenTextures(1, &texture.texture);
-	texture.width = width;
-	texture.height = height;
-	texture.inverseWidth = 1.0f / float(width);
-	texture.inverseHeight = 1.0f / float(height);
-	m_gl.glBindTexture(GL_TEXTURE_2D, texture.texture);
-	setTextureSampling(m_gl, linear);
-	m_gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-
-	bool failed =
-		renderTarget && !attachFramebuffer(m_gl, texture.texture, m_defaultFramebuffer, texture.framebuffer);
-	if(failed || m_gl.glGetError() != GL_NO_ERROR)
-	{
-		deleteTexture(texture);
-		return false;
-	}
-	return true;
-}
-
-void SurfaceOpenglCore::uploadTexture(const OpenglCoreTexture& texture, const std::uint8_t* pixels)
-{
-	uploadTexels(texture.texture, 0, 0, texture.width, texture.height, pixels);
-}
-
-void SurfaceOpenglCore::deleteTexture(OpenglCoreTexture& texture)
-{
-	deleteTextureAndFramebuffer(m_gl, texture.texture, texture.framebuffer);
-}
-
-TextureHandle SurfaceOpenglCore::createCacheTexture(std::int32_t width, std::int32_t height)
-{
-	OpenglCoreTexture texture;
-	if(!createTexture(texture, width, height, false, false))
-		return 0;
-	return texture.texture;
-}
-
-void SurfaceOpenglCore::deleteCacheTexture(TextureHandle texture)
-{
-	deleteTextureName(m_gl, texture);
-}
-
-bool SurfaceOpenglCore::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
-	std::int32_t height, const std::uint8_t* pixels)
-{
-	uploadTexelRect(m_gl, GLuint(texture), x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
-	return true;
+	return makeTexture(texture, width, height, width, height, linear, renderTarget, m_defaultFramebuffer, pixels);
 }
 
 void SurfaceOpenglCore::drawQuads(const TextureHandle* textures, std::int32_t,
@@ -365,7 +306,7 @@ void SurfaceOpenglCore::drawQuads(const TextureHandle* textures, std::int32_t,
 		while(end < quads && vertices[std::size_t(end) * 4].textureSlot == slot)
 			++end;
 		const TextureHandle texture = textures[std::int32_t(slot)];
-		m_gl.glBindTexture(GL_TEXTURE_2D, texture ? GLuint(texture) : m_whiteTexture.texture);
+		m_gl.glBindTexture(GL_TEXTURE_2D, texture ? GLuint(texture) : m_whiteTexture.name);
 		m_gl.glDrawElements(GL_TRIANGLES, (end - first) * 6, GL_UNSIGNED_SHORT,
 			reinterpret_cast<void*>(std::size_t(first) * 6 * sizeof(std::uint16_t)));
 		first = end;
@@ -454,27 +395,11 @@ void SurfaceOpenglCore::applyViewport()
 		m_gl.glUniformMatrix4fv(m_mainProgram.projection, 1, GL_FALSE, projection);
 }
 
-void SurfaceOpenglCore::bindTarget(OpenglCoreTexture* target, std::int32_t width, std::int32_t height)
+void SurfaceOpenglCore::bindTarget(const OpenglTexture* target, std::int32_t width, std::int32_t height)
 {
 	m_gl.glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer : m_defaultFramebuffer);
-	m_currentTarget = target;
-	m_viewportX = 0;
-	m_viewportY = 0;
-	m_viewportWidth = width;
-	m_viewportHeight = height;
-	applyViewport();
+	setTarget(target, width, height);
 }
-
-void SurfaceOpenglCore::onResize(std::int32_t width, std::int32_t height)
-{
-	m_viewportX = 0;
-	m_viewportY = 0;
-	m_viewportWidth = width;
-	m_viewportHeight = height;
-	if(m_context && SDL_GL_GetCurrentContext() == m_context)
-		resetRenderState();
-}
-
 void SurfaceOpenglCore::beginFrame()
 {
 	m_atlas.beginFrame();
@@ -496,7 +421,7 @@ void SurfaceOpenglCore::endFrame()
 		SDL_GL_GetDrawableSize(g_engine.getWindow(), &width, &height);
 		bindTarget(nullptr, g_engine.getWindowWidth(), g_engine.getWindowHeight());
 	}
-	keepFrame(m_gl, m_keptFrame, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV);
+	keepPresentedFrame(width, height);
 	SDL_GL_SwapWindow(g_engine.getWindow());
 }
 
@@ -518,14 +443,6 @@ void SurfaceOpenglCore::resetClipRect()
 	m_gl.glDisable(GL_SCISSOR_TEST);
 }
 
-// [SECTION] Read-back
-
-std::uint8_t* SurfaceOpenglCore::readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra)
-{
-	bgra = true;
-	return copyKeptFrame(m_keptFrame, width, height);
-}
-
 // [SECTION] Game view
 
 bool SurfaceOpenglCore::bindGameViewTarget()
@@ -535,24 +452,10 @@ bool SurfaceOpenglCore::bindGameViewTarget()
 	return true;
 }
 
-bool SurfaceOpenglCore::findGameViewTexture(BatchTexture& texture)
-{
-	texture = batchTexture(m_gameViewTarget);
-	return true;
-}
-
-bool SurfaceOpenglCore::createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture)
-{
-	if(!createTexture(m_prescaleTexture, width, height, true, true))
-		return false;
-	texture = batchTexture(m_prescaleTexture);
-	return true;
-}
-
 void SurfaceOpenglCore::bindPrescaleTarget()
 {
 	m_batch.flush();
-	bindTarget(&m_prescaleTexture, m_prescaleTexture.width, m_prescaleTexture.height);
+	bindTarget(&m_prescaleTarget, m_prescaleTarget.width, m_prescaleTarget.height);
 }
 
 void SurfaceOpenglCore::replacePixels(bool replace)
@@ -585,7 +488,7 @@ bool SurfaceOpenglCore::beginLightMap()
 	m_batch.flush();
 	setBlend(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
 	m_gl.glActiveTexture(GL_TEXTURE0);
-	m_gl.glBindTexture(GL_TEXTURE_2D, m_whiteTexture.texture);
+	m_gl.glBindTexture(GL_TEXTURE_2D, m_whiteTexture.name);
 	return true;
 }
 
@@ -606,27 +509,4 @@ void SurfaceOpenglCore::drawLightMapStrips(const std::vector<BatchVertex>& verti
 	uploadVertices(vertices.data(), vertices.size() * sizeof(BatchVertex));
 	m_gl.glMultiDrawArrays(GL_TRIANGLE_STRIP, m_stripFirsts.data(), m_stripCounts.data(),
 		GLsizei(m_stripCounts.size()));
-}
-
-// [SECTION] 2D drawing
-
-BatchTexture SurfaceOpenglCore::batchTexture(const OpenglCoreTexture& texture)
-{
-	return {texture.texture, texture.inverseWidth, texture.inverseHeight};
-}
-
-bool SurfaceOpenglCore::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
-{
-	const OpenglCoreTexture* picture = m_pictures.find(sheet, true,
-		[](const OpenglCoreTexture& texture) { return texture.texture != 0; },
-		[&](OpenglCoreTexture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
-		{
-			if(!createTexture(texture, width, height, linear, false))
-				return false;
-			uploadTexture(texture, pixels);
-			return true;
-		});
-	if(picture)
-		texture = batchTexture(*picture);
-	return picture != nullptr;
 }

@@ -9,6 +9,7 @@
 #include "render_native/Direct3D11Shaders.h"
 #include "render_native/NativeLibrary.h"
 #include "render_native/NativeWindow.h"
+#include "render_native/PitchedRows.h"
 #include "render_native/ReleaseInterface.h"
 
 #include <algorithm>
@@ -47,20 +48,11 @@ const FeatureLevelRow FEATURE_LEVELS[] = {
 	{D3D_FEATURE_LEVEL_9_1, "Direct3D 9.0", 2048},
 };
 
-ID3D11ShaderResourceView* viewOf(TextureHandle texture)
-{
-	return reinterpret_cast<ID3D11ShaderResourceView*>(texture);
-}
-
-TextureHandle handleOf(const ID3D11ShaderResourceView* view)
-{
-	return TextureHandle(reinterpret_cast<std::uintptr_t>(view));
-}
 }
 
 // [SECTION] Construction, device and destruction
 
-SurfaceDirect3D11::SurfaceDirect3D11() : GameViewSurface(ENGINE_NAME, 1, true)
+SurfaceDirect3D11::SurfaceDirect3D11() : Direct3DSurfaceBase(ENGINE_NAME, 1, true)
 {
 	g_engine.recreateWindow(false, false);
 	NativeLibraryLoader& loader = nativeLibraryLoader();
@@ -273,7 +265,7 @@ void SurfaceDirect3D11::readAdapterDescription()
 void SurfaceDirect3D11::Init()
 {
 	m_pictures.allocate(g_pictureCount);
-	if(!createTexture(m_gameViewTarget, gameViewWidth, gameViewHeight, g_engine.getAntialiasing() == 1, true))
+	if(!createGameViewTarget())
 	{
 		failSurface(ENGINE_NAME, "Out of video memory.");
 		return;
@@ -290,17 +282,10 @@ void SurfaceDirect3D11::Init()
 	m_context->IASetIndexBuffer(m_indexBuffer, DXGI_FORMAT_R16_UINT, 0);
 }
 
-void SurfaceDirect3D11::flushCaches()
-{
-	m_batch.flush();
-	m_automap.release();
-	m_atlas.rebuild(m_maxTextureSize);
-}
-
 // [SECTION] Textures and the quad batch
 
-bool SurfaceDirect3D11::createTexture(Direct3D11Texture& texture, std::int32_t width, std::int32_t height,
-	bool linear, bool renderTarget)
+BatchTexture SurfaceDirect3D11::createTexture(Direct3D11Texture& texture, std::int32_t width, std::int32_t height,
+	bool linear, bool renderTarget, const std::uint8_t* pixels)
 {
 	releaseTexture(texture);
 	const D3D11_TEXTURE2D_DESC desc = {UINT(width), UINT(height), 1, 1, DXGI_FORMAT_B8G8R8A8_UNORM, {1, 0},
@@ -312,22 +297,15 @@ bool SurfaceDirect3D11::createTexture(Direct3D11Texture& texture, std::int32_t w
 		(renderTarget && FAILED(m_device->CreateRenderTargetView(texture.texture, &targetDesc, &texture.target))))
 	{
 		releaseTexture(texture);
-		return false;
+		return {};
 	}
-	texture.width = width;
-	texture.height = height;
-	texture.inverseWidth = 1.0f / float(width);
-	texture.inverseHeight = 1.0f / float(height);
-	texture.linear = linear;
-	if(linear)
-		m_linearTextures.insert(handleOf(texture.view));
-	return true;
+	// The caches and the batch name a texture by its shader view.
+	return madeTexture(texture, texture.view, width, height, linear, pixels);
 }
 
 void SurfaceDirect3D11::releaseTexture(Direct3D11Texture& texture)
 {
-	if(texture.view)
-		m_linearTextures.erase(handleOf(texture.view));
+	forgetFilter(texture.view);
 	release(texture.target);
 	release(texture.view);
 	release(texture.texture);
@@ -337,28 +315,18 @@ void SurfaceDirect3D11::releaseTexture(Direct3D11Texture& texture)
 TextureHandle SurfaceDirect3D11::createCacheTexture(std::int32_t width, std::int32_t height)
 {
 	Direct3D11Texture texture;
-	if(!createTexture(texture, width, height, false, false))
-		return 0;
+	const TextureHandle handle = createTexture(texture, width, height, false, false, nullptr).handle;
 	// The view keeps the texture alive; the caches name it by the view alone.
 	release(texture.texture);
-	return handleOf(texture.view);
+	return handle;
 }
 
-void SurfaceDirect3D11::deleteCacheTexture(TextureHandle texture)
+bool SurfaceDirect3D11::uploadRegion(ID3D11ShaderResourceView* texture, std::int32_t x, std::int32_t y,
+	std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
 {
-	if(texture)
-		viewOf(texture)->Release();
-}
-
-bool SurfaceDirect3D11::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
-	std::int32_t height, const std::uint8_t* pixels)
-{
-	// Through a staging texture of the region's size, copied into place on the device; a
-	// failure leaves the texture as it was.
-	if(!texture || width <= 0 || height <= 0)
-		return false;
+	// Through a staging texture of the region's size, copied into place on the device.
 	ID3D11Resource* resource = nullptr;
-	viewOf(texture)->GetResource(&resource);
+	texture->GetResource(&resource);
 	const D3D11_TEXTURE2D_DESC desc = {UINT(width), UINT(height), 1, 1, DXGI_FORMAT_B8G8R8A8_UNORM, {1, 0},
 		D3D11_USAGE_STAGING, 0, D3D11_CPU_ACCESS_WRITE, 0};
 	ID3D11Texture2D* staging = nullptr;
@@ -368,13 +336,8 @@ bool SurfaceDirect3D11::uploadTexels(TextureHandle texture, std::int32_t x, std:
 	if(written)
 	{
 		const std::size_t rowBytes = std::size_t(width) * 4;
-		auto* destination = static_cast<std::uint8_t*>(mapped.pData);
-		if(mapped.RowPitch == rowBytes)
-			std::memcpy(destination, pixels, rowBytes * std::size_t(height));
-		else
-			for(std::int32_t row = 0; row < height; ++row)
-				std::memcpy(destination + std::size_t(row) * mapped.RowPitch, pixels + std::size_t(row) * rowBytes,
-					std::min<std::size_t>(rowBytes, mapped.RowPitch));
+		copyPitchedRows(static_cast<std::uint8_t*>(mapped.pData), mapped.RowPitch, pixels, rowBytes, rowBytes,
+			std::size_t(height));
 		m_context->Unmap(staging, 0);
 		m_context->CopySubresourceRegion(resource, 0, UINT(x), UINT(y), 0, staging, 0, nullptr);
 	}
@@ -391,11 +354,8 @@ void SurfaceDirect3D11::usePixelShader(ID3D11PixelShader* shader)
 	m_currentShader = shader;
 }
 
-void SurfaceDirect3D11::useFilter(bool linear)
+void SurfaceDirect3D11::applyFilter(bool linear)
 {
-	if(linear == m_linearFilter)
-		return;
-	m_linearFilter = linear;
 	m_context->PSSetSamplers(0, 1, linear ? &m_linearSampler : &m_nearestSampler);
 }
 
@@ -405,8 +365,8 @@ void SurfaceDirect3D11::drawQuads(const TextureHandle* textures, std::int32_t te
 	const TextureHandle texture = textureCount > 0 ? textures[0] : 0;
 	if(texture)
 	{
-		useFilter(m_linearTextures.count(texture) != 0);
-		ID3D11ShaderResourceView* view = viewOf(texture);
+		useFilterOf(texture);
+		ID3D11ShaderResourceView* view = namedBy(texture);
 		m_context->PSSetShaderResources(0, 1, &view);
 		usePixelShader(m_textureShader);
 	}
@@ -586,8 +546,7 @@ void SurfaceDirect3D11::beginFrame()
 	useAlphaBlending(true);
 	m_currentShader = nullptr;
 	usePixelShader(m_texturedShader);
-	m_context->PSSetSamplers(0, 1, &m_nearestSampler);
-	m_linearFilter = false;
+	forceFilter(false);
 }
 
 void SurfaceDirect3D11::endFrame()
@@ -663,9 +622,8 @@ std::uint8_t* SurfaceDirect3D11::readScreenPixels(std::int32_t& width, std::int3
 		return nullptr;
 	}
 	// The mapped rows may be padded; the result is packed.
-	for(UINT row = 0; row < desc.Height; ++row)
-		std::memcpy(pixels + row * rowBytes, static_cast<const std::uint8_t*>(mapped.pData) + std::size_t(row) * mapped.RowPitch,
-			rowBytes);
+	copyPitchedRows(pixels, rowBytes, static_cast<const std::uint8_t*>(mapped.pData), mapped.RowPitch, rowBytes,
+		desc.Height);
 	m_context->Unmap(staging, 0);
 	staging->Release();
 	width = std::int32_t(desc.Width);
@@ -679,20 +637,6 @@ std::uint8_t* SurfaceDirect3D11::readScreenPixels(std::int32_t& width, std::int3
 bool SurfaceDirect3D11::bindGameViewTarget()
 {
 	bindTarget(m_gameViewTarget.target, gameViewWidth, gameViewHeight);
-	return true;
-}
-
-bool SurfaceDirect3D11::findGameViewTexture(BatchTexture& texture)
-{
-	texture = batchTexture(m_gameViewTarget);
-	return true;
-}
-
-bool SurfaceDirect3D11::createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture)
-{
-	if(!createTexture(m_prescaleTarget, width, height, true, true))
-		return false;
-	texture = batchTexture(m_prescaleTarget);
 	return true;
 }
 
@@ -752,23 +696,3 @@ void SurfaceDirect3D11::drawLightMapStrips(const std::vector<BatchVertex>& verti
 
 // [SECTION] 2D drawing
 
-BatchTexture SurfaceDirect3D11::batchTexture(const Direct3D11Texture& texture) const
-{
-	return {handleOf(texture.view), texture.inverseWidth, texture.inverseHeight};
-}
-
-bool SurfaceDirect3D11::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
-{
-	const Direct3D11Texture* picture = m_pictures.find(sheet, true,
-		[](const Direct3D11Texture& texture) { return texture.texture != nullptr; },
-		[&](Direct3D11Texture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
-		{
-			if(!createTexture(texture, width, height, linear, false))
-				return false;
-			uploadTexels(handleOf(texture.view), 0, 0, width, height, pixels);
-			return true;
-		});
-	if(picture)
-		texture = batchTexture(*picture);
-	return picture != nullptr;
-}

@@ -9,6 +9,7 @@
 #include "render/TexturedQuads.h"
 #include "render_native/NativeLibrary.h"
 #include "render_native/NativeWindow.h"
+#include "render_native/PitchedRows.h"
 #include "render_native/ReleaseInterface.h"
 
 #include <SDL.h>
@@ -52,23 +53,13 @@ const ShaderVersionRow API_TEXTS[] = {
 	{D3DPS_VERSION(3, 0), "Direct3D 9.0c"},
 };
 
-IDirect3DTexture9* textureOf(TextureHandle texture)
-{
-	return reinterpret_cast<IDirect3DTexture9*>(texture);
-}
-
-TextureHandle handleOf(const IDirect3DTexture9* texture)
-{
-	return TextureHandle(reinterpret_cast<std::uintptr_t>(texture));
-}
-
 const D3DMATRIX IDENTITY = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
 
 }
 
 // [SECTION] Construction, device and destruction
 
-SurfaceDirect3D9::SurfaceDirect3D9() : GameViewSurface(ENGINE_NAME, 1, true)
+SurfaceDirect3D9::SurfaceDirect3D9() : Direct3DSurfaceBase(ENGINE_NAME, 1, true)
 {
 	g_engine.recreateWindow(false, false);
 	m_library = nativeLibraryLoader().loadObject("D3D9.DLL");
@@ -191,7 +182,7 @@ void SurfaceDirect3D9::Init()
 
 void SurfaceDirect3D9::createRenderTargets()
 {
-	if(!createTexture(m_gameViewTarget, gameViewWidth, gameViewHeight, g_engine.getAntialiasing() == 1, true))
+	if(!createGameViewTarget())
 	{
 		failSurface(ENGINE_NAME, "Out of video memory.");
 		return;
@@ -225,7 +216,7 @@ void SurfaceDirect3D9::resetDevice()
 	release(m_targetSurface);
 	releaseTexture(m_gameViewTarget);
 	releaseTexture(m_prescaleTarget);
-	forgetPrescaleTarget();
+	forgetGameViewTargets();
 	// Until a reset succeeds nothing is drawn, read or presented, and every frame asks again.
 	m_usable = SUCCEEDED(m_device->Reset(&m_parameters));
 	if(!m_usable)
@@ -237,8 +228,8 @@ void SurfaceDirect3D9::resetDevice()
 
 // [SECTION] Textures and the quad batch
 
-bool SurfaceDirect3D9::createTexture(Direct3D9Texture& texture, std::int32_t width, std::int32_t height, bool linear,
-	bool renderTarget)
+BatchTexture SurfaceDirect3D9::createTexture(Direct3D9Texture& texture, std::int32_t width, std::int32_t height,
+	bool linear, bool renderTarget, const std::uint8_t* pixels)
 {
 	releaseTexture(texture);
 	if(!m_usable || width <= 0 || height <= 0 ||
@@ -247,47 +238,23 @@ bool SurfaceDirect3D9::createTexture(Direct3D9Texture& texture, std::int32_t wid
 			nullptr)))
 	{
 		texture.texture = nullptr;
-		return false;
+		return {};
 	}
-	texture.width = width;
-	texture.height = height;
-	texture.inverseWidth = 1.0f / float(width);
-	texture.inverseHeight = 1.0f / float(height);
-	texture.linear = linear;
-	if(linear)
-		m_linearTextures.insert(handleOf(texture.texture));
-	return true;
+	return madeTexture(texture, texture.texture, width, height, linear, pixels);
 }
 
 void SurfaceDirect3D9::releaseTexture(Direct3D9Texture& texture)
 {
-	if(texture.texture)
-		m_linearTextures.erase(handleOf(texture.texture));
+	forgetFilter(texture.texture);
 	release(texture.texture);
 	texture = Direct3D9Texture();
 }
 
-TextureHandle SurfaceDirect3D9::createCacheTexture(std::int32_t width, std::int32_t height)
-{
-	Direct3D9Texture texture;
-	if(!createTexture(texture, width, height, false, false))
-		return 0;
-	return handleOf(texture.texture);
-}
-
-void SurfaceDirect3D9::deleteCacheTexture(TextureHandle texture)
-{
-	if(texture)
-		textureOf(texture)->Release();
-}
-
-bool SurfaceDirect3D9::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
+bool SurfaceDirect3D9::uploadRegion(IDirect3DTexture9* texture, std::int32_t x, std::int32_t y, std::int32_t width,
 	std::int32_t height, const std::uint8_t* pixels)
 {
 	// Default-pool textures are never locked: the pixels go through a system-memory texture that
-	// the device copies into place. A failure leaves the texture as it was.
-	if(!texture || width <= 0 || height <= 0)
-		return false;
+	// the device copies into place.
 	IDirect3DTexture9* staging = nullptr;
 	if(FAILED(m_device->CreateTexture(UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &staging,
 		   nullptr)))
@@ -297,17 +264,12 @@ bool SurfaceDirect3D9::uploadTexels(TextureHandle texture, std::int32_t x, std::
 	if(SUCCEEDED(staging->LockRect(0, &locked, nullptr, D3DLOCK_NOSYSLOCK)))
 	{
 		const std::size_t rowBytes = std::size_t(width) * 4;
-		auto* destination = static_cast<std::uint8_t*>(locked.pBits);
-		if(std::size_t(locked.Pitch) == rowBytes)
-			std::memcpy(destination, pixels, rowBytes * std::size_t(height));
-		else
-			for(std::int32_t row = 0; row < height; ++row)
-				std::memcpy(destination + std::size_t(row) * std::size_t(locked.Pitch),
-					pixels + std::size_t(row) * rowBytes, rowBytes);
+		copyPitchedRows(static_cast<std::uint8_t*>(locked.pBits), std::size_t(locked.Pitch), pixels, rowBytes, rowBytes,
+			std::size_t(height));
 		IDirect3DSurface9* from = nullptr;
 		IDirect3DSurface9* to = nullptr;
 		if(SUCCEEDED(staging->UnlockRect(0)) && SUCCEEDED(staging->GetSurfaceLevel(0, &from)) &&
-			SUCCEEDED(textureOf(texture)->GetSurfaceLevel(0, &to)))
+			SUCCEEDED(texture->GetSurfaceLevel(0, &to)))
 		{
 			const POINT at = {x, y};
 			written = SUCCEEDED(m_device->UpdateSurface(from, nullptr, to, &at));
@@ -319,11 +281,8 @@ bool SurfaceDirect3D9::uploadTexels(TextureHandle texture, std::int32_t x, std::
 	return written;
 }
 
-void SurfaceDirect3D9::useFilter(bool linear)
+void SurfaceDirect3D9::applyFilter(bool linear)
 {
-	if(linear == m_linearFilter)
-		return;
-	m_linearFilter = linear;
 	const DWORD filter = linear ? D3DTEXF_LINEAR : D3DTEXF_POINT;
 	m_device->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
 	m_device->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
@@ -351,8 +310,8 @@ void SurfaceDirect3D9::drawQuads(const TextureHandle* textures, std::int32_t tex
 		return;
 	const TextureHandle texture = textureCount > 0 ? textures[0] : 0;
 	if(texture)
-		useFilter(m_linearTextures.count(texture) != 0);
-	m_device->SetTexture(0, textureOf(texture));
+		useFilterOf(texture);
+	m_device->SetTexture(0, namedBy(texture));
 	m_device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, UINT(vertexCount), UINT(indexCount / 3), m_indices.data(),
 		D3DFMT_INDEX16, convertVertices(vertices, vertexCount), sizeof(VertexD3D9));
 }
@@ -401,8 +360,7 @@ void SurfaceDirect3D9::setupDeviceStates()
 void SurfaceDirect3D9::setFrameStates()
 {
 	// The filter the device has is forced to point.
-	m_linearFilter = true;
-	useFilter(false);
+	forceFilter(false);
 	m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
 	setBlendFactors(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLEND_ONE, D3DBLEND_INVSRCALPHA);
 }
@@ -528,9 +486,8 @@ std::uint8_t* SurfaceDirect3D9::readScreenPixels(std::int32_t& width, std::int32
 		SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)))
 	{
 		// The locked rows may be padded; the result is packed.
-		for(UINT row = 0; row < desc.Height; ++row)
-			std::memcpy(pixels + row * rowBytes,
-				static_cast<const std::uint8_t*>(locked.pBits) + std::size_t(row) * std::size_t(locked.Pitch), rowBytes);
+		copyPitchedRows(pixels, rowBytes, static_cast<const std::uint8_t*>(locked.pBits), std::size_t(locked.Pitch),
+			rowBytes, desc.Height);
 		copy->UnlockRect();
 		width = std::int32_t(desc.Width);
 		height = std::int32_t(desc.Height);
@@ -546,22 +503,6 @@ std::uint8_t* SurfaceDirect3D9::readScreenPixels(std::int32_t& width, std::int32
 }
 
 // [SECTION] Game view
-
-bool SurfaceDirect3D9::findGameViewTexture(BatchTexture& texture)
-{
-	if(!m_gameViewTarget.texture)
-		return false;
-	texture = batchTexture(m_gameViewTarget);
-	return true;
-}
-
-bool SurfaceDirect3D9::createPrescaleTarget(std::int32_t width, std::int32_t height, BatchTexture& texture)
-{
-	if(!createTexture(m_prescaleTarget, width, height, true, true))
-		return false;
-	texture = batchTexture(m_prescaleTarget);
-	return true;
-}
 
 void SurfaceDirect3D9::bindPrescaleTarget()
 {
@@ -615,25 +556,8 @@ void SurfaceDirect3D9::drawLightMapStrips(const std::vector<BatchVertex>& vertic
 
 // [SECTION] 2D drawing
 
-BatchTexture SurfaceDirect3D9::batchTexture(const Direct3D9Texture& texture) const
-{
-	return {handleOf(texture.texture), texture.inverseWidth, texture.inverseHeight};
-}
-
 bool SurfaceDirect3D9::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
 {
-	if(!m_usable)
-		return false;
-	const Direct3D9Texture* picture = m_pictures.find(sheet, true,
-		[](const Direct3D9Texture& texture) { return texture.texture != nullptr; },
-		[&](Direct3D9Texture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
-		{
-			if(!createTexture(texture, width, height, linear, false))
-				return false;
-			uploadTexels(handleOf(texture.texture), 0, 0, width, height, pixels);
-			return true;
-		});
-	if(picture)
-		texture = batchTexture(*picture);
-	return picture != nullptr;
+	// A device whose reset failed makes no textures.
+	return m_usable && TextureRecordSurface::findPicture(sheet, linear, texture);
 }
