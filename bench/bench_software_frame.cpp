@@ -21,6 +21,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 // One in-game frame at 1920 x 1080: the background, 2,000 sprites into the game view, the game
@@ -108,7 +109,8 @@ void runFrameBenchmark(benchmark::State& state, std::uint8_t rendererId, const c
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDriver);
 	if(SDL_Init(SDL_INIT_VIDEO) != 0)
 	{
-		state.SkipWithError("no SDL video");
+		// Xvfb now and then refuses a connection; the reason shows with the skip.
+		state.SkipWithError((std::string("no SDL video: ") + SDL_GetError()).c_str());
 		return;
 	}
 	initCpuDispatch();
