@@ -16,7 +16,10 @@ double secondsPerFullFrameCopy()
 	auto start = std::chrono::steady_clock::now();
 	for(std::int32_t i = 0; i < repeats; ++i)
 	{
+		// The buffers must escape: a copy between two buffers nothing else sees is optimised away.
+		benchmark::DoNotOptimize(source.data());
 		std::memcpy(destination.data(), source.data(), source.size() * 4);
+		benchmark::DoNotOptimize(destination.data());
 		benchmark::ClobberMemory();
 	}
 	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;

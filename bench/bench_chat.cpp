@@ -1,4 +1,5 @@
 #include "BenchPictures.h"
+#include "FullFrameCopy.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/CpuDispatch.h"
@@ -15,8 +16,8 @@
 // BM_ChatAddToCappedTab: 100,000 texts through the chat's single entry into a tab whose console
 // keeps 1000; its reference is the same texts added to a bare console, and add_ratio is the
 // chat's cost per text over the console's, both measured in this run. BM_ChatRender: the chat area
-// with 20 tabs drawn by the software back end, one frame per iteration; frame_ratio is its time
-// over that of an empty frame of the same surface.
+// with 20 tabs drawn by the software back end, one frame per iteration; copy_ratio is its time over
+// a plain copy of one 1920 x 1080 frame, measured in this run.
 
 namespace
 {
@@ -104,26 +105,20 @@ void BM_ChatRender(benchmark::State& state)
 			g_chat.addMessage(-16, MessageMode::Say, 0, "Speaker", 1, text(number), 1700000000);
 		const Rect area(0, SCREEN_HEIGHT - 180, 900, 180);
 		Surface& surface = *g_engine.getSurface();
-		auto frame = [&](bool withChat) {
+		auto frame = [&]() {
 			surface.beginFrame();
 			surface.beginScreen();
-			if(withChat)
-				g_chat.render(area);
+			g_chat.render(area);
 			surface.endFrame();
 		};
-		frame(true);
-		const std::int32_t emptyRepeats = 200;
+		frame();
+		const double copySeconds = secondsPerFullFrameCopy();
 		auto start = std::chrono::steady_clock::now();
-		for(std::int32_t i = 0; i < emptyRepeats; ++i)
-			frame(false);
-		const double emptySeconds =
-			std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / emptyRepeats;
-		start = std::chrono::steady_clock::now();
 		for(auto _ : state)
-			frame(true);
+			frame();
 		const double chatSeconds =
 			std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
-		state.counters["frame_ratio"] = chatSeconds / emptySeconds;
+		state.counters["copy_ratio"] = chatSeconds / copySeconds;
 		g_chat = Chat();
 	}
 	else

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 // One in-game frame at 1920 x 1080: the background, 2,000 sprites into the game view, the game
@@ -108,7 +109,8 @@ void runFrameBenchmark(benchmark::State& state, std::uint8_t rendererId, const c
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDriver);
 	if(SDL_Init(SDL_INIT_VIDEO) != 0)
 	{
-		state.SkipWithError("no SDL video");
+		// Xvfb now and then refuses a connection; the reason shows with the skip.
+		state.SkipWithError((std::string("no SDL video: ") + SDL_GetError()).c_str());
 		return;
 	}
 	initCpuDispatch();
@@ -179,7 +181,10 @@ void BM_GpuFrame(benchmark::State& state)
 	state.SetLabel(state.range(0) == RENDERER_VULKAN ? "Vulkan" : "OpenGL Core");
 	runFrameBenchmark(state, std::uint8_t(state.range(0)), "x11", 0);
 }
+// Fixed iterations: repetitions must agree on their count, and a GPU frame's time varies too much
+// for each repetition's own estimate to land on the same one.
 BENCHMARK(BM_GpuFrame)
+	->Iterations(30)
 	->Arg(RENDERER_OPENGL_CORE)
 	->Arg(RENDERER_VULKAN)
 	->Unit(benchmark::kMillisecond)
@@ -191,7 +196,9 @@ void BM_FullFrameCopy(benchmark::State& state)
 	std::vector<std::uint32_t> destination(source.size());
 	for(auto _ : state)
 	{
+		benchmark::DoNotOptimize(source.data());
 		std::memcpy(destination.data(), source.data(), source.size() * 4);
+		benchmark::DoNotOptimize(destination.data());
 		benchmark::ClobberMemory();
 	}
 	state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

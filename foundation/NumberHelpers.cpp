@@ -19,14 +19,16 @@ std::mt19937& sharedGenerator()
 bool settleAxis(std::int32_t base, std::int32_t factor, std::int32_t target, std::int32_t maximum, std::int32_t& size)
 {
 	std::int64_t scaled = std::int64_t(base) * factor;
-	if(scaled >= target)
-	{
-		size = std::int32_t(scaled);
-		return true;
-	}
+	// The maximum is looked at first: a multiple that reaches the target but passes the maximum
+	// could never be made into a texture.
 	if(scaled > maximum)
 	{
 		size = std::int32_t(std::int64_t(base) * (factor - 1));
+		return true;
+	}
+	if(scaled >= target)
+	{
+		size = std::int32_t(scaled);
 		return true;
 	}
 	return false;

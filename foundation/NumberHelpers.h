@@ -30,8 +30,9 @@ std::int32_t randomInt(std::int32_t a, std::int32_t b);
 std::uint16_t normalizeKeyModifiers(std::uint16_t modifiers);
 
 // The integer scale of the game view: w and h come in as the base size and leave as the base size
-// times the smallest factor from 2 that reaches the target, or times the factor below the one that
-// would pass the maximum. Width and height are settled independently; when neither rule settles
-// one of them by factor 49, both become the maxima.
+// times the smallest factor from 2 that reaches the target, or, where that multiple or one before
+// it would pass the maximum, times the factor below the first that passes it: the largest multiple
+// within the maximum. Width and height are settled independently; when neither rule settles one of
+// them by factor 49, both become the maxima.
 void fitScaledSize(std::int32_t& w, std::int32_t& h, std::int32_t targetWidth, std::int32_t targetHeight,
 	std::int32_t maximumWidth, std::int32_t maximumHeight);

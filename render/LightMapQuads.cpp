@@ -168,13 +168,6 @@ void layoutSmoothLightMap(const std::uint8_t* light, std::int32_t x, std::int32_
 }
 }
 
-void addSmoothLightMapQuads(QuadBatch& batch, const std::uint8_t* light, std::int32_t x, std::int32_t y,
-	std::int32_t cellSize, std::int32_t columns, std::int32_t rows)
-{
-	layoutSmoothLightMap(light, x, y, cellSize, columns, rows,
-		[&](const BatchVertex (&quarter)[4]) { batch.addQuad(0, quarter); });
-}
-
 void appendSmoothLightMapQuads(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
 	std::int32_t columns, std::int32_t rows, std::vector<BatchVertex>& vertices)
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "render/BatchVertex.h"
-#include "render/QuadBatch.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,10 +15,7 @@ void appendLightMapStrips(const std::uint8_t* light, std::int32_t x, std::int32_
 	std::int32_t columns, std::int32_t rows, std::vector<BatchVertex>& vertices);
 
 // The smooth light map: each cell as four untextured quads whose centre and edge midpoints take
-// the brighter of the two triangles of the cell that meet there.
-void addSmoothLightMapQuads(QuadBatch& batch, const std::uint8_t* light, std::int32_t x, std::int32_t y,
-	std::int32_t cellSize, std::int32_t columns, std::int32_t rows);
-// The same quads appended to vertices, four corners each in the batch's corner order, for a back
-// end that draws each as a triangle strip of its own.
+// the brighter of the two triangles of the cell that meet there, appended to vertices with four
+// corners each in the batch's corner order.
 void appendSmoothLightMapQuads(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
 	std::int32_t columns, std::int32_t rows, std::vector<BatchVertex>& vertices);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The GLSL 1.50 sources of the OpenGL core back end. Attribute locations: 0 a_position,
-// 1 a_texCoord, 2 a_color, 3 a_texIndex; every program has u_projection and u_textures[16].
+// 1 a_texCoord, 2 a_color; every program has u_projection and samples u_texture, which stays on
+// texture unit 0.
 extern const char* const OPENGL_CORE_VERTEX_SHADER;
 // Texture times vertex colour.
 extern const char* const OPENGL_CORE_FRAGMENT_SHADER;

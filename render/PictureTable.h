@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/TexturedQuads.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,38 +23,49 @@ public:
 	// A slot for every sheet, none made yet; running out of memory ends the program.
 	void allocate(std::uint16_t count)
 	{
-		m_textures.reset(new(std::nothrow) Texture[count]);
-		if(!m_textures)
+		m_slots.reset(new(std::nothrow) Slot[count]);
+		if(!m_slots)
 			failPictureTableMemory();
 		m_count = count;
 	}
 
-	// The sheet's texture, or null when there is no such sheet or it cannot be had. made(texture)
-	// tells a slot whose texture exists; make(texture, width, height, pixels) makes one from the
-	// engine's pixels in the given byte order.
-	template<class Made, class Make>
-	Texture* find(std::uint16_t sheet, bool bgra, Made made, Make make)
+	// The sheet's texture as the batch draws it; false when there is no such sheet or it cannot be
+	// had. make(texture, width, height, pixels) makes the slot's texture from the engine's pixels in
+	// the given byte order and gives it as the batch draws it, with handle 0 when it fails.
+	template<class Make>
+	bool find(std::uint16_t sheet, bool bgra, BatchTexture& found, Make make)
 	{
 		if(sheet >= m_count)
-			return nullptr;
-		Texture& texture = m_textures[sheet];
-		if(made(texture))
-			return &texture;
-		bool created = makeFromPicture(sheet, bgra,
-			[&](std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
-			{ return make(texture, width, height, pixels); });
-		return created ? &texture : nullptr;
+			return false;
+		Slot& slot = m_slots[sheet];
+		if(!slot.drawn.handle)
+			makeFromPicture(sheet, bgra,
+				[&](std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
+				{
+					slot.drawn = make(slot.texture, width, height, pixels);
+					return slot.drawn.handle != 0;
+				});
+		found = slot.drawn;
+		return slot.drawn.handle != 0;
 	}
 
-	// Calls release(texture) for every slot.
+	// Calls release(texture) for every slot; each is made again when next drawn.
 	template<class Release>
 	void releaseAll(Release release)
 	{
 		for(std::uint16_t sheet = 0; sheet < m_count; ++sheet)
-			release(m_textures[sheet]);
+		{
+			release(m_slots[sheet].texture);
+			m_slots[sheet].drawn = {};
+		}
 	}
 
 private:
-	std::unique_ptr<Texture[]> m_textures;
+	struct Slot
+	{
+		Texture texture;
+		BatchTexture drawn = {};
+	};
+	std::unique_ptr<Slot[]> m_slots;
 	std::uint16_t m_count = 0;
 };

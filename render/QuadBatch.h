@@ -20,8 +20,8 @@ public:
 	static constexpr std::int32_t verticesPerDraw = quadsPerDraw * 4;
 	static constexpr std::int32_t maxTextureSlots = 16;
 
-	// textureSlots is how many textures one draw may sample, 1 to maxTextureSlots: 1 for a back
-	// end that binds one texture per draw, so that every change of texture flushes.
+	// textureSlots is how many textures one flush may hand the device, 1 to maxTextureSlots: 1 for
+	// a back end that flushes at every change of texture.
 	QuadBatch(GpuCacheDevice& device, std::int32_t textureSlots);
 
 	// The index array every draw uses: quad q is the triangles (4q, 4q+1, 4q+2) and

@@ -2,10 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
-#include "foundation/ColorHelpers.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/MessageBox.h"
-#include "foundation/NumberHelpers.h"
 #include "render/OpenglShared.h"
 #include "render/RoundUpToPowerOfTwo.h"
 #include "render/SurfaceFailure.h"
@@ -28,8 +26,6 @@
 namespace
 {
 const char* const ENGINE_NAME = "OpenGL Legacy";
-const std::int32_t GAME_VIEW_WIDTH = 480;
-const std::int32_t GAME_VIEW_HEIGHT = 352;
 const std::int32_t MINIMUM_TEXTURE_SIZE = 1024;
 const VertexColor OPAQUE_WHITE = {255, 255, 255, 255};
 
@@ -107,21 +103,6 @@ bool refuseMissingFunction(const char* name)
 	return refuseDevice(ENGINE_NAME, reason);
 }
 
-std::uint8_t lightByte(float value)
-{
-	// Also turns a not-a-number from a degenerate cell into darkness rather than undefined
-	// behaviour.
-	if(!(value > 0.0f))
-		return 0;
-	return value < 1.0f ? std::uint8_t(value * 255.0f) : 255;
-}
-
-VertexColor lightCell(const std::uint8_t* light, std::int32_t columns, std::int32_t column, std::int32_t row)
-{
-	const std::uint8_t* cell = light + (std::size_t(row) * std::size_t(columns) + std::size_t(column)) * 3;
-	return {cell[0], cell[1], cell[2], 255};
-}
-
 BatchVertex makeVertex(float x, float y, float u, float v, VertexColor color)
 {
 	return {x, y, u, v, color, 0.0f};
@@ -130,7 +111,7 @@ BatchVertex makeVertex(float x, float y, float u, float v, VertexColor color)
 
 // [SECTION] Device, texts and resources
 
-SurfaceOpengl::SurfaceOpengl() : BatchedSurface(ENGINE_NAME, 1, false)
+SurfaceOpengl::SurfaceOpengl() : OpenglSurfaceBase(ENGINE_NAME, 1, {GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE}, false)
 {
 	SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
 	SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -146,8 +127,8 @@ SurfaceOpengl::~SurfaceOpengl()
 	m_automap.release();
 	m_atlas.release();
 	deleteTexture(m_savedScreen);
-	deleteTexture(m_prescale);
-	deleteTexture(m_gameView);
+	deleteTexture(m_prescaleTarget);
+	deleteTexture(m_gameViewTarget);
 	if(m_context)
 		SDL_GL_DeleteContext(m_context);
 }
@@ -189,8 +170,7 @@ bool SurfaceOpengl::createDevice()
 	else
 		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "OpenGL %s", version ? version : "");
 	m_apiText = g_formatBuffer;
-	const char* renderer = reinterpret_cast<const char*>(m_gl.glGetString(GL_RENDERER));
-	m_adapterName = renderer ? renderer : "";
+	readAdapterName();
 
 	readVideoMemory();
 	return true;
@@ -286,7 +266,7 @@ void SurfaceOpengl::Init()
 	m_pictures.allocate(g_pictureCount);
 	// The filter of the game view decides filter modes 0 and 1, and gives mode 2 its whole-pixel
 	// enlargement.
-	if(!createTexture(m_gameView, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, g_engine.getAntialiasing() == 1, true))
+	if(!createGameViewTarget())
 	{
 		failSurface(ENGINE_NAME, "Out of video memory.");
 		return;
@@ -294,109 +274,23 @@ void SurfaceOpengl::Init()
 	m_indices = QuadBatch::buildIndices();
 }
 
-void SurfaceOpengl::onResize(std::int32_t width, std::int32_t height)
-{
-	m_viewportX = 0;
-	m_viewportY = 0;
-	m_viewportWidth = width;
-	m_viewportHeight = height;
-	if(m_context && SDL_GL_GetCurrentContext() == m_context)
-		resetRenderState();
-}
-
-void SurfaceOpengl::flushCaches()
-{
-	m_automap.release();
-	m_atlas.rebuild(m_maxTextureSize);
-}
-
-std::uint8_t* SurfaceOpengl::readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra)
-{
-	bgra = false;
-	return copyKeptFrame(m_keptFrame, width, height);
-}
-
 // [SECTION] Textures and the quad batch
 
-bool SurfaceOpengl::createTexture(OpenglTexture& texture, std::int32_t width, std::int32_t height, bool linear,
-	bool renderTarget)
+BatchTexture SurfaceOpengl::createTexture(OpenglTexture& texture, std::int32_t width, std::int32_t height,
+	bool linear, bool renderTarget, const std::uint8_t* pixels)
 {
 	deleteTexture(texture);
-	clearOpenglErrors(m_gl);
 	if(width <= 0 || height <= 0)
-		return false;
+		return {};
 	std::int32_t allocatedWidth = m_nonPowerOfTwo ? width : std::int32_t(roundUpToPowerOfTwo(std::uint32_t(width)));
 	std::int32_t allocatedHeight =
 		m_nonPowerOfTwo ? height : std::int32_t(roundUpToPowerOfTwo(std::uint32_t(height)));
 	// A driver refuses such a size with an error anyway; asking first keeps a lowered maximum honest.
 	if(allocatedWidth > m_maxTextureSize || allocatedHeight > m_maxTextureSize)
-		return false;
-
-	texture.width = std::uint32_t(width);
-	texture.height = std::uint32_t(height);
-	texture.inverseWidth = 1.0f / float(allocatedWidth);
-	texture.inverseHeight = 1.0f / float(allocatedHeight);
-	m_gl.glGenTextures(1, &texture.name);
-	m_gl.glBindTexture(GL_TEXTURE_2D, texture.name);
-	setTextureSampling(m_gl, linear);
-	m_gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, allocatedWidth, allocatedHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-		nullptr);
-
-	bool failed = renderTarget && m_framebufferObjects && !attachFramebuffer(m_gl, texture.name, 0, texture.framebuffer);
-	if(failed || m_gl.glGetError() != GL_NO_ERROR)
-	{
-		deleteTexture(texture);
-		return false;
-	}
-	return true;
+		return {};
+	return makeTexture(texture, width, height, allocatedWidth, allocatedHeight, linear,
+		renderTarget && m_framebufferObjects, 0, pixels);
 }
-
-void SurfaceOpengl::deleteTexture(OpenglTexture& texture)
-{
-	deleteTextureAndFramebuffer(m_gl, texture.name, texture.framebuffer);
-}
-
-void SurfaceOpengl::uploadTexture(const OpenglTexture& texture, const std::uint8_t* pixels)
-{
-	uploadTexels(texture.name, 0, 0, std::int32_t(texture.width), std::int32_t(texture.height), pixels);
-}
-
-bool SurfaceOpengl::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
-{
-	const OpenglTexture* picture = m_pictures.find(sheet, false,
-		[](const OpenglTexture& texture) { return texture.isValid(); },
-		[&](OpenglTexture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
-		{
-			if(!createTexture(texture, width, height, linear, false))
-				return false;
-			uploadTexture(texture, pixels);
-			return true;
-		});
-	if(picture)
-		texture = BatchTexture{picture->name, picture->inverseWidth, picture->inverseHeight};
-	return picture != nullptr;
-}
-
-TextureHandle SurfaceOpengl::createCacheTexture(std::int32_t width, std::int32_t height)
-{
-	OpenglTexture texture;
-	if(!createTexture(texture, width, height, false, false))
-		return 0;
-	return texture.name;
-}
-
-void SurfaceOpengl::deleteCacheTexture(TextureHandle texture)
-{
-	deleteTextureName(m_gl, texture);
-}
-
-bool SurfaceOpengl::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
-	std::int32_t height, const std::uint8_t* pixels)
-{
-	uploadTexelRect(m_gl, GLuint(texture), x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-	return true;
-}
-
 void SurfaceOpengl::drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 	std::int32_t, std::int32_t indexCount)
 {
@@ -447,7 +341,7 @@ void SurfaceOpengl::endFrame()
 	std::int32_t width = 0;
 	std::int32_t height = 0;
 	SDL_GL_GetDrawableSize(g_engine.getWindow(), &width, &height);
-	keepFrame(m_gl, m_keptFrame, width, height, GL_RGBA, GL_UNSIGNED_BYTE);
+	keepPresentedFrame(width, height);
 	SDL_GL_SwapWindow(g_engine.getWindow());
 }
 
@@ -470,21 +364,11 @@ void SurfaceOpengl::resetRenderState()
 	m_gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void SurfaceOpengl::setRenderTarget(const OpenglTexture* target, std::int32_t width, std::int32_t height)
-{
-	m_renderTarget = target;
-	m_viewportX = 0;
-	m_viewportY = 0;
-	m_viewportWidth = width;
-	m_viewportHeight = height;
-	applyViewport();
-}
-
 void SurfaceOpengl::applyViewport()
 {
 	m_gl.glMatrixMode(GL_PROJECTION);
 	m_gl.glLoadIdentity();
-	if(m_renderTarget)
+	if(m_currentTarget)
 	{
 		// Row 0 of a target texture is its top row when it is drawn, so y grows upwards here.
 		m_gl.glViewport(m_viewportX, m_viewportY, m_viewportWidth, m_viewportHeight);
@@ -503,7 +387,7 @@ void SurfaceOpengl::applyViewport()
 void SurfaceOpengl::setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
 {
 	flushBatch();
-	setScissorRect(m_gl, x, y, w, h, m_viewportX, m_viewportY, m_renderTarget != nullptr);
+	setScissorRect(m_gl, x, y, w, h, m_viewportX, m_viewportY, m_currentTarget != nullptr);
 }
 
 void SurfaceOpengl::resetClipRect()
@@ -514,28 +398,26 @@ void SurfaceOpengl::resetClipRect()
 
 // [SECTION] Game view
 
-void SurfaceOpengl::beginGameView()
+bool SurfaceOpengl::bindGameViewTarget()
 {
 	flushBatch();
 	if(m_framebufferObjects)
 	{
-		m_gl.glBindFramebuffer(GL_FRAMEBUFFER, m_gameView.framebuffer);
-		setRenderTarget(&m_gameView, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT);
+		m_gl.glBindFramebuffer(GL_FRAMEBUFFER, m_gameViewTarget.framebuffer);
+		setTarget(&m_gameViewTarget, gameViewWidth, gameViewHeight);
+		return true;
+	}
+	// Without render targets the map is drawn over the window's top-left corner (or into the
+	// auxiliary buffer) and copied from there by beginScreen.
+	setClipRect(0, 0, gameViewWidth, gameViewHeight);
+	if(m_auxiliaryBuffer)
+	{
+		m_gl.glDrawBuffer(GL_AUX0);
+		m_gl.glReadBuffer(GL_AUX0);
 	}
 	else
-	{
-		// Without render targets the map is drawn over the window's top-left corner (or into the
-		// auxiliary buffer) and copied from there by beginScreen.
-		setClipRect(0, 0, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT);
-		if(m_auxiliaryBuffer)
-		{
-			m_gl.glDrawBuffer(GL_AUX0);
-			m_gl.glReadBuffer(GL_AUX0);
-		}
-		else
-			saveScreenRegion(0, 0, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT);
-	}
-	fillRect(0, 0, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, 0, 0, 0, 255);
+		saveScreenRegion(0, 0, gameViewWidth, gameViewHeight);
+	return true;
 }
 
 void SurfaceOpengl::beginScreen()
@@ -544,29 +426,28 @@ void SurfaceOpengl::beginScreen()
 	if(m_framebufferObjects)
 	{
 		m_gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-		setRenderTarget(nullptr, g_engine.getWindowWidth(), g_engine.getWindowHeight());
+		setTarget(nullptr, g_engine.getWindowWidth(), g_engine.getWindowHeight());
 		return;
 	}
 	// The copy arrives bottom row first: the texture holds the game view upside down.
-	m_gl.glBindTexture(GL_TEXTURE_2D, m_gameView.name);
-	m_gl.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, m_viewportHeight - GAME_VIEW_HEIGHT, GAME_VIEW_WIDTH,
-		GAME_VIEW_HEIGHT);
+	m_gl.glBindTexture(GL_TEXTURE_2D, m_gameViewTarget.name);
+	m_gl.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, m_viewportHeight - gameViewHeight, gameViewWidth,
+		gameViewHeight);
 	if(m_auxiliaryBuffer)
 	{
 		m_gl.glReadBuffer(GL_BACK);
 		m_gl.glDrawBuffer(GL_BACK);
 	}
 	else
-		restoreScreenRegion(0, 0, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT);
+		restoreScreenRegion(0, 0, gameViewWidth, gameViewHeight);
 	resetClipRect();
 }
 
 void SurfaceOpengl::saveScreenRegion(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
 {
 	flushBatch();
-	bool large = m_savedScreen.isValid() && std::int32_t(m_savedScreen.width) >= w &&
-		std::int32_t(m_savedScreen.height) >= h;
-	if(!large && !createTexture(m_savedScreen, w, h, false, false))
+	bool large = m_savedScreen.isValid() && m_savedScreen.width >= w && m_savedScreen.height >= h;
+	if(!large && !createTexture(m_savedScreen, w, h, false, false, nullptr).handle)
 		return;
 	m_gl.glBindTexture(GL_TEXTURE_2D, m_savedScreen.name);
 	m_gl.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, m_viewportHeight - y - h, w, h);
@@ -588,104 +469,41 @@ void SurfaceOpengl::restoreScreenRegion(std::int32_t x, std::int32_t y, std::int
 	drawReplacingQuad(m_savedScreen, corners);
 }
 
-bool SurfaceOpengl::useSharpenProgram(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH)
+BatchTexture SurfaceOpengl::createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear)
 {
-	if(!g_engine.getSharpening() || !m_sharpenShader)
+	// Whole-number enlargement draws into a texture: without framebuffer objects there is none.
+	if(target == ViewTarget::Prescale && !m_framebufferObjects)
+		return {};
+	return TextureRecordSurface::createTarget(target, width, height, linear);
+}
+
+void SurfaceOpengl::bindPrescaleTarget()
+{
+	flushBatch();
+	m_gl.glBindFramebuffer(GL_FRAMEBUFFER, m_prescaleTarget.framebuffer);
+	setTarget(&m_prescaleTarget, m_prescaleTarget.width, m_prescaleTarget.height);
+}
+
+void SurfaceOpengl::replacePixels(bool replace)
+{
+	if(replace)
+		m_gl.glBlendFunc(GL_ONE, GL_ZERO);
+	else
+		m_gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+bool SurfaceOpengl::beginSharpening(float stepX, float stepY)
+{
+	if(!m_sharpenShader)
 		return false;
 	m_gl.glUseProgramObjectARB(m_sharpenProgram.program);
-	// One destination pixel, measured in the game-view texture's coordinates.
-	m_gl.glUniform2fARB(m_textureSizeLocation, float(srcW) * m_gameView.inverseWidth / float(dstW),
-		float(srcH) * m_gameView.inverseHeight / float(dstH));
+	m_gl.glUniform2fARB(m_textureSizeLocation, stepX, stepY);
 	return true;
 }
 
-void SurfaceOpengl::drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
-	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
+void SurfaceOpengl::endSharpening()
 {
-	if(dstW <= 0 || dstH <= 0)
-		return;
-	if(g_engine.getAntialiasing() == 2)
-	{
-		if(m_framebufferObjects && drawGameViewPrescaled(srcX, srcY, srcW, srcH, dstX, dstY, dstW, dstH))
-			return;
-		// Mode 1 from now on; the game-view texture keeps the filter it was made with.
-		g_engine.setAntialiasing(1);
-	}
-
-	float u0 = float(srcX) * m_gameView.inverseWidth;
-	float u1 = float(srcX + srcW) * m_gameView.inverseWidth;
-	float v0 = float(srcY) * m_gameView.inverseHeight;
-	float v1 = float(srcY + srcH) * m_gameView.inverseHeight;
-	if(!m_framebufferObjects)
-	{
-		// The copied game view is upside down: its row r sits at texture row 351 - r. Measuring
-		// from the bottom keeps any source region (the outfit window's too) the right way up.
-		v0 = float(GAME_VIEW_HEIGHT - srcY) * m_gameView.inverseHeight;
-		v1 = float(GAME_VIEW_HEIGHT - srcY - srcH) * m_gameView.inverseHeight;
-	}
-	float left = float(dstX);
-	float top = float(dstY);
-	float right = float(dstX + dstW);
-	float bottom = float(dstY + dstH);
-	const BatchVertex corners[4] = {
-		makeVertex(left, top, u0, v0, OPAQUE_WHITE),
-		makeVertex(left, bottom, u0, v1, OPAQUE_WHITE),
-		makeVertex(right, top, u1, v0, OPAQUE_WHITE),
-		makeVertex(right, bottom, u1, v1, OPAQUE_WHITE),
-	};
-	flushBatch();
-	bool sharpened = useSharpenProgram(srcW, srcH, dstW, dstH);
-	drawReplacingQuad(m_gameView, corners);
-	if(sharpened)
-		m_gl.glUseProgramObjectARB(0);
-}
-
-bool SurfaceOpengl::drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
-	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
-{
-	std::int32_t width = GAME_VIEW_WIDTH;
-	std::int32_t height = GAME_VIEW_HEIGHT;
-	fitScaledSize(width, height, dstW, dstH, m_maxTextureSize, m_maxTextureSize);
-	if(!m_prescale.isValid() || m_prescaleWidth < width || m_prescaleHeight < height)
-	{
-		if(!createTexture(m_prescale, width, height, true, true))
-			return false;
-		m_prescaleWidth = width;
-		m_prescaleHeight = height;
-	}
-
-	// Whole-pixel enlargement through the game view's own (nearest) filter...
-	flushBatch();
-	m_gl.glBindFramebuffer(GL_FRAMEBUFFER, m_prescale.framebuffer);
-	setRenderTarget(&m_prescale, m_prescaleWidth, m_prescaleHeight);
-	float u0 = float(srcX) * m_gameView.inverseWidth;
-	float u1 = float(srcX + srcW) * m_gameView.inverseWidth;
-	float v0 = float(srcY) * m_gameView.inverseHeight;
-	float v1 = float(srcY + srcH) * m_gameView.inverseHeight;
-	const BatchVertex enlarged[4] = {
-		makeVertex(0.0f, 0.0f, u0, v0, OPAQUE_WHITE),
-		makeVertex(0.0f, float(height), u0, v1, OPAQUE_WHITE),
-		makeVertex(float(width), 0.0f, u1, v0, OPAQUE_WHITE),
-		makeVertex(float(width), float(height), u1, v1, OPAQUE_WHITE),
-	};
-	drawReplacingQuad(m_gameView, enlarged);
-	m_gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-	setRenderTarget(nullptr, g_engine.getWindowWidth(), g_engine.getWindowHeight());
-
-	// ...then the linear filter of the prescale texture does the remaining, non-whole scaling.
-	bool sharpened = useSharpenProgram(srcW, srcH, dstW, dstH);
-	float right = float(width) * m_prescale.inverseWidth;
-	float bottom = float(height) * m_prescale.inverseHeight;
-	const BatchVertex scaled[4] = {
-		makeVertex(float(dstX), float(dstY), 0.0f, 0.0f, OPAQUE_WHITE),
-		makeVertex(float(dstX), float(dstY + dstH), 0.0f, bottom, OPAQUE_WHITE),
-		makeVertex(float(dstX + dstW), float(dstY), right, 0.0f, OPAQUE_WHITE),
-		makeVertex(float(dstX + dstW), float(dstY + dstH), right, bottom, OPAQUE_WHITE),
-	};
-	drawReplacingQuad(m_prescale, scaled);
-	if(sharpened)
-		m_gl.glUseProgramObjectARB(0);
-	return true;
+	m_gl.glUseProgramObjectARB(0);
 }
 
 bool SurfaceOpengl::buildProgram(OpenglProgram& program, const char* vertexSource, const char* fragmentSource)
@@ -734,103 +552,31 @@ void SurfaceOpengl::deleteProgram(OpenglProgram& program)
 
 // [SECTION] Light maps
 
-void SurfaceOpengl::drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-	std::int32_t columns, std::int32_t rows)
+bool SurfaceOpengl::beginLightMap()
 {
 	flushBatch();
 	// The target is multiplied by the light: white leaves it, black darkens it to black.
 	m_gl.glBlendFunc(GL_ZERO, GL_SRC_COLOR);
-	const std::int32_t half = cellSize / 2;
-	const float size = float(cellSize);
-	for(std::int32_t row = -1; row <= rows - 2; ++row)
-	{
-		float top = float(y - cellSize - half + (row + 1) * cellSize);
-		for(std::int32_t column = -1; column <= columns - 2; ++column)
-		{
-			float left = float(x - cellSize - half + (column + 1) * cellSize);
-			VertexColor topLeft = lightCell(light, columns, std::max(column, 0), std::max(row, 0));
-			VertexColor topRight = lightCell(light, columns, column + 1, std::max(row, 0));
-			VertexColor bottomLeft = lightCell(light, columns, std::max(column, 0), row + 1);
-			VertexColor bottomRight = lightCell(light, columns, column + 1, row + 1);
-			// In this corner order the index pattern splits the cell along its top-left to
-			// bottom-right diagonal, as the software back end's Gouraud triangles do.
-			const BatchVertex corners[4] = {
-				makeVertex(left, top + size, 0.0f, 0.0f, bottomLeft),
-				makeVertex(left + size, top + size, 0.0f, 0.0f, bottomRight),
-				makeVertex(left, top, 0.0f, 0.0f, topLeft),
-				makeVertex(left + size, top, 0.0f, 0.0f, topRight),
-			};
-			m_batch.addQuad(0, corners);
-		}
-	}
-	flushBatch();
+	return true;
+}
+
+void SurfaceOpengl::endLightMap()
+{
 	m_gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void SurfaceOpengl::drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y,
-	std::int32_t cellSize, std::int32_t columns, std::int32_t rows)
+void SurfaceOpengl::drawLightMapStrips(const std::vector<BatchVertex>& vertices, std::int32_t stripLength)
 {
-	flushBatch();
-	m_gl.glBlendFunc(GL_ZERO, GL_SRC_COLOR);
-	const std::int32_t half = cellSize / 2;
-	const float size = float(cellSize);
-	const float fraction = cellSize > 0 ? float(half) / size : 0.0f;
-	auto toFloats = [](VertexColor color, float (&channels)[3]) {
-		channels[0] = float(color.r) / 255.0f;
-		channels[1] = float(color.g) / 255.0f;
-		channels[2] = float(color.b) / 255.0f;
-	};
-	auto toColor = [](const float (&channels)[3]) {
-		return VertexColor{lightByte(channels[0]), lightByte(channels[1]), lightByte(channels[2]), 255};
-	};
-	auto between = [fraction](const float (&from)[3], const float (&to)[3]) {
-		return VertexColor{lightByte(from[0] + (to[0] - from[0]) * fraction),
-			lightByte(from[1] + (to[1] - from[1]) * fraction), lightByte(from[2] + (to[2] - from[2]) * fraction), 255};
-	};
-	for(std::int32_t row = -1; row <= rows - 2; ++row)
-	{
-		const float top = float(y - cellSize - half + (row + 1) * cellSize);
-		for(std::int32_t column = -1; column <= columns - 2; ++column)
+	// Each cell of a strip becomes a quad of the batch. Its corners bottom-left, bottom-right,
+	// top-left, top-right split it along the top-left to bottom-right diagonal, as the strip and
+	// the software back end's Gouraud triangles do.
+	const std::size_t length = std::size_t(stripLength);
+	for(std::size_t strip = 0; strip + length <= vertices.size(); strip += length)
+		for(std::size_t lower = strip; lower + 3 < strip + length; lower += 2)
 		{
-			const float left = float(x - cellSize - half + (column + 1) * cellSize);
-			float a[3], b[3], c[3], d[3];
-			toFloats(lightCell(light, columns, std::max(column, 0), std::max(row, 0)), a);
-			toFloats(lightCell(light, columns, column + 1, std::max(row, 0)), b);
-			toFloats(lightCell(light, columns, std::max(column, 0), row + 1), c);
-			toFloats(lightCell(light, columns, column + 1, row + 1), d);
-
-			// The centre takes the brighter of the two triangles' values just beside it, so a
-			// single lit cell does not fade into a diamond.
-			const float h = float(half);
-			float upper[3], lower[3], centre[3];
-			barycentricInterpolate({0.0f, 0.0f}, {size, 0.0f}, {0.0f, size}, a, b, c, {h - 0.5f, h - 0.5f}, upper);
-			barycentricInterpolate({size, 0.0f}, {0.0f, 0.0f}, {size, size}, b, a, d, {h + 0.5f, h + 0.5f}, lower);
-			for(std::int32_t channel = 0; channel < 3; ++channel)
-				centre[channel] = maxFloat(upper[channel], lower[channel]);
-
-			const BatchVertex topLeft = makeVertex(left, top, 0.0f, 0.0f, toColor(a));
-			const BatchVertex topRight = makeVertex(left + size, top, 0.0f, 0.0f, toColor(b));
-			const BatchVertex bottomLeft = makeVertex(left, top + size, 0.0f, 0.0f, toColor(c));
-			const BatchVertex bottomRight = makeVertex(left + size, top + size, 0.0f, 0.0f, toColor(d));
-			const BatchVertex topMiddle = makeVertex(left + h, top, 0.0f, 0.0f, between(a, b));
-			const BatchVertex leftMiddle = makeVertex(left, top + h, 0.0f, 0.0f, between(a, c));
-			const BatchVertex rightMiddle = makeVertex(left + size, top + h, 0.0f, 0.0f, between(b, d));
-			const BatchVertex bottomMiddle = makeVertex(left + h, top + size, 0.0f, 0.0f, between(c, d));
-			const BatchVertex middle = makeVertex(left + h, top + h, 0.0f, 0.0f, toColor(centre));
-
-			// The index pattern splits each quarter along its two middle vertices: here always the
-			// line from the cell's outer corner to the centre, as the software back end does, so
-			// that the four quarters shade alike.
-			const BatchVertex quarters[4][4] = {
-				{leftMiddle, topLeft, middle, topMiddle},
-				{leftMiddle, bottomLeft, middle, bottomMiddle},
-				{topMiddle, middle, topRight, rightMiddle},
-				{bottomMiddle, middle, bottomRight, rightMiddle},
-			};
-			for(const auto& quarter : quarters)
-				m_batch.addQuad(0, quarter);
+			const BatchVertex corners[4] = {vertices[lower], vertices[lower + 2], vertices[lower + 1],
+				vertices[lower + 3]};
+			m_batch.addQuad(0, corners);
 		}
-	}
 	flushBatch();
-	m_gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }

@@ -1,29 +1,13 @@
 #pragma once
 
-#include "render/BatchedSurface.h"
-#include "render/PictureTable.h"
-#include "render/KeptFrame.h"
 #include "render/OpenglFunctions.h"
+#include "render/OpenglSurfaceBase.h"
 
 #include <SDL.h>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-// A texture of this back end. Without non-power-of-two textures the allocated size is the asked
-// size rounded up to powers of two; the inverse sizes are those of the allocation.
-struct OpenglTexture
-{
-	GLuint name = 0;
-	GLuint framebuffer = 0;
-	std::uint32_t width = 0;
-	std::uint32_t height = 0;
-	float inverseWidth = 0.0f;
-	float inverseHeight = 0.0f;
-
-	bool isValid() const { return name != 0; }
-};
 
 struct OpenglProgram
 {
@@ -53,7 +37,7 @@ struct OpenglDriverLimits
 // [SECTION] Frame, targets and game view
 // [SECTION] Test seams
 // [SECTION] Internals
-class SurfaceOpengl : public BatchedSurface
+class SurfaceOpengl : public OpenglSurfaceBase<OpenglFunctions>
 {
 public:
 	SurfaceOpengl();
@@ -65,31 +49,16 @@ public:
 
 	bool createDevice() override;
 	const char* getEngineName() override { return "OpenGL Legacy"; }
-	const char* getApiText() override { return m_apiText.c_str(); }
-	const char* getAdapterName() override { return m_adapterName.c_str(); }
 	std::uint32_t getMemoryMB() override { return m_videoMemoryMB; }
 	void Init() override;
-	void onResize(std::int32_t width, std::int32_t height) override;
-	void flushCaches() override;
-	std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) override;
-	void keepPresentedFrames(bool keep) override { m_keptFrame.wanted = keep; }
 
 	// [SECTION] Frame, targets and game view
 
 	void beginFrame() override;
 	void endFrame() override;
-	void drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-		std::int32_t columns, std::int32_t rows) override;
-	void drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-		std::int32_t columns, std::int32_t rows) override;
-	void drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH, std::int32_t dstX,
-		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
-	void beginGameView() override;
 	void beginScreen() override;
 	void setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
 	void resetClipRect() override;
-
-	
 
 	// [SECTION] Test seams
 
@@ -99,74 +68,55 @@ public:
 	std::uint32_t getDrawCallCount() const { return m_drawCalls; }
 	bool hasFramebufferObjects() const { return m_framebufferObjects; }
 	bool hasSharpenShader() const { return m_sharpenShader; }
-	// The size of the whole-number enlargement of the game view as last created; 0 before.
-	std::int32_t getPrescaleWidth() const { return m_prescaleWidth; }
-	std::int32_t getPrescaleHeight() const { return m_prescaleHeight; }
 
 private:
 	// [SECTION] Internals
 
-	// GpuCacheDevice: the atlas pages and automap images are plain nearest textures, named by
-	// their GL texture name; texture 0 draws untextured quads.
-	TextureHandle createCacheTexture(std::int32_t width, std::int32_t height) override;
-	void deleteCacheTexture(TextureHandle texture) override;
-	bool uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-		const std::uint8_t* pixels) override;
+	// GpuCacheDevice: texture 0 draws untextured quads.
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;
-	bool findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture) override;
+
+	// GameViewSurface: the game view is a texture with a framebuffer object, or without them a
+	// copy of the window's corner; the prescale target needs framebuffer objects.
+	BatchTexture createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear) override;
+	bool bindGameViewTarget() override;
+	bool gameViewUpsideDown() const override { return !m_framebufferObjects; }
+	void bindPrescaleTarget() override;
+	void replacePixels(bool replace) override;
+	bool beginSharpening(float stepX, float stepY) override;
+	void endSharpening() override;
+	bool beginLightMap() override;
+	void endLightMap() override;
+	void drawLightMapStrips(const std::vector<BatchVertex>& vertices, std::int32_t stripLength) override;
 
 	bool fetchFunctions();
 	void buildSharpenShader();
 	void readVideoMemory();
 
-	bool createTexture(OpenglTexture& texture, std::int32_t width, std::int32_t height, bool linear,
-		bool renderTarget);
-	void deleteTexture(OpenglTexture& texture);
-	void uploadTexture(const OpenglTexture& texture, const std::uint8_t* pixels);
+	// Without non-power-of-two textures the allocated size is the asked size rounded up to powers
+	// of two.
+	BatchTexture createTexture(OpenglTexture& texture, std::int32_t width, std::int32_t height, bool linear,
+		bool renderTarget, const std::uint8_t* pixels) override;
 
 	// Draws one quad at once with the blend (GL_ONE, GL_ZERO): the texture replaces what is below.
 	void drawReplacingQuad(const OpenglTexture& texture, const BatchVertex (&corners)[4]);
 	void flushBatch() { m_batch.flush(); }
-	void setRenderTarget(const OpenglTexture* target, std::int32_t width, std::int32_t height);
-	void applyViewport();
-	void resetRenderState();
+	void applyViewport() override;
+	void resetRenderState() override;
 
 	bool buildProgram(OpenglProgram& program, const char* vertexSource, const char* fragmentSource);
 	void deleteProgram(OpenglProgram& program);
-	// Sets up the sharpen pass for a source of srcW x srcH game-view pixels shown dstW x dstH
-	// large; false when sharpening is off or unavailable.
-	bool useSharpenProgram(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH);
 	void saveScreenRegion(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
 	void restoreScreenRegion(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
-	bool drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
-		std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH);
 
 	std::vector<std::uint16_t> m_indices;
-	PictureTable<OpenglTexture> m_pictures;
-	std::string m_apiText;
-	std::string m_adapterName;
-	SDL_GLContext m_context = nullptr;
-
-	const OpenglTexture* m_renderTarget = nullptr;
-	OpenglTexture m_gameView;
-	OpenglTexture m_prescale;
 	OpenglTexture m_savedScreen;
-	KeptFrame m_keptFrame;
 
-	OpenglFunctions m_gl;
 	OpenglProgram m_sharpenProgram;
 	GLint m_textureSizeLocation = -1;
-	std::int32_t m_maxTextureSize = 1024;
-	std::int32_t m_prescaleWidth = 0;
-	std::int32_t m_prescaleHeight = 0;
 	std::uint32_t m_videoMemoryMB = 0;
 	std::uint32_t m_drawCalls = 0;
 
-	std::int32_t m_viewportX = 0;
-	std::int32_t m_viewportY = 0;
-	std::int32_t m_viewportWidth = 0;
-	std::int32_t m_viewportHeight = 0;
 
 	bool m_framebufferObjects = false;
 	bool m_auxiliaryBuffer = false;

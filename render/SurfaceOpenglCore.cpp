@@ -2,11 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
-#include "foundation/ColorHelpers.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/MessageBox.h"
-#include "foundation/NumberHelpers.h"
-#include "render/LightMapQuads.h"
 #include "render/OpenglShared.h"
 #include "render/OpenglCoreShaders.h"
 #include "render/RoundUpToPowerOfTwo.h"
@@ -25,19 +22,13 @@
 // [SECTION] Resources and caches
 // [SECTION] Textures and the quad batch
 // [SECTION] Render state, frames and targets
-// [SECTION] Read-back
 // [SECTION] Game view
 // [SECTION] Light maps
-// [SECTION] 2D drawing
-
 namespace
 {
 const char ENGINE_NAME[] = "OpenGL Core";
-const std::int32_t GAME_VIEW_WIDTH = 480;
-const std::int32_t GAME_VIEW_HEIGHT = 352;
 const std::int32_t MINIMUM_TEXTURE_SIZE = 1024;
 const GLint MINIMUM_TEXTURE_UNITS = 16;
-const VertexColor OPAQUE_WHITE = {255, 255, 255, 255};
 
 // Video-memory queries of the vendor extensions.
 const GLenum GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX = 0x9047;
@@ -50,7 +41,8 @@ typedef int(APIENTRY* GetGpuInfoAmd)(unsigned int id, int property, GLenum dataT
 
 // [SECTION] Construction, device and destruction
 
-SurfaceOpenglCore::SurfaceOpenglCore() : BatchedSurface(ENGINE_NAME, QuadBatch::maxTextureSlots, true)
+SurfaceOpenglCore::SurfaceOpenglCore() : OpenglSurfaceBase(ENGINE_NAME, QuadBatch::maxTextureSlots,
+		{GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV}, true)
 {
 	SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
 	SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -75,10 +67,10 @@ SurfaceOpenglCore::~SurfaceOpenglCore()
 	deleteShader(m_vertexShader);
 	deleteProgram(m_sharpenProgram);
 	deleteShader(m_sharpenFragmentShader);
-	m_pictures.releaseAll([this](OpenglCoreTexture& texture) { deleteTexture(texture); });
+	m_pictures.releaseAll([this](OpenglTexture& texture) { deleteTexture(texture); });
 	m_automap.release();
 	m_atlas.release();
-	deleteTexture(m_prescaleTexture);
+	deleteTexture(m_prescaleTarget);
 	deleteTexture(m_gameViewTarget);
 	deleteTexture(m_whiteTexture);
 	if(m_context)
@@ -153,8 +145,7 @@ bool SurfaceOpenglCore::createDevice()
 	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "OpenGL Core %c.%c", versionKnown ? version[0] : '?',
 		versionKnown ? version[2] : '?');
 	m_apiText = g_formatBuffer;
-	const char* renderer = reinterpret_cast<const char*>(m_gl.glGetString(GL_RENDERER));
-	m_adapterName = renderer ? renderer : "";
+	readAdapterName();
 	queryVideoMemory();
 	return true;
 }
@@ -215,7 +206,6 @@ bool SurfaceOpenglCore::linkProgram(OpenglCoreProgram& program, GLuint vertexSha
 	m_gl.glBindAttribLocation(program.program, 0, "a_position");
 	m_gl.glBindAttribLocation(program.program, 1, "a_texCoord");
 	m_gl.glBindAttribLocation(program.program, 2, "a_color");
-	m_gl.glBindAttribLocation(program.program, 3, "a_texIndex");
 	m_gl.glLinkProgram(program.program);
 	GLint linked = GL_FALSE;
 	m_gl.glGetProgramiv(program.program, GL_LINK_STATUS, &linked);
@@ -227,14 +217,6 @@ bool SurfaceOpenglCore::linkProgram(OpenglCoreProgram& program, GLuint vertexSha
 	}
 
 	useProgram(program);
-	GLint textures = m_gl.glGetUniformLocation(program.program, "u_textures");
-	if(textures >= 0)
-	{
-		GLint units[QuadBatch::maxTextureSlots];
-		for(GLint unit = 0; unit < QuadBatch::maxTextureSlots; ++unit)
-			units[unit] = unit;
-		m_gl.glUniform1iv(textures, QuadBatch::maxTextureSlots, units);
-	}
 	program.projection = m_gl.glGetUniformLocation(program.program, "u_projection");
 	if(program.projection >= 0)
 	{
@@ -271,7 +253,7 @@ void SurfaceOpenglCore::Init()
 {
 	m_pictures.allocate(g_pictureCount);
 
-	if(!createTexture(m_gameViewTarget, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, g_engine.getAntialiasing() == 1, true))
+	if(!createGameViewTarget())
 	{
 		failSurface(ENGINE_NAME, "Out of video memory.");
 		return;
@@ -288,93 +270,47 @@ void SurfaceOpenglCore::Init()
 	m_gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint16_t)), indices.data(),
 		GL_STATIC_DRAW);
 
-	if(!createTexture(m_whiteTexture, 1, 1, true, false))
+	const std::uint8_t white[4] = {255, 255, 255, 255};
+	if(!createTexture(m_whiteTexture, 1, 1, true, false, white).handle)
 	{
 		failSurface(ENGINE_NAME, "Out of video memory.");
 		return;
 	}
-	const std::uint8_t white[4] = {255, 255, 255, 255};
-	uploadTexture(m_whiteTexture, white);
 
 	// The first render state was applied by onResize before the vertex array existed; a core
 	// profile keeps attribute layouts only in a bound vertex array, so it is recorded now.
 	resetRenderState();
 }
 
-void SurfaceOpenglCore::flushCaches()
-{
-	m_batch.flush();
-	m_automap.release();
-	m_atlas.rebuild(m_maxTextureSize);
-}
-
 // [SECTION] Textures and the quad batch
 
-bool SurfaceOpenglCore::createTexture(OpenglCoreTexture& texture, std::int32_t width, std::int32_t height,
-	bool linear, bool renderTarget)
+BatchTexture SurfaceOpenglCore::createTexture(OpenglTexture& texture, std::int32_t width, std::int32_t height,
+	bool linear, bool renderTarget, const std::uint8_t* pixels)
 {
-	deleteTexture(texture);
-	clearOpenglErrors(m_gl);
-	m_gl.glGenTextures(1, &texture.texture);
-	texture.width = width;
-	texture.height = height;
-	texture.inverseWidth = 1.0f / float(width);
-	texture.inverseHeight = 1.0f / float(height);
-	m_gl.glBindTexture(GL_TEXTURE_2D, texture.texture);
-	setTextureSampling(m_gl, linear);
-	m_gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-
-	bool failed =
-		renderTarget && !attachFramebuffer(m_gl, texture.texture, m_defaultFramebuffer, texture.framebuffer);
-	if(failed || m_gl.glGetError() != GL_NO_ERROR)
-	{
-		deleteTexture(texture);
-		return false;
-	}
-	return true;
+	return makeTexture(texture, width, height, width, height, linear, renderTarget, m_defaultFramebuffer, pixels);
 }
 
-void SurfaceOpenglCore::uploadTexture(const OpenglCoreTexture& texture, const std::uint8_t* pixels)
-{
-	uploadTexels(texture.texture, 0, 0, texture.width, texture.height, pixels);
-}
-
-void SurfaceOpenglCore::deleteTexture(OpenglCoreTexture& texture)
-{
-	deleteTextureAndFramebuffer(m_gl, texture.texture, texture.framebuffer);
-}
-
-TextureHandle SurfaceOpenglCore::createCacheTexture(std::int32_t width, std::int32_t height)
-{
-	OpenglCoreTexture texture;
-	if(!createTexture(texture, width, height, false, false))
-		return 0;
-	return texture.texture;
-}
-
-void SurfaceOpenglCore::deleteCacheTexture(TextureHandle texture)
-{
-	deleteTextureName(m_gl, texture);
-}
-
-bool SurfaceOpenglCore::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
-	std::int32_t height, const std::uint8_t* pixels)
-{
-	uploadTexelRect(m_gl, GLuint(texture), x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
-	return true;
-}
-
-void SurfaceOpenglCore::drawQuads(const TextureHandle* textures, std::int32_t textureCount,
+void SurfaceOpenglCore::drawQuads(const TextureHandle* textures, std::int32_t,
 	const BatchVertex* vertices, std::int32_t vertexCount, std::int32_t indexCount)
 {
-	// Bound from the highest slot down, so unit 0 is the active one afterwards.
-	for(std::int32_t slot = textureCount - 1; slot >= 0; --slot)
-	{
-		m_gl.glActiveTexture(GLenum(GL_TEXTURE0 + slot));
-		m_gl.glBindTexture(GL_TEXTURE_2D, textures[slot] ? GLuint(textures[slot]) : m_whiteTexture.texture);
-	}
+	// The batch's vertices travel in one upload; each run of quads sampling one texture is then
+	// drawn with that texture on unit 0, in the batch's order, so the blending sees the same
+	// sequence of quads.
 	uploadVertices(vertices, std::size_t(vertexCount) * sizeof(BatchVertex));
-	m_gl.glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
+	const std::int32_t quads = indexCount / 6;
+	std::int32_t first = 0;
+	while(first < quads)
+	{
+		const float slot = vertices[std::size_t(first) * 4].textureSlot;
+		std::int32_t end = first + 1;
+		while(end < quads && vertices[std::size_t(end) * 4].textureSlot == slot)
+			++end;
+		const TextureHandle texture = textures[std::int32_t(slot)];
+		m_gl.glBindTexture(GL_TEXTURE_2D, texture ? GLuint(texture) : m_whiteTexture.name);
+		m_gl.glDrawElements(GL_TRIANGLES, (end - first) * 6, GL_UNSIGNED_SHORT,
+			reinterpret_cast<void*>(std::size_t(first) * 6 * sizeof(std::uint16_t)));
+		first = end;
+	}
 }
 
 void SurfaceOpenglCore::uploadVertices(const void* bytes, std::size_t length)
@@ -417,15 +353,15 @@ void SurfaceOpenglCore::resetRenderState()
 	m_gl.glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
 
 	m_gl.glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-	for(GLuint attribute = 0; attribute < 4; ++attribute)
+	// The texture slot (the vertex's last field) picks the texture on the processor side; the
+	// shaders never read it.
+	for(GLuint attribute = 0; attribute < 3; ++attribute)
 		m_gl.glEnableVertexAttribArray(attribute);
 	const GLsizei stride = sizeof(BatchVertex);
 	m_gl.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, x)));
 	m_gl.glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, u)));
 	m_gl.glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
 		reinterpret_cast<void*>(offsetof(BatchVertex, color)));
-	m_gl.glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-		reinterpret_cast<void*>(offsetof(BatchVertex, textureSlot)));
 }
 
 void SurfaceOpenglCore::applyViewport()
@@ -459,27 +395,11 @@ void SurfaceOpenglCore::applyViewport()
 		m_gl.glUniformMatrix4fv(m_mainProgram.projection, 1, GL_FALSE, projection);
 }
 
-void SurfaceOpenglCore::bindTarget(OpenglCoreTexture* target, std::int32_t width, std::int32_t height)
+void SurfaceOpenglCore::bindTarget(const OpenglTexture* target, std::int32_t width, std::int32_t height)
 {
 	m_gl.glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer : m_defaultFramebuffer);
-	m_currentTarget = target;
-	m_viewportX = 0;
-	m_viewportY = 0;
-	m_viewportWidth = width;
-	m_viewportHeight = height;
-	applyViewport();
+	setTarget(target, width, height);
 }
-
-void SurfaceOpenglCore::onResize(std::int32_t width, std::int32_t height)
-{
-	m_viewportX = 0;
-	m_viewportY = 0;
-	m_viewportWidth = width;
-	m_viewportHeight = height;
-	if(m_context && SDL_GL_GetCurrentContext() == m_context)
-		resetRenderState();
-}
-
 void SurfaceOpenglCore::beginFrame()
 {
 	m_atlas.beginFrame();
@@ -501,7 +421,7 @@ void SurfaceOpenglCore::endFrame()
 		SDL_GL_GetDrawableSize(g_engine.getWindow(), &width, &height);
 		bindTarget(nullptr, g_engine.getWindowWidth(), g_engine.getWindowHeight());
 	}
-	keepFrame(m_gl, m_keptFrame, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV);
+	keepPresentedFrame(width, height);
 	SDL_GL_SwapWindow(g_engine.getWindow());
 }
 
@@ -523,161 +443,70 @@ void SurfaceOpenglCore::resetClipRect()
 	m_gl.glDisable(GL_SCISSOR_TEST);
 }
 
-// [SECTION] Read-back
-
-std::uint8_t* SurfaceOpenglCore::readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra)
-{
-	bgra = true;
-	return copyKeptFrame(m_keptFrame, width, height);
-}
-
 // [SECTION] Game view
 
-void SurfaceOpenglCore::beginGameView()
+bool SurfaceOpenglCore::bindGameViewTarget()
 {
 	m_batch.flush();
-	bindTarget(&m_gameViewTarget, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT);
-	fillRect(0, 0, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, 0, 0, 0, 255);
+	bindTarget(&m_gameViewTarget, gameViewWidth, gameViewHeight);
+	return true;
 }
 
-bool SurfaceOpenglCore::beginSharpening(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH)
+void SurfaceOpenglCore::bindPrescaleTarget()
 {
-	if(!g_engine.getSharpening() || !m_sharpeningAvailable)
+	m_batch.flush();
+	bindTarget(&m_prescaleTarget, m_prescaleTarget.width, m_prescaleTarget.height);
+}
+
+void SurfaceOpenglCore::replacePixels(bool replace)
+{
+	if(replace)
+		setBlend(GL_ONE, GL_ZERO, GL_ONE, GL_ZERO);
+	else
+		setDefaultBlend();
+}
+
+bool SurfaceOpenglCore::beginSharpening(float stepX, float stepY)
+{
+	if(!m_sharpeningAvailable)
 		return false;
 	useProgram(m_sharpenProgram);
-	// One destination pixel in the game-view target's texture coordinates.
-	m_gl.glUniform2f(m_textureSizeLocation, (1.0f / float(dstW)) * (float(srcW) * (1.0f / float(GAME_VIEW_WIDTH))),
-		(1.0f / float(dstH)) * (float(srcH) * (1.0f / float(GAME_VIEW_HEIGHT))));
+	m_gl.glUniform2f(m_textureSizeLocation, stepX, stepY);
 	return true;
 }
 
-void SurfaceOpenglCore::drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
-	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
+void SurfaceOpenglCore::endSharpening()
 {
-	if(g_engine.getAntialiasing() == 2)
-	{
-		if(drawGameViewPrescaled(srcX, srcY, srcW, srcH, dstX, dstY, dstW, dstH))
-			return;
-		// Without a prescale texture the view is scaled by the target's own filter from now on.
-		g_engine.setAntialiasing(1);
-	}
-	m_batch.flush();
-	bool sharpening = beginSharpening(srcW, srcH, dstW, dstH);
-	setBlend(GL_ONE, GL_ZERO, GL_ONE, GL_ZERO);
-	const OpenglCoreTexture& view = m_gameViewTarget;
-	m_batch.addRectangle(view.texture, float(dstX), float(dstY), float(dstX) + float(dstW), float(dstY) + float(dstH),
-		float(srcX) * view.inverseWidth, float(srcY) * view.inverseHeight, float(srcX + srcW) * view.inverseWidth,
-		float(srcY + srcH) * view.inverseHeight, OPAQUE_WHITE);
-	m_batch.flush();
-	setDefaultBlend();
-	if(sharpening)
-		useProgram(m_mainProgram);
-}
-
-bool SurfaceOpenglCore::drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
-{
-	std::int32_t width = GAME_VIEW_WIDTH;
-	std::int32_t height = GAME_VIEW_HEIGHT;
-	fitScaledSize(width, height, dstW, dstH, m_maxTextureSize, m_maxTextureSize);
-	// A texture large enough is kept, even when larger than needed: only its corner is used.
-	if(!m_prescaleTexture.texture || m_prescaleWidth < width || m_prescaleHeight < height)
-	{
-		if(!createTexture(m_prescaleTexture, width, height, true, true))
-			return false;
-		m_prescaleWidth = width;
-		m_prescaleHeight = height;
-	}
-
-	// Whole-factor enlargement first: the game-view target's nearest filter turns each of its
-	// pixels into a block of whole pixels.
-	m_batch.flush();
-	bindTarget(&m_prescaleTexture, m_prescaleTexture.width, m_prescaleTexture.height);
-	setBlend(GL_ONE, GL_ZERO, GL_ONE, GL_ZERO);
-	const OpenglCoreTexture& view = m_gameViewTarget;
-	m_batch.addRectangle(view.texture, 0.0f, 0.0f, float(width), float(height), float(srcX) * view.inverseWidth,
-		float(srcY) * view.inverseHeight, float(srcX + srcW) * view.inverseWidth,
-		float(srcY + srcH) * view.inverseHeight, OPAQUE_WHITE);
-	m_batch.flush();
-
-	// Then the prescale texture's linear filter does the rest onto the window.
-	bindTarget(nullptr, g_engine.getWindowWidth(), g_engine.getWindowHeight());
-	bool sharpening = beginSharpening(srcW, srcH, dstW, dstH);
-	m_batch.addRectangle(m_prescaleTexture.texture, float(dstX), float(dstY), float(dstX) + float(dstW),
-		float(dstY) + float(dstH), 0.0f, 0.0f, float(width) * m_prescaleTexture.inverseWidth,
-		float(height) * m_prescaleTexture.inverseHeight, OPAQUE_WHITE);
-	m_batch.flush();
-	setDefaultBlend();
-	if(sharpening)
-		useProgram(m_mainProgram);
-	return true;
+	useProgram(m_mainProgram);
 }
 
 // [SECTION] Light maps
 
-void SurfaceOpenglCore::beginLightMap()
+bool SurfaceOpenglCore::beginLightMap()
 {
 	// Every pixel's colour is multiplied by the light; alpha stays.
 	m_batch.flush();
 	setBlend(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
 	m_gl.glActiveTexture(GL_TEXTURE0);
-	m_gl.glBindTexture(GL_TEXTURE_2D, m_whiteTexture.texture);
+	m_gl.glBindTexture(GL_TEXTURE_2D, m_whiteTexture.name);
+	return true;
 }
 
-void SurfaceOpenglCore::drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-	std::int32_t columns, std::int32_t rows)
+void SurfaceOpenglCore::endLightMap()
 {
-	// An empty grid has no sample to repeat into the extra row and column.
-	if(columns <= 0 || rows <= 0)
-		return;
-	beginLightMap();
-	m_stripVertices.clear();
+	setDefaultBlend();
+}
+
+void SurfaceOpenglCore::drawLightMapStrips(const std::vector<BatchVertex>& vertices, std::int32_t stripLength)
+{
 	m_stripFirsts.clear();
 	m_stripCounts.clear();
-	appendLightMapStrips(light, x, y, cellSize, columns, rows, m_stripVertices);
-	for(std::int32_t strip = 0; strip < rows; ++strip)
+	for(std::size_t first = 0; first + std::size_t(stripLength) <= vertices.size(); first += std::size_t(stripLength))
 	{
-		m_stripFirsts.push_back(GLint(strip * 2 * (columns + 1)));
-		m_stripCounts.push_back(GLsizei(2 * (columns + 1)));
+		m_stripFirsts.push_back(GLint(first));
+		m_stripCounts.push_back(GLsizei(stripLength));
 	}
-	uploadVertices(m_stripVertices.data(), m_stripVertices.size() * sizeof(BatchVertex));
+	uploadVertices(vertices.data(), vertices.size() * sizeof(BatchVertex));
 	m_gl.glMultiDrawArrays(GL_TRIANGLE_STRIP, m_stripFirsts.data(), m_stripCounts.data(),
 		GLsizei(m_stripCounts.size()));
-	setDefaultBlend();
-	m_stripVertices.clear();
-}
-
-void SurfaceOpenglCore::drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y,
-	std::int32_t cellSize, std::int32_t columns, std::int32_t rows)
-{
-	// A cell of no area has no barycentric weights.
-	if(columns <= 0 || rows <= 0 || cellSize <= 0)
-		return;
-	beginLightMap();
-	addSmoothLightMapQuads(m_batch, light, x, y, cellSize, columns, rows);
-	m_batch.flush();
-	setDefaultBlend();
-}
-
-// [SECTION] 2D drawing
-
-BatchTexture SurfaceOpenglCore::batchTexture(const OpenglCoreTexture& texture)
-{
-	return {texture.texture, texture.inverseWidth, texture.inverseHeight};
-}
-
-bool SurfaceOpenglCore::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
-{
-	const OpenglCoreTexture* picture = m_pictures.find(sheet, true,
-		[](const OpenglCoreTexture& texture) { return texture.texture != 0; },
-		[&](OpenglCoreTexture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
-		{
-			if(!createTexture(texture, width, height, linear, false))
-				return false;
-			uploadTexture(texture, pixels);
-			return true;
-		});
-	if(picture)
-		texture = batchTexture(*picture);
-	return picture != nullptr;
 }

@@ -1,27 +1,13 @@
 #pragma once
 
-#include "render/BatchedSurface.h"
-#include "render/PictureTable.h"
-#include "render/KeptFrame.h"
 #include "render/OpenglCoreFunctions.h"
+#include "render/OpenglSurfaceBase.h"
 
 #include <SDL.h>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-// A texture of the core back end; valid while texture is not 0. Render targets also own a
-// framebuffer.
-struct OpenglCoreTexture
-{
-	GLuint texture = 0;
-	GLuint framebuffer = 0;
-	std::int32_t width = 0;
-	std::int32_t height = 0;
-	float inverseWidth = 0.0f;
-	float inverseHeight = 0.0f;
-};
 
 struct OpenglCoreProgram
 {
@@ -32,11 +18,11 @@ struct OpenglCoreProgram
 };
 
 // The OpenGL 4.0 core-profile back end. Everything is a textured, vertex-coloured quad of the
-// shared quad batch, drawn by one GLSL 1.50 program: each vertex names one of up to 16 textures
-// bound side by side, so a draw call mixes pictures, atlas pages and automap areas. Untextured
-// quads sample a 1x1 white texture. Textures hold blue-green-red-alpha pixels, and the screen
+// shared quad batch, drawn by one GLSL 1.50 program: a batch mixes up to 16 textures (pictures,
+// atlas pages, automap areas) in one vertex upload, and each run of quads of one texture is a draw
+// with that texture bound. Untextured quads sample a 1x1 white texture. Textures hold blue-green-red-alpha pixels, and the screen
 // reads back in that order.
-class SurfaceOpenglCore : public BatchedSurface
+class SurfaceOpenglCore : public OpenglSurfaceBase<OpenglCoreFunctions>
 {
 public:
 	SurfaceOpenglCore();
@@ -46,41 +32,31 @@ public:
 
 	bool createDevice() override;
 	const char* getEngineName() override { return "OpenGL Core"; }
-	const char* getApiText() override { return m_apiText.c_str(); }
-	const char* getAdapterName() override { return m_adapterName.c_str(); }
 	std::uint32_t getMemoryMB() override { return m_memory; }
 	void Init() override;
-	void onResize(std::int32_t width, std::int32_t height) override;
-	void flushCaches() override;
-	std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) override;
-	void keepPresentedFrames(bool keep) override { m_keptFrame.wanted = keep; }
 
 	void beginFrame() override;
 	void endFrame() override;
 
-	void drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-		std::int32_t columns, std::int32_t rows) override;
-	void drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-		std::int32_t columns, std::int32_t rows) override;
-
-	void drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH, std::int32_t dstX,
-		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
-	void beginGameView() override;
 	void beginScreen() override;
 	void setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
 	void resetClipRect() override;
 
-
 private:
-	// GpuCacheDevice: the atlas pages and automap areas are plain textures named by their GL name,
-	// and the batch's texture 0 is the white texture.
-	TextureHandle createCacheTexture(std::int32_t width, std::int32_t height) override;
-	void deleteCacheTexture(TextureHandle texture) override;
-	bool uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-		const std::uint8_t* pixels) override;
+	// GpuCacheDevice: the batch's texture 0 is the white texture.
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;
-	bool findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture) override;
+
+	// GameViewSurface: the game view and the prescale target are textures with framebuffers; the
+	// light maps multiply with the white texture on unit 0.
+	bool bindGameViewTarget() override;
+	void bindPrescaleTarget() override;
+	void replacePixels(bool replace) override;
+	bool beginSharpening(float stepX, float stepY) override;
+	void endSharpening() override;
+	bool beginLightMap() override;
+	void endLightMap() override;
+	void drawLightMapStrips(const std::vector<BatchVertex>& vertices, std::int32_t stripLength) override;
 
 	bool compileShader(GLuint& shader, const char* source, bool vertex);
 	bool linkProgram(OpenglCoreProgram& program, GLuint vertexShader, GLuint fragmentShader);
@@ -89,32 +65,16 @@ private:
 	void deleteShader(GLuint& shader);
 	void queryVideoMemory();
 
-	bool createTexture(OpenglCoreTexture& texture, std::int32_t width, std::int32_t height, bool linear,
-		bool renderTarget);
-	void uploadTexture(const OpenglCoreTexture& texture, const std::uint8_t* pixels);
-	void deleteTexture(OpenglCoreTexture& texture);
+	BatchTexture createTexture(OpenglTexture& texture, std::int32_t width, std::int32_t height, bool linear,
+		bool renderTarget, const std::uint8_t* pixels) override;
 	void uploadVertices(const void* bytes, std::size_t length);
 
-	void resetRenderState();
-	void applyViewport();
+	void resetRenderState() override;
+	void applyViewport() override;
 	// Makes a texture's framebuffer (or the window's, for null) the target with a viewport over it.
-	void bindTarget(OpenglCoreTexture* target, std::int32_t width, std::int32_t height);
+	void bindTarget(const OpenglTexture* target, std::int32_t width, std::int32_t height);
 	void setBlend(GLenum colorSource, GLenum colorDestination, GLenum alphaSource, GLenum alphaDestination);
 	void setDefaultBlend();
-	// Makes the sharpen program current for a source of sw x sh game-view pixels shown dw x dh
-	// large; false when sharpening is off or unavailable.
-	bool beginSharpening(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH);
-	bool drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
-		std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH);
-	// The light maps' multiplying blend with the white texture on unit 0.
-	void beginLightMap();
-
-	static BatchTexture batchTexture(const OpenglCoreTexture& texture);
-
-	OpenglCoreFunctions m_gl;
-	SDL_GLContext m_context = nullptr;
-	std::string m_apiText;
-	std::string m_adapterName;
 
 	OpenglCoreProgram m_mainProgram;
 	OpenglCoreProgram m_sharpenProgram;
@@ -125,30 +85,15 @@ private:
 	bool m_sharpeningAvailable = false;
 
 	GLuint m_defaultFramebuffer = 0;
-	std::int32_t m_maxTextureSize = 1024;
 	std::uint32_t m_memory = 0;
 
-	PictureTable<OpenglCoreTexture> m_pictures;
-	OpenglCoreTexture m_gameViewTarget;
-	OpenglCoreTexture m_prescaleTexture;
-	std::int32_t m_prescaleWidth = 0;
-	std::int32_t m_prescaleHeight = 0;
-	OpenglCoreTexture m_whiteTexture;
-
-	OpenglCoreTexture* m_currentTarget = nullptr;
-	std::int32_t m_viewportX = 0;
-	std::int32_t m_viewportY = 0;
-	std::int32_t m_viewportWidth = 0;
-	std::int32_t m_viewportHeight = 0;
+	OpenglTexture m_whiteTexture;
 
 	GLuint m_vertexArray = 0;
 	GLuint m_indexBuffer = 0;
 	GLuint m_vertexBuffer = 0;
 	std::size_t m_vertexBufferCapacity = 0;
 	// The plain light map's strips, kept between frames so that steady frames allocate nothing.
-	std::vector<BatchVertex> m_stripVertices;
 	std::vector<GLint> m_stripFirsts;
 	std::vector<GLsizei> m_stripCounts;
-
-	KeptFrame m_keptFrame;
 };

@@ -3,14 +3,13 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/MessageBox.h"
-#include "foundation/NumberHelpers.h"
-#include "render/LightMapQuads.h"
 #include "render/RoundUpToPowerOfTwo.h"
 #include "render/SurfaceFailure.h"
 #include "render/TexturedQuads.h"
 #include "render_native/Direct3D11Shaders.h"
 #include "render_native/NativeLibrary.h"
 #include "render_native/NativeWindow.h"
+#include "render_native/PitchedRows.h"
 #include "render_native/ReleaseInterface.h"
 
 #include <algorithm>
@@ -33,9 +32,6 @@ namespace
 const char ENGINE_NAME[] = "Direct3D11";
 const char* const DXGI_LIBRARY = "dxgi.dll";
 const char* const D3D11_LIBRARY = "d3d11.dll";
-const std::int32_t GAME_VIEW_WIDTH = 480;
-const std::int32_t GAME_VIEW_HEIGHT = 352;
-const VertexColor OPAQUE_WHITE = {255, 255, 255, 255};
 const UINT VERTEX_STRIDE = sizeof(BatchVertex);
 
 struct FeatureLevelRow
@@ -54,20 +50,11 @@ const FeatureLevelRow FEATURE_LEVELS[] = {
 	{D3D_FEATURE_LEVEL_9_1, "Direct3D 9.0", 2048},
 };
 
-ID3D11ShaderResourceView* viewOf(TextureHandle texture)
-{
-	return reinterpret_cast<ID3D11ShaderResourceView*>(texture);
-}
-
-TextureHandle handleOf(const ID3D11ShaderResourceView* view)
-{
-	return TextureHandle(reinterpret_cast<std::uintptr_t>(view));
-}
 }
 
 // [SECTION] Construction, device and destruction
 
-SurfaceDirect3D11::SurfaceDirect3D11() : BatchedSurface(ENGINE_NAME, 1, true)
+SurfaceDirect3D11::SurfaceDirect3D11() : Direct3DSurfaceBase(ENGINE_NAME, 1, true)
 {
 	g_engine.recreateWindow(false, false);
 	NativeLibraryLoader& loader = nativeLibraryLoader();
@@ -285,7 +272,7 @@ void SurfaceDirect3D11::readAdapterDescription()
 void SurfaceDirect3D11::Init()
 {
 	m_pictures.allocate(g_pictureCount);
-	if(!createTexture(m_gameViewTarget, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, g_engine.getAntialiasing() == 1, true))
+	if(!createGameViewTarget())
 	{
 		failSurface(ENGINE_NAME, "Out of video memory.");
 		return;
@@ -302,17 +289,10 @@ void SurfaceDirect3D11::Init()
 	m_context->IASetIndexBuffer(m_indexBuffer, DXGI_FORMAT_R16_UINT, 0);
 }
 
-void SurfaceDirect3D11::flushCaches()
-{
-	m_batch.flush();
-	m_automap.release();
-	m_atlas.rebuild(m_maxTextureSize);
-}
-
 // [SECTION] Textures and the quad batch
 
-bool SurfaceDirect3D11::createTexture(Direct3D11Texture& texture, std::int32_t width, std::int32_t height,
-	bool linear, bool renderTarget)
+BatchTexture SurfaceDirect3D11::createTexture(Direct3D11Texture& texture, std::int32_t width, std::int32_t height,
+	bool linear, bool renderTarget, const std::uint8_t* pixels)
 {
 	releaseTexture(texture);
 	const D3D11_TEXTURE2D_DESC desc = {UINT(width), UINT(height), 1, 1, DXGI_FORMAT_B8G8R8A8_UNORM, {1, 0},
@@ -324,22 +304,15 @@ bool SurfaceDirect3D11::createTexture(Direct3D11Texture& texture, std::int32_t w
 		(renderTarget && FAILED(m_device->CreateRenderTargetView(texture.texture, &targetDesc, &texture.target))))
 	{
 		releaseTexture(texture);
-		return false;
+		return {};
 	}
-	texture.width = width;
-	texture.height = height;
-	texture.inverseWidth = 1.0f / float(width);
-	texture.inverseHeight = 1.0f / float(height);
-	texture.linear = linear;
-	if(linear)
-		m_linearTextures.insert(handleOf(texture.view));
-	return true;
+	// The caches and the batch name a texture by its shader view.
+	return madeTexture(texture, texture.view, width, height, linear, pixels);
 }
 
 void SurfaceDirect3D11::releaseTexture(Direct3D11Texture& texture)
 {
-	if(texture.view)
-		m_linearTextures.erase(handleOf(texture.view));
+	forgetFilter(texture.view);
 	release(texture.target);
 	release(texture.view);
 	release(texture.texture);
@@ -349,28 +322,18 @@ void SurfaceDirect3D11::releaseTexture(Direct3D11Texture& texture)
 TextureHandle SurfaceDirect3D11::createCacheTexture(std::int32_t width, std::int32_t height)
 {
 	Direct3D11Texture texture;
-	if(!createTexture(texture, width, height, false, false))
-		return 0;
+	const TextureHandle handle = createTexture(texture, width, height, false, false, nullptr).handle;
 	// The view keeps the texture alive; the caches name it by the view alone.
 	release(texture.texture);
-	return handleOf(texture.view);
+	return handle;
 }
 
-void SurfaceDirect3D11::deleteCacheTexture(TextureHandle texture)
+bool SurfaceDirect3D11::uploadRegion(ID3D11ShaderResourceView* texture, std::int32_t x, std::int32_t y,
+	std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
 {
-	if(texture)
-		viewOf(texture)->Release();
-}
-
-bool SurfaceDirect3D11::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
-	std::int32_t height, const std::uint8_t* pixels)
-{
-	// Through a staging texture of the region's size, copied into place on the device; a
-	// failure leaves the texture as it was.
-	if(!texture || width <= 0 || height <= 0)
-		return false;
+	// Through a staging texture of the region's size, copied into place on the device.
 	ID3D11Resource* resource = nullptr;
-	viewOf(texture)->GetResource(&resource);
+	texture->GetResource(&resource);
 	const D3D11_TEXTURE2D_DESC desc = {UINT(width), UINT(height), 1, 1, DXGI_FORMAT_B8G8R8A8_UNORM, {1, 0},
 		D3D11_USAGE_STAGING, 0, D3D11_CPU_ACCESS_WRITE, 0};
 	ID3D11Texture2D* staging = nullptr;
@@ -380,13 +343,8 @@ bool SurfaceDirect3D11::uploadTexels(TextureHandle texture, std::int32_t x, std:
 	if(written)
 	{
 		const std::size_t rowBytes = std::size_t(width) * 4;
-		auto* destination = static_cast<std::uint8_t*>(mapped.pData);
-		if(mapped.RowPitch == rowBytes)
-			std::memcpy(destination, pixels, rowBytes * std::size_t(height));
-		else
-			for(std::int32_t row = 0; row < height; ++row)
-				std::memcpy(destination + std::size_t(row) * mapped.RowPitch, pixels + std::size_t(row) * rowBytes,
-					std::min<std::size_t>(rowBytes, mapped.RowPitch));
+		copyPitchedRows(static_cast<std::uint8_t*>(mapped.pData), mapped.RowPitch, pixels, rowBytes, rowBytes,
+			std::size_t(height));
 		m_context->Unmap(staging, 0);
 		m_context->CopySubresourceRegion(resource, 0, UINT(x), UINT(y), 0, staging, 0, nullptr);
 	}
@@ -403,11 +361,8 @@ void SurfaceDirect3D11::usePixelShader(ID3D11PixelShader* shader)
 	m_currentShader = shader;
 }
 
-void SurfaceDirect3D11::useFilter(bool linear)
+void SurfaceDirect3D11::applyFilter(bool linear)
 {
-	if(linear == m_linearFilter)
-		return;
-	m_linearFilter = linear;
 	m_context->PSSetSamplers(0, 1, linear ? &m_linearSampler : &m_nearestSampler);
 }
 
@@ -417,8 +372,8 @@ void SurfaceDirect3D11::drawQuads(const TextureHandle* textures, std::int32_t te
 	const TextureHandle texture = textureCount > 0 ? textures[0] : 0;
 	if(texture)
 	{
-		useFilter(m_linearTextures.count(texture) != 0);
-		ID3D11ShaderResourceView* view = viewOf(texture);
+		useFilterOf(texture);
+		ID3D11ShaderResourceView* view = namedBy(texture);
 		m_context->PSSetShaderResources(0, 1, &view);
 		usePixelShader(m_textureShader);
 	}
@@ -598,8 +553,7 @@ void SurfaceDirect3D11::beginFrame()
 	useAlphaBlending(true);
 	m_currentShader = nullptr;
 	usePixelShader(m_texturedShader);
-	m_context->PSSetSamplers(0, 1, &m_nearestSampler);
-	m_linearFilter = false;
+	forceFilter(false);
 }
 
 void SurfaceDirect3D11::endFrame()
@@ -675,9 +629,8 @@ std::uint8_t* SurfaceDirect3D11::readScreenPixels(std::int32_t& width, std::int3
 		return nullptr;
 	}
 	// The mapped rows may be padded; the result is packed.
-	for(UINT row = 0; row < desc.Height; ++row)
-		std::memcpy(pixels + row * rowBytes, static_cast<const std::uint8_t*>(mapped.pData) + std::size_t(row) * mapped.RowPitch,
-			rowBytes);
+	copyPitchedRows(pixels, rowBytes, static_cast<const std::uint8_t*>(mapped.pData), mapped.RowPitch, rowBytes,
+		desc.Height);
 	m_context->Unmap(staging, 0);
 	staging->Release();
 	width = std::int32_t(desc.Width);
@@ -688,148 +641,65 @@ std::uint8_t* SurfaceDirect3D11::readScreenPixels(std::int32_t& width, std::int3
 
 // [SECTION] Game view
 
-void SurfaceDirect3D11::beginGameView()
+bool SurfaceDirect3D11::bindGameViewTarget()
 {
-	bindTarget(m_gameViewTarget.target, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT);
-	fillRect(0, 0, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, 0, 0, 0, 255);
+	bindTarget(m_gameViewTarget.target, gameViewWidth, gameViewHeight);
+	return true;
 }
 
-bool SurfaceDirect3D11::beginSharpening(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH)
+void SurfaceDirect3D11::bindPrescaleTarget()
 {
-	if(!g_engine.getSharpening() || !m_sharpenShader || dstW == 0 || dstH == 0)
+	bindTarget(m_prescaleTarget.target, m_prescaleTarget.width, m_prescaleTarget.height);
+}
+
+void SurfaceDirect3D11::replacePixels(bool replace)
+{
+	useAlphaBlending(!replace);
+}
+
+bool SurfaceDirect3D11::beginSharpening(float stepX, float stepY)
+{
+	if(!m_sharpenShader)
 		return false;
-	// One destination pixel in the game view's texture coordinates.
 	float constants[16] = {};
-	constants[0] = (float(srcW) * (1.0f / float(GAME_VIEW_WIDTH))) / float(dstW);
-	constants[1] = (float(srcH) * (1.0f / float(GAME_VIEW_HEIGHT))) / float(dstH);
+	constants[0] = stepX;
+	constants[1] = stepY;
 	m_context->UpdateSubresource(m_pixelConstants, 0, nullptr, constants, 0, 0);
 	m_context->PSSetConstantBuffers(0, 1, &m_pixelConstants);
 	m_textureShader = m_sharpenShader;
 	return true;
 }
 
-void SurfaceDirect3D11::endSharpening(bool sharpening)
+void SurfaceDirect3D11::endSharpening()
 {
-	useAlphaBlending(true);
-	if(sharpening)
-		m_textureShader = m_texturedShader;
-}
-
-void SurfaceDirect3D11::drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
-	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
-{
-	if(g_engine.getAntialiasing() == 2)
-	{
-		if(drawGameViewPrescaled(srcX, srcY, srcW, srcH, dstX, dstY, dstW, dstH))
-			return;
-		// Without a prescale target the view is scaled by its own filter from now on.
-		g_engine.setAntialiasing(1);
-	}
-	m_batch.flush();
-	useAlphaBlending(false);
-	bool sharpening = beginSharpening(srcW, srcH, dstW, dstH);
-	addTextureQuad(m_gameViewTarget, float(dstX), float(dstY), float(dstW), float(dstH), float(srcX), float(srcY),
-		float(srcW), float(srcH), OPAQUE_WHITE);
-	m_batch.flush();
-	endSharpening(sharpening);
-}
-
-bool SurfaceDirect3D11::drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
-{
-	std::int32_t width = GAME_VIEW_WIDTH;
-	std::int32_t height = GAME_VIEW_HEIGHT;
-	fitScaledSize(width, height, dstW, dstH, m_maxTextureSize, m_maxTextureSize);
-	// A target large enough is kept, even when larger than needed: only its corner is used.
-	if(!m_prescaleTarget.texture || m_prescaleTarget.width < width || m_prescaleTarget.height < height)
-	{
-		if(!createTexture(m_prescaleTarget, width, height, true, true))
-			return false;
-	}
-
-	// Whole-factor enlargement first: the game view's nearest filter turns each of its pixels into
-	// a block of whole pixels.
-	bindTarget(m_prescaleTarget.target, m_prescaleTarget.width, m_prescaleTarget.height);
-	useAlphaBlending(false);
-	addTextureQuad(m_gameViewTarget, 0.0f, 0.0f, float(width), float(height), float(srcX), float(srcY), float(srcW),
-		float(srcH), OPAQUE_WHITE);
-
-	// Then the prescale target's linear filter does the rest onto the screen.
-	beginScreen();
-	bool sharpening = beginSharpening(srcW, srcH, dstW, dstH);
-	addTextureQuad(m_prescaleTarget, float(dstX), float(dstY), float(dstW), float(dstH), 0.0f, 0.0f, float(width),
-		float(height), OPAQUE_WHITE);
-	m_batch.flush();
-	endSharpening(sharpening);
-	return true;
+	m_textureShader = m_texturedShader;
 }
 
 // [SECTION] Light maps
 
-void SurfaceDirect3D11::beginLightMap()
+bool SurfaceDirect3D11::beginLightMap()
 {
 	m_batch.flush();
 	const float factor[4] = {0, 0, 0, 0};
 	m_context->OMSetBlendState(m_multiplyBlend, factor, 0xFFFFFFFFu);
 	usePixelShader(m_solidShader);
+	return true;
 }
 
-void SurfaceDirect3D11::drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-	std::int32_t columns, std::int32_t rows)
+void SurfaceDirect3D11::endLightMap()
 {
-	// An empty grid has no sample to repeat into the extra row and column.
-	if(columns <= 0 || rows <= 0)
-		return;
-	beginLightMap();
-	m_stripVertices.clear();
-	appendLightMapStrips(light, x, y, cellSize, columns, rows, m_stripVertices);
-	if(uploadVertices(m_stripVertices.data(), m_stripVertices.size() * sizeof(BatchVertex)))
-	{
-		m_context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
-		const UINT stripLength = UINT(2 * (columns + 1));
-		for(std::int32_t strip = 0; strip < rows; ++strip)
-			m_context->Draw(stripLength, UINT(strip) * stripLength);
-	}
-	m_stripVertices.clear();
 	useAlphaBlending(true);
 }
 
-void SurfaceDirect3D11::drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y,
-	std::int32_t cellSize, std::int32_t columns, std::int32_t rows)
+void SurfaceDirect3D11::drawLightMapStrips(const std::vector<BatchVertex>& vertices, std::int32_t stripLength)
 {
-	if(columns <= 0 || rows <= 0 || cellSize <= 0)
+	// A light map that cannot be uploaded is not drawn this frame.
+	if(!uploadVertices(vertices.data(), vertices.size() * sizeof(BatchVertex)))
 		return;
-	beginLightMap();
-	addSmoothLightMapQuads(m_batch, light, x, y, cellSize, columns, rows);
-	m_batch.flush();
-	useAlphaBlending(true);
+	m_context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+	for(std::size_t first = 0; first + std::size_t(stripLength) <= vertices.size(); first += std::size_t(stripLength))
+		m_context->Draw(UINT(stripLength), UINT(first));
 }
 
 // [SECTION] 2D drawing
 
-BatchTexture SurfaceDirect3D11::batchTexture(const Direct3D11Texture& texture) const
-{
-	return {handleOf(texture.view), texture.inverseWidth, texture.inverseHeight};
-}
-
-bool SurfaceDirect3D11::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
-{
-	const Direct3D11Texture* picture = m_pictures.find(sheet, true,
-		[](const Direct3D11Texture& texture) { return texture.texture != nullptr; },
-		[&](Direct3D11Texture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
-		{
-			if(!createTexture(texture, width, height, linear, false))
-				return false;
-			uploadTexels(handleOf(texture.view), 0, 0, width, height, pixels);
-			return true;
-		});
-	if(picture)
-		texture = batchTexture(*picture);
-	return picture != nullptr;
-}
-
-void SurfaceDirect3D11::addTextureQuad(const Direct3D11Texture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
-	float srcY, float srcW, float srcH, VertexColor color)
-{
-	addTextureRectangle(m_batch, batchTexture(texture), dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH, color);
-}

@@ -1,34 +1,29 @@
 #pragma once
 
 #include "d3dlayer/Direct3D11.h"
-#include "render/BatchedSurface.h"
-#include "render/PictureTable.h"
+#include "render/GpuTextureSize.h"
+#include "render_native/Direct3DSurfaceBase.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <tsl/robin_set.h>
 #include <vector>
 
 // One texture of the Direct3D 11 back end with its views; valid while texture is set. Render
-// targets also have a render-target view. linear picks the linear sampler when it is drawn.
-struct Direct3D11Texture
+// targets also have a render-target view. The back end remembers which textures are drawn with
+// the linear sampler.
+struct Direct3D11Texture : GpuTextureSize
 {
 	ID3D11Texture2D* texture = nullptr;
 	ID3D11ShaderResourceView* view = nullptr;
 	ID3D11RenderTargetView* target = nullptr;
-	std::int32_t width = 0;
-	std::int32_t height = 0;
-	float inverseWidth = 0.0f;
-	float inverseHeight = 0.0f;
-	bool linear = false;
 };
 
 // The Direct3D 11 back end, loaded at run time from "dxgi.dll" and "d3d11.dll". Every drawing
 // operation is a quad of the shared quad batch, one texture per draw; the sprite atlas and the
 // automap areas are the shared caches, and a texture is named to them by its shader view.
 // Textures and the swap chain hold blue-green-red-alpha pixels.
-class SurfaceDirect3D11 : public BatchedSurface
+class SurfaceDirect3D11 : public Direct3DSurfaceBase<Direct3D11Texture, ID3D11ShaderResourceView>
 {
 public:
 	SurfaceDirect3D11();
@@ -45,37 +40,34 @@ public:
 	std::uint32_t getMemoryMB() override { return m_memory; }
 	void Init() override;
 	void onResize(std::int32_t width, std::int32_t height) override;
-	void flushCaches() override;
 	std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) override;
 
 	void beginFrame() override;
 	void endFrame() override;
 
-	void drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-		std::int32_t columns, std::int32_t rows) override;
-	void drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-		std::int32_t columns, std::int32_t rows) override;
-
-	void drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH, std::int32_t dstX,
-		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
-	void beginGameView() override;
 	void beginScreen() override;
 	void setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
 	void resetClipRect() override;
-
-
-	std::int32_t getMaxTextureSize() const { return m_maxTextureSize; }
 
 private:
 	// GpuCacheDevice: atlas pages and automap areas are nearest-filtered textures named by their
 	// shader view; texture 0 draws in solid colours.
 	TextureHandle createCacheTexture(std::int32_t width, std::int32_t height) override;
-	void deleteCacheTexture(TextureHandle texture) override;
-	bool uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-		const std::uint8_t* pixels) override;
+	bool uploadRegion(ID3D11ShaderResourceView* texture, std::int32_t x, std::int32_t y, std::int32_t width,
+		std::int32_t height, const std::uint8_t* pixels) override;
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;
-	bool findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture) override;
+
+	// GameViewSurface: both targets are textures with render-target views; blending is the blend
+	// state, and sharpening the sharpen pixel shader in place of "RGBA TEXTURES".
+	bool bindGameViewTarget() override;
+	void bindPrescaleTarget() override;
+	void replacePixels(bool replace) override;
+	bool beginSharpening(float stepX, float stepY) override;
+	void endSharpening() override;
+	bool beginLightMap() override;
+	void endLightMap() override;
+	void drawLightMapStrips(const std::vector<BatchVertex>& vertices, std::int32_t stripLength) override;
 
 	// The steps of createDevice; each returns the reason it failed, or null.
 	const char* loadEntryPoints(PFN_CREATE_DXGI_FACTORY& createFactory, PFN_D3D11_CREATE_DEVICE& createDevice);
@@ -86,28 +78,20 @@ private:
 	// False when the frame cannot go on: the device was lost, or the program is ending.
 	bool resizeSwapChain();
 
-	bool createTexture(Direct3D11Texture& texture, std::int32_t width, std::int32_t height, bool linear,
-		bool renderTarget);
+	// The texture made anew with the pixels (rows packed, top first; null leaves its texels
+	// undefined), its filter remembered for the draws; handle 0 when it cannot be made.
+	BatchTexture createTexture(Direct3D11Texture& texture, std::int32_t width, std::int32_t height, bool linear,
+		bool renderTarget, const std::uint8_t* pixels) override;
 	void releaseTexture(Direct3D11Texture& texture);
 	bool uploadVertices(const void* bytes, std::size_t length);
 	void usePixelShader(ID3D11PixelShader* shader);
-	void useFilter(bool linear);
+	void applyFilter(bool linear) override;
 
 	void updateViewport();
 	// Makes a render-target view the target with a viewport of its size.
 	void bindTarget(ID3D11RenderTargetView* target, std::int32_t width, std::int32_t height);
 	void useAlphaBlending(bool on);
-	// Selects the sharpen shader for a source of sw x sh game-view pixels shown dw x dh large;
-	// false when sharpening is off or unavailable.
-	bool beginSharpening(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH);
-	void endSharpening(bool sharpening);
-	bool drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
-		std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH);
-	void beginLightMap();
 
-	BatchTexture batchTexture(const Direct3D11Texture& texture) const;
-	void addTextureQuad(const Direct3D11Texture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
-		float srcY, float srcW, float srcH, VertexColor color);
 
 	void* m_dxgiLibrary = nullptr;
 	void* m_d3d11Library = nullptr;
@@ -119,7 +103,6 @@ private:
 	IDXGISwapChain* m_swapChain = nullptr;
 	const char* m_apiText = "Direct3D";
 	std::string m_adapterName;
-	std::int32_t m_maxTextureSize = 0;
 	std::uint32_t m_memory = 0;
 
 	ID3D11VertexShader* m_vertexShader = nullptr;
@@ -146,14 +129,7 @@ private:
 	// the sharpen shader while the game view is sharpened.
 	ID3D11PixelShader* m_textureShader = nullptr;
 	ID3D11PixelShader* m_currentShader = nullptr;
-	bool m_linearFilter = false;
-	tsl::robin_set<TextureHandle> m_linearTextures;
 	std::int32_t m_viewportWidth = 0;
 	std::int32_t m_viewportHeight = 0;
-
-	PictureTable<Direct3D11Texture> m_pictures;
-	Direct3D11Texture m_gameViewTarget;
-	Direct3D11Texture m_prescaleTarget;
-	std::vector<BatchVertex> m_stripVertices;
 
 };

@@ -4,13 +4,12 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/MessageBox.h"
-#include "foundation/NumberHelpers.h"
-#include "render/LightMapQuads.h"
 #include "render/RoundUpToPowerOfTwo.h"
 #include "render/SurfaceFailure.h"
 #include "render/TexturedQuads.h"
 #include "render_native/NativeLibrary.h"
 #include "render_native/NativeWindow.h"
+#include "render_native/PitchedRows.h"
 #include "render_native/ReleaseInterface.h"
 
 #include <SDL.h>
@@ -32,9 +31,6 @@
 namespace
 {
 const char ENGINE_NAME[] = "Direct3D9";
-const std::int32_t GAME_VIEW_WIDTH = 480;
-const std::int32_t GAME_VIEW_HEIGHT = 352;
-const VertexColor OPAQUE_WHITE = {255, 255, 255, 255};
 const DWORD VERTEX_FORMAT = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 const std::int32_t MINIMUM_TEXTURE_SIZE = 1024;
 
@@ -57,16 +53,6 @@ const ShaderVersionRow API_TEXTS[] = {
 	{D3DPS_VERSION(3, 0), "Direct3D 9.0c"},
 };
 
-IDirect3DTexture9* textureOf(TextureHandle texture)
-{
-	return reinterpret_cast<IDirect3DTexture9*>(texture);
-}
-
-TextureHandle handleOf(const IDirect3DTexture9* texture)
-{
-	return TextureHandle(reinterpret_cast<std::uintptr_t>(texture));
-}
-
 const D3DMATRIX IDENTITY = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
 const char* const LIBRARY = "D3D9.DLL";
 
@@ -74,7 +60,7 @@ const char* const LIBRARY = "D3D9.DLL";
 
 // [SECTION] Construction, device and destruction
 
-SurfaceDirect3D9::SurfaceDirect3D9() : BatchedSurface(ENGINE_NAME, 1, true)
+SurfaceDirect3D9::SurfaceDirect3D9() : Direct3DSurfaceBase(ENGINE_NAME, 1, true)
 {
 	g_engine.recreateWindow(false, false);
 	m_library = nativeLibraryLoader().loadObject(LIBRARY);
@@ -202,7 +188,7 @@ void SurfaceDirect3D9::Init()
 
 void SurfaceDirect3D9::createRenderTargets()
 {
-	if(!createTexture(m_gameViewTarget, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, g_engine.getAntialiasing() == 1, true))
+	if(!createGameViewTarget())
 	{
 		failSurface(ENGINE_NAME, "Out of video memory.");
 		return;
@@ -236,6 +222,7 @@ void SurfaceDirect3D9::resetDevice()
 	release(m_targetSurface);
 	releaseTexture(m_gameViewTarget);
 	releaseTexture(m_prescaleTarget);
+	forgetGameViewTargets();
 	// Until a reset succeeds nothing is drawn, read or presented, and every frame asks again.
 	m_usable = SUCCEEDED(m_device->Reset(&m_parameters));
 	if(!m_usable)
@@ -247,8 +234,8 @@ void SurfaceDirect3D9::resetDevice()
 
 // [SECTION] Textures and the quad batch
 
-bool SurfaceDirect3D9::createTexture(Direct3D9Texture& texture, std::int32_t width, std::int32_t height, bool linear,
-	bool renderTarget)
+BatchTexture SurfaceDirect3D9::createTexture(Direct3D9Texture& texture, std::int32_t width, std::int32_t height,
+	bool linear, bool renderTarget, const std::uint8_t* pixels)
 {
 	releaseTexture(texture);
 	if(!m_usable || width <= 0 || height <= 0 ||
@@ -257,47 +244,23 @@ bool SurfaceDirect3D9::createTexture(Direct3D9Texture& texture, std::int32_t wid
 			nullptr)))
 	{
 		texture.texture = nullptr;
-		return false;
+		return {};
 	}
-	texture.width = width;
-	texture.height = height;
-	texture.inverseWidth = 1.0f / float(width);
-	texture.inverseHeight = 1.0f / float(height);
-	texture.linear = linear;
-	if(linear)
-		m_linearTextures.insert(handleOf(texture.texture));
-	return true;
+	return madeTexture(texture, texture.texture, width, height, linear, pixels);
 }
 
 void SurfaceDirect3D9::releaseTexture(Direct3D9Texture& texture)
 {
-	if(texture.texture)
-		m_linearTextures.erase(handleOf(texture.texture));
+	forgetFilter(texture.texture);
 	release(texture.texture);
 	texture = Direct3D9Texture();
 }
 
-TextureHandle SurfaceDirect3D9::createCacheTexture(std::int32_t width, std::int32_t height)
-{
-	Direct3D9Texture texture;
-	if(!createTexture(texture, width, height, false, false))
-		return 0;
-	return handleOf(texture.texture);
-}
-
-void SurfaceDirect3D9::deleteCacheTexture(TextureHandle texture)
-{
-	if(texture)
-		textureOf(texture)->Release();
-}
-
-bool SurfaceDirect3D9::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
+bool SurfaceDirect3D9::uploadRegion(IDirect3DTexture9* texture, std::int32_t x, std::int32_t y, std::int32_t width,
 	std::int32_t height, const std::uint8_t* pixels)
 {
 	// Default-pool textures are never locked: the pixels go through a system-memory texture that
-	// the device copies into place. A failure leaves the texture as it was.
-	if(!texture || width <= 0 || height <= 0)
-		return false;
+	// the device copies into place.
 	IDirect3DTexture9* staging = nullptr;
 	if(FAILED(m_device->CreateTexture(UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &staging,
 		   nullptr)))
@@ -307,17 +270,12 @@ bool SurfaceDirect3D9::uploadTexels(TextureHandle texture, std::int32_t x, std::
 	if(SUCCEEDED(staging->LockRect(0, &locked, nullptr, D3DLOCK_NOSYSLOCK)))
 	{
 		const std::size_t rowBytes = std::size_t(width) * 4;
-		auto* destination = static_cast<std::uint8_t*>(locked.pBits);
-		if(std::size_t(locked.Pitch) == rowBytes)
-			std::memcpy(destination, pixels, rowBytes * std::size_t(height));
-		else
-			for(std::int32_t row = 0; row < height; ++row)
-				std::memcpy(destination + std::size_t(row) * std::size_t(locked.Pitch),
-					pixels + std::size_t(row) * rowBytes, rowBytes);
+		copyPitchedRows(static_cast<std::uint8_t*>(locked.pBits), std::size_t(locked.Pitch), pixels, rowBytes, rowBytes,
+			std::size_t(height));
 		IDirect3DSurface9* from = nullptr;
 		IDirect3DSurface9* to = nullptr;
 		if(SUCCEEDED(staging->UnlockRect(0)) && SUCCEEDED(staging->GetSurfaceLevel(0, &from)) &&
-			SUCCEEDED(textureOf(texture)->GetSurfaceLevel(0, &to)))
+			SUCCEEDED(texture->GetSurfaceLevel(0, &to)))
 		{
 			const POINT at = {x, y};
 			written = SUCCEEDED(m_device->UpdateSurface(from, nullptr, to, &at));
@@ -329,11 +287,8 @@ bool SurfaceDirect3D9::uploadTexels(TextureHandle texture, std::int32_t x, std::
 	return written;
 }
 
-void SurfaceDirect3D9::useFilter(bool linear)
+void SurfaceDirect3D9::applyFilter(bool linear)
 {
-	if(linear == m_linearFilter)
-		return;
-	m_linearFilter = linear;
 	const DWORD filter = linear ? D3DTEXF_LINEAR : D3DTEXF_POINT;
 	m_device->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
 	m_device->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
@@ -361,8 +316,8 @@ void SurfaceDirect3D9::drawQuads(const TextureHandle* textures, std::int32_t tex
 		return;
 	const TextureHandle texture = textureCount > 0 ? textures[0] : 0;
 	if(texture)
-		useFilter(m_linearTextures.count(texture) != 0);
-	m_device->SetTexture(0, textureOf(texture));
+		useFilterOf(texture);
+	m_device->SetTexture(0, namedBy(texture));
 	m_device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, UINT(vertexCount), UINT(indexCount / 3), m_indices.data(),
 		D3DFMT_INDEX16, convertVertices(vertices, vertexCount), sizeof(VertexD3D9));
 }
@@ -411,8 +366,7 @@ void SurfaceDirect3D9::setupDeviceStates()
 void SurfaceDirect3D9::setFrameStates()
 {
 	// The filter the device has is forced to point.
-	m_linearFilter = true;
-	useFilter(false);
+	forceFilter(false);
 	m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
 	setBlendFactors(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLEND_ONE, D3DBLEND_INVSRCALPHA);
 }
@@ -491,12 +445,12 @@ void SurfaceDirect3D9::endFrame()
 		m_device->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
-void SurfaceDirect3D9::beginGameView()
+bool SurfaceDirect3D9::bindGameViewTarget()
 {
 	if(!m_gameViewTarget.texture)
-		return;
-	bindTarget(&m_gameViewTarget, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT);
-	fillRect(0, 0, GAME_VIEW_WIDTH, GAME_VIEW_HEIGHT, 0, 0, 0, 255);
+		return false;
+	bindTarget(&m_gameViewTarget, gameViewWidth, gameViewHeight);
+	return true;
 }
 
 void SurfaceDirect3D9::beginScreen()
@@ -538,9 +492,8 @@ std::uint8_t* SurfaceDirect3D9::readScreenPixels(std::int32_t& width, std::int32
 		SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)))
 	{
 		// The locked rows may be padded; the result is packed.
-		for(UINT row = 0; row < desc.Height; ++row)
-			std::memcpy(pixels + row * rowBytes,
-				static_cast<const std::uint8_t*>(locked.pBits) + std::size_t(row) * std::size_t(locked.Pitch), rowBytes);
+		copyPitchedRows(pixels, rowBytes, static_cast<const std::uint8_t*>(locked.pBits), std::size_t(locked.Pitch),
+			rowBytes, desc.Height);
 		copy->UnlockRect();
 		width = std::int32_t(desc.Width);
 		height = std::int32_t(desc.Height);
@@ -557,72 +510,29 @@ std::uint8_t* SurfaceDirect3D9::readScreenPixels(std::int32_t& width, std::int32
 
 // [SECTION] Game view
 
-bool SurfaceDirect3D9::beginSharpening(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH)
+void SurfaceDirect3D9::bindPrescaleTarget()
 {
-	if(!g_engine.getSharpening() || !m_sharpenShader || dstW == 0 || dstH == 0)
+	bindTarget(&m_prescaleTarget, m_prescaleTarget.width, m_prescaleTarget.height);
+}
+
+void SurfaceDirect3D9::replacePixels(bool replace)
+{
+	m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, replace ? 0 : 1);
+}
+
+bool SurfaceDirect3D9::beginSharpening(float stepX, float stepY)
+{
+	if(!m_sharpenShader)
 		return false;
-	// One destination pixel in the game view's texture coordinates.
-	const float textureSize[4] = {(float(srcW) * (1.0f / float(GAME_VIEW_WIDTH))) / float(dstW),
-		(float(srcH) * (1.0f / float(GAME_VIEW_HEIGHT))) / float(dstH), 0.0f, 0.0f};
+	const float textureSize[4] = {stepX, stepY, 0.0f, 0.0f};
 	m_device->SetPixelShader(m_sharpenShader);
 	m_device->SetPixelShaderConstantF(0, textureSize, 1);
 	return true;
 }
 
-void SurfaceDirect3D9::endSharpening(bool sharpening)
+void SurfaceDirect3D9::endSharpening()
 {
-	m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-	if(sharpening)
-		m_device->SetPixelShader(nullptr);
-}
-
-void SurfaceDirect3D9::drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
-	std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
-{
-	if(!m_gameViewTarget.texture)
-		return;
-	if(g_engine.getAntialiasing() == 2)
-	{
-		if(drawGameViewPrescaled(srcX, srcY, srcW, srcH, dstX, dstY, dstW, dstH))
-			return;
-		// Without a prescale target the view is scaled by its own filter from now on.
-		g_engine.setAntialiasing(1);
-	}
-	m_batch.flush();
-	bool sharpening = beginSharpening(srcW, srcH, dstW, dstH);
-	m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-	addTextureQuad(m_gameViewTarget, float(dstX), float(dstY), float(dstW), float(dstH), float(srcX), float(srcY),
-		float(srcW), float(srcH), OPAQUE_WHITE);
-	m_batch.flush();
-	endSharpening(sharpening);
-}
-
-bool SurfaceDirect3D9::drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
-{
-	std::int32_t width = GAME_VIEW_WIDTH;
-	std::int32_t height = GAME_VIEW_HEIGHT;
-	fitScaledSize(width, height, dstW, dstH, m_maxTextureSize, m_maxTextureSize);
-	// A target large enough is kept, even when larger than needed: only its corner is used.
-	if(!m_prescaleTarget.texture || m_prescaleTarget.width < width || m_prescaleTarget.height < height)
-	{
-		if(!createTexture(m_prescaleTarget, width, height, true, true))
-			return false;
-	}
-	// Whole-factor enlargement first: the game view's point filter turns each of its pixels into a
-	// block of whole pixels.
-	bindTarget(&m_prescaleTarget, m_prescaleTarget.width, m_prescaleTarget.height);
-	m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-	addTextureQuad(m_gameViewTarget, 0.0f, 0.0f, float(width), float(height), float(srcX), float(srcY), float(srcW),
-		float(srcH), OPAQUE_WHITE);
-	// Then the prescale target's linear filter does the rest onto the screen.
-	beginScreen();
-	bool sharpening = beginSharpening(srcW, srcH, dstW, dstH);
-	addTextureQuad(m_prescaleTarget, float(dstX), float(dstY), float(dstW), float(dstH), 0.0f, 0.0f, float(width),
-		float(height), OPAQUE_WHITE);
-	m_batch.flush();
-	endSharpening(sharpening);
-	return true;
+	m_device->SetPixelShader(nullptr);
 }
 
 // [SECTION] Light maps
@@ -643,60 +553,17 @@ void SurfaceDirect3D9::endLightMap()
 	setBlendFactors(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLEND_ONE, D3DBLEND_INVSRCALPHA);
 }
 
-void SurfaceDirect3D9::drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-	std::int32_t columns, std::int32_t rows)
+void SurfaceDirect3D9::drawLightMapStrips(const std::vector<BatchVertex>& vertices, std::int32_t stripLength)
 {
-	// An empty grid has no sample to repeat into the extra row and column.
-	if(columns <= 0 || rows <= 0 || !beginLightMap())
-		return;
-	m_stripVertices.clear();
-	appendLightMapStrips(light, x, y, cellSize, columns, rows, m_stripVertices);
-	const std::int32_t stripLength = 2 * (columns + 1);
-	const VertexD3D9* strips = convertVertices(m_stripVertices.data(), std::int32_t(m_stripVertices.size()));
-	for(std::int32_t strip = 0; strip < rows; ++strip)
-		m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, UINT(2 * columns), strips + strip * stripLength,
-			sizeof(VertexD3D9));
-	m_stripVertices.clear();
-	endLightMap();
-}
-
-void SurfaceDirect3D9::drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y,
-	std::int32_t cellSize, std::int32_t columns, std::int32_t rows)
-{
-	if(columns <= 0 || rows <= 0 || cellSize <= 0 || !beginLightMap())
-		return;
-	addSmoothLightMapQuads(m_batch, light, x, y, cellSize, columns, rows);
-	m_batch.flush();
-	endLightMap();
+	const VertexD3D9* strips = convertVertices(vertices.data(), std::int32_t(vertices.size()));
+	for(std::size_t first = 0; first + std::size_t(stripLength) <= vertices.size(); first += std::size_t(stripLength))
+		m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, UINT(stripLength - 2), strips + first, sizeof(VertexD3D9));
 }
 
 // [SECTION] 2D drawing
 
-BatchTexture SurfaceDirect3D9::batchTexture(const Direct3D9Texture& texture) const
-{
-	return {handleOf(texture.texture), texture.inverseWidth, texture.inverseHeight};
-}
-
 bool SurfaceDirect3D9::findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture)
 {
-	if(!m_usable)
-		return false;
-	const Direct3D9Texture* picture = m_pictures.find(sheet, true,
-		[](const Direct3D9Texture& texture) { return texture.texture != nullptr; },
-		[&](Direct3D9Texture& texture, std::int32_t width, std::int32_t height, const std::uint8_t* pixels)
-		{
-			if(!createTexture(texture, width, height, linear, false))
-				return false;
-			uploadTexels(handleOf(texture.texture), 0, 0, width, height, pixels);
-			return true;
-		});
-	if(picture)
-		texture = batchTexture(*picture);
-	return picture != nullptr;
-}
-
-void SurfaceDirect3D9::addTextureQuad(const Direct3D9Texture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
-	float srcY, float srcW, float srcH, VertexColor color)
-{
-	addTextureRectangle(m_batch, batchTexture(texture), dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH, color);
+	// A device whose reset failed makes no textures.
+	return m_usable && TextureRecordSurface::findPicture(sheet, linear, texture);
 }

@@ -1,25 +1,19 @@
 #pragma once
 
 #include "d3dlayer/Direct3D9.h"
-#include "render/BatchedSurface.h"
-#include "render/PictureTable.h"
+#include "render/GpuTextureSize.h"
+#include "render_native/Direct3DSurfaceBase.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <tsl/robin_set.h>
 #include <vector>
 
-// One texture of the Direct3D 9 back end, in the default pool; valid while texture is set.
-// linear picks linear filtering when it is drawn.
-struct Direct3D9Texture
+// One texture of the Direct3D 9 back end, in the default pool; valid while texture is set. The
+// back end remembers which textures are drawn with linear filtering.
+struct Direct3D9Texture : GpuTextureSize
 {
 	IDirect3DTexture9* texture = nullptr;
-	std::int32_t width = 0;
-	std::int32_t height = 0;
-	float inverseWidth = 0.0f;
-	float inverseHeight = 0.0f;
-	bool linear = false;
 };
 
 // The vertex the device reads: position (z always 0), a D3DCOLOR, texture coordinates.
@@ -40,7 +34,7 @@ static_assert(sizeof(VertexD3D9) == 24, "the device reads the vertices with a st
 // interface. Default-pool textures do not survive a device reset: every reset releases them all,
 // and they come back as they are drawn. A reset that fails leaves the device unusable, drawing
 // nothing, until a later reset succeeds.
-class SurfaceDirect3D9 : public BatchedSurface
+class SurfaceDirect3D9 : public Direct3DSurfaceBase<Direct3D9Texture, IDirect3DTexture9>
 {
 public:
 	SurfaceDirect3D9();
@@ -63,32 +57,31 @@ public:
 	void beginFrame() override;
 	void endFrame() override;
 
-	void drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-		std::int32_t columns, std::int32_t rows) override;
-	void drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-		std::int32_t columns, std::int32_t rows) override;
-
-	void drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH, std::int32_t dstX,
-		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
-	void beginGameView() override;
 	void beginScreen() override;
 	void setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
 	void resetClipRect() override;
 
-
-	std::int32_t getMaxTextureSize() const { return m_maxTextureSize; }
 	const D3DPRESENT_PARAMETERS& getPresentParameters() const { return m_parameters; }
 
 private:
 	// GpuCacheDevice: atlas pages and automap areas are point-filtered default-pool textures named
 	// by their interface; texture 0 draws in the vertex colours.
-	TextureHandle createCacheTexture(std::int32_t width, std::int32_t height) override;
-	void deleteCacheTexture(TextureHandle texture) override;
-	bool uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-		const std::uint8_t* pixels) override;
+	bool uploadRegion(IDirect3DTexture9* texture, std::int32_t x, std::int32_t y, std::int32_t width,
+		std::int32_t height, const std::uint8_t* pixels) override;
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;
 	bool findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture) override;
+
+	// GameViewSurface: both targets are render-target textures; blending is a render state, and
+	// sharpening the sharpen pixel shader. Nothing is drawn while a reset has failed.
+	bool bindGameViewTarget() override;
+	void bindPrescaleTarget() override;
+	void replacePixels(bool replace) override;
+	bool beginSharpening(float stepX, float stepY) override;
+	void endSharpening() override;
+	bool beginLightMap() override;
+	void endLightMap() override;
+	void drawLightMapStrips(const std::vector<BatchVertex>& vertices, std::int32_t stripLength) override;
 
 	// The size and mode fields of the present parameters from the window.
 	void readWindowParameters();
@@ -98,7 +91,7 @@ private:
 	void setupDeviceStates();
 	void setFrameStates();
 	void updateViewport();
-	void useFilter(bool linear);
+	void applyFilter(bool linear) override;
 	void setBlendFactors(std::uint32_t source, std::uint32_t destination, std::uint32_t sourceAlpha,
 		std::uint32_t destinationAlpha);
 	// Converts batch vertices into the device's format, shifted by half a pixel so that texel
@@ -107,20 +100,13 @@ private:
 	// Makes a level of a render-target texture, or the back buffer for null, render target 0.
 	void bindTarget(Direct3D9Texture* target, std::int32_t width, std::int32_t height);
 
-	bool createTexture(Direct3D9Texture& texture, std::int32_t width, std::int32_t height, bool linear,
-		bool renderTarget);
+	// The texture made anew with the pixels (rows packed, top first; null leaves its texels
+	// undefined), its filter remembered for the draws; handle 0 when it cannot be made.
+	BatchTexture createTexture(Direct3D9Texture& texture, std::int32_t width, std::int32_t height, bool linear,
+		bool renderTarget, const std::uint8_t* pixels) override;
 	void releaseTexture(Direct3D9Texture& texture);
 
-	bool beginSharpening(std::int32_t srcW, std::int32_t srcH, std::int32_t dstW, std::int32_t dstH);
-	void endSharpening(bool sharpening);
-	bool drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
-		std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH);
-	bool beginLightMap();
-	void endLightMap();
 
-	BatchTexture batchTexture(const Direct3D9Texture& texture) const;
-	void addTextureQuad(const Direct3D9Texture& texture, float dstX, float dstY, float dstW, float dstH, float srcX,
-		float srcY, float srcW, float srcH, VertexColor color);
 
 	void* m_library = nullptr;
 	IDirect3D9* m_direct3D = nullptr;
@@ -135,21 +121,13 @@ private:
 	std::string m_adapterName;
 	const char* m_apiText = "Direct3D 9.0";
 	std::uint32_t m_memory = 0;
-	std::int32_t m_maxTextureSize = 1024;
 	bool m_separateAlpha = false;
 	bool m_resetPending = true;
 	bool m_usable = true;
 
-	bool m_linearFilter = false;
-	tsl::robin_set<TextureHandle> m_linearTextures;
 	std::int32_t m_targetWidth = 0;
 	std::int32_t m_targetHeight = 0;
 	std::vector<std::uint16_t> m_indices;
 	std::vector<VertexD3D9> m_deviceVertices;
-	std::vector<BatchVertex> m_stripVertices;
-
-	PictureTable<Direct3D9Texture> m_pictures;
-	Direct3D9Texture m_gameViewTarget;
-	Direct3D9Texture m_prescaleTarget;
 
 };

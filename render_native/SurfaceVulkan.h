@@ -1,7 +1,6 @@
 #pragma once
 
-#include "render/BatchedSurface.h"
-#include "render/PictureTable.h"
+#include "render/TextureRecordSurface.h"
 #include "render_native/VulkanFunctions.h"
 #include "render_native/VulkanTexture.h"
 
@@ -24,7 +23,7 @@ struct VulkanBuffer
 // flight, each with its own command buffer, vertex buffer and list of objects whose release waits
 // for that frame's fence. The swap chain, render passes and pipelines are rebuilt together when the
 // window changes size or the surface reports them out of date.
-class SurfaceVulkan : public BatchedSurface
+class SurfaceVulkan : public TextureRecordSurface<VulkanTexture>
 {
 public:
 	SurfaceVulkan();
@@ -33,7 +32,7 @@ public:
 	SurfaceVulkan& operator=(const SurfaceVulkan&) = delete;
 
 	bool createDevice() override;
-	const char* getEngineName() override { return "Vulkan"; }
+	const char* getEngineName() override { return engineName; }
 	const char* getApiText() override { return m_apiText.empty() ? nullptr : m_apiText.c_str(); }
 	const char* getAdapterName() override { return m_adapterName.empty() ? nullptr : m_adapterName.c_str(); }
 	std::uint32_t getMemoryMB() override { return m_videoMemoryMB; }
@@ -46,18 +45,9 @@ public:
 	void beginFrame() override;
 	void endFrame() override;
 
-	void drawLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-		std::int32_t columns, std::int32_t rows) override;
-	void drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-		std::int32_t columns, std::int32_t rows) override;
-
-	void drawGameView(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH, std::int32_t dstX,
-		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
-	void beginGameView() override;
 	void beginScreen() override;
 	void setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
 	void resetClipRect() override;
-
 
 	// Pipeline numbers.
 	static constexpr std::int32_t PIPELINE_SOLID = 0;
@@ -69,6 +59,18 @@ public:
 
 private:
 	static constexpr std::int32_t FRAMES_IN_FLIGHT = 2;
+	static constexpr const char* engineName = "Vulkan";
+	static constexpr VkFormat textureFormat = VK_FORMAT_B8G8R8A8_UNORM;
+	static constexpr std::uint64_t noTimeout = ~std::uint64_t(0);
+	// Room for this many vertices in each frame's vertex buffer before it has to grow.
+	static constexpr std::size_t initialVertexCapacity = 1048576;
+
+	// A texture's handle is the address of its record.
+	static VulkanTexture& textureOf(TextureHandle handle) { return *reinterpret_cast<VulkanTexture*>(handle); }
+	static TextureHandle handleOf(VulkanTexture& texture)
+	{
+		return TextureHandle(reinterpret_cast<std::uintptr_t>(&texture));
+	}
 
 	// GpuCacheDevice: a cache texture's handle is its record, owned by the caches until deleted.
 	TextureHandle createCacheTexture(std::int32_t width, std::int32_t height) override;
@@ -77,38 +79,78 @@ private:
 		const std::uint8_t* pixels) override;
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;
-	bool findPicture(std::uint16_t sheet, bool linear, BatchTexture& texture) override;
 	bool acceptsDrawing() const override { return m_recording; }
 
-	// Device.
+	// GameViewSurface: both targets are textures with framebuffers of the target pass; the game
+	// view's pass clears it, sharpening is pipeline 3, and the light maps draw their own strips
+	// with pipeline 1. Nothing is drawn outside a frame.
+	BatchTexture createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear) override;
+	bool bindGameViewTarget() override;
+	void bindPrescaleTarget() override;
+	void replacePixels(bool replace) override;
+	bool beginSharpening(float stepX, float stepY) override;
+	void endSharpening() override;
+	bool beginLightMap() override;
+	void endLightMap() override;
+	void drawLightMapStrips(const std::vector<BatchVertex>& vertices, std::int32_t stripLength) override;
+	void drawLightMapQuads(const std::vector<BatchVertex>& vertices) override;
+
+	// Device (SurfaceVulkan.cpp).
 	bool createInstanceAndDevice();
 	bool createDeviceObjects();
-	void readDeviceFacts();
 
-	// Swap chain, passes and pipelines.
-	void createSwapchain();
+	// Swap chain, passes and pipelines (SurfaceVulkanSwapchain.cpp). The creating steps of the
+	// swap chain return the reason they failed, or null.
+	const char* createSwapchain();
+	const char* createPipelines();
+	// VK_NULL_HANDLE when the device cannot make them.
+	VkImageView createImageView(VkImage image, VkFormat format);
+	VkFramebuffer createFramebuffer(VkRenderPass pass, VkImageView view, std::uint32_t width, std::uint32_t height);
 	void destroySwapchain();
 	bool createRenderPasses();
 	VkRenderPass createRenderPass(VkFormat format, VkAttachmentLoadOp loadOp, VkImageLayout initialLayout,
 		VkImageLayout finalLayout);
 	VkPipeline createPipeline(std::int32_t number, VkRenderPass renderPass);
 	VkShaderModule createShaderModule(const std::uint32_t* code, std::size_t size);
-	void createGameViewTarget();
+	void remakeGameViewTarget();
 	bool createScreenCopies();
 	void rebuildSwapchain();
 
-	// Buffers and memory.
+	// True when a vkCreate call succeeded; otherwise the handle it was to make is null.
+	template<class Handle>
+	static bool created(VkResult result, Handle& handle)
+	{
+		if(result != VK_SUCCESS)
+			handle = VK_NULL_HANDLE;
+		return result == VK_SUCCESS;
+	}
+	// Destroys a device object, if there is one, with its vkDestroy function and forgets it.
+	template<class Handle, class Destroy>
+	void destroyHandle(Destroy destroy, Handle& handle)
+	{
+		if(handle)
+			destroy(m_device, handle, nullptr);
+		handle = VK_NULL_HANDLE;
+	}
+
+	// Buffers, memory and frames (SurfaceVulkanFrames.cpp).
 	bool createBuffer(VulkanBuffer& buffer, VkDeviceSize size, VkBufferUsageFlags usage, VkMemoryPropertyFlags flags);
 	void destroyBuffer(VulkanBuffer& buffer);
 	bool allocateMemory(const VkMemoryRequirements& requirements, VkMemoryPropertyFlags flags, VkDeviceMemory& memory);
 	bool updateVertexBuffer(const void* data, std::size_t size, bool& redraw);
 	bool updateIndexBuffer(const void* data, std::size_t size);
+	// Writes the data into staging and copies it into target, for the vertex stage to read by
+	// readBy; false when it could not.
+	bool copyThroughStaging(const VulkanBuffer& staging, const VulkanBuffer& target, const void* data,
+		std::size_t size, VkAccessFlags readBy);
 	bool beginUploadCommands();
 	void submitUploadCommands();
 
-	// Textures.
-	bool createTexture(VulkanTexture& texture, std::int32_t width, std::int32_t height, bool linear,
-		bool renderTarget, const std::uint8_t* pixels);
+	// Textures (SurfaceVulkanTextures.cpp).
+	// The texture made anew with the pixels (rows packed, top first; null makes it transparent);
+	// handle 0 when it cannot be made.
+	BatchTexture createTexture(VulkanTexture& texture, std::int32_t width, std::int32_t height, bool linear,
+		bool renderTarget, const std::uint8_t* pixels) override;
 	bool uploadRegion(VulkanTexture& texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
 		const std::uint8_t* pixels, bool fresh);
 	void recordImageBarrier(VkCommandBuffer commands, VkImage image, VkImageLayout from, VkImageLayout to,
@@ -117,7 +159,7 @@ private:
 	void deferTexture(VulkanTexture& texture);
 	void releaseDeferred(std::int32_t frame);
 
-	// Recording.
+	// Recording (SurfaceVulkanDrawing.cpp; the game view's part in SurfaceVulkanGameView.cpp).
 	void endRenderPass();
 	void ensureRenderPass();
 	void beginTarget(VulkanTexture* target, bool clear);
@@ -126,18 +168,13 @@ private:
 	void applyScissor();
 	void appendVertices(const BatchVertex* vertices, std::size_t count);
 	void recordScreenCopy();
-	bool drawGameViewPrescaled(std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH,
-		std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH);
-	void drawViewQuad(VulkanTexture& texture, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-		std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, bool sharpen);
-	bool sharpeningApplies() const;
-	void beginLightMap();
+	// Strips of stripLength vertices each into the frame's vertices, one draw each.
+	void drawVertexStrips(const std::vector<BatchVertex>& vertices, std::uint32_t stripLength);
 
 	VulkanFunctions m_vk;
 	std::string m_apiText;
 	std::string m_adapterName;
 	std::uint32_t m_videoMemoryMB = 0;
-	std::int32_t m_maxTextureSize = 1024;
 
 	VkInstance m_instance = VK_NULL_HANDLE;
 	VkSurfaceKHR m_surface = VK_NULL_HANDLE;
@@ -186,11 +223,6 @@ private:
 	std::vector<std::unique_ptr<VulkanTexture>> m_deferredTextures[FRAMES_IN_FLIGHT];
 	std::vector<VulkanBuffer> m_deferredBuffers[FRAMES_IN_FLIGHT];
 
-	PictureTable<VulkanTexture> m_pictures;
-	VulkanTexture m_gameViewTarget;
-	VulkanTexture m_prescaleTarget;
-	std::int32_t m_prescaleWidth = 0;
-	std::int32_t m_prescaleHeight = 0;
 
 	// The frame being recorded.
 	std::int32_t m_currentFrame = 0;
@@ -210,5 +242,4 @@ private:
 	std::uint32_t m_drawBase = 0;
 	// Pushed to the vertex stage: 2 / target width and height, then the sharpen offset.
 	float m_pushConstants[4] = {};
-
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/GpuTextureSize.h"
 #include "render_native/VulkanFunctions.h"
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 // descriptor pool and the one set that binds it with its sampler, and for render targets a
 // framebuffer. It holds a texture while image is set. Records move, never copy, so each handle has
 // one owner; SurfaceVulkan::releaseTexture releases them.
-struct VulkanTexture
+struct VulkanTexture : GpuTextureSize
 {
 	VkImage image = VK_NULL_HANDLE;
 	VkImageView view = VK_NULL_HANDLE;
@@ -17,10 +18,6 @@ struct VulkanTexture
 	VkFramebuffer framebuffer = VK_NULL_HANDLE;
 	VkDescriptorPool descriptorPool = VK_NULL_HANDLE;
 	VkDescriptorSet descriptorSet = VK_NULL_HANDLE;
-	std::int32_t width = 0;
-	std::int32_t height = 0;
-	float inverseWidth = 0.0f;
-	float inverseHeight = 0.0f;
 
 	VulkanTexture() = default;
 	VulkanTexture(const VulkanTexture&) = delete;
@@ -36,10 +33,7 @@ struct VulkanTexture
 			framebuffer = std::exchange(other.framebuffer, VK_NULL_HANDLE);
 			descriptorPool = std::exchange(other.descriptorPool, VK_NULL_HANDLE);
 			descriptorSet = std::exchange(other.descriptorSet, VK_NULL_HANDLE);
-			width = other.width;
-			height = other.height;
-			inverseWidth = other.inverseWidth;
-			inverseHeight = other.inverseHeight;
+			static_cast<GpuTextureSize&>(*this) = other;
 		}
 		return *this;
 	}

@@ -56,9 +56,11 @@ TEST(NumberHelpers, FitScaledSizeSettlesWidthAndHeightByThemselves)
 		{100, 100, 4096, 4096, 960, 704},
 		{960, 704, 16384, 16384, 960, 704},
 		{961, 705, 16384, 16384, 1440, 1056},
-		// A factor that reaches the target is taken even beyond the maximum.
-		{1000, 700, 1000, 700, 1440, 704},
+		// A multiple beyond the maximum is never taken, even one that reaches the target: the one
+		// before it is, the largest within the maximum.
+		{1000, 700, 1000, 700, 960, 352},
 		{2000, 2000, 1500, 16384, 1440, 2112},
+		{4200, 1000, 4096, 4096, 3840, 1056},
 		// Nothing settles one of them by factor 49: both become the maxima.
 		{30000, 300, 100000, 90000, 100000, 90000},
 	};

@@ -433,29 +433,56 @@ TEST_F(OpenglCoreTest, RefusesDevicesBelowTheMinimumWithTheirOwnMessage)
 	}
 }
 
-TEST_F(OpenglCoreTest, SixteenTexturesShareOneDrawAndTheSeventeenthStartsTheNext)
+// A batch holds sixteen textures in one vertex upload and draws each run of quads of one texture
+// with that texture bound; the seventeenth texture starts the next batch.
+TEST_F(OpenglCoreTest, SixteenTexturesShareOneUploadAndEachRunOfOneTextureIsOneDraw)
 {
 	ASSERT_TRUE(openSurface());
-	// Sixteen automap areas of different colours and a fill: seventeen textures, each slot
-	// sampling its own.
+	// Sixteen automap areas of different colours, each drawn twice in a row, and then a fill:
+	// seventeen textures, each quad showing its own.
 	m_surface->beginFrame();
 	m_surface->beginScreen();
 	std::vector<std::vector<std::uint8_t>> areas;
 	for(std::int32_t area = 0; area < 16; ++area)
 		areas.push_back(solidArea(std::uint8_t(area * 13 + 7)));
+	g_calls = GlCalls();
 	for(std::int32_t area = 0; area < 16; ++area)
 	{
 		bool dirty = true;
 		m_surface->drawAutomapArea(area, dirty, areas[area].data(), area * 40, 0, 40, 40, 0, 0, 256, 256);
 		EXPECT_FALSE(dirty);
+		m_surface->drawAutomapArea(area, dirty, areas[area].data(), area * 40, 80, 40, 40, 0, 0, 256, 256);
 	}
 	m_surface->fillRect(0, 40, 40, 40, 10, 220, 30, 255);
 	Screen screen = endFrame();
-	EXPECT_EQ(g_calls.drawnIndexCounts, (std::vector<GLsizei>{16 * 6, 6}));
+	std::vector<GLsizei> draws(16, 2 * 6);
+	draws.push_back(6);
+	EXPECT_EQ(g_calls.drawnIndexCounts, draws);
+	EXPECT_EQ(g_calls.vertexBufferWrites, 2);
 	ASSERT_TRUE(screen.pixels);
 	for(std::int32_t area = 0; area < 16; ++area)
+	{
 		EXPECT_TRUE(near(screen.at(area * 40 + 20, 20), colorOfIndex(std::uint8_t(area * 13 + 7)), 0)) << area;
+		EXPECT_TRUE(near(screen.at(area * 40 + 20, 100), colorOfIndex(std::uint8_t(area * 13 + 7)), 0)) << area;
+	}
 	EXPECT_TRUE(near(screen.at(20, 60), {10, 220, 30}, 0));
+
+	// A texture coming back after another is a run of its own: the quads keep their order, so
+	// the area drawn last covers the fill drawn over the first.
+	m_surface->beginFrame();
+	m_surface->beginScreen();
+	g_calls = GlCalls();
+	bool dirty = false;
+	m_surface->drawAutomapArea(3, dirty, areas[3].data(), 0, 0, 40, 40, 0, 0, 256, 256);
+	m_surface->fillRect(0, 0, 80, 40, 10, 220, 30, 255);
+	m_surface->drawAutomapArea(3, dirty, areas[3].data(), 20, 0, 40, 40, 0, 0, 256, 256);
+	Screen layered = endFrame();
+	EXPECT_EQ(g_calls.drawnIndexCounts, (std::vector<GLsizei>{6, 6, 6}));
+	EXPECT_EQ(g_calls.vertexBufferWrites, 1);
+	ASSERT_TRUE(layered.pixels);
+	EXPECT_TRUE(near(layered.at(10, 20), {10, 220, 30}, 0));
+	EXPECT_TRUE(near(layered.at(30, 20), colorOfIndex(std::uint8_t(3 * 13 + 7)), 0));
+	EXPECT_TRUE(near(layered.at(70, 20), {10, 220, 30}, 0));
 }
 
 TEST_F(OpenglCoreTest, TheVertexBufferGrowsToTheLargestBatchAndNeverShrinks)

@@ -360,9 +360,10 @@ TEST_F(OpenglSurface, EnlargementKeepsWholePixelsAndReusesALargerTexture)
 	}
 }
 
-TEST_F(OpenglSurface, EnlargementFallsBackToModeOneWhenTheSizeIsRefused)
+TEST_F(OpenglSurface, EnlargementStaysWithinTheTextureLimitAndKeepsTheMode)
 {
-	// 2000 pixels wide asks for 2400 (5 x 480), above a limit of 2048.
+	// 2000 pixels wide would reach its destination at 2400 (5 x 480), above a limit of 2048: the
+	// enlargement takes 1920 instead, and whole-number scaling stays on.
 	OpenglDriverLimits limits;
 	limits.maxTextureSize = 2048;
 	ASSERT_NE(open(2, limits), nullptr);
@@ -370,9 +371,8 @@ TEST_F(OpenglSurface, EnlargementFallsBackToModeOneWhenTheSizeIsRefused)
 	drawQuartersIntoGameView(RED, RED, RED);
 	m_surface->drawGameView(0, 0, 480, 352, 0, 0, 2000, 600);
 	m_surface->endFrame();
-	EXPECT_EQ(g_engine.getAntialiasing(), 1);
-	EXPECT_EQ(m_surface->getPrescaleWidth(), 0);
-	// The frame is still drawn.
+	EXPECT_EQ(g_engine.getAntialiasing(), 2);
+	EXPECT_EQ(m_surface->getPrescaleWidth(), 1920);
 	EXPECT_TRUE(isRgb(pixelAt(10, 10), 255, 0, 0));
 }
 

@@ -111,6 +111,27 @@ TEST_F(Direct3D11Test, TheFeatureLevelSetsTheApiTextAndTheTextureSize)
 	EXPECT_TRUE(g_direct3DMessages.empty());
 }
 
+TEST_F(Direct3D11Test, IntegerScalingStaysWithinTheFeatureLevelsTextureSize)
+{
+	// At level 9.3 textures end at 4096: a view 4200 wide is enlarged to 3840 (8 x 480), not to
+	// the 4320 that would reach it, so the prescale target is made and the mode stays.
+	m_layer->highestFeatureLevel = D3D_FEATURE_LEVEL_9_3;
+	g_engine.setAntialiasing(2);
+	ASSERT_TRUE(openSurface());
+	beginFrame();
+	m_surface->beginGameView();
+	m_surface->fillRect(0, 0, 480, 352, 255, 0, 0, 255);
+	m_surface->beginScreen();
+	m_surface->drawGameView(0, 0, 480, 352, 0, 0, 4200, 1000);
+	Screen screen = endFrame();
+	ASSERT_TRUE(screen.pixels);
+	EXPECT_EQ(m_surface->getPrescaleWidth(), 3840);
+	EXPECT_EQ(m_surface->getPrescaleHeight(), 1056);
+	EXPECT_EQ(g_engine.getAntialiasing(), 2);
+	EXPECT_EQ(screen.at(10, 10), (Pixel{255, 0, 0}));
+	EXPECT_TRUE(g_direct3DMessages.empty());
+}
+
 TEST_F(Direct3D11Test, ReadsTheScreenOnlyAfterTheFirstFrameAndPacksPaddedRows)
 {
 	ASSERT_TRUE(openSurface());

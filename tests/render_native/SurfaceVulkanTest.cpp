@@ -594,6 +594,8 @@ TEST_F(VulkanTest, IntegerScalingSizesItsTargetByWholeFactorsWithinTheTextureLim
 	const Case cases[] = {
 		{16384, 1920, 1080, {1920, 1408}},
 		{4096, 5000, 3000, {3840, 3168}},
+		// 4320 would reach the destination but pass the device's maximum.
+		{4096, 4200, 1000, {3840, 1056}},
 		{16384, 800, 600, {960, 704}},
 	};
 	for(const Case& scaling : cases)

@@ -1,0 +1,345 @@
+#include "render_native/SurfaceVulkan.h"
+
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/CpuDispatch.h"
+#include "foundation/MessageBox.h"
+#include "render/SurfaceFailure.h"
+#include "render_native/VulkanChoices.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <utility>
+
+// Buffers and their memory, the frames in flight, and the screen read back from a kept frame.
+
+bool SurfaceVulkan::allocateMemory(const VkMemoryRequirements& requirements, VkMemoryPropertyFlags flags,
+	VkDeviceMemory& memory)
+{
+	std::uint32_t type = findMemoryType(m_memoryProperties, requirements.memoryTypeBits, flags);
+	if(!memoryTypeFits(m_memoryProperties, type, requirements.memoryTypeBits, flags))
+		return false;
+	VkMemoryAllocateInfo allocateInfo = {};
+	allocateInfo.sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO;
+	allocateInfo.allocationSize = requirements.size;
+	allocateInfo.memoryTypeIndex = type;
+	if(m_vk.vkAllocateMemory(m_device, &allocateInfo, nullptr, &memory) != VK_SUCCESS)
+	{
+		memory = VK_NULL_HANDLE;
+		return false;
+	}
+	return true;
+}
+
+bool SurfaceVulkan::createBuffer(VulkanBuffer& buffer, VkDeviceSize size, VkBufferUsageFlags usage,
+	VkMemoryPropertyFlags flags)
+{
+	destroyBuffer(buffer);
+	VkBufferCreateInfo bufferInfo = {};
+	bufferInfo.sType = VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO;
+	bufferInfo.size = size;
+	bufferInfo.usage = usage;
+	bufferInfo.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
+	if(m_vk.vkCreateBuffer(m_device, &bufferInfo, nullptr, &buffer.buffer) != VK_SUCCESS)
+	{
+		buffer.buffer = VK_NULL_HANDLE;
+		return false;
+	}
+	VkMemoryRequirements requirements = {};
+	m_vk.vkGetBufferMemoryRequirements(m_device, buffer.buffer, &requirements);
+	if(!allocateMemory(requirements, flags, buffer.memory) ||
+		m_vk.vkBindBufferMemory(m_device, buffer.buffer, buffer.memory, 0) != VK_SUCCESS)
+	{
+		destroyBuffer(buffer);
+		return false;
+	}
+	buffer.size = size;
+	return true;
+}
+
+void SurfaceVulkan::destroyBuffer(VulkanBuffer& buffer)
+{
+	destroyHandle(m_vk.vkFreeMemory, buffer.memory);
+	destroyHandle(m_vk.vkDestroyBuffer, buffer.buffer);
+	buffer = VulkanBuffer();
+}
+
+bool SurfaceVulkan::beginUploadCommands()
+{
+	VkCommandBufferBeginInfo beginInfo = {};
+	beginInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
+	beginInfo.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
+	return m_vk.vkResetCommandBuffer(m_uploadCommandBuffer, VK_COMMAND_BUFFER_RESET_RELEASE_RESOURCES_BIT) ==
+		VK_SUCCESS &&
+		m_vk.vkBeginCommandBuffer(m_uploadCommandBuffer, &beginInfo) == VK_SUCCESS;
+}
+
+void SurfaceVulkan::submitUploadCommands()
+{
+	// Waiting for the queue frees the upload command buffer and the staging memory at once.
+	m_vk.vkEndCommandBuffer(m_uploadCommandBuffer);
+	VkSubmitInfo submitInfo = {};
+	submitInfo.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
+	submitInfo.commandBufferCount = 1;
+	submitInfo.pCommandBuffers = &m_uploadCommandBuffer;
+	m_vk.vkQueueSubmit(m_graphicsQueue, 1, &submitInfo, VK_NULL_HANDLE);
+	m_vk.vkQueueWaitIdle(m_graphicsQueue);
+}
+
+bool SurfaceVulkan::updateVertexBuffer(const void* data, std::size_t size, bool& redraw)
+{
+	const std::int32_t frame = m_currentFrame;
+	if(size == 0)
+		return true;
+	if(m_vertexBuffers[frame].size < size || !m_vertexBuffers[frame].buffer || !m_stagingBuffers[frame].buffer)
+	{
+		// The frame's buffers grow to exactly what this frame needs, and the frame is recorded
+		// again: the draws already recorded address vertices the old buffers cannot hold.
+		destroyBuffer(m_stagingBuffers[frame]);
+		destroyBuffer(m_vertexBuffers[frame]);
+		if(!createBuffer(m_vertexBuffers[frame], size,
+			   VK_BUFFER_USAGE_VERTEX_BUFFER_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT) ||
+			!createBuffer(m_stagingBuffers[frame], size, VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
+				VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT))
+			return false;
+		redraw = true;
+		return true;
+	}
+	return copyThroughStaging(m_stagingBuffers[frame], m_vertexBuffers[frame], data, size,
+		VK_ACCESS_VERTEX_ATTRIBUTE_READ_BIT);
+}
+
+bool SurfaceVulkan::updateIndexBuffer(const void* data, std::size_t size)
+{
+	if(m_indexBuffer.size < size || !m_indexBuffer.buffer)
+	{
+		if(!createBuffer(m_indexBuffer, size, VK_BUFFER_USAGE_TRANSFER_DST_BIT | VK_BUFFER_USAGE_INDEX_BUFFER_BIT,
+			   VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT))
+			return false;
+	}
+	VulkanBuffer staging;
+	const bool copied = createBuffer(staging, size, VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
+							VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT) &&
+		copyThroughStaging(staging, m_indexBuffer, data, size, VK_ACCESS_INDEX_READ_BIT);
+	destroyBuffer(staging);
+	return copied;
+}
+
+bool SurfaceVulkan::copyThroughStaging(const VulkanBuffer& staging, const VulkanBuffer& target, const void* data,
+	std::size_t size, VkAccessFlags readBy)
+{
+	void* mapped = nullptr;
+	if(m_vk.vkMapMemory(m_device, staging.memory, 0, size, 0, &mapped) != VK_SUCCESS)
+		return false;
+	g_cpuDispatch.copyMemory(mapped, data, size);
+	m_vk.vkUnmapMemory(m_device, staging.memory);
+	if(!beginUploadCommands())
+		return false;
+	const VkBufferCopy region = {0, 0, size};
+	m_vk.vkCmdCopyBuffer(m_uploadCommandBuffer, staging.buffer, target.buffer, 1, &region);
+	// The vertex stage reads the buffer only after the copy has written it.
+	const VkMemoryBarrier barrier = {VK_STRUCTURE_TYPE_MEMORY_BARRIER, nullptr, VK_ACCESS_TRANSFER_WRITE_BIT, readBy};
+	m_vk.vkCmdPipelineBarrier(m_uploadCommandBuffer, VK_PIPELINE_STAGE_TRANSFER_BIT,
+		VK_PIPELINE_STAGE_VERTEX_INPUT_BIT, 0, 1, &barrier, 0, nullptr, 0, nullptr);
+	submitUploadCommands();
+	return true;
+}
+
+void SurfaceVulkan::Init()
+{
+	m_pictures.allocate(g_pictureCount);
+	if(m_swapchain)
+		remakeGameViewTarget();
+	std::vector<std::uint16_t> indices = QuadBatch::buildIndices();
+	if(!updateIndexBuffer(indices.data(), indices.size() * sizeof(std::uint16_t)))
+	{
+		showErrorMessageBox(true, "SurfaceVulkan::updateIndexBuffer: Failed to upload buffer to gpu.");
+		std::exit(-1);
+	}
+	const VkDeviceSize size = initialVertexCapacity * sizeof(BatchVertex);
+	for(std::int32_t frame = 0; frame < FRAMES_IN_FLIGHT; ++frame)
+		if(!createBuffer(m_vertexBuffers[frame], size,
+			   VK_BUFFER_USAGE_VERTEX_BUFFER_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT) ||
+			!createBuffer(m_stagingBuffers[frame], size, VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
+				VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT))
+		{
+			failSurface(engineName, "Out of video memory.");
+			return;
+		}
+}
+
+void SurfaceVulkan::beginFrame()
+{
+	if(!m_device || m_recording)
+		return;
+	const std::int32_t frame = m_currentFrame;
+	if(m_redrawFrame)
+	{
+		// The first recording of this frame was thrown away: its image is still held and its
+		// fence waited for. Texels it meant to write into the caches were never written, so the
+		// caches start again. What waits for release may still be used by the other frame in
+		// flight, so it waits on unless the device is idle anyway.
+		m_redrawFrame = false;
+		if(m_frameUploads)
+		{
+			m_vk.vkDeviceWaitIdle(m_device);
+			m_automap.release();
+			m_atlas.rebuild(m_maxTextureSize);
+			releaseDeferred(frame);
+		}
+	}
+	else
+	{
+		if(!m_swapchain)
+		{
+			rebuildSwapchain();
+			if(!m_swapchain)
+				return;
+		}
+		m_vk.vkWaitForFences(m_device, 1, &m_inFlight[frame], VK_TRUE, noTimeout);
+		VkResult acquired = m_vk.vkAcquireNextImageKHR(m_device, m_swapchain, noTimeout, m_imageAvailable[frame],
+			VK_NULL_HANDLE, &m_imageIndex);
+		if(acquired == VK_ERROR_OUT_OF_DATE_KHR)
+		{
+			rebuildSwapchain();
+			if(!m_swapchain)
+				return;
+			acquired = m_vk.vkAcquireNextImageKHR(m_device, m_swapchain, noTimeout, m_imageAvailable[frame],
+				VK_NULL_HANDLE, &m_imageIndex);
+		}
+		// Suboptimal still gives an image; the swap chain is rebuilt after presenting it.
+		m_rebuildAfterPresent = acquired == VK_SUBOPTIMAL_KHR;
+		if(acquired != VK_SUCCESS && acquired != VK_SUBOPTIMAL_KHR)
+		{
+			// No image: this frame is not drawn, and the fence stays signalled for the next try.
+			m_vk.vkDeviceWaitIdle(m_device);
+			return;
+		}
+		m_vk.vkResetFences(m_device, 1, &m_inFlight[frame]);
+		releaseDeferred(frame);
+	}
+	m_frameUploads = false;
+	m_vertices.clear();
+	m_drawBase = 0;
+
+	VkCommandBuffer commands = m_commandBuffers[frame];
+	VkCommandBufferBeginInfo beginInfo = {};
+	beginInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
+	beginInfo.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
+	m_vk.vkResetCommandBuffer(commands, VK_COMMAND_BUFFER_RESET_RELEASE_RESOURCES_BIT);
+	m_vk.vkBeginCommandBuffer(commands, &beginInfo);
+	VkDeviceSize offset = 0;
+	m_vk.vkCmdBindVertexBuffers(commands, 0, 1, &m_vertexBuffers[frame].buffer, &offset);
+	m_vk.vkCmdBindIndexBuffer(commands, m_indexBuffer.buffer, 0, VK_INDEX_TYPE_UINT16);
+	m_recording = true;
+	m_atlas.beginFrame();
+	beginTarget(nullptr, false);
+}
+
+void SurfaceVulkan::endFrame()
+{
+	if(!m_recording)
+		return;
+	m_batch.flush();
+	endRenderPass();
+	const std::int32_t frame = m_currentFrame;
+	const bool keepFrame = m_keepFrames && m_screenCopySupported;
+	if(keepFrame)
+		recordScreenCopy();
+	m_vk.vkEndCommandBuffer(m_commandBuffers[frame]);
+	m_recording = false;
+	m_currentTarget = nullptr;
+
+	bool redraw = false;
+	if(!updateVertexBuffer(m_vertices.data(), m_vertices.size() * sizeof(BatchVertex), redraw))
+	{
+		showErrorMessageBox(true, "SurfaceVulkan::updateVertexBuffer: Failed to upload buffer to gpu.");
+		std::exit(-1);
+	}
+	if(redraw)
+	{
+		m_redrawFrame = true;
+		g_engine.renderFrame();
+		return;
+	}
+
+	VkPipelineStageFlags waitStage = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT;
+	VkSubmitInfo submitInfo = {};
+	submitInfo.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
+	submitInfo.waitSemaphoreCount = 1;
+	submitInfo.pWaitSemaphores = &m_imageAvailable[frame];
+	submitInfo.pWaitDstStageMask = &waitStage;
+	submitInfo.commandBufferCount = 1;
+	submitInfo.pCommandBuffers = &m_commandBuffers[frame];
+	submitInfo.signalSemaphoreCount = 1;
+	submitInfo.pSignalSemaphores = &m_renderFinished[frame];
+	m_vk.vkQueueSubmit(m_graphicsQueue, 1, &submitInfo, m_inFlight[frame]);
+	m_lastScreenCopy = keepFrame ? frame : -1;
+
+	VkPresentInfoKHR presentInfo = {};
+	presentInfo.sType = VK_STRUCTURE_TYPE_PRESENT_INFO_KHR;
+	presentInfo.waitSemaphoreCount = 1;
+	presentInfo.pWaitSemaphores = &m_renderFinished[frame];
+	presentInfo.swapchainCount = 1;
+	presentInfo.pSwapchains = &m_swapchain;
+	presentInfo.pImageIndices = &m_imageIndex;
+	VkResult presented = m_vk.vkQueuePresentKHR(m_presentQueue, &presentInfo);
+	m_currentFrame = (frame + 1) % FRAMES_IN_FLIGHT;
+	if(presented == VK_ERROR_OUT_OF_DATE_KHR || presented == VK_SUBOPTIMAL_KHR || m_rebuildAfterPresent)
+	{
+		m_rebuildAfterPresent = false;
+		rebuildSwapchain();
+	}
+}
+
+void SurfaceVulkan::recordScreenCopy()
+{
+	// The frame's picture is copied before it is presented: once presented the image belongs to
+	// the presentation engine.
+	VkCommandBuffer commands = m_commandBuffers[m_currentFrame];
+	VkImage image = m_swapchainImages[m_imageIndex];
+	recordImageBarrier(commands, image, VK_IMAGE_LAYOUT_PRESENT_SRC_KHR, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
+		VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT, VK_ACCESS_TRANSFER_READ_BIT, VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT,
+		VK_PIPELINE_STAGE_TRANSFER_BIT);
+	VkBufferImageCopy region = {};
+	region.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+	region.imageExtent = {m_swapchainExtent.width, m_swapchainExtent.height, 1};
+	m_vk.vkCmdCopyImageToBuffer(commands, image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
+		m_screenCopies[m_currentFrame].buffer, 1, &region);
+	recordImageBarrier(commands, image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, VK_IMAGE_LAYOUT_PRESENT_SRC_KHR,
+		VK_ACCESS_TRANSFER_READ_BIT, 0, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT);
+	VkMemoryBarrier hostRead = {};
+	hostRead.sType = VK_STRUCTURE_TYPE_MEMORY_BARRIER;
+	hostRead.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+	hostRead.dstAccessMask = VK_ACCESS_HOST_READ_BIT;
+	m_vk.vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_HOST_BIT, 0, 1, &hostRead,
+		0, nullptr, 0, nullptr);
+}
+
+std::uint8_t* SurfaceVulkan::readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra)
+{
+	if(!m_device || m_lastScreenCopy < 0 || m_recording)
+		return nullptr;
+	const VulkanBuffer& copy = m_screenCopies[m_lastScreenCopy];
+	m_vk.vkWaitForFences(m_device, 1, &m_inFlight[m_lastScreenCopy], VK_TRUE, noTimeout);
+	const std::size_t size = std::size_t(m_swapchainExtent.width) * m_swapchainExtent.height * 4;
+	auto* pixels = static_cast<std::uint8_t*>(SDL_malloc(size));
+	void* mapped = nullptr;
+	if(!pixels || m_vk.vkMapMemory(m_device, copy.memory, 0, size, 0, &mapped) != VK_SUCCESS)
+	{
+		SDL_free(pixels);
+		return nullptr;
+	}
+	g_cpuDispatch.copyMemory(pixels, mapped, size);
+	m_vk.vkUnmapMemory(m_device, copy.memory);
+	// A swap chain in red-green-blue order is turned into the blue-green-red order of every other
+	// read-back.
+	const bool redFirst = m_swapchainFormat == VK_FORMAT_R8G8B8A8_UNORM || m_swapchainFormat == VK_FORMAT_R8G8B8A8_SRGB;
+	if(redFirst)
+		for(std::size_t pixel = 0; pixel < size; pixel += 4)
+			std::swap(pixels[pixel], pixels[pixel + 2]);
+	width = std::int32_t(m_swapchainExtent.width);
+	height = std::int32_t(m_swapchainExtent.height);
+	bgra = true;
+	return pixels;
+}

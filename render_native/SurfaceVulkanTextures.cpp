@@ -1,0 +1,221 @@
+#include "render_native/SurfaceVulkan.h"
+
+#include "foundation/CpuDispatch.h"
+
+#include <memory>
+#include <vector>
+
+// Textures and their uploads, their release when no frame in flight uses them any more, and the
+// textures of the shared caches.
+
+void SurfaceVulkan::flushCaches()
+{
+	if(!m_device)
+		return;
+	// The caches' textures may still be sampled by a frame in flight.
+	m_batch.flush();
+	m_vk.vkDeviceWaitIdle(m_device);
+	m_automap.release();
+	m_atlas.release();
+	for(std::int32_t frame = 0; frame < FRAMES_IN_FLIGHT; ++frame)
+		releaseDeferred(frame);
+	m_atlas.rebuild(m_maxTextureSize);
+}
+
+BatchTexture SurfaceVulkan::createTexture(VulkanTexture& texture, std::int32_t width, std::int32_t height, bool linear,
+	bool renderTarget, const std::uint8_t* pixels)
+{
+	releaseTexture(texture);
+	if(width <= 0 || height <= 0)
+		return {};
+	texture.setSize(width, height, width, height);
+
+	VkImageCreateInfo imageInfo = {};
+	imageInfo.sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO;
+	imageInfo.imageType = VK_IMAGE_TYPE_2D;
+	imageInfo.format = textureFormat;
+	imageInfo.extent = {std::uint32_t(width), std::uint32_t(height), 1};
+	imageInfo.mipLevels = 1;
+	imageInfo.arrayLayers = 1;
+	imageInfo.samples = VK_SAMPLE_COUNT_1_BIT;
+	imageInfo.tiling = VK_IMAGE_TILING_OPTIMAL;
+	// Every texture is written once when it is made, render targets too, so that it is in the
+	// layout for sampling before anything draws into it or from it.
+	imageInfo.usage = VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT |
+		(renderTarget ? VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT : 0);
+	imageInfo.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
+	imageInfo.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
+	if(m_vk.vkCreateImage(m_device, &imageInfo, nullptr, &texture.image) != VK_SUCCESS)
+	{
+		texture.image = VK_NULL_HANDLE;
+		return {};
+	}
+	VkMemoryRequirements requirements = {};
+	m_vk.vkGetImageMemoryRequirements(m_device, texture.image, &requirements);
+	bool made = allocateMemory(requirements, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT, texture.memory) &&
+		m_vk.vkBindImageMemory(m_device, texture.image, texture.memory, 0) == VK_SUCCESS;
+
+	if(made)
+		texture.view = createImageView(texture.image, textureFormat);
+	made = made && texture.view;
+
+	VkDescriptorPoolSize poolSize = {VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 1};
+	VkDescriptorPoolCreateInfo poolInfo = {};
+	poolInfo.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO;
+	poolInfo.maxSets = 1;
+	poolInfo.poolSizeCount = 1;
+	poolInfo.pPoolSizes = &poolSize;
+	made = made && m_vk.vkCreateDescriptorPool(m_device, &poolInfo, nullptr, &texture.descriptorPool) == VK_SUCCESS;
+	VkDescriptorSetAllocateInfo setInfo = {};
+	setInfo.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO;
+	setInfo.descriptorPool = texture.descriptorPool;
+	setInfo.descriptorSetCount = 1;
+	setInfo.pSetLayouts = &m_descriptorSetLayout;
+	made = made && m_vk.vkAllocateDescriptorSets(m_device, &setInfo, &texture.descriptorSet) == VK_SUCCESS;
+	if(made && renderTarget)
+	{
+		texture.framebuffer = createFramebuffer(m_targetPass, texture.view, std::uint32_t(width), std::uint32_t(height));
+		made = texture.framebuffer != VK_NULL_HANDLE;
+	}
+	if(!made)
+	{
+		releaseTexture(texture);
+		return {};
+	}
+
+	VkDescriptorImageInfo imageDescriptor = {};
+	imageDescriptor.sampler = m_samplers[linear ? 1 : 0];
+	imageDescriptor.imageView = texture.view;
+	imageDescriptor.imageLayout = VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL;
+	VkWriteDescriptorSet write = {};
+	write.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
+	write.dstSet = texture.descriptorSet;
+	write.dstBinding = 0;
+	write.descriptorCount = 1;
+	write.descriptorType = VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER;
+	write.pImageInfo = &imageDescriptor;
+	m_vk.vkUpdateDescriptorSets(m_device, 1, &write, 0, nullptr);
+
+	// A new texture starts transparent (or with its picture) and ready to be sampled.
+	std::vector<std::uint8_t> clear;
+	if(!pixels)
+	{
+		clear.assign(std::size_t(width) * std::size_t(height) * 4, 0);
+		pixels = clear.data();
+	}
+	if(!uploadRegion(texture, 0, 0, width, height, pixels, true))
+	{
+		releaseTexture(texture);
+		return {};
+	}
+	return texture.drawnAs(handleOf(texture));
+}
+
+void SurfaceVulkan::recordImageBarrier(VkCommandBuffer commands, VkImage image, VkImageLayout from, VkImageLayout to,
+	VkAccessFlags fromAccess, VkAccessFlags toAccess, VkPipelineStageFlags fromStage, VkPipelineStageFlags toStage)
+{
+	const VkImageMemoryBarrier barrier = {VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER, nullptr, fromAccess, toAccess, from, to,
+		VK_QUEUE_FAMILY_IGNORED, VK_QUEUE_FAMILY_IGNORED, image, {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1}};
+	m_vk.vkCmdPipelineBarrier(commands, fromStage, toStage, 0, 0, nullptr, 0, nullptr, 1, &barrier);
+}
+
+bool SurfaceVulkan::uploadRegion(VulkanTexture& texture, std::int32_t x, std::int32_t y, std::int32_t width,
+	std::int32_t height, const std::uint8_t* pixels, bool fresh)
+{
+	const VkDeviceSize size = VkDeviceSize(width) * VkDeviceSize(height) * 4;
+	VulkanBuffer staging;
+	void* mapped = nullptr;
+	if(!createBuffer(staging, size, VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
+		   VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT) ||
+		m_vk.vkMapMemory(m_device, staging.memory, 0, size, 0, &mapped) != VK_SUCCESS)
+	{
+		destroyBuffer(staging);
+		return false;
+	}
+	g_cpuDispatch.copyMemory(mapped, pixels, std::size_t(size));
+	m_vk.vkUnmapMemory(m_device, staging.memory);
+
+	// Inside a frame a texture that may already be drawn from is written in the frame's own
+	// command buffer, between the draws before and after it; a new texture, and any texture
+	// between frames, is written at once.
+	const bool inFrame = m_recording && !fresh;
+	VkCommandBuffer commands = inFrame ? m_commandBuffers[m_currentFrame] : m_uploadCommandBuffer;
+	if(inFrame)
+		endRenderPass();
+	else if(!beginUploadCommands())
+	{
+		destroyBuffer(staging);
+		return false;
+	}
+	if(fresh)
+		recordImageBarrier(commands, texture.image, VK_IMAGE_LAYOUT_UNDEFINED, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 0,
+			VK_ACCESS_TRANSFER_WRITE_BIT, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT);
+	else
+		recordImageBarrier(commands, texture.image, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL,
+			VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, VK_ACCESS_SHADER_READ_BIT, VK_ACCESS_TRANSFER_WRITE_BIT,
+			VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT);
+	VkBufferImageCopy region = {};
+	region.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+	region.imageOffset = {x, y, 0};
+	region.imageExtent = {std::uint32_t(width), std::uint32_t(height), 1};
+	m_vk.vkCmdCopyBufferToImage(commands, staging.buffer, texture.image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1,
+		&region);
+	recordImageBarrier(commands, texture.image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
+		VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL, VK_ACCESS_TRANSFER_WRITE_BIT, VK_ACCESS_SHADER_READ_BIT,
+		VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT);
+	if(inFrame)
+	{
+		m_deferredBuffers[m_currentFrame].push_back(staging);
+		m_frameUploads = true;
+		return true;
+	}
+	submitUploadCommands();
+	destroyBuffer(staging);
+	return true;
+}
+
+void SurfaceVulkan::releaseTexture(VulkanTexture& texture)
+{
+	destroyHandle(m_vk.vkDestroyDescriptorPool, texture.descriptorPool);
+	destroyHandle(m_vk.vkDestroyFramebuffer, texture.framebuffer);
+	destroyHandle(m_vk.vkDestroyImageView, texture.view);
+	destroyHandle(m_vk.vkFreeMemory, texture.memory);
+	destroyHandle(m_vk.vkDestroyImage, texture.image);
+	texture = VulkanTexture();
+}
+
+void SurfaceVulkan::deferTexture(VulkanTexture& texture)
+{
+	// The frame in flight may still sample it: it goes when this frame index comes round again.
+	m_deferredTextures[m_currentFrame].push_back(std::make_unique<VulkanTexture>(std::move(texture)));
+}
+
+void SurfaceVulkan::releaseDeferred(std::int32_t frame)
+{
+	for(std::unique_ptr<VulkanTexture>& texture : m_deferredTextures[frame])
+		releaseTexture(*texture);
+	m_deferredTextures[frame].clear();
+	for(VulkanBuffer& buffer : m_deferredBuffers[frame])
+		destroyBuffer(buffer);
+	m_deferredBuffers[frame].clear();
+}
+
+TextureHandle SurfaceVulkan::createCacheTexture(std::int32_t width, std::int32_t height)
+{
+	auto texture = std::make_unique<VulkanTexture>();
+	if(!createTexture(*texture, width, height, false, false, nullptr).handle)
+		return 0;
+	return handleOf(*texture.release());
+}
+
+void SurfaceVulkan::deleteCacheTexture(TextureHandle handle)
+{
+	std::unique_ptr<VulkanTexture> texture(&textureOf(handle));
+	m_deferredTextures[m_currentFrame].push_back(std::move(texture));
+}
+
+bool SurfaceVulkan::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
+	std::int32_t height, const std::uint8_t* pixels)
+{
+	return uploadRegion(textureOf(texture), x, y, width, height, pixels, false);
+}
