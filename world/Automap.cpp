@@ -76,14 +76,11 @@ void Automap::shrink()
 	}
 }
 
-bool Automap::saveArea(AutomapArea& area, bool reportFailure)
+void Automap::saveArea(AutomapArea& area, bool reportFailure)
 {
-	if(area.save())
-		return true;
-	if(reportFailure)
+	if(!area.save() && reportFailure)
 		DebugLog::addLogLine(DEBUG_LOG_WARNING,
 			"[Automap] Could not save " + area.getPath() + "; the previous file is kept");
-	return false;
 }
 
 AutomapArea* Automap::getAreaToChange(std::uint16_t x, std::uint16_t y, std::uint8_t z)

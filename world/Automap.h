@@ -78,7 +78,7 @@ private:
 	// A new area in the cache, after making room in a full one.
 	AutomapArea* addArea(std::uint32_t key, std::uint16_t x, std::uint16_t y, std::uint8_t z);
 	void shrink();
-	bool saveArea(AutomapArea& area, bool reportFailure);
+	void saveArea(AutomapArea& area, bool reportFailure);
 	// The area to record a change in, or null when the packet being handled may bring no more
 	// areas into the cache.
 	AutomapArea* getAreaToChange(std::uint16_t x, std::uint16_t y, std::uint8_t z);
