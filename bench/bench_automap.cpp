@@ -122,15 +122,18 @@ void BM_AutomapSaveAll(benchmark::State& state)
 {
 	BenchFolder folder;
 	double saveSeconds = 0, referenceSeconds = 0;
+	std::uint8_t color = 1;
 	for(auto _ : state)
 	{
+		// Another colour each time: areas that did not change since they were read are not written.
+		color ^= 3;
 		for(std::uint32_t i = 0; i < Automap::MAX_AREAS; ++i)
-			g_automap.setTile(std::uint16_t((i % 256) << 8), std::uint16_t((i / 256) << 8), 7, 1, 100);
+			g_automap.setTile(std::uint16_t((i % 256) << 8), std::uint16_t((i / 256) << 8), 7, color, 100);
 		auto begin = Clock::now();
 		g_automap.clear();
 		saveSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
 
-		std::vector<std::uint8_t> colors(AUTOMAP_AREA_SQUARES, 1), speeds(AUTOMAP_AREA_SQUARES, 100);
+		std::vector<std::uint8_t> colors(AUTOMAP_AREA_SQUARES, color), speeds(AUTOMAP_AREA_SQUARES, 100);
 		const std::vector<std::uint8_t> bytes = makeAutomapAreaFile(colors.data(), speeds.data(), {});
 		begin = Clock::now();
 		for(std::uint32_t i = 0; i < Automap::MAX_AREAS; ++i)

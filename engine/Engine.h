@@ -32,7 +32,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class Connection;
@@ -689,10 +688,9 @@ private:
 	// Rendering and windows. The usable back ends are tried from the end: the last is preferred.
 	std::vector<std::uint8_t> m_usableRendererIds{RENDERER_SOFTWARE, RENDERER_VULKAN, RENDERER_DIRECT3D11,
 		RENDERER_OPENGL_CORE, RENDERER_OPENGL_LEGACY, RENDERER_DIRECT3D9};
-	// In the order they were closed, and as a set: a server may close thousands of message boxes in
-	// one packet, each checked against the ones closed before.
+	// In the order they were closed; each is marked closed too, since a server may close thousands of
+	// message boxes in one packet and a search of this list for each would take quadratic time.
 	std::vector<GUI_Window*> m_closedDialogs;
-	std::unordered_set<const GUI_Window*> m_closedDialogSet;
 	std::vector<GUI_Window*> m_waitingDialogs;
 	GUI_Window* m_currentDialog = nullptr;
 	GUI_Window* m_mainMenuWindow = nullptr;

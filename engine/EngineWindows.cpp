@@ -64,7 +64,7 @@ std::size_t Engine::countDialogs(std::int32_t dialogType) const
 // A second close of the same dialog would delete it twice.
 void Engine::closeDialog(GUI_Window* window)
 {
-	if(!window || m_closedDialogSet.count(window))
+	if(!window || window->isClosed())
 		return;
 	if(window == m_currentDialog)
 	{
@@ -78,8 +78,8 @@ void Engine::closeDialog(GUI_Window* window)
 	else
 		m_waitingDialogs.erase(std::remove(m_waitingDialogs.begin(), m_waitingDialogs.end(), window),
 			m_waitingDialogs.end());
+	window->markClosed();
 	m_closedDialogs.push_back(window);
-	m_closedDialogSet.insert(window);
 }
 
 void Engine::closeDialogs()
@@ -87,8 +87,9 @@ void Engine::closeDialogs()
 	if(m_currentDialog)
 		m_waitingDialogs.insert(m_waitingDialogs.begin(), m_currentDialog);
 	m_currentDialog = nullptr;
+	for(GUI_Window* window : m_waitingDialogs)
+		window->markClosed();
 	m_closedDialogs.insert(m_closedDialogs.end(), m_waitingDialogs.begin(), m_waitingDialogs.end());
-	m_closedDialogSet.insert(m_waitingDialogs.begin(), m_waitingDialogs.end());
 	m_waitingDialogs.clear();
 }
 
@@ -124,7 +125,6 @@ void Engine::deleteClosedWindows()
 	for(GUI_Window* dialog : m_closedDialogs)
 		delete dialog;
 	m_closedDialogs.clear();
-	m_closedDialogSet.clear();
 	for(GUI_Panel* panel : m_closedPanels)
 		delete panel;
 	m_closedPanels.clear();

@@ -48,6 +48,9 @@ public:
 	std::int32_t getDialogType() const { return m_dialogType; }
 	const std::string& getTitle() const { return m_title; }
 	const std::vector<GUI_Element*>& getChildren() const { return m_children.items(); }
+	// The engine marks a dialog it has closed: it stays alive until the engine deletes it.
+	void markClosed() { m_closed = true; }
+	bool isClosed() const { return m_closed; }
 
 	void onKeyDown(const SDL_KeyboardEvent& event);
 	void onKeyUp(const SDL_KeyboardEvent& event);
@@ -74,4 +77,5 @@ private:
 	std::int32_t m_dragOffsetY = 0;
 	Rect m_rect;
 	bool m_dragging = false;
+	bool m_closed = false;
 };

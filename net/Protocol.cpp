@@ -82,10 +82,15 @@ bool Protocol::onRecv(NetworkMessage& message)
 		return false;
 	if(!unframe(message))
 		return false;
+	parseMessages(message);
+	return true;
+}
+
+void Protocol::parseMessages(NetworkMessage& message)
+{
 	// A parser may close the connection (and so this protocol) from inside; nothing more is read then.
 	while(!message.eof() && !m_closed)
 		parseMessage(message);
-	return true;
 }
 
 bool Protocol::unframe(NetworkMessage& message)

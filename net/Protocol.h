@@ -32,6 +32,8 @@ public:
 
 	virtual const ProtocolGame* getProtocolGameConst() const { return nullptr; }
 	virtual ProtocolGame* getProtocolGame() { return nullptr; }
+	// Reads the messages of one received payload, one after another.
+	virtual void parseMessages(NetworkMessage& message);
 	// Reads one message of a received payload.
 	virtual void parseMessage(NetworkMessage& message) = 0;
 	virtual void onConnect() = 0;

@@ -48,6 +48,7 @@ public:
 
 	const ProtocolGame* getProtocolGameConst() const override { return this; }
 	ProtocolGame* getProtocolGame() override { return this; }
+	void parseMessages(NetworkMessage& message) override;
 	void parseMessage(NetworkMessage& message) override;
 	void onConnect() override;
 	void onConnectionError(std::int32_t code) override;

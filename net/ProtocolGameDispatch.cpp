@@ -1,6 +1,7 @@
 #include "net/ProtocolGame.h"
 
 #include "net/ProtocolNotices.h"
+#include "world/Automap.h"
 
 namespace
 {
@@ -207,6 +208,13 @@ ProtocolGame::Handler ProtocolGame::findHandler(std::uint8_t opcode, std::uint32
 			return row.m_handler;
 	}
 	return nullptr;
+}
+
+void ProtocolGame::parseMessages(NetworkMessage& message)
+{
+	// However many map and mark messages a packet holds, they reach only so many automap areas.
+	const AutomapPacketLimit limit(g_automap);
+	Protocol::parseMessages(message);
 }
 
 void ProtocolGame::parseMessage(NetworkMessage& message)

@@ -11,6 +11,7 @@
 #include "world/Map.h"
 #include "world/Tile.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -92,9 +93,15 @@ std::uint32_t ProtocolGame::setFloorDescription(NetworkMessage& message, std::in
 			const Position position(std::uint16_t(tileX), std::uint16_t(tileY), z);
 			if(skip > 0)
 			{
-				g_map.deleteTile(position, offset);
-				g_map.recordInAutomap(position, nullptr);
-				--skip;
+				// The empty squares down the rest of the column at once: a packet of empty map
+				// descriptions is mostly such runs.
+				const std::int32_t run = std::min(std::int32_t(skip), height - row);
+				g_map.deleteTiles(position, offset, run);
+				if(z == g_map.getCenterPosition().z)
+					for(std::int32_t square = 0; square < run; ++square)
+						g_map.recordInAutomap(Position(position.x, std::uint16_t(tileY + square), z), nullptr);
+				skip -= std::uint32_t(run);
+				row += run - 1;
 			}
 			else if(tileX != position.x || tileY != position.y || z >= Map::FLOORS)
 			{

@@ -3,6 +3,8 @@
 #include "foundation/DebugLog.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 Automap g_automap;
 
@@ -11,6 +13,11 @@ namespace
 const std::uint8_t LAST_FLOOR = 15;
 const std::int32_t MIN_ZOOM = 1;
 const std::int32_t MAX_ZOOM = 8;
+
+std::uint32_t areaKey(std::uint16_t x, std::uint16_t y, std::uint8_t z)
+{
+	return std::uint32_t(x & 0xFF00) << 16 | std::uint32_t(y & 0xFF00) << 8 | z;
+}
 }
 
 Automap::~Automap()
@@ -20,12 +27,15 @@ Automap::~Automap()
 
 AutomapArea* Automap::getArea(std::uint16_t x, std::uint16_t y, std::uint8_t z)
 {
-	std::uint32_t key = std::uint32_t(x & 0xFF00) << 16 | std::uint32_t(y & 0xFF00) << 8 | z;
+	const std::uint32_t key = areaKey(x, y, z);
 	auto found = m_areas.find(key);
-	if(found != m_areas.end())
-		return found->second.get();
+	return found != m_areas.end() ? found->second.get() : addArea(key, x, y, z);
+}
+
+AutomapArea* Automap::addArea(std::uint32_t key, std::uint16_t x, std::uint16_t y, std::uint8_t z)
+{
 	if(m_areas.size() >= MAX_AREAS && m_pins == 0)
-		clear();
+		shrink();
 	auto* area = new AutomapArea(x, y, z, std::int32_t(m_nextAreaSerial++));
 	m_areas.emplace(key, std::unique_ptr<AutomapArea>(area));
 	return area;
@@ -39,15 +49,65 @@ void Automap::clear()
 void Automap::release(bool reportFailures)
 {
 	for(auto& entry : m_areas)
-		if(!entry.second->save() && reportFailures)
-			DebugLog::addLogLine(DEBUG_LOG_WARNING,
-				"[Automap] Could not save " + entry.second->getPath() + "; the previous file is kept");
+		saveArea(*entry.second, reportFailures);
 	m_areas.clear();
+}
+
+void Automap::shrink()
+{
+	std::vector<std::pair<std::int32_t, std::uint32_t>> changed;
+	for(auto entry = m_areas.begin(); entry != m_areas.end();)
+	{
+		if(entry->second->hasChanges())
+		{
+			changed.emplace_back(entry->second->getSerial(), entry->first);
+			++entry;
+		}
+		else
+			entry = m_areas.erase(entry);
+	}
+	const std::size_t saves = std::min(changed.size(), SAVES_WHEN_FULL);
+	std::partial_sort(changed.begin(), changed.begin() + std::ptrdiff_t(saves), changed.end());
+	for(std::size_t i = 0; i < saves; ++i)
+	{
+		auto entry = m_areas.find(changed[i].second);
+		saveArea(*entry->second, true);
+		m_areas.erase(entry);
+	}
+}
+
+void Automap::saveArea(AutomapArea& area, bool reportFailure)
+{
+	if(!area.save() && reportFailure)
+		DebugLog::addLogLine(DEBUG_LOG_WARNING,
+			"[Automap] Could not save " + area.getPath() + "; the previous file is kept");
+}
+
+AutomapArea* Automap::getAreaToChange(std::uint16_t x, std::uint16_t y, std::uint8_t z)
+{
+	const std::uint32_t key = areaKey(x, y, z);
+	auto found = m_areas.find(key);
+	if(found != m_areas.end())
+		return found->second.get();
+	if(m_packetLimited)
+	{
+		if(m_newAreasLeft == 0)
+		{
+			if(!m_dropReported)
+				DebugLog::addLogLine(DEBUG_LOG_WARNING,
+					"[Automap] The packet reaches too many areas; squares and marks of further ones are dropped");
+			m_dropReported = true;
+			return nullptr;
+		}
+		--m_newAreasLeft;
+	}
+	return addArea(key, x, y, z);
 }
 
 void Automap::setTile(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::uint8_t color, std::uint8_t speed)
 {
-	getArea(x, y, z)->setTile(x, y, color, speed);
+	if(AutomapArea* area = getAreaToChange(x, y, z))
+		area->setTile(x, y, color, speed);
 }
 
 void Automap::setMark(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::uint8_t type,
@@ -59,7 +119,8 @@ void Automap::setMark(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::uin
 			" dropped (X: " + std::to_string(x) + ", Y: " + std::to_string(y) + ")");
 		return;
 	}
-	getArea(x, y, z)->setMark(x, y, type, description.substr(0, MAX_MARK_DESCRIPTION), remove);
+	if(AutomapArea* area = getAreaToChange(x, y, z))
+		area->setMark(x, y, type, description.substr(0, MAX_MARK_DESCRIPTION), remove);
 }
 
 std::uint8_t Automap::getColor(const Position& position)
@@ -86,9 +147,7 @@ void Automap::setZoom(std::int32_t zoom)
 
 void Automap::zoomIn()
 {
-	if(m_zoom > MAX_ZOOM - 1)
-		return;
-	m_zoom *= 2;
+	m_zoom = std::min(m_zoom * 2, MAX_ZOOM);
 	m_halfZoom = m_zoom / 2;
 }
 
@@ -98,4 +157,11 @@ void Automap::zoomOut()
 		return;
 	m_zoom /= 2;
 	m_halfZoom = m_zoom / 2;
+}
+
+AutomapPacketLimit::AutomapPacketLimit(Automap& automap) : m_automap(automap)
+{
+	m_automap.m_packetLimited = true;
+	m_automap.m_newAreasLeft = Automap::NEW_AREAS_PER_PACKET;
+	m_automap.m_dropReported = false;
 }

@@ -11,12 +11,19 @@
 
 // The explored map for the minimap and the path finder: a cache of areas loaded on demand, the
 // minimap's zoom and centre, and the player's position. Areas are written back to their files
-// when the cache is full (all at once, at 1024 areas) and when the program ends, not as they
-// change.
+// when the cache is full and when the program ends, not as they change; an area that nothing was
+// recorded in is never written.
 class Automap
 {
 public:
 	static constexpr std::size_t MAX_AREAS = 1024;
+	// When the cache is full, every area with nothing to save leaves it, and of the others the
+	// oldest, up to this many, are saved and leave: a full cache never writes 128 MB at once.
+	static constexpr std::size_t SAVES_WHEN_FULL = 32;
+	// While a server packet is handled, its squares and marks may bring at most this many areas
+	// into the cache; those of further areas are dropped, so that one packet cannot make the
+	// client read or write thousands of area files.
+	static constexpr std::size_t NEW_AREAS_PER_PACKET = 32;
 	// Longer descriptions from the server or the mark editor are cut: a mark is a short note.
 	static constexpr std::size_t MAX_MARK_DESCRIPTION = 255;
 
@@ -27,10 +34,11 @@ public:
 	Automap& operator=(const Automap&) = delete;
 
 	// The cached area holding the square, loaded or made on first request; never null. The pointer
-	// stays valid until the cache is cleared, which never happens while a pin is held.
+	// stays valid until the area leaves the cache, which never happens while a pin is held.
 	AutomapArea* getArea(std::uint16_t x, std::uint16_t y, std::uint8_t z);
 	// Saves and releases every cached area; a failed save logs a "Warning".
 	void clear();
+	std::size_t getAreaCount() const { return m_areas.size(); }
 
 	void setTile(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::uint8_t color, std::uint8_t speed);
 	// Marks of floors above 15 are dropped with an "Error" line.
@@ -60,20 +68,38 @@ public:
 
 private:
 	friend class AutomapPin;
+	friend class AutomapPacketLimit;
 	struct View;
 	// The squares a w x h minimap shows and the areas covering them, each given to the visitor
 	// with its part of the minimap.
 	template<typename Visit>
 	View visitView(std::int32_t w, std::int32_t h, Visit visit);
 	void release(bool reportFailures);
+	// A new area in the cache, after making room in a full one.
+	AutomapArea* addArea(std::uint32_t key, std::uint16_t x, std::uint16_t y, std::uint8_t z);
+	void shrink();
+	void saveArea(AutomapArea& area, bool reportFailure);
+	// The area to record a change in, or null when the packet being handled may bring no more
+	// areas into the cache.
+	AutomapArea* getAreaToChange(std::uint16_t x, std::uint16_t y, std::uint8_t z);
 
-	tsl::robin_map<std::uint32_t, std::unique_ptr<AutomapArea>> m_areas;
+	// The low bits of a key are the floor alone, and the map picks buckets by its hash's low bits.
+	struct KeyHash
+	{
+		std::size_t operator()(std::uint32_t key) const { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32); }
+	};
+
+	tsl::robin_map<std::uint32_t, std::unique_ptr<AutomapArea>, KeyHash> m_areas;
 	Position m_playerPosition{0, 0, 7};
 	Position m_centerPosition{0, 0, 7};
 	std::uint32_t m_nextAreaSerial = 0;
 	std::int32_t m_zoom = 4;
 	std::int32_t m_halfZoom = 2;
 	std::int32_t m_pins = 0;
+	// Areas a packet may still bring in while one is handled; none left is reported once.
+	bool m_packetLimited = false;
+	std::size_t m_newAreasLeft = 0;
+	bool m_dropReported = false;
 };
 
 // Held by a pass that keeps area pointers (a path search, a minimap drawing or hit test): while
@@ -85,6 +111,19 @@ public:
 	~AutomapPin() { --m_automap.m_pins; }
 	AutomapPin(const AutomapPin&) = delete;
 	AutomapPin& operator=(const AutomapPin&) = delete;
+
+private:
+	Automap& m_automap;
+};
+
+// Held while the messages of one server packet are handled (NEW_AREAS_PER_PACKET).
+class AutomapPacketLimit
+{
+public:
+	explicit AutomapPacketLimit(Automap& automap);
+	~AutomapPacketLimit() { m_automap.m_packetLimited = false; }
+	AutomapPacketLimit(const AutomapPacketLimit&) = delete;
+	AutomapPacketLimit& operator=(const AutomapPacketLimit&) = delete;
 
 private:
 	Automap& m_automap;

@@ -4,9 +4,9 @@
 #include "foundation/RegularFile.h"
 #include "world/AutomapAreaFile.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -27,41 +27,42 @@ AutomapArea::AutomapArea(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::
 bool AutomapArea::load()
 {
 	m_marks.clear();
+	m_colors.reset();
+	m_speeds.reset();
 	m_dirty = false;
 	m_changed = false;
-	m_unreadable = false;
 	bool notRegular = false;
 	SDL_RWops* file = m_path.empty() ? nullptr : openRegularFile(m_path.c_str(), notRegular);
 	if(!file)
-	{
-		m_unreadable = !m_path.empty() && (notRegular || errno != ENOENT);
-		std::memset(m_colors, 0, sizeof(m_colors));
-		std::memset(m_speeds, AUTOMAP_UNEXPLORED_SPEED, sizeof(m_speeds));
 		return false;
-	}
-	m_unreadable = !readAutomapAreaFile(file, m_colors, m_speeds, m_marks);
+	// Bytes a failing stream leaves unread stay unexplored.
+	std::vector<std::uint8_t> arrays(2 * std::size_t(AUTOMAP_AREA_SQUARES), 0);
+	std::fill(arrays.begin() + AUTOMAP_AREA_SQUARES, arrays.end(), AUTOMAP_UNEXPLORED_SPEED);
+	const bool read = readAutomapAreaFile(file, arrays.data(), arrays.data() + AUTOMAP_AREA_SQUARES, m_marks);
 	SDL_RWclose(file);
+	m_colors.assign(arrays.data());
+	m_speeds.assign(arrays.data() + AUTOMAP_AREA_SQUARES);
 	m_dirty = true;
-	return !m_unreadable;
+	return read;
 }
 
 bool AutomapArea::save()
 {
-	if(m_path.empty() || (m_unreadable && !m_changed))
+	if(!hasChanges())
 		return true;
-	std::vector<std::uint8_t> bytes = makeAutomapAreaFile(m_colors, m_speeds, m_marks);
 	std::string temporary = m_path + ".tmp";
 	SDL_RWops* file = SDL_RWFromFile(temporary.c_str(), "wb");
 	if(!file)
 		return false;
+	std::vector<std::uint8_t> arrays(2 * std::size_t(AUTOMAP_AREA_SQUARES));
+	m_colors.copyTo(arrays.data());
+	m_speeds.copyTo(arrays.data() + AUTOMAP_AREA_SQUARES);
+	std::vector<std::uint8_t> bytes = makeAutomapAreaFile(arrays.data(), arrays.data() + AUTOMAP_AREA_SQUARES, m_marks);
 	bool written = SDL_RWwrite(file, bytes.data(), 1, bytes.size()) == bytes.size();
 	// Closing flushes what the stream still buffers, so it can fail too.
 	written = SDL_RWclose(file) == 0 && written;
 	if(written && std::rename(temporary.c_str(), m_path.c_str()) == 0)
-	{
-		m_unreadable = false;
 		return true;
-	}
 	std::remove(temporary.c_str());
 	return false;
 }
@@ -69,14 +70,10 @@ bool AutomapArea::save()
 void AutomapArea::setTile(std::uint16_t x, std::uint16_t y, std::uint8_t color, std::uint8_t speed)
 {
 	std::size_t i = indexOf(x, y);
-	if(m_speeds[i] != speed)
-	{
-		m_speeds[i] = speed;
+	if(m_speeds.set(i, speed))
 		m_changed = true;
-	}
-	if(m_colors[i] != color)
+	if(m_colors.set(i, color))
 	{
-		m_colors[i] = color;
 		m_dirty = true;
 		m_changed = true;
 	}

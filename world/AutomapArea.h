@@ -1,6 +1,8 @@
 #pragma once
 
 #include "foundation/Position.h"
+#include "world/AutomapAreaFile.h"
+#include "world/AutomapLayer.h"
 #include "world/MapMark.h"
 
 #include <cstdint>
@@ -14,20 +16,23 @@
 class AutomapArea
 {
 public:
-	// Loads the area's file at once; a missing or unreadable file gives an unexplored area. Areas
-	// of floors above 15 have no file.
+	// Loads the area's file at once; a missing or unreadable file gives an unexplored area, which
+	// takes next to no memory until something is recorded in it. Areas of floors above 15 have no
+	// file.
 	AutomapArea(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::int32_t serial);
 	AutomapArea(const AutomapArea&) = delete;
 	AutomapArea& operator=(const AutomapArea&) = delete;
 
 	bool load();
 	// Writes a temporary file beside the area file and renames it over the old one, so an
-	// interrupted save leaves the old file. A file that exists but could not be read is not
-	// overwritten unless the area changed since. False when writing failed.
+	// interrupted save leaves the old file. Only an area that changed since it was loaded is
+	// written: one that nothing was recorded in gets no file. False when writing failed.
 	bool save();
+	// Whether a save would write: something was recorded since the area was loaded.
+	bool hasChanges() const { return m_changed && !m_path.empty(); }
 
-	std::uint8_t getColor(std::uint16_t x, std::uint16_t y) const { return m_colors[indexOf(x, y)]; }
-	std::uint8_t getSpeed(std::uint16_t x, std::uint16_t y) const { return m_speeds[indexOf(x, y)]; }
+	std::uint8_t getColor(std::uint16_t x, std::uint16_t y) const { return m_colors.get(indexOf(x, y)); }
+	std::uint8_t getSpeed(std::uint16_t x, std::uint16_t y) const { return m_speeds.get(indexOf(x, y)); }
 	// Only a new colour marks the image for the surface.
 	void setTile(std::uint16_t x, std::uint16_t y, std::uint8_t color, std::uint8_t speed);
 	// Changes the mark at exactly (x, y) in place, removes it, or appends a new one.
@@ -59,10 +64,8 @@ private:
 	Position m_basePosition;
 	std::int32_t m_serial;
 	bool m_dirty = false;
-	// Whether anything was set since the area was loaded, and whether its file existed but could
-	// not be read: such a file is not written back unless something changed.
+	// Whether anything was set since the area was loaded.
 	bool m_changed = false;
-	bool m_unreadable = false;
-	std::uint8_t m_colors[65536];
-	std::uint8_t m_speeds[65536];
+	AutomapLayer m_colors{0};
+	AutomapLayer m_speeds{AUTOMAP_UNEXPLORED_SPEED};
 };

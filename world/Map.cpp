@@ -98,6 +98,22 @@ void Map::deleteTile(const Position& position, std::int32_t floorOffset)
 	tile = nullptr;
 }
 
+void Map::deleteTiles(const Position& position, std::int32_t floorOffset, std::int32_t count)
+{
+	std::int32_t column = 0, row = 0;
+	slotOf(position, floorOffset, column, row);
+	if(position.z >= FLOORS || column < 0 || column >= COLUMNS)
+		return;
+	// Squares past y 65535 start again at the world's top edge, far outside the window.
+	const std::int32_t end = std::min({row + count, row + 65536 - std::int32_t(position.y), ROWS});
+	for(std::int32_t slotRow = std::max(row, 0); slotRow < end; ++slotRow)
+	{
+		Tile*& tile = slot(position.z, slotRow, column);
+		delete tile;
+		tile = nullptr;
+	}
+}
+
 void Map::shiftTiles(std::uint8_t direction)
 {
 	for(std::uint8_t floor = 0; floor < FLOORS; ++floor)

@@ -43,6 +43,8 @@ public:
 	// a game session, and null.
 	Tile* resetOrCreateTile(const Position& position, std::int32_t floorOffset);
 	void deleteTile(const Position& position, std::int32_t floorOffset);
+	// deleteTile for count squares down the column from the position (y growing).
+	void deleteTiles(const Position& position, std::int32_t floorOffset, std::int32_t count);
 	// Scrolls every floor one square (directions 0 to 3); any other value drops every tile and
 	// missile.
 	void shiftTiles(std::uint8_t direction);

@@ -143,8 +143,10 @@ Position Automap::getPositionAtPoint(std::int32_t px, std::int32_t py, std::int3
 void AutomapArea::draw(std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX,
 	std::int32_t srcY, std::int32_t srcW, std::int32_t srcH)
 {
-	g_engine.getSurface()->drawAutomapArea(m_serial, m_dirty, m_colors, dstX, dstY, dstW, dstH, srcX, srcY, srcW,
-		srcH);
+	// The surfaces take the colours as one array; the area keeps them in blocks.
+	static std::uint8_t colors[AutomapLayer::SIZE];
+	m_colors.copyTo(colors);
+	g_engine.getSurface()->drawAutomapArea(m_serial, m_dirty, colors, dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH);
 }
 
 void AutomapArea::drawMarks(std::int32_t zoom, std::int32_t halfZoom, std::int32_t x, std::int32_t y,

@@ -558,3 +558,36 @@ TEST_F(GameMapMessages, ExploredSquaresLandInTheAutomap)
 	g_automap.clear();
 	g_automapFolder = savedFolder;
 }
+
+// A packet of map descriptions, each centred in another automap area, records only the first so many
+// areas; the rest of the packet is still read in step, and the next packet records again.
+TEST_F(GameMapMessages, OnePacketReachesOnlySoManyAutomapAreas)
+{
+	TempFolder folder;
+	const std::string savedFolder = g_automapFolder;
+	g_automapFolder = folder.path();
+	g_automap.clear();
+	const std::uint32_t areas = Automap::NEW_AREAS_PER_PACKET + 4;
+	auto centreOf = [](std::uint32_t area) { return Position(std::uint16_t(area * 256 + 128), 128, 7); };
+	Bytes packet;
+	for(std::uint32_t area = 0; area < areas; ++area)
+	{
+		const Bytes description = mapDescription(centreOf(area), 8, {});
+		packet.insert(packet.end(), description.begin(), description.end());
+	}
+	LogCapture log;
+	parseAndCheckAlignment(VERSION, packet);
+	EXPECT_EQ(g_map.getCenterPosition(), centreOf(areas - 1));
+	for(std::uint32_t area = 0; area < areas; ++area)
+	{
+		SCOPED_TRACE(area);
+		// Described squares without a tile are explored and not walkable; unexplored ones cost 250.
+		EXPECT_EQ(g_automap.getSpeed(centreOf(area)), area < Automap::NEW_AREAS_PER_PACKET ? 0 : 250);
+	}
+	EXPECT_TRUE(logged(log, "[Automap]"));
+
+	parseAndCheckAlignment(VERSION, mapDescription(centreOf(areas), 8, {}));
+	EXPECT_EQ(g_automap.getSpeed(centreOf(areas)), 0);
+	g_automap.clear();
+	g_automapFolder = savedFolder;
+}

@@ -108,8 +108,7 @@ bool parseAligned(std::uint32_t version, const std::vector<std::uint8_t>& messag
 	std::copy(bytes.begin(), bytes.end(), message->getBuffer());
 	message->setLength(std::uint32_t(bytes.size()));
 	auto protocol = std::make_unique<ProtocolGame>();
-	while(!message->eof())
-		protocol->parseMessage(*message);
+	protocol->parseMessages(*message);
 	return isMessageShown("For Your Information", "aligned");
 }
 

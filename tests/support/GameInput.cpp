@@ -9,6 +9,7 @@
 #include "net/ProtocolGame.h"
 #include "support/CatalogueItems.h"
 #include "ui/panels/VipList.h"
+#include "world/Automap.h"
 #include "world/Map.h"
 
 #include <SDL.h>
@@ -60,6 +61,7 @@ void resetAfterGameInput()
 		g_engine.leaveGame();
 	g_map.reset();
 	g_map.shiftTiles(8);
+	g_automap.clear();
 	g_game.reset();
 	clearVipData();
 	g_engine.closeDialogs();

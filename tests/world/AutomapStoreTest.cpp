@@ -71,7 +71,9 @@ TEST_F(AutomapTest, SquaresOfOneAreaShareItsFile)
 	EXPECT_NE(first->getSerial(), second->getSerial());
 }
 
-TEST_F(AutomapTest, AnAreaWithoutFileIsUnexploredAndGetsOneWhenSaved)
+// An area the minimap only looked at gets no file; once a square is recorded, the whole area is
+// written: both arrays and a mark count of 0.
+TEST_F(AutomapTest, AnAreaWithoutFileIsUnexploredAndGetsOneOnceExplored)
 {
 	AutomapArea* area = g_automap.getArea(300, 300, 7);
 	EXPECT_EQ(area->getColor(300, 300), 0);
@@ -79,7 +81,14 @@ TEST_F(AutomapTest, AnAreaWithoutFileIsUnexploredAndGetsOneWhenSaved)
 	EXPECT_TRUE(area->getMarks().empty());
 	EXPECT_FALSE(area->isDirty());
 	g_automap.clear();
-	EXPECT_EQ(readWholeFile(m_folder.file("00100107.map")), unexploredFile() + u32(0));
+	EXPECT_TRUE(std::filesystem::is_empty(m_folder.path()));
+
+	// Square (301, 302) is column 45, row 46 of area (1, 1).
+	g_automap.setTile(301, 302, 7, 0, 0);
+	g_automap.clear();
+	std::string expected = unexploredFile() + u32(0);
+	expected[65536 + 45 * 256 + 46] = '\0';
+	EXPECT_EQ(readWholeFile(m_folder.file("00100107.map")), expected);
 }
 
 TEST_F(AutomapTest, SquaresAndMarksSurviveASave)
@@ -271,7 +280,10 @@ TEST_F(AutomapTest, ZoomStepsStayWithinTheirLimits)
 		{9, nullptr, 8},
 		{3, nullptr, 3},
 		{8, &Automap::zoomIn, 8},
-		{5, &Automap::zoomIn, 10},
+		{7, &Automap::zoomIn, 8},
+		{5, &Automap::zoomIn, 8},
+		{4, &Automap::zoomIn, 8},
+		{3, &Automap::zoomIn, 6},
 		{1, &Automap::zoomIn, 2},
 		{1, &Automap::zoomOut, 1},
 		{8, &Automap::zoomOut, 4},
@@ -287,26 +299,42 @@ TEST_F(AutomapTest, ZoomStepsStayWithinTheirLimits)
 	}
 }
 
-TEST_F(AutomapTest, TheCacheIsClearedWholeAtItsLimit)
+// A full cache lets go of every area with nothing to save at once, and saves only the oldest few of
+// the explored ones, keeping the rest: it never writes a thousand files in one go.
+TEST_F(AutomapTest, AFullCacheSavesOnlyItsOldestFewExploredAreas)
 {
-	// No folder to write into: every save fails and says so, which counts the saves.
-	const std::string savedFolder = g_automapFolder;
-	g_automapFolder = m_folder.file("missing/");
-	KindLog log;
-	AutomapArea* first = g_automap.getArea(0, 0, 7);
-	std::int32_t firstSerial = first->getSerial();
-	for(std::uint32_t i = 1; i < Automap::MAX_AREAS; ++i)
-		g_automap.getArea(std::uint16_t((i % 256) << 8), std::uint16_t((i / 256) << 8), 7);
-	EXPECT_EQ(log.failedSaves(), 0u);
-	EXPECT_EQ(g_automap.getArea(0, 0, 7), first);
+	const std::uint32_t explored = Automap::SAVES_WHEN_FULL + 8;
+	auto origin = [](std::uint32_t i) { return Position(std::uint16_t((i % 256) << 8), std::uint16_t((i / 256) << 8), 7); };
+	std::vector<std::string> paths;
+	std::int32_t lastSerial = 0;
+	for(std::uint32_t i = 0; i < Automap::MAX_AREAS; ++i)
+	{
+		const Position at = origin(i);
+		AutomapArea* area = g_automap.getArea(at.x, at.y, at.z);
+		paths.push_back(area->getPath());
+		lastSerial = area->getSerial();
+		if(i < explored)
+			g_automap.setTile(at.x, at.y, at.z, 40, 100);
+	}
+	EXPECT_TRUE(std::filesystem::is_empty(m_folder.path()));
 
-	AutomapArea* next = g_automap.getArea(0, 0, 8);
-	EXPECT_EQ(log.failedSaves(), Automap::MAX_AREAS);
-	EXPECT_EQ(next->getSerial(), firstSerial + std::int32_t(Automap::MAX_AREAS));
-	EXPECT_EQ(g_automap.getArea(0, 0, 8), next);
-	EXPECT_GT(g_automap.getArea(0, 0, 7)->getSerial(), next->getSerial());
-	g_automap.clear();
-	g_automapFolder = savedFolder;
+	EXPECT_EQ(g_automap.getArea(0, 0, 8)->getSerial(), lastSerial + 1);
+	EXPECT_EQ(g_automap.getAreaCount(), explored - Automap::SAVES_WHEN_FULL + 1);
+	std::size_t files = 0;
+	for(const auto& entry : std::filesystem::directory_iterator(m_folder.path()))
+		files += entry.path().extension() == ".map";
+	EXPECT_EQ(files, Automap::SAVES_WHEN_FULL);
+	for(std::uint32_t i = 0; i <= explored; ++i)
+	{
+		SCOPED_TRACE(i);
+		const bool saved = i < Automap::SAVES_WHEN_FULL;
+		EXPECT_EQ(std::filesystem::exists(paths[i]), saved);
+		// Areas that left the cache come back as new ones, the saved ones from their files.
+		const Position at = origin(i);
+		AutomapArea* again = g_automap.getArea(at.x, at.y, at.z);
+		EXPECT_EQ(again->getSerial() > lastSerial + 1, saved || i == explored);
+		EXPECT_EQ(again->getColor(at.x, at.y), i < explored ? 40 : 0);
+	}
 }
 
 TEST_F(AutomapTest, APassKeepsItsAreasPastTheLimit)
@@ -367,4 +395,42 @@ TEST_F(AutomapTest, TheMapRecordsSquaresOfItsCentreFloor)
 	EXPECT_EQ(g_automap.getSpeed(Position(102, 100, 7)), 0);
 	g_map.shiftTiles(8);
 	g_map.setCenterPosition(Position());
+}
+
+// While a server packet is handled it may bring only so many areas into the cache: squares and
+// marks of further areas are dropped with one warning, while areas already cached still take them.
+TEST_F(AutomapTest, APacketBringsOnlySoManyAreasIn)
+{
+	auto origin = [](std::uint32_t i) { return Position(std::uint16_t(i << 8), 0, 7); };
+	const std::uint32_t limit = Automap::NEW_AREAS_PER_PACKET;
+	g_automap.getArea(origin(limit + 2).x, 0, 7);
+	KindLog log;
+	{
+		AutomapPacketLimit packet(g_automap);
+		for(std::uint32_t i = 0; i < limit + 2; ++i)
+			g_automap.setTile(origin(i).x, 0, 7, 40, 100);
+		g_automap.setMark(origin(limit + 1).x, 1, 7, 3, "dropped", false);
+		g_automap.setTile(origin(0).x, 1, 7, 41, 100);
+		g_automap.setTile(origin(limit + 2).x, 0, 7, 42, 100);
+	}
+	ASSERT_EQ(log.lines().size(), 1u);
+	EXPECT_EQ(log.lines()[0].first, DEBUG_LOG_WARNING);
+	for(std::uint32_t i = 0; i < limit + 2; ++i)
+	{
+		SCOPED_TRACE(i);
+		EXPECT_EQ(g_automap.getColor(origin(i)), i < limit ? 40 : 0);
+		EXPECT_EQ(g_automap.getSpeed(origin(i)), i < limit ? 100 : 250);
+	}
+	EXPECT_TRUE(g_automap.getArea(origin(limit + 1).x, 0, 7)->getMarks().empty());
+	EXPECT_EQ(g_automap.getColor(Position(origin(0).x, 1, 7)), 41);
+	EXPECT_EQ(g_automap.getColor(origin(limit + 2)), 42);
+
+	// The next packet brings areas in again, and outside packets there is no limit.
+	{
+		AutomapPacketLimit packet(g_automap);
+		g_automap.setTile(origin(limit + 3).x, 0, 7, 43, 100);
+	}
+	g_automap.setMark(origin(limit + 4).x, 0, 7, 3, "kept", false);
+	EXPECT_EQ(g_automap.getColor(origin(limit + 3)), 43);
+	EXPECT_EQ(g_automap.getArea(origin(limit + 4).x, 0, 7)->getMarks().size(), 1u);
 }

@@ -130,6 +130,50 @@ TEST_F(MapTest, PositionsHaveTheirSlotsAroundTheCentre)
 	EXPECT_EQ(g_map.getTile(Position(92, 94, 8)), nullptr);
 }
 
+// A run of empty squares down a column deletes the tiles of the squares that lie in the window, with
+// the floor offset a description uses; squares past the world's bottom edge are not in it.
+TEST_F(MapTest, ARunOfEmptySquaresDeletesTheTilesInTheWindow)
+{
+	const struct
+	{
+		Position centre;
+		Position first;
+		std::int32_t offset;
+		std::int32_t count;
+		std::uint16_t firstDeleted, lastDeleted;
+	} cases[] = {
+		{{100, 100, 7}, {95, 90, 7}, 0, 8, 94, 97},
+		{{100, 100, 7}, {95, 104, 7}, 0, 10, 104, 107},
+		{{100, 100, 7}, {95, 96, 7}, 0, 1, 96, 96},
+		{{100, 100, 7}, {95, 96, 6}, 1, 3, 96, 98},
+		{{100, 100, 7}, {95, 96, 8}, -1, 30, 96, 106},
+		{{100, 65530, 7}, {95, 65533, 7}, 0, 5, 65533, 65535},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.first.y << "," << int(c.first.z));
+		g_map.shiftTiles(8);
+		g_map.setCenterPosition(c.centre);
+		// Every square of the column in the window holds a tile.
+		const std::int32_t top = std::int32_t(c.centre.y) - 6 + c.offset;
+		std::vector<Position> squares;
+		for(std::int32_t row = 0; row < Map::ROWS && top + row <= 65535; ++row)
+		{
+			squares.emplace_back(c.first.x, std::uint16_t(top + row), c.first.z);
+			ASSERT_NE(g_map.resetOrCreateTile(squares.back(), c.offset), nullptr);
+		}
+		g_map.deleteTiles(c.first, c.offset, c.count);
+		for(const Position& square : squares)
+		{
+			const bool deleted = square.y >= c.firstDeleted && square.y <= c.lastDeleted;
+			EXPECT_EQ(g_map.getTile(square) == nullptr, deleted) << square.y;
+		}
+	}
+	// Outside the window's columns or floors nothing happens.
+	g_map.deleteTiles(Position(91, 100, 7), 0, 14);
+	g_map.deleteTiles(Position(95, 100, 16), 0, 14);
+}
+
 TEST_F(MapTest, ShiftingMovesEveryFloorOneSquare)
 {
 	Tile* fifth = put(Position(97, 100, 7), COMMON);

@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""The heaviest packets a hostile game server can send cheaply: one packet of the largest size, filled
+with the smallest instance of one message over and over. They are seeds of the game dispatch's fuzz
+target, so the parse-time benchmark measures them against the 50 ms any packet may take.
+
+    tests/servers/heavy_packets.py tests/fuzz/seeds/game
+
+- map_new_area_each_time: full map descriptions (0x64) whose squares are all empty, each centred in
+  another automap area of the ground floor, so every message explores a new area.
+- map_same_centre: the same descriptions, all centred on one square.
+- login_errors: login errors (0x14) with empty texts.
+"""
+import argparse
+import os
+import struct
+
+from catalogue import VERSIONS
+
+VERSION = 772
+# The largest payload of one packet: the body less its two length bytes.
+PAYLOAD = 65534
+GROUND_FLOOR = 7
+# With the player on the ground floor a description covers floors 7 to 0 of 18 x 14 squares.
+SQUARES = 8 * 18 * 14
+# An end marker with a skip count of 255 empties its own square and the next 255.
+EMPTY_RUN = 256
+AREA = 256
+
+
+def empty_map_description(x, y, z):
+    runs = (SQUARES + EMPTY_RUN - 1) // EMPTY_RUN
+    return b"\x64" + struct.pack("<HHB", x, y, z) + struct.pack("<H", 0xFFFF) * runs
+
+
+def fill(message_at):
+    """As many messages as one packet holds; message_at(i) gives the i-th."""
+    payload = bytearray()
+    index = 0
+    while True:
+        message = message_at(index)
+        if len(payload) + len(message) > PAYLOAD:
+            return bytes(payload)
+        payload += message
+        index += 1
+
+
+def new_area_each_time(index):
+    # The middle of an area, so the window of 18 x 14 squares stays inside it.
+    column, row = index % AREA, index // AREA
+    return empty_map_description(column * AREA + AREA // 2, row * AREA + AREA // 2, GROUND_FLOOR)
+
+
+def seeds():
+    return {
+        "map_new_area_each_time": fill(new_area_each_time),
+        "map_same_centre": fill(lambda index: empty_map_description(1000, 1000, GROUND_FLOOR)),
+        "login_errors": fill(lambda index: b"\x14" + struct.pack("<H", 0)),
+    }
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("folder", help="the game fuzz target's seed folder")
+    arguments = parser.parse_args()
+    os.makedirs(arguments.folder, exist_ok=True)
+    # The first byte of a seed picks the client version from the fuzz target's list.
+    version_byte = bytes([VERSIONS.index(VERSION)])
+    for name, payload in seeds().items():
+        with open(os.path.join(arguments.folder, "v%d_heavy_%s.bin" % (VERSION, name)), "wb") as seed:
+            seed.write(version_byte + payload)
+
+
+if __name__ == "__main__":
+    main()
