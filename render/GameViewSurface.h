@@ -38,7 +38,7 @@ public:
 	std::int32_t getPrescaleHeight() const { return m_prescaleHeight; }
 
 protected:
-	GameViewSurface(const char* engineName, std::int32_t textureSlots, bool bgra);
+	GameViewSurface(const char* engineName, std::int32_t textureSlots, bool bgra, LightMapRightEdge smoothRightEdge);
 
 	// The two render targets of the game view.
 	enum class ViewTarget
@@ -93,6 +93,7 @@ private:
 	void addGameViewQuad(const BatchTexture& view, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
 		std::int32_t srcH, float dstX, float dstY, float dstW, float dstH);
 
+	const LightMapRightEdge m_smoothRightEdge;
 	BatchTexture m_gameView = {};
 	BatchTexture m_prescale = {};
 	std::int32_t m_prescaleWidth = 0;

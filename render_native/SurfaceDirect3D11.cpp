@@ -52,7 +52,7 @@ const FeatureLevelRow FEATURE_LEVELS[] = {
 
 // [SECTION] Construction, device and destruction
 
-SurfaceDirect3D11::SurfaceDirect3D11() : Direct3DSurfaceBase(ENGINE_NAME, 1, true)
+SurfaceDirect3D11::SurfaceDirect3D11() : Direct3DSurfaceBase(ENGINE_NAME, 1, true, LightMapRightEdge::BeyondLastColumn)
 {
 	g_engine.recreateWindow(false, false);
 	NativeLibraryLoader& loader = nativeLibraryLoader();

@@ -59,7 +59,7 @@ const D3DMATRIX IDENTITY = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0,
 
 // [SECTION] Construction, device and destruction
 
-SurfaceDirect3D9::SurfaceDirect3D9() : Direct3DSurfaceBase(ENGINE_NAME, 1, true)
+SurfaceDirect3D9::SurfaceDirect3D9() : Direct3DSurfaceBase(ENGINE_NAME, 1, true, LightMapRightEdge::BeyondLastColumn)
 {
 	g_engine.recreateWindow(false, false);
 	m_library = nativeLibraryLoader().loadObject("D3D9.DLL");
