@@ -13,7 +13,7 @@
 // What the GPU back ends draw alike: every shape, text, picture, sprite and automap area is quads
 // of the shared quad batch, sprites come from the shared atlas and automap areas from the shared
 // cache. A back end supplies the graphics calls of GpuCacheDevice, its picture textures, and the
-// frames, targets, game view and light maps of Surface.
+// frames and targets of Surface; the game view and the light maps are GameViewSurface's.
 class BatchedSurface : public Surface, private GpuCacheDevice
 {
 public:

@@ -76,12 +76,8 @@ void appendLightMapStrips(const std::uint8_t* light, std::int32_t x, std::int32_
 	}
 }
 
-namespace
-{
-// Hands each quad of the smooth light map to addQuad(corners), cell by cell.
-template<class AddQuad>
-void layoutSmoothLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-	std::int32_t columns, std::int32_t rows, LightMapRightEdge rightEdge, AddQuad addQuad)
+void appendSmoothLightMapQuads(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
+	std::int32_t columns, std::int32_t rows, LightMapRightEdge rightEdge, std::vector<BatchVertex>& vertices)
 {
 	// A cell of no area has no barycentric weights.
 	if(columns <= 0 || rows <= 0 || cellSize <= 0)
@@ -164,15 +160,7 @@ void layoutSmoothLightMap(const std::uint8_t* light, std::int32_t x, std::int32_
 					vertex(bottomRightPoint, bottomRightColor, 1, 1), vertex(rightMiddle, rightCenter, 1, 0)},
 			};
 			for(const auto& quarter : quarters)
-				addQuad(quarter);
+				vertices.insert(vertices.end(), quarter, quarter + 4);
 		}
 	}
-}
-}
-
-void appendSmoothLightMapQuads(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-	std::int32_t columns, std::int32_t rows, LightMapRightEdge rightEdge, std::vector<BatchVertex>& vertices)
-{
-	layoutSmoothLightMap(light, x, y, cellSize, columns, rows, rightEdge,
-		[&](const BatchVertex (&quarter)[4]) { vertices.insert(vertices.end(), quarter, quarter + 4); });
 }
