@@ -42,6 +42,12 @@ public:
 		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
 		std::int32_t srcW, std::int32_t srcH) final;
 
+	// Draws what is queued, drops the automap areas and makes the atlas pages anew at the device's
+	// texture size.
+	void flushCaches() override;
+	// The largest texture side the device takes, set by createDevice.
+	std::int32_t getMaxTextureSize() const { return m_maxTextureSize; }
+
 protected:
 	// The engine name prefixes the caches' fatal messages; textureSlots is how many textures one
 	// draw may sample (see QuadBatch); bgra: the device's texels are blue, green, red, alpha.
@@ -56,4 +62,5 @@ protected:
 	QuadBatch m_batch;
 	SpriteAtlas m_atlas;
 	AutomapAreaCache m_automap;
+	std::int32_t m_maxTextureSize = 1024;
 };

@@ -30,13 +30,6 @@ void GameViewSurface::forgetGameViewTargets()
 	m_prescaleHeight = 0;
 }
 
-void GameViewSurface::flushCaches()
-{
-	m_batch.flush();
-	m_automap.release();
-	m_atlas.rebuild(m_maxTextureSize);
-}
-
 void GameViewSurface::beginGameView()
 {
 	// The target keeps its contents between frames; this clears it.

@@ -27,12 +27,6 @@ public:
 	void drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
 		std::int32_t columns, std::int32_t rows) final;
 
-	// Draws what is queued, drops the automap areas and makes the atlas pages anew at the device's
-	// texture size.
-	void flushCaches() override;
-
-	// The largest texture side the device takes, set by createDevice.
-	std::int32_t getMaxTextureSize() const { return m_maxTextureSize; }
 	// The size the prescale target was last made with; 0 while there is none.
 	std::int32_t getPrescaleWidth() const { return m_prescaleWidth; }
 	std::int32_t getPrescaleHeight() const { return m_prescaleHeight; }
@@ -80,8 +74,6 @@ protected:
 	// Untextured quads of four vertices each in the batch's corner order; by default through the
 	// batch with one flush at the end.
 	virtual void drawLightMapQuads(const std::vector<BatchVertex>& vertices);
-
-	std::int32_t m_maxTextureSize = 1024;
 
 private:
 	bool drawGameViewPrescaled(const BatchTexture& view, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
