@@ -161,7 +161,7 @@ private:
 	void deferTexture(VulkanTexture& texture);
 	void releaseDeferred(std::int32_t frame);
 
-	// Recording (SurfaceVulkanDrawing.cpp; the game view's part in SurfaceVulkanGameView.cpp).
+	// Recording (SurfaceVulkanDrawing.cpp; what the game view asks for in SurfaceVulkanGameView.cpp).
 	void endRenderPass();
 	void ensureRenderPass();
 	void beginTarget(VulkanTexture* target, bool clear);
