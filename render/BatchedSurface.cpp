@@ -20,6 +20,13 @@ BatchedSurface::BatchedSurface(const char* engineName, std::int32_t textureSlots
 {
 }
 
+void BatchedSurface::flushCaches()
+{
+	m_batch.flush();
+	m_automap.release();
+	m_atlas.rebuild(m_maxTextureSize);
+}
+
 void BatchedSurface::drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
 	std::int32_t thickness, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
 {

@@ -13,7 +13,7 @@
 // What the GPU back ends draw alike: every shape, text, picture, sprite and automap area is quads
 // of the shared quad batch, sprites come from the shared atlas and automap areas from the shared
 // cache. A back end supplies the graphics calls of GpuCacheDevice, its picture textures, and the
-// frames, targets, game view and light maps of Surface.
+// frames and targets of Surface; the game view and the light maps are GameViewSurface's.
 class BatchedSurface : public Surface, private GpuCacheDevice
 {
 public:
@@ -42,6 +42,12 @@ public:
 		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
 		std::int32_t srcW, std::int32_t srcH) final;
 
+	// Draws what is queued, drops the automap areas and makes the atlas pages anew at the device's
+	// texture size.
+	void flushCaches() override;
+	// The largest texture side the device takes, set by createDevice.
+	std::int32_t getMaxTextureSize() const { return m_maxTextureSize; }
+
 protected:
 	// The engine name prefixes the caches' fatal messages; textureSlots is how many textures one
 	// draw may sample (see QuadBatch); bgra: the device's texels are blue, green, red, alpha.
@@ -56,4 +62,5 @@ protected:
 	QuadBatch m_batch;
 	SpriteAtlas m_atlas;
 	AutomapAreaCache m_automap;
+	std::int32_t m_maxTextureSize = 1024;
 };

@@ -9,8 +9,9 @@ namespace
 const VertexColor OPAQUE_WHITE = {255, 255, 255, 255};
 }
 
-GameViewSurface::GameViewSurface(const char* engineName, std::int32_t textureSlots, bool bgra) :
-	BatchedSurface(engineName, textureSlots, bgra)
+GameViewSurface::GameViewSurface(const char* engineName, std::int32_t textureSlots, bool bgra,
+	LightMapRightEdge smoothRightEdge) :
+	BatchedSurface(engineName, textureSlots, bgra), m_smoothRightEdge(smoothRightEdge)
 {
 }
 
@@ -27,13 +28,6 @@ void GameViewSurface::forgetGameViewTargets()
 	m_prescale = {};
 	m_prescaleWidth = 0;
 	m_prescaleHeight = 0;
-}
-
-void GameViewSurface::flushCaches()
-{
-	m_batch.flush();
-	m_automap.release();
-	m_atlas.rebuild(m_maxTextureSize);
 }
 
 void GameViewSurface::beginGameView()
@@ -152,7 +146,7 @@ void GameViewSurface::drawLightMapSmooth(const std::uint8_t* light, std::int32_t
 	if(columns <= 0 || rows <= 0 || cellSize <= 0 || !beginLightMap())
 		return;
 	m_lightVertices.clear();
-	appendSmoothLightMapQuads(light, x, y, cellSize, columns, rows, m_lightVertices);
+	appendSmoothLightMapQuads(light, x, y, cellSize, columns, rows, m_smoothRightEdge, m_lightVertices);
 	drawLightMapQuads(m_lightVertices);
 	m_lightVertices.clear();
 	endLightMap();

@@ -27,18 +27,12 @@ public:
 	void drawLightMapSmooth(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
 		std::int32_t columns, std::int32_t rows) final;
 
-	// Draws what is queued, drops the automap areas and makes the atlas pages anew at the device's
-	// texture size.
-	void flushCaches() override;
-
-	// The largest texture side the device takes, set by createDevice.
-	std::int32_t getMaxTextureSize() const { return m_maxTextureSize; }
 	// The size the prescale target was last made with; 0 while there is none.
 	std::int32_t getPrescaleWidth() const { return m_prescaleWidth; }
 	std::int32_t getPrescaleHeight() const { return m_prescaleHeight; }
 
 protected:
-	GameViewSurface(const char* engineName, std::int32_t textureSlots, bool bgra);
+	GameViewSurface(const char* engineName, std::int32_t textureSlots, bool bgra, LightMapRightEdge smoothRightEdge);
 
 	// The two render targets of the game view.
 	enum class ViewTarget
@@ -81,8 +75,6 @@ protected:
 	// batch with one flush at the end.
 	virtual void drawLightMapQuads(const std::vector<BatchVertex>& vertices);
 
-	std::int32_t m_maxTextureSize = 1024;
-
 private:
 	bool drawGameViewPrescaled(const BatchTexture& view, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
 		std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH);
@@ -93,6 +85,7 @@ private:
 	void addGameViewQuad(const BatchTexture& view, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
 		std::int32_t srcH, float dstX, float dstY, float dstW, float dstH);
 
+	const LightMapRightEdge m_smoothRightEdge;
 	BatchTexture m_gameView = {};
 	BatchTexture m_prescale = {};
 	std::int32_t m_prescaleWidth = 0;

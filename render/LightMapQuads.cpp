@@ -76,12 +76,8 @@ void appendLightMapStrips(const std::uint8_t* light, std::int32_t x, std::int32_
 	}
 }
 
-namespace
-{
-// Hands each quad of the smooth light map to addQuad(corners), cell by cell.
-template<class AddQuad>
-void layoutSmoothLightMap(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-	std::int32_t columns, std::int32_t rows, AddQuad addQuad)
+void appendSmoothLightMapQuads(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
+	std::int32_t columns, std::int32_t rows, LightMapRightEdge rightEdge, std::vector<BatchVertex>& vertices)
 {
 	// A cell of no area has no barycentric weights.
 	if(columns <= 0 || rows <= 0 || cellSize <= 0)
@@ -89,19 +85,21 @@ void layoutSmoothLightMap(const std::uint8_t* light, std::int32_t x, std::int32_
 	const std::int32_t half = cellSize / 2;
 	const float c = float(cellSize);
 	const float h = float(half);
+	const std::int32_t lastCellColumn = rightEdge == LightMapRightEdge::LastColumn ? columns - 2 : columns - 1;
 	for(std::int32_t row = -1; row <= rows - 2; ++row)
 	{
-		for(std::int32_t column = -1; column <= columns - 2; ++column)
+		for(std::int32_t column = -1; column <= lastCellColumn; ++column)
 		{
 			const float left = float(x - cellSize - half + (column + 1) * cellSize);
 			const float top = float(y - cellSize - half + (row + 1) * cellSize);
 			const std::int32_t upperRow = std::max(row, 0);
 			const std::int32_t leftColumn = std::max(column, 0);
+			const std::int32_t rightColumn = std::min(column + 1, columns - 1);
 			LightCorner topLeft, topRight, bottomLeft, bottomRight;
 			setLightCorner(topLeft, light, upperRow, leftColumn, columns, left, top);
-			setLightCorner(topRight, light, upperRow, column + 1, columns, left + c, top);
+			setLightCorner(topRight, light, upperRow, rightColumn, columns, left + c, top);
 			setLightCorner(bottomLeft, light, row + 1, leftColumn, columns, left, top + c);
-			setLightCorner(bottomRight, light, row + 1, column + 1, columns, left + c, top + c);
+			setLightCorner(bottomRight, light, row + 1, rightColumn, columns, left + c, top + c);
 
 			// Four triangles over the cell, two per diagonal; every point takes the brighter of the
 			// two triangles that meet there, so a light does not fade along one diagonal only.
@@ -162,15 +160,7 @@ void layoutSmoothLightMap(const std::uint8_t* light, std::int32_t x, std::int32_
 					vertex(bottomRightPoint, bottomRightColor, 1, 1), vertex(rightMiddle, rightCenter, 1, 0)},
 			};
 			for(const auto& quarter : quarters)
-				addQuad(quarter);
+				vertices.insert(vertices.end(), quarter, quarter + 4);
 		}
 	}
-}
-}
-
-void appendSmoothLightMapQuads(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-	std::int32_t columns, std::int32_t rows, std::vector<BatchVertex>& vertices)
-{
-	layoutSmoothLightMap(light, x, y, cellSize, columns, rows,
-		[&](const BatchVertex (&quarter)[4]) { vertices.insert(vertices.end(), quarter, quarter + 4); });
 }

@@ -14,8 +14,17 @@
 void appendLightMapStrips(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
 	std::int32_t columns, std::int32_t rows, std::vector<BatchVertex>& vertices);
 
+// Where the smooth light map ends on the right: on the sample points of the last column, as the
+// plain one does, or one cell further, that cell taking the last column's light on both sides as
+// the cells of column -1 take the first column's.
+enum class LightMapRightEdge
+{
+	LastColumn,
+	BeyondLastColumn,
+};
+
 // The smooth light map: each cell as four untextured quads whose centre and edge midpoints take
 // the brighter of the two triangles of the cell that meet there, appended to vertices with four
 // corners each in the batch's corner order.
 void appendSmoothLightMapQuads(const std::uint8_t* light, std::int32_t x, std::int32_t y, std::int32_t cellSize,
-	std::int32_t columns, std::int32_t rows, std::vector<BatchVertex>& vertices);
+	std::int32_t columns, std::int32_t rows, LightMapRightEdge rightEdge, std::vector<BatchVertex>& vertices);

@@ -54,8 +54,10 @@ public:
 	}
 
 protected:
+	// Their smooth light map ends where the plain one does, as the software back end's does, so
+	// that they draw the same picture.
 	OpenglSurfaceBase(const char* engineName, std::int32_t textureSlots, const OpenglTexelFormat& texels, bool bgra) :
-		TextureRecordSurface(engineName, textureSlots, bgra), m_texels(texels)
+		TextureRecordSurface(engineName, textureSlots, bgra, LightMapRightEdge::LastColumn), m_texels(texels)
 	{
 	}
 

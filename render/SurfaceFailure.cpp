@@ -11,11 +11,11 @@ namespace
 SurfaceFailureExit g_exit = std::exit;
 }
 
-void failSurface(const char* engineName, const char* reason)
+void failSurface(const char* engineName, const char* reason, bool fatalCaption)
 {
 	char message[256];
 	std::snprintf(message, sizeof(message), "%s: %s", engineName, reason);
-	showErrorMessageBox(true, message);
+	showErrorMessageBox(fatalCaption, message);
 	g_exit(-1);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // Ends the program after a failure a surface cannot go on from (video memory ran out, a cache broke
-// its invariant): the fatal box "<engine name>: <reason>", then exit status -1.
-void failSurface(const char* engineName, const char* reason);
+// its invariant): the box "<engine name>: <reason>", then exit status -1. The box has the fatal
+// caption unless fatalCaption is false, as some back ends' failures in Init show it.
+void failSurface(const char* engineName, const char* reason, bool fatalCaption = true);
 
 // The non-fatal box "<engine name>: <reason>" of a back end whose device cannot start; the engine
 // then tries the next back end. Returns false, for the caller to pass on.

@@ -12,8 +12,9 @@ template<class Texture>
 class TextureRecordSurface : public GameViewSurface
 {
 protected:
-	TextureRecordSurface(const char* engineName, std::int32_t textureSlots, bool bgra) :
-		GameViewSurface(engineName, textureSlots, bgra), m_bgra(bgra)
+	TextureRecordSurface(const char* engineName, std::int32_t textureSlots, bool bgra,
+		LightMapRightEdge smoothRightEdge) :
+		GameViewSurface(engineName, textureSlots, bgra, smoothRightEdge), m_bgra(bgra)
 	{
 	}
 

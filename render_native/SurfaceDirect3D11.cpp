@@ -54,7 +54,7 @@ const FeatureLevelRow FEATURE_LEVELS[] = {
 
 // [SECTION] Construction, device and destruction
 
-SurfaceDirect3D11::SurfaceDirect3D11() : Direct3DSurfaceBase(ENGINE_NAME, 1, true)
+SurfaceDirect3D11::SurfaceDirect3D11() : Direct3DSurfaceBase(ENGINE_NAME, 1, true, LightMapRightEdge::BeyondLastColumn)
 {
 	g_engine.recreateWindow(false, false);
 	NativeLibraryLoader& loader = nativeLibraryLoader();
@@ -272,9 +272,11 @@ void SurfaceDirect3D11::readAdapterDescription()
 void SurfaceDirect3D11::Init()
 {
 	m_pictures.allocate(g_pictureCount);
+	// Running out of video memory here ends the program, under the non-fatal caption of the
+	// device's start-up failures.
 	if(!createGameViewTarget())
 	{
-		failSurface(ENGINE_NAME, "Out of video memory.");
+		failSurface(ENGINE_NAME, "Out of video memory.", false);
 		return;
 	}
 	const std::vector<std::uint16_t> indices = QuadBatch::buildIndices();
@@ -283,7 +285,7 @@ void SurfaceDirect3D11::Init()
 	const D3D11_SUBRESOURCE_DATA data = {indices.data(), 0, 0};
 	if(FAILED(m_device->CreateBuffer(&desc, &data, &m_indexBuffer)))
 	{
-		failSurface(ENGINE_NAME, "Out of video memory.");
+		failSurface(ENGINE_NAME, "Out of video memory.", false);
 		return;
 	}
 	m_context->IASetIndexBuffer(m_indexBuffer, DXGI_FORMAT_R16_UINT, 0);

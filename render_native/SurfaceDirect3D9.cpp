@@ -60,7 +60,7 @@ const char* const LIBRARY = "D3D9.DLL";
 
 // [SECTION] Construction, device and destruction
 
-SurfaceDirect3D9::SurfaceDirect3D9() : Direct3DSurfaceBase(ENGINE_NAME, 1, true)
+SurfaceDirect3D9::SurfaceDirect3D9() : Direct3DSurfaceBase(ENGINE_NAME, 1, true, LightMapRightEdge::BeyondLastColumn)
 {
 	g_engine.recreateWindow(false, false);
 	m_library = nativeLibraryLoader().loadObject(LIBRARY);

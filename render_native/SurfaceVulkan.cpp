@@ -21,7 +21,7 @@ const std::uint32_t PACKED_VERSION_1_0_0 = 0x400000;
 const char* const DEVICE_EXTENSIONS[] = {VK_KHR_SWAPCHAIN_EXTENSION_NAME};
 }
 
-SurfaceVulkan::SurfaceVulkan() : TextureRecordSurface(engineName, 1, true)
+SurfaceVulkan::SurfaceVulkan() : TextureRecordSurface(engineName, 1, true, LightMapRightEdge::BeyondLastColumn)
 {
 	m_vertices.reserve(initialVertexCapacity);
 }

@@ -22,7 +22,9 @@ struct VulkanBuffer
 // of the frame, and the draws recorded meanwhile address them by position. Two frames are in
 // flight, each with its own command buffer, vertex buffer and list of objects whose release waits
 // for that frame's fence. The swap chain, render passes and pipelines are rebuilt together when the
-// window changes size or the surface reports them out of date.
+// window changes size or the surface reports them out of date. Its definitions lie in one file per
+// concern: SurfaceVulkan.cpp (loading and device), SurfaceVulkanSwapchain.cpp, SurfaceVulkanFrames.cpp
+// (frames and memory), SurfaceVulkanTextures.cpp, SurfaceVulkanDrawing.cpp, SurfaceVulkanGameView.cpp.
 class SurfaceVulkan : public TextureRecordSurface<VulkanTexture>
 {
 public:
@@ -159,7 +161,7 @@ private:
 	void deferTexture(VulkanTexture& texture);
 	void releaseDeferred(std::int32_t frame);
 
-	// Recording (SurfaceVulkanDrawing.cpp; the game view's part in SurfaceVulkanGameView.cpp).
+	// Recording (SurfaceVulkanDrawing.cpp; what the game view asks for in SurfaceVulkanGameView.cpp).
 	void endRenderPass();
 	void ensureRenderPass();
 	void beginTarget(VulkanTexture* target, bool clear);

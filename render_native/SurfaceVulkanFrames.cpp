@@ -9,7 +9,6 @@
 
 #include <SDL.h>
 #include <cstdlib>
-#include <utility>
 
 // Buffers and their memory, the frames in flight, and the screen read back from a kept frame.
 
@@ -332,12 +331,8 @@ std::uint8_t* SurfaceVulkan::readScreenPixels(std::int32_t& width, std::int32_t&
 	}
 	g_cpuDispatch.copyMemory(pixels, mapped, size);
 	m_vk.vkUnmapMemory(m_device, copy.memory);
-	// A swap chain in red-green-blue order is turned into the blue-green-red order of every other
-	// read-back.
-	const bool redFirst = m_swapchainFormat == VK_FORMAT_R8G8B8A8_UNORM || m_swapchainFormat == VK_FORMAT_R8G8B8A8_SRGB;
-	if(redFirst)
-		for(std::size_t pixel = 0; pixel < size; pixel += 4)
-			std::swap(pixels[pixel], pixels[pixel + 2]);
+	// Into the blue-green-red order of every other read-back.
+	toBlueGreenRedAlpha(m_swapchainFormat, pixels, size / 4);
 	width = std::int32_t(m_swapchainExtent.width);
 	height = std::int32_t(m_swapchainExtent.height);
 	bgra = true;

@@ -53,7 +53,9 @@ const char* SurfaceVulkan::createSwapchain()
 	if(extent.width == 0 || extent.height == 0)
 		return nullptr;
 
-	m_screenCopySupported = (capabilities.supportedUsageFlags & VK_IMAGE_USAGE_TRANSFER_SRC_BIT) != 0;
+	// The screen copies hold 4 bytes a pixel, read as 8-bit or 10-bit colour.
+	m_screenCopySupported = (capabilities.supportedUsageFlags & VK_IMAGE_USAGE_TRANSFER_SRC_BIT) != 0 &&
+		screenPixelsReadable(format.format);
 	VkSwapchainCreateInfoKHR swapchainInfo = {};
 	swapchainInfo.sType = VK_STRUCTURE_TYPE_SWAPCHAIN_CREATE_INFO_KHR;
 	swapchainInfo.surface = m_surface;

@@ -125,3 +125,69 @@ std::string formatApiText(std::uint32_t apiVersion)
 		apiVersion & 0xFFF);
 	return text;
 }
+
+namespace
+{
+// Where each channel of a format lies in its texel, read as a little-endian 32-bit number.
+struct TexelLayout
+{
+	VkFormat format;
+	std::uint32_t redShift;
+	std::uint32_t greenShift;
+	std::uint32_t blueShift;
+	std::uint32_t alphaShift;
+	// 8 or 10.
+	std::uint32_t colorBits;
+};
+const TexelLayout SCREEN_TEXELS[] = {
+	{VK_FORMAT_B8G8R8A8_UNORM, 16, 8, 0, 24, 8},
+	{VK_FORMAT_B8G8R8A8_SRGB, 16, 8, 0, 24, 8},
+	{VK_FORMAT_R8G8B8A8_UNORM, 0, 8, 16, 24, 8},
+	{VK_FORMAT_R8G8B8A8_SRGB, 0, 8, 16, 24, 8},
+	{VK_FORMAT_A8B8G8R8_UNORM_PACK32, 0, 8, 16, 24, 8},
+	{VK_FORMAT_A8B8G8R8_SRGB_PACK32, 0, 8, 16, 24, 8},
+	{VK_FORMAT_A2R10G10B10_UNORM_PACK32, 20, 10, 0, 30, 10},
+	{VK_FORMAT_A2B10G10R10_UNORM_PACK32, 0, 10, 20, 30, 10},
+};
+
+const TexelLayout* findScreenTexels(VkFormat format)
+{
+	for(const TexelLayout& layout : SCREEN_TEXELS)
+		if(layout.format == format)
+			return &layout;
+	return nullptr;
+}
+}
+
+bool screenPixelsReadable(VkFormat format)
+{
+	return findScreenTexels(format) != nullptr;
+}
+
+void toBlueGreenRedAlpha(VkFormat format, std::uint8_t* pixels, std::size_t count)
+{
+	const TexelLayout* layout = findScreenTexels(format);
+	const bool inOrderAlready = format == VK_FORMAT_B8G8R8A8_UNORM || format == VK_FORMAT_B8G8R8A8_SRGB;
+	if(!layout || inOrderAlready)
+		return;
+	const std::uint32_t colorMask = (1u << layout->colorBits) - 1;
+	const std::uint32_t alphaBits = 32 - layout->colorBits * 3;
+	const std::uint32_t alphaMask = (1u << alphaBits) - 1;
+	for(std::uint8_t* pixel = pixels; pixel < pixels + count * 4; pixel += 4)
+	{
+		const std::uint32_t texel = std::uint32_t(pixel[0]) | std::uint32_t(pixel[1]) << 8 |
+			std::uint32_t(pixel[2]) << 16 | std::uint32_t(pixel[3]) << 24;
+		auto color = [&](std::uint32_t shift) {
+			return std::uint8_t(((texel >> shift) & colorMask) >> (layout->colorBits - 8));
+		};
+		const std::uint8_t red = color(layout->redShift);
+		const std::uint8_t green = color(layout->greenShift);
+		const std::uint8_t blue = color(layout->blueShift);
+		// 2-bit alpha 0 to 3 becomes 0 to 255.
+		const std::uint32_t alpha = (texel >> layout->alphaShift) & alphaMask;
+		pixel[0] = blue;
+		pixel[1] = green;
+		pixel[2] = red;
+		pixel[3] = std::uint8_t(alpha * 255 / alphaMask);
+	}
+}

@@ -2,6 +2,7 @@
 
 #include "render_native/VulkanFunctions.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +54,13 @@ std::uint32_t findMemoryType(const VkPhysicalDeviceMemoryProperties& memory, std
 	VkMemoryPropertyFlags wanted);
 bool memoryTypeFits(const VkPhysicalDeviceMemoryProperties& memory, std::uint32_t type, std::uint32_t typeBits,
 	VkMemoryPropertyFlags wanted);
+
+// Whether a screenshot can be read from swap-chain images of the format: texels of 4 bytes holding
+// 8-bit or 10-bit red, green and blue. Others would be misread, or overrun a copy of 4 bytes a pixel.
+bool screenPixelsReadable(VkFormat format);
+// Turns count texels of a readable format, copied from the image, into blue, green, red, alpha
+// bytes in place.
+void toBlueGreenRedAlpha(VkFormat format, std::uint8_t* pixels, std::size_t count);
 
 // "Vulkan <major>.<minor>.<patch>" of a packed API version.
 std::string formatApiText(std::uint32_t apiVersion);

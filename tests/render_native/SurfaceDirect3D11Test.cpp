@@ -200,6 +200,17 @@ TEST_F(Direct3D11Test, PresentationFailuresResizeOrEndTheSurface)
 	EXPECT_EQ(g_direct3DExits, std::vector<int>{-1});
 }
 
+TEST_F(Direct3D11Test, OutOfVideoMemoryInInitShowsTheNonFatalBoxAndEnds)
+{
+	// No texture can be made: the game-view target fails in Init.
+	m_layer->texturesBeforeFailure = 0;
+	ASSERT_TRUE(openSurface());
+	ASSERT_FALSE(g_direct3DMessages.empty());
+	EXPECT_EQ(g_direct3DMessages[0], "Quellmark Client - Error | Direct3D11: Out of video memory.");
+	ASSERT_FALSE(g_direct3DExits.empty());
+	EXPECT_EQ(g_direct3DExits[0], -1);
+}
+
 TEST_F(Direct3D11Test, WithTheOlderFactoryTheSwapChainStillPresents)
 {
 	m_layer->withoutFactory2 = true;

@@ -274,6 +274,9 @@ TEST_F(Direct3D9Test, LightMapsRestoreTheBlendingAndTheGameViewIsSharpenedOnlyWh
 	ASSERT_TRUE(screen.pixels);
 	EXPECT_EQ(screen.at(40, 40), (Pixel{100, 100, 100}));
 	EXPECT_EQ(screen.at(240, 40), (Pixel{100, 100, 100}));
+	// The smooth light map's cells reach one cell beyond the last column (x 280 to 311 here).
+	EXPECT_EQ(screen.at(300, 40), (Pixel{100, 100, 100}));
+	EXPECT_EQ(screen.at(312, 40), (Pixel{200, 200, 200}));
 	EXPECT_EQ(screen.at(10, 210), (Pixel{100, 100, 100}));
 
 	// A flat game view stays flat under sharpening; an edge gets brighter on its light side.

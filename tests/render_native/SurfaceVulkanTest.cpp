@@ -658,7 +658,9 @@ TEST_F(VulkanTest, LightMapsDrawOneStripPerBandOrFourPerCell)
 	};
 	const Case cases[] = {
 		{false, 18, 14, 14, 38},
-		{true, 18, 14, 18 * 14 * 4, 4},
+		// Cell columns -1 to 18, each cell four strips.
+		{true, 18, 14, 19 * 14 * 4, 4},
+		{true, 1, 14, 2 * 14 * 4, 4},
 		{false, 0, 14, 0, 0},
 		{true, 18, 0, 0, 0},
 	};

@@ -188,3 +188,36 @@ TEST(VulkanChoices, MemoryIsSummedOverDeviceLocalHeapsAndTypesMustFit)
 	}
 	EXPECT_EQ(formatApiText((1u << 22) | (2u << 12) | 131u), "Vulkan 1.2.131");
 }
+
+TEST(VulkanChoices, ScreenPixelsOfEveryReadableFormatBecomeBlueGreenRedAlphaAndOthersAreRefused)
+{
+	// One pixel of red 0xC0 (10-bit 0x300), green 0x40 (0x100), blue 0x80 (0x200) and opaque
+	// alpha, as each format lays it out in memory, little end first.
+	struct Case
+	{
+		VkFormat format;
+		std::vector<std::uint8_t> texel;
+	};
+	const Case readable[] = {
+		{VK_FORMAT_B8G8R8A8_UNORM, {0x80, 0x40, 0xC0, 0xFF}},
+		{VK_FORMAT_B8G8R8A8_SRGB, {0x80, 0x40, 0xC0, 0xFF}},
+		{VK_FORMAT_R8G8B8A8_UNORM, {0xC0, 0x40, 0x80, 0xFF}},
+		{VK_FORMAT_R8G8B8A8_SRGB, {0xC0, 0x40, 0x80, 0xFF}},
+		{VK_FORMAT_A8B8G8R8_UNORM_PACK32, {0xC0, 0x40, 0x80, 0xFF}},
+		// 3 << 30 | blue << 20 | green << 10 | red, and the same with red and blue exchanged.
+		{VK_FORMAT_A2B10G10R10_UNORM_PACK32, {0x00, 0x03, 0x04, 0xE0}},
+		{VK_FORMAT_A2R10G10B10_UNORM_PACK32, {0x00, 0x02, 0x04, 0xF0}},
+	};
+	for(const Case& c : readable)
+	{
+		SCOPED_TRACE(int(c.format));
+		ASSERT_TRUE(screenPixelsReadable(c.format));
+		std::vector<std::uint8_t> pixels = c.texel;
+		toBlueGreenRedAlpha(c.format, pixels.data(), 1);
+		EXPECT_EQ(pixels, (std::vector<std::uint8_t>{0x80, 0x40, 0xC0, 0xFF}));
+	}
+	// Texels of 2 or 8 bytes, or of other colours, would be misread or overrun the copy.
+	for(VkFormat format : {VK_FORMAT_R16G16B16A16_SFLOAT, VK_FORMAT_R5G6B5_UNORM_PACK16, VK_FORMAT_B10G11R11_UFLOAT_PACK32,
+			 VK_FORMAT_UNDEFINED})
+		EXPECT_FALSE(screenPixelsReadable(format)) << int(format);
+}
