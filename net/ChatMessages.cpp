@@ -141,4 +141,3 @@ std::uint16_t pingLatency(std::uint32_t now, std::uint32_t sentAt)
 {
 	return std::uint16_t(std::uint32_t(std::uint16_t(now - sentAt)) * 8 / 10);
 }
-
