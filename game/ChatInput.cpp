@@ -190,4 +190,3 @@ void Chat::onTextInput(const char* text)
 		return;
 	m_inputBox->onTextInput(text);
 }
-

@@ -15,12 +15,6 @@ bool isOneOf(MessageMode mode, std::initializer_list<MessageMode> modes)
 	return false;
 }
 
-bool carriesChannelId(MessageMode mode)
-{
-	return isOneOf(mode, {MessageMode::ChannelManagement, MessageMode::Channel, MessageMode::ChannelHighlight,
-							 MessageMode::RedChannel});
-}
-
 // "%d" of the u32 taken as signed.
 std::string signedText(std::uint32_t value)
 {
@@ -43,7 +37,7 @@ bool readTalk(NetworkMessage& message, TalkMessage& talk)
 						 MessageMode::NpcFrom, MessageMode::OrangeSpeech, MessageMode::OrangeSpeech2,
 						 MessageMode::OrangeSpeech3, MessageMode::OrangeSpeech4}))
 		talk.m_position = message.getPosition();
-	else if(carriesChannelId(mode))
+	else if(ProtocolGame::talkCarriesChannelId(mode))
 		talk.m_value = message.getU16();
 	else if(mode == MessageMode::AuxAged)
 		talk.m_value = g_clientVersion >= 713 ? message.getU32() : 0;
@@ -147,4 +141,3 @@ std::uint16_t pingLatency(std::uint32_t now, std::uint32_t sentAt)
 {
 	return std::uint16_t(std::uint32_t(std::uint16_t(now - sentAt)) * 8 / 10);
 }
-

@@ -79,4 +79,3 @@ enum class ChannelListAnswer
 ChannelListAnswer classifyChannelList(std::int32_t requests, std::uint32_t pingsSent, std::uint32_t pingsAnswered);
 // The latency the overlay shows for a ping sent at sentAt and answered at now (milliseconds).
 std::uint16_t pingLatency(std::uint32_t now, std::uint32_t sentAt);
-

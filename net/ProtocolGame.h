@@ -223,6 +223,10 @@ public:
 	// The mode byte of the client's talk message; INVALID_WIRE_MESSAGE_MODE when the mode has
 	// none at the current client version.
 	static std::uint8_t toWireMessageMode(MessageMode mode);
+	// Whether a talk in the mode names its channel: the server's talk and the client's both carry
+	// a u16 channel id behind the mode byte then. A mode without a byte at the version never gets
+	// that far.
+	static bool talkCarriesChannelId(MessageMode mode);
 
 	// The readers of the records that many messages share. A thing id of 0x61 to 0x63 announces
 	// a creature record of that kind, any other an item record. The creature is owned by the map's

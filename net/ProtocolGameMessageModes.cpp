@@ -162,3 +162,9 @@ std::uint8_t ProtocolGame::toWireMessageMode(MessageMode mode)
 			return row.wire[range];
 	return NONE;
 }
+
+bool ProtocolGame::talkCarriesChannelId(MessageMode mode)
+{
+	return mode == Mode::ChannelManagement || mode == Mode::Channel || mode == Mode::ChannelHighlight ||
+	       mode == Mode::RedChannel;
+}

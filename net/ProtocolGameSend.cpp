@@ -38,12 +38,6 @@ bool talkNamesReceiver(MessageMode mode)
 	return mode == MessageMode::PrivateTo || mode == MessageMode::RedPrivateTo || mode == MessageMode::AuxReply;
 }
 
-bool talkNamesChannel(MessageMode mode)
-{
-	return mode == MessageMode::ChannelManagement || mode == MessageMode::Channel || mode == MessageMode::ChannelHighlight ||
-	       mode == MessageMode::RedChannel;
-}
-
 // The shapes that many client messages share: a thing on a square, or one id after the opcode.
 void sendThingAt(ProtocolGame& protocol, std::uint8_t opcode, const Position& position, std::uint16_t thingId, std::uint8_t stackPosition)
 {
@@ -223,7 +217,7 @@ void ProtocolGame::sendTalk(MessageMode mode, std::uint16_t channelId, const std
 	message.addU8(wireMode);
 	if(talkNamesReceiver(mode))
 		message.addString(receiver);
-	else if(talkNamesChannel(mode))
+	else if(talkCarriesChannelId(mode))
 		message.addU16(channelId);
 	message.addString(text);
 	send(message);

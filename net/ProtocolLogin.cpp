@@ -308,5 +308,3 @@ void ProtocolLogin::parseCharacterListWithOutfits(NetworkMessage& message)
 	list.m_premiumDays = days == UNLIMITED_DAYS ? 0 : days;
 	handOverCharacterList(std::move(list));
 }
-
-

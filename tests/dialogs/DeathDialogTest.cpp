@@ -164,15 +164,21 @@ TEST_F(DeathDialog, OkWithoutTheFeatureEntersAgainFromTheCharacterListThatTheGam
 	g_engine.closeDialogs();
 }
 
-TEST_F(DeathDialog, ALogoutAfterOkLeavesThePlayerAtTheCharacterList)
+TEST_F(DeathDialog, LeavingTheGameAfterOkStopsAtTheCharacterList)
 {
 	// With the feature Ok enters again over the same connection, so nothing may wait for the
-	// character list; and a logout the player asks for (Ctrl+L) drops any re-entry still armed.
-	for(const bool enterAfterDeath : {true, false})
+	// character list, whether the player logs out or the server ends the connection; and a logout
+	// the player asks for (Ctrl+L) drops any re-entry still armed.
+	const struct
 	{
-		SCOPED_TRACE(enterAfterDeath);
+		bool enterAfterDeath;
+		bool playerLogsOut;
+	} cases[] = {{true, true}, {true, false}, {false, true}};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "enter after death " << c.enterAfterDeath << ", logout " << c.playerLogsOut);
 		ASSERT_TRUE(enterOverAGameConnection());
-		if(enterAfterDeath)
+		if(c.enterAfterDeath)
 		{
 			g_game.enableFeature(FeatureEnterAfterDeath);
 			openDeathDialog(0, 100);
@@ -181,7 +187,8 @@ TEST_F(DeathDialog, ALogoutAfterOkLeavesThePlayerAtTheCharacterList)
 		}
 		else
 			setCharacterListReconnect();
-		g_game.sendLogout();
+		if(c.playerLogsOut)
+			g_game.sendLogout();
 		g_engine.closeConnection();
 		EXPECT_NE(g_engine.findDialog(CHARACTER_LIST_DIALOG_TYPE), nullptr);
 		drainEvents();

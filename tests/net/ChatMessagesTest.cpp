@@ -1,5 +1,6 @@
 #include "engine/Globals.h"
 #include "game/Game.h"
+#include "game/GameFeature.h"
 #include "net/ChatMessages.h"
 #include "net/NetworkMessage.h"
 #include "net/ProtocolGame.h"
@@ -120,6 +121,36 @@ TEST_F(ChatMessages, TalkReadsTheFieldsOfItsModeAndVersion)
 	invalid.addString("lost");
 	EXPECT_FALSE(readTalk(readable(), talk));
 	EXPECT_TRUE(m_message->eof());
+}
+
+// Talk in a channel mode carries the u16 channel id behind the mode byte, at every version where
+// the mode has a byte.
+TEST_F(ChatMessages, TalkInAChannelModeCarriesTheChannelId)
+{
+	for(std::uint32_t version : {710u, 760u, 830u, 850u, 870u, 960u, 1040u, 1098u, 1250u})
+		for(MessageMode mode : {MessageMode::ChannelManagement, MessageMode::Channel, MessageMode::ChannelHighlight,
+				MessageMode::RedChannel})
+		{
+			SCOPED_TRACE(testing::Message() << "mode " << int(mode) << " at " << version);
+			useVersion(version);
+			if(wire(mode) == INVALID_WIRE_MESSAGE_MODE)
+				continue;
+			NetworkMessage& message = fresh();
+			if(g_game.hasFeature(FeatureStatementId))
+				message.addU32(0);
+			message.addString("Amy");
+			if(g_game.hasFeature(FeatureSpeakerLevel))
+				message.addU16(5);
+			message.addU8(wire(mode));
+			message.addU16(0x1234);
+			message.addString("in channel");
+			TalkMessage talk;
+			ASSERT_TRUE(readTalk(readable(), talk));
+			EXPECT_EQ(talk.m_mode, mode);
+			EXPECT_EQ(talk.m_value, 0x1234u);
+			EXPECT_EQ(talk.m_text, "in channel");
+			EXPECT_TRUE(m_message->eof());
+		}
 }
 
 TEST_F(ChatMessages, AnAgedTalkCarriesItsAgeFromVersion713)

@@ -5,6 +5,7 @@
 #include "game/GameFeature.h"
 #include "net/ProtocolGame.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -229,26 +230,39 @@ TEST_F(ClientMessages, BodiesByVersionAndFeature)
 
 TEST_F(ClientMessages, TalkNamesTheReceiverOrTheChannelByMode)
 {
-	setVersion(1098);
-	struct Case
-	{
-		MessageMode mode;
-		Bytes between; // what stands between the mode byte and the text
+	// Between the mode byte and the text: the receiver for the private modes, the u16 channel id
+	// for the channel modes, nothing for any other mode that has a byte at the version.
+	const MessageMode receiverModes[] = {MessageMode::PrivateTo, MessageMode::RedPrivateTo, MessageMode::AuxReply};
+	const MessageMode channelModes[] = {
+		MessageMode::ChannelManagement, MessageMode::Channel, MessageMode::ChannelHighlight, MessageMode::RedChannel};
+	const auto isIn = [](MessageMode mode, const auto& modes) {
+		return std::find(std::begin(modes), std::end(modes), mode) != std::end(modes);
 	};
 	Bytes receiver;
 	addString(receiver, "Ann");
-	const std::vector<Case> cases = {
-		{MessageMode::Say, {}},
-		{MessageMode::PrivateTo, receiver},
-		{MessageMode::Channel, {0x34, 0x12}},
-	};
-	for(const Case& c : cases)
+	for(std::uint32_t version : {760u, 860u, 1098u, 1250u})
 	{
-		SCOPED_TRACE(int(c.mode));
-		const std::uint8_t wire = ProtocolGame::toWireMessageMode(c.mode);
-		ASSERT_NE(wire, INVALID_WIRE_MESSAGE_MODE);
-		const Bytes expected = withText(plus({0x96, wire}, c.between), "hello");
-		EXPECT_EQ(sentBy([&](ProtocolGame& p) { p.sendTalk(c.mode, 0x1234, "Ann", "hello"); }), std::vector<Bytes>{expected});
+		SCOPED_TRACE(version);
+		setVersion(version);
+		std::vector<MessageMode> modes;
+		std::vector<Bytes> expected;
+		for(int value = 0; value < 256; ++value)
+		{
+			const auto mode = MessageMode(value);
+			const std::uint8_t wire = ProtocolGame::toWireMessageMode(mode);
+			if(wire == INVALID_WIRE_MESSAGE_MODE)
+				continue;
+			const Bytes between = isIn(mode, receiverModes) ? receiver
+			                      : isIn(mode, channelModes) ? Bytes{0x34, 0x12}
+			                                                 : Bytes{};
+			modes.push_back(mode);
+			expected.push_back(withText(plus({0x96, wire}, between), "hello"));
+		}
+		EXPECT_EQ(sentBy([&](ProtocolGame& p) {
+			for(MessageMode mode : modes)
+				p.sendTalk(mode, 0x1234, "Ann", "hello");
+		}),
+			expected);
 	}
 }
 
