@@ -177,7 +177,8 @@ bool Tile::addThingAt(Thing* thing, std::uint32_t stackPos)
 		m_creatures.insert(index < m_creatures.size() ? m_creatures.begin() + index : m_creatures.end(), creature);
 		creature->stopWalk();
 		creature->setPosition(m_position);
-		return limitThings();
+		limitThings();
+		return true;
 	}
 	if(itemHas(item, ThingFlag::Ground))
 	{
@@ -196,7 +197,9 @@ bool Tile::addThingAt(Thing* thing, std::uint32_t stackPos)
 		m_commonItems.insert(index < m_commonItems.size() ? m_commonItems.begin() + index : m_commonItems.end(), item);
 	}
 	markFlags(*item);
-	return limitThings();
+	// Whatever the push-out does, the thing was taken: a false here would make the caller free it.
+	limitThings();
+	return true;
 }
 
 bool Tile::removeThing(Thing* thing, bool keepWalk)

@@ -50,7 +50,8 @@ public:
 	// Puts a thing in its place of the stack order and takes ownership of an item; an eleventh
 	// thing pushes out the one at stack position 10. False for a null thing or a failed push-out.
 	bool addThing(Thing* thing, bool prepend, bool keepWalk);
-	// Puts a thing at a stack position of the server's; false for a ground anywhere but 0.
+	// Puts a thing at a stack position of the server's and takes ownership of an item. False only for
+	// a null thing or a ground anywhere but 0: the tile took nothing, and the caller keeps the thing.
 	bool addThingAt(Thing* thing, std::uint32_t stackPos);
 	// Takes a thing off and deletes it when it is an item; false when it is not on the tile.
 	bool removeThing(Thing* thing, bool keepWalk);
