@@ -17,6 +17,8 @@ double secondsPerFullFrameCopy()
 	for(std::int32_t i = 0; i < repeats; ++i)
 	{
 		std::memcpy(destination.data(), source.data(), source.size() * 4);
+		// Without an escaping pointer an optimising build drops the copy of a buffer nobody reads.
+		benchmark::DoNotOptimize(destination.data());
 		benchmark::ClobberMemory();
 	}
 	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;

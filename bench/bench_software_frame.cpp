@@ -192,6 +192,8 @@ void BM_FullFrameCopy(benchmark::State& state)
 	for(auto _ : state)
 	{
 		std::memcpy(destination.data(), source.data(), source.size() * 4);
+		// Without an escaping pointer an optimising build drops the copy of a buffer nobody reads.
+		benchmark::DoNotOptimize(destination.data());
 		benchmark::ClobberMemory();
 	}
 	state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
