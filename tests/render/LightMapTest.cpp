@@ -221,6 +221,42 @@ TEST_P(TriangleFillFormTest, DegenerateTrianglesDrawNothing)
 			ASSERT_EQ(image.at(x, y), 0xFFFFFFFFu) << x << "," << y;
 }
 
+// Triangles of every size and slope with any light at each vertex (a little beyond 0 and 1 too), many
+// reaching past the clip rectangle: spans of every width starting anywhere in a block of pixels, light
+// rising and falling. Each form must give the plain form's bytes.
+TEST_P(TriangleFillFormTest, RandomTrianglesMatchThePlainForm)
+{
+	std::mt19937 random(9);
+	std::uniform_int_distribution<std::int32_t> position(-40, 340);
+	std::uniform_real_distribution<float> light(-0.05f, 1.05f);
+	const SDL_Rect clip = {13, 7, 271, 283};
+	for(std::uint32_t format : FORMATS)
+	{
+		TestImage reference(300, 300, format);
+		TestImage image(300, 300, format);
+		reference.fillRandom(4);
+		image.fillRandom(4);
+		SDL_SetClipRect(reference.surface(), &clip);
+		SDL_SetClipRect(image.surface(), &clip);
+		RasterImage referenceView(reference.surface());
+		RasterImage view(image.surface());
+		for(std::int32_t index = 0; index < 300; ++index)
+		{
+			ShadedTriangle triangle;
+			for(int vertex = 0; vertex < 3; ++vertex)
+			{
+				for(float& channel : triangle.m_colours[vertex])
+					channel = light(random);
+				triangle.m_positions[vertex][0] = position(random);
+				triangle.m_positions[vertex][1] = position(random);
+			}
+			triangleFillRoutine(TriangleFillForm::Plain)(referenceView, &triangle, 1);
+			triangleFillRoutine(GetParam())(view, &triangle, 1);
+		}
+		EXPECT_TRUE(image.buffer() == reference.buffer()) << SDL_GetPixelFormatName(format);
+	}
+}
+
 std::string formName(const testing::TestParamInfo<TriangleFillForm>& info)
 {
 	const char* names[] = {"Plain", "Sse", "Fma3", "Fma4", "Avx2"};
