@@ -29,6 +29,11 @@ CpuidResult cpuid(std::uint32_t leaf, std::uint32_t subLeaf = 0)
 	return result;
 }
 
+bool bitSet(std::uint32_t word, int bit)
+{
+	return (word >> bit & 1) != 0;
+}
+
 // The largest cache that a leaf of cache descriptions lists, one cache per sub-leaf until one of
 // type 0: ways, partitions, line size and sets, each stored less one.
 std::size_t largestListedCache(std::uint32_t leaf)
@@ -48,9 +53,19 @@ std::size_t largestListedCache(std::uint32_t leaf)
 	return largest;
 }
 
-bool bitSet(std::uint32_t word, int bit)
+std::size_t largestCacheBytes()
 {
-	return (word >> bit & 1) != 0;
+	// Intel lists its caches in leaf 4, AMD in leaf 0x8000001D; AMD's older leaf 0x80000006 gives the
+	// third level in units of 512 KiB.
+	std::size_t largest = 0;
+	if(cpuid(0).eax >= 4)
+		largest = largestListedCache(4);
+	const std::uint32_t highestExtended = cpuid(0x80000000u).eax;
+	if(highestExtended >= 0x8000001Du && bitSet(cpuid(0x80000001u).ecx, 22))
+		largest = std::max(largest, largestListedCache(0x8000001Du));
+	if(highestExtended >= 0x80000006u)
+		largest = std::max(largest, std::size_t(cpuid(0x80000006u).edx >> 18) * 512 * 1024);
+	return largest;
 }
 }
 
@@ -83,17 +98,10 @@ bool cpuHasAvx512BwVnni()
 
 std::size_t cpuLargestCacheBytes()
 {
-	// Intel lists its caches in leaf 4, AMD in leaf 0x8000001D; AMD's older leaf 0x80000006 gives the
-	// third level in units of 512 KiB.
-	std::size_t largest = 0;
-	if(cpuid(0).eax >= 4)
-		largest = largestListedCache(4);
-	const std::uint32_t highestExtended = cpuid(0x80000000u).eax;
-	if(highestExtended >= 0x8000001Du && bitSet(cpuid(0x80000001u).ecx, 22))
-		largest = std::max(largest, largestListedCache(0x8000001Du));
-	if(highestExtended >= 0x80000006u)
-		largest = std::max(largest, std::size_t(cpuid(0x80000006u).edx >> 18) * 512 * 1024);
-	return largest;
+	// Asked once: the drawing asks every frame, and a virtual machine's processor answers the
+	// identification instruction slowly.
+	static const std::size_t bytes = largestCacheBytes();
+	return bytes;
 }
 
 void tidyCpuBrandString(char brand[CPU_BRAND_LENGTH])

@@ -81,10 +81,9 @@ void copyImage(SDL_Surface* source, const SDL_Rect* sourceRect, SDL_Surface* des
 void copyPixelRows(std::uint8_t* destination, std::int32_t destinationPitch, const std::uint8_t* source,
 	std::int32_t sourcePitch, std::int32_t width, std::int32_t height)
 {
-	static const std::size_t cacheBytes = cpuLargestCacheBytes();
 	const std::size_t rowBytes = std::size_t(width) * 4;
 	const CopyMemoryFunction copy =
-		2 * rowBytes * std::size_t(height) <= cacheBytes ? copyMemoryPlain : g_cpuDispatch.copyMemory;
+		2 * rowBytes * std::size_t(height) <= cpuLargestCacheBytes() ? copyMemoryPlain : g_cpuDispatch.copyMemory;
 	for(std::int32_t y = 0; y < height; ++y)
 		copy(destination + std::ptrdiff_t(y) * destinationPitch, source + std::ptrdiff_t(y) * sourcePitch, rowBytes);
 }
