@@ -26,9 +26,9 @@ enum class RasterJobKind : std::uint8_t
 
 // A job split into bands of rows. The first image is the light map's destination or the scaled copy's
 // source. The blocks hold x, y, cell size and columns, and the first and end pixel row of the light
-// drawn (within the clip) for a light map, and the source and destination rectangles for a
-// scaled copy. A light map's bands are each a part of one quad row, splits of them per quad row, so
-// that no band sets up the triangles of two quad rows; a scaled copy's bands are equal parts of its
+// drawn (within the clip) for a light map, and the source and destination rectangles for a scaled
+// copy. A light map's band is one of `m_splits` equal parts of one quad row's rows, so that no band
+// sets up the triangles of two quad rows; a scaled copy's band is one of `m_splits` equal parts of its
 // destination rows.
 struct RasterJob
 {
