@@ -199,11 +199,12 @@ void runSplit(const RasterJob& job, std::int32_t bands)
 	{
 		for(std::int32_t index = 0; index < g_pool.m_setup.m_workerCount; ++index)
 		{
+			// Signalled after the unlock, so that the woken worker does not wait for the mutex.
 			RasterizerWorker& worker = g_pool.m_workers[index];
 			SDL_LockMutex(worker.m_mutex);
 			worker.m_pending = true;
-			SDL_CondSignal(worker.m_wake);
 			SDL_UnlockMutex(worker.m_mutex);
+			SDL_CondSignal(worker.m_wake);
 		}
 	}
 	if(!runBands())
