@@ -405,29 +405,38 @@ void fillTriangles(const RasterImage& target, const ShadedTriangle* triangles, s
 	}
 }
 
-void fillShadedTrianglesPlain(const RasterImage& image, const ShadedTriangle* triangles, std::int32_t count)
+void fillShadedTrianglesPlain(const RasterImage& image, const ShadedTriangle* triangles,
+                              std::int32_t count)
 {
 	fillTriangles<PlainLanes>(image, triangles, count);
 }
 
 #if defined(__x86_64__)
-// Each vector form is compiled for its instruction set (flatten pulls the shared body into it).
-__attribute__((flatten)) void fillShadedTrianglesSse(const RasterImage& image, const ShadedTriangle* triangles, std::int32_t count)
+// Each vector form is compiled for its instruction set (flatten pulls the shared body into it). The
+// FMA forms are the SSE form compiled for processors with AVX: light in fixed point has nothing to fuse.
+__attribute__((flatten)) void fillShadedTrianglesSse(const RasterImage& image, const ShadedTriangle* triangles,
+                                                     std::int32_t count)
 {
 	fillTriangles<SseLanes>(image, triangles, count);
 }
 
-__attribute__((target("avx,fma"), flatten)) void fillShadedTrianglesFma3(const RasterImage& image, const ShadedTriangle* triangles, std::int32_t count)
+__attribute__((target("avx,fma"), flatten)) void fillShadedTrianglesFma3(const RasterImage& image,
+                                                                        const ShadedTriangle* triangles,
+                                                                        std::int32_t count)
 {
 	fillTriangles<SseLanes>(image, triangles, count);
 }
 
-__attribute__((target("avx,fma4"), flatten)) void fillShadedTrianglesFma4(const RasterImage& image, const ShadedTriangle* triangles, std::int32_t count)
+__attribute__((target("avx,fma4"), flatten)) void fillShadedTrianglesFma4(const RasterImage& image,
+                                                                        const ShadedTriangle* triangles,
+                                                                        std::int32_t count)
 {
 	fillTriangles<SseLanes>(image, triangles, count);
 }
 
-__attribute__((target("avx2"), flatten)) void fillShadedTrianglesAvx2(const RasterImage& image, const ShadedTriangle* triangles, std::int32_t count)
+__attribute__((target("avx2"), flatten)) void fillShadedTrianglesAvx2(const RasterImage& image,
+                                                                        const ShadedTriangle* triangles,
+                                                                        std::int32_t count)
 {
 	fillTriangles<Avx2Lanes>(image, triangles, count);
 }

@@ -260,7 +260,8 @@ void drawLightMapSplit(RasterJobKind kind, SDL_Surface* image, const std::uint8_
 	const std::int32_t bottom = std::min(clip.y + clip.h, gridTop + rows * cellSize);
 	if(bottom <= top)
 		return;
-	const std::int32_t quadRows = floorDivide(bottom - 1 - gridTop, cellSize) - floorDivide(top - gridTop, cellSize) + 1;
+	const std::int32_t quadRows =
+	    floorDivide(bottom - 1 - gridTop, cellSize) - floorDivide(top - gridTop, cellSize) + 1;
 	const std::int32_t splits = std::max((bandsForThreads() + quadRows - 1) / quadRows, 1);
 	runSplit(RasterJob{kind, image, nullptr, light, {x, y, cellSize, columns}, {top, bottom, 0, 0}, splits},
 	         quadRows * splits);
