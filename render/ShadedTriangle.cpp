@@ -59,11 +59,17 @@ constexpr Reciprocals makeReciprocals()
 
 constexpr Reciprocals RECIPROCALS = makeReciprocals();
 
-// (to - from) / count per lane, rounded toward zero or one below that in size; count is positive.
+// count is positive.
+std::uint32_t reciprocalOf(std::int32_t count)
+{
+	return count < RECIPROCAL_COUNT ? RECIPROCALS.m_values[count] : 0xFFFFFFFFu / std::uint32_t(count);
+}
+
+// (to - from) / count per lane, rounded toward zero or one below that in size: the size of the
+// difference times reciprocalOf(count), shifted down by 32, with the difference's sign.
 Light stepBetween(const Light& from, const Light& to, std::int32_t count)
 {
-	const std::uint64_t reciprocal =
-	    count < RECIPROCAL_COUNT ? RECIPROCALS.m_values[count] : 0xFFFFFFFFu / std::uint32_t(count);
+	const std::uint64_t reciprocal = reciprocalOf(count);
 	Light step;
 	for(int lane = 0; lane < 4; ++lane)
 	{
@@ -175,8 +181,23 @@ std::uint32_t modulatePixel(std::uint32_t pixel, const Light& light, std::uint32
 	return (result & colourMask) | alphaMask;
 }
 
+// The light's step along a span and its value at the first pixel drawn, worked out one lane at a time,
+// for forms whose pixel loop `Pixels::modulateRun` does the rest.
+template <class Pixels>
+struct ScalarSpanSetup
+{
+	// count pixels from the one offset pixels right of the span's left end, width pixels wide.
+	static void modulateSpan(std::uint32_t* pixels, std::int32_t count, std::int32_t offset, const Light& left,
+	                         const Light& right, std::int32_t width, std::uint32_t colourMask,
+	                         std::uint32_t alphaMask)
+	{
+		const Light step = stepBetween(left, right, width);
+		Pixels::modulateRun(pixels, count, advance(left, step, offset), step, colourMask, alphaMask);
+	}
+};
+
 // The plain form: one pixel at a time.
-struct PlainLanes
+struct PlainLanes : ScalarSpanSetup<PlainLanes>
 {
 	static void modulateRun(std::uint32_t* pixels, std::int32_t count, Light light, const Light& step,
 	                        std::uint32_t colourMask, std::uint32_t alphaMask)
@@ -205,7 +226,7 @@ inline __m128i modulatedFour(__m128i values, __m128i light0, __m128i light1, __m
 }
 
 // Four pixels at a time in 128-bit integer lanes, the rest one by one.
-struct SseLanes
+struct SseLanes : ScalarSpanSetup<SseLanes>
 {
 	static void modulateRun(std::uint32_t* pixels, std::int32_t count, Light light, const Light& step,
 	                        std::uint32_t colourMask, std::uint32_t alphaMask)
@@ -234,23 +255,33 @@ struct SseLanes
 };
 
 // Eight pixels at a time in 256-bit integer lanes, the last up to seven through masked loads and
-// stores. Each register of light holds pixel n in its lower half and pixel n + 4 in its upper half,
-// the order in which the in-half unpacks and packs of AVX2 meet the pixels.
+// stores; the step and the first light are worked out in vector lanes too, by the same integer
+// arithmetic as stepBetween and advance. Each register of light holds pixel n in its lower half and
+// pixel n + 4 in its upper half, the order in which the in-half unpacks and packs of AVX2 meet the
+// pixels.
 struct Avx2Lanes
 {
-	__attribute__((target("avx2"))) static void modulateRun(std::uint32_t* pixels, std::int32_t count, Light light,
-	                                                        const Light& step, std::uint32_t colourMask,
-	                                                        std::uint32_t alphaMask)
+	__attribute__((target("avx2"))) static void modulateSpan(std::uint32_t* pixels, std::int32_t count,
+	                                                         std::int32_t offset, const Light& left,
+	                                                         const Light& right, std::int32_t width,
+	                                                         std::uint32_t colourMask, std::uint32_t alphaMask)
 	{
+		const __m128i leftLight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(left.m_lanes));
+		const __m128i difference =
+		    _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(right.m_lanes)), leftLight);
+		const __m128i size = _mm_abs_epi32(difference);
+		const __m128i reciprocal = _mm_set1_epi64x(std::int64_t(reciprocalOf(width)));
+		const __m128i evenLanes = _mm_srli_epi64(_mm_mul_epu32(size, reciprocal), 32);
+		const __m128i oddLanes = _mm_mul_epu32(_mm_srli_epi64(size, 32), reciprocal);
+		const __m128i oneStep = _mm_sign_epi32(_mm_blend_epi32(evenLanes, oddLanes, 0xA), difference);
+		const __m128i firstLight = _mm_add_epi32(leftLight, _mm_mullo_epi32(oneStep, _mm_set1_epi32(offset)));
 		const __m256i colour = _mm256_set1_epi32(std::int32_t(colourMask));
 		const __m256i alpha = _mm256_set1_epi32(std::int32_t(alphaMask));
-		const __m128i oneStep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step.m_lanes));
 		const __m256i one = _mm256_broadcastsi128_si256(oneStep);
 		const __m256i eight = _mm256_slli_epi32(one, 3);
-		const __m256i start =
-		    _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(light.m_lanes)));
-		__m256i light0 =
-		    _mm256_add_epi32(start, _mm256_inserti128_si256(_mm256_setzero_si256(), _mm_slli_epi32(oneStep, 2), 1));
+		const __m256i fourInUpperHalf =
+		    _mm256_inserti128_si256(_mm256_setzero_si256(), _mm_slli_epi32(oneStep, 2), 1);
+		__m256i light0 = _mm256_add_epi32(_mm256_broadcastsi128_si256(firstLight), fourInUpperHalf);
 		__m256i light1 = _mm256_add_epi32(light0, one);
 		__m256i light2 = _mm256_add_epi32(light1, one);
 		__m256i light3 = _mm256_add_epi32(light2, one);
@@ -304,9 +335,8 @@ void modulateSpan(const RasterImage& image, std::int32_t y, const Light& firstLi
 	const std::int32_t end = std::min(rightX, image.m_clip.x + image.m_clip.w);
 	if(first >= end)
 		return;
-	const Light step = stepBetween(left, right, rightX - leftX);
-	Lanes::modulateRun(image.row(y) + first, end - first, advance(left, step, first - leftX), step,
-	                   image.m_colourMask, image.m_alphaMask);
+	Lanes::modulateSpan(image.row(y) + first, end - first, first - leftX, left, right, rightX - leftX,
+	                    image.m_colourMask, image.m_alphaMask);
 }
 
 // The rows of a triangle that pair its long edge with one of its short edges, walked a row at a time
