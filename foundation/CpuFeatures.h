@@ -12,6 +12,10 @@ bool cpuHasSsse3();
 // 512-bit registers.
 bool cpuHasAvx512BwVnni();
 
+// The size in bytes of the processor's largest cache (usually the last level, shared by the cores),
+// or 0 when the processor does not say.
+std::size_t cpuLargestCacheBytes();
+
 const std::size_t CPU_BRAND_LENGTH = 48;
 
 // The processor's brand string in a buffer of its own (the next call overwrites it), cut at its first at sign (which drops the clock

@@ -37,17 +37,38 @@ struct QuadCorners
 	Light m_bottomRight;
 };
 
-void fillTriangle(TriangleFillRoutine fill, const RasterImage& image, const Light& first, std::int32_t firstX,
-                  std::int32_t firstY, const Light& second, std::int32_t secondX, std::int32_t secondY,
-                  const Light& third, std::int32_t thirdX, std::int32_t thirdY)
+// The triangles of one quad row, handed to the fill together so that it can work the row of quads
+// row by row of pixels.
+class QuadRowTriangles
 {
-	ShadedTriangle triangle = {
-	    {{first.m_channels[0], first.m_channels[1], first.m_channels[2]},
-	     {second.m_channels[0], second.m_channels[1], second.m_channels[2]},
-	     {third.m_channels[0], third.m_channels[1], third.m_channels[2]}},
-	    {{firstX, firstY}, {secondX, secondY}, {thirdX, thirdY}}};
-	fill(image, triangle);
-}
+public:
+	QuadRowTriangles(TriangleFillRoutine fill, const RasterImage& image) : m_fill(fill), m_image(image) {}
+
+	void add(const Light& first, std::int32_t firstX, std::int32_t firstY, const Light& second, std::int32_t secondX,
+	         std::int32_t secondY, const Light& third, std::int32_t thirdX, std::int32_t thirdY)
+	{
+		if(m_count == CAPACITY)
+			flush();
+		m_triangles[m_count++] = {{{first.m_channels[0], first.m_channels[1], first.m_channels[2]},
+		                           {second.m_channels[0], second.m_channels[1], second.m_channels[2]},
+		                           {third.m_channels[0], third.m_channels[1], third.m_channels[2]}},
+		                          {{firstX, firstY}, {secondX, secondY}, {thirdX, thirdY}}};
+	}
+
+	void flush()
+	{
+		m_fill(m_image, m_triangles, m_count);
+		m_count = 0;
+	}
+
+private:
+	static const std::int32_t CAPACITY = 64;
+
+	TriangleFillRoutine m_fill;
+	const RasterImage& m_image;
+	ShadedTriangle m_triangles[CAPACITY];
+	std::int32_t m_count = 0;
+};
 
 // The light at q inside the triangle p0, p1, p2, weighted by the areas facing each vertex.
 Light barycentricLight(const PointF& p0, const Light& a0, const PointF& p1, const Light& a1, const PointF& p2,
@@ -97,6 +118,7 @@ void drawLightMapRows(TriangleFillRoutine fill, const RasterImage& image, const 
                       std::int32_t endRow)
 {
 	std::int32_t half = cellSize / 2;
+	QuadRowTriangles triangles(fill, image);
 	for(std::int32_t row = firstRow; row < endRow; ++row)
 	{
 		std::int32_t top = y + row * cellSize - half;
@@ -107,11 +129,12 @@ void drawLightMapRows(TriangleFillRoutine fill, const RasterImage& image, const 
 			std::int32_t left = x + column * cellSize - half;
 			std::int32_t right = left + cellSize;
 			// Split along the diagonal from the top left to the bottom right corner.
-			fillTriangle(fill, image, corners.m_bottomLeft, left, bottom, corners.m_topLeft, left, top,
-			             corners.m_bottomRight, right, bottom);
-			fillTriangle(fill, image, corners.m_topRight, right, top, corners.m_topLeft, left, top,
-			             corners.m_bottomRight, right, bottom);
+			triangles.add(corners.m_bottomLeft, left, bottom, corners.m_topLeft, left, top, corners.m_bottomRight,
+			              right, bottom);
+			triangles.add(corners.m_topRight, right, top, corners.m_topLeft, left, top, corners.m_bottomRight, right,
+			              bottom);
 		}
+		triangles.flush();
 	}
 }
 
@@ -122,6 +145,7 @@ void drawLightMapSmoothRows(TriangleFillRoutine fill, const RasterImage& image, 
 	std::int32_t half = cellSize / 2;
 	float size = float(cellSize);
 	float middle = float(half);
+	QuadRowTriangles triangles(fill, image);
 	for(std::int32_t row = firstRow; row < endRow; ++row)
 	{
 		std::int32_t top = y + row * cellSize - half;
@@ -144,19 +168,15 @@ void drawLightMapSmoothRows(TriangleFillRoutine fill, const RasterImage& image, 
 			Light centre = sampleQuad(corners, size, PointF{middle - 0.5f, middle - 0.5f},
 			                          PointF{middle + 0.5f, middle + 0.5f});
 			// Each quarter is split along the line from its outer corner to the centre.
-			fillTriangle(fill, image, leftMiddle, left, centreY, topLeft, left, top, centre, centreX, centreY);
-			fillTriangle(fill, image, topMiddle, centreX, top, topLeft, left, top, centre, centreX, centreY);
-			fillTriangle(fill, image, leftMiddle, left, centreY, bottomLeft, left, bottom, centre, centreX,
-			             centreY);
-			fillTriangle(fill, image, bottomMiddle, centreX, bottom, bottomLeft, left, bottom, centre, centreX,
-			             centreY);
-			fillTriangle(fill, image, topMiddle, centreX, top, centre, centreX, centreY, topRight, right, top);
-			fillTriangle(fill, image, rightMiddle, right, centreY, centre, centreX, centreY, topRight, right,
-			             top);
-			fillTriangle(fill, image, bottomMiddle, centreX, bottom, centre, centreX, centreY, bottomRight, right,
-			             bottom);
-			fillTriangle(fill, image, rightMiddle, right, centreY, centre, centreX, centreY, bottomRight, right,
-			             bottom);
+			triangles.add(leftMiddle, left, centreY, topLeft, left, top, centre, centreX, centreY);
+			triangles.add(topMiddle, centreX, top, topLeft, left, top, centre, centreX, centreY);
+			triangles.add(leftMiddle, left, centreY, bottomLeft, left, bottom, centre, centreX, centreY);
+			triangles.add(bottomMiddle, centreX, bottom, bottomLeft, left, bottom, centre, centreX, centreY);
+			triangles.add(topMiddle, centreX, top, centre, centreX, centreY, topRight, right, top);
+			triangles.add(rightMiddle, right, centreY, centre, centreX, centreY, topRight, right, top);
+			triangles.add(bottomMiddle, centreX, bottom, centre, centreX, centreY, bottomRight, right, bottom);
+			triangles.add(rightMiddle, right, centreY, centre, centreX, centreY, bottomRight, right, bottom);
 		}
+		triangles.flush();
 	}
 }

@@ -1,5 +1,7 @@
 #include "render/ScaledCopy.h"
 
+#include "foundation/CpuFeatures.h"
+
 #include <algorithm>
 
 #if defined(__x86_64__)
@@ -223,6 +225,10 @@ void copyScaledVector(const RasterImage& source, const SDL_Rect& from, const Ras
 		return;
 	}
 	ScaledSteps steps(from, to);
+	// The frame draws over these pixels next (the light map reads them all back): while the copy and
+	// the rest of the frame fit the processor's cache, ordinary stores keep them there; a larger copy
+	// bypasses the cache, which it would only flush.
+	const bool bypassCache = 2 * std::size_t(to.w) * std::size_t(to.h) * 4 > cpuLargestCacheBytes();
 	StripColumns columns;
 	FilteredRow kept[2];
 	std::uint32_t stripFx = 0;
@@ -261,9 +267,9 @@ void copyScaledVector(const RasterImage& source, const SDL_Rect& from, const Ras
 			__m128i weight = _mm_set1_epi16(std::int16_t(fy & 0xFFFF));
 			__m128i largeWeight = _mm_srai_epi16(weight, 15);
 			std::uint32_t* target = destination.row(to.y + y) + to.x + stripStart;
-			// Streaming stores bypass the cache (the destination is far larger than what is read),
-			// but only aligned; a pitch that is no multiple of 16 bytes leaves some rows unaligned.
-			bool aligned = (reinterpret_cast<std::uintptr_t>(target) & 15) == 0;
+			// Streaming stores must be aligned; a pitch that is no multiple of 16 bytes leaves some rows
+			// unaligned.
+			bool stream = bypassCache && (reinterpret_cast<std::uintptr_t>(target) & 15) == 0;
 			for(std::int32_t column = 0; column < vectorCount; column += 4)
 			{
 				__m128i first = blendLanes(upper->m_pairs[column / 2], lower->m_pairs[column / 2], weight, largeWeight);
@@ -271,7 +277,7 @@ void copyScaledVector(const RasterImage& source, const SDL_Rect& from, const Ras
 				    blendLanes(upper->m_pairs[column / 2 + 1], lower->m_pairs[column / 2 + 1], weight, largeWeight);
 				__m128i pixels = _mm_packus_epi16(first, second);
 				__m128i* address = reinterpret_cast<__m128i*>(target + column);
-				if(aligned)
+				if(stream)
 					_mm_stream_si128(address, pixels);
 				else
 					_mm_storeu_si128(address, pixels);

@@ -7,11 +7,15 @@
 #include "render/ShadedTriangle.h"
 
 #include <algorithm>
+#include <atomic>
 #include <initializer_list>
 
 namespace
 {
 const std::int32_t MAX_WORKERS = 4;
+// Bands of a split job for each thread that shares it: a thread that is done early takes another, so
+// the threads even out by the work they meet rather than by the rows they were given.
+const std::int32_t BANDS_PER_THREAD = 4;
 
 enum class RasterJobKind : std::uint8_t
 {
@@ -20,10 +24,12 @@ enum class RasterJobKind : std::uint8_t
 	SmoothLightMap = 2
 };
 
-// The first image is the light map's destination or the scaled copy's source. The blocks hold
-// x, y, cell size, columns and rows, first pixel row, end pixel row (of the band to draw) for a light
-// map, and the source and destination rectangles for a scaled copy, whose band of destination rows
-// is the last block.
+// A job split into bands of rows. The first image is the light map's destination or the scaled copy's
+// source. The blocks hold x, y, cell size and columns, and the first and end pixel row of the light
+// drawn (within the clip) for a light map, and the source and destination rectangles for a scaled
+// copy. A light map's band is one of `m_splits` equal parts of one quad row's rows, so that no band
+// sets up the triangles of two quad rows; a scaled copy's band is one of `m_splits` equal parts of its
+// destination rows.
 struct RasterJob
 {
 	RasterJobKind m_kind;
@@ -32,17 +38,16 @@ struct RasterJob
 	const std::uint8_t* m_light;
 	std::int32_t m_firstBlock[4];
 	std::int32_t m_secondBlock[4];
-	std::int32_t m_band[2];
+	std::int32_t m_splits;
 };
 
+// A sleeping worker is woken through its mutex and condition once per job; the bands themselves are
+// taken from the pool's ticket without a lock.
 struct RasterizerWorker
 {
 	SDL_Thread* m_thread = nullptr;
 	SDL_mutex* m_mutex = nullptr;
 	SDL_cond* m_wake = nullptr;
-	SDL_cond* m_done = nullptr;
-	RasterJob m_job = {};
-	bool m_waiting = false;
 	bool m_pending = false;
 	bool m_stop = false;
 };
@@ -57,6 +62,15 @@ struct RasterizerPool
 	RasterizerSetup m_setup = {1, TriangleFillForm::Plain, ScaledCopyForm::Plain};
 	TriangleFillRoutine m_triangleFill = triangleFillRoutine(TriangleFillForm::Plain);
 	ScaledCopyRoutine m_scaledCopy = scaledCopyRoutine(ScaledCopyForm::Plain);
+	// The job; the calling thread writes it only while none of its bands is out.
+	RasterJob m_job = {};
+	// The job's band count in the high 32 bits and the next band to take in the low 32. A band is
+	// taken by raising the next band only while the ticket is still the one read, so a thread that read
+	// it for an earlier job either fails or takes exactly that band of the job now posted.
+	std::atomic<std::uint64_t> m_ticket{0};
+	std::atomic<std::int32_t> m_bandsLeft{0};
+	// Posted by a worker that finishes a job's last band.
+	SDL_sem* m_finished = nullptr;
 };
 
 RasterizerPool g_pool;
@@ -72,90 +86,136 @@ std::int32_t floorDivide(std::int32_t value, std::int32_t divisor)
 	return value % divisor < 0 ? quotient - 1 : quotient;
 }
 
-// Draws the quad rows that reach into the band of pixel rows, with the clip narrowed to the band:
+// Part `split` of `parts` of the rows from first up to end.
+void splitRows(std::int32_t first, std::int32_t end, std::int32_t split, std::int32_t parts, std::int32_t& bandTop,
+               std::int32_t& bandBottom)
+{
+	bandTop = first + std::int32_t(std::int64_t(end - first) * split / parts);
+	bandBottom = first + std::int32_t(std::int64_t(end - first) * (split + 1) / parts);
+}
+
+// Draws the quad rows that reach into the band's pixel rows, with the clip narrowed to the band:
 // every pixel comes out as if the whole map were drawn at once.
-void drawLightMapBand(const RasterJob& job)
+void drawLightMapBand(const RasterJob& job, std::int32_t band)
 {
 	const std::int32_t x = job.m_firstBlock[0];
 	const std::int32_t y = job.m_firstBlock[1];
 	const std::int32_t cellSize = job.m_firstBlock[2];
 	const std::int32_t columns = job.m_firstBlock[3];
-	const std::int32_t rows = job.m_secondBlock[0];
-	const std::int32_t bandTop = job.m_secondBlock[1];
-	const std::int32_t bandBottom = job.m_secondBlock[2];
-	RasterImage image(job.m_firstImage);
-	const std::int32_t clipBottom = std::min(image.m_clip.y + image.m_clip.h, bandBottom);
-	image.m_clip.y = std::max(image.m_clip.y, bandTop);
-	image.m_clip.h = clipBottom - image.m_clip.y;
-	if(image.m_clip.h <= 0)
-		return;
+	const std::int32_t top = job.m_secondBlock[0];
+	const std::int32_t bottom = job.m_secondBlock[1];
 	// Quad row r covers the pixel rows from y - cellSize / 2 + r * cellSize on for cellSize rows.
 	const std::int32_t gridTop = y - cellSize / 2;
-	const std::int32_t firstRow = std::max(floorDivide(image.m_clip.y - gridTop, cellSize), -1);
-	const std::int32_t endRow = std::min(floorDivide(clipBottom - 1 - gridTop, cellSize) + 1, rows - 1);
+	const std::int32_t quadRow = floorDivide(top - gridTop, cellSize) + band / job.m_splits;
+	const std::int32_t quadTop = std::max(top, gridTop + quadRow * cellSize);
+	const std::int32_t quadBottom = std::min(bottom, gridTop + (quadRow + 1) * cellSize);
+	RasterImage image(job.m_firstImage);
+	splitRows(quadTop, quadBottom, band % job.m_splits, job.m_splits, image.m_clip.y, image.m_clip.h);
+	image.m_clip.h -= image.m_clip.y;
+	if(image.m_clip.h <= 0)
+		return;
 	auto drawRows = job.m_kind == RasterJobKind::LightMap ? drawLightMapRows : drawLightMapSmoothRows;
-	drawRows(g_pool.m_triangleFill, image, job.m_light, x, y, cellSize, columns, firstRow, endRow);
+	drawRows(g_pool.m_triangleFill, image, job.m_light, x, y, cellSize, columns, quadRow, quadRow + 1);
 }
 
-void runJob(const RasterJob& job)
+void runBand(const RasterJob& job, std::int32_t band)
 {
 	switch(job.m_kind)
 	{
 	case RasterJobKind::LightMap:
 	case RasterJobKind::SmoothLightMap:
-		drawLightMapBand(job);
+		drawLightMapBand(job, band);
 		break;
 	case RasterJobKind::ScaledCopy:
+	{
+		std::int32_t firstRow;
+		std::int32_t endRow;
+		splitRows(0, job.m_secondBlock[3], band, job.m_splits, firstRow, endRow);
 		g_pool.m_scaledCopy(RasterImage(job.m_firstImage), rectOf(job.m_firstBlock), RasterImage(job.m_secondImage),
-		                    rectOf(job.m_secondBlock), job.m_band[0], job.m_band[1]);
+		                    rectOf(job.m_secondBlock), firstRow, endRow);
 		break;
 	}
+	}
+}
+
+bool takeBand(std::int32_t& band)
+{
+	std::uint64_t ticket = g_pool.m_ticket.load(std::memory_order_acquire);
+	for(;;)
+	{
+		const std::uint64_t next = ticket & 0xFFFFFFFFu;
+		if(next >= ticket >> 32)
+			return false;
+		if(g_pool.m_ticket.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acquire))
+		{
+			band = std::int32_t(next);
+			return true;
+		}
+	}
+}
+
+// Runs bands of the current job until none is left to take. True when this thread finished the
+// job's last band.
+bool runBands()
+{
+	std::int32_t band;
+	while(takeBand(band))
+	{
+		runBand(g_pool.m_job, band);
+		if(g_pool.m_bandsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1)
+			return true;
+	}
+	return false;
 }
 
 int rasterizerThreadMain(void* argument)
 {
 	RasterizerWorker& worker = *static_cast<RasterizerWorker*>(argument);
 	SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
-	SDL_LockMutex(worker.m_mutex);
 	for(;;)
 	{
+		SDL_LockMutex(worker.m_mutex);
 		while(!worker.m_pending && !worker.m_stop)
 			SDL_CondWait(worker.m_wake, worker.m_mutex);
-		if(worker.m_stop)
-			break;
-		// The job runs under the mutex: the main thread's join then simply waits for the lock.
-		runJob(worker.m_job);
+		const bool stop = worker.m_stop;
 		worker.m_pending = false;
-		if(worker.m_waiting)
-			SDL_CondSignal(worker.m_done);
-	}
-	SDL_UnlockMutex(worker.m_mutex);
-	return 0;
-}
-
-void postJob(RasterizerWorker& worker, const RasterJob& job)
-{
-	SDL_LockMutex(worker.m_mutex);
-	worker.m_job = job;
-	worker.m_pending = true;
-	SDL_CondSignal(worker.m_wake);
-	SDL_UnlockMutex(worker.m_mutex);
-}
-
-void joinWorkers(std::int32_t count)
-{
-	for(std::int32_t index = 0; index < count; ++index)
-	{
-		RasterizerWorker& worker = g_pool.m_workers[index];
-		SDL_LockMutex(worker.m_mutex);
-		while(worker.m_pending)
-		{
-			worker.m_waiting = true;
-			SDL_CondWait(worker.m_done, worker.m_mutex);
-			worker.m_waiting = false;
-		}
 		SDL_UnlockMutex(worker.m_mutex);
+		if(stop)
+			return 0;
+		if(runBands())
+			SDL_SemPost(g_pool.m_finished);
 	}
+}
+
+// Shares the job's bands among the workers and the calling thread, and returns when all are done.
+void runSplit(const RasterJob& job, std::int32_t bands)
+{
+	if(bands <= 0)
+		return;
+	g_pool.m_job = job;
+	g_pool.m_bandsLeft.store(bands, std::memory_order_relaxed);
+	g_pool.m_ticket.store(std::uint64_t(bands) << 32, std::memory_order_release);
+	if(g_pool.m_setup.m_workerCount > 1)
+	{
+		for(std::int32_t index = 0; index < g_pool.m_setup.m_workerCount; ++index)
+		{
+			// Signalled after the unlock, so that the woken worker does not wait for the mutex.
+			RasterizerWorker& worker = g_pool.m_workers[index];
+			SDL_LockMutex(worker.m_mutex);
+			worker.m_pending = true;
+			SDL_UnlockMutex(worker.m_mutex);
+			SDL_CondSignal(worker.m_wake);
+		}
+	}
+	if(!runBands())
+		SDL_SemWait(g_pool.m_finished);
+}
+
+// The bands for the threads that share a job: the workers and the calling thread.
+std::int32_t bandsForThreads()
+{
+	const std::int32_t workers = g_pool.m_setup.m_workerCount;
+	return workers == 1 ? 1 : (workers + 1) * BANDS_PER_THREAD;
 }
 
 void destroyWorker(RasterizerWorker& worker)
@@ -168,7 +228,6 @@ void destroyWorker(RasterizerWorker& worker)
 		SDL_UnlockMutex(worker.m_mutex);
 		SDL_WaitThread(worker.m_thread, nullptr);
 	}
-	SDL_DestroyCond(worker.m_done);
 	SDL_DestroyCond(worker.m_wake);
 	SDL_DestroyMutex(worker.m_mutex);
 	worker = RasterizerWorker();
@@ -179,8 +238,7 @@ bool createWorker(RasterizerWorker& worker)
 	worker = RasterizerWorker();
 	worker.m_mutex = SDL_CreateMutex();
 	worker.m_wake = SDL_CreateCond();
-	worker.m_done = SDL_CreateCond();
-	if(worker.m_mutex && worker.m_wake && worker.m_done)
+	if(worker.m_mutex && worker.m_wake)
 		worker.m_thread = SDL_CreateThread(rasterizerThreadMain, "SOFTWARE RASTERIZER", &worker);
 	if(worker.m_thread)
 		return true;
@@ -194,7 +252,7 @@ void drawLightMapSplit(RasterJobKind kind, SDL_Surface* image, const std::uint8_
 	if(cellSize <= 0)
 		return;
 	// Quad rows run from -1 (the band above the first sample points) up to, not including, rows - 1;
-	// the workers share the pixel rows of them that the clip rectangle shows, in equal bands.
+	// the bands share the pixel rows of them that the clip rectangle shows.
 	SDL_Rect clip;
 	SDL_GetClipRect(image, &clip);
 	const std::int32_t gridTop = y - cellSize / 2 - cellSize;
@@ -202,20 +260,11 @@ void drawLightMapSplit(RasterJobKind kind, SDL_Surface* image, const std::uint8_
 	const std::int32_t bottom = std::min(clip.y + clip.h, gridTop + rows * cellSize);
 	if(bottom <= top)
 		return;
-	const std::int32_t workers = g_pool.m_setup.m_workerCount;
-	for(std::int32_t index = 0; index < workers; ++index)
-	{
-		const std::int32_t bandTop = top + (bottom - top) * index / workers;
-		const std::int32_t bandBottom = top + (bottom - top) * (index + 1) / workers;
-		const RasterJob job{kind, image, nullptr, light, {x, y, cellSize, columns}, {rows, bandTop, bandBottom, 0},
-		                    {0, 0}};
-		if(workers == 1)
-			runJob(job);
-		else
-			postJob(g_pool.m_workers[index], job);
-	}
-	if(workers > 1)
-		joinWorkers(workers);
+	const std::int32_t quadRows =
+	    floorDivide(bottom - 1 - gridTop, cellSize) - floorDivide(top - gridTop, cellSize) + 1;
+	const std::int32_t splits = std::max((bandsForThreads() + quadRows - 1) / quadRows, 1);
+	runSplit(RasterJob{kind, image, nullptr, light, {x, y, cellSize, columns}, {top, bottom, 0, 0}, splits},
+	         quadRows * splits);
 }
 
 // Null means the whole image; false when the rectangle does not lie inside the image.
@@ -243,6 +292,8 @@ bool isTriangleFillFormSupported(TriangleFillForm form)
 {
 	switch(form)
 	{
+	case TriangleFillForm::Avx2:
+		return SDL_HasAVX2();
 	case TriangleFillForm::Fma3:
 		return SDL_HasAVX() && cpuHasFma3();
 	case TriangleFillForm::Fma4:
@@ -275,7 +326,8 @@ RasterizerSetup chooseRasterizerSetup()
 {
 	RasterizerSetup setup = {workerCountForProcessors(SDL_GetCPUCount()), TriangleFillForm::Plain,
 	                         ScaledCopyForm::Plain};
-	for(TriangleFillForm form : {TriangleFillForm::Fma3, TriangleFillForm::Fma4, TriangleFillForm::Sse})
+	for(TriangleFillForm form :
+	    {TriangleFillForm::Avx2, TriangleFillForm::Fma3, TriangleFillForm::Fma4, TriangleFillForm::Sse})
 	{
 		if(isTriangleFillFormSupported(form))
 		{
@@ -303,7 +355,8 @@ void startRasterizerThreadsWith(const RasterizerSetup& setup)
 {
 	stopRasterizerThreads();
 	std::int32_t count = setup.m_workerCount == 2 || setup.m_workerCount == 4 ? setup.m_workerCount : 1;
-	while(g_pool.m_running < count && createWorker(g_pool.m_workers[g_pool.m_running]))
+	g_pool.m_finished = SDL_CreateSemaphore(0);
+	while(g_pool.m_finished && g_pool.m_running < count && createWorker(g_pool.m_workers[g_pool.m_running]))
 		++g_pool.m_running;
 	if(g_pool.m_running < count)
 	{
@@ -326,6 +379,8 @@ void stopRasterizerThreads()
 	for(std::int32_t index = 0; index < g_pool.m_running; ++index)
 		destroyWorker(g_pool.m_workers[index]);
 	g_pool.m_running = 0;
+	SDL_DestroySemaphore(g_pool.m_finished);
+	g_pool.m_finished = nullptr;
 	g_pool.m_setup.m_workerCount = 1;
 }
 
@@ -434,16 +489,10 @@ std::int32_t blitSmoothThreaded(SDL_Surface* source, const SDL_Rect* sourceRect,
 		return -1;
 	if(from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0)
 		return 0;
-	// Each worker writes a band of destination rows of the one copy, so the seams between the bands
-	// cannot show.
-	for(std::int32_t index = 0; index < workers; ++index)
-	{
-		const std::int32_t firstRow = to.h * index / workers;
-		const std::int32_t endRow = to.h * (index + 1) / workers;
-		postJob(g_pool.m_workers[index], RasterJob{RasterJobKind::ScaledCopy, source, destination, nullptr,
-		                                           {from.x, from.y, from.w, from.h}, {to.x, to.y, to.w, to.h},
-		                                           {firstRow, endRow}});
-	}
-	joinWorkers(workers);
+	// Each band is a part of the destination rows of the one copy, so the seams between them cannot show.
+	const std::int32_t bands = std::min(bandsForThreads(), to.h);
+	runSplit(RasterJob{RasterJobKind::ScaledCopy, source, destination, nullptr, {from.x, from.y, from.w, from.h},
+	                   {to.x, to.y, to.w, to.h}, bands},
+	         bands);
 	return 0;
 }

@@ -14,7 +14,8 @@ enum class TriangleFillForm : std::uint8_t
 	Plain,
 	Sse,
 	Fma3,
-	Fma4
+	Fma4,
+	Avx2
 };
 
 enum class ScaledCopyForm : std::uint8_t

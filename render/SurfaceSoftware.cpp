@@ -75,15 +75,17 @@ void copyImage(SDL_Surface* source, const SDL_Rect* sourceRect, SDL_Surface* des
 }
 
 // Copies the top-left width x height pixels of one 32-bit image into another, row by row with
-// each image's own pitch.
+// each image's own pitch. The rest of the frame is drawn over these pixels at once: when both images
+// fit the processor's cache, ordinary stores keep them there, where the dispatched copy's
+// cache-bypassing stores would send every pixel to memory and fetch it back for the next drawing.
 void copyPixelRows(std::uint8_t* destination, std::int32_t destinationPitch, const std::uint8_t* source,
 	std::int32_t sourcePitch, std::int32_t width, std::int32_t height)
 {
+	const std::size_t rowBytes = std::size_t(width) * 4;
+	const CopyMemoryFunction copy =
+		2 * rowBytes * std::size_t(height) <= cpuLargestCacheBytes() ? copyMemoryPlain : g_cpuDispatch.copyMemory;
 	for(std::int32_t y = 0; y < height; ++y)
-	{
-		g_cpuDispatch.copyMemory(destination + std::ptrdiff_t(y) * destinationPitch,
-			source + std::ptrdiff_t(y) * sourcePitch, size_t(width) * 4);
-	}
+		copy(destination + std::ptrdiff_t(y) * destinationPitch, source + std::ptrdiff_t(y) * sourcePitch, rowBytes);
 }
 }
 

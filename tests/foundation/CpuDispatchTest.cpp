@@ -2,9 +2,14 @@
 #include "foundation/CpuFeatures.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+
+#if defined(__linux__)
+#include <unistd.h>
+#endif
 
 TEST(CpuDispatch, StartUpInstallsTheBestVariantTheProcessorRuns)
 {
@@ -94,5 +99,19 @@ TEST(CpuFeatures, ProcessorTestsAgreeWithTheCompilersOwn)
 	EXPECT_FALSE(brand.empty());
 	EXPECT_LT(brand.size(), CPU_BRAND_LENGTH);
 	EXPECT_EQ(brand.find('@'), std::string::npos);
+}
+#endif
+
+#if defined(__linux__) && defined(__GLIBC__)
+// The C library reads the same processor descriptions its own way; where it knows the caches, the
+// largest one is the same.
+TEST(CpuFeatures, LargestCacheAgreesWithTheSystemLibrary)
+{
+	long largest = 0;
+	for(int name : {_SC_LEVEL1_DCACHE_SIZE, _SC_LEVEL2_CACHE_SIZE, _SC_LEVEL3_CACHE_SIZE, _SC_LEVEL4_CACHE_SIZE})
+		largest = std::max(largest, sysconf(name));
+	if(largest <= 0)
+		GTEST_SKIP() << "the C library does not know the caches";
+	EXPECT_EQ(cpuLargestCacheBytes(), std::size_t(largest));
 }
 #endif

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -116,7 +117,8 @@ TEST_P(TriangleFillFormTest, LightMapCoversItsRectangleOnceInsideTheClip)
 }
 
 // Triangles of any shape that share edges: a jittered grid of quads over a rectangle, each split
-// along a random diagonal, must modulate every pixel of the rectangle exactly once.
+// along a random diagonal and all filled in one call, must modulate every pixel of the rectangle
+// exactly once.
 TEST_P(TriangleFillFormTest, TrianglesSharingEdgesModulateEachPixelOnce)
 {
 	const std::int32_t cells = 8;
@@ -144,6 +146,7 @@ TEST_P(TriangleFillFormTest, TrianglesSharingEdgesModulateEachPixelOnce)
 			out[0] = points[row][column][0];
 			out[1] = points[row][column][1];
 		};
+		std::vector<ShadedTriangle> triangles;
 		for(std::int32_t row = 0; row < cells; ++row)
 			for(std::int32_t column = 0; column < cells; ++column)
 			{
@@ -167,9 +170,10 @@ TEST_P(TriangleFillFormTest, TrianglesSharingEdgesModulateEachPixelOnce)
 					corner(row, column + 1, second.m_positions[1]);
 					corner(row + 1, column + 1, second.m_positions[2]);
 				}
-				fill(view, first);
-				fill(view, second);
+				triangles.push_back(first);
+				triangles.push_back(second);
 			}
+		fill(view, triangles.data(), std::int32_t(triangles.size()));
 		const SDL_Rect grid = {origin, origin, cells * step, cells * step};
 		std::int32_t twice = 0;
 		std::int32_t missed = 0;
@@ -210,22 +214,58 @@ TEST_P(TriangleFillFormTest, DegenerateTrianglesDrawNothing)
 			triangle.m_positions[vertex][0] = shape[vertex][0];
 			triangle.m_positions[vertex][1] = shape[vertex][1];
 		}
-		triangleFillRoutine(GetParam())(view, triangle);
+		triangleFillRoutine(GetParam())(view, &triangle, 1);
 	}
 	for(std::int32_t y = 0; y < image.height(); ++y)
 		for(std::int32_t x = 0; x < image.width(); ++x)
 			ASSERT_EQ(image.at(x, y), 0xFFFFFFFFu) << x << "," << y;
 }
 
+// Triangles of every size and slope with any light at each vertex (a little beyond 0 and 1 too), many
+// reaching past the clip rectangle: spans of every width starting anywhere in a block of pixels, light
+// rising and falling. Each form must give the plain form's bytes.
+TEST_P(TriangleFillFormTest, RandomTrianglesMatchThePlainForm)
+{
+	std::mt19937 random(9);
+	std::uniform_int_distribution<std::int32_t> position(-40, 340);
+	std::uniform_real_distribution<float> light(-0.05f, 1.05f);
+	const SDL_Rect clip = {13, 7, 271, 283};
+	for(std::uint32_t format : FORMATS)
+	{
+		TestImage reference(300, 300, format);
+		TestImage image(300, 300, format);
+		reference.fillRandom(4);
+		image.fillRandom(4);
+		SDL_SetClipRect(reference.surface(), &clip);
+		SDL_SetClipRect(image.surface(), &clip);
+		RasterImage referenceView(reference.surface());
+		RasterImage view(image.surface());
+		for(std::int32_t index = 0; index < 300; ++index)
+		{
+			ShadedTriangle triangle;
+			for(int vertex = 0; vertex < 3; ++vertex)
+			{
+				for(float& channel : triangle.m_colours[vertex])
+					channel = light(random);
+				triangle.m_positions[vertex][0] = position(random);
+				triangle.m_positions[vertex][1] = position(random);
+			}
+			triangleFillRoutine(TriangleFillForm::Plain)(referenceView, &triangle, 1);
+			triangleFillRoutine(GetParam())(view, &triangle, 1);
+		}
+		EXPECT_TRUE(image.buffer() == reference.buffer()) << SDL_GetPixelFormatName(format);
+	}
+}
+
 std::string formName(const testing::TestParamInfo<TriangleFillForm>& info)
 {
-	const char* names[] = {"Plain", "Sse", "Fma3", "Fma4"};
+	const char* names[] = {"Plain", "Sse", "Fma3", "Fma4", "Avx2"};
 	return names[int(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, TriangleFillFormTest,
                          testing::Values(TriangleFillForm::Plain, TriangleFillForm::Sse, TriangleFillForm::Fma3,
-                                         TriangleFillForm::Fma4),
+                                         TriangleFillForm::Fma4, TriangleFillForm::Avx2),
                          formName);
 
 // A light of 255 keeps 255 at 254 (the product is divided by 256); a light of 0 gives black. The byte
