@@ -20,6 +20,16 @@ namespace
 const std::uint8_t DEATH_TYPE_REGULAR = 0;
 const std::uint8_t FULL_PENALTY = 100;
 
+// A server may repeat a refusal or an advice thousands of times in one packet; a box already
+// saying the same is enough, and a box for each would hold up the frame and take memory for nothing.
+bool showMessageOnce(const std::string& title, const std::string& text)
+{
+	if(isMessageShown(title, text))
+		return false;
+	showMessage(title, text);
+	return true;
+}
+
 void readSpeedFormula(NetworkMessage& message)
 {
 	g_speedFormulaA = message.getDouble();
@@ -139,13 +149,13 @@ void ProtocolGame::parseUpdateRequired(NetworkMessage& message)
 
 void ProtocolGame::parseLoginError(NetworkMessage& message)
 {
-	showMessage("Sorry", message.getString());
-	openCharacterList();
+	if(showMessageOnce("Sorry", message.getString()))
+		openCharacterList();
 }
 
 void ProtocolGame::parseLoginAdvice(NetworkMessage& message)
 {
-	showMessage("For Your Information", message.getString());
+	showMessageOnce("For Your Information", message.getString());
 }
 
 void ProtocolGame::parseLoginSuccess(NetworkMessage& message)

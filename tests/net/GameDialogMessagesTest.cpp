@@ -5,6 +5,7 @@
 #include "game/Game.h"
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_Window.h"
+#include "support/EngineTestAccess.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "ui/dialogs/DialogTypes.h"
@@ -346,6 +347,30 @@ TEST_F(GameDialogMessages, APacketOfThirtyThousandTutorialHintsOpensOnlyAFewWind
 	log.clear();
 	// A window for every hint took 18 MB. The capture keeps the room its lines took, about 1 MB.
 	EXPECT_LT(allocatedBytes() - before, std::size_t(4) << 20);
+}
+
+// A refused login repeated over a whole packet leaves one "Sorry" box and one character list, and
+// an advice repeated so leaves one box, without building and closing a pair of windows for every
+// repetition: the rest of the packet is still read.
+TEST_F(GameDialogMessages, APacketOfRepeatedRefusalsOpensOneBoxAndOneCharacterList)
+{
+	for(const std::uint8_t opcode : {std::uint8_t(0x14), std::uint8_t(0x15)})
+	{
+		SCOPED_TRACE(int(opcode));
+		Bytes repeated;
+		for(std::size_t i = 0; i < 2000; ++i)
+		{
+			repeated.push_back(opcode);
+			addString(repeated, "Your account is banned.");
+		}
+		g_engine.deleteClosedWindows();
+		EXPECT_TRUE(parseAligned(772, repeated));
+		EXPECT_LE(EngineTestAccess::closedDialogCount(g_engine), 1u);
+		EXPECT_EQ(g_engine.countDialogs(MESSAGE_DIALOG_TYPE), 1u);
+		EXPECT_EQ(g_engine.countDialogs(CHARACTER_LIST_DIALOG_TYPE), opcode == 0x14 ? 1u : 0u);
+		g_engine.closeDialogs();
+		g_engine.deleteClosedWindows();
+	}
 }
 
 TEST_F(GameDialogMessages, QuestLogAndQuestLine)

@@ -47,6 +47,8 @@ struct EngineTestAccess
 			count += dialog->getDialogType() != exceptType ? 1 : 0;
 		return count;
 	}
+	// Dialogs closed and waiting for the end of the frame to be deleted.
+	static std::size_t closedDialogCount(const Engine& engine) { return engine.m_closedDialogs.size(); }
 	static std::int32_t getLastLeftSidebarId(const Engine& engine) { return engine.m_lastLeftSidebarId; }
 	static const std::vector<std::uint16_t>& getClickHistory(const Engine& engine) { return engine.m_mouseClicks; }
 	static std::int32_t getDragStartX(const Engine& engine) { return engine.m_dragStartX; }
