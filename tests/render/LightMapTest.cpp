@@ -344,3 +344,39 @@ TEST(LightMap, CellSizeOfZeroOrLessDrawsNothing)
 		}
 }
 }
+
+// Jobs that follow each other at once reach workers still looking for bands; jobs after a pause reach
+// workers asleep. Either way each call returns only with its whole picture drawn.
+TEST(LightMap, JobsInQuickSuccessionAndAfterPausesMatchOneWorker)
+{
+	const std::int32_t cellSizes[] = {32, 7, 19};
+	std::vector<std::uint8_t> light = randomLight(18, 14, 3);
+	std::vector<std::vector<std::uint32_t>> references;
+	{
+		RasterizerRun run(1);
+		for(std::int32_t cellSize : cellSizes)
+			for(const LightMapKind& kind : LIGHT_MAP_KINDS)
+			{
+				TestImage image(200, 150, SDL_PIXELFORMAT_ARGB8888);
+				image.fillRandom(9);
+				kind.m_draw(image.surface(), light.data(), 20, 12, cellSize, 18, 14);
+				references.push_back(image.buffer());
+			}
+	}
+	RasterizerRun run(4);
+	for(std::uint32_t pauseMilliseconds : {0u, 5u})
+		for(std::int32_t round = 0; round < 10; ++round)
+		{
+			std::size_t index = 0;
+			for(std::int32_t cellSize : cellSizes)
+				for(const LightMapKind& kind : LIGHT_MAP_KINDS)
+				{
+					TestImage image(200, 150, SDL_PIXELFORMAT_ARGB8888);
+					image.fillRandom(9);
+					SDL_Delay(pauseMilliseconds);
+					kind.m_draw(image.surface(), light.data(), 20, 12, cellSize, 18, 14);
+					ASSERT_TRUE(image.buffer() == references[index++])
+					    << kind.m_name << ", cell " << cellSize << ", pause " << pauseMilliseconds << " ms";
+				}
+		}
+}
