@@ -3,12 +3,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <dirent.h>
-#include <fstream>
 #include <random>
-#include <string>
 #include <vector>
 
 // The software back end's two expensive jobs at full-HD size: the game view (480 x 352) scaled onto
@@ -65,32 +61,9 @@ void BM_BlitSmoothThreaded(benchmark::State& state)
 }
 BENCHMARK(BM_BlitSmoothThreaded)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The processor time each rasterizer worker thread has used so far, by thread name, from the
-// scheduler's nanosecond count in /proc.
-std::vector<double> workerSeconds()
-{
-	std::vector<double> seconds;
-	DIR* tasks = opendir("/proc/self/task");
-	if(!tasks)
-		return seconds;
-	while(dirent* task = readdir(tasks))
-	{
-		const std::string folder = std::string("/proc/self/task/") + task->d_name;
-		std::string name;
-		std::getline(std::ifstream(folder + "/comm"), name);
-		unsigned long long nanoseconds = 0;
-		// The kernel keeps the first 15 characters of the name.
-		if(name.rfind("SOFTWARE RASTER", 0) == 0 && std::ifstream(folder + "/schedstat") >> nanoseconds)
-			seconds.push_back(double(nanoseconds) / 1e9);
-	}
-	closedir(tasks);
-	return seconds;
-}
-
 // The engine's 18 x 14 light grid with squares of 98 pixels: the 15 x 11 game view at the largest
-// size that fits 1920 x 1080. Range 1 selects the smooth light map. With several workers the counter
-// balance is the workers' processor time over the busiest one's times the worker count: 1 when they
-// share the work evenly. On a busy machine it shows what the wall time cannot.
+// size that fits 1920 x 1080. Range 1 selects the smooth light map. The processor time is the whole
+// program's, so with several workers it counts the time they spend looking for the next job's bands.
 void BM_LightMap(benchmark::State& state)
 {
 	RasterizerSetup setup = chooseRasterizerSetup();
@@ -105,24 +78,10 @@ void BM_LightMap(benchmark::State& state)
 	const std::int32_t x = (1920 - 15 * cellSize) / 2;
 	const std::int32_t y = (1080 - 11 * cellSize) / 2;
 	auto draw = state.range(1) ? drawLightMapSmoothThreaded : drawLightMapThreaded;
-	const std::vector<double> before = workerSeconds();
 	for(auto _ : state)
 	{
 		draw(target, light.data(), x, y, cellSize, 18, 14);
 		benchmark::ClobberMemory();
-	}
-	const std::vector<double> after = workerSeconds();
-	if(setup.m_workerCount > 1 && after.size() == before.size() && !after.empty())
-	{
-		double total = 0.0;
-		double busiest = 0.0;
-		for(std::size_t worker = 0; worker < after.size(); ++worker)
-		{
-			total += after[worker] - before[worker];
-			busiest = std::max(busiest, after[worker] - before[worker]);
-		}
-		if(busiest > 0.0)
-			state.counters["balance"] = total / (busiest * double(after.size()));
 	}
 	SDL_FreeSurface(target);
 	stopRasterizerThreads();
@@ -131,5 +90,6 @@ BENCHMARK(BM_LightMap)
     ->ArgsProduct({{1, 2, 4}, {0, 1}})
     ->ArgNames({"workers", "smooth"})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 }

@@ -8,7 +8,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <initializer_list>
+#include <thread>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace
 {
@@ -16,6 +22,14 @@ const std::int32_t MAX_WORKERS = 4;
 // Bands of a split job for each thread that shares it: a thread that is done early takes another, so
 // the threads even out by the work they meet rather than by the rows they were given.
 const std::int32_t BANDS_PER_THREAD = 4;
+// How long a thread that found no band to take keeps looking before it sleeps. Waking a sleeping
+// thread can take tens of microseconds, a good part of a thread's share of a light map, and a frame
+// posts its game-view copy and its light map one soon after the other: a worker still looking takes
+// the next job's bands at once, and the calling thread has no wake-up to send it.
+const std::chrono::microseconds POLL_TIME(50);
+// Looks between two readings of the clock; the polling thread also yields there, so that with more
+// threads than processors it gives way to a thread that still draws.
+const std::int32_t POLL_STRIDE = 16;
 
 enum class RasterJobKind : std::uint8_t
 {
@@ -41,14 +55,15 @@ struct RasterJob
 	std::int32_t m_splits;
 };
 
-// A sleeping worker is woken through its mutex and condition once per job; the bands themselves are
-// taken from the pool's ticket without a lock.
+// A worker that sleeps is woken through its mutex and condition when a job is posted; one that is
+// still polling is left to find the job itself. The bands are taken from the pool's ticket without a
+// lock. The flags are guarded by the mutex.
 struct RasterizerWorker
 {
 	SDL_Thread* m_thread = nullptr;
 	SDL_mutex* m_mutex = nullptr;
 	SDL_cond* m_wake = nullptr;
-	bool m_pending = false;
+	bool m_sleeping = false;
 	bool m_stop = false;
 };
 
@@ -69,8 +84,11 @@ struct RasterizerPool
 	// it for an earlier job either fails or takes exactly that band of the job now posted.
 	std::atomic<std::uint64_t> m_ticket{0};
 	std::atomic<std::int32_t> m_bandsLeft{0};
-	// Posted by a worker that finishes a job's last band.
-	SDL_sem* m_finished = nullptr;
+	// The calling thread sleeps on `m_done` while `m_waiting`, both guarded by `m_doneMutex`, once it
+	// has polled for the job's end in vain; the worker that finishes the last band wakes it.
+	SDL_mutex* m_doneMutex = nullptr;
+	SDL_cond* m_done = nullptr;
+	bool m_waiting = false;
 };
 
 RasterizerPool g_pool;
@@ -138,6 +156,42 @@ void runBand(const RasterJob& job, std::int32_t band)
 	}
 }
 
+void pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+	_mm_pause();
+#endif
+}
+
+// Polls until ready() holds or the polling time is over; returns ready().
+template<typename Ready> bool pollUntil(Ready ready)
+{
+	const auto end = std::chrono::steady_clock::now() + POLL_TIME;
+	for(;;)
+	{
+		for(std::int32_t look = 0; look < POLL_STRIDE; ++look)
+		{
+			if(ready())
+				return true;
+			pause();
+		}
+		if(std::chrono::steady_clock::now() >= end)
+			return ready();
+		std::this_thread::yield();
+	}
+}
+
+bool bandWaiting()
+{
+	const std::uint64_t ticket = g_pool.m_ticket.load(std::memory_order_relaxed);
+	return (ticket & 0xFFFFFFFFu) < ticket >> 32;
+}
+
+bool jobDone()
+{
+	return g_pool.m_bandsLeft.load(std::memory_order_acquire) == 0;
+}
+
 bool takeBand(std::int32_t& band)
 {
 	std::uint64_t ticket = g_pool.m_ticket.load(std::memory_order_acquire);
@@ -159,32 +213,62 @@ bool takeBand(std::int32_t& band)
 bool runBands()
 {
 	std::int32_t band;
+	bool finished = false;
 	while(takeBand(band))
 	{
 		runBand(g_pool.m_job, band);
-		if(g_pool.m_bandsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1)
-			return true;
+		finished = g_pool.m_bandsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1;
 	}
-	return false;
+	return finished;
 }
 
+// Called by the worker that finished a job's last band. The calling thread looks at the count under
+// the mutex before it sleeps, so it either sees the job done or is asleep by the time this looks.
+void wakeCaller()
+{
+	SDL_LockMutex(g_pool.m_doneMutex);
+	const bool waiting = g_pool.m_waiting;
+	SDL_UnlockMutex(g_pool.m_doneMutex);
+	if(waiting)
+		SDL_CondSignal(g_pool.m_done);
+}
+
+// A worker sleeps only after a last look for a band under its mutex: the calling thread posts a job
+// before it takes the mutex to see whether the worker sleeps, so either the look finds the job or the
+// calling thread finds the worker asleep and wakes it.
 int rasterizerThreadMain(void* argument)
 {
 	RasterizerWorker& worker = *static_cast<RasterizerWorker*>(argument);
 	SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
 	for(;;)
 	{
+		if(runBands())
+			wakeCaller();
+		if(pollUntil(bandWaiting))
+			continue;
 		SDL_LockMutex(worker.m_mutex);
-		while(!worker.m_pending && !worker.m_stop)
+		worker.m_sleeping = true;
+		while(!worker.m_stop && !bandWaiting())
 			SDL_CondWait(worker.m_wake, worker.m_mutex);
 		const bool stop = worker.m_stop;
-		worker.m_pending = false;
+		worker.m_sleeping = false;
 		SDL_UnlockMutex(worker.m_mutex);
 		if(stop)
 			return 0;
-		if(runBands())
-			SDL_SemPost(g_pool.m_finished);
 	}
+}
+
+// Returns when every band of the job is done, polling a while before it sleeps.
+void waitForJob()
+{
+	if(pollUntil(jobDone))
+		return;
+	SDL_LockMutex(g_pool.m_doneMutex);
+	g_pool.m_waiting = true;
+	while(!jobDone())
+		SDL_CondWait(g_pool.m_done, g_pool.m_doneMutex);
+	g_pool.m_waiting = false;
+	SDL_UnlockMutex(g_pool.m_doneMutex);
 }
 
 // Shares the job's bands among the workers and the calling thread, and returns when all are done.
@@ -202,13 +286,14 @@ void runSplit(const RasterJob& job, std::int32_t bands)
 			// Signalled after the unlock, so that the woken worker does not wait for the mutex.
 			RasterizerWorker& worker = g_pool.m_workers[index];
 			SDL_LockMutex(worker.m_mutex);
-			worker.m_pending = true;
+			const bool sleeping = worker.m_sleeping;
 			SDL_UnlockMutex(worker.m_mutex);
-			SDL_CondSignal(worker.m_wake);
+			if(sleeping)
+				SDL_CondSignal(worker.m_wake);
 		}
 	}
 	if(!runBands())
-		SDL_SemWait(g_pool.m_finished);
+		waitForJob();
 }
 
 // The bands for the threads that share a job: the workers and the calling thread.
@@ -355,8 +440,9 @@ void startRasterizerThreadsWith(const RasterizerSetup& setup)
 {
 	stopRasterizerThreads();
 	std::int32_t count = setup.m_workerCount == 2 || setup.m_workerCount == 4 ? setup.m_workerCount : 1;
-	g_pool.m_finished = SDL_CreateSemaphore(0);
-	while(g_pool.m_finished && g_pool.m_running < count && createWorker(g_pool.m_workers[g_pool.m_running]))
+	g_pool.m_doneMutex = SDL_CreateMutex();
+	g_pool.m_done = SDL_CreateCond();
+	while(g_pool.m_doneMutex && g_pool.m_done && g_pool.m_running < count && createWorker(g_pool.m_workers[g_pool.m_running]))
 		++g_pool.m_running;
 	if(g_pool.m_running < count)
 	{
@@ -379,8 +465,10 @@ void stopRasterizerThreads()
 	for(std::int32_t index = 0; index < g_pool.m_running; ++index)
 		destroyWorker(g_pool.m_workers[index]);
 	g_pool.m_running = 0;
-	SDL_DestroySemaphore(g_pool.m_finished);
-	g_pool.m_finished = nullptr;
+	SDL_DestroyCond(g_pool.m_done);
+	SDL_DestroyMutex(g_pool.m_doneMutex);
+	g_pool.m_done = nullptr;
+	g_pool.m_doneMutex = nullptr;
 	g_pool.m_setup.m_workerCount = 1;
 }
 
