@@ -484,7 +484,7 @@ void SurfaceSoftware::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t
 				SDL_SetSurfaceColorMod(font, std::uint8_t(r), std::uint8_t(g), std::uint8_t(b));
 				break;
 			case ' ':
-				penX += glyphX[0] + glyphWidth[' '];
+				penX += glyphX[0] + glyphWidth[std::uint8_t(' ')];
 				break;
 			default:
 			{

@@ -146,12 +146,12 @@ struct Glyphs
 		x[0] = 1;
 		width[0] = 8;
 		height[0] = 10;
-		width[' '] = 3;
-		width['A'] = 6;
-		height['A'] = 8;
-		x['B'] = 8;
-		width['B'] = 4;
-		height['B'] = 8;
+		width[std::uint8_t(' ')] = 3;
+		width[std::uint8_t('A')] = 6;
+		height[std::uint8_t('A')] = 8;
+		x[std::uint8_t('B')] = 8;
+		width[std::uint8_t('B')] = 4;
+		height[std::uint8_t('B')] = 8;
 	}
 };
 

@@ -39,7 +39,7 @@ TEST_F(EffectTest, PhasesWithoutAnAnimatorLast100Milliseconds)
 	g_tickStamp = 1000;
 	std::unique_ptr<Effect> effect(createEffect(Position(100, 100, 7), 500, 1));
 	std::unique_ptr<Effect> unknown(createEffect(Position(100, 100, 7), 0, 5000));
-	EXPECT_TRUE(typeid(*unknown) == typeid(EffectNULL));
+	EXPECT_TRUE(dynamicType(*unknown) == typeid(EffectNULL));
 	for(std::uint32_t tick : {1000u, 1499u})
 	{
 		g_tickStamp = tick;
@@ -77,9 +77,9 @@ TEST_F(EffectTest, LargeOrLongEffectsLookTheirSpritesUp)
 	std::unique_ptr<Effect> sized(createEffect(Position(1, 1, 7), 0, 1));
 	std::unique_ptr<Effect> longOne(createEffect(Position(1, 1, 7), 0, 2));
 	std::unique_ptr<Effect> large(createEffect(Position(1, 1, 7), 0, 3));
-	EXPECT_TRUE(typeid(*sized) == typeid(Effect2X2));
-	EXPECT_TRUE(typeid(*longOne) == typeid(Effect));
-	EXPECT_TRUE(typeid(*large) == typeid(Effect));
+	EXPECT_TRUE(dynamicType(*sized) == typeid(Effect2X2));
+	EXPECT_TRUE(dynamicType(*longOne) == typeid(Effect));
+	EXPECT_TRUE(dynamicType(*large) == typeid(Effect));
 	large->draw(96, 96);
 	EXPECT_EQ(takeSprites().size(), 9u);
 }
@@ -139,5 +139,5 @@ TEST_F(EffectTest, MissilesFlyTenSquaresASecondWithinTheirCap)
 	std::unique_ptr<DistanceEffect> unknown;
 	more.pop_back();
 	unknown.reset(createDistanceEffect(Position(100, 100, 7), Position(101, 100, 7), 0, 5000));
-	EXPECT_TRUE(typeid(*unknown) == typeid(DistanceEffectNULL));
+	EXPECT_TRUE(dynamicType(*unknown) == typeid(DistanceEffectNULL));
 }

@@ -98,11 +98,11 @@ TEST_F(ItemTest, TheClassFollowsSizeLayersAndPhases)
 		SCOPED_TRACE(id);
 		registerType(0, id, makeType(c.width, c.height, c.layers, 1, 1, 1, c.phases, 0));
 		auto item = create(id++, 1);
-		EXPECT_TRUE(typeid(*item) == c.type) << typeid(*item).name();
+		EXPECT_TRUE(dynamicType(*item) == c.type) << dynamicType(*item).name();
 	}
 	// An id the database lacks stays in the stack as an item that draws nothing.
 	auto unknown = create(5000, 7);
-	EXPECT_TRUE(typeid(*unknown) == typeid(ItemNULL));
+	EXPECT_TRUE(dynamicType(*unknown) == typeid(ItemNULL));
 	EXPECT_EQ(unknown->getId(), 0);
 	EXPECT_EQ(unknown->getCount(), 1);
 	unknown->draw(0, 0, true);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <typeinfo>
 #include <vector>
 
 // Thing types made in the test and registered in the global type database, a recording surface as
@@ -28,3 +29,10 @@ protected:
 
 	RecordingSurface* m_surface = nullptr;
 };
+
+// The dynamic type of what a smart pointer holds. typeid of a dereferenced smart pointer evaluates a
+// call, which the compiler warns about; a reference parameter does not.
+template<typename Object> const std::type_info& dynamicType(const Object& object)
+{
+	return typeid(object);
+}
