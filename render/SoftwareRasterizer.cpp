@@ -77,12 +77,17 @@ struct RasterizerPool
 	RasterizerSetup m_setup = {1, TriangleFillForm::Plain, ScaledCopyForm::Plain};
 	TriangleFillRoutine m_triangleFill = triangleFillRoutine(TriangleFillForm::Plain);
 	ScaledCopyRoutine m_scaledCopy = scaledCopyRoutine(ScaledCopyForm::Plain);
-	// The job; the calling thread writes it only while none of its bands is out.
+	// The job. The calling thread writes it only after the previous job's count reached 0, and a thread
+	// reads it only after taking a band, so one still holding an earlier job's ticket never sees it
+	// half written.
 	RasterJob m_job = {};
 	// The job's band count in the high 32 bits and the next band to take in the low 32. A band is
 	// taken by raising the next band only while the ticket is still the one read, so a thread that read
 	// it for an earlier job either fails or takes exactly that band of the job now posted.
 	std::atomic<std::uint64_t> m_ticket{0};
+	// Bands not yet drawn. Stored relaxed: the ticket's release store publishes it with the job. The
+	// thread that takes it to 0 must see the calling thread woken, and the calling thread's acquire read
+	// of 0 makes every band's pixels visible before the drawing call returns.
 	std::atomic<std::int32_t> m_bandsLeft{0};
 	// The calling thread sleeps on `m_done` while `m_waiting`, both guarded by `m_doneMutex`, once it
 	// has polled for the job's end in vain; the worker that finishes the last band wakes it.
@@ -156,7 +161,7 @@ void runBand(const RasterJob& job, std::int32_t band)
 	}
 }
 
-void pause()
+void spinPause()
 {
 #if defined(__x86_64__) || defined(__i386__)
 	_mm_pause();
@@ -173,7 +178,7 @@ template<typename Ready> bool pollUntil(Ready ready)
 		{
 			if(ready())
 				return true;
-			pause();
+			spinPause();
 		}
 		if(std::chrono::steady_clock::now() >= end)
 			return ready();
@@ -181,6 +186,7 @@ template<typename Ready> bool pollUntil(Ready ready)
 	}
 }
 
+// Only a hint: the band is taken, and its job seen, through takeBand's exchange or the worker's mutex.
 bool bandWaiting()
 {
 	const std::uint64_t ticket = g_pool.m_ticket.load(std::memory_order_relaxed);
@@ -208,8 +214,9 @@ bool takeBand(std::int32_t& band)
 	}
 }
 
-// Runs bands of the current job until none is left to take. True when this thread finished the
-// job's last band.
+// Runs bands until none is left to take. True when this thread finished the last band of the last job
+// it worked on; a worker may go on into a later job, which is posted only once the earlier one is
+// done, so nobody waits for the earlier one any more.
 bool runBands()
 {
 	std::int32_t band;
@@ -272,25 +279,31 @@ void waitForJob()
 }
 
 // Shares the job's bands among the workers and the calling thread, and returns when all are done.
+// With one worker the calling thread draws alone: the worker's thread is never handed a band.
 void runSplit(const RasterJob& job, std::int32_t bands)
 {
+	if(g_pool.m_setup.m_workerCount == 1)
+	{
+		for(std::int32_t band = 0; band < bands; ++band)
+			runBand(job, band);
+		return;
+	}
 	if(bands <= 0)
 		return;
 	g_pool.m_job = job;
 	g_pool.m_bandsLeft.store(bands, std::memory_order_relaxed);
 	g_pool.m_ticket.store(std::uint64_t(bands) << 32, std::memory_order_release);
-	if(g_pool.m_setup.m_workerCount > 1)
+	for(std::int32_t index = 0; index < g_pool.m_setup.m_workerCount; ++index)
 	{
-		for(std::int32_t index = 0; index < g_pool.m_setup.m_workerCount; ++index)
-		{
-			// Signalled after the unlock, so that the woken worker does not wait for the mutex.
-			RasterizerWorker& worker = g_pool.m_workers[index];
-			SDL_LockMutex(worker.m_mutex);
-			const bool sleeping = worker.m_sleeping;
-			SDL_UnlockMutex(worker.m_mutex);
-			if(sleeping)
-				SDL_CondSignal(worker.m_wake);
-		}
+		// The ticket is stored before this lock, which is what lets a worker that is about to sleep
+		// either see the job or be seen asleep. Signalled after the unlock, so that the woken worker
+		// does not wait for the mutex.
+		RasterizerWorker& worker = g_pool.m_workers[index];
+		SDL_LockMutex(worker.m_mutex);
+		const bool sleeping = worker.m_sleeping;
+		SDL_UnlockMutex(worker.m_mutex);
+		if(sleeping)
+			SDL_CondSignal(worker.m_wake);
 	}
 	if(!runBands())
 		waitForJob();

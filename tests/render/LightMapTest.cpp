@@ -346,37 +346,43 @@ TEST(LightMap, CellSizeOfZeroOrLessDrawsNothing)
 }
 
 // Jobs that follow each other at once reach workers still looking for bands; jobs after a pause reach
-// workers asleep. Either way each call returns only with its whole picture drawn.
+// workers asleep. The large picture's bands outlast the calling thread's looking, so it sleeps until
+// the last band is done. Either way each call returns only with its whole picture drawn.
 TEST(LightMap, JobsInQuickSuccessionAndAfterPausesMatchOneWorker)
 {
-	const std::int32_t cellSizes[] = {32, 7, 19};
+	struct Drawing
+	{
+		std::int32_t m_width;
+		std::int32_t m_height;
+		std::int32_t m_cellSize;
+	};
+	const Drawing drawings[] = {{200, 150, 32}, {200, 150, 7}, {200, 150, 19}, {640, 480, 40}};
 	std::vector<std::uint8_t> light = randomLight(18, 14, 3);
+	auto draw = [&](const Drawing& drawing, const LightMapKind& kind) {
+		TestImage image(drawing.m_width, drawing.m_height, SDL_PIXELFORMAT_ARGB8888);
+		image.fillRandom(9);
+		kind.m_draw(image.surface(), light.data(), 20, 12, drawing.m_cellSize, 18, 14);
+		return image.buffer();
+	};
 	std::vector<std::vector<std::uint32_t>> references;
 	{
 		RasterizerRun run(1);
-		for(std::int32_t cellSize : cellSizes)
+		for(const Drawing& drawing : drawings)
 			for(const LightMapKind& kind : LIGHT_MAP_KINDS)
-			{
-				TestImage image(200, 150, SDL_PIXELFORMAT_ARGB8888);
-				image.fillRandom(9);
-				kind.m_draw(image.surface(), light.data(), 20, 12, cellSize, 18, 14);
-				references.push_back(image.buffer());
-			}
+				references.push_back(draw(drawing, kind));
 	}
 	RasterizerRun run(4);
 	for(std::uint32_t pauseMilliseconds : {0u, 5u})
 		for(std::int32_t round = 0; round < 10; ++round)
 		{
 			std::size_t index = 0;
-			for(std::int32_t cellSize : cellSizes)
+			for(const Drawing& drawing : drawings)
 				for(const LightMapKind& kind : LIGHT_MAP_KINDS)
 				{
-					TestImage image(200, 150, SDL_PIXELFORMAT_ARGB8888);
-					image.fillRandom(9);
 					SDL_Delay(pauseMilliseconds);
-					kind.m_draw(image.surface(), light.data(), 20, 12, cellSize, 18, 14);
-					ASSERT_TRUE(image.buffer() == references[index++])
-					    << kind.m_name << ", cell " << cellSize << ", pause " << pauseMilliseconds << " ms";
+					ASSERT_TRUE(draw(drawing, kind) == references[index++])
+					    << kind.m_name << ", " << drawing.m_width << " x " << drawing.m_height << ", cell "
+					    << drawing.m_cellSize << ", pause " << pauseMilliseconds << " ms";
 				}
 		}
 }
