@@ -8,7 +8,7 @@
 #include "tools/make_assets/PictureWriter.h"
 #include "tools/make_assets/Skin.h"
 #include "tools/make_assets/SpriteWriter.h"
-#include "game/Game.h"
+#include "game/GameFeature.h"
 #include "world/SpriteCatalog.h"
 
 #include <SDL.h>
@@ -55,7 +55,7 @@ void writeBenchSprites(const std::string& path)
 						std::uint8_t(spriteId * 7), 255});
 		sprites.push_back(sprite);
 	}
-	std::ofstream(path, std::ios::binary) << writeSpriteFile(0x42454E43, sprites, g_game.hasFeature(34));
+	std::ofstream(path, std::ios::binary) << writeSpriteFile(0x42454E43, sprites, hasFeature(FeatureSpriteIdsU32));
 }
 
 struct Glyphs

@@ -154,7 +154,7 @@ void Engine::look(const ClickTargets& targets)
 	Tile* tile = nullptr;
 	if(Creature* creature = targets.creature)
 	{
-		if(g_game.hasFeature(FeatureLookAtCreature))
+		if(hasFeature(FeatureLookAtCreature))
 			g_game.sendLookAtCreature(creature->getId());
 		else if((tile = g_map.getTile(creature->getPosition())) != nullptr)
 			g_game.sendLook(creature->getPosition(), CREATURE_THING_ID, tile->getStackPos(creature));

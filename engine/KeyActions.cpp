@@ -237,7 +237,7 @@ void Engine::runKeyAction(std::int32_t action, SDL_KeyboardEvent& event)
 	switch(action)
 	{
 		case KEY_ACTION_MOUNT:
-			if(Creature* player = g_map.getLocalPlayer(); player && g_game.hasFeature(FeatureMounts))
+			if(Creature* player = g_map.getLocalPlayer(); player && hasFeature(FeatureMounts))
 				g_game.sendMount(player->getMountType() ? 0 : 1);
 			break;
 		case KEY_ACTION_TOGGLE_CHAT:

@@ -99,7 +99,7 @@ void addMapItemEntries(GUI_ContextMenu& menu, const Item& item, const Shortcuts&
 		addEntry(menu, THING_MENU_WRAP, "Unwrap");
 	if(type->hasFlag(ROTATABLE_FLAG))
 		addEntry(menu, THING_MENU_ROTATE, "Rotate");
-	if(g_game.hasFeature(FeatureBrowseField))
+	if(hasFeature(FeatureBrowseField))
 		addEntry(menu, THING_MENU_BROWSE_FIELD, "Browse Field");
 	addTradeEntry(menu, *type);
 }
@@ -128,7 +128,7 @@ bool addPanelItemEntries(GUI_ContextMenu& menu, const ItemUI& item, const Shortc
 void addOwnCharacterEntries(GUI_ContextMenu& menu, const Creature& player)
 {
 	addEntry(menu, THING_MENU_SET_OUTFIT, "Set Outfit");
-	if(g_game.hasFeature(FeatureMounts))
+	if(hasFeature(FeatureMounts))
 	{
 		if(player.getMountType())
 			addEntry(menu, THING_MENU_DISMOUNT, "Dismount");
@@ -279,7 +279,7 @@ void look(const ThingLocation& location)
 	}
 	if(Creature* creature = g_map.getCreatureById(location.m_creatureId))
 	{
-		if(g_game.hasFeature(FeatureLookAtCreature))
+		if(hasFeature(FeatureLookAtCreature))
 			g_game.sendLookAtCreature(creature->getId());
 		else if(Tile* tile = g_map.getTile(creature->getPosition()))
 			g_game.sendLook(creature->getPosition(), CREATURE_THING_ID, tile->getStackPos(creature));

@@ -83,7 +83,7 @@ void OpenContainer::removeItem(std::uint16_t slot, std::unique_ptr<ItemUI> moved
 	if(m_hasPages)
 		m_needsRefresh = true;
 	// Servers without pages do not send the item that moves up, so a full page would lose one.
-	const bool refresh = !g_game.hasFeature(FeatureContainerPages) && m_items.size() >= m_capacity;
+	const bool refresh = !hasFeature(FeatureContainerPages) && m_items.size() >= m_capacity;
 	const std::unique_ptr<ItemUI> removed = std::move(m_items[index]);
 	m_items.erase(m_items.begin() + std::ptrdiff_t(index));
 	if(movedIntoView)

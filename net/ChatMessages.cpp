@@ -1,7 +1,7 @@
 #include "net/ChatMessages.h"
 
 #include "engine/Globals.h"
-#include "game/Game.h"
+#include "game/GameFeature.h"
 #include "net/NetworkMessage.h"
 #include "net/ProtocolGame.h"
 
@@ -25,12 +25,12 @@ std::string signedText(std::uint32_t value)
 bool readTalk(NetworkMessage& message, TalkMessage& talk)
 {
 	talk = TalkMessage();
-	if(g_game.hasFeature(FeatureStatementId))
+	if(hasFeature(FeatureStatementId))
 		talk.m_statementId = message.getU32();
 	talk.m_speaker = message.getString();
 	if(g_clientVersion >= 1250 && talk.m_statementId != 0)
 		message.getU8();
-	if(g_game.hasFeature(FeatureSpeakerLevel))
+	if(hasFeature(FeatureSpeakerLevel))
 		talk.m_level = message.getU16();
 	MessageMode mode = ProtocolGame::fromWireMessageMode(message.getU8());
 	if(isOneOf(mode, {MessageMode::Say, MessageMode::Whisper, MessageMode::Yell, MessageMode::Spell,
@@ -65,7 +65,7 @@ OpenChannelMessage readOpenChannel(NetworkMessage& message)
 	OpenChannelMessage open;
 	open.m_id = message.getU16();
 	open.m_name = message.getString();
-	if(!g_game.hasFeature(FeatureChannelMembers))
+	if(!hasFeature(FeatureChannelMembers))
 		return open;
 	std::string members;
 	for(std::uint16_t count = message.getU16(); count > 0; --count)

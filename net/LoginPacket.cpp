@@ -1,7 +1,6 @@
 #include "net/LoginPacket.h"
 
 #include "engine/Engine.h"
-#include "game/Game.h"
 #include "game/GameFeature.h"
 #include "net/Protocol.h"
 #include "net/SecureRandom.h"
@@ -13,7 +12,7 @@ namespace
 {
 bool hasChecksumWord()
 {
-	return g_game.hasFeature(FeatureAdler) || g_game.hasFeature(FeatureSequenceNumbers);
+	return hasFeature(FeatureAdler) || hasFeature(FeatureSequenceNumbers);
 }
 }
 
@@ -31,10 +30,10 @@ LoginPacket::LoginPacket(std::uint8_t opcode)
 	: m_message(std::make_unique<NetworkMessage>(hasChecksumWord() ? 6 : 2))
 {
 	m_message->addU8(opcode);
-	m_message->addU8(g_game.hasFeature(FeatureSequenceNumbers) ? 5 : 2);
+	m_message->addU8(hasFeature(FeatureSequenceNumbers) ? 5 : 2);
 	m_message->addU8(Protocol::getClientType());
 	m_message->addU16(39);
-	if(g_game.hasFeature(FeatureClientVersionU32))
+	if(hasFeature(FeatureClientVersionU32))
 		m_message->addU32(Protocol::getClientVersion());
 }
 
@@ -46,7 +45,7 @@ LoginPacket::~LoginPacket()
 
 bool LoginPacket::addXteaKey()
 {
-	if(!g_game.hasFeature(FeatureXtea))
+	if(!hasFeature(FeatureXtea))
 		return true;
 	std::uint8_t bytes[16];
 	if(!fillSecureRandom(bytes, sizeof(bytes)))
@@ -66,7 +65,7 @@ void LoginPacket::send(Protocol& protocol, std::uint8_t checksumMode)
 	if(hasChecksumWord())
 		protocol.setChecksumMode(checksumMode);
 	protocol.send(*m_message);
-	if(g_game.hasFeature(FeatureXtea))
+	if(hasFeature(FeatureXtea))
 	{
 		protocol.enableXtea(true);
 		protocol.setXteaKey(m_key);

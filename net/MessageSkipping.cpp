@@ -1,6 +1,5 @@
 #include "net/MessageSkipping.h"
 
-#include "game/Game.h"
 #include "game/GameFeature.h"
 #include "net/ProtocolGame.h"
 #include "world/ItemUI.h"
@@ -19,13 +18,13 @@ void skipStringList(NetworkMessage& message)
 
 void skipOutfitBlock(NetworkMessage& message)
 {
-	const std::uint16_t lookType = g_game.hasFeature(FeatureLookTypeU16) ? message.getU16() : message.getU8();
+	const std::uint16_t lookType = hasFeature(FeatureLookTypeU16) ? message.getU16() : message.getU8();
 	if(lookType == 0)
 	{
 		message.getU16();
 		return;
 	}
-	skipBytes(message, g_game.hasFeature(FeatureOutfitAddons) ? 5 : 4);
+	skipBytes(message, hasFeature(FeatureOutfitAddons) ? 5 : 4);
 }
 
 void skipItem(NetworkMessage& message)

@@ -64,7 +64,7 @@ void ProtocolGame::parseContainerOpen(NetworkMessage& message)
 	bool hasPages = false;
 	std::uint16_t size = 0;
 	std::uint16_t firstIndex = 0;
-	if(g_game.hasFeature(FeatureContainerPages))
+	if(hasFeature(FeatureContainerPages))
 	{
 		unlocked = message.getBool();
 		hasPages = message.getBool();
@@ -109,7 +109,7 @@ void ProtocolGame::parseInventoryClearItem(NetworkMessage& message)
 void ProtocolGame::parseContainerAddItem(NetworkMessage& message)
 {
 	const std::uint8_t id = message.getU8();
-	const std::uint16_t slot = g_game.hasFeature(FeatureContainerPages) ? message.getU16() : 0;
+	const std::uint16_t slot = hasFeature(FeatureContainerPages) ? message.getU16() : 0;
 	const std::uint16_t itemId = message.getU16();
 	g_game.onContainerAddItem(id, slot, std::unique_ptr<ItemUI>(readItem(message, itemId)));
 }
@@ -117,7 +117,7 @@ void ProtocolGame::parseContainerAddItem(NetworkMessage& message)
 void ProtocolGame::parseContainerUpdateItem(NetworkMessage& message)
 {
 	const std::uint8_t id = message.getU8();
-	const std::uint16_t slot = g_game.hasFeature(FeatureContainerPages) ? message.getU16() : message.getU8();
+	const std::uint16_t slot = hasFeature(FeatureContainerPages) ? message.getU16() : message.getU8();
 	const std::uint16_t itemId = message.getU16();
 	g_game.onContainerUpdateItem(id, slot, std::unique_ptr<ItemUI>(readItem(message, itemId)));
 }
@@ -125,7 +125,7 @@ void ProtocolGame::parseContainerUpdateItem(NetworkMessage& message)
 void ProtocolGame::parseContainerRemoveItem(NetworkMessage& message)
 {
 	const std::uint8_t id = message.getU8();
-	if(!g_game.hasFeature(FeatureContainerPages))
+	if(!hasFeature(FeatureContainerPages))
 	{
 		g_game.onContainerRemoveItem(id, message.getU8(), nullptr);
 		return;

@@ -27,7 +27,7 @@ enum EffectListCode : std::uint8_t
 
 std::uint16_t readId(NetworkMessage& message, GameFeature wideIds)
 {
-	return g_game.hasFeature(wideIds) ? message.getU16() : message.getU8();
+	return hasFeature(wideIds) ? message.getU16() : message.getU8();
 }
 
 void placeEffect(const Position& position, std::uint16_t delay, std::uint16_t effectId)
@@ -63,7 +63,7 @@ void ProtocolGame::parseWorldLight(NetworkMessage& message)
 	const std::uint8_t level = message.getU8();
 	const std::uint8_t colour = message.getU8();
 	g_lightMap.setWorldLight(level, colour, g_map.getCenterPosition().z);
-	if(!g_game.hasFeature(FeatureWorldTime))
+	if(!hasFeature(FeatureWorldTime))
 		g_game.setWorldTime(worldTimeFromLight(level));
 }
 
@@ -127,7 +127,7 @@ void ProtocolGame::parseAnimatedText(NetworkMessage& message)
 void ProtocolGame::parseRemoveMagicEffect(NetworkMessage& message)
 {
 	const Position position = message.getPosition();
-	const bool wide = g_game.hasFeature(FeatureEffectIdsU16) || g_game.hasFeature(FeatureMissileIdsU16);
+	const bool wide = hasFeature(FeatureEffectIdsU16) || hasFeature(FeatureMissileIdsU16);
 	const std::uint16_t effectId = wide ? message.getU16() : message.getU8();
 	g_map.removeMagicEffect(position, effectId);
 }

@@ -37,7 +37,7 @@ std::vector<std::unique_ptr<ItemUI>> readOfferItems(NetworkMessage& message, con
 void ProtocolGame::parseNpcTradeOffer(NetworkMessage& message)
 {
 	const std::uint32_t version = getClientVersion();
-	const std::string npcName = g_game.hasFeature(FeatureNpcNameInTrade) ? message.getString() : std::string();
+	const std::string npcName = hasFeature(FeatureNpcNameInTrade) ? message.getString() : std::string();
 	const std::uint16_t currency = version >= 1203 ? message.getU16() : 0;
 	if(version >= 1240)
 		message.skipString();
@@ -60,7 +60,7 @@ void ProtocolGame::parseNpcTradeOffer(NetworkMessage& message)
 void ProtocolGame::parsePlayerGoods(NetworkMessage& message)
 {
 	const std::uint64_t money = getClientVersion() >= 973 ? message.getU64() : message.getU32();
-	const bool wideAmounts = g_game.hasFeature(FeatureLargeSellAmount);
+	const bool wideAmounts = hasFeature(FeatureLargeSellAmount);
 	std::map<std::uint16_t, std::uint16_t> goods;
 	const std::uint8_t count = message.getU8();
 	for(std::uint32_t i = 0; i < count && !message.eof(); ++i)

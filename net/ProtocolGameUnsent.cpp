@@ -1,6 +1,5 @@
 #include "net/ProtocolGame.h"
 
-#include "game/Game.h"
 #include "game/GameFeature.h"
 #include "world/Creature.h"
 #include "world/Map.h"
@@ -57,7 +56,7 @@ public:
 	}
 	Body& count(std::uint16_t value)
 	{
-		if(g_game.hasFeature(FeatureItemCountU16))
+		if(hasFeature(FeatureItemCountU16))
 			m_message.addU16(value);
 		else
 			m_message.addU8(std::uint8_t(value));
@@ -527,7 +526,7 @@ void ProtocolGame::sendMessageF8(std::uint32_t value, std::uint16_t first, std::
 void ProtocolGame::sendMessageFA(std::uint8_t byte, const std::string& text)
 {
 	Body body(*this, 0xFA);
-	if(g_game.hasFeature(FeatureStoreServiceType))
+	if(hasFeature(FeatureStoreServiceType))
 		body.u8(byte).text(text);
 	body.send();
 }
@@ -537,7 +536,7 @@ void ProtocolGame::sendMessageFB(std::uint8_t a, const std::string& text)
 	Body body(*this, 0xFB);
 	if(getClientVersion() < 1220)
 	{
-		if(g_game.hasFeature(FeatureStoreServiceType))
+		if(hasFeature(FeatureStoreServiceType))
 			body.u8(a);
 		body.text(text);
 	}

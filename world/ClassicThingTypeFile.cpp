@@ -3,7 +3,7 @@
 #include "engine/Globals.h"
 #include "foundation/BinaryReader.h"
 #include "foundation/WholeFile.h"
-#include "game/Game.h"
+#include "game/GameFeature.h"
 #include "world/Animator.h"
 #include "world/ThingTypeDatabase.h"
 
@@ -159,9 +159,9 @@ ClassicThingTypeLayout currentClassicThingTypeLayout()
 {
 	ClassicThingTypeLayout layout;
 	layout.m_clientVersion = g_clientVersion;
-	layout.m_u32Sprites = g_game.hasFeature(FeatureSpriteIdsU32);
-	layout.m_animationBlocks = g_game.hasFeature(FeatureAnimationDurations);
-	layout.m_outfitGroups = g_game.hasFeature(FeatureFrameGroups);
+	layout.m_u32Sprites = hasFeature(FeatureSpriteIdsU32);
+	layout.m_animationBlocks = hasFeature(FeatureAnimationDurations);
+	layout.m_outfitGroups = hasFeature(FeatureFrameGroups);
 	return layout;
 }
 

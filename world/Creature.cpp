@@ -124,7 +124,7 @@ void Creature::setOutfit(std::uint16_t lookType, std::uint16_t itemLook, std::ui
 void Creature::setSpeed(std::uint16_t speed)
 {
 	m_speed = speed;
-	if(!g_game.hasFeature(FeatureSpeedFormula))
+	if(!hasFeature(FeatureSpeedFormula))
 		return;
 	double s = speed != 0 ? speed : 1;
 	double factor = 1.0;

@@ -146,7 +146,7 @@ void Creature::walk(const Position& from, const Position& to, Tile* fromTile, Ti
 	m_stepDuration = getStepTime(groundSpeed, true);
 	m_walkProgress = 0;
 	bool animatesAlways = m_outfitType && m_outfitType->hasFlag(ThingFlag::AnimateAlways);
-	m_animationGroup = g_game.hasFeature(FeatureFrameGroups) && !animatesAlways ? 1 : 0;
+	m_animationGroup = hasFeature(FeatureFrameGroups) && !animatesAlways ? 1 : 0;
 }
 
 void Creature::preWalk(const Position& from, const Position& to)
@@ -160,7 +160,7 @@ void Creature::preWalk(const Position& from, const Position& to)
 std::uint32_t Creature::getStepTime(std::uint16_t groundSpeed, bool noDiagonal) const
 {
 	std::uint32_t time = std::uint32_t(groundSpeed) * 1000;
-	if(g_game.hasFeature(FeatureSpeedFormula))
+	if(hasFeature(FeatureSpeedFormula))
 		time /= std::uint32_t(std::max<std::int32_t>(m_stepFactor, 1));
 	else
 		time = std::uint32_t(std::int32_t(time) / std::int32_t(m_speed != 0 ? m_speed : 1));

@@ -1,7 +1,7 @@
 #include "world/ItemPatterns.h"
 
 #include "engine/Globals.h"
-#include "game/Game.h"
+#include "game/GameFeature.h"
 #include "world/SpriteCells.h"
 
 namespace
@@ -28,7 +28,7 @@ void stackPattern(const ThingType& type, std::uint16_t count, std::uint8_t& x, s
 void fluidPattern(const ThingType& type, std::uint16_t fluid, std::uint8_t& x, std::uint8_t& y)
 {
 	std::uint32_t value = fluid;
-	if(g_game.hasFeature(FeatureFluidTable))
+	if(hasFeature(FeatureFluidTable))
 		value = fluid < sizeof(FLUID_COLORS) ? FLUID_COLORS[fluid] : 0;
 	const FrameGroup& frames = type.m_frameGroups[0];
 	x = patternIndex(value % 4, frames.m_patternX);

@@ -1,7 +1,7 @@
 #include "world/SpriteCatalog.h"
 
 #include "foundation/BinaryReader.h"
-#include "game/Game.h"
+#include "game/GameFeature.h"
 
 #include <cstring>
 
@@ -50,7 +50,7 @@ bool SpriteCatalog::loadSpriteFile(const std::string& path)
 	}
 	BinaryReader reader(m_spriteFile);
 	g_sprSignature = reader.readU32();
-	bool u32Count = g_game.hasFeature(FeatureSpriteIdsU32);
+	bool u32Count = hasFeature(FeatureSpriteIdsU32);
 	g_spriteCount = u32Count ? reader.readU32() : reader.readU16();
 	m_headerSize = u32Count ? 8 : 6;
 	m_loaded = true;

@@ -104,7 +104,7 @@ TEST_F(ProtocolOptions, TheVersionListOffersTheClientsVersions)
 	EXPECT_EQ(child<GUI_ListBox>(1002)->getSelection(), 207);
 	onProtocolOptions(1001, 0);
 	EXPECT_EQ(g_clientVersion, 1250u);
-	EXPECT_TRUE(g_game.hasFeature(FeatureEmailLogin));
+	EXPECT_TRUE(hasFeature(FeatureEmailLogin));
 	EXPECT_EQ(g_engine.findDialog(PROTOCOL_OPTIONS_TYPE), nullptr);
 }
 

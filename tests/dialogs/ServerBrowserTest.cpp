@@ -391,7 +391,7 @@ TEST_F(ServerBrowser, OkOutOfTheGameUnloadsTheDataFilesAndInTheGameChangesNothin
 		EngineTestAccess::setInGame(g_engine, false);
 		EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER_TYPE), nullptr);
 		EXPECT_EQ(g_clientVersion, inGame ? 772u : 1205u);
-		EXPECT_EQ(g_game.hasFeature(FeatureMounts), !inGame);
+		EXPECT_EQ(hasFeature(FeatureMounts), !inGame);
 		EXPECT_EQ(g_engine.getLoginHost(), inGame ? "127.0.0.1" : "beta.example.test");
 		EXPECT_EQ(g_spriteCatalog.isLoaded(), inGame);
 		EXPECT_EQ(g_thingTypes.isLoaded(), inGame);

@@ -100,8 +100,8 @@ TEST_F(ChatMessages, TalkReadsTheFieldsOfItsModeAndVersion)
 	// Without statement ids and levels only the name precedes the mode; a mode byte without
 	// meaning still has its text read.
 	useVersion(740);
-	ASSERT_FALSE(g_game.hasFeature(FeatureStatementId));
-	ASSERT_FALSE(g_game.hasFeature(FeatureSpeakerLevel));
+	ASSERT_FALSE(hasFeature(FeatureStatementId));
+	ASSERT_FALSE(hasFeature(FeatureSpeakerLevel));
 	NetworkMessage& old = fresh();
 	old.addString("Bob");
 	old.addU8(wire(MessageMode::Whisper));
@@ -136,10 +136,10 @@ TEST_F(ChatMessages, TalkInAChannelModeCarriesTheChannelId)
 			if(wire(mode) == INVALID_WIRE_MESSAGE_MODE)
 				continue;
 			NetworkMessage& message = fresh();
-			if(g_game.hasFeature(FeatureStatementId))
+			if(hasFeature(FeatureStatementId))
 				message.addU32(0);
 			message.addString("Amy");
-			if(g_game.hasFeature(FeatureSpeakerLevel))
+			if(hasFeature(FeatureSpeakerLevel))
 				message.addU16(5);
 			message.addU8(wire(mode));
 			message.addU16(0x1234);
@@ -162,10 +162,10 @@ TEST_F(ChatMessages, AnAgedTalkCarriesItsAgeFromVersion713)
 		if(mode == INVALID_WIRE_MESSAGE_MODE)
 			continue;
 		NetworkMessage& message = fresh();
-		if(g_game.hasFeature(FeatureStatementId))
+		if(hasFeature(FeatureStatementId))
 			message.addU32(0);
 		message.addString("");
-		if(g_game.hasFeature(FeatureSpeakerLevel))
+		if(hasFeature(FeatureSpeakerLevel))
 			message.addU16(0);
 		message.addU8(mode);
 		if(version >= 713)
@@ -232,7 +232,7 @@ TEST_F(ChatMessages, TextMessagesReadTheirChannelOrFloatingNumbers)
 
 TEST_F(ChatMessages, OpenChannelNamesItsParticipants)
 {
-	ASSERT_TRUE(g_game.hasFeature(FeatureChannelMembers));
+	ASSERT_TRUE(hasFeature(FeatureChannelMembers));
 	struct Case
 	{
 		std::vector<std::string> members;

@@ -130,14 +130,14 @@ protected:
 	void logIn(std::uint32_t version)
 	{
 		startGame(version);
-		if(g_game.hasFeature(FeatureWorldNameLine))
+		if(hasFeature(FeatureWorldNameLine))
 			worldNameLine();
-		if(g_game.hasFeature(FeatureLoginChallenge))
+		if(hasFeature(FeatureLoginChallenge))
 			sendChallenge();
 		const Bytes packet = nextPacket();
-		const bool sequence = g_game.hasFeature(FeatureSequenceNumbers);
+		const bool sequence = hasFeature(FeatureSequenceNumbers);
 		WireReader reader{packet};
-		if(sequence || g_game.hasFeature(FeatureAdler))
+		if(sequence || hasFeature(FeatureAdler))
 			reader.u32();
 		while(reader.has(129))
 			reader.u8();
@@ -147,7 +147,7 @@ protected:
 		for(std::uint32_t& word : m_peer.m_key)
 			word = secrets.u32();
 		m_peer.m_xtea = true;
-		m_peer.m_checksumMode = sequence ? 2 : (g_game.hasFeature(FeatureAdler) ? 1 : 0);
+		m_peer.m_checksumMode = sequence ? 2 : (hasFeature(FeatureAdler) ? 1 : 0);
 		m_peer.m_receiveSequence = sequence ? 1 : 0;
 	}
 
@@ -269,11 +269,11 @@ TEST_F(GameProtocol, EnteringTheGamePingsAndTheEcho)
 		ASSERT_TRUE(pollUntil([] { return g_engine.isInGame(); }));
 		// Entering pings (through the channel-list request where the server has no ping of its
 		// own) and answers a ping once.
-		EXPECT_EQ(nextMessage(), bytesOf({g_game.hasFeature(FeaturePing) ? 0x1D : 0x97}));
+		EXPECT_EQ(nextMessage(), bytesOf({hasFeature(FeaturePing) ? 0x1D : 0x97}));
 		EXPECT_EQ(nextMessage(), bytesOf({0x1E}));
 		// and tells the server the fight modes it keeps.
 		Bytes modes = {0xA0, g_engine.getAttackMode(), g_engine.getChaseMode(), g_engine.getSecureMode()};
-		if(g_game.hasFeature(FeaturePvpMode))
+		if(hasFeature(FeaturePvpMode))
 			modes.push_back(g_engine.getPvpMode());
 		EXPECT_EQ(nextMessage(), modes);
 		// A second enter-game message must not enter again, which would close every dialog.
@@ -290,7 +290,7 @@ TEST_F(GameProtocol, EnteringTheGamePingsAndTheEcho)
 		EXPECT_EQ(nextMessage(), bytesOf({0x63, 3, 0, 0, 0, 1, 2, 3}));
 		// The largest echo fills one client message up to its last writable byte, 65,527, behind
 		// the framing, the opcode and the count, and still goes out padded and encrypted.
-		const bool checksum = g_game.hasFeature(FeatureAdler) || g_game.hasFeature(FeatureSequenceNumbers);
+		const bool checksum = hasFeature(FeatureAdler) || hasFeature(FeatureSequenceNumbers);
 		const std::uint32_t largest = 65527 - (2 + (checksum ? 4 : 0) + 2) - 1 - 4;
 		Bytes echo = {0x63};
 		appendU32(echo, 65520);
@@ -356,9 +356,9 @@ TEST_F(GameProtocol, ALoginWithoutARandomKeyIsNeverSent)
 		SCOPED_TRACE(version);
 		replaceSecureRandomSource([](void*, std::size_t) { return false; });
 		startGame(version);
-		if(g_game.hasFeature(FeatureWorldNameLine))
+		if(hasFeature(FeatureWorldNameLine))
 			worldNameLine();
-		if(g_game.hasFeature(FeatureLoginChallenge))
+		if(hasFeature(FeatureLoginChallenge))
 			sendChallenge();
 		ASSERT_TRUE(pollUntil([this] { return g_connection == nullptr || state() >= Connection::STATE_CLOSED; }));
 		replaceSecureRandomSource(nullptr);

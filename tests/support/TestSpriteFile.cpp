@@ -1,6 +1,6 @@
 #include "support/TestSpriteFile.h"
 
-#include "game/Game.h"
+#include "game/GameFeature.h"
 #include "tools/make_assets/SpriteWriter.h"
 #include "world/SpriteCatalog.h"
 
@@ -8,7 +8,7 @@
 
 TestSpriteFile::TestSpriteFile(const std::vector<Canvas>& sprites) : m_path(m_folder.file("Data.bin"))
 {
-	writeWholeFile(m_path, writeSpriteFile(0x53505254, sprites, g_game.hasFeature(FeatureSpriteIdsU32)));
+	writeWholeFile(m_path, writeSpriteFile(0x53505254, sprites, hasFeature(FeatureSpriteIdsU32)));
 	if(!g_spriteCatalog.loadSpriteFile(m_path))
 		ADD_FAILURE() << "cannot load " << m_path;
 }

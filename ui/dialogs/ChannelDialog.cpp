@@ -54,7 +54,7 @@ void openChannelDialog(const std::vector<ChannelDetail>& channels)
 		g_channelDialogRows[row++] = channel.m_id;
 		list->addItem(channel.m_name);
 	}
-	if(g_game.hasFeature(FeatureNpcChannel))
+	if(hasFeature(FeatureNpcChannel))
 	{
 		g_channelDialogRows[row] = CHANNEL_NPC;
 		list->addItem("NPCs");

@@ -105,7 +105,7 @@ void onDeathDialog(std::uint32_t eventId, std::int32_t)
 			break;
 		}
 	}
-	if(g_game.hasFeature(FeatureEnterAfterDeath))
+	if(hasFeature(FeatureEnterAfterDeath))
 	{
 		g_game.sendEnterGame();
 		return;

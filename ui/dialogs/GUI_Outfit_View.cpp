@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
-#include "game/Game.h"
+#include "game/GameFeature.h"
 #include "ui/dialogs/OutfitDialog.h"
 #include "world/Creature.h"
 #include "world/ItemPatterns.h"
@@ -44,7 +44,7 @@ void GUI_Outfit_View::startMovement()
 	m_outfitPhase = 0;
 	m_mountPhase = 0;
 	const bool animatesAlways = m_outfitType && m_outfitType->hasFlag(ThingFlag::AnimateAlways);
-	m_frameGroup = g_game.hasFeature(FeatureFrameGroups) && !animatesAlways ? 1 : 0;
+	m_frameGroup = hasFeature(FeatureFrameGroups) && !animatesAlways ? 1 : 0;
 	m_walkStart = g_tickStamp;
 	resetAnimation();
 }

@@ -4,7 +4,6 @@
 #include "engine/Globals.h"
 #include "foundation/DeploymentSettings.h"
 #include "foundation/PlatformHelpers.h"
-#include "game/Game.h"
 #include "game/GameFeature.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_Label.h"
@@ -42,9 +41,9 @@ struct AccountField
 
 AccountField accountField()
 {
-	if(g_game.hasFeature(FeatureEmailLogin))
+	if(hasFeature(FeatureEmailLogin))
 		return {"Email:", 80, false};
-	if(g_game.hasFeature(FeatureAccountName))
+	if(hasFeature(FeatureAccountName))
 		return {"Account Name:", 30, false};
 	return {"Account Number:", 10, true};
 }
@@ -66,7 +65,7 @@ void reportMissingFile(const std::string& path)
 // names the appearances file. False, after naming the file that failed, when one cannot be read.
 bool loadAssets()
 {
-	const bool catalog = g_game.hasFeature(FeatureAssetCatalog);
+	const bool catalog = hasFeature(FeatureAssetCatalog);
 	if(!g_spriteCatalog.isLoaded())
 	{
 		const std::string path = g_programFolder + (catalog ? "catalog-content.json" : "Data.bin");

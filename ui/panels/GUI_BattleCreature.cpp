@@ -89,7 +89,7 @@ RowAction chooseAction(bool left, bool partyRow, std::uint16_t modifiers)
 
 void look(Creature& creature)
 {
-	if(g_game.hasFeature(FeatureLookAtCreature))
+	if(hasFeature(FeatureLookAtCreature))
 	{
 		g_game.sendLookAtCreature(creature.getId());
 		return;

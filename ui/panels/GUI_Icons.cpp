@@ -75,7 +75,7 @@ std::vector<const ConditionIcon*> activeIcons()
 	const Creature* player = g_map.getLocalPlayer();
 	if(!player)
 		return icons;
-	if(g_game.hasFeature(FeatureRegenerationTime) && g_game.getRegenerationTime() == 0)
+	if(hasFeature(FeatureRegenerationTime) && g_game.getRegenerationTime() == 0)
 		icons.push_back(&HUNGRY);
 	std::uint8_t skull = player->getSkull();
 	if(skull >= 1 && skull <= 6)

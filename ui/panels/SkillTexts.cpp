@@ -154,12 +154,12 @@ std::string xpGainRateTooltip()
 	std::string text = format("Your current XP gain rate amounts to %u%%\nYour XP gain rate is calculated as fellows:"
 							  "\n- Base XP gain rate: %u%%",
 		currentXpGainRate(), referenceXpGainRate());
-	if(!g_game.hasFeature(FeatureXpGainRate))
+	if(!hasFeature(FeatureXpGainRate))
 		return text;
 	const std::int32_t tournament = g_game.getTournamentFactor();
 	if(tournament != 0)
 		text += format("\n- Tournament Factor: %s%d%%", tournament >= 1 ? "+" : "", tournament);
-	if(!g_game.hasFeature(FeatureXpRateParts))
+	if(!hasFeature(FeatureXpRateParts))
 	{
 		if(g_game.getXpBonus() != 0)
 			text += format("\n- XP bonus: +%u%%", clampedToPercent(xpBonusPercent()));
@@ -182,10 +182,10 @@ std::string xpGainRateTooltip()
 
 std::uint32_t currentXpGainRate()
 {
-	if(!g_game.hasFeature(FeatureXpGainRate))
+	if(!hasFeature(FeatureXpGainRate))
 		return 100;
 	const std::int64_t tournament = g_game.getTournamentFactor();
-	if(!g_game.hasFeature(FeatureXpRateParts))
+	if(!hasFeature(FeatureXpRateParts))
 		return clampedToPercent(100 + tournament + xpBonusPercent());
 	const std::int64_t sum = std::int64_t(g_game.getBaseXpGainRate()) + tournament + g_game.getXpVoucherBonus() +
 		g_game.getLowLevelBonus() + g_game.getXpStoreBonus();
@@ -194,7 +194,7 @@ std::uint32_t currentXpGainRate()
 
 std::uint32_t referenceXpGainRate()
 {
-	return g_game.hasFeature(FeatureXpGainRate) ? g_game.getBaseXpGainRate() : 100;
+	return hasFeature(FeatureXpGainRate) ? g_game.getBaseXpGainRate() : 100;
 }
 
 std::string skillValueText(std::int32_t rowId)
@@ -255,7 +255,7 @@ std::string skillTooltip(std::int32_t rowId)
 		case SKILL_ROW_MANA:
 			return format("You have %u of %u Mana left", g_game.getMana(), g_game.getMaxMana());
 		case SKILL_ROW_CAPACITY:
-			if(!g_game.hasFeature(FeatureTotalCapacity))
+			if(!hasFeature(FeatureTotalCapacity))
 				return "";
 			return format("You have %f of %f Capacity left", g_game.getFreeCapacity(), g_game.getTotalCapacity());
 		case SKILL_ROW_FOOD:

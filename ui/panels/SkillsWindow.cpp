@@ -142,9 +142,9 @@ void refreshLevelled(GUI_Container& content, std::int32_t rowId, std::int32_t ba
 void setAllBars(bool on)
 {
 	g_engine.setLevelBar(on);
-	if(g_game.hasFeature(FeatureStamina))
+	if(hasFeature(FeatureStamina))
 		g_engine.setStaminaBar(on);
-	if(g_game.hasFeature(FeatureOfflineTraining))
+	if(hasFeature(FeatureOfflineTraining))
 		g_engine.setOfflineTrainingBar(on);
 	g_engine.setMagLevelBar(on);
 	for(std::uint8_t skill = 0; skill < FIGHTING_SKILLS; ++skill)
@@ -179,7 +179,7 @@ void buildSkillsContent(GUI_Container* content)
 	RowBuilder rows(*content);
 	rows.row(SKILL_ROW_EXPERIENCE, "Experience");
 	rows.rowWithBar(SKILL_ROW_LEVEL, "Level", g_engine.getLevelBar(), LEVEL_BAR, g_game.getLevelPercent(), LEVEL_COLOR);
-	if(g_game.hasFeature(FeatureXpGainRate))
+	if(hasFeature(FeatureXpGainRate))
 	{
 		GUI_SkillDescription* rate = rows.row(SKILL_ROW_XP_GAIN_RATE, "XP Gain Rate");
 		if(currentXpGainRate() != referenceXpGainRate())
@@ -189,17 +189,17 @@ void buildSkillsContent(GUI_Container* content)
 	rows.row(SKILL_ROW_MANA, "Mana");
 	rows.row(SKILL_ROW_SOUL, "Soul Points");
 	rows.row(SKILL_ROW_CAPACITY, "Capacity");
-	if(g_game.hasFeature(FeatureBaseSkills))
+	if(hasFeature(FeatureBaseSkills))
 		rows.row(SKILL_ROW_SPEED, "Speed");
-	if(g_game.hasFeature(FeatureRegenerationTime))
+	if(hasFeature(FeatureRegenerationTime))
 		rows.row(SKILL_ROW_FOOD, "Food");
-	if(g_game.hasFeature(FeatureStamina))
+	if(hasFeature(FeatureStamina))
 	{
 		std::uint16_t stamina = g_game.getStamina();
 		rows.rowWithBar(SKILL_ROW_STAMINA, "Stamina", g_engine.getStaminaBar(), STAMINA_BAR,
 			staminaBarPercent(stamina), staminaBarColor(stamina));
 	}
-	if(g_game.hasFeature(FeatureOfflineTraining))
+	if(hasFeature(FeatureOfflineTraining))
 		rows.rowWithBar(SKILL_ROW_OFFLINE_TRAINING, "Offline Training", g_engine.getOfflineTrainingBar(),
 			OFFLINE_TRAINING_BAR, offlineTrainingBarPercent(g_game.getOfflineTrainingTime()), LEVEL_COLOR);
 	GUI_SkillDescription* magic = rows.rowWithBar(SKILL_ROW_MAGIC_LEVEL, "Magic Level", g_engine.getMagLevelBar(),
@@ -214,7 +214,7 @@ void buildSkillsContent(GUI_Container* content)
 		if(g_game.getSkillLevel(skill) != g_game.getSkillBaseLevel(skill))
 			setValueColor(*row, g_game.getSkillLevel(skill), g_game.getSkillBaseLevel(skill));
 	}
-	if(g_game.hasFeature(FeatureExtraSkills))
+	if(hasFeature(FeatureExtraSkills))
 	{
 		rows.block(SKILL_ROW_CRITICAL_HIT, "Critical Hit:", "Extra Damage");
 		rows.block(SKILL_ROW_LIFE_LEECH, "Life Leech:", "Amount");
@@ -296,9 +296,9 @@ void openSkillsMenu(std::int32_t x, std::int32_t y)
 	menu->addEntry(CONTEXT_MENU_PLAIN | CONTEXT_MENU_SEPARATOR_AFTER, EVENT_RESET_EXPERIENCE, "Reset Experience Counter",
 		"");
 	menu->addEntry(marked(g_engine.getLevelBar()), EVENT_LEVEL_BAR, "Level", "");
-	if(g_game.hasFeature(FeatureStamina))
+	if(hasFeature(FeatureStamina))
 		menu->addEntry(marked(g_engine.getStaminaBar()), EVENT_STAMINA_BAR, "Stamina", "");
-	if(g_game.hasFeature(FeatureOfflineTraining))
+	if(hasFeature(FeatureOfflineTraining))
 		menu->addEntry(marked(g_engine.getOfflineTrainingBar()), EVENT_OFFLINE_TRAINING_BAR, "Offline Training", "");
 	menu->addEntry(marked(g_engine.getMagLevelBar()), EVENT_MAGIC_LEVEL_BAR, "Magic Level", "");
 	for(std::uint8_t skill = 0; skill < FIGHTING_SKILLS; ++skill)

@@ -76,13 +76,13 @@ void saveEdit(GUI_Window& dialog)
 	const bool notify = isChecked(dialog, NOTIFY_BOX);
 	// In the order of the ids, whatever order the group list has.
 	std::vector<std::uint8_t> groups;
-	if(g_game.hasFeature(FeatureVipGroups))
+	if(hasFeature(FeatureVipGroups))
 		for(std::int32_t id = 0; id <= 255; ++id)
 			if(isChecked(dialog, FIRST_GROUP_BOX + id))
 				groups.push_back(std::uint8_t(id));
 	const std::uint32_t playerId = getVipMenuContext().playerId;
 	const std::uint32_t icon = getVipSelectedIcon();
-	if(g_game.hasFeature(FeatureVipDetails))
+	if(hasFeature(FeatureVipDetails))
 		g_game.sendEditVip(playerId, description, icon, notify, groups);
 	else
 		g_engine.setVipData(playerId, description, icon, notify);
@@ -112,7 +112,7 @@ void openEditVipDialog(const VipPlayers& entry)
 {
 	closeDialogOfType(VIP_EDIT_DIALOG_TYPE);
 	const std::vector<VipGroups>& groupList = getVipGroups();
-	const bool withGroups = g_game.hasFeature(FeatureVipGroups) && !groupList.empty();
+	const bool withGroups = hasFeature(FeatureVipGroups) && !groupList.empty();
 	const std::int32_t height = withGroups ? EDIT_HEIGHT + 24 * std::int32_t(groupList.size()) + 32 : EDIT_HEIGHT;
 	setVipSelectedIcon(entry.icon);
 	auto* window = new GUI_Window(Rect(0, 0, EDIT_WIDTH, height), "Edit VIP", VIP_EDIT_DIALOG_TYPE);

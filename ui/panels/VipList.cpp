@@ -75,7 +75,7 @@ const VipGroups* findGroup(std::uint8_t id)
 
 bool canAddGroup()
 {
-	return g_game.hasFeature(FeatureVipGroups) && g_groupsLeft > 0;
+	return hasFeature(FeatureVipGroups) && g_groupsLeft > 0;
 }
 
 std::uint8_t sortMark(std::uint8_t method)
@@ -362,7 +362,7 @@ void buildVipList(GUI_Container* list)
 	if(!list)
 		return;
 	list->clearChildren(false);
-	if(!g_game.hasFeature(FeatureVipGroups) || g_engine.getBuddyHideGroups())
+	if(!hasFeature(FeatureVipGroups) || g_engine.getBuddyHideGroups())
 	{
 		std::int32_t y = -6;
 		for(const VipPlayers& entry : g_entries)
@@ -456,7 +456,7 @@ void openVipContextMenu(std::int32_t x, std::int32_t y, const VipMenuContext& co
 	menu->addEntry(sortMark(SORT_BY_STATUS), EVENT_SORT_BY_STATUS, "Sort by status", "");
 	menu->addEntry(CONTEXT_MENU_PLAIN, EVENT_HIDE_OFFLINE,
 		g_engine.getBuddyHideOffline() ? "Show offline VIPs" : "Hide offline VIPs", "");
-	if(g_game.hasFeature(FeatureVipGroups))
+	if(hasFeature(FeatureVipGroups))
 		menu->addEntry(CONTEXT_MENU_PLAIN, EVENT_HIDE_GROUPS, g_engine.getBuddyHideGroups() ? "Show groups" : "Hide groups",
 			"");
 	if(context.kind == VIP_MENU_ENTRY)
