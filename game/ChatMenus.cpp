@@ -100,7 +100,7 @@ bool closeNameDialog(std::int32_t type, std::string* name)
 	if(!dialog || dialog->getDialogType() != type)
 		return false;
 	if(name)
-		if(auto* field = dynamic_cast<GUI_TextBox*>(dialog->findChild(NAME_FIELD)))
+		if(auto* field = dialog->findChildAs<GUI_TextBox>(NAME_FIELD))
 			*name = field->getText();
 	g_engine.closeDialog(dialog);
 	return true;

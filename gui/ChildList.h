@@ -1,9 +1,10 @@
 #pragma once
 
+#include "gui/GUI_Element.h"
+
 #include <cstdint>
 #include <vector>
 
-class GUI_Element;
 struct ItemUI;
 
 // The widgets a holder owns (dialog window, panel window, container, group), in the order added,
@@ -24,6 +25,13 @@ public:
 	void add(GUI_Element* child, std::int32_t dx, std::int32_t dy);
 	// The first child in the order added with the id, or null.
 	GUI_Element* find(std::int32_t elementId) const;
+	// The first child with the id when it is a Widget, else null: a builder's id reused for another
+	// kind of widget reads as a missing child, never as a widget of the wrong type.
+	template<typename Widget>
+	Widget* findAs(std::int32_t elementId) const
+	{
+		return dynamic_cast<Widget*>(find(elementId));
+	}
 	// Deletes the child; false when it is not one of the list.
 	bool remove(GUI_Element* child);
 	void clear();

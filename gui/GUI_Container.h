@@ -29,6 +29,12 @@ public:
 	const std::vector<GUI_Element*>& getChildren() const { return m_children.items(); }
 	// The first child in the order added with the id, or null.
 	GUI_Element* findChild(std::int32_t elementId) const { return m_children.find(elementId); }
+	// The same child when it is a Widget, else null.
+	template<typename Widget>
+	Widget* findChildAs(std::int32_t elementId) const
+	{
+		return m_children.findAs<Widget>(elementId);
+	}
 	// Deletes the child.
 	void removeChild(GUI_Element* child, bool updateRange);
 	void setFocus(GUI_Element* child) { m_children.setFocus(child); }

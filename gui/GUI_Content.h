@@ -18,6 +18,12 @@ public:
 	void addChild(GUI_Element* child) { m_children.add(child, m_rect.x, m_rect.y); }
 	void clearChildren() { m_children.clear(); }
 	GUI_Element* findChild(std::int32_t elementId) const { return m_children.find(elementId); }
+	// The same child when it is a Widget, else null.
+	template<typename Widget>
+	Widget* findChildAs(std::int32_t elementId) const
+	{
+		return m_children.findAs<Widget>(elementId);
+	}
 	// Deletes the child.
 	void removeChild(GUI_Element* child) { m_children.remove(child); }
 	void setFocus(GUI_Element* child) { m_children.setFocus(child); }

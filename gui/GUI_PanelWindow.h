@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-class GUI_Element;
 class GUI_Panel;
 struct ItemUI;
 
@@ -41,6 +40,12 @@ public:
 	// Takes ownership; the child's rect is relative to the window.
 	void addChild(GUI_Element* child) { m_children.add(child, m_shownRect.x, m_shownRect.y); }
 	GUI_Element* findChild(std::int32_t elementId) const { return m_children.find(elementId); }
+	// The same child when it is a Widget, else null.
+	template<typename Widget>
+	Widget* findChildAs(std::int32_t elementId) const
+	{
+		return m_children.findAs<Widget>(elementId);
+	}
 	// Deletes the child.
 	void removeChild(GUI_Element* child) { m_children.remove(child); }
 	void clearChildren() { m_children.clear(); }

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-class GUI_Element;
 
 // The framed window of every dialog. It owns its widgets, keeps one of them focused, turns Tab,
 // Enter and Escape into focus moves and presses, passes mouse input to the child under the
@@ -30,6 +29,12 @@ public:
 	void addChild(GUI_Element* child);
 	// The first direct child with the id, or null.
 	GUI_Element* findChild(std::int32_t elementId) const { return m_children.find(elementId); }
+	// The same child when it is a Widget, else null.
+	template<typename Widget>
+	Widget* findChildAs(std::int32_t elementId) const
+	{
+		return m_children.findAs<Widget>(elementId);
+	}
 	// Deletes a child of this window.
 	void removeChild(GUI_Element* child) { m_children.remove(child); }
 	void clearChildren() { m_children.clear(); }

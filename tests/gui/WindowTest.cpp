@@ -101,6 +101,18 @@ TEST_F(WindowTest, KeysWithModifiersGoToTheFocusedChild)
 	}
 }
 
+TEST_F(WindowTest, ALookUpByIdFindsTheChildOnlyWhenItHasTheAskedType)
+{
+	GUI_Window* window = showWindow();
+	auto* button = new GUI_Button(Rect(10, 60, 43, 20), "Ok", 7, "");
+	window->addChild(button);
+	ProbeWidget* probe = addProbe(window, 8);
+	EXPECT_EQ(window->findChildAs<GUI_Button>(7), button);
+	EXPECT_EQ(window->findChildAs<ProbeWidget>(8), probe);
+	EXPECT_EQ(window->findChildAs<GUI_Button>(8), nullptr);
+	EXPECT_EQ(window->findChildAs<GUI_Button>(9), nullptr);
+}
+
 TEST_F(WindowTest, EnterAndEscapePressTheirChildAtItsTopLeftCornerWithoutMovingTheFocus)
 {
 	GUI_Window* window = showWindow();

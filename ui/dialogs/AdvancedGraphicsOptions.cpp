@@ -73,22 +73,22 @@ GUI_ListBox* listOf(const Rect& rect, std::int32_t elementId, const std::vector<
 
 void confirm(GUI_Window& window)
 {
-	if(auto* bar = dynamic_cast<GUI_ScrollBar*>(window.findChild(FRAME_RATE_BAR)))
+	if(auto* bar = window.findChildAs<GUI_ScrollBar>(FRAME_RATE_BAR))
 	{
 		const std::int32_t value = bar->getValue();
 		g_engine.setNolimitFramerate(value >= NO_LIMIT_VALUE);
 		if(value < NO_LIMIT_VALUE)
 			g_frameLimiter.setTargetFps(std::uint32_t(value + LOWEST_FRAME_RATE));
 	}
-	if(auto* box = dynamic_cast<GUI_CheckBox*>(window.findChild(SHARPENING_BOX)))
+	if(auto* box = window.findChildAs<GUI_CheckBox>(SHARPENING_BOX))
 		g_engine.setSharpening(box->isChecked());
-	if(auto* box = dynamic_cast<GUI_CheckBox*>(window.findChild(VSYNC_BOX));
+	if(auto* box = window.findChildAs<GUI_CheckBox>(VSYNC_BOX);
 		box && box->isChecked() != g_engine.getVerticalSync())
 	{
 		g_engine.setVerticalSync(box->isChecked());
 		g_surfaceLoopActive = false;
 	}
-	if(auto* list = dynamic_cast<GUI_ListBox*>(window.findChild(ENGINE_LIST)))
+	if(auto* list = window.findChildAs<GUI_ListBox>(ENGINE_LIST))
 	{
 		const std::int32_t row = list->getSelection();
 		if(row >= 0 && row < ENGINE_ROW_COUNT && ENGINE_ROWS[row].m_id != g_engine.getRendererId())
@@ -97,7 +97,7 @@ void confirm(GUI_Window& window)
 			g_surfaceLoopActive = false;
 		}
 	}
-	if(auto* list = dynamic_cast<GUI_ListBox*>(window.findChild(FILTER_LIST)))
+	if(auto* list = window.findChildAs<GUI_ListBox>(FILTER_LIST))
 	{
 		const std::int32_t row = list->getSelection();
 		const std::uint8_t mode = row == 1 || row == 2 ? std::uint8_t(row) : 0;
@@ -159,7 +159,7 @@ void onAdvancedGraphicsOptions(std::uint32_t eventId, std::int32_t value)
 		handleSettingsButtons(ADVANCED_GRAPHICS_TYPE, eventId, {EVENT_HELP, EVENT_CANCEL, EVENT_OK}, confirm);
 	if(current && eventId == EVENT_FRAME_RATE)
 	{
-		if(auto* label = dynamic_cast<GUI_Label*>(current->findChild(FRAME_RATE_LABEL)))
+		if(auto* label = current->findChildAs<GUI_Label>(FRAME_RATE_LABEL))
 			label->setText(frameRateText(value));
 	}
 }

@@ -77,8 +77,8 @@ void onChannelDialogEvent(std::uint32_t eventId, std::int32_t value)
 		return;
 	if(eventId == EVENT_OPEN)
 	{
-		auto* name = dynamic_cast<GUI_TextBox*>(dialog->findChild(NAME_FIELD));
-		auto* list = dynamic_cast<GUI_ListBox*>(dialog->findChild(CHANNEL_LIST));
+		auto* name = dialog->findChildAs<GUI_TextBox>(NAME_FIELD);
+		auto* list = dialog->findChildAs<GUI_ListBox>(CHANNEL_LIST);
 		const std::string text = name ? name->getText() : std::string();
 		if(text.empty())
 			actOnRow(list ? list->getSelection() : 0);

@@ -76,7 +76,7 @@ void confirm(GUI_Window* window)
 
 void onListEvent(GUI_Window* window)
 {
-	auto* list = dynamic_cast<GUI_ListBox*>(window->findChild(LIST_ELEMENT));
+	auto* list = window->findChildAs<GUI_ListBox>(LIST_ELEMENT);
 	if(!list)
 		return;
 	if(list->getSelection() == g_engine.getSelectedCharacterIndex() && g_tickStamp - g_lastListEvent < DOUBLE_CLICK_MS)

@@ -21,7 +21,7 @@ void store(const CheckBoxDialog& dialog, const GUI_Window& window)
 	for(size_t index = 0; index < dialog.m_boxCount; ++index)
 	{
 		const OptionCheckBox& option = dialog.m_boxes[index];
-		if(auto* box = dynamic_cast<GUI_CheckBox*>(window.findChild(option.m_id)))
+		if(auto* box = window.findChildAs<GUI_CheckBox>(option.m_id))
 			(g_engine.*option.m_set)(box->isChecked());
 	}
 }

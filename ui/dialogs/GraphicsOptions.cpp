@@ -54,13 +54,13 @@ GUI_ListBox* modeList()
 
 void confirm(GUI_Window& window)
 {
-	if(auto* box = dynamic_cast<GUI_CheckBox*>(window.findChild(FULLSCREEN_BOX));
+	if(auto* box = window.findChildAs<GUI_CheckBox>(FULLSCREEN_BOX);
 		box && box->isChecked() != g_engine.getFullscreen())
 	{
 		g_engine.setFullscreen(box->isChecked());
 		g_surfaceLoopActive = false;
 	}
-	if(auto* list = dynamic_cast<GUI_ListBox*>(window.findChild(MODE_LIST)))
+	if(auto* list = window.findChildAs<GUI_ListBox>(MODE_LIST))
 	{
 		// The modes are listed again: the screen may have changed since the dialog was built.
 		const std::vector<FullscreenMode> modes = listFullscreenModes();

@@ -80,9 +80,9 @@ void onHotkeysDialog(std::uint32_t eventId, std::int32_t)
 		for(std::int32_t n = 1; n <= KEYS_PER_BANK; ++n)
 		{
 			const auto index = std::uint8_t(bank.m_firstIndex + n - 1);
-			if(auto* text = dynamic_cast<GUI_TextBox*>(current->findChild(bank.m_textIds + n)))
+			if(auto* text = current->findChildAs<GUI_TextBox>(bank.m_textIds + n))
 				g_engine.setHotkeyText(index, text->getText());
-			if(auto* check = dynamic_cast<GUI_CheckBox*>(current->findChild(bank.m_checkIds + n)))
+			if(auto* check = current->findChildAs<GUI_CheckBox>(bank.m_checkIds + n))
 				g_engine.setHotkeyAutoSend(index, check->isChecked());
 		}
 	}

@@ -71,12 +71,6 @@ bool isStorableName(const std::string& name)
 	return !name.empty() && name.find_first_of("\",{}\r\n") == std::string::npos;
 }
 
-template<typename Widget>
-Widget* child(GUI_Window& dialog, Element element)
-{
-	return dynamic_cast<Widget*>(dialog.findChild(element));
-}
-
 GUI_ListBox* listBox(const Rect& rect, Element element, const std::vector<Black_White_List>& entries)
 {
 	auto* list = new GUI_ListBox(rect, element);
@@ -110,7 +104,7 @@ void emptyCopies()
 
 bool isChecked(GUI_Window& dialog, Element element, bool unchanged)
 {
-	auto* box = child<GUI_CheckBox>(dialog, element);
+	auto* box = dialog.findChildAs<GUI_CheckBox>(element);
 	return box ? box->isChecked() : unchanged;
 }
 
@@ -137,7 +131,7 @@ bool isRow(const ListSide& side, std::int32_t row)
 
 void setPermanent(GUI_Window& dialog, const ListSide& side, bool permanent)
 {
-	auto* list = child<GUI_ListBox>(dialog, side.rows);
+	auto* list = dialog.findChildAs<GUI_ListBox>(side.rows);
 	if(!list || !isRow(side, list->getSelection()))
 		return;
 	Black_White_List& entry = side.entries[std::size_t(list->getSelection())];
@@ -147,8 +141,8 @@ void setPermanent(GUI_Window& dialog, const ListSide& side, bool permanent)
 
 void add(GUI_Window& dialog, const ListSide& side)
 {
-	auto* name = child<GUI_TextBox>(dialog, side.name);
-	auto* list = child<GUI_ListBox>(dialog, side.rows);
+	auto* name = dialog.findChildAs<GUI_TextBox>(side.name);
+	auto* list = dialog.findChildAs<GUI_ListBox>(side.rows);
 	if(!name || !list)
 		return;
 	// An empty name, or one the settings could not keep as one entry, is refused.
@@ -161,7 +155,7 @@ void add(GUI_Window& dialog, const ListSide& side)
 
 void remove(GUI_Window& dialog, const ListSide& side)
 {
-	auto* list = child<GUI_ListBox>(dialog, side.rows);
+	auto* list = dialog.findChildAs<GUI_ListBox>(side.rows);
 	if(!list || !isRow(side, list->getSelection()))
 		return;
 	const std::int32_t row = list->getSelection();
@@ -177,13 +171,13 @@ void onRow(GUI_Window& dialog, const ListSide& side, std::int32_t value)
 	const Black_White_List& entry = side.entries[std::size_t(row)];
 	if(value < 0)
 	{
-		if(auto* name = child<GUI_TextBox>(dialog, side.name))
+		if(auto* name = dialog.findChildAs<GUI_TextBox>(side.name))
 		{
 			name->setText(entry.m_name, true);
 			dialog.setFocus(name);
 		}
 	}
-	else if(auto* permanent = child<GUI_CheckBox>(dialog, side.permanent))
+	else if(auto* permanent = dialog.findChildAs<GUI_CheckBox>(side.permanent))
 		permanent->setChecked(entry.m_permanent);
 }
 }

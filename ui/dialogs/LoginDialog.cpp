@@ -94,9 +94,9 @@ void confirm(GUI_Window* window)
 	g_engine.closeDialog(window);
 	if(!loadAssets())
 		return;
-	if(auto* account = dynamic_cast<GUI_TextBox*>(window->findChild(ACCOUNT_BOX)))
+	if(auto* account = window->findChildAs<GUI_TextBox>(ACCOUNT_BOX))
 		g_engine.setAccountName(account->getText());
-	if(auto* password = dynamic_cast<GUI_TextBox*>(window->findChild(PASSWORD_BOX)))
+	if(auto* password = window->findChildAs<GUI_TextBox>(PASSWORD_BOX))
 		g_engine.setPassword(password->getText());
 	showMessage("Connecting", "Your character list is being loaded. Please wait.");
 	// Only a web address selects the web login; a host such as "httpbin.local" is a plain host.

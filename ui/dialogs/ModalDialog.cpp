@@ -134,7 +134,7 @@ void onModalDialog(std::uint32_t eventId, std::int32_t value)
 	if(eventId < BUTTON_EVENT_BASE)
 		return;
 	const auto buttonId = std::uint8_t(eventId - BUTTON_EVENT_BASE);
-	if(auto* list = dynamic_cast<GUI_ListBox*>(current->findChild(LIST_ELEMENT)))
+	if(auto* list = current->findChildAs<GUI_ListBox>(LIST_ELEMENT))
 	{
 		answer(current, buttonId, list->getSelection());
 		return;

@@ -42,7 +42,7 @@ std::int32_t digitOf(SDL_Keycode key)
 
 GUI_ScrollBar* scrollBarOf(const GUI_Window* window)
 {
-	return static_cast<GUI_ScrollBar*>(window->findChild(SCROLL_BAR_ID));
+	return window->findChildAs<GUI_ScrollBar>(SCROLL_BAR_ID);
 }
 }
 
@@ -128,7 +128,7 @@ void onMoveItemsDialog(std::uint32_t eventId, std::int32_t value)
 	GUI_Window* window = currentDialogOfType(MOVE_ITEMS_DIALOG_TYPE);
 	if(!window)
 		return;
-	auto* preview = static_cast<GUI_ItemMove*>(window->findChild(PREVIEW_ID));
+	auto* preview = window->findChildAs<GUI_ItemMove>(PREVIEW_ID);
 	GUI_ScrollBar* scrollBar = scrollBarOf(window);
 	switch(eventId)
 	{

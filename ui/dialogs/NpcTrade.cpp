@@ -114,8 +114,8 @@ GUI_PanelWindow* tradeWindow()
 template<typename Widget>
 Widget* findIn(GUI_PanelWindow& window, std::int32_t section, std::int32_t element)
 {
-	auto* content = static_cast<GUI_Content*>(window.findChild(section));
-	return content ? static_cast<Widget*>(content->findChild(element)) : nullptr;
+	auto* content = window.findChildAs<GUI_Content>(section);
+	return content ? content->findChildAs<Widget>(element) : nullptr;
 }
 
 const NPCTradeItems* selectedOffer()
@@ -221,13 +221,13 @@ void fillModeSection(GUI_PanelWindow& window, GUI_Content& section, std::uint16_
 		section.addChild(makeLabel(Rect(3, 5, 0, 0), "Currency:", CURRENCY_CAPTION, false));
 	const ThingType* type = g_thingTypes.getThingType(THING_CATEGORY_ITEM, currency);
 	const std::string marketName = type ? type->m_marketData.m_name : std::string();
-	if(auto* name = static_cast<GUI_DynamicLabel*>(section.findChild(CURRENCY_NAME)))
+	if(auto* name = section.findChildAs<GUI_DynamicLabel>(CURRENCY_NAME))
 		name->setText(marketName);
 	else
 		section.addChild(
 			new GUI_DynamicLabel(Rect(3, 25, 75, 14), marketName, CURRENCY_NAME, CAPTION_GREY, CAPTION_GREY, CAPTION_GREY));
 	placeModeButtons(section, true);
-	if(auto* item = static_cast<GUI_ShopItem*>(section.findChild(CURRENCY_ITEM)))
+	if(auto* item = section.findChildAs<GUI_ShopItem>(CURRENCY_ITEM))
 		item->setItem(currency, CURRENCY_SHOWN_COUNT);
 	else
 		section.addChild(interactive(new GUI_ShopItem(Rect(88, 4, 32, 32), currency, CURRENCY_SHOWN_COUNT, CURRENCY_ITEM)));
@@ -236,7 +236,7 @@ void fillModeSection(GUI_PanelWindow& window, GUI_Content& section, std::uint16_
 
 void setLabel(GUI_Content& section, std::int32_t element, const Rect& rect, const std::string& text)
 {
-	if(auto* label = static_cast<GUI_Label*>(section.findChild(element)))
+	if(auto* label = section.findChildAs<GUI_Label>(element))
 		label->setText(text);
 	else
 		section.addChild(makeLabel(rect, text, element, true));
@@ -258,7 +258,7 @@ void fillAmountSection(GUI_Content& section, std::uint16_t currency)
 	setLabel(section, PRICE_VALUE, Rect(VALUE_X, 38, 0, 0), "0");
 	setLabel(section, MONEY_VALUE, Rect(VALUE_X, 53, 0, 0), decimal(npcTradeMoney));
 	shownAmount = 0;
-	if(auto* bar = static_cast<GUI_HScrollBar*>(section.findChild(AMOUNT_BAR)))
+	if(auto* bar = section.findChildAs<GUI_HScrollBar>(AMOUNT_BAR))
 		bar->setMaximum(0);
 	else
 	{
@@ -268,7 +268,7 @@ void fillAmountSection(GUI_Content& section, std::uint16_t currency)
 	}
 	if(!section.findChild(OK_BUTTON))
 		section.addChild(dialogButton(Rect(123, 45, 43, 20), "Ok", OK_BUTTON, onNpcTrade, EVENT_OK));
-	if(auto* item = static_cast<GUI_ShopItem*>(section.findChild(OFFER_ITEM)))
+	if(auto* item = section.findChildAs<GUI_ShopItem>(OFFER_ITEM))
 		item->setItem(0, 0);
 	else
 		section.addChild(interactive(new GUI_ShopItem(Rect(133, 7, 32, 32), 0, 0, OFFER_ITEM)));
@@ -297,14 +297,14 @@ void buildNpcTradeContent(const std::string& npcName, std::uint16_t currency, GU
 {
 	npcTradeAmountValid = false;
 	npcTradeSelected = -1;
-	auto* title = static_cast<GUI_DynamicLabel*>(window.findChild(TITLE));
+	auto* title = window.findChildAs<GUI_DynamicLabel>(TITLE);
 	if(title && !npcName.empty())
 		title->setText(std::string(TITLE_TEXT) + " - " + npcName);
-	if(auto* section = static_cast<GUI_Content*>(window.findChild(MODE_SECTION)))
+	if(auto* section = window.findChildAs<GUI_Content>(MODE_SECTION))
 		fillModeSection(window, *section, currency);
-	if(auto* section = static_cast<GUI_Content*>(window.findChild(AMOUNT_SECTION)))
+	if(auto* section = window.findChildAs<GUI_Content>(AMOUNT_SECTION))
 		fillAmountSection(*section, currency);
-	if(auto* list = static_cast<GUI_Container*>(window.findChild(OFFER_LIST)))
+	if(auto* list = window.findChildAs<GUI_Container>(OFFER_LIST))
 		fillOfferList(*list);
 }
 
@@ -328,9 +328,9 @@ GUI_PanelWindow* buildWindow(std::uint16_t currency)
 void showAmount(GUI_Content& section, std::int32_t amount)
 {
 	shownAmount = amount;
-	if(auto* label = static_cast<GUI_Label*>(section.findChild(AMOUNT_VALUE)))
+	if(auto* label = section.findChildAs<GUI_Label>(AMOUNT_VALUE))
 		label->setText(addThousandsSeparators(std::to_string(amount)));
-	if(auto* label = static_cast<GUI_Label*>(section.findChild(PRICE_VALUE)))
+	if(auto* label = section.findChildAs<GUI_Label>(PRICE_VALUE))
 		label->setText(decimal(totalPrice(amount)));
 }
 
@@ -338,7 +338,7 @@ void showAmount(GUI_Content& section, std::int32_t amount)
 void showOfferItem(GUI_Content& section, std::int32_t amount)
 {
 	const NPCTradeItems* offer = selectedOffer();
-	auto* item = static_cast<GUI_ShopItem*>(section.findChild(OFFER_ITEM));
+	auto* item = section.findChildAs<GUI_ShopItem>(OFFER_ITEM);
 	if(!offer || !item)
 		return;
 	item->setItem(offer->m_itemId, isStackable(offer->m_itemId) ? std::uint16_t(amount) : offer->m_subtype);
@@ -415,16 +415,16 @@ void closeNpcTrade()
 void refreshNpcTradeLabels()
 {
 	GUI_PanelWindow* window = tradeWindow();
-	auto* section = window ? static_cast<GUI_Content*>(window->findChild(AMOUNT_SECTION)) : nullptr;
+	auto* section = window ? window->findChildAs<GUI_Content>(AMOUNT_SECTION) : nullptr;
 	if(!section)
 		return;
 	// The money or stock shows at once, selected offer or not: servers send the goods after the
 	// offers, and the label would otherwise keep the previous trade's money until a row is clicked.
-	if(auto* money = static_cast<GUI_Label*>(section->findChild(MONEY_VALUE)))
+	if(auto* money = section->findChildAs<GUI_Label>(MONEY_VALUE))
 		money->setText(decimal(npcTradeMoney));
 	if(!selectedOffer())
 		return;
-	auto* bar = static_cast<GUI_HScrollBar*>(section->findChild(AMOUNT_BAR));
+	auto* bar = section->findChildAs<GUI_HScrollBar>(AMOUNT_BAR);
 	std::int32_t amount = 1;
 	if(bar)
 	{
@@ -440,7 +440,7 @@ void refreshNpcTradeLabels()
 		if(bar)
 			bar->setMaximum(0);
 		showAmount(*section, 0);
-		if(auto* item = static_cast<GUI_ShopItem*>(section->findChild(OFFER_ITEM)))
+		if(auto* item = section->findChildAs<GUI_ShopItem>(OFFER_ITEM))
 			item->setItem(0, 0);
 		npcTradeAmountValid = false;
 		return;
@@ -539,7 +539,7 @@ void onNpcTrade(std::uint32_t eventId, std::int32_t value)
 			// A report the bar queued before the offer turned out untradeable shows nothing.
 			if(!npcTradeAmountValid)
 				break;
-			if(auto* section = static_cast<GUI_Content*>(window->findChild(AMOUNT_SECTION)))
+			if(auto* section = window->findChildAs<GUI_Content>(AMOUNT_SECTION))
 			{
 				showAmount(*section, value + 1);
 				showOfferItem(*section, value + 1);

@@ -63,9 +63,9 @@ void showOutfit(GUI_Window* dialog, size_t index)
 {
 	const OutfitDetail& outfit = outfitDialogOutfits[index];
 	outfitDialogLookType = outfit.m_lookType;
-	if(auto* view = dynamic_cast<GUI_Outfit_View*>(dialog->findChild(PREVIEW_ELEMENT)))
+	if(auto* view = dialog->findChildAs<GUI_Outfit_View>(PREVIEW_ELEMENT))
 		view->updateOutfit();
-	if(auto* label = dynamic_cast<GUI_Label*>(dialog->findChild(NAME_ELEMENT)))
+	if(auto* label = dialog->findChildAs<GUI_Label>(NAME_ELEMENT))
 		label->setText(outfit.m_name);
 }
 }
@@ -139,7 +139,7 @@ void onOutfitDialog(std::uint32_t eventId, std::int32_t value)
 	GUI_Window* dialog = currentDialogOfType(OUTFIT_DIALOG_TYPE);
 	if(!dialog)
 		return;
-	auto* view = dynamic_cast<GUI_Outfit_View*>(dialog->findChild(PREVIEW_ELEMENT));
+	auto* view = dialog->findChildAs<GUI_Outfit_View>(PREVIEW_ELEMENT);
 	const size_t count = outfitDialogOutfits.size();
 	switch(eventId)
 	{

@@ -67,7 +67,7 @@ GUI_PanelWindow* tradeWindow()
 
 void showStatus(GUI_Content& footer, const char* text)
 {
-	if(auto* status = static_cast<GUI_Label*>(footer.findChild(STATUS_TEXT)))
+	if(auto* status = footer.findChildAs<GUI_Label>(STATUS_TEXT))
 	{
 		status->setText(text);
 		return;
@@ -99,7 +99,7 @@ GUI_PanelWindow* buildWindow(std::size_t itemCount)
 
 void fillItems(GUI_PanelWindow& window, bool counterOffer, std::vector<std::unique_ptr<ItemUI>>& items)
 {
-	auto* list = static_cast<GUI_TradeContainer*>(window.findChild(ITEM_LIST));
+	auto* list = window.findChildAs<GUI_TradeContainer>(ITEM_LIST);
 	if(!list)
 		return;
 	// A newer offer of the same side replaces the older one's slots rather than covering them.
@@ -118,11 +118,11 @@ void fillItems(GUI_PanelWindow& window, bool counterOffer, std::vector<std::uniq
 
 void showName(GUI_PanelWindow& window, bool counterOffer, const std::string& name)
 {
-	auto* header = static_cast<GUI_Content*>(window.findChild(HEADER));
+	auto* header = window.findChildAs<GUI_Content>(HEADER);
 	if(!header)
 		return;
 	const std::int32_t element = counterOffer ? PARTNER_NAME : OWN_NAME;
-	if(auto* label = static_cast<GUI_DynamicLabel*>(header->findChild(element)))
+	if(auto* label = header->findChildAs<GUI_DynamicLabel>(element))
 	{
 		label->setText(name);
 		return;
@@ -137,7 +137,7 @@ void showName(GUI_PanelWindow& window, bool counterOffer, const std::string& nam
 // be accepted or rejected.
 void showFooter(GUI_PanelWindow& window, bool counterOffer)
 {
-	auto* footer = static_cast<GUI_Content*>(window.findChild(FOOTER));
+	auto* footer = window.findChildAs<GUI_Content>(FOOTER);
 	if(!footer)
 		return;
 	if(counterOffer)
@@ -159,7 +159,7 @@ void showFooter(GUI_PanelWindow& window, bool counterOffer)
 void accept(GUI_PanelWindow& window)
 {
 	g_game.sendAcceptTrade();
-	auto* footer = static_cast<GUI_Content*>(window.findChild(FOOTER));
+	auto* footer = window.findChildAs<GUI_Content>(FOOTER);
 	if(!footer)
 		return;
 	showStatus(*footer, WAITING_FOR_PARTNER);

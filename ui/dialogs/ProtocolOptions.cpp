@@ -60,14 +60,14 @@ GUI_ListBox* versionList()
 
 std::string textOf(const GUI_Window& window, std::int32_t element, bool& found)
 {
-	auto* box = dynamic_cast<GUI_TextBox*>(window.findChild(element));
+	auto* box = window.findChildAs<GUI_TextBox>(element);
 	found = box != nullptr;
 	return box ? box->getText() : std::string();
 }
 
 void apply(const GUI_Window& window)
 {
-	if(auto* list = dynamic_cast<GUI_ListBox*>(window.findChild(VERSION_LIST)))
+	if(auto* list = window.findChildAs<GUI_ListBox>(VERSION_LIST))
 	{
 		auto entry = g_versionTable.find(list->getSelection());
 		if(entry != g_versionTable.end())

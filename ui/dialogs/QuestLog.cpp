@@ -108,7 +108,7 @@ void onQuestLog(std::uint32_t eventId, std::int32_t value)
 		case QUEST_LOG_SHOW:
 			if(GUI_Window* window = currentDialogOfType(QUEST_LOG_DIALOG_TYPE))
 			{
-				const auto* list = dynamic_cast<const GUI_ListBox*>(window->findChild(QUEST_LIST_ELEMENT));
+				const auto* list = window->findChildAs<GUI_ListBox>(QUEST_LIST_ELEMENT);
 				requestQuestLine(list ? list->getSelection() : 0);
 			}
 			break;
@@ -119,7 +119,7 @@ void onQuestLog(std::uint32_t eventId, std::int32_t value)
 		case QUEST_LINE_LIST:
 			if(GUI_Window* window = currentDialogOfType(QUEST_LINE_DIALOG_TYPE))
 			{
-				auto* text = dynamic_cast<GUI_MultiTextBox*>(window->findChild(DESCRIPTION_ELEMENT));
+				auto* text = window->findChildAs<GUI_MultiTextBox>(DESCRIPTION_ELEMENT);
 				const std::int32_t row = value < 0 ? ~value : value;
 				if(text && size_t(row) < g_missions.size())
 					text->setText(g_missions[size_t(row)].m_description);

@@ -178,7 +178,7 @@ void rebuildServerList(GUI_Container* container)
 	if(!container)
 	{
 		GUI_Window* dialog = g_engine.findDialog(SERVER_BROWSER_TYPE);
-		container = dialog ? dynamic_cast<GUI_Container*>(dialog->findChild(LIST_CONTAINER)) : nullptr;
+		container = dialog ? dialog->findChildAs<GUI_Container>(LIST_CONTAINER) : nullptr;
 		if(!container)
 			return;
 	}

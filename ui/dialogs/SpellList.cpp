@@ -56,7 +56,7 @@ void onSpellList(std::uint32_t eventId, std::int32_t value)
 	GUI_PanelWindow* window = g_engine.findPanelWindow(PANEL_WINDOW_SPELL_LIST);
 	if(!window)
 		return;
-	auto* list = static_cast<GUI_Container*>(window->findChild(SPELL_LIST));
+	auto* list = window->findChildAs<GUI_Container>(SPELL_LIST);
 	switch(eventId)
 	{
 		case EVENT_MINIMISE:

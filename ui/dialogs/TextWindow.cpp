@@ -118,7 +118,7 @@ void onTextWindow(std::uint32_t eventId, std::int32_t)
 	GUI_Window* current = currentDialogOfType(TEXT_DIALOG_TYPE);
 	if(!current)
 		return;
-	const auto* box = dynamic_cast<const GUI_MultiTextBox*>(current->findChild(TEXT_ELEMENT));
+	const auto* box = current->findChildAs<GUI_MultiTextBox>(TEXT_ELEMENT);
 	switch(eventId)
 	{
 		case CLOSE_EVENT:

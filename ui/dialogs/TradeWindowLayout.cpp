@@ -24,8 +24,8 @@ void fitTradeWindowToHeight(GUI_PanelWindow& window, const TradeWindowParts& par
 
 void toggleMinimisedTradeWindow(GUI_PanelWindow& window, const TradeWindowParts& parts)
 {
-	toggleMinimised(window, static_cast<GUI_Container*>(window.findChild(parts.m_list)),
-		static_cast<GUI_Content*>(window.findChild(parts.m_topSection)), parts.m_minimiseButton);
-	if(auto* section = static_cast<GUI_Content*>(window.findChild(parts.m_bottomSection)))
+	toggleMinimised(window, window.findChildAs<GUI_Container>(parts.m_list),
+		window.findChildAs<GUI_Content>(parts.m_topSection), parts.m_minimiseButton);
+	if(auto* section = window.findChildAs<GUI_Content>(parts.m_bottomSection))
 		window.getDockedRect().h < 20 ? section->hide() : section->show();
 }

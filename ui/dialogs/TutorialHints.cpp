@@ -260,7 +260,7 @@ void onTutorialHintDialog(std::uint32_t eventId, std::int32_t)
 	std::string message;
 	for(std::int32_t element = FIRST_LINE_ELEMENT;; ++element)
 	{
-		const auto* label = dynamic_cast<const GUI_Label*>(current->findChild(element));
+		const auto* label = current->findChildAs<GUI_Label>(element);
 		if(!label)
 			break;
 		message += label->getText() + " ";

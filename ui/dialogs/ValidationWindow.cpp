@@ -140,7 +140,7 @@ void onValidationWindowButton(std::uint32_t eventId, std::int32_t)
 	// An Ok queued behind another one can find the penalty notice or no window at all: without the
 	// answer field there is nothing to check.
 	GUI_Window* current = g_engine.getCurrentDialog();
-	auto* answer = current ? dynamic_cast<GUI_TextBox*>(current->findChild(ANSWER_FIELD)) : nullptr;
+	auto* answer = current ? current->findChildAs<GUI_TextBox>(ANSWER_FIELD) : nullptr;
 	if(!answer)
 		return;
 	std::string text = answer->getText();

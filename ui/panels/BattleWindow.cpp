@@ -174,7 +174,7 @@ void flashBattleList()
 	GUI_PanelWindow* window = g_engine.findPanelWindow(PANEL_WINDOW_BATTLE_LIST);
 	if(!window)
 		return;
-	if(auto* flash = static_cast<GUI_Flash*>(window->findChild(ELEMENT_FLASH)))
+	if(auto* flash = window->findChildAs<GUI_Flash>(ELEMENT_FLASH))
 	{
 		flash->restart();
 		return;

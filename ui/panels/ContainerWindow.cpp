@@ -67,7 +67,7 @@ std::int32_t windowId(std::uint8_t index)
 
 GUI_ContainerContainer* findContent(GUI_PanelWindow& window)
 {
-	return static_cast<GUI_ContainerContainer*>(window.findChild(ELEMENT_CONTENT));
+	return window.findChildAs<GUI_ContainerContainer>(ELEMENT_CONTENT);
 }
 
 // Adds the child when it should be there and is not, removes it when it is there and should not.
@@ -117,14 +117,14 @@ void refreshPageBar(GUI_PanelWindow& window, const OpenContainer& container, std
 		bar->setInteractive();
 		return bar;
 	});
-	auto* bar = static_cast<GUI_Content*>(window.findChild(ELEMENT_PAGE_BAR));
+	auto* bar = window.findChildAs<GUI_Content>(ELEMENT_PAGE_BAR);
 	if(!bar)
 		return;
 	std::uint32_t page = 1;
 	std::uint32_t pages = 1;
 	pageOf(container, page, pages);
 	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Page %u of %u", page, pages);
-	if(auto* label = static_cast<GUI_Label*>(bar->findChild(ELEMENT_PAGE_LABEL)))
+	if(auto* label = bar->findChildAs<GUI_Label>(ELEMENT_PAGE_LABEL))
 		label->setText(g_formatBuffer);
 	else
 	{
@@ -227,7 +227,7 @@ void refreshContainerWindow(std::uint8_t index, GUI_PanelWindow* window)
 	}
 	if(!window && !(window = g_engine.findPanelWindow(windowId(index))))
 		return;
-	if(auto* title = static_cast<GUI_DynamicLabel*>(window->findChild(ELEMENT_TITLE)))
+	if(auto* title = window->findChildAs<GUI_DynamicLabel>(ELEMENT_TITLE))
 		title->setText(container->getName());
 	else
 		window->addChild(new GUI_DynamicLabel(Rect(19, 2, 90, 14), container->getName(), ELEMENT_TITLE, 144, 144, 144));
@@ -255,7 +255,7 @@ void onContainerWindowEvent(std::uint32_t packedEventId, std::int32_t value)
 	{
 		case CONTAINER_EVENT_MINIMISE:
 			toggleMinimised(*window, findContent(*window),
-				static_cast<GUI_Content*>(window->findChild(ELEMENT_PAGE_BAR)), ELEMENT_MINIMISE);
+				window->findChildAs<GUI_Content>(ELEMENT_PAGE_BAR), ELEMENT_MINIMISE);
 			break;
 		case CONTAINER_EVENT_CLOSE:
 			g_game.sendCloseContainer(index);

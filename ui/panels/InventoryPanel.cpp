@@ -376,13 +376,13 @@ void refreshStatLabels()
 	GUI_PanelWindow* window = findInventoryWindow();
 	if(!window)
 		return;
-	auto* soul = static_cast<GUI_Label*>(window->findChild(INVENTORY_SOUL_LABEL));
+	auto* soul = window->findChildAs<GUI_Label>(INVENTORY_SOUL_LABEL);
 	if(soul && g_game.isStatChanged(STAT_CHANGE_SOUL))
 	{
 		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "%u", unsigned(g_game.getSoul()));
 		soul->setText(addThousandsSeparators(g_formatBuffer));
 	}
-	auto* capacity = static_cast<GUI_Label*>(window->findChild(INVENTORY_CAPACITY_LABEL));
+	auto* capacity = window->findChildAs<GUI_Label>(INVENTORY_CAPACITY_LABEL);
 	if(capacity && g_game.isStatChanged(STAT_CHANGE_CAPACITY))
 		capacity->setText(capacityText(g_game.getFreeCapacity()));
 }

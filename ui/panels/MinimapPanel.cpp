@@ -177,7 +177,7 @@ void onMinimapPanel(std::uint32_t eventId, std::int32_t)
 			if(!markDialog)
 				break;
 			g_engine.closeDialog(dialog);
-			if(auto* description = static_cast<GUI_TextBox*>(dialog->findChild(DESCRIPTION_BOX)))
+			if(auto* description = dialog->findChildAs<GUI_TextBox>(DESCRIPTION_BOX))
 				setMarkAtLocation(g_selectedMarkType, description->getText(), false);
 			break;
 		case MINIMAP_EVENT_EDIT_MARK:

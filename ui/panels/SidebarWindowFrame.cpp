@@ -40,7 +40,7 @@ GUI_Icon* makeButton(const Rect& rect, Point normal, Point pressed, std::int32_t
 
 GUI_Container* findContent(GUI_PanelWindow& window, const FrameLook& look)
 {
-	return static_cast<GUI_Container*>(window.findChild(std::int32_t(look.firstEvent) + CONTENT_ELEMENT_OFFSET));
+	return window.findChildAs<GUI_Container>(std::int32_t(look.firstEvent) + CONTENT_ELEMENT_OFFSET);
 }
 }
 
@@ -146,7 +146,7 @@ void toggleMinimised(GUI_PanelWindow& window, GUI_Container* content, GUI_Conten
 		return;
 	Rect docked = window.getDockedRect();
 	bool restoring = docked.h < 20;
-	auto* button = static_cast<GUI_Icon*>(window.findChild(buttonId));
+	auto* button = window.findChildAs<GUI_Icon>(buttonId);
 	if(restoring)
 	{
 		panel->makeRoom(window.getSavedHeight() - docked.h);

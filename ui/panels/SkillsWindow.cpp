@@ -110,28 +110,22 @@ GUI_Container* makeContent(const Rect& rect, GUI_PanelWindow* window, std::int32
 	return content;
 }
 
-template<typename Element>
-Element* findIn(GUI_Container& content, std::int32_t id)
-{
-	return static_cast<Element*>(content.findChild(id));
-}
-
 void refreshText(GUI_Container& content, std::int32_t id)
 {
-	if(auto* row = findIn<GUI_SkillDescription>(content, id))
+	if(auto* row = content.findChildAs<GUI_SkillDescription>(id))
 		row->setText(1, skillValueText(id));
 }
 
 void refreshBar(GUI_Container& content, std::int32_t id, std::uint8_t percent)
 {
-	if(auto* bar = findIn<GUI_SkillBar>(content, id))
+	if(auto* bar = content.findChildAs<GUI_SkillBar>(id))
 		bar->setPercent(percent);
 }
 
 void refreshLevelled(GUI_Container& content, std::int32_t rowId, std::int32_t barId, std::uint16_t current,
 	std::uint16_t base, std::uint8_t percent)
 {
-	if(auto* row = findIn<GUI_SkillDescription>(content, rowId))
+	if(auto* row = content.findChildAs<GUI_SkillDescription>(rowId))
 	{
 		row->setText(1, skillValueText(rowId));
 		setValueColor(*row, current, base);
@@ -245,7 +239,7 @@ void updateSkillsWindowStats()
 		if(g_game.isStatChanged(plain.bit))
 			refreshText(*content, plain.row);
 	if(g_game.isStatChanged(STAT_CHANGE_XP_GAIN_RATE))
-		if(auto* rate = findIn<GUI_SkillDescription>(*content, SKILL_ROW_XP_GAIN_RATE))
+		if(auto* rate = content->findChildAs<GUI_SkillDescription>(SKILL_ROW_XP_GAIN_RATE))
 		{
 			rate->setText(1, skillValueText(SKILL_ROW_XP_GAIN_RATE));
 			setValueColor(*rate, currentXpGainRate(), referenceXpGainRate());
@@ -255,7 +249,7 @@ void updateSkillsWindowStats()
 		std::uint16_t stamina = g_game.getStamina();
 		refreshText(*content, SKILL_ROW_STAMINA);
 		refreshBar(*content, STAMINA_BAR, staminaBarPercent(stamina));
-		if(auto* bar = findIn<GUI_SkillBar>(*content, STAMINA_BAR))
+		if(auto* bar = content->findChildAs<GUI_SkillBar>(STAMINA_BAR))
 		{
 			BarColor color = staminaBarColor(stamina);
 			bar->setColor(color.red, color.green, color.blue);

@@ -86,9 +86,9 @@ void updateStatisticsWindow()
 	if(!content)
 		return;
 	for(std::int32_t id : {STATISTICS_ROW_TO_LEVEL, STATISTICS_ROW_PER_HOUR, STATISTICS_ROW_NEXT_LEVEL})
-		if(auto* row = static_cast<GUI_SkillDescription*>(content->findChild(id)))
+		if(auto* row = content->findChildAs<GUI_SkillDescription>(id))
 			row->setText(1, statisticsValueText(id));
-	if(auto* bar = static_cast<GUI_SkillBar*>(content->findChild(STATISTICS_ROW_BAR)))
+	if(auto* bar = content->findChildAs<GUI_SkillBar>(STATISTICS_ROW_BAR))
 		setLevelBar(*bar);
 }
 

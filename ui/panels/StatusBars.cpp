@@ -31,9 +31,9 @@ const Rect WINDOW_RECT(0, 0, 172, 32);
 void showValues(GUI_PanelWindow& window, std::int32_t barId, std::int32_t labelId, std::uint8_t percent,
 	std::uint32_t points)
 {
-	if(auto* bar = static_cast<GUI_StatusBar*>(window.findChild(barId)))
+	if(auto* bar = window.findChildAs<GUI_StatusBar>(barId))
 		bar->setFillWidth(GUI_StatusBar::fillWidthFor(percent));
-	if(auto* label = static_cast<GUI_Label*>(window.findChild(labelId)))
+	if(auto* label = window.findChildAs<GUI_Label>(labelId))
 		label->setText(std::to_string(points));
 }
 
@@ -81,7 +81,7 @@ void flashStatusBars()
 	GUI_PanelWindow* window = g_engine.findPanelWindow(PANEL_WINDOW_STATUS_BARS);
 	if(!window)
 		return;
-	if(auto* flash = static_cast<GUI_Flash*>(window->findChild(ELEMENT_FLASH)))
+	if(auto* flash = window->findChildAs<GUI_Flash>(ELEMENT_FLASH))
 	{
 		flash->restart();
 		return;

@@ -56,17 +56,16 @@ void openNameDialog(std::int32_t dialogType, const std::string& title, const cha
 
 std::string textOf(GUI_Window& dialog)
 {
-	GUI_Element* child = dialog.findChild(TEXT_FIELD);
-	if(auto* line = dynamic_cast<GUI_TextBox*>(child))
+	if(auto* line = dialog.findChildAs<GUI_TextBox>(TEXT_FIELD))
 		return line->getText();
-	if(auto* box = dynamic_cast<GUI_MultiTextBox*>(child))
+	if(auto* box = dialog.findChildAs<GUI_MultiTextBox>(TEXT_FIELD))
 		return box->getText();
 	return std::string();
 }
 
 bool isChecked(GUI_Window& dialog, std::int32_t elementId)
 {
-	auto* box = dynamic_cast<GUI_CheckBox*>(dialog.findChild(elementId));
+	auto* box = dialog.findChildAs<GUI_CheckBox>(elementId);
 	return box && box->isChecked();
 }
 
