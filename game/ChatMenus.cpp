@@ -5,10 +5,9 @@
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "game/IgnoreList.h"
-#include "gui/GUI_Button.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_Console.h"
 #include "gui/GUI_ContextMenu.h"
-#include "gui/GUI_Label.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
@@ -76,19 +75,11 @@ void openNameDialog(bool invite)
 		return;
 	auto* window = new GUI_Window(Rect(0, 0, 262, 124),
 		invite ? "Invite player to private chat channel" : "Exclude player from private chat channel", type);
-	window->addChild(new GUI_Label(Rect(18, 34, 0, 0), "Please enter a character name:", 0, 180, 180, 180));
-	auto* name = new GUI_TextBox(Rect(18, 47, 225, 16), "", NAME_FIELD, 180, 180, 180);
-	name->setMaxLength(32);
-	name->setInteractive();
-	window->addChild(name);
-	auto* cancel = new GUI_Button(Rect(206, 94, 43, 20), "Cancel", 2001, "");
-	cancel->setHandler(onChatMenu, invite ? INVITE_CANCEL : EXCLUDE_CANCEL);
-	cancel->setInteractive();
-	window->addChild(cancel);
-	auto* add = new GUI_Button(Rect(153, 94, 43, 20), "Add", 2000, "");
-	add->setHandler(onChatMenu, invite ? INVITE_ADD : EXCLUDE_ADD);
-	add->setInteractive();
-	window->addChild(add);
+	window->addChild(dialogLabel(18, 34, "Please enter a character name:"));
+	window->addChild(dialogTextBox(Rect(18, 47, 225, 16), "", NAME_FIELD, 32));
+	window->addChild(
+		dialogButton(Rect(206, 94, 43, 20), "Cancel", 2001, onChatMenu, invite ? INVITE_CANCEL : EXCLUDE_CANCEL));
+	window->addChild(dialogButton(Rect(153, 94, 43, 20), "Add", 2000, onChatMenu, invite ? INVITE_ADD : EXCLUDE_ADD));
 	window->addChild(new GUI_Separator(Rect(13, 84, 236, 2), 0));
 	g_engine.showDialog(window, false);
 }

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/FrameLimiter.h"
 #include "engine/Globals.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_CheckBox.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_ListBox.h"
@@ -10,7 +11,6 @@
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
-#include "ui/dialogs/DialogWidgets.h"
 
 #include <cstdio>
 

@@ -3,14 +3,12 @@
 #include "engine/Engine.h"
 #include "game/Chat.h"
 #include "game/Game.h"
-#include "gui/GUI_Button.h"
-#include "gui/GUI_Label.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
-#include "ui/dialogs/DialogWidgets.h"
 
 std::map<std::int32_t, std::int32_t> g_channelDialogRows;
 
@@ -60,10 +58,7 @@ void openChannelDialog(const std::vector<ChannelDetail>& channels)
 		list->addItem("NPCs");
 	}
 	window->addChild(list);
-	auto* name = new GUI_TextBox(Rect(18, 179, 200, 16), "", NAME_FIELD, 180, 180, 180);
-	name->setMaxLength(32);
-	name->setInteractive();
-	window->addChild(name);
+	window->addChild(dialogTextBox(Rect(18, 179, 200, 16), "", NAME_FIELD, 32));
 	window->addChild(dialogButton(Rect(180, 225, 43, 20), "Cancel", 2001, onChannelDialogEvent, EVENT_CANCEL));
 	window->addChild(dialogButton(Rect(127, 225, 43, 20), "Open", 2000, onChannelDialogEvent, EVENT_OPEN));
 	window->addChild(new GUI_Separator(Rect(13, 215, 210, 2), 0));

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "game/Game.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_CharacterView.h"
 #include "gui/GUI_Label.h"
@@ -10,7 +11,6 @@
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
-#include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/MessageWindow.h"
 
 #include <cstdio>

@@ -1,11 +1,11 @@
 #include "ui/dialogs/CheckBoxOptions.h"
 
 #include "engine/Engine.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_CheckBox.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
-#include "ui/dialogs/DialogWidgets.h"
 
 namespace
 {

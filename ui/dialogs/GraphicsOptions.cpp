@@ -2,13 +2,13 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_CheckBox.h"
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/AdvancedGraphicsOptions.h"
 #include "ui/dialogs/DialogTypes.h"
-#include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/DisplayModes.h"
 
 #include <cstdio>

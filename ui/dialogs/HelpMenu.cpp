@@ -4,12 +4,12 @@
 #include "foundation/DeploymentSettings.h"
 #include "foundation/PlatformHelpers.h"
 #include "game/Game.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
-#include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/MessageWindow.h"
 
 namespace

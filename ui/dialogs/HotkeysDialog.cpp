@@ -1,13 +1,12 @@
 #include "ui/dialogs/HotkeysDialog.h"
 
 #include "engine/Engine.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_CheckBox.h"
-#include "gui/GUI_Label.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
-#include "ui/dialogs/DialogWidgets.h"
 
 namespace
 {
@@ -51,11 +50,8 @@ void openHotkeysDialog()
 			const std::int32_t y = 31 + 27 * (n - 1);
 			const auto index = std::uint8_t(bank.m_firstIndex + n - 1);
 			window->addChild(dialogLabel(bank.m_labelX, y + 7, bank.m_prefix + std::to_string(n) + ":"));
-			auto* text = new GUI_TextBox(Rect(bank.m_textX, y, 117, 22), g_engine.getHotkeyText(index),
-				bank.m_textIds + n, 180, 180, 180);
-			text->setMaxLength(100);
-			text->setInteractive();
-			window->addChild(text);
+			window->addChild(dialogTextBox(Rect(bank.m_textX, y, 117, 22), g_engine.getHotkeyText(index),
+				bank.m_textIds + n, 100));
 			window->addChild(dialogCheckBox(Rect(bank.m_checkX, y, 24, 22), "", g_engine.getHotkeyAutoSend(index),
 				bank.m_checkIds + n, nullptr));
 		}

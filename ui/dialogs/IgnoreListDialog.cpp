@@ -1,15 +1,13 @@
 #include "ui/dialogs/IgnoreListDialog.h"
 
 #include "engine/Engine.h"
-#include "gui/GUI_Button.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_CheckBox.h"
-#include "gui/GUI_Label.h"
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
-#include "ui/dialogs/DialogWidgets.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -78,13 +76,6 @@ GUI_ListBox* listBox(const Rect& rect, Element element, const std::vector<Black_
 		list->addItem(rowText(entry));
 	list->setHandler(onIgnoreListDialog, element);
 	return interactive(list);
-}
-
-GUI_TextBox* nameBox(const Rect& rect, Element element)
-{
-	auto* box = new GUI_TextBox(rect, "", element, 180, 180, 180);
-	box->setMaxLength(32);
-	return interactive(box);
 }
 
 std::vector<Black_White_List> copyOf(const std::unordered_map<std::string, bool>& names)
@@ -191,8 +182,8 @@ void openIgnoreListDialog()
 	auto* window = new GUI_Window(Rect(0, 0, 534, 398), "Edit Ignore List and White List", IGNORE_LIST_DIALOG_TYPE);
 	window->addChild(listBox(Rect(18, 82, 242, 104), IGNORE_ROWS, g_ignoreListCopy));
 	window->addChild(listBox(Rect(274, 82, 242, 104), WHITE_ROWS, g_whiteListCopy));
-	window->addChild(nameBox(Rect(18, 193, 150, 16), IGNORE_NAME));
-	window->addChild(nameBox(Rect(274, 193, 150, 16), WHITE_NAME));
+	window->addChild(dialogTextBox(Rect(18, 193, 150, 16), "", IGNORE_NAME, 32));
+	window->addChild(dialogTextBox(Rect(274, 193, 150, 16), "", WHITE_NAME, 32));
 	window->addChild(dialogLabel(18, 69, "Characters you wish to ignore:"));
 	window->addChild(dialogLabel(274, 69, "Characters you allow to message you:"));
 	window->addChild(dialogLabel(18, 264, "Global settings for ignoring messages:"));

@@ -4,13 +4,13 @@
 #include "foundation/DeploymentSettings.h"
 #include "foundation/PlatformHelpers.h"
 #include "game/Game.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_Grouper.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
-#include "ui/dialogs/DialogWidgets.h"
 
 namespace
 {

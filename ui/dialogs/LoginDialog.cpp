@@ -5,15 +5,13 @@
 #include "foundation/DeploymentSettings.h"
 #include "foundation/PlatformHelpers.h"
 #include "game/GameFeature.h"
-#include "gui/GUI_Button.h"
-#include "gui/GUI_Label.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "net/WebLogin.h"
 #include "render/Surface.h"
 #include "ui/dialogs/DialogTypes.h"
-#include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/MessageWindow.h"
 #include "world/AppearancesFile.h"
 #include "world/ClassicThingTypeFile.h"
@@ -46,14 +44,6 @@ AccountField accountField()
 	if(hasFeature(FeatureAccountName))
 		return {"Account Name:", 30, false};
 	return {"Account Number:", 10, true};
-}
-
-GUI_TextBox* textBox(std::int32_t y, std::int32_t element, std::int32_t maxLength)
-{
-	auto* box = new GUI_TextBox(Rect(132, y, 86, 16), "", element, 180, 180, 180);
-	box->setMaxLength(maxLength);
-	box->setInteractive();
-	return box;
 }
 
 void reportMissingFile(const std::string& path)
@@ -116,10 +106,10 @@ void openLoginDialog()
 	window->addChild(dialogLabel(18, 36, field.m_label));
 	window->addChild(dialogLabel(18, 65, "Password:"));
 	window->addChild(dialogLabel(18, 90, "If you don't have\nan account yet:"));
-	GUI_TextBox* account = textBox(32, ACCOUNT_BOX, field.m_maxLength);
+	GUI_TextBox* account = dialogTextBox(Rect(132, 32, 86, 16), "", ACCOUNT_BOX, field.m_maxLength);
 	account->setDigitsOnly(field.m_digitsOnly);
 	window->addChild(account);
-	GUI_TextBox* password = textBox(61, PASSWORD_BOX, 30);
+	GUI_TextBox* password = dialogTextBox(Rect(132, 61, 86, 16), "", PASSWORD_BOX, 30);
 	password->setMaskChar('*');
 	window->addChild(password);
 	window->addChild(dialogButton(Rect(132, 94, 86, 20), "Create Account", 0, onLoginDialog, EVENT_CREATE_ACCOUNT));

@@ -1,10 +1,10 @@
 #include "ui/dialogs/MessageWindow.h"
 
 #include "engine/Engine.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_Window.h"
 #include "net/WebLogin.h"
 #include "ui/dialogs/DialogTypes.h"
-#include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/TextDialog.h"
 
 namespace

@@ -1,9 +1,9 @@
 #include "ui/dialogs/Motd.h"
 
 #include "engine/Engine.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
-#include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/TextDialog.h"
 
 namespace

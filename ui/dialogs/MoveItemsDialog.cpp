@@ -4,6 +4,7 @@
 #include "engine/Globals.h"
 #include "foundation/UserEvents.h"
 #include "game/Game.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_ScrollBar.h"
@@ -11,7 +12,6 @@
 #include "gui/GUI_Window.h"
 #include "gui/Skin.h"
 #include "ui/dialogs/DialogTypes.h"
-#include "ui/dialogs/DialogWidgets.h"
 #include "world/ItemUI.h"
 
 namespace

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Separator.h"
@@ -9,7 +10,6 @@
 #include "ui/dialogs/AutoScreenshotOptions.h"
 #include "ui/dialogs/ConsoleOptions.h"
 #include "ui/dialogs/DialogTypes.h"
-#include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/GeneralOptions.h"
 #include "ui/dialogs/GraphicsOptions.h"
 #include "ui/dialogs/HotkeysDialog.h"

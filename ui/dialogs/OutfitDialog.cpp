@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_CheckBox.h"
 #include "gui/GUI_Grouper.h"
@@ -11,7 +12,6 @@
 #include "gui/GUI_Window.h"
 #include "gui/Skin.h"
 #include "ui/dialogs/DialogTypes.h"
-#include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/GUI_Outfit_Colors.h"
 #include "ui/dialogs/GUI_Outfit_View.h"
 

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/DeploymentSettings.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_MultiTextBox.h"
 #include "gui/GUI_Separator.h"
@@ -11,7 +12,6 @@
 #include "ui/dialogs/ClientVersionChoice.h"
 #include "ui/dialogs/ClientVersions.h"
 #include "ui/dialogs/DialogTypes.h"
-#include "ui/dialogs/DialogWidgets.h"
 
 #include <cstdio>
 
@@ -32,14 +32,6 @@ enum ProtocolOptionsEvent : std::uint32_t
 };
 
 std::map<std::int32_t, std::uint32_t> g_versionTable;
-
-GUI_TextBox* textBox(std::int32_t y, std::int32_t element, const std::string& text, std::int32_t maxLength)
-{
-	auto* box = new GUI_TextBox(Rect(18, y, 200, 16), text, element, 180, 180, 180);
-	box->setMaxLength(maxLength);
-	box->setInteractive();
-	return box;
-}
 
 GUI_ListBox* versionList()
 {
@@ -110,13 +102,13 @@ void openProtocolOptions()
 	window->addChild(dialogLabel(18, 146, "Proxy Authentication:"));
 	window->addChild(dialogLabel(18, 184, "RSA Key:"));
 	window->addChild(dialogLabel(18, 294, "Choose Client Version:"));
-	window->addChild(textBox(48, HOST_BOX, g_engine.getLoginHost(), 100));
-	GUI_TextBox* port = textBox(86, PORT_BOX, g_engine.getLoginPort(), 5);
+	window->addChild(dialogTextBox(Rect(18, 48, 200, 16), g_engine.getLoginHost(), HOST_BOX, 100));
+	GUI_TextBox* port = dialogTextBox(Rect(18, 86, 200, 16), g_engine.getLoginPort(), PORT_BOX, 5);
 	port->setDigitsOnly(true);
 	window->addChild(port);
-	window->addChild(textBox(124, PROXY_BOX, g_engine.getProxy(), 110));
+	window->addChild(dialogTextBox(Rect(18, 124, 200, 16), g_engine.getProxy(), PROXY_BOX, 110));
 	// The credentials hold a password: masked on screen, and the engine never saves them.
-	GUI_TextBox* proxyAuth = textBox(162, PROXY_AUTH_BOX, g_engine.getProxyAuth(), 100);
+	GUI_TextBox* proxyAuth = dialogTextBox(Rect(18, 162, 200, 16), g_engine.getProxyAuth(), PROXY_AUTH_BOX, 100);
 	proxyAuth->setMaskChar('*');
 	window->addChild(proxyAuth);
 	auto* rsa = new GUI_MultiTextBox(Rect(18, 200, 200, 78), false, getDeploymentSettings().m_rsaModulus, RSA_BOX, 223,

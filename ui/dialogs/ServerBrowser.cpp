@@ -5,6 +5,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/DeploymentSettings.h"
 #include "foundation/WholeFile.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_DynamicLabel.h"
 #include "gui/GUI_Grouper.h"
 #include "gui/GUI_Separator.h"
@@ -13,7 +14,6 @@
 #include "net/HttpManager.h"
 #include "ui/dialogs/ClientVersionChoice.h"
 #include "ui/dialogs/DialogTypes.h"
-#include "ui/dialogs/DialogWidgets.h"
 #include "ui/dialogs/ServerBrowserList.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 
 #include "engine/Engine.h"
 #include "foundation/TextHelpers.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
-#include "ui/dialogs/DialogWidgets.h"
 
 #include <vector>
 

@@ -2,13 +2,12 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
-#include "gui/GUI_Button.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
-#include "ui/dialogs/DialogWidgets.h"
 
 #include <algorithm>
 #include <random>
@@ -92,9 +91,7 @@ GUI_Window* question(bool letter)
 	else
 		window->addChild(label(123, 73, g_validationCodes[g_validationCodeIndex], true));
 	window->addChild(label(18, 101, letter ? "Enter the verification letter:" : "Enter the verification code:"));
-	auto* answer = new GUI_TextBox(Rect(195, 98, 86, 16), "", ANSWER_FIELD, 180, 180, 180);
-	answer->setMaxLength(100);
-	answer->setInteractive();
+	GUI_TextBox* answer = dialogTextBox(Rect(195, 98, 86, 16), "", ANSWER_FIELD, 100);
 	window->addChild(answer);
 	window->addChild(dialogButton(Rect(238, 135, 43, 20), "Ok", 2000, onValidationWindowButton, EVENT_OK));
 	if(g_game.getPenaltyTime() > 1)

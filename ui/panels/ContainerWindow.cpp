@@ -4,6 +4,7 @@
 #include "engine/Globals.h"
 #include "game/Game.h"
 #include "game/OpenContainer.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_Content.h"
 #include "gui/GUI_DynamicLabel.h"
 #include "gui/GUI_Icon.h"
@@ -54,10 +55,8 @@ struct Point
 GUI_Icon* makeIcon(const Rect& rect, Point normal, Point pressed, std::int32_t elementId, const char* tooltip,
 	std::uint32_t eventId, std::uint8_t index)
 {
-	auto* icon = new GUI_Icon(rect, SKIN_SHEET, normal.x, normal.y, pressed.x, pressed.y, elementId, tooltip);
-	icon->setHandler(onContainerWindowEvent, packContainerEvent(eventId, index));
-	icon->setInteractive();
-	return icon;
+	return dialogIcon(rect, normal.x, normal.y, pressed.x, pressed.y, elementId, tooltip, onContainerWindowEvent,
+		packContainerEvent(eventId, index));
 }
 
 std::int32_t windowId(std::uint8_t index)

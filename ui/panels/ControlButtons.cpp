@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "game/Game.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_RadioButton.h"
 #include "gui/GUI_RadioIcon.h"
@@ -175,23 +176,17 @@ GUI_Element* makeButton(const Placed& placed, std::uint32_t version)
 		auto* button = new GUI_RadioButton(Rect(placed.x, placed.y, width, 20), look.caption, 0, look.tooltip);
 		button->setCheckedCallback(look.checked, look.checkedTooltip);
 		button->setHandler(onControlButton, look.event);
-		button->setInteractive();
-		return button;
+		return interactive(button);
 	}
 	const Rect rect(placed.x, placed.y, 20, 20);
-	GUI_Icon* icon;
-	if(look.checked)
-	{
-		auto* toggle = new GUI_RadioIcon(
-			rect, SKIN_SHEET, look.normalX, look.normalY, look.pressedX, look.pressedY, 0, look.tooltip);
-		toggle->setCheckedCallback(look.checked, look.checkedTooltip);
-		icon = toggle;
-	}
-	else
-		icon = new GUI_Icon(rect, SKIN_SHEET, look.normalX, look.normalY, look.pressedX, look.pressedY, 0, look.tooltip);
-	icon->setHandler(onControlButton, look.event);
-	icon->setInteractive();
-	return icon;
+	if(!look.checked)
+		return dialogIcon(rect, look.normalX, look.normalY, look.pressedX, look.pressedY, 0, look.tooltip, onControlButton,
+			look.event);
+	auto* toggle =
+		new GUI_RadioIcon(rect, SKIN_SHEET, look.normalX, look.normalY, look.pressedX, look.pressedY, 0, look.tooltip);
+	toggle->setCheckedCallback(look.checked, look.checkedTooltip);
+	toggle->setHandler(onControlButton, look.event);
+	return interactive(toggle);
 }
 }
 

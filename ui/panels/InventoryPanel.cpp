@@ -4,7 +4,7 @@
 #include "engine/Globals.h"
 #include "foundation/TextHelpers.h"
 #include "game/Game.h"
-#include "gui/GUI_Button.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_RadioIcon.h"
@@ -159,24 +159,15 @@ const ButtonSpec LOGOUT_BUTTONS[] = {
 	{149, "Logout", "Leave the game", EVENT_LOGOUT},
 };
 
-template<typename Widget>
-void addInteractive(GUI_PanelWindow& window, Widget* widget, std::uint32_t eventId)
-{
-	widget->setHandler(onInventoryPanel, eventId);
-	widget->setInteractive();
-	window.addChild(widget);
-}
-
 void addButton(GUI_PanelWindow& window, std::int32_t x, const ButtonSpec& spec)
 {
-	addInteractive(window, new GUI_Button(Rect(x, spec.y, 43, 20), spec.caption, 0, spec.tooltip), spec.eventId);
+	window.addChild(dialogButton(Rect(x, spec.y, 43, 20), spec.caption, 0, onInventoryPanel, spec.eventId, spec.tooltip));
 }
 
 void addIcon(GUI_PanelWindow& window, const Rect& rect, Point normal, Point pressed, const char* tooltip,
 	std::uint32_t eventId)
 {
-	addInteractive(window,
-		new GUI_Icon(rect, SKIN_SHEET, normal.x, normal.y, pressed.x, pressed.y, 0, tooltip), eventId);
+	window.addChild(dialogIcon(rect, normal.x, normal.y, pressed.x, pressed.y, 0, tooltip, onInventoryPanel, eventId));
 }
 
 void addRadioIcon(GUI_PanelWindow& window, const Rect& rect, Point normal, Point pressed, const char* tooltip,
@@ -185,7 +176,8 @@ void addRadioIcon(GUI_PanelWindow& window, const Rect& rect, Point normal, Point
 	auto* icon = new GUI_RadioIcon(rect, SKIN_SHEET, normal.x, normal.y, pressed.x, pressed.y, 0, tooltip);
 	if(checked)
 		icon->setCheckedCallback(checked, checkedTooltip);
-	addInteractive(window, icon, eventId);
+	icon->setHandler(onInventoryPanel, eventId);
+	window.addChild(interactive(icon));
 }
 
 void addModeIcons(GUI_PanelWindow& window, const ModeIcon& mode, bool minimised, const char* checkedTooltip)

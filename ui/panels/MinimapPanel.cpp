@@ -2,10 +2,8 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
-#include "gui/GUI_Button.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_Grouper.h"
-#include "gui/GUI_Icon.h"
-#include "gui/GUI_Label.h"
 #include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_StaticImage.h"
@@ -66,18 +64,10 @@ void fillPanel(GUI_PanelWindow& window)
 	window.addChild(view);
 	window.addChild(new GUI_MinimapTime(Rect(130, 10, 31, 31), 0));
 	window.addChild(new GUI_StaticImage(Rect(124, 4, 43, 43), SKIN_SHEET, 131, 138, 0, ""));
-	auto* centre = new GUI_Button(Rect(124, 92, 43, 20), "Centre", 0, "");
-	centre->setHandler(onMinimapPanel, MINIMAP_EVENT_CENTRE);
-	centre->setInteractive();
-	window.addChild(centre);
+	window.addChild(dialogButton(Rect(124, 92, 43, 20), "Centre", 0, onMinimapPanel, MINIMAP_EVENT_CENTRE));
 	for(const ArrowButton& button : BUTTONS)
-	{
-		auto* icon = new GUI_Icon(
-			button.rect, SKIN_SHEET, button.normalX, button.normalY, button.pressedX, button.pressedY, 0, "");
-		icon->setHandler(onMinimapPanel, button.event);
-		icon->setInteractive();
-		window.addChild(icon);
-	}
+		window.addChild(dialogIcon(button.rect, button.normalX, button.normalY, button.pressedX, button.pressedY, 0, "",
+			onMinimapPanel, button.event));
 }
 
 // Slots of the type buttons: two rows of ten, the later types filling the rows' ends.
@@ -130,15 +120,11 @@ void buildMinimapPanel()
 
 void openEditMarkDialog()
 {
-	if(GUI_Window* open = g_engine.findDialog(EDIT_MARK_DIALOG_TYPE))
-		g_engine.closeDialog(open);
+	closeDialogOfType(EDIT_MARK_DIALOG_TYPE);
 	auto* window = new GUI_Window(Rect(0, 0, 286, 188), "Edit Mark", EDIT_MARK_DIALOG_TYPE);
-	window->addChild(new GUI_Label(Rect(18, 34, 0, 0), "Enter a short description:", 0, 180, 180, 180));
-	window->addChild(new GUI_Label(Rect(18, 80, 0, 0), "Select a type:", 0, 180, 180, 180));
-	auto* description = new GUI_TextBox(Rect(18, 47, 250, 16), g_markEditText, DESCRIPTION_BOX, 180, 180, 180);
-	description->setMaxLength(DESCRIPTION_LIMIT);
-	description->setInteractive();
-	window->addChild(description);
+	window->addChild(dialogLabel(18, 34, "Enter a short description:"));
+	window->addChild(dialogLabel(18, 80, "Select a type:"));
+	window->addChild(dialogTextBox(Rect(18, 47, 250, 16), g_markEditText, DESCRIPTION_BOX, DESCRIPTION_LIMIT));
 	for(std::uint8_t type = 0; type < MARK_TYPES; ++type)
 	{
 		std::int32_t slot = slotOf(type);

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "foundation/DebugLog.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_Container.h"
 #include "gui/GUI_Content.h"
 #include "gui/GUI_DynamicLabel.h"
@@ -32,10 +33,7 @@ const Point RESTORE_PRESSED = {308, 170};
 GUI_Icon* makeButton(const Rect& rect, Point normal, Point pressed, std::int32_t elementId, const char* tooltip,
 	GuiEventHandler handler, std::uint32_t eventId)
 {
-	auto* icon = new GUI_Icon(rect, SKIN_SHEET, normal.x, normal.y, pressed.x, pressed.y, elementId, tooltip);
-	icon->setHandler(handler, eventId);
-	icon->setInteractive();
-	return icon;
+	return dialogIcon(rect, normal.x, normal.y, pressed.x, pressed.y, elementId, tooltip, handler, eventId);
 }
 
 GUI_Container* findContent(GUI_PanelWindow& window, const FrameLook& look)

@@ -3,15 +3,13 @@
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/GameFeature.h"
-#include "gui/GUI_Button.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_CheckBox.h"
-#include "gui/GUI_Label.h"
 #include "gui/GUI_MultiTextBox.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
-#include "ui/dialogs/DialogWidgets.h"
 #include "ui/panels/GUI_VipIcon.h"
 #include "ui/panels/VipList.h"
 
@@ -42,10 +40,8 @@ void openNameDialog(std::int32_t dialogType, const std::string& title, const cha
 {
 	closeDialogOfType(dialogType);
 	auto* window = new GUI_Window(Rect(0, 0, 360, 121), title, dialogType);
-	window->addChild(new GUI_Label(Rect(18, 32, 0, 0), prompt, 0, 180, 180, 180));
-	auto* name = new GUI_TextBox(Rect(16, 46, 328, 16), text, TEXT_FIELD, 180, 180, 180);
-	name->setMaxLength(32);
-	name->setInteractive();
+	window->addChild(dialogLabel(18, 32, prompt));
+	GUI_TextBox* name = dialogTextBox(Rect(16, 46, 328, 16), text, TEXT_FIELD, 32);
 	window->addChild(name);
 	window->addChild(dialogButton(Rect(304, 91, 43, 20), "Cancel", 2001, onVipEvent, cancelEvent));
 	window->addChild(dialogButton(Rect(251, 91, 43, 20), "Ok", 2000, onVipEvent, cancelEvent + 1));
@@ -115,23 +111,20 @@ void openEditVipDialog(const VipPlayers& entry)
 	const std::int32_t height = withGroups ? EDIT_HEIGHT + 24 * std::int32_t(groupList.size()) + 32 : EDIT_HEIGHT;
 	setVipSelectedIcon(entry.icon);
 	auto* window = new GUI_Window(Rect(0, 0, EDIT_WIDTH, height), "Edit VIP", VIP_EDIT_DIALOG_TYPE);
-	window->addChild(new GUI_Label(Rect(18, 32, 0, 0), entry.name, 0, 180, 180, 180));
-	window->addChild(new GUI_Label(Rect(18, 62, 0, 0), "Select a type:", 0, 180, 180, 180));
-	window->addChild(new GUI_Label(Rect(18, 106, 0, 0), "Enter a short description:", 0, 180, 180, 180));
+	window->addChild(dialogLabel(18, 32, entry.name));
+	window->addChild(dialogLabel(18, 62, "Select a type:"));
+	window->addChild(dialogLabel(18, 106, "Enter a short description:"));
 	auto* description = new GUI_MultiTextBox(Rect(16, 122, 253, 50), true, entry.description, TEXT_FIELD, 223, 223, 223);
 	description->setMaxLength(132);
 	description->setInteractive();
 	window->addChild(description);
-	auto* notify = new GUI_CheckBox(Rect(16, 182, 253, 22), "Notify on login", entry.notify, NOTIFY_BOX, 180, 180, 180);
-	notify->setInteractive();
-	window->addChild(notify);
+	window->addChild(dialogCheckBox(Rect(16, 182, 253, 22), "Notify on login", entry.notify, NOTIFY_BOX, nullptr));
 	for(std::uint32_t type = 0; type < ICON_TYPES; ++type)
 	{
 		auto* icon = new GUI_VipIcon(Rect(16 + 21 * std::int32_t(type), 78, 16, 16), type, 0);
 		icon->setInteractive();
 		window->addChild(icon);
 	}
-	window->addChild(dialogButton(Rect(229, height - 30, 43, 20), "Cancel", 2001, onVipEvent, EDIT_CANCEL));
 	// Ok is not the Enter button here: Enter stays with the description box.
 	window->addChild(dialogButton(Rect(176, height - 30, 43, 20), "Ok", 0, onVipEvent, EDIT_CANCEL + 1));
 	window->addChild(new GUI_Separator(Rect(13, height - 40, 259, 2), 0));
@@ -139,15 +132,13 @@ void openEditVipDialog(const VipPlayers& entry)
 	if(withGroups)
 	{
 		window->addChild(new GUI_Separator(Rect(16, 213, 253, 2), 0));
-		window->addChild(new GUI_Label(Rect(18, 227, 0, 0), "Member of the following groups:", 0, 180, 180, 180));
+		window->addChild(dialogLabel(18, 227, "Member of the following groups:"));
 		std::int32_t y = 241;
 		for(const VipGroups& group : groupList)
 		{
 			const bool member = std::find(entry.groups.begin(), entry.groups.end(), group.id) != entry.groups.end();
-			auto* box = new GUI_CheckBox(Rect(16, y, 253, 22), group.name, member, FIRST_GROUP_BOX + group.id, 180, 180,
-				180);
-			box->setInteractive();
-			window->addChild(box);
+			window->addChild(
+				dialogCheckBox(Rect(16, y, 253, 22), group.name, member, FIRST_GROUP_BOX + group.id, nullptr));
 			y += 24;
 		}
 	}

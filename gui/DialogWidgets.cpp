@@ -1,4 +1,4 @@
-#include "ui/dialogs/DialogWidgets.h"
+#include "gui/DialogWidgets.h"
 
 #include "engine/Engine.h"
 #include "foundation/DeploymentSettings.h"
@@ -8,13 +8,14 @@
 #include "gui/GUI_Content.h"
 #include "gui/GUI_Icon.h"
 #include "gui/GUI_Label.h"
+#include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "gui/Skin.h"
 
 GUI_Button* dialogButton(const Rect& rect, const std::string& caption, std::int32_t elementId, GuiEventHandler handler,
-	std::uint32_t eventId)
+	std::uint32_t eventId, const std::string& tooltip)
 {
-	auto* button = new GUI_Button(rect, caption, elementId, "");
+	auto* button = new GUI_Button(rect, caption, elementId, tooltip);
 	button->setHandler(handler, eventId);
 	button->setInteractive();
 	return button;
@@ -41,6 +42,14 @@ GUI_Icon* dialogIcon(const Rect& rect, std::int32_t normalX, std::int32_t normal
 GUI_Label* dialogLabel(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t elementId)
 {
 	return new GUI_Label(Rect(x, y, 0, 0), text, elementId, 180, 180, 180);
+}
+
+GUI_TextBox* dialogTextBox(const Rect& rect, const std::string& text, std::int32_t elementId, std::int32_t maxLength)
+{
+	auto* box = new GUI_TextBox(rect, text, elementId, 180, 180, 180);
+	box->setMaxLength(maxLength);
+	box->setInteractive();
+	return box;
 }
 
 GUI_CheckBox* dialogCheckBox(const Rect& rect, const std::string& caption, bool checked, std::int32_t elementId,

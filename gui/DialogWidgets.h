@@ -4,7 +4,9 @@
 #include "foundation/UserEvents.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_CheckBox.h"
+#include "gui/GUI_Icon.h"
 #include "gui/GUI_Label.h"
+#include "gui/GUI_TextBox.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,14 +14,14 @@
 #include <string>
 
 class GUI_Content;
-class GUI_Icon;
 class GUI_Window;
 
-// The widgets the dialogs and the trade windows are made of, in the dialogs' common look.
+// The widgets the dialogs, the panel windows and the game's own small dialogs are made of, in the
+// dialogs' common look.
 
-// An interactive button with an empty tooltip that reports the event to the handler.
+// An interactive button that reports the event to the handler.
 GUI_Button* dialogButton(const Rect& rect, const std::string& caption, std::int32_t elementId, GuiEventHandler handler,
-	std::uint32_t eventId);
+	std::uint32_t eventId, const std::string& tooltip = "");
 // One 43 x 20 button of a dialog's row of buttons.
 struct DialogButtonSpec
 {
@@ -37,6 +39,8 @@ GUI_Icon* dialogIcon(const Rect& rect, std::int32_t normalX, std::int32_t normal
 	std::uint32_t eventId);
 // A label drawn from its corner in the dialog text colour.
 GUI_Label* dialogLabel(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t elementId = 0);
+// An interactive one-line text field in the dialog text colour that takes at most maxLength characters.
+GUI_TextBox* dialogTextBox(const Rect& rect, const std::string& text, std::int32_t elementId, std::int32_t maxLength);
 // An interactive check box in the dialog text colour; a null handler reports nothing.
 GUI_CheckBox* dialogCheckBox(const Rect& rect, const std::string& caption, bool checked, std::int32_t elementId,
 	GuiEventHandler handler);
