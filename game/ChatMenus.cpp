@@ -8,7 +8,6 @@
 #include "gui/DialogWidgets.h"
 #include "gui/GUI_Console.h"
 #include "gui/GUI_ContextMenu.h"
-#include "gui/GUI_Separator.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
@@ -77,10 +76,10 @@ void openNameDialog(bool invite)
 		invite ? "Invite player to private chat channel" : "Exclude player from private chat channel", type);
 	window->addChild(dialogLabel(18, 34, "Please enter a character name:"));
 	window->addChild(dialogTextBox(Rect(18, 47, 225, 16), "", NAME_FIELD, 32));
-	window->addChild(
-		dialogButton(Rect(206, 94, 43, 20), "Cancel", 2001, onChatMenu, invite ? INVITE_CANCEL : EXCLUDE_CANCEL));
-	window->addChild(dialogButton(Rect(153, 94, 43, 20), "Add", 2000, onChatMenu, invite ? INVITE_ADD : EXCLUDE_ADD));
-	window->addChild(new GUI_Separator(Rect(13, 84, 236, 2), 0));
+	addDialogFooter(*window,
+		{{0, "Cancel", DISMISS_ELEMENT_ID, invite ? INVITE_CANCEL : EXCLUDE_CANCEL},
+			{1, "Add", CONFIRM_ELEMENT_ID, invite ? INVITE_ADD : EXCLUDE_ADD}},
+		onChatMenu);
 	g_engine.showDialog(window, false);
 }
 

@@ -8,6 +8,7 @@
 #include "gui/GUI_Content.h"
 #include "gui/GUI_Icon.h"
 #include "gui/GUI_Label.h"
+#include "gui/GUI_Separator.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "gui/Skin.h"
@@ -21,12 +22,14 @@ GUI_Button* dialogButton(const Rect& rect, const std::string& caption, std::int3
 	return button;
 }
 
-void addDialogButtons(GUI_Window& window, std::int32_t y, std::initializer_list<DialogButtonSpec> buttons,
-	GuiEventHandler handler)
+void addDialogFooter(GUI_Window& window, std::initializer_list<FooterButton> buttons, GuiEventHandler handler)
 {
-	for(const DialogButtonSpec& button : buttons)
-		window.addChild(dialogButton(Rect(button.m_x, y, 43, 20), button.m_caption, button.m_elementId, handler,
-			button.m_eventId));
+	const std::int32_t width = window.getRect().w;
+	const std::int32_t height = window.getRect().h;
+	window.addChild(new GUI_Separator(Rect(13, height - 40, width - 26, 2), 0));
+	for(const FooterButton& button : buttons)
+		window.addChild(dialogButton(Rect(width - 56 - 53 * button.m_slot, height - 30, 43, 20), button.m_caption,
+			button.m_elementId, handler, button.m_eventId));
 }
 
 GUI_Icon* dialogIcon(const Rect& rect, std::int32_t normalX, std::int32_t normalY, std::int32_t pressedX,

@@ -22,17 +22,19 @@ class GUI_Window;
 // An interactive button that reports the event to the handler.
 GUI_Button* dialogButton(const Rect& rect, const std::string& caption, std::int32_t elementId, GuiEventHandler handler,
 	std::uint32_t eventId, const std::string& tooltip = "");
-// One 43 x 20 button of a dialog's row of buttons.
-struct DialogButtonSpec
+// One 43 x 20 button of a dialog's footer. Slot 0 is the right-most place, each next slot 53 pixels
+// to the left; the Enter and the Escape button may share a slot, so that either key presses it.
+struct FooterButton
 {
-	std::int32_t m_x;
+	std::int32_t m_slot;
 	const char* m_caption;
 	std::int32_t m_elementId;
 	std::uint32_t m_eventId;
 };
-// Adds the row's buttons at the height, in the order given, all reporting to the handler.
-void addDialogButtons(GUI_Window& window, std::int32_t y, std::initializer_list<DialogButtonSpec> buttons,
-	GuiEventHandler handler);
+// Lays out a dialog's footer from the window's size: a separator across the window 40 pixels above
+// its bottom edge, and under it the buttons, 30 pixels above the bottom edge, added in the order
+// given (the later one on top where two share a slot), all reporting to the handler.
+void addDialogFooter(GUI_Window& window, std::initializer_list<FooterButton> buttons, GuiEventHandler handler);
 // An interactive picture button of the skin sheet that reports the event to the handler.
 GUI_Icon* dialogIcon(const Rect& rect, std::int32_t normalX, std::int32_t normalY, std::int32_t pressedX,
 	std::int32_t pressedY, std::int32_t elementId, const std::string& tooltip, GuiEventHandler handler,

@@ -9,8 +9,6 @@
 namespace
 {
 const std::int32_t MAIN_MENU_DIALOG = 0;
-const std::int32_t CONFIRM_ELEMENT_ID = 2000;
-const std::int32_t DISMISS_ELEMENT_ID = 2001;
 const std::int32_t FIRST_FIELD_ELEMENT_ID = 3000;
 const std::int32_t LAST_FIELD_ELEMENT_ID = 3500;
 const std::int32_t TITLE_BAR_HEIGHT = 17;

@@ -12,9 +12,12 @@
 // Enter and Escape into focus moves and presses, passes mouse input to the child under the
 // pointer, can be dragged by its 17-pixel title bar and draws its frame from the skin.
 //
-// Element ids with a role: 2000 is pressed by Enter, 2001 by Escape, and Tab walks the text fields
-// from 3000 upwards (at most 3500). Dialog type 0, the main menu, has a title-less frame, a fixed
-// place and never drags.
+// Element ids with a role: CONFIRM_ELEMENT_ID is pressed by Enter, DISMISS_ELEMENT_ID by Escape, and
+// Tab walks the text fields from 3000 upwards (at most 3500). Dialog type 0, the main menu, has a
+// title-less frame, a fixed place and never drags.
+const std::int32_t CONFIRM_ELEMENT_ID = 2000;
+const std::int32_t DISMISS_ELEMENT_ID = 2001;
+
 class GUI_Window
 {
 public:

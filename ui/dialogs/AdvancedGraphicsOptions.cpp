@@ -8,7 +8,6 @@
 #include "gui/GUI_Label.h"
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_ScrollBar.h"
-#include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
 
@@ -124,14 +123,14 @@ void openAdvancedGraphicsOptions()
 {
 	closeDialogOfType(ADVANCED_GRAPHICS_TYPE);
 	auto* window = new GUI_Window(Rect(0, 0, 266, 345), "Advanced Graphics Options", ADVANCED_GRAPHICS_TYPE);
-	window->addChild(dialogButton(Rect(210, 315, 43, 20), "Cancel", 2001, onAdvancedGraphicsOptions, EVENT_CANCEL));
-	window->addChild(dialogButton(Rect(157, 315, 43, 20), "Ok", 2000, onAdvancedGraphicsOptions, EVENT_OK));
-	window->addChild(dialogButton(Rect(104, 315, 43, 20), "Help", 0, onAdvancedGraphicsOptions, EVENT_HELP));
+	addDialogFooter(*window,
+		{{0, "Cancel", DISMISS_ELEMENT_ID, EVENT_CANCEL}, {1, "Ok", CONFIRM_ELEMENT_ID, EVENT_OK},
+			{2, "Help", 0, EVENT_HELP}},
+		onAdvancedGraphicsOptions);
 	std::vector<std::string> engines;
 	for(const EngineRow& row : ENGINE_ROWS)
 		engines.push_back(row.m_caption);
 	window->addChild(listOf(Rect(18, 44, 230, 80), ENGINE_LIST, engines, rendererListIndex()));
-	window->addChild(new GUI_Separator(Rect(13, 305, 240, 2), 0));
 	window->addChild(dialogLabel(18, 31, "Select Graphics Engine:"));
 	const std::int32_t barValue = g_engine.getNolimitFramerate()
 		? NO_LIMIT_VALUE

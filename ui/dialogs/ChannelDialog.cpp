@@ -5,7 +5,6 @@
 #include "game/Game.h"
 #include "gui/DialogWidgets.h"
 #include "gui/GUI_ListBox.h"
-#include "gui/GUI_Separator.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
@@ -59,9 +58,9 @@ void openChannelDialog(const std::vector<ChannelDetail>& channels)
 	}
 	window->addChild(list);
 	window->addChild(dialogTextBox(Rect(18, 179, 200, 16), "", NAME_FIELD, 32));
-	window->addChild(dialogButton(Rect(180, 225, 43, 20), "Cancel", 2001, onChannelDialogEvent, EVENT_CANCEL));
-	window->addChild(dialogButton(Rect(127, 225, 43, 20), "Open", 2000, onChannelDialogEvent, EVENT_OPEN));
-	window->addChild(new GUI_Separator(Rect(13, 215, 210, 2), 0));
+	addDialogFooter(*window,
+		{{0, "Cancel", DISMISS_ELEMENT_ID, EVENT_CANCEL}, {1, "Open", CONFIRM_ELEMENT_ID, EVENT_OPEN}},
+		onChannelDialogEvent);
 	g_engine.showDialog(window, false);
 }
 

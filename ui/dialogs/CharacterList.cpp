@@ -119,8 +119,9 @@ void openCharacterList()
 	window->addChild(list);
 	if(details)
 		window->addChild(new GUI_CharacterView(Rect(18, 200, 200, 82), 0));
-	window->addChild(dialogButton(Rect(180, 265 + shift, 43, 20), "Cancel", 2001, onCharacterList, EVENT_CANCEL));
-	window->addChild(dialogButton(Rect(127, 265 + shift, 43, 20), "Ok", 2000, onCharacterList, EVENT_OK));
+	window->addChild(
+		dialogButton(Rect(180, 265 + shift, 43, 20), "Cancel", DISMISS_ELEMENT_ID, onCharacterList, EVENT_CANCEL));
+	window->addChild(dialogButton(Rect(127, 265 + shift, 43, 20), "Ok", CONFIRM_ELEMENT_ID, onCharacterList, EVENT_OK));
 	window->addChild(new GUI_Separator(Rect(13, 255 + shift, 210, 2), 0));
 	g_engine.showDialog(window, false);
 

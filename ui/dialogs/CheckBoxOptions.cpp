@@ -4,7 +4,6 @@
 #include "gui/DialogWidgets.h"
 #include "gui/GUI_CheckBox.h"
 #include "gui/GUI_Label.h"
-#include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 
 namespace
@@ -39,12 +38,10 @@ void openCheckBoxDialog(const CheckBoxDialog& dialog)
 		window->addChild(dialogCheckBox(Rect(18, option.m_y, dialog.m_boxWidth, 22), option.m_caption,
 			(g_engine.*option.m_get)(), option.m_id, dialog.m_handler));
 	}
-	const std::int32_t buttonY = dialog.m_height - 30;
-	const std::int32_t cancelX = dialog.m_width - 56;
-	window->addChild(dialogButton(Rect(cancelX, buttonY, 43, 20), "Cancel", 2001, dialog.m_handler, EVENT_CANCEL));
-	window->addChild(dialogButton(Rect(cancelX - 53, buttonY, 43, 20), "Ok", 2000, dialog.m_handler, EVENT_OK));
-	window->addChild(dialogButton(Rect(cancelX - 106, buttonY, 43, 20), "Help", 0, dialog.m_handler, EVENT_HELP));
-	window->addChild(new GUI_Separator(Rect(13, buttonY - 10, dialog.m_width - 26, 2), 0));
+	addDialogFooter(*window,
+		{{0, "Cancel", DISMISS_ELEMENT_ID, EVENT_CANCEL}, {1, "Ok", CONFIRM_ELEMENT_ID, EVENT_OK},
+			{2, "Help", 0, EVENT_HELP}},
+		dialog.m_handler);
 	g_engine.showDialog(window, true);
 }
 

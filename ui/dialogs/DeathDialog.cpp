@@ -6,7 +6,6 @@
 #include "gui/DialogWidgets.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_Label.h"
-#include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/CharacterList.h"
 #include "ui/dialogs/DialogTypes.h"
@@ -71,10 +70,8 @@ void openDeathDialog(std::uint8_t deathType, std::uint8_t penaltyPercent)
 	auto* window = new GUI_Window(Rect(0, 0, layout.m_width, layout.m_height), "You are dead", DEATH_DIALOG_TYPE);
 	for(const Line& line : layout.m_lines)
 		window->addChild(dialogLabel(18, line.m_y, line.m_text));
-	addDialogButtons(*window, layout.m_height - 30,
-		{{layout.m_width - 56, "Cancel", 2001, CANCEL_EVENT}, {layout.m_width - 109, "Ok", 2000, OK_EVENT}},
+	addDialogFooter(*window, {{0, "Cancel", DISMISS_ELEMENT_ID, CANCEL_EVENT}, {1, "Ok", CONFIRM_ELEMENT_ID, OK_EVENT}},
 		onDeathDialog);
-	window->addChild(new GUI_Separator(Rect(13, layout.m_height - 40, layout.m_width - 26, 2), 0));
 	g_engine.showDialog(window, false);
 }
 

@@ -6,7 +6,6 @@
 #include "gui/DialogWidgets.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_Label.h"
-#include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
 
@@ -31,10 +30,10 @@ void openExitWarning()
 		window->addChild(dialogLabel(18, y, line));
 		y += 14;
 	}
-	addDialogButtons(*window, 104,
-		{{462, "Cancel", 2001, CANCEL_EVENT}, {409, "Logout", 2000, LOGOUT_EVENT}, {356, "Exit", 0, EXIT_EVENT}},
+	addDialogFooter(*window,
+		{{0, "Cancel", DISMISS_ELEMENT_ID, CANCEL_EVENT}, {1, "Logout", CONFIRM_ELEMENT_ID, LOGOUT_EVENT},
+			{2, "Exit", 0, EXIT_EVENT}},
 		onExitWarning);
-	window->addChild(new GUI_Separator(Rect(13, 94, 492, 2), 0));
 	g_engine.showDialog(window, true);
 }
 

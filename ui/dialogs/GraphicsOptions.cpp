@@ -5,7 +5,6 @@
 #include "gui/DialogWidgets.h"
 #include "gui/GUI_CheckBox.h"
 #include "gui/GUI_ListBox.h"
-#include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/AdvancedGraphicsOptions.h"
 #include "ui/dialogs/DialogTypes.h"
@@ -82,11 +81,11 @@ void openGraphicsOptions()
 	auto* window = new GUI_Window(Rect(0, 0, 236, 276), "Graphics Options", GRAPHICS_OPTIONS_TYPE);
 	window->addChild(
 		dialogCheckBox(Rect(18, 32, 200, 22), "Fullscreen", g_engine.getFullscreen(), FULLSCREEN_BOX, onGraphicsOptions));
-	window->addChild(dialogButton(Rect(180, 246, 43, 20), "Cancel", 2001, onGraphicsOptions, EVENT_CANCEL));
-	window->addChild(dialogButton(Rect(127, 246, 43, 20), "Ok", 2000, onGraphicsOptions, EVENT_OK));
-	window->addChild(dialogButton(Rect(74, 246, 43, 20), "Help", 0, onGraphicsOptions, EVENT_HELP));
+	addDialogFooter(*window,
+		{{0, "Cancel", DISMISS_ELEMENT_ID, EVENT_CANCEL}, {1, "Ok", CONFIRM_ELEMENT_ID, EVENT_OK},
+			{2, "Help", 0, EVENT_HELP}},
+		onGraphicsOptions);
 	window->addChild(dialogButton(Rect(132, 199, 86, 20), "Advanced", 0, onGraphicsOptions, EVENT_ADVANCED));
-	window->addChild(new GUI_Separator(Rect(13, 236, 210, 2), 0));
 	window->addChild(dialogLabel(18, 69, "Available Resolutions:"));
 	window->addChild(dialogLabel(18, 205, "Advanced Settings"));
 	window->addChild(modeList());

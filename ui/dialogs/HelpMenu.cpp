@@ -7,7 +7,6 @@
 #include "gui/DialogWidgets.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_Label.h"
-#include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/MessageWindow.h"
@@ -57,11 +56,10 @@ void openHelpMenu()
 		window->addChild(dialogButton(Rect(18, y, 86, 20), entry.m_caption, 0, onHelpMenu, entry.m_event));
 		y += 33;
 	}
-	window->addChild(dialogButton(Rect(206, 248, 43, 20), "Ok", 2000, onHelpMenu, HELP_OK));
-	window->addChild(dialogButton(Rect(206, 248, 43, 20), "Ok", 2001, onHelpMenu, HELP_OK));
+	addDialogFooter(*window, {{0, "Ok", CONFIRM_ELEMENT_ID, HELP_OK}, {0, "Ok", DISMISS_ELEMENT_ID, HELP_OK}},
+		onHelpMenu);
 	for(const Entry& entry : ENTRIES)
 		window->addChild(dialogLabel(117, entry.m_labelY, entry.m_explanation));
-	window->addChild(new GUI_Separator(Rect(13, 238, 236, 2), 0));
 	g_engine.showDialog(window, false);
 }
 

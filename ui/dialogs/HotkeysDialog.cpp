@@ -3,7 +3,6 @@
 #include "engine/Engine.h"
 #include "gui/DialogWidgets.h"
 #include "gui/GUI_CheckBox.h"
-#include "gui/GUI_Separator.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
@@ -41,8 +40,8 @@ void openHotkeysDialog()
 {
 	closeDialogOfType(HOTKEYS_DIALOG_TYPE);
 	auto* window = new GUI_Window(Rect(0, 0, 603, 399), "Hotkeys", HOTKEYS_DIALOG_TYPE);
-	window->addChild(dialogButton(Rect(547, 369, 43, 20), "Cancel", 2001, onHotkeysDialog, EVENT_CANCEL));
-	window->addChild(dialogButton(Rect(494, 369, 43, 20), "Ok", 2000, onHotkeysDialog, EVENT_OK));
+	addDialogFooter(*window, {{0, "Cancel", DISMISS_ELEMENT_ID, EVENT_CANCEL}, {1, "Ok", CONFIRM_ELEMENT_ID, EVENT_OK}},
+		onHotkeysDialog);
 	for(const HotkeyBank& bank : BANKS)
 	{
 		for(std::int32_t n = 1; n <= KEYS_PER_BANK; ++n)
@@ -57,7 +56,6 @@ void openHotkeysDialog()
 		}
 	}
 	window->addChild(dialogLabel(115, 373, "Select the checkbox to enable AutoSend!"));
-	window->addChild(new GUI_Separator(Rect(13, 359, 577, 2), 0));
 	g_engine.showDialog(window, true);
 }
 

@@ -4,7 +4,6 @@
 #include "gui/DialogWidgets.h"
 #include "gui/GUI_CheckBox.h"
 #include "gui/GUI_ListBox.h"
-#include "gui/GUI_Separator.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
@@ -203,13 +202,12 @@ void openIgnoreListDialog()
 	window->addChild(
 		dialogCheckBox(Rect(274, 280, 242, 22), "Allow VIPs to message you", g_engine.isVipMessagesAllowed(),
 			ALLOW_VIPS, onIgnoreListDialog));
-	window->addChild(dialogButton(Rect(478, 368, 43, 20), "Cancel", 2001, onIgnoreListDialog, CANCEL));
-	window->addChild(dialogButton(Rect(425, 368, 43, 20), "Ok", 2000, onIgnoreListDialog, OK));
+	addDialogFooter(*window, {{0, "Cancel", DISMISS_ELEMENT_ID, CANCEL}, {1, "Ok", CONFIRM_ELEMENT_ID, OK}},
+		onIgnoreListDialog);
 	window->addChild(dialogButton(Rect(171, 191, 43, 20), "Add", IGNORE_ADD, onIgnoreListDialog, IGNORE_ADD));
 	window->addChild(dialogButton(Rect(217, 191, 43, 20), "Delete", IGNORE_DELETE, onIgnoreListDialog, IGNORE_DELETE));
 	window->addChild(dialogButton(Rect(427, 191, 43, 20), "Add", WHITE_ADD, onIgnoreListDialog, WHITE_ADD));
 	window->addChild(dialogButton(Rect(473, 191, 43, 20), "Delete", WHITE_DELETE, onIgnoreListDialog, WHITE_DELETE));
-	window->addChild(new GUI_Separator(Rect(13, 358, 508, 2), 0));
 	g_engine.showDialog(window, false);
 }
 

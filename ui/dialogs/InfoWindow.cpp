@@ -53,11 +53,10 @@ void openInfoWindow()
 	window->addChild(centredLabel(132, 90, "Servers of " + siteName()));
 	window->addChild(dialogLabel(27, 164, "Official Website"));
 	window->addChild(dialogButton(Rect(151, 160, 86, 20), siteName(), 0, onInfoWindow, EVENT_CONFIRM));
-	window->addChild(dialogButton(Rect(208, 218, 43, 20), "Ok", 2000, onInfoWindow, EVENT_CLOSE));
-	window->addChild(dialogButton(Rect(208, 218, 43, 20), "Ok", 2001, onInfoWindow, EVENT_CLOSE));
+	addDialogFooter(*window, {{0, "Ok", CONFIRM_ELEMENT_ID, EVENT_CLOSE}, {0, "Ok", DISMISS_ELEMENT_ID, EVENT_CLOSE}},
+		onInfoWindow);
 	window->addChild(new GUI_Grouper(Rect(18, 32, 228, 157), 0));
 	window->addChild(new GUI_Separator(Rect(27, 143, 210, 2), 0));
-	window->addChild(new GUI_Separator(Rect(13, 208, 238, 2), 0));
 	g_engine.showDialog(window, false);
 }
 
@@ -75,9 +74,9 @@ void openLeaveGameWarning()
 		return;
 	auto* window = new GUI_Window(Rect(0, 0, 269, 100), "Warning", LEAVE_GAME_DIALOG_TYPE);
 	window->addChild(dialogLabel(13, 32, "Are you sure you want to leave Quellmark?"));
-	window->addChild(dialogButton(Rect(213, 70, 43, 20), "No", 2001, onLeaveGameWarning, EVENT_CLOSE));
-	window->addChild(dialogButton(Rect(160, 70, 43, 20), "Yes", 2000, onLeaveGameWarning, EVENT_CONFIRM));
-	window->addChild(new GUI_Separator(Rect(13, 60, 243, 2), 0));
+	addDialogFooter(*window,
+		{{0, "No", DISMISS_ELEMENT_ID, EVENT_CLOSE}, {1, "Yes", CONFIRM_ELEMENT_ID, EVENT_CONFIRM}},
+		onLeaveGameWarning);
 	g_engine.showDialog(window, true);
 }
 

@@ -6,7 +6,6 @@
 #include "foundation/PlatformHelpers.h"
 #include "game/GameFeature.h"
 #include "gui/DialogWidgets.h"
-#include "gui/GUI_Separator.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "net/WebLogin.h"
@@ -113,9 +112,8 @@ void openLoginDialog()
 	password->setMaskChar('*');
 	window->addChild(password);
 	window->addChild(dialogButton(Rect(132, 94, 86, 20), "Create Account", 0, onLoginDialog, EVENT_CREATE_ACCOUNT));
-	window->addChild(dialogButton(Rect(180, 146, 43, 20), "Cancel", 2001, onLoginDialog, EVENT_CANCEL));
-	window->addChild(dialogButton(Rect(127, 146, 43, 20), "Ok", 2000, onLoginDialog, EVENT_OK));
-	window->addChild(new GUI_Separator(Rect(13, 136, 210, 2), 0));
+	addDialogFooter(*window, {{0, "Cancel", DISMISS_ELEMENT_ID, EVENT_CANCEL}, {1, "Ok", CONFIRM_ELEMENT_ID, EVENT_OK}},
+		onLoginDialog);
 	g_engine.showDialog(window, false);
 }
 

@@ -98,7 +98,8 @@ void openModalDialog(std::uint32_t dialogId, bool priority, const std::string& t
 	for(size_t k = 0; k < buttons.size(); ++k)
 	{
 		const ModalDialogEntry& entry = buttons[k];
-		const std::int32_t element = entry.m_id == escapeButtonId ? 2001 : entry.m_id == enterButtonId ? 2000 : 0;
+		const std::int32_t element =
+			entry.m_id == escapeButtonId ? DISMISS_ELEMENT_ID : entry.m_id == enterButtonId ? CONFIRM_ELEMENT_ID : 0;
 		window->addChild(dialogButton(Rect(width - 27 - BUTTON_SPACING * std::int32_t(k), height - 30, 43, 20),
 			entry.m_text, element, onModalDialog, BUTTON_EVENT_BASE + entry.m_id));
 	}

@@ -8,7 +8,6 @@
 #include "gui/GUI_Button.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_ScrollBar.h"
-#include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 #include "gui/Skin.h"
 #include "ui/dialogs/DialogTypes.h"
@@ -117,9 +116,8 @@ void openMoveItemsDialog()
 	scrollBar->setInteractive();
 	window->addChild(scrollBar);
 	window->addChild(dialogLabel(60, 32, "Set or type the number of\nitems you want to move."));
-	addDialogButtons(*window, 100, {{189, "Cancel", 2001, CANCEL_EVENT}, {136, "Ok", 2000, OK_EVENT}},
+	addDialogFooter(*window, {{0, "Cancel", DISMISS_ELEMENT_ID, CANCEL_EVENT}, {1, "Ok", CONFIRM_ELEMENT_ID, OK_EVENT}},
 		onMoveItemsDialog);
-	window->addChild(new GUI_Separator(Rect(13, 90, 219, 2), 0));
 	g_engine.showDialog(window, true);
 }
 

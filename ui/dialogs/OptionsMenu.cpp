@@ -77,14 +77,13 @@ void openOptionsMenu()
 		window->addChild(dialogButton(Rect(18, CONTROL_BUTTONS_Y, 88, 20), "Control Buttons", 0, onOptionsMenu,
 			EVENT_CONTROL_BUTTONS));
 	// Enter and Escape both close the menu: two "Ok" buttons on the same spot.
-	window->addChild(dialogButton(Rect(230, bottom + 4, 43, 20), "Ok", 2000, onOptionsMenu, EVENT_CLOSE));
-	window->addChild(dialogButton(Rect(230, bottom + 4, 43, 20), "Ok", 2001, onOptionsMenu, EVENT_CLOSE));
+	addDialogFooter(*window, {{0, "Ok", CONFIRM_ELEMENT_ID, EVENT_CLOSE}, {0, "Ok", DISMISS_ELEMENT_ID, EVENT_CLOSE}},
+		onOptionsMenu);
 	for(const MenuEntry& entry : ENTRIES)
 		window->addChild(dialogLabel(117, entry.m_labelY, entry.m_description));
 	if(controlButtons)
 		window->addChild(dialogLabel(117, CONTROL_BUTTONS_Y - 1, "Change your displayed\nbuttons"));
 	window->addChild(new GUI_Separator(Rect(18, 197, 250, 2), 0));
-	window->addChild(new GUI_Separator(Rect(13, bottom - 6, 260, 2), 0));
 	g_engine.showDialog(window, false);
 }
 

@@ -8,7 +8,6 @@
 #include "gui/GUI_Grouper.h"
 #include "gui/GUI_Icon.h"
 #include "gui/GUI_Label.h"
-#include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 #include "gui/Skin.h"
 #include "ui/dialogs/DialogTypes.h"
@@ -129,8 +128,8 @@ void openOutfitDialog(std::uint16_t lookType, std::uint8_t head, std::uint8_t bo
 	GUI_Label* label = dialogLabel(95, 185, name, NAME_ELEMENT);
 	label->setAlignment(2);
 	window->addChild(label);
-	addDialogButtons(*window, 340, {{235, "Cancel", 2001, CANCEL_EVENT}, {182, "Ok", 2000, OK_EVENT}}, onOutfitDialog);
-	window->addChild(new GUI_Separator(Rect(13, 330, 265, 2), 0));
+	addDialogFooter(*window, {{0, "Cancel", DISMISS_ELEMENT_ID, CANCEL_EVENT}, {1, "Ok", CONFIRM_ELEMENT_ID, OK_EVENT}},
+		onOutfitDialog);
 	g_engine.showDialog(window, false);
 }
 

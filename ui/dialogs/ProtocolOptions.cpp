@@ -6,7 +6,6 @@
 #include "gui/DialogWidgets.h"
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_MultiTextBox.h"
-#include "gui/GUI_Separator.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/ClientVersionChoice.h"
@@ -117,9 +116,8 @@ void openProtocolOptions()
 	rsa->setInteractive();
 	window->addChild(rsa);
 	window->addChild(versionList());
-	window->addChild(new GUI_Separator(Rect(13, 408, 210, 2), 0));
-	window->addChild(dialogButton(Rect(127, 418, 43, 20), "Ok", 2000, onProtocolOptions, EVENT_OK));
-	window->addChild(dialogButton(Rect(180, 418, 43, 20), "Cancel", 2001, onProtocolOptions, EVENT_CANCEL));
+	addDialogFooter(*window, {{1, "Ok", CONFIRM_ELEMENT_ID, EVENT_OK}, {0, "Cancel", DISMISS_ELEMENT_ID, EVENT_CANCEL}},
+		onProtocolOptions);
 	g_engine.showDialog(window, false);
 }
 

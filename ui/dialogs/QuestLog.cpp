@@ -7,7 +7,6 @@
 #include "gui/GUI_Label.h"
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_MultiTextBox.h"
-#include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
 
@@ -58,9 +57,9 @@ void openQuestLog(std::int32_t selectedQuestId, const std::vector<QuestLogDetail
 	list->setHandler(onQuestLog, QUEST_LOG_LIST);
 	list->setInteractive();
 	window->addChild(list);
-	window->addChild(dialogButton(Rect(280, 330, 43, 20), "Cancel", 2001, onQuestLog, QUEST_LOG_CANCEL));
-	window->addChild(dialogButton(Rect(227, 330, 43, 20), "Show", 2000, onQuestLog, QUEST_LOG_SHOW));
-	window->addChild(new GUI_Separator(Rect(13, 320, 310, 2), 0));
+	addDialogFooter(*window,
+		{{0, "Cancel", DISMISS_ELEMENT_ID, QUEST_LOG_CANCEL}, {1, "Show", CONFIRM_ELEMENT_ID, QUEST_LOG_SHOW}},
+		onQuestLog);
 	g_engine.showDialog(window, false);
 }
 
@@ -88,8 +87,7 @@ void openQuestLine(std::uint16_t questId, const std::vector<QuestLineDetail>& mi
 	auto* text = new GUI_MultiTextBox(Rect(18, 172, 300, 118), false, description, DESCRIPTION_ELEMENT, 175, 175, 175);
 	text->setInteractive();
 	window->addChild(text);
-	window->addChild(dialogButton(Rect(280, 320, 43, 20), "Cancel", 2001, onQuestLog, QUEST_LINE_CANCEL));
-	window->addChild(new GUI_Separator(Rect(13, 310, 310, 2), 0));
+	addDialogFooter(*window, {{0, "Cancel", DISMISS_ELEMENT_ID, QUEST_LINE_CANCEL}}, onQuestLog);
 	g_engine.showDialog(window, true);
 }
 

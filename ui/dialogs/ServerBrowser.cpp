@@ -8,7 +8,6 @@
 #include "gui/DialogWidgets.h"
 #include "gui/GUI_DynamicLabel.h"
 #include "gui/GUI_Grouper.h"
-#include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 #include "net/HostName.h"
 #include "net/HttpManager.h"
@@ -141,9 +140,8 @@ void openServerBrowser()
 	auto* list = new GUI_ServerBrowserContainer(Rect(19, 53, 598, 298), LIST_CONTAINER);
 	list->setInteractive();
 	window->addChild(list);
-	window->addChild(dialogButton(Rect(580, 368, 43, 20), "Cancel", 2001, onServerBrowserEvent, EVENT_CANCEL));
-	window->addChild(dialogButton(Rect(527, 368, 43, 20), "Ok", 2000, onServerBrowserEvent, EVENT_OK));
-	window->addChild(new GUI_Separator(Rect(13, 358, 610, 2), 0));
+	addDialogFooter(*window, {{0, "Cancel", DISMISS_ELEMENT_ID, EVENT_CANCEL}, {1, "Ok", CONFIRM_ELEMENT_ID, EVENT_OK}},
+		onServerBrowserEvent);
 	g_engine.showDialog(window, false);
 	requestServerPage();
 }

@@ -5,7 +5,6 @@
 #include "gui/DialogWidgets.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_Label.h"
-#include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
 
 #include <vector>
@@ -14,8 +13,6 @@ namespace
 {
 const std::int32_t LINE_HEIGHT = 14;
 const std::int32_t BASE_HEIGHT = 91;
-const std::int32_t ESCAPE_ELEMENT = 2001;
-const std::int32_t ENTER_ELEMENT = 2000;
 }
 
 GUI_Window* showTextDialog(std::int32_t dialogType, const std::string& title, const std::string& text,
@@ -34,12 +31,9 @@ GUI_Window* showTextDialog(std::int32_t dialogType, const std::string& title, co
 	auto* window = new GUI_Window(Rect(0, 0, width + 36, height), title, dialogType);
 	for(std::size_t i = 0; i < lines.size(); ++i)
 		window->addChild(new GUI_Label(Rect(18, 34 + LINE_HEIGHT * std::int32_t(i), 43, 20), lines[i], 0, 180, 180, 180));
-	for(std::int32_t element : {ESCAPE_ELEMENT, ENTER_ELEMENT})
-	{
-		window->addChild(dialogButton(Rect(width - 20, height - 30, 43, 20), "Ok", element, handler,
-			TEXT_DIALOG_OK_EVENT));
-	}
-	window->addChild(new GUI_Separator(Rect(13, height - 40, width + 10, 2), 0));
+	addDialogFooter(*window,
+		{{0, "Ok", DISMISS_ELEMENT_ID, TEXT_DIALOG_OK_EVENT}, {0, "Ok", CONFIRM_ELEMENT_ID, TEXT_DIALOG_OK_EVENT}},
+		handler);
 	g_engine.showDialog(window, onTop);
 	return window;
 }

@@ -7,7 +7,6 @@
 #include "gui/GUI_Button.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_MultiTextBox.h"
-#include "gui/GUI_Separator.h"
 #include "gui/GUI_StaticImage.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
@@ -80,19 +79,18 @@ void openTextWindow(std::uint32_t windowId, ItemUI* item, std::uint16_t maximumL
 	window->addChild(box);
 	if(writable)
 	{
-		window->addChild(dialogButton(Rect(230, 239, 43, 20), "Cancel", 2001, onTextWindow, CLOSE_EVENT));
-		window->addChild(dialogButton(Rect(177, 239, 43, 20), "Ok", 0, onTextWindow, SEND_TEXT_EVENT));
+		addDialogFooter(*window, {{0, "Cancel", DISMISS_ELEMENT_ID, CLOSE_EVENT}, {1, "Ok", 0, SEND_TEXT_EVENT}},
+			onTextWindow);
 		window->setFocus(box);
 		box->setCaret(std::uint32_t(box->getText().size()));
 	}
 	else
 	{
 		// Both keys and a click only close a text that cannot be written.
-		window->addChild(dialogButton(Rect(230, 239, 43, 20), "Ok", 2001, onTextWindow, CLOSE_EVENT));
-		window->addChild(dialogButton(Rect(230, 239, 43, 20), "Ok", 2000, onTextWindow, CLOSE_EVENT));
+		addDialogFooter(*window,
+			{{0, "Ok", DISMISS_ELEMENT_ID, CLOSE_EVENT}, {0, "Ok", CONFIRM_ELEMENT_ID, CLOSE_EVENT}}, onTextWindow);
 		box->setTextColor(175, 175, 175);
 	}
-	window->addChild(new GUI_Separator(Rect(13, 229, 260, 2), 0));
 	g_engine.showDialog(window, false);
 }
 
@@ -107,9 +105,8 @@ void openEditList(std::uint8_t listType, std::uint32_t listId, const std::string
 	box->setMaxLength(EDIT_LIST_MAXIMUM_LENGTH);
 	box->setInteractive();
 	window->addChild(box);
-	window->addChild(dialogButton(Rect(230, 239, 43, 20), "Cancel", 2001, onTextWindow, CLOSE_EVENT));
-	window->addChild(dialogButton(Rect(177, 239, 43, 20), "Ok", 0, onTextWindow, SEND_LIST_EVENT));
-	window->addChild(new GUI_Separator(Rect(13, 229, 260, 2), 0));
+	addDialogFooter(*window, {{0, "Cancel", DISMISS_ELEMENT_ID, CLOSE_EVENT}, {1, "Ok", 0, SEND_LIST_EVENT}},
+		onTextWindow);
 	g_engine.showDialog(window, false);
 }
 

@@ -210,7 +210,7 @@ void showHintDialog(const HintDialog& hint)
 			HINT_PICTURE_SHEET, picture.m_sourceX, picture.m_sourceY, 0, ""));
 	const std::int32_t separatorWidth = hint.m_separatorWidth ? hint.m_separatorWidth : width - 26;
 	window->addChild(new GUI_Separator(Rect(13, height - hint.m_separatorFromBottom, separatorWidth, 2), 0));
-	for(const std::int32_t buttonElement : {2001, 2000})
+	for(const std::int32_t buttonElement : {DISMISS_ELEMENT_ID, CONFIRM_ELEMENT_ID})
 	{
 		window->addChild(dialogButton(Rect(width - 56, height - hint.m_buttonsFromBottom, 43, 20), "Close",
 			buttonElement, onTutorialHintDialog, CLOSE_EVENT));

@@ -93,7 +93,8 @@ GUI_Window* question(bool letter)
 	window->addChild(label(18, 101, letter ? "Enter the verification letter:" : "Enter the verification code:"));
 	GUI_TextBox* answer = dialogTextBox(Rect(195, 98, 86, 16), "", ANSWER_FIELD, 100);
 	window->addChild(answer);
-	window->addChild(dialogButton(Rect(238, 135, 43, 20), "Ok", 2000, onValidationWindowButton, EVENT_OK));
+	window->addChild(
+		dialogButton(Rect(238, 135, 43, 20), "Ok", CONFIRM_ELEMENT_ID, onValidationWindowButton, EVENT_OK));
 	if(g_game.getPenaltyTime() > 1)
 		window->addChild(dialogButton(Rect(209, 67, 58, 20), "New Code", 0, onValidationWindowButton, EVENT_NEW_CODE));
 	window->addChild(new GUI_Separator(Rect(13, 125, 273, 2), 0));

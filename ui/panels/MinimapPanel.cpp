@@ -5,7 +5,6 @@
 #include "gui/DialogWidgets.h"
 #include "gui/GUI_Grouper.h"
 #include "gui/GUI_PanelWindow.h"
-#include "gui/GUI_Separator.h"
 #include "gui/GUI_StaticImage.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
@@ -132,15 +131,10 @@ void openEditMarkDialog()
 		flag->setInteractive();
 		window->addChild(flag);
 	}
-	auto* cancel = new GUI_Button(Rect(230, 158, 43, 20), "Cancel", 2001, "");
-	cancel->setHandler(onMinimapPanel, MINIMAP_EVENT_MARK_CANCEL);
-	cancel->setInteractive();
-	window->addChild(cancel);
-	auto* ok = new GUI_Button(Rect(177, 158, 43, 20), "Ok", 2000, "");
-	ok->setHandler(onMinimapPanel, MINIMAP_EVENT_MARK_OK);
-	ok->setInteractive();
-	window->addChild(ok);
-	window->addChild(new GUI_Separator(Rect(13, 148, 260, 2), 0));
+	addDialogFooter(*window,
+		{{0, "Cancel", DISMISS_ELEMENT_ID, MINIMAP_EVENT_MARK_CANCEL},
+			{1, "Ok", CONFIRM_ELEMENT_ID, MINIMAP_EVENT_MARK_OK}},
+		onMinimapPanel);
 	g_engine.showDialog(window, false);
 }
 

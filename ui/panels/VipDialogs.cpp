@@ -43,9 +43,8 @@ void openNameDialog(std::int32_t dialogType, const std::string& title, const cha
 	window->addChild(dialogLabel(18, 32, prompt));
 	GUI_TextBox* name = dialogTextBox(Rect(16, 46, 328, 16), text, TEXT_FIELD, 32);
 	window->addChild(name);
-	window->addChild(dialogButton(Rect(304, 91, 43, 20), "Cancel", 2001, onVipEvent, cancelEvent));
-	window->addChild(dialogButton(Rect(251, 91, 43, 20), "Ok", 2000, onVipEvent, cancelEvent + 1));
-	window->addChild(new GUI_Separator(Rect(13, 81, 334, 2), 0));
+	addDialogFooter(*window,
+		{{0, "Cancel", DISMISS_ELEMENT_ID, cancelEvent}, {1, "Ok", CONFIRM_ELEMENT_ID, cancelEvent + 1}}, onVipEvent);
 	window->setFocus(name);
 	g_engine.showDialog(window, false);
 }
@@ -126,8 +125,8 @@ void openEditVipDialog(const VipPlayers& entry)
 		window->addChild(icon);
 	}
 	// Ok is not the Enter button here: Enter stays with the description box.
-	window->addChild(dialogButton(Rect(176, height - 30, 43, 20), "Ok", 0, onVipEvent, EDIT_CANCEL + 1));
-	window->addChild(new GUI_Separator(Rect(13, height - 40, 259, 2), 0));
+	addDialogFooter(*window, {{0, "Cancel", DISMISS_ELEMENT_ID, EDIT_CANCEL}, {1, "Ok", 0, EDIT_CANCEL + 1}},
+		onVipEvent);
 	window->addChild(new GUI_Separator(Rect(16, 48, 253, 2), 0));
 	if(withGroups)
 	{
