@@ -163,7 +163,7 @@ void onRow(GUI_Window& dialog, const ListSide& side, std::int32_t value)
 	{
 		if(auto* name = dialog.findChildAs<GUI_TextBox>(side.name))
 		{
-			name->setText(entry.m_name, true);
+			name->setTypedText(entry.m_name);
 			dialog.setFocus(name);
 		}
 	}
