@@ -52,13 +52,13 @@ std::uint32_t addLine(void* context, bool, size_t start, size_t length)
 	return 0;
 }
 
-// Escape presses the window's child with element id 2001. A dialog with neither buttons nor
+// Escape presses the window's child with the dismissing element id. A dialog with neither buttons nor
 // choices offers nothing else to answer with, so this invisible child takes that role there and
 // answers as the escape button would.
 class GUI_EscapeAnswer : public GUI_Element
 {
 public:
-	explicit GUI_EscapeAnswer(std::uint32_t eventId) : m_eventId(eventId) { m_id = 2001; }
+	explicit GUI_EscapeAnswer(std::uint32_t eventId) : m_eventId(eventId) { m_id = DISMISS_ELEMENT_ID; }
 	void onLButtonUp(std::int32_t, std::int32_t) override { pushGuiEvent(onModalDialog, m_eventId, 0); }
 
 private:
