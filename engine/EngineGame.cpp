@@ -116,6 +116,8 @@ void Engine::leaveGame()
 {
 	m_inGame = false;
 	g_pingMs = 0;
+	// A session ended by the server or a lost connection never went through the logout.
+	g_game.clearGmActions();
 	g_map.shiftTiles(SHIFT_DROP_ALL);
 	g_map.reset();
 	// The explored map of the session is written now rather than only at exit, so that a later
