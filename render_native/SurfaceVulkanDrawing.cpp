@@ -43,7 +43,6 @@ void SurfaceVulkan::ensureRenderPass()
 
 void SurfaceVulkan::beginTarget(VulkanTexture* target, bool clear)
 {
-	m_batch.flush();
 	endRenderPass();
 	VkCommandBuffer commands = m_commandBuffers[m_currentFrame];
 	m_currentTarget = target;
@@ -119,6 +118,7 @@ void SurfaceVulkan::beginScreen()
 {
 	if(!m_recording)
 		return;
+	m_batch.flush();
 	beginTarget(nullptr, false);
 }
 

@@ -49,7 +49,6 @@ bool SurfaceVulkan::beginLightMap()
 {
 	if(!m_recording)
 		return false;
-	m_batch.flush();
 	ensureRenderPass();
 	bindPipeline(PIPELINE_MULTIPLY);
 	return true;
