@@ -32,6 +32,8 @@ void GameViewSurface::forgetGameViewTargets()
 
 void GameViewSurface::beginGameView()
 {
+	// What is queued belongs to the target being left.
+	m_batch.flush();
 	// The target keeps its contents between frames; this clears it.
 	if(bindGameViewTarget())
 		fillRect(0, 0, gameViewWidth, gameViewHeight, 0, 0, 0, 255);
@@ -93,10 +95,11 @@ bool GameViewSurface::drawGameViewPrescaled(const BatchTexture& view, std::int32
 	std::int32_t width = gameViewWidth;
 	std::int32_t height = gameViewHeight;
 	fitScaledSize(width, height, dstW, dstH, m_maxTextureSize, m_maxTextureSize);
+	// What is queued belongs to the current target, drawn before the prescale target is made or bound.
+	m_batch.flush();
 	// A target large enough is kept, even when larger than needed: only its corner is used.
 	if(!m_prescale.handle || m_prescaleWidth < width || m_prescaleHeight < height)
 	{
-		m_batch.flush();
 		m_prescaleWidth = 0;
 		m_prescaleHeight = 0;
 		m_prescale = createTarget(ViewTarget::Prescale, width, height, true);
@@ -130,7 +133,7 @@ void GameViewSurface::drawLightMap(const std::uint8_t* light, std::int32_t x, st
 	std::int32_t columns, std::int32_t rows)
 {
 	// An empty grid has no sample to repeat into the extra row and column.
-	if(columns <= 0 || rows <= 0 || !beginLightMap())
+	if(columns <= 0 || rows <= 0 || !beginLightMapBlend())
 		return;
 	m_lightVertices.clear();
 	appendLightMapStrips(light, x, y, cellSize, columns, rows, m_lightVertices);
@@ -143,13 +146,20 @@ void GameViewSurface::drawLightMapSmooth(const std::uint8_t* light, std::int32_t
 	std::int32_t cellSize, std::int32_t columns, std::int32_t rows)
 {
 	// A cell of no area has no barycentric weights.
-	if(columns <= 0 || rows <= 0 || cellSize <= 0 || !beginLightMap())
+	if(columns <= 0 || rows <= 0 || cellSize <= 0 || !beginLightMapBlend())
 		return;
 	m_lightVertices.clear();
 	appendSmoothLightMapQuads(light, x, y, cellSize, columns, rows, m_smoothRightEdge, m_lightVertices);
 	drawLightMapQuads(m_lightVertices);
 	m_lightVertices.clear();
 	endLightMap();
+}
+
+bool GameViewSurface::beginLightMapBlend()
+{
+	// What is queued was meant to be blended normally.
+	m_batch.flush();
+	return beginLightMap();
 }
 
 void GameViewSurface::drawLightMapQuads(const std::vector<BatchVertex>& vertices)

@@ -47,6 +47,9 @@ protected:
 	// A back end that releases its targets says so here; they are then made anew when needed.
 	void forgetGameViewTargets();
 
+	// The hooks below that change the target or the blend find the batch drawn: a back end need
+	// not flush in them.
+
 	// Makes the target anew at width x height as a render target, releasing the old one; its
 	// handle is 0 when it cannot be had.
 	virtual BatchTexture createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear) = 0;
@@ -65,8 +68,8 @@ protected:
 	virtual bool beginSharpening(float stepX, float stepY) = 0;
 	virtual void endSharpening() = 0;
 
-	// The multiplying blend of the light maps around their draws; beginLightMap flushes the batch
-	// and is false when nothing can be drawn now.
+	// The multiplying blend of the light maps around their draws; beginLightMap is false when
+	// nothing can be drawn now.
 	virtual bool beginLightMap() = 0;
 	virtual void endLightMap() = 0;
 	// Triangle strips of stripLength vertices each, one after the other.
@@ -82,6 +85,8 @@ private:
 	// engine asks for it; true when it is on.
 	bool beginSharpeningFor(const BatchTexture& view, std::int32_t srcW, std::int32_t srcH, std::int32_t dstW,
 		std::int32_t dstH);
+	// Draws what is queued, then beginLightMap.
+	bool beginLightMapBlend();
 	void addGameViewQuad(const BatchTexture& view, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
 		std::int32_t srcH, float dstX, float dstY, float dstW, float dstH);
 

@@ -400,7 +400,6 @@ void SurfaceOpengl::resetClipRect()
 
 bool SurfaceOpengl::bindGameViewTarget()
 {
-	flushBatch();
 	if(m_framebufferObjects)
 	{
 		m_gl.glBindFramebuffer(GL_FRAMEBUFFER, m_gameViewTarget.framebuffer);
@@ -479,7 +478,6 @@ BatchTexture SurfaceOpengl::createTarget(ViewTarget target, std::int32_t width, 
 
 void SurfaceOpengl::bindPrescaleTarget()
 {
-	flushBatch();
 	m_gl.glBindFramebuffer(GL_FRAMEBUFFER, m_prescaleTarget.framebuffer);
 	setTarget(&m_prescaleTarget, m_prescaleTarget.width, m_prescaleTarget.height);
 }
@@ -554,7 +552,6 @@ void SurfaceOpengl::deleteProgram(OpenglProgram& program)
 
 bool SurfaceOpengl::beginLightMap()
 {
-	flushBatch();
 	// The target is multiplied by the light: white leaves it, black darkens it to black.
 	m_gl.glBlendFunc(GL_ZERO, GL_SRC_COLOR);
 	return true;

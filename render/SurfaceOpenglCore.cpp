@@ -447,14 +447,12 @@ void SurfaceOpenglCore::resetClipRect()
 
 bool SurfaceOpenglCore::bindGameViewTarget()
 {
-	m_batch.flush();
 	bindTarget(&m_gameViewTarget, gameViewWidth, gameViewHeight);
 	return true;
 }
 
 void SurfaceOpenglCore::bindPrescaleTarget()
 {
-	m_batch.flush();
 	bindTarget(&m_prescaleTarget, m_prescaleTarget.width, m_prescaleTarget.height);
 }
 
@@ -485,7 +483,6 @@ void SurfaceOpenglCore::endSharpening()
 bool SurfaceOpenglCore::beginLightMap()
 {
 	// Every pixel's colour is multiplied by the light; alpha stays.
-	m_batch.flush();
 	setBlend(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
 	m_gl.glActiveTexture(GL_TEXTURE0);
 	m_gl.glBindTexture(GL_TEXTURE_2D, m_whiteTexture.name);

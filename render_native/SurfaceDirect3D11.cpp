@@ -515,7 +515,6 @@ void SurfaceDirect3D11::updateViewport()
 
 void SurfaceDirect3D11::bindTarget(ID3D11RenderTargetView* target, std::int32_t width, std::int32_t height)
 {
-	m_batch.flush();
 	m_context->OMSetRenderTargets(1, &target, nullptr);
 	m_boundTarget = target;
 	m_viewportWidth = width;
@@ -574,6 +573,7 @@ void SurfaceDirect3D11::endFrame()
 
 void SurfaceDirect3D11::beginScreen()
 {
+	m_batch.flush();
 	bindTarget(m_backBufferView, g_engine.getWindowWidth(), g_engine.getWindowHeight());
 }
 
@@ -681,7 +681,6 @@ void SurfaceDirect3D11::endSharpening()
 
 bool SurfaceDirect3D11::beginLightMap()
 {
-	m_batch.flush();
 	const float factor[4] = {0, 0, 0, 0};
 	m_context->OMSetBlendState(m_multiplyBlend, factor, 0xFFFFFFFFu);
 	usePixelShader(m_solidShader);

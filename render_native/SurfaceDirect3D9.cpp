@@ -389,7 +389,6 @@ void SurfaceDirect3D9::updateViewport()
 
 void SurfaceDirect3D9::bindTarget(Direct3D9Texture* target, std::int32_t width, std::int32_t height)
 {
-	m_batch.flush();
 	release(m_targetSurface);
 	if(target)
 	{
@@ -455,6 +454,7 @@ bool SurfaceDirect3D9::bindGameViewTarget()
 
 void SurfaceDirect3D9::beginScreen()
 {
+	m_batch.flush();
 	bindTarget(nullptr, g_engine.getWindowWidth(), g_engine.getWindowHeight());
 }
 
@@ -541,7 +541,6 @@ bool SurfaceDirect3D9::beginLightMap()
 {
 	if(!m_usable)
 		return false;
-	m_batch.flush();
 	m_device->SetTexture(0, nullptr);
 	// The target's colour is multiplied by the light; its alpha stays.
 	setBlendFactors(D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, D3DBLEND_ZERO, D3DBLEND_ONE);

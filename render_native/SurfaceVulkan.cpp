@@ -34,13 +34,13 @@ SurfaceVulkan::~SurfaceVulkan()
 		m_pictures.releaseAll([this](VulkanTexture& texture) { releaseTexture(texture); });
 		m_automap.release();
 		m_atlas.release();
-		for(std::int32_t frame = 0; frame < FRAMES_IN_FLIGHT; ++frame)
+		for(Frame& frame : m_frames)
 			releaseDeferred(frame);
 		destroySwapchain();
-		for(std::int32_t frame = 0; frame < FRAMES_IN_FLIGHT; ++frame)
+		for(Frame& frame : m_frames)
 		{
-			destroyBuffer(m_stagingBuffers[frame]);
-			destroyBuffer(m_vertexBuffers[frame]);
+			destroyBuffer(frame.stagingBuffer);
+			destroyBuffer(frame.vertexBuffer);
 		}
 		destroyBuffer(m_indexBuffer);
 		for(VkSampler& sampler : m_samplers)
@@ -48,11 +48,11 @@ SurfaceVulkan::~SurfaceVulkan()
 		destroyHandle(m_vk.vkDestroyPipelineLayout, m_pipelineLayout);
 		destroyHandle(m_vk.vkDestroyDescriptorSetLayout, m_descriptorSetLayout);
 		destroyHandle(m_vk.vkDestroyCommandPool, m_commandPool);
-		for(std::int32_t frame = 0; frame < FRAMES_IN_FLIGHT; ++frame)
+		for(Frame& frame : m_frames)
 		{
-			destroyHandle(m_vk.vkDestroySemaphore, m_imageAvailable[frame]);
-			destroyHandle(m_vk.vkDestroySemaphore, m_renderFinished[frame]);
-			destroyHandle(m_vk.vkDestroyFence, m_inFlight[frame]);
+			destroyHandle(m_vk.vkDestroySemaphore, frame.imageAvailable);
+			destroyHandle(m_vk.vkDestroySemaphore, frame.renderFinished);
+			destroyHandle(m_vk.vkDestroyFence, frame.inFlight);
 		}
 		m_vk.vkDestroyDevice(m_device, nullptr);
 	}
@@ -226,9 +226,12 @@ bool SurfaceVulkan::createDeviceObjects()
 	allocateInfo.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
 	allocateInfo.commandBufferCount = 1;
 	bool allocated = m_vk.vkAllocateCommandBuffers(m_device, &allocateInfo, &m_uploadCommandBuffer) == VK_SUCCESS;
+	VkCommandBuffer frameCommands[FRAMES_IN_FLIGHT] = {};
 	allocateInfo.commandBufferCount = FRAMES_IN_FLIGHT;
-	if(!allocated || m_vk.vkAllocateCommandBuffers(m_device, &allocateInfo, m_commandBuffers) != VK_SUCCESS)
+	if(!allocated || m_vk.vkAllocateCommandBuffers(m_device, &allocateInfo, frameCommands) != VK_SUCCESS)
 		return refuseDevice(engineName, "Failed to allocate commandbuffers.");
+	for(std::int32_t frame = 0; frame < FRAMES_IN_FLIGHT; ++frame)
+		m_frames[frame].commands = frameCommands[frame];
 
 	for(std::int32_t linear = 0; linear < 2; ++linear)
 	{
@@ -250,7 +253,7 @@ bool SurfaceVulkan::createDeviceObjects()
 				"Failed to create texture sampler(NEAREST).");
 	}
 
-	for(std::int32_t frame = 0; frame < FRAMES_IN_FLIGHT; ++frame)
+	for(Frame& frame : m_frames)
 	{
 		VkSemaphoreCreateInfo semaphoreInfo = {};
 		semaphoreInfo.sType = VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO;
@@ -258,9 +261,9 @@ bool SurfaceVulkan::createDeviceObjects()
 		fenceInfo.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
 		fenceInfo.flags = VK_FENCE_CREATE_SIGNALED_BIT;
 		bool made =
-			m_vk.vkCreateSemaphore(m_device, &semaphoreInfo, nullptr, &m_imageAvailable[frame]) == VK_SUCCESS &&
-			m_vk.vkCreateSemaphore(m_device, &semaphoreInfo, nullptr, &m_renderFinished[frame]) == VK_SUCCESS &&
-			m_vk.vkCreateFence(m_device, &fenceInfo, nullptr, &m_inFlight[frame]) == VK_SUCCESS;
+			m_vk.vkCreateSemaphore(m_device, &semaphoreInfo, nullptr, &frame.imageAvailable) == VK_SUCCESS &&
+			m_vk.vkCreateSemaphore(m_device, &semaphoreInfo, nullptr, &frame.renderFinished) == VK_SUCCESS &&
+			m_vk.vkCreateFence(m_device, &fenceInfo, nullptr, &frame.inFlight) == VK_SUCCESS;
 		if(!made)
 			return refuseDevice(engineName, "Failed to create synchronization object.");
 	}

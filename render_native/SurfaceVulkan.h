@@ -51,15 +51,51 @@ public:
 	void setClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
 	void resetClipRect() override;
 
-	// Pipeline numbers.
-	static constexpr std::int32_t PIPELINE_SOLID = 0;
-	static constexpr std::int32_t PIPELINE_MULTIPLY = 1;
-	static constexpr std::int32_t PIPELINE_TEXTURED = 2;
-	static constexpr std::int32_t PIPELINE_SHARPEN = 3;
-	static constexpr std::int32_t PIPELINE_COUNT = 4;
-	static constexpr std::int32_t PIPELINE_NONE = 4;
-
 private:
+	// The graphics pipelines, in the order of their layouts and shaders.
+	enum class Pipeline
+	{
+		// Vertex colours, alpha blending.
+		Solid,
+		// The target's colour times the vertex colour, in triangle strips: the light maps.
+		Multiply,
+		// The texture times the vertex colour, alpha blending.
+		Textured,
+		// The sharpened game view, without blending.
+		Sharpen,
+		// None bound since the render pass began.
+		None,
+	};
+	static constexpr std::size_t pipelineCount = std::size_t(Pipeline::None);
+
+	// The vertex stage's push constants, laid out as the shaders' block UniformBufferObject.
+	struct PushConstants
+	{
+		// 2 / the target's width and height: pixels to clip space.
+		float vkSize[2];
+		// The sharpen shader's step to the diagonal neighbours, in texture coordinates.
+		float pxSize[2];
+	};
+
+	// What one frame in flight owns. The fence is signalled when the device has finished the
+	// frame; only then may its buffers be written again and what it defers be released.
+	struct Frame
+	{
+		VkCommandBuffer commands = VK_NULL_HANDLE;
+		VkSemaphore imageAvailable = VK_NULL_HANDLE;
+		VkSemaphore renderFinished = VK_NULL_HANDLE;
+		VkFence inFlight = VK_NULL_HANDLE;
+		// The frame's vertices, copied through the staging buffer at its end.
+		VulkanBuffer vertexBuffer;
+		VulkanBuffer stagingBuffer;
+		// The screen as this frame left it, copied before presenting while frames are kept for
+		// screenshots.
+		VulkanBuffer screenCopy;
+		// Released once the frame's fence has been waited for.
+		std::vector<std::unique_ptr<VulkanTexture>> deferredTextures;
+		std::vector<VulkanBuffer> deferredBuffers;
+	};
+
 	static constexpr std::int32_t FRAMES_IN_FLIGHT = 2;
 	static constexpr const char* engineName = "Vulkan";
 	static constexpr VkFormat textureFormat = VK_FORMAT_B8G8R8A8_UNORM;
@@ -84,8 +120,8 @@ private:
 	bool acceptsDrawing() const override { return m_recording; }
 
 	// GameViewSurface: both targets are textures with framebuffers of the target pass; the game
-	// view's pass clears it, sharpening is pipeline 3, and the light maps draw their own strips
-	// with pipeline 1. Nothing is drawn outside a frame.
+	// view's pass clears it, sharpening is the sharpen pipeline, and the light maps draw their own
+	// strips with the multiply pipeline. Nothing is drawn outside a frame.
 	BatchTexture createTarget(ViewTarget target, std::int32_t width, std::int32_t height, bool linear) override;
 	bool bindGameViewTarget() override;
 	void bindPrescaleTarget() override;
@@ -112,7 +148,7 @@ private:
 	bool createRenderPasses();
 	VkRenderPass createRenderPass(VkFormat format, VkAttachmentLoadOp loadOp, VkImageLayout initialLayout,
 		VkImageLayout finalLayout);
-	VkPipeline createPipeline(std::int32_t number, VkRenderPass renderPass);
+	VkPipeline createPipeline(Pipeline pipeline, VkRenderPass renderPass);
 	VkShaderModule createShaderModule(const std::uint32_t* code, std::size_t size);
 	void remakeGameViewTarget();
 	bool createScreenCopies();
@@ -159,13 +195,13 @@ private:
 		VkAccessFlags fromAccess, VkAccessFlags toAccess, VkPipelineStageFlags fromStage, VkPipelineStageFlags toStage);
 	void releaseTexture(VulkanTexture& texture);
 	void deferTexture(VulkanTexture& texture);
-	void releaseDeferred(std::int32_t frame);
+	void releaseDeferred(Frame& frame);
 
 	// Recording (SurfaceVulkanDrawing.cpp; what the game view asks for in SurfaceVulkanGameView.cpp).
 	void endRenderPass();
 	void ensureRenderPass();
 	void beginTarget(VulkanTexture* target, bool clear);
-	void bindPipeline(std::int32_t number);
+	void bindPipeline(Pipeline pipeline);
 	void pushConstants();
 	void applyScissor();
 	void appendVertices(const BatchVertex* vertices, std::size_t count);
@@ -192,10 +228,7 @@ private:
 	VkSampler m_samplers[2] = {};
 	VkCommandPool m_commandPool = VK_NULL_HANDLE;
 	VkCommandBuffer m_uploadCommandBuffer = VK_NULL_HANDLE;
-	VkCommandBuffer m_commandBuffers[FRAMES_IN_FLIGHT] = {};
-	VkSemaphore m_imageAvailable[FRAMES_IN_FLIGHT] = {};
-	VkSemaphore m_renderFinished[FRAMES_IN_FLIGHT] = {};
-	VkFence m_inFlight[FRAMES_IN_FLIGHT] = {};
+	Frame m_frames[FRAMES_IN_FLIGHT];
 
 	// Rebuilt with the swap chain. Pipelines [0] go with the screen pass, [1] with the target
 	// passes; both sets are the same objects when the swap chain has the targets' format.
@@ -209,22 +242,15 @@ private:
 	VkRenderPass m_screenPass = VK_NULL_HANDLE;
 	VkRenderPass m_targetPass = VK_NULL_HANDLE;
 	VkRenderPass m_targetClearPass = VK_NULL_HANDLE;
-	VkPipeline m_pipelines[2][PIPELINE_COUNT] = {};
+	VkPipeline m_pipelines[2][pipelineCount] = {};
 	bool m_separateTargetPipelines = false;
 	bool m_sharpenAvailable = false;
-	// Per frame index: the screen as that frame left it, copied before presenting while frames are
-	// kept for screenshots; the last frame presented has a copy only when it was kept.
-	VulkanBuffer m_screenCopies[FRAMES_IN_FLIGHT];
+	// The frame whose screen copy holds the last frame presented, or -1 when it was not kept.
 	std::int32_t m_lastScreenCopy = -1;
 	bool m_keepFrames = false;
 
-	VulkanBuffer m_stagingBuffers[FRAMES_IN_FLIGHT];
-	VulkanBuffer m_vertexBuffers[FRAMES_IN_FLIGHT];
 	VulkanBuffer m_indexBuffer;
 	std::vector<BatchVertex> m_vertices;
-	std::vector<std::unique_ptr<VulkanTexture>> m_deferredTextures[FRAMES_IN_FLIGHT];
-	std::vector<VulkanBuffer> m_deferredBuffers[FRAMES_IN_FLIGHT];
-
 
 	// The frame being recorded.
 	std::int32_t m_currentFrame = 0;
@@ -238,10 +264,9 @@ private:
 	std::int32_t m_targetWidth = 0;
 	std::int32_t m_targetHeight = 0;
 	VkRect2D m_clip = {};
-	std::int32_t m_boundPipeline = PIPELINE_NONE;
+	Pipeline m_boundPipeline = Pipeline::None;
 	// The pipeline the batch's textured quads use: textured, or sharpen for the game view.
-	std::int32_t m_texturedPipeline = PIPELINE_TEXTURED;
+	Pipeline m_texturedPipeline = Pipeline::Textured;
 	std::uint32_t m_drawBase = 0;
-	// Pushed to the vertex stage: 2 / target width and height, then the sharpen offset.
-	float m_pushConstants[4] = {};
+	PushConstants m_pushConstants = {};
 };

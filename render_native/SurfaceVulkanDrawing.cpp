@@ -22,7 +22,7 @@ VkRect2D clipToTarget(std::int32_t x, std::int32_t y, std::int32_t w, std::int32
 void SurfaceVulkan::endRenderPass()
 {
 	if(m_passOpen)
-		m_vk.vkCmdEndRenderPass(m_commandBuffers[m_currentFrame]);
+		m_vk.vkCmdEndRenderPass(m_frames[m_currentFrame].commands);
 	m_passOpen = false;
 }
 
@@ -36,16 +36,15 @@ void SurfaceVulkan::ensureRenderPass()
 	passInfo.renderPass = m_currentTarget ? m_targetPass : m_screenPass;
 	passInfo.framebuffer = m_currentTarget ? m_currentTarget->framebuffer : m_framebuffers[m_imageIndex];
 	passInfo.renderArea = {{0, 0}, {std::uint32_t(m_targetWidth), std::uint32_t(m_targetHeight)}};
-	m_vk.vkCmdBeginRenderPass(m_commandBuffers[m_currentFrame], &passInfo, VK_SUBPASS_CONTENTS_INLINE);
+	m_vk.vkCmdBeginRenderPass(m_frames[m_currentFrame].commands, &passInfo, VK_SUBPASS_CONTENTS_INLINE);
 	m_passOpen = true;
-	m_boundPipeline = PIPELINE_NONE;
+	m_boundPipeline = Pipeline::None;
 }
 
 void SurfaceVulkan::beginTarget(VulkanTexture* target, bool clear)
 {
-	m_batch.flush();
 	endRenderPass();
-	VkCommandBuffer commands = m_commandBuffers[m_currentFrame];
+	VkCommandBuffer commands = m_frames[m_currentFrame].commands;
 	m_currentTarget = target;
 	m_targetWidth = target ? target->width : std::int32_t(m_swapchainExtent.width);
 	m_targetHeight = target ? target->height : std::int32_t(m_swapchainExtent.height);
@@ -63,34 +62,34 @@ void SurfaceVulkan::beginTarget(VulkanTexture* target, bool clear)
 	}
 	m_vk.vkCmdBeginRenderPass(commands, &passInfo, VK_SUBPASS_CONTENTS_INLINE);
 	m_passOpen = true;
-	m_boundPipeline = PIPELINE_NONE;
+	m_boundPipeline = Pipeline::None;
 	VkViewport viewport = {0.0f, 0.0f, float(m_targetWidth), float(m_targetHeight), 0.0f, 1.0f};
 	m_vk.vkCmdSetViewport(commands, 0, 1, &viewport);
 	m_clip = {{0, 0}, {std::uint32_t(m_targetWidth), std::uint32_t(m_targetHeight)}};
 	applyScissor();
-	m_pushConstants[0] = 2.0f / float(m_targetWidth);
-	m_pushConstants[1] = 2.0f / float(m_targetHeight);
+	m_pushConstants.vkSize[0] = 2.0f / float(m_targetWidth);
+	m_pushConstants.vkSize[1] = 2.0f / float(m_targetHeight);
 	pushConstants();
 }
 
-void SurfaceVulkan::bindPipeline(std::int32_t number)
+void SurfaceVulkan::bindPipeline(Pipeline pipeline)
 {
-	if(number == m_boundPipeline)
+	if(pipeline == m_boundPipeline)
 		return;
-	m_boundPipeline = number;
-	m_vk.vkCmdBindPipeline(m_commandBuffers[m_currentFrame], VK_PIPELINE_BIND_POINT_GRAPHICS,
-		m_pipelines[m_currentTarget ? 1 : 0][number]);
+	m_boundPipeline = pipeline;
+	m_vk.vkCmdBindPipeline(m_frames[m_currentFrame].commands, VK_PIPELINE_BIND_POINT_GRAPHICS,
+		m_pipelines[m_currentTarget ? 1 : 0][std::size_t(pipeline)]);
 }
 
 void SurfaceVulkan::pushConstants()
 {
-	m_vk.vkCmdPushConstants(m_commandBuffers[m_currentFrame], m_pipelineLayout, VK_SHADER_STAGE_VERTEX_BIT, 0,
-		sizeof(m_pushConstants), m_pushConstants);
+	m_vk.vkCmdPushConstants(m_frames[m_currentFrame].commands, m_pipelineLayout, VK_SHADER_STAGE_VERTEX_BIT, 0,
+		sizeof(m_pushConstants), &m_pushConstants);
 }
 
 void SurfaceVulkan::applyScissor()
 {
-	m_vk.vkCmdSetScissor(m_commandBuffers[m_currentFrame], 0, 1, &m_clip);
+	m_vk.vkCmdSetScissor(m_frames[m_currentFrame].commands, 0, 1, &m_clip);
 }
 
 void SurfaceVulkan::appendVertices(const BatchVertex* vertices, std::size_t count)
@@ -105,8 +104,8 @@ void SurfaceVulkan::drawQuads(const TextureHandle* textures, std::int32_t textur
 		return;
 	ensureRenderPass();
 	TextureHandle texture = textureCount > 0 ? textures[0] : 0;
-	bindPipeline(texture ? m_texturedPipeline : PIPELINE_SOLID);
-	VkCommandBuffer commands = m_commandBuffers[m_currentFrame];
+	bindPipeline(texture ? m_texturedPipeline : Pipeline::Solid);
+	VkCommandBuffer commands = m_frames[m_currentFrame].commands;
 	if(texture)
 		m_vk.vkCmdBindDescriptorSets(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, m_pipelineLayout, 0, 1,
 			&textureOf(texture).descriptorSet, 0, nullptr);
@@ -119,6 +118,7 @@ void SurfaceVulkan::beginScreen()
 {
 	if(!m_recording)
 		return;
+	m_batch.flush();
 	beginTarget(nullptr, false);
 }
 

@@ -87,24 +87,24 @@ void SurfaceVulkan::submitUploadCommands()
 
 bool SurfaceVulkan::updateVertexBuffer(const void* data, std::size_t size, bool& redraw)
 {
-	const std::int32_t frame = m_currentFrame;
+	Frame& frame = m_frames[m_currentFrame];
 	if(size == 0)
 		return true;
-	if(m_vertexBuffers[frame].size < size || !m_vertexBuffers[frame].buffer || !m_stagingBuffers[frame].buffer)
+	if(frame.vertexBuffer.size < size || !frame.vertexBuffer.buffer || !frame.stagingBuffer.buffer)
 	{
 		// The frame's buffers grow to exactly what this frame needs, and the frame is recorded
 		// again: the draws already recorded address vertices the old buffers cannot hold.
-		destroyBuffer(m_stagingBuffers[frame]);
-		destroyBuffer(m_vertexBuffers[frame]);
-		if(!createBuffer(m_vertexBuffers[frame], size,
+		destroyBuffer(frame.stagingBuffer);
+		destroyBuffer(frame.vertexBuffer);
+		if(!createBuffer(frame.vertexBuffer, size,
 			   VK_BUFFER_USAGE_VERTEX_BUFFER_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT) ||
-			!createBuffer(m_stagingBuffers[frame], size, VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
+			!createBuffer(frame.stagingBuffer, size, VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
 				VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT))
 			return false;
 		redraw = true;
 		return true;
 	}
-	return copyThroughStaging(m_stagingBuffers[frame], m_vertexBuffers[frame], data, size,
+	return copyThroughStaging(frame.stagingBuffer, frame.vertexBuffer, data, size,
 		VK_ACCESS_VERTEX_ATTRIBUTE_READ_BIT);
 }
 
@@ -156,10 +156,10 @@ void SurfaceVulkan::Init()
 		std::exit(-1);
 	}
 	const VkDeviceSize size = initialVertexCapacity * sizeof(BatchVertex);
-	for(std::int32_t frame = 0; frame < FRAMES_IN_FLIGHT; ++frame)
-		if(!createBuffer(m_vertexBuffers[frame], size,
+	for(Frame& frame : m_frames)
+		if(!createBuffer(frame.vertexBuffer, size,
 			   VK_BUFFER_USAGE_VERTEX_BUFFER_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT) ||
-			!createBuffer(m_stagingBuffers[frame], size, VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
+			!createBuffer(frame.stagingBuffer, size, VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
 				VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT))
 		{
 			failSurface(engineName, "Out of video memory.");
@@ -171,7 +171,7 @@ void SurfaceVulkan::beginFrame()
 {
 	if(!m_device || m_recording)
 		return;
-	const std::int32_t frame = m_currentFrame;
+	Frame& frame = m_frames[m_currentFrame];
 	if(m_redrawFrame)
 	{
 		// The first recording of this frame was thrown away: its image is still held and its
@@ -195,15 +195,15 @@ void SurfaceVulkan::beginFrame()
 			if(!m_swapchain)
 				return;
 		}
-		m_vk.vkWaitForFences(m_device, 1, &m_inFlight[frame], VK_TRUE, noTimeout);
-		VkResult acquired = m_vk.vkAcquireNextImageKHR(m_device, m_swapchain, noTimeout, m_imageAvailable[frame],
+		m_vk.vkWaitForFences(m_device, 1, &frame.inFlight, VK_TRUE, noTimeout);
+		VkResult acquired = m_vk.vkAcquireNextImageKHR(m_device, m_swapchain, noTimeout, frame.imageAvailable,
 			VK_NULL_HANDLE, &m_imageIndex);
 		if(acquired == VK_ERROR_OUT_OF_DATE_KHR)
 		{
 			rebuildSwapchain();
 			if(!m_swapchain)
 				return;
-			acquired = m_vk.vkAcquireNextImageKHR(m_device, m_swapchain, noTimeout, m_imageAvailable[frame],
+			acquired = m_vk.vkAcquireNextImageKHR(m_device, m_swapchain, noTimeout, frame.imageAvailable,
 				VK_NULL_HANDLE, &m_imageIndex);
 		}
 		// Suboptimal still gives an image; the swap chain is rebuilt after presenting it.
@@ -214,21 +214,21 @@ void SurfaceVulkan::beginFrame()
 			m_vk.vkDeviceWaitIdle(m_device);
 			return;
 		}
-		m_vk.vkResetFences(m_device, 1, &m_inFlight[frame]);
+		m_vk.vkResetFences(m_device, 1, &frame.inFlight);
 		releaseDeferred(frame);
 	}
 	m_frameUploads = false;
 	m_vertices.clear();
 	m_drawBase = 0;
 
-	VkCommandBuffer commands = m_commandBuffers[frame];
+	VkCommandBuffer commands = frame.commands;
 	VkCommandBufferBeginInfo beginInfo = {};
 	beginInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
 	beginInfo.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
 	m_vk.vkResetCommandBuffer(commands, VK_COMMAND_BUFFER_RESET_RELEASE_RESOURCES_BIT);
 	m_vk.vkBeginCommandBuffer(commands, &beginInfo);
 	VkDeviceSize offset = 0;
-	m_vk.vkCmdBindVertexBuffers(commands, 0, 1, &m_vertexBuffers[frame].buffer, &offset);
+	m_vk.vkCmdBindVertexBuffers(commands, 0, 1, &frame.vertexBuffer.buffer, &offset);
 	m_vk.vkCmdBindIndexBuffer(commands, m_indexBuffer.buffer, 0, VK_INDEX_TYPE_UINT16);
 	m_recording = true;
 	m_atlas.beginFrame();
@@ -241,11 +241,12 @@ void SurfaceVulkan::endFrame()
 		return;
 	m_batch.flush();
 	endRenderPass();
-	const std::int32_t frame = m_currentFrame;
+	const std::int32_t index = m_currentFrame;
+	Frame& frame = m_frames[index];
 	const bool keepFrame = m_keepFrames && m_screenCopySupported;
 	if(keepFrame)
 		recordScreenCopy();
-	m_vk.vkEndCommandBuffer(m_commandBuffers[frame]);
+	m_vk.vkEndCommandBuffer(frame.commands);
 	m_recording = false;
 	m_currentTarget = nullptr;
 
@@ -266,24 +267,24 @@ void SurfaceVulkan::endFrame()
 	VkSubmitInfo submitInfo = {};
 	submitInfo.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
 	submitInfo.waitSemaphoreCount = 1;
-	submitInfo.pWaitSemaphores = &m_imageAvailable[frame];
+	submitInfo.pWaitSemaphores = &frame.imageAvailable;
 	submitInfo.pWaitDstStageMask = &waitStage;
 	submitInfo.commandBufferCount = 1;
-	submitInfo.pCommandBuffers = &m_commandBuffers[frame];
+	submitInfo.pCommandBuffers = &frame.commands;
 	submitInfo.signalSemaphoreCount = 1;
-	submitInfo.pSignalSemaphores = &m_renderFinished[frame];
-	m_vk.vkQueueSubmit(m_graphicsQueue, 1, &submitInfo, m_inFlight[frame]);
-	m_lastScreenCopy = keepFrame ? frame : -1;
+	submitInfo.pSignalSemaphores = &frame.renderFinished;
+	m_vk.vkQueueSubmit(m_graphicsQueue, 1, &submitInfo, frame.inFlight);
+	m_lastScreenCopy = keepFrame ? index : -1;
 
 	VkPresentInfoKHR presentInfo = {};
 	presentInfo.sType = VK_STRUCTURE_TYPE_PRESENT_INFO_KHR;
 	presentInfo.waitSemaphoreCount = 1;
-	presentInfo.pWaitSemaphores = &m_renderFinished[frame];
+	presentInfo.pWaitSemaphores = &frame.renderFinished;
 	presentInfo.swapchainCount = 1;
 	presentInfo.pSwapchains = &m_swapchain;
 	presentInfo.pImageIndices = &m_imageIndex;
 	VkResult presented = m_vk.vkQueuePresentKHR(m_presentQueue, &presentInfo);
-	m_currentFrame = (frame + 1) % FRAMES_IN_FLIGHT;
+	m_currentFrame = (index + 1) % FRAMES_IN_FLIGHT;
 	if(presented == VK_ERROR_OUT_OF_DATE_KHR || presented == VK_SUBOPTIMAL_KHR || m_rebuildAfterPresent)
 	{
 		m_rebuildAfterPresent = false;
@@ -295,7 +296,7 @@ void SurfaceVulkan::recordScreenCopy()
 {
 	// The frame's picture is copied before it is presented: once presented the image belongs to
 	// the presentation engine.
-	VkCommandBuffer commands = m_commandBuffers[m_currentFrame];
+	VkCommandBuffer commands = m_frames[m_currentFrame].commands;
 	VkImage image = m_swapchainImages[m_imageIndex];
 	recordImageBarrier(commands, image, VK_IMAGE_LAYOUT_PRESENT_SRC_KHR, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
 		VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT, VK_ACCESS_TRANSFER_READ_BIT, VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT,
@@ -304,7 +305,7 @@ void SurfaceVulkan::recordScreenCopy()
 	region.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
 	region.imageExtent = {m_swapchainExtent.width, m_swapchainExtent.height, 1};
 	m_vk.vkCmdCopyImageToBuffer(commands, image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
-		m_screenCopies[m_currentFrame].buffer, 1, &region);
+		m_frames[m_currentFrame].screenCopy.buffer, 1, &region);
 	recordImageBarrier(commands, image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, VK_IMAGE_LAYOUT_PRESENT_SRC_KHR,
 		VK_ACCESS_TRANSFER_READ_BIT, 0, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT);
 	VkMemoryBarrier hostRead = {};
@@ -319,8 +320,8 @@ std::uint8_t* SurfaceVulkan::readScreenPixels(std::int32_t& width, std::int32_t&
 {
 	if(!m_device || m_lastScreenCopy < 0 || m_recording)
 		return nullptr;
-	const VulkanBuffer& copy = m_screenCopies[m_lastScreenCopy];
-	m_vk.vkWaitForFences(m_device, 1, &m_inFlight[m_lastScreenCopy], VK_TRUE, noTimeout);
+	const VulkanBuffer& copy = m_frames[m_lastScreenCopy].screenCopy;
+	m_vk.vkWaitForFences(m_device, 1, &m_frames[m_lastScreenCopy].inFlight, VK_TRUE, noTimeout);
 	const std::size_t size = std::size_t(m_swapchainExtent.width) * m_swapchainExtent.height * 4;
 	auto* pixels = static_cast<std::uint8_t*>(SDL_malloc(size));
 	void* mapped = nullptr;

@@ -33,25 +33,24 @@ bool SurfaceVulkan::beginSharpening(float stepX, float stepY)
 {
 	if(!m_sharpenAvailable)
 		return false;
-	m_pushConstants[2] = stepX;
-	m_pushConstants[3] = stepY;
+	m_pushConstants.pxSize[0] = stepX;
+	m_pushConstants.pxSize[1] = stepY;
 	pushConstants();
-	m_texturedPipeline = PIPELINE_SHARPEN;
+	m_texturedPipeline = Pipeline::Sharpen;
 	return true;
 }
 
 void SurfaceVulkan::endSharpening()
 {
-	m_texturedPipeline = PIPELINE_TEXTURED;
+	m_texturedPipeline = Pipeline::Textured;
 }
 
 bool SurfaceVulkan::beginLightMap()
 {
 	if(!m_recording)
 		return false;
-	m_batch.flush();
 	ensureRenderPass();
-	bindPipeline(PIPELINE_MULTIPLY);
+	bindPipeline(Pipeline::Multiply);
 	return true;
 }
 
@@ -73,7 +72,7 @@ void SurfaceVulkan::drawLightMapQuads(const std::vector<BatchVertex>& vertices)
 void SurfaceVulkan::drawVertexStrips(const std::vector<BatchVertex>& vertices, std::uint32_t stripLength)
 {
 	// The strips go into the frame's vertices, one draw each.
-	VkCommandBuffer commands = m_commandBuffers[m_currentFrame];
+	VkCommandBuffer commands = m_frames[m_currentFrame].commands;
 	appendVertices(vertices.data(), vertices.size());
 	for(std::size_t first = 0; first + stripLength <= vertices.size(); first += stripLength)
 	{

@@ -133,17 +133,19 @@ const char* SurfaceVulkan::createPipelines()
 	for(std::int32_t set = 0; set < sets; ++set)
 	{
 		VkRenderPass pass = set == 0 ? m_screenPass : m_targetPass;
-		for(std::int32_t number = 0; number < PIPELINE_COUNT; ++number)
-			m_pipelines[set][number] = createPipeline(number, pass);
-		if(!m_pipelines[set][PIPELINE_SOLID] || !m_pipelines[set][PIPELINE_MULTIPLY])
+		VkPipeline* pipelines = m_pipelines[set];
+		for(std::size_t number = 0; number < pipelineCount; ++number)
+			pipelines[number] = createPipeline(Pipeline(number), pass);
+		if(!pipelines[std::size_t(Pipeline::Solid)] || !pipelines[std::size_t(Pipeline::Multiply)])
 			return "Failed to create graphic pipeline(SOLID COLORS).";
-		if(!m_pipelines[set][PIPELINE_TEXTURED])
+		if(!pipelines[std::size_t(Pipeline::Textured)])
 			return "Failed to create graphic pipeline(TEXTURE).";
 	}
 	if(!m_separateTargetPipelines)
 		std::copy(std::begin(m_pipelines[0]), std::end(m_pipelines[0]), std::begin(m_pipelines[1]));
 	// Without the sharpen pipeline the game view is scaled unsharpened.
-	m_sharpenAvailable = m_pipelines[0][PIPELINE_SHARPEN] && m_pipelines[1][PIPELINE_SHARPEN];
+	const std::size_t sharpen = std::size_t(Pipeline::Sharpen);
+	m_sharpenAvailable = m_pipelines[0][sharpen] && m_pipelines[1][sharpen];
 	return nullptr;
 }
 
@@ -175,8 +177,8 @@ VkFramebuffer SurfaceVulkan::createFramebuffer(VkRenderPass pass, VkImageView vi
 bool SurfaceVulkan::createScreenCopies()
 {
 	VkDeviceSize size = VkDeviceSize(m_swapchainExtent.width) * m_swapchainExtent.height * 4;
-	for(VulkanBuffer& copy : m_screenCopies)
-		if(!createBuffer(copy, size, VK_BUFFER_USAGE_TRANSFER_DST_BIT,
+	for(Frame& frame : m_frames)
+		if(!createBuffer(frame.screenCopy, size, VK_BUFFER_USAGE_TRANSFER_DST_BIT,
 			   VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT))
 			return false;
 	return true;
@@ -191,7 +193,7 @@ void SurfaceVulkan::destroySwapchain()
 		destroyHandle(m_vk.vkDestroyFramebuffer, framebuffer);
 	m_framebuffers.clear();
 	// The target set holds the screen set's pipelines again unless it has its own.
-	for(std::int32_t number = 0; number < PIPELINE_COUNT; ++number)
+	for(std::size_t number = 0; number < pipelineCount; ++number)
 	{
 		if(!m_separateTargetPipelines)
 			m_pipelines[1][number] = VK_NULL_HANDLE;
@@ -205,8 +207,8 @@ void SurfaceVulkan::destroySwapchain()
 		destroyHandle(m_vk.vkDestroyImageView, view);
 	m_swapchainImageViews.clear();
 	m_swapchainImages.clear();
-	for(VulkanBuffer& copy : m_screenCopies)
-		destroyBuffer(copy);
+	for(Frame& frame : m_frames)
+		destroyBuffer(frame.screenCopy);
 	m_lastScreenCopy = -1;
 	destroyHandle(m_vk.vkDestroySwapchainKHR, m_swapchain);
 	m_swapchainExtent = {0, 0};
@@ -278,7 +280,7 @@ VkShaderModule SurfaceVulkan::createShaderModule(const std::uint32_t* code, std:
 	return module;
 }
 
-VkPipeline SurfaceVulkan::createPipeline(std::int32_t number, VkRenderPass renderPass)
+VkPipeline SurfaceVulkan::createPipeline(Pipeline pipeline, VkRenderPass renderPass)
 {
 	struct ShaderPair
 	{
@@ -293,11 +295,12 @@ VkPipeline SurfaceVulkan::createPipeline(std::int32_t number, VkRenderPass rende
 		sizeof(texturedFragmentShader)};
 	const ShaderPair sharpen = {sharpenVertexShader, sizeof(sharpenVertexShader), sharpenFragmentShader,
 		sizeof(sharpenFragmentShader)};
-	const ShaderPair& shaders = number == PIPELINE_TEXTURED ? textured : number == PIPELINE_SHARPEN ? sharpen : plain;
+	const ShaderPair& shaders =
+		pipeline == Pipeline::Textured ? textured : pipeline == Pipeline::Sharpen ? sharpen : plain;
 
 	VkShaderModule vertexModule = createShaderModule(shaders.vertex, shaders.vertexSize);
 	VkShaderModule fragmentModule = createShaderModule(shaders.fragment, shaders.fragmentSize);
-	VkPipeline pipeline = VK_NULL_HANDLE;
+	VkPipeline made = VK_NULL_HANDLE;
 	if(vertexModule && fragmentModule)
 	{
 		VkPipelineShaderStageCreateInfo stages[2] = {};
@@ -326,7 +329,7 @@ VkPipeline SurfaceVulkan::createPipeline(std::int32_t number, VkRenderPass rende
 		VkPipelineInputAssemblyStateCreateInfo assembly = {};
 		assembly.sType = VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO;
 		assembly.topology =
-			number == PIPELINE_MULTIPLY ? VK_PRIMITIVE_TOPOLOGY_TRIANGLE_STRIP : VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST;
+			pipeline == Pipeline::Multiply ? VK_PRIMITIVE_TOPOLOGY_TRIANGLE_STRIP : VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST;
 
 		VkPipelineViewportStateCreateInfo viewport = {};
 		viewport.sType = VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO;
@@ -354,7 +357,7 @@ VkPipeline SurfaceVulkan::createPipeline(std::int32_t number, VkRenderPass rende
 			VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT | VK_COLOR_COMPONENT_A_BIT;
 		blend.colorBlendOp = VK_BLEND_OP_ADD;
 		blend.alphaBlendOp = VK_BLEND_OP_ADD;
-		if(number == PIPELINE_MULTIPLY)
+		if(pipeline == Pipeline::Multiply)
 		{
 			// The target's colour times the vertex colour; its alpha stays.
 			blend.blendEnable = VK_TRUE;
@@ -363,7 +366,7 @@ VkPipeline SurfaceVulkan::createPipeline(std::int32_t number, VkRenderPass rende
 			blend.srcAlphaBlendFactor = VK_BLEND_FACTOR_ZERO;
 			blend.dstAlphaBlendFactor = VK_BLEND_FACTOR_ONE;
 		}
-		else if(number == PIPELINE_SHARPEN)
+		else if(pipeline == Pipeline::Sharpen)
 		{
 			blend.blendEnable = VK_FALSE;
 			blend.srcColorBlendFactor = VK_BLEND_FACTOR_ONE;
@@ -400,15 +403,15 @@ VkPipeline SurfaceVulkan::createPipeline(std::int32_t number, VkRenderPass rende
 		pipelineInfo.renderPass = renderPass;
 		pipelineInfo.subpass = 0;
 		pipelineInfo.basePipelineIndex = -1;
-		if(m_vk.vkCreateGraphicsPipelines(m_device, VK_NULL_HANDLE, 1, &pipelineInfo, nullptr, &pipeline) !=
+		if(m_vk.vkCreateGraphicsPipelines(m_device, VK_NULL_HANDLE, 1, &pipelineInfo, nullptr, &made) !=
 			VK_SUCCESS)
-			pipeline = VK_NULL_HANDLE;
+			made = VK_NULL_HANDLE;
 	}
 	if(vertexModule)
 		m_vk.vkDestroyShaderModule(m_device, vertexModule, nullptr);
 	if(fragmentModule)
 		m_vk.vkDestroyShaderModule(m_device, fragmentModule, nullptr);
-	return pipeline;
+	return made;
 }
 
 void SurfaceVulkan::remakeGameViewTarget()

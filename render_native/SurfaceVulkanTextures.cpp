@@ -17,7 +17,7 @@ void SurfaceVulkan::flushCaches()
 	m_vk.vkDeviceWaitIdle(m_device);
 	m_automap.release();
 	m_atlas.release();
-	for(std::int32_t frame = 0; frame < FRAMES_IN_FLIGHT; ++frame)
+	for(Frame& frame : m_frames)
 		releaseDeferred(frame);
 	m_atlas.rebuild(m_maxTextureSize);
 }
@@ -139,7 +139,7 @@ bool SurfaceVulkan::uploadRegion(VulkanTexture& texture, std::int32_t x, std::in
 	// command buffer, between the draws before and after it; a new texture, and any texture
 	// between frames, is written at once.
 	const bool inFrame = m_recording && !fresh;
-	VkCommandBuffer commands = inFrame ? m_commandBuffers[m_currentFrame] : m_uploadCommandBuffer;
+	VkCommandBuffer commands = inFrame ? m_frames[m_currentFrame].commands : m_uploadCommandBuffer;
 	if(inFrame)
 		endRenderPass();
 	else if(!beginUploadCommands())
@@ -165,7 +165,7 @@ bool SurfaceVulkan::uploadRegion(VulkanTexture& texture, std::int32_t x, std::in
 		VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT);
 	if(inFrame)
 	{
-		m_deferredBuffers[m_currentFrame].push_back(staging);
+		m_frames[m_currentFrame].deferredBuffers.push_back(staging);
 		m_frameUploads = true;
 		return true;
 	}
@@ -187,17 +187,17 @@ void SurfaceVulkan::releaseTexture(VulkanTexture& texture)
 void SurfaceVulkan::deferTexture(VulkanTexture& texture)
 {
 	// The frame in flight may still sample it: it goes when this frame index comes round again.
-	m_deferredTextures[m_currentFrame].push_back(std::make_unique<VulkanTexture>(std::move(texture)));
+	m_frames[m_currentFrame].deferredTextures.push_back(std::make_unique<VulkanTexture>(std::move(texture)));
 }
 
-void SurfaceVulkan::releaseDeferred(std::int32_t frame)
+void SurfaceVulkan::releaseDeferred(Frame& frame)
 {
-	for(std::unique_ptr<VulkanTexture>& texture : m_deferredTextures[frame])
+	for(std::unique_ptr<VulkanTexture>& texture : frame.deferredTextures)
 		releaseTexture(*texture);
-	m_deferredTextures[frame].clear();
-	for(VulkanBuffer& buffer : m_deferredBuffers[frame])
+	frame.deferredTextures.clear();
+	for(VulkanBuffer& buffer : frame.deferredBuffers)
 		destroyBuffer(buffer);
-	m_deferredBuffers[frame].clear();
+	frame.deferredBuffers.clear();
 }
 
 TextureHandle SurfaceVulkan::createCacheTexture(std::int32_t width, std::int32_t height)
@@ -211,7 +211,7 @@ TextureHandle SurfaceVulkan::createCacheTexture(std::int32_t width, std::int32_t
 void SurfaceVulkan::deleteCacheTexture(TextureHandle handle)
 {
 	std::unique_ptr<VulkanTexture> texture(&textureOf(handle));
-	m_deferredTextures[m_currentFrame].push_back(std::move(texture));
+	m_frames[m_currentFrame].deferredTextures.push_back(std::move(texture));
 }
 
 bool SurfaceVulkan::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
