@@ -10,8 +10,8 @@
 // A list of text rows, 12 pixels each, with a scroll bar at the right edge and one selected row.
 // Clicks and the Up and Down keys select; the handler hears the selected row, and a click on the
 // selected row within a second of the last click is reported on its release as the row's bitwise
-// complement (-1 for row 0). The selection is -1 only until the first selection; readers check it against
-// the item count, because an empty list selects row 0.
+// complement (-1 for row 0). The selection is -1 only until the first selection; readers check it
+// against the item count, because an empty list selects row 0.
 class GUI_ListBox : public ScrollingRows<GUI_Element>
 {
 public:
