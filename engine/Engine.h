@@ -617,6 +617,8 @@ private:
 	void onButtonDown(std::int32_t x, std::int32_t y, bool left);
 	// The fast-release filter and the recorder; false when the release is dropped.
 	bool acceptRelease(std::int32_t x, std::int32_t y, bool left);
+	// Ends the panel windows' drags and resizes and the chat border's drag.
+	void endDrags();
 	// Ends the pending mouse mode on a release; false when the mode was 0.
 	bool endMouseMode(std::int32_t x, std::int32_t y, bool left);
 	void releaseToWidgets(std::int32_t x, std::int32_t y, bool left);
@@ -734,6 +736,8 @@ private:
 	Rect m_sidebarButtonRects[4];
 	std::int32_t m_lastLeftSidebarId = NO_LEFT_SIDEBAR_ID;
 	std::int32_t m_lastRightSidebarId = FIXED_RIGHT_SIDEBAR_ID;
+	// The console height the player chose, by the option or by dragging the chat border; the
+	// layout may give the console more (m_consoleRect).
 	std::int32_t m_consoleHeight = 140;
 	std::int32_t m_fullscreenWidth = 800;
 	std::int32_t m_fullscreenHeight = 600;

@@ -237,7 +237,6 @@ void Engine::updateLayout()
 	m_consoleRect = layout.consoleRect;
 	m_tileSize = layout.tileSize;
 	m_gameViewScale = layout.gameViewScale;
-	m_consoleHeight = layout.consoleHeight;
 	m_lastLeftSidebarId = layout.lastLeftSidebarId;
 	m_lastRightSidebarId = layout.lastRightSidebarId;
 	m_hasLeftSidebars = layout.hasLeftSidebars;

@@ -126,6 +126,10 @@ void Engine::leaveGame()
 	// The explored map of the session is written now rather than only at exit, so that a later
 	// crash cannot take it; a failed save is reported while the console is still there to show it.
 	g_automap.clear();
+	// Their entries and hints belong to the game: a menu chosen over the main menu would run an
+	// in-game handler out of the game.
+	closeContextMenu();
+	discardToolTip();
 	closeDialogs();
 	closeSidePanels();
 	deleteClosedWindows();

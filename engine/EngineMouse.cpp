@@ -9,6 +9,7 @@
 #include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_Panel.h"
+#include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_Window.h"
 #include "net/Connection.h"
 #include "net/ProtocolGame.h"
@@ -254,6 +255,7 @@ void Engine::pressSidebarButtons(std::int32_t x, std::int32_t y)
 void Engine::onLButtonUp(std::int32_t x, std::int32_t y)
 {
 	m_heldMouseButtons &= std::uint8_t(~LEFT_BUTTON);
+	endDrags();
 	if(!acceptRelease(x, y, true))
 		return;
 	// A drag starts only from a press the left button still holds.
@@ -271,6 +273,16 @@ void Engine::onRButtonUp(std::int32_t x, std::int32_t y)
 		releaseToWidgets(x, y, false);
 }
 
+// A release taken by the context menu, the console or a dialog, or dropped, never reaches the
+// side bars or the chat area, yet the button is up: what its press began ends here.
+void Engine::endDrags()
+{
+	for(GUI_Panel* panel : m_sidePanels)
+		for(GUI_PanelWindow* window : panel->getWindows())
+			window->endDrag();
+	g_chat.endBorderDrag();
+}
+
 bool Engine::acceptRelease(std::int32_t x, std::int32_t y, bool left)
 {
 	bool fast = g_tickStamp - m_mouseDownTime < FAST_RELEASE_MS;
@@ -278,9 +290,16 @@ bool Engine::acceptRelease(std::int32_t x, std::int32_t y, bool left)
 		++m_autoClicks;
 	else if(m_autoClicks > 0)
 		--m_autoClicks;
-	if(fast && m_autoClicks > FAST_RELEASES_TOLERATED)
-		return false;
-	return !recordMouseClick(x, y, left ? LEFT_RELEASE : RIGHT_RELEASE);
+	bool dropped = (fast && m_autoClicks > FAST_RELEASES_TOLERATED) ||
+		recordMouseClick(x, y, left ? LEFT_RELEASE : RIGHT_RELEASE);
+	if(dropped)
+	{
+		// The button is up all the same: a mode or a drag start its press left behind would turn a
+		// later move without a button into a drag, and the next click into a drop.
+		setMouseMode(MOUSE_MODE_NONE);
+		setDragStart(NO_DRAG_START, NO_DRAG_START);
+	}
+	return !dropped;
 }
 
 bool Engine::endMouseMode(std::int32_t x, std::int32_t y, bool left)
@@ -435,10 +454,8 @@ void Engine::onMouseMove(std::int32_t x, std::int32_t y)
 			window->onMouseMove(x, y, window->containsPoint(x, y));
 		return;
 	}
-	for(GUI_Panel* panel : m_sidePanels)
-		panel->onMouseMove(x, y, panel->containsPoint(x, y));
-	hoverSidebarButtons(x, y);
-	g_chat.onMouseMove(m_consoleRect, x, y);
+	// The drag begins before the panels see the move, so a slot the first move lands on already
+	// knows a thing is dragged over it.
 	if(m_mouseMode == MOUSE_MODE_LEFT_HELD && m_dragStartX != NO_DRAG_START &&
 		(std::abs(std::int64_t(x) - m_dragStartX) >= DRAG_DISTANCE ||
 			std::abs(std::int64_t(y) - m_dragStartY) >= DRAG_DISTANCE))
@@ -446,6 +463,10 @@ void Engine::onMouseMove(std::int32_t x, std::int32_t y)
 		m_mouseMode = MOUSE_MODE_DRAG;
 		setDragStart(NO_DRAG_START, NO_DRAG_START);
 	}
+	for(GUI_Panel* panel : m_sidePanels)
+		panel->onMouseMove(x, y, panel->containsPoint(x, y));
+	hoverSidebarButtons(x, y);
+	g_chat.onMouseMove(m_consoleRect, x, y);
 	if(m_mouseMode >= MOUSE_MODE_DRAG)
 		g_requestedCursor = cursorOfMode(m_mouseMode);
 }

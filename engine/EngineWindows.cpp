@@ -136,7 +136,6 @@ void Engine::dropPanelWindow(GUI_PanelWindow* window, std::int32_t x, std::int32
 {
 	if(!window)
 		return;
-	Rect shown = window->getRect();
 	auto target = std::find_if(m_sidePanels.begin(), m_sidePanels.end(),
 		[x, y](GUI_Panel* panel) { return panel->containsPoint(x, y); });
 	if(target == m_sidePanels.end())
@@ -145,7 +144,7 @@ void Engine::dropPanelWindow(GUI_PanelWindow* window, std::int32_t x, std::int32
 	GUI_Panel* own = window->getPanel();
 	if(panel != own)
 	{
-		if(!window->isFreeMoving() || panel->getFreeHeight() < shown.h)
+		if(!window->isFreeMoving() || panel->getFreeHeight() < window->getRect().h)
 			return;
 		if(own)
 			own->removeWindow(window, false);
@@ -153,7 +152,6 @@ void Engine::dropPanelWindow(GUI_PanelWindow* window, std::int32_t x, std::int32
 		window->setPanel(panel);
 	}
 	panel->insertWindowAt(window, x, y);
-	window->setRect(shown, false);
 }
 
 void Engine::resizePanelWindow(GUI_PanelWindow* window, std::int32_t width, std::int32_t height)

@@ -70,7 +70,6 @@ ScreenLayout computeScreenLayout(std::int32_t width, std::int32_t height, std::i
 
 	layout.tileSize = tileSize;
 	layout.gameViewScale = float(tileSize) * 0.03125f;
-	layout.consoleHeight = height - areaHeight;
 	layout.gameAreaRect = Rect(left, top, freeWidth, areaHeight);
 	layout.gameViewRect = Rect(viewX, viewY, viewWidth, viewHeight);
 	layout.consoleRect = Rect(left, areaHeight, freeWidth, height - areaHeight);

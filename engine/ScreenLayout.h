@@ -32,8 +32,6 @@ struct ScreenLayout
 	Rect consoleRect;
 	std::int32_t tileSize = 1;
 	float gameViewScale = 0.03125f;
-	// The console height actually given: the window height below the game area.
-	std::int32_t consoleHeight = 0;
 	std::int32_t lastLeftSidebarId = NO_LEFT_SIDEBAR_ID;
 	std::int32_t lastRightSidebarId = FIXED_RIGHT_SIDEBAR_ID;
 	bool hasLeftSidebars = false;
@@ -44,7 +42,9 @@ struct ScreenLayout
 };
 
 // consoleHeight is the wished console height, mainPanelHeight the height the windows of sidebar 1
-// take. The tile size is never below 1, so even a window far below the minimum size gets
+// take. The console gets the wish, within its limits, and the height the game view leaves spare:
+// the wish itself stays as the player chose it, so a window that shrinks and grows back gives back
+// the same layout. The tile size is never below 1, so even a window far below the minimum size gets
 // non-empty rectangles.
 ScreenLayout computeScreenLayout(std::int32_t width, std::int32_t height, std::int32_t consoleHeight,
 	std::int32_t mainPanelHeight, const std::vector<std::int32_t>& sidebarIds);

@@ -105,6 +105,8 @@ public:
 	void onRButtonUp(const Rect& console, std::int32_t x, std::int32_t y);
 	void onMouseMove(const Rect& console, std::int32_t x, std::int32_t y);
 	void onMouseWheel(const Rect& console, std::int32_t x, std::int32_t y, bool up);
+	// A drag of the area's top border ends with the left button, wherever its release goes.
+	void endBorderDrag() { m_resizing = false; }
 
 	// The area's frame, tab bar, the current channel's console and the input line.
 	void render(const Rect& area);

@@ -282,7 +282,9 @@ void Chat::onLButtonDown(const Rect& area, std::int32_t x, std::int32_t y)
 	if(resizeStrip(area).contains(x, y))
 	{
 		m_resizing = true;
-		m_resizeOffset = -y - g_engine.getConsoleHeight();
+		// From the height shown, which the layout may have made larger than the one chosen, so
+		// the border follows the pointer from the first move.
+		m_resizeOffset = -y - area.h;
 		return;
 	}
 	const std::size_t hidden = getTabRange(area.w).first;

@@ -49,6 +49,12 @@ void GUI_ListBox::removeItem(std::int32_t index)
 		return;
 	m_items.erase(m_items.begin() + index);
 	updateRange();
+	// Rows removed above the selection would leave it past the end of the list.
+	if(m_selection >= itemCount() && m_selection > 0)
+	{
+		m_selection = clampIndex(m_selection);
+		report(m_selection);
+	}
 }
 
 void GUI_ListBox::setSelection(std::int32_t index)
@@ -101,11 +107,12 @@ void GUI_ListBox::pressRows(std::int32_t x, std::int32_t y)
 	{
 		if(!Rect(m_rect.x + 2, top, m_rect.w - 16, ROW_HEIGHT).contains(x, y))
 			continue;
-		// By signed difference, so that a deadline past the tick counter's wrap still holds.
-		if(m_selection == row && m_clickedRow == row && std::int32_t(g_tickStamp - m_doubleClickDeadline) < 0)
+		// By signed difference, so that a deadline past the tick counter's wrap still holds; before
+		// the first click there is no deadline to hold.
+		if(m_selection == row && m_clicked && std::int32_t(g_tickStamp - m_doubleClickDeadline) < 0)
 			m_doubleClickArmed = true;
 		m_selection = row;
-		m_clickedRow = row;
+		m_clicked = true;
 		m_doubleClickDeadline = g_tickStamp + DOUBLE_CLICK_MS;
 		report(row);
 		return;

@@ -8,10 +8,10 @@
 #include <vector>
 
 // A list of text rows, 12 pixels each, with a scroll bar at the right edge and one selected row.
-// Clicks and the Up and Down keys select; the handler hears the selected row, and a second click
-// on the same row within a second is reported on its release as the row's bitwise complement
-// (-1 for row 0). The selection is -1 only until the first selection; readers check it against
-// the item count, because an empty list selects row 0.
+// Clicks and the Up and Down keys select; the handler hears the selected row, and a click on the
+// selected row within a second of the last click is reported on its release as the row's bitwise
+// complement (-1 for row 0). The selection is -1 only until the first selection; readers check it
+// against the item count, because an empty list selects row 0.
 class GUI_ListBox : public ScrollingRows<GUI_Element>
 {
 public:
@@ -49,7 +49,7 @@ private:
 	std::vector<std::string> m_items;
 	std::uint32_t m_eventId = 0;
 	std::uint32_t m_doubleClickDeadline = 0;
-	std::int32_t m_clickedRow = -1; // the deadline belongs to a click on this row; -1 before the first
+	bool m_clicked = false; // the deadline belongs to a click
 
 	std::int32_t m_visibleRows = 0;
 	std::int32_t m_selection = -1;

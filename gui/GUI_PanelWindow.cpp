@@ -59,9 +59,15 @@ void GUI_PanelWindow::setHandler(GuiEventHandler handler, std::uint32_t widthEve
 
 void GUI_PanelWindow::setRect(const Rect& rect, bool docked)
 {
-	m_children.offset(rect.x - m_shownRect.x, rect.y - m_shownRect.y);
 	if(docked)
+	{
 		m_dockedRect = rect;
+		// A dragged window stays under the pointer while its panel lays its slot out anew: after
+		// a reordering drop, or when the application window is resized during the drag.
+		if(m_dragging)
+			return;
+	}
+	m_children.offset(rect.x - m_shownRect.x, rect.y - m_shownRect.y);
 	m_shownRect = rect;
 }
 
@@ -126,7 +132,7 @@ void GUI_PanelWindow::onMouseWheel(std::int32_t x, std::int32_t y, bool up)
 	m_children.wheel(x, y, up);
 }
 
-void GUI_PanelWindow::onLButtonUp(std::int32_t x, std::int32_t y)
+void GUI_PanelWindow::endDrag()
 {
 	if(m_dragging)
 	{
@@ -135,6 +141,11 @@ void GUI_PanelWindow::onLButtonUp(std::int32_t x, std::int32_t y)
 		setRect(m_dockedRect, false);
 	}
 	m_resizing = false;
+}
+
+void GUI_PanelWindow::onLButtonUp(std::int32_t x, std::int32_t y)
+{
+	endDrag();
 	m_children.release(x, y, true);
 }
 

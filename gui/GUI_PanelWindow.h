@@ -52,7 +52,8 @@ public:
 	// The focused child moves to the end: drawn last, pressed first.
 	void setFocus(GUI_Element* child) { m_children.setFocus(child); }
 
-	// Moves the children along; with docked the window's slot moves too.
+	// Moves the children along; with docked the window's slot moves too, and a window being
+	// dragged only changes its slot.
 	void setRect(const Rect& rect, bool docked);
 	// Sets the size of both rects and reports width, then height, even when they did not change.
 	void setSize(std::int32_t width, std::int32_t height);
@@ -75,6 +76,8 @@ public:
 	bool isFreeMoving() const { return m_freeMoving; }
 	bool isResizable() const { return m_resizable; }
 	bool isDragging() const { return m_dragging; }
+	// A drag goes back to the docked place; a resize stops.
+	void endDrag();
 	bool containsPoint(std::int32_t x, std::int32_t y) const { return m_shownRect.contains(x, y); }
 
 	ItemUI* hitTest(std::int32_t x, std::int32_t y);

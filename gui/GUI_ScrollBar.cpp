@@ -76,6 +76,9 @@ void GUI_ScrollBar::setMaximum(std::int32_t maximum)
 		m_travel = 0;
 		m_pixelsPerUnit = 0.0f;
 		m_unitsPerPixel = 0.0f;
+		// Without a range the value can only be 0: a list rebuilt shorter than its view shows its
+		// first row, and a slider whose range went away reports no amount it no longer offers.
+		setValue(0);
 		return;
 	}
 	m_maximum = maximum;
@@ -146,7 +149,7 @@ void GUI_ScrollBar::onLButtonDown(std::int32_t x, std::int32_t y)
 		return;
 	}
 	std::int32_t thumb = thumbPosition();
-	if(hasThumb() && section(thumb - start(), thumbLength()).contains(x, y))
+	if(canDragThumb() && section(thumb - start(), thumbLength()).contains(x, y))
 	{
 		m_pressState = PRESS_DRAGGING;
 		m_grab = p - thumb;
@@ -173,7 +176,7 @@ void GUI_ScrollBar::onLButtonUp(std::int32_t, std::int32_t)
 
 void GUI_ScrollBar::onMouseMove(std::int32_t x, std::int32_t y, bool)
 {
-	if(m_pressState != PRESS_DRAGGING || !hasThumb())
+	if(m_pressState != PRESS_DRAGGING || !canDragThumb())
 		return;
 	std::int32_t offset = along(x, y) - start() - m_grab - ARROW;
 	if(m_stretched)
@@ -244,7 +247,7 @@ void GUI_ScrollBar::render()
 	}
 	else if(m_pressState == PRESS_PAGING_DOWN || m_pressState == PRESS_PAGING_UP)
 		stepPaging();
-	if(!hasThumb())
+	if(m_maximum == 0)
 		return;
 	if(!m_stretched)
 	{

@@ -15,7 +15,8 @@ class Surface;
 // Along its length L the bar holds two 12-pixel arrows and a track of L - 24 pixels; the thumb's
 // leading edge travels L - 36 pixels. When the maximum fits into that travel the thumb stretches
 // and moves one pixel per unit; otherwise it is 12 pixels long and moves by the ratio. A bar too
-// short for its arrows and a thumb has no thumb to drag.
+// short for its arrows and a thumb draws its thumb behind the first arrow but cannot drag it. A bar
+// without a range draws no thumb and holds the value 0.
 //
 // The owner tests presses against the bar's rect; releases and moves it forwards unconditionally,
 // so a drag goes on outside the bar. GUI_HScrollBar and GUI_VScrollBar only choose the axis.
@@ -59,7 +60,7 @@ private:
 	std::int32_t length() const { return m_vertical ? m_rect.h : m_rect.w; }
 	std::int32_t start() const { return m_vertical ? m_rect.y : m_rect.x; }
 	std::int32_t along(std::int32_t x, std::int32_t y) const { return m_vertical ? y : x; }
-	bool hasThumb() const { return m_maximum > 0 && m_travel > 0; }
+	bool canDragThumb() const { return m_maximum > 0 && m_travel > 0; }
 	// The thumb's leading edge along the axis.
 	std::int32_t thumbPosition() const;
 	std::int32_t thumbLength() const;

@@ -161,21 +161,27 @@ std::uint32_t GUI_TextBox::insertText(const std::string& text, std::uint32_t pos
 
 void GUI_TextBox::eraseText(std::uint32_t count, std::uint32_t position)
 {
-	if(m_caret >= TYPING_LIMIT || position >= length())
+	if(m_caret < TYPING_LIMIT)
+		removeText(count, position);
+}
+
+void GUI_TextBox::removeText(std::uint32_t count, std::uint32_t position)
+{
+	if(position >= length())
 		return;
 	m_text.erase(position, count);
 	rebuildDisplayText();
 	notify(2);
 }
 
+// Deleting a selection only shortens the text, so the caret limit does not hold it back: a long
+// pasted line can always be selected and cleared.
 void GUI_TextBox::deleteSelection()
 {
 	std::uint32_t selected = m_selectionEnd - m_selectionStart;
 	if(selected == 0)
 		return;
-	if(m_caret >= TYPING_LIMIT)
-		return;
-	eraseText(selected, m_selectionStart);
+	removeText(selected, m_selectionStart);
 	if(m_caret != m_selectionStart)
 		moveCaret(std::int32_t(m_selectionStart) - std::int32_t(m_caret));
 	clearSelection();

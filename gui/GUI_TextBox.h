@@ -11,8 +11,9 @@
 // (password), take digits only and limit the length. Every change of the text is reported to the
 // handler: 0 after setText, 1 after an insertion, 2 after an erasure.
 //
-// Typing and erasing stop while the caret stands at 200 or beyond (a caret placed there by
-// pasting); Backspace then only moves it left. The masked text is never copied.
+// Typing and erasing single characters stop while the caret stands at 200 or beyond (a caret
+// placed there by pasting); Backspace then only moves it left, while a selection can still be
+// deleted. The masked text is never copied.
 class GUI_TextBox : public GUI_EditableText
 {
 public:
@@ -66,6 +67,8 @@ private:
 	std::int32_t widthOf(std::uint32_t start, std::uint32_t count) const;
 	void rebuildDisplayText();
 	void notify(std::int32_t value);
+	// Erases whatever the caret's place; eraseText adds the typing limit.
+	void removeText(std::uint32_t count, std::uint32_t position);
 	// After the text changed under them, the caret, the shown part and the selection lie within it.
 	void clampIntoText();
 	void copySelection();

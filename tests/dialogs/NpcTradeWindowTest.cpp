@@ -199,6 +199,28 @@ TEST_F(NpcTradeWindow, AClickedRowIsHighlightedAndOkBuysTheChosenAmount)
 	EXPECT_EQ(takeSent(), (Sent{"sent 7a 1c 0c 00 01 00 00"}));
 }
 
+TEST_F(NpcTradeWindow, AnAmountThatNoLongerFitsIsForgottenWithTheBarsRange)
+{
+	g_game.setCapacity(500.0, 1000.0);
+	setNpcTradeGoods(1000, {});
+	openNpcTrade("Ann", 0, {offer("axe", 10, 0)});
+	clickRow(0);
+	chooseAmount(25);
+	ASSERT_EQ(text(1015), "25");
+	for(std::uint64_t money : {10, 5})
+	{
+		// Money for one leaves the bar without a range; for none, without an amount.
+		setNpcTradeGoods(money, {});
+		drainEvents();
+		EXPECT_EQ(bar()->getMaximum(), 0) << money;
+		EXPECT_EQ(bar()->getValue(), 0) << money;
+		setNpcTradeGoods(1000, {});
+		drainEvents();
+		EXPECT_EQ(text(1015), "1") << money;
+		chooseAmount(25);
+	}
+}
+
 TEST_F(NpcTradeWindow, TheLargestAmountFollowsMoneyCapacityBagsAndTheCap)
 {
 	const double notANumber = std::numeric_limits<double>::quiet_NaN();

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "game/Game.h"
+#include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_Element.h"
 #include "gui/GUI_Panel.h"
 #include "gui/GUI_PanelWindow.h"
@@ -49,8 +50,58 @@ TEST_F(EnterGame, TheFirstGameHasTheFourMainWindowsInSidebarOneAndAnEmptySidebar
 	EXPECT_EQ(g_engine.getTileSize(), 41);
 	const Rect& view = g_engine.getGameViewRect();
 	EXPECT_EQ(std::make_tuple(view.x, view.y, view.w, view.h), std::make_tuple(5, 2, 615, 451));
-	// The console keeps the height the tile size left over.
-	EXPECT_EQ(g_engine.getConsoleHeight(), 145);
+	// The console gets the height the tile size left over; the chosen height stays.
+	EXPECT_EQ(g_engine.getConsoleRect().h, 145);
+	EXPECT_EQ(g_engine.getConsoleHeight(), 140);
+}
+
+TEST_F(EnterGame, AWindowResizedAndBackGetsItsLayoutBackAndTheChosenChatHeightStays)
+{
+	struct Case
+	{
+		std::int32_t width, height, otherWidth, otherHeight;
+	};
+	// A window snapped to half the screen and back; a window enlarged and back.
+	const Case cases[] = {{1920, 1080, 960, 1080}, {800, 600, 1100, 850}};
+	g_engine.enterGame();
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(std::to_string(c.otherWidth) + " x " + std::to_string(c.otherHeight));
+		resize(c.width, c.height);
+		const std::int32_t tileSize = g_engine.getTileSize();
+		const Rect view = g_engine.getGameViewRect();
+		const Rect console = g_engine.getConsoleRect();
+		for(std::int32_t round = 0; round < 3; ++round)
+		{
+			resize(c.otherWidth, c.otherHeight);
+			resize(c.width, c.height);
+		}
+		EXPECT_EQ(g_engine.getTileSize(), tileSize);
+		EXPECT_EQ(g_engine.getGameViewRect(), view);
+		EXPECT_EQ(g_engine.getConsoleRect(), console);
+		EXPECT_EQ(g_engine.getConsoleHeight(), 140);
+	}
+	EXPECT_EQ(g_engine.getTileSize(), 41);
+	resize(1920, 1080);
+	EXPECT_EQ(g_engine.getTileSize(), 85);
+}
+
+// At half width the layout gives the chat far more than the chosen height; the border follows the
+// pointer from there, and what the drag leaves is the height chosen from now on.
+TEST_F(EnterGame, TheChatBorderIsDraggedFromWhereItIsShown)
+{
+	g_engine.enterGame();
+	resize(960, 1080);
+	const Rect console = g_engine.getConsoleRect();
+	ASSERT_EQ(console.h, 504);
+	g_tickStamp += 1000;
+	g_engine.onMouseMove(console.x + 50, console.y + 1);
+	g_engine.onLButtonDown(console.x + 50, console.y + 1);
+	g_engine.onMouseMove(console.x + 50, console.y - 9);
+	g_tickStamp += 1000;
+	g_engine.onLButtonUp(console.x + 50, console.y - 9);
+	EXPECT_EQ(g_engine.getConsoleHeight(), 514);
+	EXPECT_EQ(g_engine.getConsoleRect().h, 515);
 }
 
 TEST_F(EnterGame, RememberedMainWindowsKeepTheirOrderAndTheMissingOnesFollow)
@@ -119,7 +170,8 @@ TEST_F(EnterGame, AConsoleHeightChangedOutOfTheGameKeepsTheSidebarsToBuild)
 	g_engine.enterGame();
 	EXPECT_EQ(sidebars().size(), 5u);
 	// In the game the layout gives the console what the tile size leaves: 1080 - (11 x 79 + 4).
-	EXPECT_EQ(g_engine.getConsoleHeight(), 207);
+	EXPECT_EQ(g_engine.getConsoleRect().h, 207);
+	EXPECT_EQ(g_engine.getConsoleHeight(), 200);
 }
 
 TEST_F(EnterGame, AWindowNamedTwiceIsToggledTwiceAndEndsClosed)
@@ -206,6 +258,18 @@ TEST_F(EnterGame, NoDialogSurvivesLeavingTheGameNotEvenAWaitingOne)
 	EXPECT_EQ(g_engine.getCurrentDialog(), nullptr);
 	EXPECT_EQ(g_engine.findDialog(12), nullptr);
 	EXPECT_EQ(g_engine.findDialog(5), nullptr);
+}
+
+TEST_F(EnterGame, TheContextMenuAndTheTooltipCloseWithTheGame)
+{
+	g_engine.enterGame();
+	auto* menu = new GUI_ContextMenu();
+	menu->addEntry(CONTEXT_MENU_PLAIN, 1, "Look", "");
+	g_engine.openContextMenu(menu, 100, 100);
+	g_engine.showToolTip(100, 100, "Open new sidebar", 500);
+	g_engine.leaveGame();
+	EXPECT_EQ(g_engine.getContextMenu(), nullptr);
+	EXPECT_EQ(g_engine.getToolTip(), nullptr);
 }
 
 TEST_F(EnterGame, DockingInANamedSidebarNeedsThatSidebar)

@@ -226,9 +226,7 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 	engine().setHotkeyText(13, "exura");
 	g_game.sendFollow(m_player);
 	g_game.enableFeature(FeatureMounts);
-	// Actions the default table leaves without a key act when a binding names them.
-	engine().addKeyBinding(0, SDLK_F13, 0, 83);
-	engine().addKeyBinding(0, SDLK_F14, 0, 86);
+	// An action the default table leaves without a key acts when a binding names it.
 	engine().addKeyBinding(0, SDLK_F15, 0, 48);
 	takeCalls();
 	g_automap.setCenterPosition(Position(100, 100, 7));
@@ -247,9 +245,6 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 		{SDLK_g, KMOD_CTRL, {}},
 		{SDLK_PAGEDOWN, KMOD_ALT, {}},
 		{SDLK_w, 0, {}},
-		// Chase mode off, then PvP mode 3 (the attack, chase, secure and PvP modes).
-		{SDLK_F13, 0, {"sent a0 02 00 00"}},
-		{SDLK_F14, 0, {"sent a0 02 00 00"}},
 		{SDLK_F15, 0, {"sent d4 01"}},
 	};
 	for(const Case& test : cases)
@@ -265,13 +260,50 @@ TEST_F(KeyboardInput, BoundActionsReachTheSession)
 	EXPECT_NE(g_engine.findDialog(14), nullptr);
 	g_engine.closeDialogs();
 	g_engine.deleteClosedWindows();
-	EXPECT_EQ(engine().getChaseMode(), 1);
-	EXPECT_EQ(engine().getPvpMode(), 3);
-	pressKey(SDLK_F13);
-	EXPECT_EQ(engine().getChaseMode(), 0);
 
 	pressKey(SDLK_h, KMOD_CTRL);
 	EXPECT_EQ(engine().getMouseMode(), 7);
+}
+
+// The session sends the modes of the program's engine, so here the keys go to that engine: each
+// key changes its option, then all four modes go out (0xA0: attack, chase, secure, PvP).
+TEST_F(KeyboardInput, FightModeKeysChangeTheirOptionThenSendAllModes)
+{
+	const std::uint8_t kept[] = {g_engine.getAttackMode(), g_engine.getChaseMode(), g_engine.getSecureMode(),
+		g_engine.getPvpMode()};
+	g_engine.setupKeyBindings(false);
+	g_engine.addKeyBinding(0, SDLK_F13, 0, 83);
+	g_engine.addKeyBinding(0, SDLK_F14, 0, 86);
+	g_engine.setAttackMode(1);
+	g_engine.setChaseMode(0);
+	g_engine.setSecureMode(1);
+	g_engine.setPvpMode(0);
+	g_game.enableFeature(FeaturePvpMode);
+	takeCalls();
+	const struct
+	{
+		SDL_Keycode key;
+		const char* sent;
+	} cases[] = {
+		{SDLK_F13, "sent a0 01 01 01 00"},
+		{SDLK_F13, "sent a0 01 00 01 00"},
+		{SDLK_F14, "sent a0 01 00 01 03"},
+	};
+	for(const auto& test : cases)
+	{
+		SDL_KeyboardEvent event;
+		SDL_zero(event);
+		event.type = SDL_KEYDOWN;
+		event.state = SDL_PRESSED;
+		event.keysym.sym = test.key;
+		g_engine.onKeyDown(event);
+		EXPECT_EQ(takeCalls(), Calls{test.sent}) << test.key;
+	}
+	g_engine.setupKeyBindings(false);
+	g_engine.setAttackMode(kept[0]);
+	g_engine.setChaseMode(kept[1]);
+	g_engine.setSecureMode(kept[2]);
+	g_engine.setPvpMode(kept[3]);
 }
 
 TEST_F(KeyboardInput, CopyFromTheConsoleGoesToTheChatLineAndTheChannelConsole)

@@ -476,3 +476,123 @@ TEST_F(MouseInput, ClosingASidebarTakesItOffTheListBeforeItsWindowsHearTheirClos
 	leftClick(502, 395);
 	EXPECT_EQ(g_sidePanelsAtClose, std::vector<size_t>{0});
 }
+
+// A press on an item whose release the engine drops still ends with the button up: a later move
+// without a button must not drag the item, nor the next click drop it.
+TEST_F(MouseInput, ADroppedReleaseLeavesNoDragForALaterMoveAndClick)
+{
+	struct Case
+	{
+		const char* what;
+		// Earlier clicks, then the press on the item and its release, which is dropped.
+		void (*pressItemAndDropRelease)(Engine& engine, std::int32_t itemX, std::int32_t itemY);
+	};
+	const Case cases[] = {
+		{"ten taps released 5 ms after their press, then a fast one on the item",
+			[](Engine& engine, std::int32_t itemX, std::int32_t itemY) {
+				for(std::int32_t tap = 0; tap <= 10; ++tap)
+				{
+					std::int32_t tapX = tap < 10 ? screenX(nearPlayer(-5, 0)) : itemX;
+					std::int32_t tapY = tap < 10 ? screenY(nearPlayer(-5, 0)) : itemY;
+					engine.onLButtonDown(tapX, tapY);
+					g_tickStamp += 5;
+					engine.onLButtonUp(tapX, tapY);
+					g_tickStamp += 300;
+				}
+			}},
+		{"ten slow clicks repeated three times, the last one on the item",
+			[](Engine& engine, std::int32_t itemX, std::int32_t itemY) {
+				for(std::int32_t round = 0; round < 3; ++round)
+					for(std::int32_t click = 0; click < 10; ++click)
+					{
+						std::int32_t clickX = click < 9 ? screenX(nearPlayer(click - 6, -4)) : itemX;
+						std::int32_t clickY = click < 9 ? screenY(nearPlayer(click - 6, -4)) : itemY;
+						engine.onLButtonDown(clickX, clickY);
+						g_tickStamp += 100;
+						engine.onLButtonUp(clickX, clickY);
+						g_tickStamp += 100;
+					}
+			}},
+	};
+	putItem(1, 0, 3031);
+	putGround(3, 3);
+	for(const Case& test : cases)
+	{
+		SCOPED_TRACE(test.what);
+		EngineTestAccess::resetPointer(engine());
+		test.pressItemAndDropRelease(engine(), x(1), y(0));
+		EXPECT_EQ(engine().getMouseMode(), 0);
+		takeCalls();
+		moveTo(x(1) + 10, y(0) + 10);
+		EXPECT_EQ(engine().getMouseMode(), 0);
+		engine().onLButtonDown(x(3), y(3));
+		g_tickStamp += 120;
+		engine().onLButtonUp(x(3), y(3));
+		g_tickStamp += 300;
+		for(const std::string& call : takeCalls())
+			EXPECT_NE(call.substr(0, 8), "sent 78 ") << call;
+	}
+}
+
+// The release of a panel-window drag, a resize or a drag of the chat border may go to whatever
+// opened over it meanwhile: a dialog the player or the server opened, the context menu, the
+// diagnostics console. The button is up all the same.
+TEST_F(MouseInput, DragsAndResizesEndWhereverTheReleaseGoes)
+{
+	struct Case
+	{
+		const char* what;
+		void (*takeRelease)(Engine& engine);
+	};
+	const Case cases[] = {
+		{"a dialog",
+			[](Engine& engine) { engine.showDialog(new GUI_Window(Rect(300, 100, 200, 100), "Dialog", 5), true); }},
+		{"the context menu",
+			[](Engine& engine) {
+				auto* menu = new GUI_ContextMenu();
+				menu->addEntry(CONTEXT_MENU_PLAIN, 1, "Entry", "");
+				engine.openContextMenu(menu, 300, 100);
+			}},
+		{"the diagnostics console", [](Engine& engine) { EngineTestAccess::setShowDebugLog(engine, true); }},
+	};
+	struct Press
+	{
+		const char* what;
+		std::int32_t x, y;
+	};
+	// The window sits at (602, 2, 172, 100) with its resize grip along its bottom 4 pixels; the chat
+	// area's border is its top 4 pixels.
+	const Press presses[] = {{"the window's title", 610, 10}, {"the window's grip", 610, 100},
+		{"the chat border", 100, engine().getConsoleRect().y + 1}};
+	const std::int32_t chosenConsoleHeight = g_engine.getConsoleHeight();
+	for(const Case& test : cases)
+		for(const Press& press : presses)
+		{
+			SCOPED_TRACE(std::string(test.what) + ", " + press.what);
+			auto* panel = new GUI_Panel(Rect(600, 0, 176, 400), 2);
+			auto* window = new GUI_PanelWindow(Rect(0, 0, 172, 100), true, 8, false);
+			window->setPanel(panel);
+			panel->addWindow(window);
+			EngineTestAccess::sidePanels(engine()).push_back(panel);
+			engine().onLButtonDown(press.x, press.y);
+			moveTo(press.x, press.y - 30);
+			test.takeRelease(engine());
+			g_tickStamp += 100;
+			engine().onLButtonUp(press.x, press.y - 30);
+			engine().closeContextMenu();
+			engine().closeDialogs();
+			EngineTestAccess::setShowDebugLog(engine(), false);
+			SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+			g_engine.setConsoleHeight(chosenConsoleHeight);
+
+			moveTo(press.x, press.y - 60);
+			EXPECT_FALSE(window->isDragging());
+			EXPECT_EQ(window->getRect().y, 2);
+			EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_USEREVENT, SDL_USEREVENT), 0)
+				<< "the window asked to be moved or resized";
+			EXPECT_EQ(g_engine.getConsoleHeight(), chosenConsoleHeight);
+			EngineTestAccess::sidePanels(engine()).clear();
+			delete panel;
+			engine().deleteClosedWindows();
+		}
+}

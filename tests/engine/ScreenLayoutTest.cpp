@@ -53,7 +53,6 @@ TEST(ScreenLayout, TheTileSizeFollowsTheRoomLeftBySidebarsAndConsole)
 		EXPECT_EQ(box(layout.gameViewRect), box(c.view));
 		EXPECT_EQ(box(layout.gameAreaRect), box(c.area));
 		EXPECT_EQ(box(layout.consoleRect), box(c.consoleRect));
-		EXPECT_EQ(layout.consoleHeight, c.consoleRect.h);
 		EXPECT_EQ(layout.roomForSidebar, c.room);
 	}
 }

@@ -216,15 +216,18 @@ TEST_F(ChatArea, DraggingTheTopEdgeResizesTheConsole)
 	// Out of the game, where no layout of the game view limits the console.
 	EngineTestAccess::setInGame(g_engine, false);
 	g_engine.onWindowResized(800, 600);
-	const std::int32_t before = g_engine.getConsoleHeight();
+	// The border follows the pointer from where the area is shown, whatever height was chosen.
+	const std::int32_t chosen = g_engine.getConsoleHeight();
+	ASSERT_NE(chosen, m_area.h);
 	g_chat.onLButtonDown(m_area, 100, 401);
 	g_requestedCursor = CURSOR_DEFAULT;
 	g_chat.onMouseMove(m_area, 100, 371);
 	EXPECT_EQ(g_requestedCursor, CURSOR_RESIZE_VERTICAL);
-	EXPECT_EQ(g_engine.getConsoleHeight(), before + 30);
+	EXPECT_EQ(g_engine.getConsoleHeight(), m_area.h + 30);
 	g_chat.onLButtonUp(m_area, 100, 371);
 	g_chat.onMouseMove(m_area, 100, 300);
-	EXPECT_EQ(g_engine.getConsoleHeight(), before + 30);
+	EXPECT_EQ(g_engine.getConsoleHeight(), m_area.h + 30);
+	g_engine.setConsoleHeight(chosen);
 }
 
 namespace

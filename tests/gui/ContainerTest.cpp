@@ -42,6 +42,30 @@ TEST_F(ContainerTest, TheRangeLeavesTenPixelsBelowTheLastChildInUnitsOfFour)
 	EXPECT_EQ(container.findChild(1)->getRect().y + 20, 190);
 }
 
+// The side-bar lists rebuild themselves this way when entries leave: clear, add, one range update.
+TEST_F(ContainerTest, AScrolledListRebuiltShorterThanItsViewShowsItsRowsFromTheTop)
+{
+	GUI_Container container(Rect(0, 0, 150, 200), nullptr, 0);
+	auto rebuild = [&](std::int32_t rows) {
+		container.clearChildren(false);
+		for(std::int32_t row = 0; row < rows; ++row)
+			container.addChild(new ProbeWidget(Rect(0, row * 20, 100, 20), row + 1, m_log), false);
+		container.updateScrollRange();
+		surface().m_calls.clear();
+		container.render();
+	};
+	rebuild(30);
+	container.getScrollBar().setValue(container.getScrollBar().getMaximum());
+	container.render();
+	rebuild(3);
+	EXPECT_EQ(container.getScrollBar().getValue(), 0);
+	EXPECT_EQ(container.findChild(1)->getRect().y, 10);
+	EXPECT_EQ(container.findChild(3)->getRect().y, 50);
+	m_log.clear();
+	container.onLButtonDown(50, 15);
+	EXPECT_EQ(m_log, (std::vector<std::string>{"1 activate", "1 down 50,15"}));
+}
+
 TEST_F(ContainerTest, OnlyChildrenOverlappingTheContainerAreDrawnAndTheWheelStepFollowsTheHeight)
 {
 	GUI_Container container(Rect(0, 100, 150, 40), nullptr, 0);

@@ -79,6 +79,19 @@ TEST_F(ListBoxTest, ASecondClickOnTheSameRowWithinASecondIsADoubleClick)
 	box->onLButtonUp(10, 20);
 	drainEvents();
 	EXPECT_EQ(reports(), (Reports{{4, 2}, {4, 2}, {4, -3}, {4, 1}, {4, 1}}));
+
+	// The second click needs the row selected and the last click less than a second ago, not
+	// the same row twice: a key may move the selection in between.
+	reports().clear();
+	g_tickStamp += 5000;
+	box->onLButtonDown(10, 30);
+	box->onLButtonUp(10, 30);
+	box->onKeyDown(keyEvent(SDLK_UP));
+	g_tickStamp += 500;
+	box->onLButtonDown(10, 20);
+	box->onLButtonUp(10, 20);
+	drainEvents();
+	EXPECT_EQ(reports(), (Reports{{4, 2}, {4, 1}, {4, 1}, {4, -2}}));
 }
 
 TEST_F(ListBoxTest, ADoubleClickHoldsAcrossTheTickCounterWrapAndNeedsAFirstClick)
@@ -110,7 +123,7 @@ TEST_F(ListBoxTest, ADoubleClickHoldsAcrossTheTickCounterWrapAndNeedsAFirstClick
 	EXPECT_EQ(reports(), (Reports{{4, 2}, {4, 2}}));
 }
 
-TEST_F(ListBoxTest, RemovingTheLastItemMovesTheSelectionBackAndAClearedRangeKeepsTheFirstRow)
+TEST_F(ListBoxTest, RemovingTheLastItemMovesTheSelectionBackAndRowsRemovedAboveShowTheRest)
 {
 	GUI_ListBox* box = filled(8);
 	box->setSelection(7);
@@ -119,16 +132,29 @@ TEST_F(ListBoxTest, RemovingTheLastItemMovesTheSelectionBackAndAClearedRangeKeep
 	drainEvents();
 	EXPECT_EQ(reports(), (Reports{{4, 7}, {4, 6}}));
 
-	// Scrolled to row 3 of 7; removing rows from the top clears the range but keeps the first row.
+	// Scrolled to row 3 of 7 with the last row selected; removing rows from the top clears the
+	// range: the rows left show from the first, and the selection stays within them.
+	reports().clear();
 	for(std::int32_t i = 0; i < 4; ++i)
 		box->removeItem(0);
 	EXPECT_EQ(box->getScrollBar().getMaximum(), 0);
-	EXPECT_EQ(box->getScrollBar().getValue(), 1);
+	EXPECT_EQ(box->getScrollBar().getValue(), 0);
+	EXPECT_EQ(box->getSelection(), 2);
+	drainEvents();
+	EXPECT_EQ(reports(), (Reports{{4, 5}, {4, 4}, {4, 3}, {4, 2}}));
 	box->render();
 	std::vector<std::string> texts;
 	for(const auto& drawn : drawnTexts())
 		texts.push_back(std::get<2>(drawn));
-	EXPECT_EQ(texts, (std::vector<std::string>{"item 5", "item 6"}));
+	EXPECT_EQ(texts, (std::vector<std::string>{"item 4", "item 5", "item 6"}));
+
+	// A shorter list scrolled to its end shows the rows that still fit.
+	GUI_ListBox* scrolled = filled(10);
+	scrolled->setSelection(9);
+	scrolled->removeItem(0);
+	scrolled->removeItem(0);
+	EXPECT_EQ(scrolled->getScrollBar().getValue(), 4);
+	EXPECT_EQ(scrolled->getSelection(), 7);
 
 	GUI_ListBox* single = filled(1);
 	single->setSelection(0);

@@ -319,6 +319,25 @@ TEST_F(PanelTest, DraggedWindowsStayInTheirPanelOrInTheApplicationWindow)
 	delete column;
 }
 
+// The application window resized during a drag lays the panels out anew.
+TEST_F(PanelTest, ANewPanelPlaceMovesADraggedWindowsSlotButNotTheWindow)
+{
+	GUI_Panel* column = panel(400, {100, 100});
+	GUI_PanelWindow* dragged = column->getWindows()[1];
+	column->onLButtonDown(610, 110);
+	column->onMouseMove(610, 250, true);
+	SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+	column->setRect(Rect(500, 0, 176, 500));
+	EXPECT_EQ(dragged->getRect().x, 602);
+	EXPECT_EQ(dragged->getRect().y, 242);
+	EXPECT_EQ(dragged->getDockedRect().x, 502);
+	EXPECT_EQ(dragged->getDockedRect().y, 102);
+	column->onLButtonUp(610, 250);
+	EXPECT_EQ(dragged->getRect().x, 502);
+	EXPECT_EQ(dragged->getRect().y, 102);
+	delete column;
+}
+
 TEST_F(PanelTest, AFreeMovingWindowIsDraggedIntoAnotherPanelThatHasRoom)
 {
 	GUI_Panel* left = panel(400, {100, 100}, 0, 2000);

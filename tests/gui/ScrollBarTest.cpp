@@ -48,6 +48,9 @@ TEST_F(ScrollBarTest, TheThumbStretchesWhileTheMaximumFitsTheTravelAndMovesByThe
 		{true, 136, 400, 400, {{3, 220, 64, 0, 112, 12, 12}}},
 		// No range: track and arrows only.
 		{false, 136, 0, 0, {}},
+		// No travel: the thumb stays behind the first arrow.
+		{false, 36, 5, 3, {{3, 220, 64, 12, 0, 12, 12}}},
+		{true, 30, 5, 5, {{3, 220, 64, 0, 12, 12, 12}}},
 	};
 	for(const ThumbCase& test : cases)
 	{
@@ -94,14 +97,17 @@ TEST_F(ScrollBarTest, ValueChangesAreReportedOnceAndUnchangedValuesNotAtAll)
 	bar.setValue(60);
 	bar.onMouseWheel(0, 0, false);
 	bar.onMouseWheel(0, 0, true);
-	// A smaller maximum lowers the value and says so; no range keeps the value until the next set.
+	// A smaller maximum lowers the value and says so; without a range the value is 0 at once.
 	bar.setMaximum(30);
 	bar.setMaximum(0);
 	drainEvents();
-	EXPECT_EQ(reports(), (Reports{{7, 50}, {7, 49}, {7, 30}}));
-	EXPECT_EQ(bar.getValue(), 30);
+	EXPECT_EQ(reports(), (Reports{{7, 50}, {7, 49}, {7, 30}, {7, 0}}));
+	EXPECT_EQ(bar.getValue(), 0);
+	bar.setMaximum(0);
 	bar.setValue(3);
 	EXPECT_EQ(bar.getValue(), 0);
+	drainEvents();
+	EXPECT_EQ(reports().size(), 4u);
 }
 
 TEST_F(ScrollBarTest, ANewLengthRecomputesTheThumbButKeepsTheValueSilently)

@@ -151,6 +151,37 @@ TEST_F(TextBoxTest, AtCaret200TypingAndDeletingStopAndBackspaceOnlyMovesLeft)
 	EXPECT_EQ(box.getCaret(), 198u);
 }
 
+// The chat's input line takes 255 characters; a paste puts the caret past 200.
+TEST_F(TextBoxTest, ASelectionIsDeletedWhereverTheCaretStands)
+{
+	struct Case
+	{
+		const char* what;
+		void (*edit)(GUI_TextBox& box);
+		const char* after;
+	};
+	const Case cases[] = {
+		{"Delete", [](GUI_TextBox& box) { box.onKeyDown(keyEvent(SDLK_DELETE)); }, ""},
+		{"Backspace", [](GUI_TextBox& box) { box.onKeyDown(keyEvent(SDLK_BACKSPACE)); }, ""},
+		{"typing", [](GUI_TextBox& box) { box.onTextInput("z"); }, "z"},
+		{"Ctrl+X", [](GUI_TextBox& box) { box.onKeyDown(keyEvent(SDLK_x, CTRL)); }, ""},
+	};
+	for(const Case& test : cases)
+	{
+		SCOPED_TRACE(test.what);
+		GUI_TextBox box(Rect(0, 0, 300, 20), "", 0, 255, 255, 255);
+		box.setMaxLength(255);
+		SDL_SetClipboardText(std::string(250, 'x').c_str());
+		press(box, SDLK_v, CTRL);
+		ASSERT_EQ(box.getCaret(), 250u);
+		press(box, SDLK_a, CTRL);
+		test.edit(box);
+		EXPECT_EQ(box.getText(), test.after);
+		EXPECT_EQ(box.getCaret(), box.getText().size());
+		EXPECT_FALSE(box.hasSelection());
+	}
+}
+
 TEST_F(TextBoxTest, TheShownPartFollowsTheCaretAndPressesPickTheNearerBoundary)
 {
 	// Room for text: 54 - 4 = 50 pixels, so at most 9 characters of 5 pixels show.

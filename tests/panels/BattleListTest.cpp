@@ -218,6 +218,27 @@ TEST_F(BattleListTest, RowsShowDrawnCreaturesWithinSevenByFiveSquares)
 	EXPECT_EQ(rows(), std::vector<std::string>{});
 }
 
+TEST_F(BattleListTest, AScrolledListThatLosesCreaturesShowsTheRest)
+{
+	toggleBattleList();
+	std::vector<Creature*> drawn = {player};
+	for(std::uint32_t id = 10; id < 30; ++id)
+		drawn.push_back(add(id, "C" + std::to_string(id), Position(std::uint16_t(95 + id % 10), 98 + id / 10, 7)));
+	frame(drawn);
+	rows();
+	auto* list = static_cast<GUI_Container*>(window(PANEL_WINDOW_BATTLE_LIST)->findChild(1006));
+	GUI_VScrollBar& bar = list->getScrollBar();
+	ASSERT_GT(bar.getMaximum(), 0);
+	bar.setValue(bar.getMaximum());
+	rows();
+
+	// Three are left, fewer than the list shows.
+	drawn.resize(4);
+	frame(drawn);
+	EXPECT_EQ(rows(), (std::vector<std::string>{"C10", "C11", "C12"}));
+	EXPECT_EQ(bar.getValue(), 0);
+}
+
 TEST_F(BattleListTest, PartyMembersKeepTheirRowsAtAnyDistance)
 {
 	togglePartyList();

@@ -207,7 +207,7 @@ TEST_F(ContainerWindow, AnEmptySlotForgetsTheDropHoverOnceThePointerLeaves)
 	g_engine.deleteClosedWindows();
 
 	// The next drag has a single motion event, the one that starts it, and ends below the slots:
-	// the empty slot the pointer left takes nothing.
+	// the empty slot the pointer left takes nothing, the free area below the slots takes the drop.
 	g_engine.setThingLocation(1, 0, 0, 0, 0, 0, 0);
 	const Rect& rect = window(64)->getRect();
 	drawPanels();
@@ -219,7 +219,41 @@ TEST_F(ContainerWindow, AnEmptySlotForgetsTheDropHoverOnceThePointerLeaves)
 	g_tickStamp += 1000;
 	g_engine.onLButtonUp(rect.x + 150, rect.y + rect.h - 8);
 	drainEvents();
-	EXPECT_EQ(targetOfMoveDialog(), Position(0, 0, 0));
+	EXPECT_EQ(targetOfMoveDialog(), Position(0xFFFF, 64, 255));
+}
+
+// A quick hand gives one motion event between press and release; the drag begins with it.
+TEST_F(ContainerWindow, ADragWhoseOnlyMoveLandsOnASlotDropsThere)
+{
+	auto [fromX, fromY] = stackBesideOpenBag();
+	auto [emptyX, emptyY] = slotPoint(3);
+	const Rect& inventory = window(1)->getRect();
+	const struct
+	{
+		const char* what;
+		std::int32_t x, y;
+		Position target;
+	} cases[] = {
+		{"an empty container slot", emptyX, emptyY, Position(0xFFFF, 64, 3)},
+		{"an inventory slot", inventory.x + 83 + 16, inventory.y + 93 + 16, Position(0xFFFF, 10, 0)},
+	};
+	for(const auto& test : cases)
+	{
+		g_engine.setThingLocation(1, 0, 0, 0, 0, 0, 0);
+		drawPanels();
+		g_tickStamp += 1000;
+		g_engine.onMouseMove(fromX, fromY);
+		g_engine.onLButtonDown(fromX, fromY);
+		g_tickStamp += 1000;
+		g_engine.onMouseMove(test.x, test.y);
+		g_tickStamp += 1000;
+		g_engine.onLButtonUp(test.x, test.y);
+		drainEvents();
+		EXPECT_EQ(targetOfMoveDialog(), test.target) << test.what;
+		EXPECT_EQ(g_engine.getMouseMode(), MOUSE_MODE_NONE) << test.what;
+		g_engine.closeDialogs();
+		g_engine.deleteClosedWindows();
+	}
 }
 
 TEST_F(ContainerWindow, AContainerItemDraggedOntoAnEquipmentSlot)
