@@ -1,7 +1,9 @@
 #include "net/Connection.h"
 
-#include "net/HostName.h"
+#include "foundation/DebugLog.h"
+#include "foundation/HostName.h"
 #include "net/Protocol.h"
+#include "net/ProtocolNotices.h"
 
 #include <algorithm>
 #include <chrono>
@@ -262,6 +264,10 @@ bool Connection::waitWritable(std::uint32_t milliseconds)
 
 void Connection::fail(std::int32_t code)
 {
+	// The box names only the kind of server; whoever set up the deployment needs the address tried.
+	if(const char* text = connectionErrorText(code))
+		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING,
+			"[Connection] " + m_host + ":" + std::to_string(m_port) + ": " + text);
 	if(m_protocol && !m_protocol->isClosed())
 		m_protocol->onConnectionError(code);
 	close();
