@@ -146,6 +146,17 @@ TEST_F(ProgramRun, WithoutThePictureFileItAsksForAReinstallAndFails)
 	EXPECT_EQ(result.status, 255);
 	EXPECT_EQ(result.errors, "Quellmark Client - Fatal Error: Cannot open file '" + m_folder.file("Data2.bin") +
 		"'.\n\nPlease re-install the program.\n");
+
+	// A download or copy cut short is as unusable as no file: its cells past the cut would come out
+	// blank.
+	writePictureFile();
+	const std::string whole = readWholeFile(m_folder.file("Data2.bin"));
+	writeWholeFile(m_folder.file("Data2.bin"), whole.substr(0, whole.size() / 2));
+	result = run({}, {{"SDL_VIDEODRIVER", "dummy"}, {"XDG_DATA_HOME", m_folder.file("data")}}, "");
+	EXPECT_TRUE(result.exited);
+	EXPECT_EQ(result.status, 255);
+	EXPECT_EQ(result.errors, "Quellmark Client - Fatal Error: Cannot open file '" + m_folder.file("Data2.bin") +
+		"'.\n\nPlease re-install the program.\n");
 }
 
 TEST_F(ProgramRun, APictureFileWithoutTheFontPicturesAsksForAReinstallAndFails)
