@@ -7,6 +7,7 @@
 #include "tools/make_assets/Skin.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -101,6 +102,51 @@ TEST(MakeAssets, DemoPicturesHaveTheSizesAndGlyphsTheClientExpects)
 			for(int x = region.x; x < region.x + region.w; ++x)
 				opaque += skin.get()[(size_t(y) * width + x) * 4 + 3] == 255;
 		EXPECT_GT(opaque, 0) << region.name;
+	}
+}
+
+// A side-bar window's title is font 0 at (19, 2); its title band is drawn from the skin's rows 178
+// to 192 at 2 pixels above the window's top. Every row the title's letters cover must be the bar's
+// body, lighter than the window's background, not a dark edge the letters would sit on.
+TEST(MakeAssets, SideBarWindowTitlesLieOnTheBodyOfTheirBar)
+{
+	TempFolder folder;
+	runMakeAssets(folder);
+	g_pictureFile = folder.file("Data2.bin");
+	ASSERT_TRUE(openPictureFile());
+	std::uint32_t width = 0, height = 0;
+	std::unique_ptr<std::uint8_t, FreePixels> font(loadPictureFromFile(g_pictureFile, g_pictureCount, 2, true, width, height));
+	ASSERT_TRUE(font);
+	const std::uint32_t fontWidth = width;
+	std::unique_ptr<std::uint8_t, FreePixels> skin(loadPictureFromFile(g_pictureFile, g_pictureCount, 3, true, width, height));
+	ASSERT_TRUE(skin);
+	auto brightness = [&](std::uint32_t x, std::uint32_t y) {
+		const std::uint8_t* pixel = skin.get() + (size_t(y) * width + x) * 4;
+		return pixel[0] + pixel[1] + pixel[2];
+	};
+	std::uint32_t background = 0;
+	for(std::uint32_t x = 0; x < 96; ++x)
+		background = std::max<std::uint32_t>(background, brightness(x, 0));
+
+	const std::int32_t TITLE_Y = 2;
+	const std::int32_t BAND_Y = -2;
+	const std::uint32_t BAND_ROW = 178;
+	// The titles' letters without descenders.
+	for(char letter : std::string("SkillsBattleVIPTrade"))
+	{
+		const std::uint32_t cellX = std::uint32_t(letter - 32) % 32 * 8;
+		const std::uint32_t cellY = std::uint32_t(letter - 32) / 32 * 16;
+		for(std::uint32_t row = 0; row < 16; ++row)
+		{
+			bool ink = false;
+			for(std::uint32_t x = cellX; x < cellX + 8; ++x)
+				ink = ink || font.get()[(size_t(cellY + row) * fontWidth + x) * 4 + 3] == 255;
+			if(!ink)
+				continue;
+			const std::int32_t bandRow = TITLE_Y + std::int32_t(row) - BAND_Y;
+			ASSERT_LT(bandRow, 15) << letter << " reaches below the band";
+			EXPECT_GT(brightness(50, BAND_ROW + std::uint32_t(bandRow)), background) << letter << " row " << row;
+		}
 	}
 }
 
