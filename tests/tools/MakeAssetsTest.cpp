@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <string>
 #include <zlib.h>
 
@@ -173,9 +174,10 @@ TEST(MakeAssets, UnreadableFontsAreReportedWithTheirPath)
 	EXPECT_NE(error.find("xfonts-base"), std::string::npos) << error;
 }
 
-// Every picture the side-bar panels and the dialogs draw from the skin, as their layout tables
-// give it (x, y, width, height; normal and pressed pictures are separate rows): none may be blank,
-// or the interface shows an empty place where a button or icon should be.
+// Pictures of the side-bar panels and the dialogs that no drawn frame shows by itself (pressed
+// looks, the dialogs' own pictures), as their layout tables give them (x, y, width, height): none
+// may be blank or flat, or the interface shows an empty place where a button or icon should be.
+// What the side bar draws is read from its own drawing in the panels' tests.
 TEST(MakeAssets, EverySkinPictureThePanelsAndDialogsNameIsPainted)
 {
 	struct Source
@@ -281,10 +283,15 @@ TEST(MakeAssets, EverySkinPictureThePanelsAndDialogsNameIsPainted)
 	{
 		ASSERT_LE(std::uint32_t(source.x + source.w), width) << source.what;
 		ASSERT_LE(std::uint32_t(source.y + source.h), height) << source.what;
-		int opaque = 0;
+		// A fully opaque picture of one colour is as empty as a transparent one.
+		std::set<std::uint32_t> colours;
 		for(int y = source.y; y < source.y + source.h; ++y)
 			for(int x = source.x; x < source.x + source.w; ++x)
-				opaque += skin.get()[(size_t(y) * width + x) * 4 + 3] != 0;
-		EXPECT_GT(opaque, 0) << source.what;
+			{
+				const std::uint8_t* pixel = skin.get() + (size_t(y) * width + x) * 4;
+				colours.insert(std::uint32_t(pixel[0]) | std::uint32_t(pixel[1]) << 8 | std::uint32_t(pixel[2]) << 16 |
+					std::uint32_t(pixel[3]) << 24);
+			}
+		EXPECT_GT(colours.size(), 1u) << source.what;
 	}
 }
