@@ -13,11 +13,12 @@ namespace
 {
 const long CONNECT_TIMEOUT_SECONDS = 60;
 const std::size_t SEND_CHUNK = 1000;
+std::uint64_t g_lastSerial = 0;
 }
 
 Connection::Connection(const std::string& host, std::uint16_t port, const std::string& proxy,
 	const std::string& proxyAuth, Protocol* protocol) :
-	m_protocol(protocol), m_host(host), m_proxy(proxy), m_proxyAuth(proxyAuth), m_port(port)
+	m_protocol(protocol), m_host(host), m_proxy(proxy), m_proxyAuth(proxyAuth), m_port(port), m_serial(++g_lastSerial)
 {
 }
 

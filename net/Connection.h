@@ -67,6 +67,9 @@ public:
 	const std::string& getHost() const { return m_host; }
 	std::uint16_t getPort() const { return m_port; }
 	std::uint32_t getState() const { return m_state; }
+	// Tells this connection from every other of the run, also from a later one that the allocator
+	// puts at the same address.
+	std::uint64_t getSerial() const { return m_serial; }
 
 	static constexpr std::uint32_t SEND_WAIT_MS = 5000;
 	// A time rather than a packet count: one packet may take microseconds or tens of milliseconds,
@@ -97,4 +100,5 @@ private:
 	bool m_polling = false;
 	bool m_destroyPending = false;
 	std::uint16_t m_port;
+	std::uint64_t m_serial;
 };
