@@ -116,6 +116,9 @@ void Engine::leaveGame()
 {
 	m_inGame = false;
 	g_pingMs = 0;
+	// Creature ids are the server's for one session: an old target would be a stranger in the next.
+	g_game.setAttackTargetId(0);
+	g_game.setFollowTargetId(0);
 	g_map.shiftTiles(SHIFT_DROP_ALL);
 	g_map.reset();
 	// The explored map of the session is written now rather than only at exit, so that a later

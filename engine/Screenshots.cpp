@@ -2,14 +2,16 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "foundation/DebugLog.h"
 #include "foundation/UserEvents.h"
 
 #include <sys/stat.h>
 
 // Taking a screenshot has three steps: the name is made at once; when the loop dispatches the
 // screenshot event the name waits for the next frame; that frame is kept as it is presented (a
-// back end may not be able to read its screen later) and written. No failure is shown: without a
-// folder, a file or pixels nothing is written and the program goes on.
+// back end may not be able to read its screen later) and written. A screenshot that cannot be
+// written (no folder, no file, no pixels) is named in the diagnostics console and the program goes
+// on.
 
 namespace
 {
@@ -18,19 +20,23 @@ const char* const MONTH_NAMES[12] = {
 	"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // The pixels as an SDL surface without an alpha mask, so the file has no alpha channel either.
-void writeBitmap(const char* fileName, std::uint8_t* pixels, std::int32_t width, std::int32_t height, bool bgra)
+// False when no file was written; SDL's error then says why.
+bool writeBitmap(const char* fileName, std::uint8_t* pixels, std::int32_t width, std::int32_t height, bool bgra)
 {
 	if(width <= 0 || height <= 0 || width > INT32_MAX / 4)
-		return;
+	{
+		SDL_SetError("the screen is %dx%d pixels", width, height);
+		return false;
+	}
 	std::uint32_t red = bgra ? 0x00FF0000 : 0x000000FF;
 	std::uint32_t blue = bgra ? 0x000000FF : 0x00FF0000;
 	SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(pixels, width, height, 32, width * 4, red, 0x0000FF00, blue, 0);
 	if(!surface)
-		return;
+		return false;
 	SDL_RWops* file = SDL_RWFromFile(fileName, "wb");
-	if(file)
-		SDL_SaveBMP_RW(surface, file, 1);
+	const bool written = file && SDL_SaveBMP_RW(surface, file, 1) == 0;
 	SDL_FreeSurface(surface);
+	return written;
 }
 }
 
@@ -60,7 +66,7 @@ void Engine::takeScreenshot()
 	if(!localtime_r(&now, &local))
 		return;
 	std::string folder = screenshotFolder(g_programFolder);
-	// Usually there already; when it cannot be made, opening the file fails quietly.
+	// Usually there already; when it cannot be made, writing the file fails and says so.
 	mkdir(folder.c_str(), 0777);
 	pushScreenshotEvent(screenshotFileName(folder, local).c_str(), SCREENSHOT_KIND_BITMAP);
 }
@@ -86,9 +92,12 @@ void Engine::presentFrame()
 	std::int32_t height = 0;
 	bool bgra = false;
 	std::uint8_t* pixels = m_surface->readScreenPixels(width, height, bgra);
+	if(!pixels)
+		SDL_SetError("the screen could not be read");
 	for(const std::string& fileName : m_pendingScreenshots)
-		if(pixels)
-			writeBitmap(fileName.c_str(), pixels, width, height, bgra);
+		if(!pixels || !writeBitmap(fileName.c_str(), pixels, width, height, bgra))
+			DebugLog::addLogLine(DEBUG_LOG_ERROR,
+				"[Engine::presentFrame] The screenshot " + fileName + " could not be written: " + SDL_GetError());
 	SDL_free(pixels);
 	m_pendingScreenshots.clear();
 }

@@ -3,8 +3,10 @@
 #include "foundation/DebugLog.h"
 #include "foundation/RegularFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <numeric>
 #include <string_view>
 
 namespace
@@ -29,6 +31,12 @@ ConfigStreamOpener g_openStream = openFileStream;
 std::string temporaryPath(const std::string& path)
 {
 	return path + ".tmp";
+}
+
+// The bytes an entry adds to the file: the line break before it, the key, " = " and the value.
+size_t lineSize(const ConfigKey& entry)
+{
+	return 2 + entry.m_key.size() + sizeof(SEPARATOR) - 1 + entry.m_value.size();
 }
 
 std::string withoutLineBreaks(std::string text)
@@ -127,8 +135,37 @@ void ConfigFile::addValue(const std::string& key, const std::string& value)
 	m_entries.push_back(ConfigKey{withoutLineBreaks(key), withoutLineBreaks(value)});
 }
 
+void ConfigFile::dropEntriesOverTheCap()
+{
+	size_t size = sizeof(HEADER) - 1;
+	for(const ConfigKey& entry : m_entries)
+		size += lineSize(entry);
+	if(size <= CONFIG_FILE_MAX_BYTES)
+		return;
+	std::vector<size_t> largestFirst(m_entries.size());
+	std::iota(largestFirst.begin(), largestFirst.end(), size_t(0));
+	std::stable_sort(largestFirst.begin(), largestFirst.end(),
+		[this](size_t a, size_t b) { return lineSize(m_entries[a]) > lineSize(m_entries[b]); });
+	std::vector<bool> dropped(m_entries.size(), false);
+	for(size_t index = 0; size > CONFIG_FILE_MAX_BYTES; ++index)
+	{
+		const ConfigKey& entry = m_entries[largestFirst[index]];
+		dropped[largestFirst[index]] = true;
+		size -= lineSize(entry);
+		DebugLog::addLogLine(DEBUG_LOG_WARNING, "[ConfigFile] A \"" + entry.m_key + "\" entry of " +
+			std::to_string(entry.m_value.size()) + " bytes is left out of " + m_path +
+			", which could not be read again above " + std::to_string(CONFIG_FILE_MAX_BYTES) + " bytes");
+	}
+	std::vector<ConfigKey> kept;
+	for(size_t index = 0; index < m_entries.size(); ++index)
+		if(!dropped[index])
+			kept.push_back(std::move(m_entries[index]));
+	m_entries = std::move(kept);
+}
+
 bool ConfigFile::writeAll()
 {
+	dropEntriesOverTheCap();
 	std::string text = HEADER;
 	for(const ConfigKey& entry : m_entries)
 		text.append("\r\n").append(entry.m_key).append(SEPARATOR).append(entry.m_value);

@@ -11,7 +11,7 @@ struct ConfigKey
 	std::string m_value;
 };
 
-// Settings files are small; a larger one is refused whole.
+// Settings files are small; a larger one is refused whole, and the writer never makes one.
 const size_t CONFIG_FILE_MAX_BYTES = 4 * 1024 * 1024;
 
 // Opens the streams a ConfigFile reads from and writes to. Tests replace it to feed bytes from
@@ -27,7 +27,9 @@ typedef SDL_RWops* (*ConfigStreamOpener)(const char* path, const char* mode);
 //
 // Writing: openForWrite, addValue per line in order, then destroy: the destructor writes every entry
 // to a temporary file beside the target and renames it over the target, so a stop or a failed write
-// never leaves an empty or half file; a failed save keeps the old file and logs a warning.
+// never leaves an empty or half file; a failed save keeps the old file and logs a warning. Entries
+// that would take the file above CONFIG_FILE_MAX_BYTES are left out, the largest first, each with a
+// warning, so that one oversized value costs itself and not every setting.
 class ConfigFile
 {
 public:
@@ -53,6 +55,7 @@ public:
 	static ConfigStreamOpener setStreamOpener(ConfigStreamOpener opener);
 
 private:
+	void dropEntriesOverTheCap();
 	bool writeAll();
 	void saveAndClose();
 

@@ -163,8 +163,7 @@ void Chat::browseInputHistory(std::int32_t step)
 
 void Chat::setInputText(const std::string& text)
 {
-	m_inputBox->setText(text, true);
-	m_inputBox->moveCaret(std::int32_t(m_inputBox->getText().size()));
+	m_inputBox->setTypedText(text);
 }
 
 const std::string& Chat::getInputText() const

@@ -40,6 +40,7 @@ void Game::reset()
 		item.reset();
 	for(auto& container : m_containers)
 		container.reset();
+	m_hoveredCreatureId = 0;
 	m_npcTrade = NpcTrade();
 	m_playerTrade = PlayerTrade();
 	// The walk starts afresh; the destinations walked to before still count against repeating.

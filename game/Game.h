@@ -408,7 +408,7 @@ private:
 	// Attack (or follow) the creature, or stop with none, cancelling the other kind of target.
 	void setTarget(const Creature* creature, bool attack);
 	std::bitset<GAME_FEATURE_COUNT> m_features;
-	// (seconds, experience), oldest first.
+	// (tick stamp in milliseconds, experience), oldest first.
 	std::vector<std::pair<std::uint32_t, std::uint64_t>> m_expSamples;
 	std::array<std::unique_ptr<ItemUI>, INVENTORY_SLOT_COUNT> m_inventory;
 	std::array<std::unique_ptr<OpenContainer>, OPEN_CONTAINER_COUNT> m_containers;

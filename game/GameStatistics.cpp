@@ -125,15 +125,17 @@ void Game::setSkill(std::size_t skill, std::uint16_t level, std::uint16_t baseLe
 
 void Game::sampleExperience()
 {
-	std::uint32_t now = g_tickStamp / 1000;
 	if(!m_expSamples.empty())
 	{
-		const auto& [oldestSeconds, oldestExperience] = m_expSamples.front();
+		const auto& [oldestTick, oldestExperience] = m_expSamples.front();
 		// Signed: after a death the experience falls and the rate is negative, not enormous.
 		auto gained = std::int64_t(m_experience - oldestExperience);
-		m_expPerSecond = double(gained) / std::max(double(now - oldestSeconds), 1.0);
+		// Whole seconds of the difference of the tick stamps, which stays right when the tick
+		// counter wraps (every 49.7 days) between the samples.
+		const std::uint32_t seconds = (g_tickStamp - oldestTick) / 1000;
+		m_expPerSecond = double(gained) / std::max(double(seconds), 1.0);
 	}
-	m_expSamples.emplace_back(now, m_experience);
+	m_expSamples.emplace_back(g_tickStamp, m_experience);
 	if(m_expSamples.size() > MAX_EXPERIENCE_SAMPLES)
 		m_expSamples.erase(m_expSamples.begin());
 	updateStatisticsWindow();

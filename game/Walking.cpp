@@ -215,6 +215,10 @@ void Game::autoWalk(const Position& destination)
 	}
 	if(m_followTargetId != 0)
 		sendFollow(nullptr);
+	// A new destination replaces a planned path even when no way leads there: the old path would
+	// otherwise go on, on the server and in the queue.
+	if(destination != m_autoWalkDestination && (isSet(m_autoWalkSegmentEnd) || !m_walkQueue.empty()))
+		stopAutoWalk();
 	m_autoWalkDestination = destination;
 	m_autoWalkSegmentEnd = NO_POSITION;
 
@@ -259,6 +263,9 @@ void Game::autoWalk(const Position& destination)
 
 void Game::onCancelWalk(Direction direction)
 {
+	// The end of the refused step would otherwise take the next step of the refused path, and the
+	// walk planned below would wait for that step to time out.
+	m_walkQueue.clear();
 	if(Creature* player = g_map.getLocalPlayer())
 	{
 		player->stopWalk();

@@ -76,6 +76,12 @@ void GUI_TextBox::setText(const std::string& text, bool resetCaret)
 	notify(0);
 }
 
+void GUI_TextBox::setTypedText(const std::string& text)
+{
+	setText(std::string(), true);
+	insertAtCaret(text);
+}
+
 void GUI_TextBox::clampIntoText()
 {
 	clampSelectionIntoText();

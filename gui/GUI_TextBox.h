@@ -22,6 +22,9 @@ public:
 
 	// Keeps digits only in a digit box, else the bytes 32 to 127; cut to the maximum length.
 	void setText(const std::string& text, bool resetCaret);
+	// Replaces the text as typing it into the emptied box would, so that letters a player can type
+	// (bytes 128 to 255) survive being put back; the caret ends after the text.
+	void setTypedText(const std::string& text);
 	// -1: no limit. Neither cuts the current text.
 	void setMaxLength(std::int32_t length) { m_maxLength = length; }
 	void setDigitsOnly(bool digitsOnly) { m_digitsOnly = digitsOnly; }

@@ -1,10 +1,12 @@
 #include "world/AutomapArea.h"
 
 #include "engine/Globals.h"
+#include "foundation/DebugLog.h"
 #include "foundation/RegularFile.h"
 #include "world/AutomapAreaFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -31,10 +33,18 @@ bool AutomapArea::load()
 	m_speeds.reset();
 	m_dirty = false;
 	m_changed = false;
-	bool notRegular = false;
-	SDL_RWops* file = m_path.empty() ? nullptr : openRegularFile(m_path.c_str(), notRegular);
-	if(!file)
+	m_keepFile = false;
+	if(m_path.empty())
 		return false;
+	bool notRegular = false;
+	SDL_RWops* file = openRegularFile(m_path.c_str(), notRegular);
+	if(!file)
+	{
+		// No file yet is an unexplored area; one that is there but will not open is kept.
+		if(notRegular || errno != ENOENT)
+			keepUnreadFile();
+		return false;
+	}
 	// Bytes a failing stream leaves unread stay unexplored.
 	std::vector<std::uint8_t> arrays(2 * std::size_t(AUTOMAP_AREA_SQUARES), 0);
 	std::fill(arrays.begin() + AUTOMAP_AREA_SQUARES, arrays.end(), AUTOMAP_UNEXPLORED_SPEED);
@@ -43,7 +53,18 @@ bool AutomapArea::load()
 	m_colors.assign(arrays.data());
 	m_speeds.assign(arrays.data() + AUTOMAP_AREA_SQUARES);
 	m_dirty = true;
+	if(!read)
+		keepUnreadFile();
 	return read;
+}
+
+// The file holds what earlier runs explored; writing the few squares of this run over it would
+// lose the rest. So a file that could not be read whole is never written over.
+void AutomapArea::keepUnreadFile()
+{
+	m_keepFile = true;
+	DebugLog::addLogLine(DEBUG_LOG_WARNING,
+		"[Automap] Could not read " + m_path + "; the file is left as it is and changes to its area are not saved");
 }
 
 bool AutomapArea::save()

@@ -17,8 +17,8 @@ class AutomapArea
 {
 public:
 	// Loads the area's file at once; a missing or unreadable file gives an unexplored area, which
-	// takes next to no memory until something is recorded in it. Areas of floors above 15 have no
-	// file.
+	// takes next to no memory until something is recorded in it. A file that is there but could not
+	// be read to its end is never written over. Areas of floors above 15 have no file.
 	AutomapArea(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::int32_t serial);
 	AutomapArea(const AutomapArea&) = delete;
 	AutomapArea& operator=(const AutomapArea&) = delete;
@@ -28,8 +28,9 @@ public:
 	// interrupted save leaves the old file. Only an area that changed since it was loaded is
 	// written: one that nothing was recorded in gets no file. False when writing failed.
 	bool save();
-	// Whether a save would write: something was recorded since the area was loaded.
-	bool hasChanges() const { return m_changed && !m_path.empty(); }
+	// Whether a save would write: something was recorded since the area was loaded, and its file
+	// may be written.
+	bool hasChanges() const { return m_changed && !m_path.empty() && !m_keepFile; }
 
 	std::uint8_t getColor(std::uint16_t x, std::uint16_t y) const { return m_colors.get(indexOf(x, y)); }
 	std::uint8_t getSpeed(std::uint16_t x, std::uint16_t y) const { return m_speeds.get(indexOf(x, y)); }
@@ -58,6 +59,7 @@ public:
 
 private:
 	static std::size_t indexOf(std::uint16_t x, std::uint16_t y) { return std::size_t(x & 255) * 256 + (y & 255); }
+	void keepUnreadFile();
 
 	std::string m_path;
 	std::vector<MapMark> m_marks;
@@ -66,6 +68,8 @@ private:
 	bool m_dirty = false;
 	// Whether anything was set since the area was loaded.
 	bool m_changed = false;
+	// The file is there but could not be read whole.
+	bool m_keepFile = false;
 	AutomapLayer m_colors{0};
 	AutomapLayer m_speeds{AUTOMAP_UNEXPLORED_SPEED};
 };

@@ -130,11 +130,22 @@ void Tile::placeItem(Item* item, bool prepend)
 		m_commonItems.push_back(item);
 }
 
-bool Tile::limitThings()
+// The thing at stack position 10 goes, or the first one below it that may: a creature stepping
+// on is kept, as it would otherwise stand on no tile and every later move of it would fail, and
+// the local player is never pushed out of the world.
+bool Tile::limitThings(const Thing* stepping)
 {
 	if(getThingCount() <= MAX_THINGS)
 		return true;
-	return removeThing(getThing(MAX_THINGS), false);
+	std::uint32_t stackPos = MAX_THINGS;
+	Thing* out = getThing(stackPos);
+	auto kept = [stepping](const Thing* thing) {
+		const Creature* creature = thing->getCreatureConst();
+		return thing == stepping || (creature && creature->isLocalPlayer());
+	};
+	while(stackPos > 0 && kept(out))
+		out = getThing(--stackPos);
+	return removeThing(out, false);
 }
 
 bool Tile::addThing(Thing* thing, bool prepend, bool keepWalk)
@@ -157,7 +168,7 @@ bool Tile::addThing(Thing* thing, bool prepend, bool keepWalk)
 		placeItem(item, prepend);
 		markFlags(*item);
 	}
-	return limitThings();
+	return limitThings(keepWalk ? thing : nullptr);
 }
 
 bool Tile::addThingAt(Thing* thing, std::uint32_t stackPos)
@@ -177,7 +188,7 @@ bool Tile::addThingAt(Thing* thing, std::uint32_t stackPos)
 		m_creatures.insert(index < m_creatures.size() ? m_creatures.begin() + index : m_creatures.end(), creature);
 		creature->stopWalk();
 		creature->setPosition(m_position);
-		limitThings();
+		limitThings(nullptr);
 		return true;
 	}
 	if(itemHas(item, ThingFlag::Ground))
@@ -198,7 +209,7 @@ bool Tile::addThingAt(Thing* thing, std::uint32_t stackPos)
 	}
 	markFlags(*item);
 	// Whatever the push-out does, the thing was taken: a false here would make the caller free it.
-	limitThings();
+	limitThings(nullptr);
 	return true;
 }
 

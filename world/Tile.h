@@ -48,7 +48,9 @@ public:
 	const std::vector<Effect*>& getEffects() const { return m_effects; }
 
 	// Puts a thing in its place of the stack order and takes ownership of an item; an eleventh
-	// thing pushes out the one at stack position 10. False for a null thing or a failed push-out.
+	// thing pushes out the one at stack position 10, never the local player and never a creature
+	// stepping on (keepWalk), for which the next thing below goes instead. False for a null thing
+	// or a failed push-out.
 	bool addThing(Thing* thing, bool prepend, bool keepWalk);
 	// Puts a thing at a stack position of the server's and takes ownership of an item. False only for
 	// a null thing or a ground anywhere but 0: the tile took nothing, and the caller keeps the thing.
@@ -98,8 +100,8 @@ private:
 	void markFlags(const Item& item);
 	void updateOverlapping();
 	void updateTranslucent();
-	// The push-out of an eleventh thing.
-	bool limitThings();
+	// The push-out of an eleventh thing, keeping the creature stepping on when there is one.
+	bool limitThings(const Thing* stepping);
 	// The standing creatures, then the creatures whose step this tile draws, at the square's
 	// point lifted by the stack.
 	void drawCreatures(std::int32_t x, std::int32_t y);

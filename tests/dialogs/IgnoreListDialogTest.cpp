@@ -89,15 +89,15 @@ TEST_F(IgnoreListDialog, AddSelectsTheNewRowAndThePermanentBoxRewritesIt)
 
 TEST_F(IgnoreListDialog, DeleteAndPermanentNeedASelectionAndCancelDiscardsAll)
 {
-	g_engine.getWhiteList() = {{"Ann", false}};
+	g_engine.getWhiteList() = {{"\xC4nn", false}};
 	openIgnoreListDialog();
 	event(1012);
 	child<GUI_CheckBox>(1005).setChecked(true);
 	drainEvents();
 	EXPECT_EQ(g_whiteListCopy[0].m_permanent, false);
-	// A double click puts the name into the field.
+	// A double click puts the name into the field as it was typed.
 	event(1014, ~0);
-	EXPECT_EQ(child<GUI_TextBox>(3001).getText(), "Ann");
+	EXPECT_EQ(child<GUI_TextBox>(3001).getText(), "\xC4nn");
 	child<GUI_ListBox>(1014).setSelection(0);
 	drainEvents();
 	event(1012);
@@ -105,7 +105,7 @@ TEST_F(IgnoreListDialog, DeleteAndPermanentNeedASelectionAndCancelDiscardsAll)
 	child<GUI_CheckBox>(1006).setChecked(true);
 	event(1000);
 	g_engine.deleteClosedWindows();
-	EXPECT_EQ(g_engine.getWhiteList(), (Names{{"Ann", false}}));
+	EXPECT_EQ(g_engine.getWhiteList(), (Names{{"\xC4nn", false}}));
 	EXPECT_FALSE(g_engine.getIgnoreYelling());
 
 	// "Ok" takes the switches.

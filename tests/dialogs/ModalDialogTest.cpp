@@ -151,6 +151,25 @@ TEST_F(ModalDialog, AnswersCarryTheButtonAndTheSelectedChoice)
 	}
 }
 
+// The server may send no buttons at all. Without choices either, Escape is the only way out: it
+// answers with the escape button's id, as a button would, and closes the dialog.
+TEST_F(ModalDialog, ADialogWithoutButtonsAndChoicesClosesOnEscape)
+{
+	openModalDialog(DIALOG_ID, false, "Q", "Wait.", 1, 2, {}, {});
+	GUI_Window* window = g_engine.getCurrentDialog();
+	ASSERT_NE(window, nullptr);
+	pressKey(SDLK_RETURN);
+	const Rect& rect = window->getRect();
+	g_engine.onLButtonDown(rect.x + rect.w / 2, rect.y + rect.h / 2);
+	g_engine.onLButtonUp(rect.x + rect.w / 2, rect.y + rect.h / 2);
+	pressKey(SDLK_SPACE);
+	EXPECT_TRUE(takeSent().empty());
+	EXPECT_EQ(g_engine.getCurrentDialog(), window);
+	pressKey(SDLK_ESCAPE);
+	EXPECT_EQ(takeSent(), Sent{answer(DIALOG_ID, 2, 0)});
+	EXPECT_EQ(g_engine.findDialog(MODAL_DIALOG_TYPE), nullptr);
+}
+
 TEST_F(ModalDialog, ANewerDialogReplacesTheOldOneAndItsChoices)
 {
 	openModalDialog(1, false, "Old", "Go on?", 1, 2, OK_CANCEL, TWO_CHOICES);

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 #include "engine/EventDispatch.h"
 #include "engine/Globals.h"
+#include "engine/KeyRepeat.h"
 #include "game/Game.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_ListBox.h"
@@ -32,6 +33,30 @@ SDL_KeyboardEvent keyDown(SDL_Keycode key)
 	event.keysym.sym = key;
 	event.keysym.scancode = SDL_GetScancodeFromKey(key);
 	return event;
+}
+
+// A key event as the main loop hands it on: a press (SDL_PRESSED), one of the key repeat's own
+// presses (SYNTHETIC_KEY_STATE) or a release; then the events it set off.
+void sendKey(SDL_Keycode key, std::uint8_t state)
+{
+	SDL_Event event;
+	SDL_zero(event);
+	event.type = state == SDL_RELEASED ? SDL_KEYUP : SDL_KEYDOWN;
+	event.key.state = state;
+	event.key.repeat = state == SYNTHETIC_KEY_STATE ? 1 : 0;
+	event.key.keysym.sym = key;
+	event.key.windowID = g_engine.getWindowId();
+	dispatchEvent(event);
+	drainEvents();
+}
+
+// A press and a release in the middle of a row of the list.
+void clickRow(GUI_ListBox* list, std::int32_t row)
+{
+	const Rect& rect = list->getRect();
+	list->onLButtonDown(rect.x + 10, rect.y + 2 + row * 12 + 6);
+	list->onLButtonUp(rect.x + 10, rect.y + 2 + row * 12 + 6);
+	drainEvents();
 }
 
 void type(GUI_Window* window, const std::string& text)
@@ -274,10 +299,16 @@ TEST_F(StartDialogs, TheAccountStatusLine)
 
 TEST_F(StartDialogs, TheCharacterListConnectsToTheChosenWorld)
 {
-	// An empty list: "Ok" connects nowhere and reads nothing out of range.
-	openCharacterList();
-	onCharacterList(1001, 1);
-	EXPECT_EQ(g_connection, nullptr);
+	// An empty list: "Ok" connects nowhere and reads nothing out of range; both buttons drop the
+	// login connection.
+	for(const std::uint32_t button : {1000u, 1001u})
+	{
+		g_engine.connect(false);
+		ASSERT_NE(g_connection, nullptr);
+		openCharacterList();
+		onCharacterList(button, 0);
+		EXPECT_EQ(g_connection, nullptr) << button;
+	}
 
 	g_engine.setCharacterList({character("Knight", "Quellwelt"), character("Druid", "Nordwelt")});
 	g_engine.setCharacterListOutfits(false);
@@ -289,20 +320,79 @@ TEST_F(StartDialogs, TheCharacterListConnectsToTheChosenWorld)
 	ASSERT_NE(rows, nullptr);
 	EXPECT_EQ(rows->getItems(), (std::vector<std::string>{"Knight (Quellwelt)", "Druid (Nordwelt)"}));
 
-	// A first event on a new row only selects it; a second one at once counts as a double click.
+	// A first click on a new row only selects it; a second one at once is a double click.
 	g_tickStamp = 10000;
-	rows->setSelection(1);
-	onCharacterList(3000, 1);
+	clickRow(rows, 1);
 	EXPECT_EQ(g_engine.getSelectedCharacterIndex(), 1);
-	g_tickStamp += 200;
-	onCharacterList(3000, 1);
 	EXPECT_EQ(g_connection, nullptr);
-	onCharacterList(1001, 1);
+	g_tickStamp += 200;
+	clickRow(rows, 1);
 	ASSERT_NE(g_connection, nullptr);
 	EXPECT_NE(g_connection->getProtocol()->getProtocolGame(), nullptr);
 	ASSERT_NE(g_engine.getCurrentDialog(), nullptr);
 	EXPECT_EQ(g_engine.getCurrentDialog()->getTitle(), "Connecting");
 	EXPECT_NE(g_engine.findDialog(CHARACTER_LIST_DIALOG_TYPE), nullptr);
+}
+
+TEST_F(StartDialogs, ArrowKeysOnlyMoveTheSelectionAndEnterTakesTheHighlightedRow)
+{
+	g_engine.setCharacterList(
+		{character("Knight", "Quellwelt"), character("Druid", "Nordwelt"), character("Paladin", "Ostwelt")});
+	struct Case
+	{
+		const char* m_name;
+		bool m_inGame;
+		// The key, how many repeats 33 ms apart follow its press, and the pause before the press.
+		std::vector<std::tuple<SDL_Keycode, int, std::uint32_t>> m_presses;
+		std::int32_t m_highlighted;
+	};
+	const Case cases[] = {
+		{"Down held past the last row", false, {{SDLK_DOWN, 20, 0}}, 2},
+		{"Down held past the last row, in the game", true, {{SDLK_DOWN, 20, 0}}, 2},
+		{"Up twice at the top, Down 3 s later", false, {{SDLK_UP, 0, 0}, {SDLK_UP, 0, 100}, {SDLK_DOWN, 0, 3000}}, 1},
+		{"Down at the bottom twice, Up", false,
+			{{SDLK_DOWN, 0, 0}, {SDLK_DOWN, 0, 100}, {SDLK_DOWN, 0, 100}, {SDLK_DOWN, 0, 100}, {SDLK_UP, 0, 100}}, 1},
+	};
+	for(const Case& test : cases)
+	{
+		SCOPED_TRACE(test.m_name);
+		EngineTestAccess::setInGame(g_engine, test.m_inGame);
+		g_engine.setSelectedCharacterIndex(0);
+		g_tickStamp = 100000;
+		openCharacterList();
+		GUI_Window* dialog = g_engine.getCurrentDialog();
+		ASSERT_NE(dialog, nullptr);
+		for(const auto& [key, repeats, pause] : test.m_presses)
+		{
+			g_tickStamp += pause;
+			sendKey(key, SDL_PRESSED);
+			for(int repeat = 0; repeat < repeats; ++repeat)
+			{
+				g_tickStamp += 33;
+				sendKey(key, SYNTHETIC_KEY_STATE);
+			}
+			g_tickStamp += 33;
+			sendKey(key, SDL_RELEASED);
+		}
+		EXPECT_EQ(g_connection, nullptr);
+		ASSERT_EQ(g_engine.getCurrentDialog(), dialog) << "the list must stay open";
+		EXPECT_EQ(dynamic_cast<GUI_ListBox*>(dialog->findChild(3000))->getSelection(), test.m_highlighted);
+		EXPECT_EQ(g_engine.getSelectedCharacterIndex(), test.m_highlighted);
+		EngineTestAccess::setInGame(g_engine, false);
+		g_engine.closeDialogs();
+		g_engine.deleteClosedWindows();
+	}
+
+	// Enter connects to the highlighted character.
+	g_engine.setSelectedCharacterIndex(0);
+	openCharacterList();
+	sendKey(SDLK_DOWN, SDL_PRESSED);
+	sendKey(SDLK_DOWN, SDL_RELEASED);
+	sendKey(SDLK_RETURN, SDL_PRESSED);
+	sendKey(SDLK_RETURN, SDL_RELEASED);
+	EXPECT_NE(g_connection, nullptr);
+	EXPECT_EQ(g_engine.getSelectedCharacterIndex(), 1);
+	g_keyRepeat = KeyRepeat();
 }
 
 TEST_F(StartDialogs, OkInTheGameLogsOutAndEntersTheNewCharacterWithinFiveSeconds)

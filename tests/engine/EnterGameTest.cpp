@@ -2,13 +2,16 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "game/Game.h"
 #include "gui/GUI_Element.h"
 #include "gui/GUI_Panel.h"
 #include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_Window.h"
+#include "support/GameWire.h"
 #include "support/TempFolder.h"
 #include "ui/panels/SidebarWindows.h"
 #include "world/Automap.h"
+#include "world/Creature.h"
 
 #include <filesystem>
 
@@ -252,4 +255,31 @@ TEST_F(EnterGame, LeavingTheGameWritesTheExploredMap)
 	g_engine.leaveGame();
 	EXPECT_TRUE(std::filesystem::exists(folder.file("00100007.map")));
 	g_automapFolder = savedFolder;
+}
+
+TEST_F(EnterGame, TheTargetsOfASessionDoNotCarryIntoTheNext)
+{
+	GameWire wire;
+	ASSERT_TRUE(wire.isOpen());
+	Creature rat;
+	rat.setId(0x40000001);
+	// The session ends with an attack, or with a follow, under way.
+	for(const bool attack : {true, false})
+	{
+		SCOPED_TRACE(attack);
+		g_engine.enterGame();
+		if(attack)
+			g_game.sendAttack(&rat);
+		else
+			g_game.sendFollow(&rat);
+		g_engine.leaveGame();
+		EXPECT_EQ(g_game.getAttackTargetId(), 0u);
+		EXPECT_EQ(g_game.getFollowTargetId(), 0u);
+		g_engine.enterGame();
+		wire.takeSent();
+		// The stop key finds nothing to stop.
+		g_game.stopCurrentAction();
+		EXPECT_EQ(wire.takeSentText(), std::vector<std::string>{});
+		g_engine.leaveGame();
+	}
 }

@@ -3,6 +3,7 @@
 #include "engine/Screenshots.h"
 #include "foundation/UserEvents.h"
 #include "render/SurfaceStandIn.h"
+#include "support/LogCapture.h"
 #include "support/RecordingSurface.h"
 #include "support/TempFolder.h"
 
@@ -132,22 +133,37 @@ TEST(Screenshots, TheBitmapHoldsTheScreenInEitherByteOrderWithoutAlpha)
 	}
 }
 
-TEST(Screenshots, WithoutPixelsOrAWritableFileNothingIsWritten)
+TEST(Screenshots, WithoutPixelsOrAWritableFileNothingIsWrittenAndTheConsoleSaysSo)
 {
 	TempFolder folder;
 	std::string path = folder.file("shot.bmp");
 	Engine engine;
+	LogCapture log;
 	engine.saveScreenshot(nullptr, SCREENSHOT_KIND_BITMAP);
 	engine.renderFrame();
+	engine.saveScreenshot(SDL_strdup(path.c_str()), 2);
+	engine.renderFrame();
+	EXPECT_TRUE(log.getLines().empty());
 	engine.getSurface() = std::make_unique<ProbeSurface>(false, true);
 	engine.saveScreenshot(SDL_strdup(path.c_str()), SCREENSHOT_KIND_BITMAP);
 	engine.renderFrame();
-	engine.getSurface() = std::make_unique<ProbeSurface>(false);
-	engine.saveScreenshot(SDL_strdup(path.c_str()), 2);
-	engine.renderFrame();
 	EXPECT_FALSE(std::filesystem::exists(path));
-	engine.saveScreenshot(SDL_strdup(folder.file("missing/shot.bmp").c_str()), SCREENSHOT_KIND_BITMAP);
-	engine.renderFrame();
+	ASSERT_EQ(log.getLines().size(), 1u);
+	EXPECT_NE(log.getLines()[0].find(path), std::string::npos) << log.getLines()[0];
+
+	// A folder that is missing, or a file where the folder should be: not even root writes there.
+	writeWholeFile(folder.file("file"), "x");
+	engine.getSurface() = std::make_unique<ProbeSurface>(false);
+	for(const char* name : {"missing/shot.bmp", "file/shot.bmp"})
+	{
+		SCOPED_TRACE(name);
+		log.clear();
+		engine.saveScreenshot(SDL_strdup(folder.file(name).c_str()), SCREENSHOT_KIND_BITMAP);
+		engine.renderFrame();
+		EXPECT_FALSE(std::filesystem::exists(folder.file(name)));
+		ASSERT_EQ(log.getLines().size(), 1u);
+		EXPECT_NE(log.getLines()[0].find(folder.file(name)), std::string::npos) << log.getLines()[0];
+	}
 	EXPECT_FALSE(std::filesystem::exists(folder.file("missing")));
 }
 

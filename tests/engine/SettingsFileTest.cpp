@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -413,6 +414,33 @@ TEST_F(SettingsFile, LongValuesAreWrittenWhole)
 	ASSERT_NE(reloaded->findVipData(1), nullptr);
 	EXPECT_EQ(reloaded->findVipData(1)->m_description, note);
 	EXPECT_EQ(reloaded->getHotkeyF1().size(), 10000u);
+}
+
+// The file has a size cap on reading; a save that would go beyond it leaves out the largest entries,
+// never the settings.
+TEST_F(SettingsFile, NotesTooLargeForTheFileCostThemselvesAndNoSetting)
+{
+	Engine engine;
+	engine.setShowFps(true);
+	engine.setBattleSortMethod(3);
+	for(std::uint32_t id = 1; id <= 70; ++id)
+		engine.setVipData(id, std::string(65535, 'n'), 1, true);
+	LogCapture log;
+	engine.saveConfig();
+	EXPECT_LE(std::filesystem::file_size(m_preferences.file("config.cfg")), 4u * 1024 * 1024);
+	// A note's line takes 65,557 or 65,558 bytes: 63 of them fit beside the other settings into 4 MiB.
+	EXPECT_EQ(std::count_if(log.getLines().begin(), log.getLines().end(),
+				  [](const std::string& line) { return line.find("Buddy") != std::string::npos; }),
+		7);
+
+	auto reloaded = std::make_unique<Engine>();
+	reloaded->loadConfig();
+	EXPECT_TRUE(reloaded->getShowFps());
+	EXPECT_EQ(reloaded->getBattleSortMethod(), 3);
+	std::uint32_t notes = 0;
+	for(std::uint32_t id = 1; id <= 70; ++id)
+		notes += reloaded->findVipData(id) != nullptr;
+	EXPECT_EQ(notes, 63u);
 }
 
 TEST_F(SettingsFile, HostileFilesLoadWithoutHarmAndSaveAgainCleanly)

@@ -414,6 +414,34 @@ TEST_F(ChatTest, HistoryKeepsFiveHundredLinesWithoutRepeatsAndBrowsesWithinThem)
 	EXPECT_TRUE(g_chat.getHistory().empty());
 }
 
+TEST_F(ChatTest, LinesPutBackIntoTheInputLineKeepTheLettersTypingEnters)
+{
+	g_chat.openPrivateChannel("Amy");
+	g_chat.selectChannelById(65536);
+	// In another player's tab the line keeps addressing the player it named.
+	g_chat.onTextInput("*J\xF6rg* hi");
+	g_chat.sendInputLine();
+	EXPECT_EQ(g_chat.getInputText(), "*J\xF6rg* ");
+	g_chat.onTextInput("there");
+	g_chat.sendInputLine();
+	EXPECT_EQ(takeCalls(), (Calls{GameWire::talk(MessageMode::PrivateTo, 0, "J\xF6rg", " hi"),
+							   GameWire::talk(MessageMode::PrivateTo, 0, "J\xF6rg", " there")}));
+
+	// A line recalled from the history goes out as it was typed, and so does a hotkey's text.
+	g_chat.selectChannelById(CHANNEL_DEFAULT);
+	g_chat.setInputText("");
+	g_chat.onTextInput("gr\xFC\xDF" "e");
+	g_chat.sendInputLine();
+	g_chat.browseInputHistory(-1);
+	EXPECT_EQ(g_chat.getInputText(), "gr\xFC\xDF" "e");
+	g_chat.sendInputLine();
+	g_chat.setInputText("Tsch\xFC\xDF");
+	g_chat.sendInputLine();
+	EXPECT_EQ(takeCalls(), (Calls{GameWire::talk(MessageMode::Say, 65520, "", "gr\xFC\xDF" "e"),
+							   GameWire::talk(MessageMode::Say, 65520, "", "gr\xFC\xDF" "e"),
+							   GameWire::talk(MessageMode::Say, 65520, "", "Tsch\xFC\xDF")}));
+}
+
 TEST_F(ChatTest, TypedTextReachesTheLineUnlessTheWasdModeHoldsItBack)
 {
 	g_chat.onTextInput("ab");

@@ -99,6 +99,7 @@ TEST(Session, ResetFreesWhatTheSessionHoldsAndKeepsTheCharacter)
 		game.onInventoryItem(slot, item(slot));
 	for(std::uint8_t id = 0; id < OPEN_CONTAINER_COUNT; ++id)
 		openContainer(game, id, false, 2);
+	game.setHoveredCreature(0x40000001);
 
 	game.reset();
 
@@ -107,6 +108,7 @@ TEST(Session, ResetFreesWhatTheSessionHoldsAndKeepsTheCharacter)
 	for(std::uint8_t id = 0; id < OPEN_CONTAINER_COUNT; ++id)
 		EXPECT_EQ(game.getOpenContainer(id), nullptr);
 	EXPECT_EQ(game.findFreeContainerSlot(), 0);
+	EXPECT_EQ(game.getHoveredCreature(), 0u);
 	EXPECT_EQ(game.getBaseXpGainRate(), 100);
 	EXPECT_EQ(game.getStaminaBonus(), 100);
 	EXPECT_EQ(game.getXpVoucherBonus(), 0);

@@ -148,6 +148,16 @@ TEST(Statistics, ExperienceRateOverTheSampleWindow)
 	g_tickStamp = 1015000;
 	game.sampleExperience();
 	EXPECT_EQ(game.getExpPerSecond(), 0);
+
+	// The tick counter wraps after 49.7 days; the five seconds across the wrap are five seconds.
+	game.resetExpPerHour();
+	g_tickStamp = 0xFFFFFFFFu - 1999;
+	game.setExperience(1000);
+	game.sampleExperience();
+	g_tickStamp += 5000;
+	game.setExperience(1500);
+	game.sampleExperience();
+	EXPECT_EQ(game.getExpPerSecond(), 100);
 }
 
 TEST(Statistics, TheRateSpansAtMostSixtySamples)

@@ -252,22 +252,69 @@ TEST_F(Walking, PathFailuresNameTheirReason)
 	EXPECT_EQ(takeShown(), "Sorry, not possible.");
 }
 
-TEST_F(Walking, TenRefusedStepsAtOneSquareEndTheWalk)
+TEST_F(Walking, ARefusedStepIsPlannedAgainAtOnceAndTenAtOneSquareEndTheWalk)
 {
+	for(std::int32_t dx = 3; dx <= 8; ++dx)
+		layGround(east(dx));
 	// A refused key step turns the player.
 	g_game.onCancelWalk(DIRECTION_SOUTH);
 	EXPECT_EQ(m_player->getDirection(), DIRECTION_SOUTH);
-	clickTo(east(30));
-	// Nothing is walked: each refusal plans again from the same square.
+	// Two steps east go through; the server refuses the third while the client shows it.
+	clickTo(east(8));
+	for(std::int32_t step = 1; step <= 2; ++step)
+	{
+		serverMoves(east(step));
+		m_player->stopWalk();
+	}
+	EXPECT_TRUE(m_player->isPreWalking());
+	m_wire.takeSent();
+	GameWire::Bytes rest = {0x64, 6};
+	rest.insert(rest.end(), 6, 1);
+	// Each refusal plans the walk again from the square the player stands on and shows its first
+	// step; the tenth refusal in a row there ends the walk.
 	for(int cancel = 0; cancel < 11; ++cancel)
 	{
-		EXPECT_EQ(g_game.getAutoWalkDestination(), east(30)) << cancel;
+		SCOPED_TRACE(cancel);
+		EXPECT_EQ(g_game.getAutoWalkDestination(), east(8));
 		g_tickStamp += 10;
-		m_player->resetWalk();
-		g_game.onCancelWalk(DIRECTION_SOUTH);
+		g_game.onCancelWalk(DIRECTION_EAST);
+		EXPECT_EQ(m_player->getPosition(), east(2));
+		if(cancel == 10)
+			break;
+		EXPECT_EQ(m_wire.takeSentText(), Sent{GameWire::describe(rest)});
+		EXPECT_TRUE(m_player->isPreWalking());
+		EXPECT_EQ(g_game.getWalkQueue().size(), 5u);
 	}
 	EXPECT_EQ(g_game.getAutoWalkDestination().x, 0xFFFF);
-	EXPECT_EQ(m_wire.takeSentText().back(), "sent 69");
+	EXPECT_EQ(m_wire.takeSentText(), Sent{"sent 69"});
+}
+
+TEST_F(Walking, ANewDestinationWithoutAWayStopsTheOldWalk)
+{
+	static const Position unreachable(START.x + 2, START.y + 2, START.z);
+	g_game.setPathFinder([](const Position& from, const Position& to) {
+		FoundPath found = straightPath(from, to);
+		if(to == unreachable)
+		{
+			found.steps.clear();
+			found.result = 4;
+		}
+		return found;
+	});
+	clickTo(east(2));
+	ASSERT_TRUE(m_player->isPreWalking());
+	m_wire.takeSent();
+	// Clicked while the first step is shown: the walk east stops at once, and the way is looked for
+	// once the step has ended.
+	g_tickStamp += 10;
+	clickTo(unreachable);
+	EXPECT_EQ(m_wire.takeSentText(), Sent{"sent 69"});
+	EXPECT_TRUE(g_game.getWalkQueue().empty());
+	serverMoves(east(1));
+	m_player->stopWalk();
+	EXPECT_EQ(takeShown(), "There is no way.");
+	EXPECT_EQ(m_wire.takeSentText(), Sent{});
+	EXPECT_EQ(m_player->getPosition(), east(1));
 }
 
 TEST_F(Walking, ARepeatingPatternOfDestinationsIsBlockedUntilANewOne)
@@ -344,9 +391,9 @@ TEST_F(Walking, ThePlayersMapFindsTheWayByDefault)
 	EXPECT_EQ(std::count(sent[0].begin() + 2, sent[0].end(), 1), 2);
 	EXPECT_EQ(std::count(sent[0].begin() + 2, sent[0].end(), 7), 2);
 
-	// A square on the floor below asks to go there first.
+	// A square on the floor below asks to go there first, and the walk to the old square stops.
 	m_player->resetWalk();
 	clickTo(Position(START.x, START.y, START.z + 1));
 	EXPECT_EQ(takeShown(), "First go downstairs.");
-	EXPECT_EQ(m_wire.takeSentText(), Sent{});
+	EXPECT_EQ(m_wire.takeSentText(), Sent{"sent 69"});
 }

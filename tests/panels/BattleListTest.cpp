@@ -362,6 +362,80 @@ TEST_F(BattleListTest, ARowWhoseCreatureIsGoneDoesNothing)
 	EXPECT_EQ(rows(), std::vector<std::string>{"Wolf"});
 }
 
+// The hover belongs to the row under the pointer: it stays while the rows are rebuilt under a
+// resting pointer (and the row shows its frame), and it goes with the row or the creature.
+TEST_F(BattleListTest, TheHoverGoesWithItsRowOrItsCreature)
+{
+	const struct
+	{
+		const char* m_what;
+		void (*m_end)(Creature& rat);
+	} cases[] = {
+		{"stepped out of the rows' range while still drawn",
+			[](Creature& rat) {
+				rat.setPosition(Position(108, 100, 7));
+				frame({&rat});
+				drawPanels();
+			}},
+		{"removed from the map", [](Creature&) { g_map.removeCreature(2); }},
+		{"window closed by its key", [](Creature&) { toggleBattleList(); }},
+		// Last: the player goes too.
+		{"all creatures forgotten", [](Creature&) { g_map.reset(); }},
+	};
+	for(const auto& test : cases)
+	{
+		SCOPED_TRACE(test.m_what);
+		if(!isBattleListOpen())
+			toggleBattleList();
+		Creature* rat = add(2, "Rat", Position(101, 100, 7));
+		frame({rat});
+		rows();
+		auto [x, y] = rowPoint(0);
+		g_engine.onMouseMove(x, y);
+		ASSERT_EQ(g_game.getHoveredCreature(), 2u);
+		frame({rat});
+		surface().m_calls.clear();
+		drawPanels();
+		EXPECT_EQ(g_game.getHoveredCreature(), 2u);
+		bool framed = false;
+		for(const SurfaceCall& call : surface().callsTo("drawRectOutline"))
+			framed |= call.arguments[5] == 248 && call.arguments[6] == 248 && call.arguments[7] == 248;
+		EXPECT_TRUE(framed);
+
+		test.m_end(*rat);
+		EXPECT_EQ(g_game.getHoveredCreature(), 0u);
+		g_map.removeCreature(2);
+		EngineTestAccess::resetPointer(g_engine);
+	}
+}
+
+// Sorted by hit points, a health change between press and release puts another creature under
+// the pointer; the release attacks neither.
+TEST_F(BattleListTest, AReleaseActsOnlyOnTheCreaturePressed)
+{
+	g_engine.setBattleSortMethod(BATTLE_SORT_HEALTH_ASCENDING);
+	toggleBattleList();
+	Creature* rat = add(2, "Rat", Position(101, 100, 7), 10);
+	Creature* wolf = add(3, "Wolf", Position(102, 100, 7), 50);
+	frame({rat, wolf});
+	EXPECT_EQ(rows(), (std::vector<std::string>{"Rat", "Wolf"}));
+	auto [x, y] = rowPoint(0);
+	g_engine.onMouseMove(x, y);
+	g_engine.onLButtonDown(x, y);
+	rat->setHealthPercent(90);
+	markBattleListUnsorted();
+	frame({rat, wolf});
+	EXPECT_EQ(rows(), (std::vector<std::string>{"Wolf", "Rat"}));
+	EXPECT_EQ(g_game.getHoveredCreature(), 3u);
+	g_engine.onLButtonUp(x, y);
+	drainEvents();
+	EXPECT_EQ(g_game.getAttackTargetId(), 0u);
+	// The next click on the row attacks the creature it shows.
+	EngineTestAccess::resetPointer(g_engine);
+	click(0, true);
+	EXPECT_EQ(g_game.getAttackTargetId(), 3u);
+}
+
 TEST_F(BattleListTest, TheSortMenuTicksTheCurrentOrder)
 {
 	toggleBattleList();

@@ -9,12 +9,17 @@
 #include "world/Tile.h"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace
 {
 const std::size_t ARRAYS = 2 * 65536;
+// A few bytes of text in a file that reports a whole page.
+const char* const KERNEL_FILE = "/sys/devices/system/cpu/online";
 
 std::string unexploredFile()
 {
@@ -55,6 +60,27 @@ public:
 
 private:
 	DebugLogSink m_previous;
+};
+
+// Root reads every file. While it lives, a test running as root acts as the user "nobody", who
+// may not read a file without read permissions.
+class ActingAsNobody
+{
+public:
+	ActingAsNobody() : m_root(geteuid() == 0) { m_acting = m_root && seteuid(NOBODY) == 0; }
+	~ActingAsNobody()
+	{
+		if(m_acting)
+			EXPECT_EQ(seteuid(0), 0);
+	}
+	ActingAsNobody(const ActingAsNobody&) = delete;
+	ActingAsNobody& operator=(const ActingAsNobody&) = delete;
+	bool isActing() const { return m_acting || !m_root; }
+
+private:
+	static constexpr uid_t NOBODY = 65534;
+	bool m_root;
+	bool m_acting;
 };
 }
 
@@ -216,23 +242,89 @@ TEST_F(AutomapTest, MarkFieldsKeepTheirLowBits)
 	EXPECT_EQ(mark.type, 0xFF);
 }
 
-TEST_F(AutomapTest, AFileThatCannotBeReadIsOnlyReplacedByChanges)
+// A file that is there but cannot be read whole holds explored squares and marks this run does
+// not know: it is left as it is, whatever changes, and the log says so once. A file read to its
+// end, however short, is written over by a change.
+TEST_F(AutomapTest, AFileThatCannotBeReadIsLeftAsItIs)
 {
-	// Something that is not a regular file stands where the area's file belongs.
-	std::filesystem::create_directory(m_folder.file("00000007.map"));
-	KindLog log;
-	AutomapArea* area = g_automap.getArea(0, 0, 7);
-	EXPECT_EQ(area->getSpeed(0, 0), 250);
-	g_automap.clear();
-	EXPECT_TRUE(std::filesystem::is_directory(m_folder.file("00000007.map")));
-	EXPECT_EQ(log.failedSaves(), 0u);
+	const std::string path = m_folder.file("00000007.map");
+	const std::string kept = unexploredFile() + u32(1) + markRecord(1, 1, 3, "Depot");
+	// Open to everyone, so that "nobody" could write over the file there.
+	std::filesystem::permissions(m_folder.path(), std::filesystem::perms::all);
+	const struct
+	{
+		const char* m_what;
+		void (*m_make)(const std::string& path, const std::string& bytes);
+		bool m_asNobody;
+		const char* m_needs; // a file the case needs, or null
+	} cases[] = {
+		{"a folder in its place",
+			[](const std::string& at, const std::string&) { std::filesystem::create_directory(at); }, false, nullptr},
+		{"a link to itself, which will not open",
+			[](const std::string& at, const std::string&) { std::filesystem::create_symlink(at, at); }, false, nullptr},
+		{"a file the user may not read",
+			[](const std::string& at, const std::string& bytes) {
+				writeWholeFile(at, bytes);
+				std::filesystem::permissions(at, std::filesystem::perms::none);
+			},
+			true, nullptr},
+		// The kernel's files report a size their reading never reaches: the read fails part-way.
+		{"a file whose reading fails part-way",
+			[](const std::string& at, const std::string&) { std::filesystem::create_symlink(KERNEL_FILE, at); }, false,
+			KERNEL_FILE},
+	};
+	// The path as the file system shows it: kind, link target, and the contents' size and hash.
+	auto look = [&path] {
+		const auto status = std::filesystem::symlink_status(path);
+		std::string seen = std::to_string(int(status.type())) + " ";
+		if(std::filesystem::is_symlink(status))
+			return seen + std::filesystem::read_symlink(path).string();
+		if(std::filesystem::is_regular_file(status))
+		{
+			std::filesystem::permissions(path, std::filesystem::perms::owner_read, std::filesystem::perm_options::add);
+			const std::string bytes = readWholeFile(path);
+			std::filesystem::permissions(path, std::filesystem::perms::owner_read, std::filesystem::perm_options::remove);
+			seen += std::to_string(bytes.size()) + " " + std::to_string(std::hash<std::string>()(bytes));
+		}
+		return seen;
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.m_what);
+		if(c.m_needs && !std::filesystem::exists(c.m_needs))
+			continue;
+		c.m_make(path, kept);
+		const std::string before = look();
+		KindLog log;
+		{
+			std::optional<ActingAsNobody> nobody;
+			if(c.m_asNobody)
+			{
+				nobody.emplace();
+				ASSERT_TRUE(nobody->isActing());
+				// Else the save would fail for want of the folder, not thanks to the client.
+				ASSERT_EQ(eaccess(m_folder.path().c_str(), W_OK | X_OK), 0);
+			}
+			g_automap.setTile(1, 1, 7, 5, 100);
+			g_automap.setMark(2, 2, 7, 1, "New", false);
+			g_automap.clear();
+		}
+		EXPECT_EQ(look(), before);
+		EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+		EXPECT_EQ(log.failedSaves(), 0u);
+		EXPECT_EQ(log.lines().size(), 1u);
+		if(!log.lines().empty())
+		{
+			EXPECT_EQ(log.lines()[0].first, DEBUG_LOG_WARNING);
+			EXPECT_NE(log.lines()[0].second.find(path), std::string::npos);
+		}
+		std::filesystem::remove(path);
+	}
 
-	// A change is worth a try; it fails here and says so.
+	writeWholeFile(path, kept.substr(0, 1000));
 	g_automap.setTile(1, 1, 7, 5, 100);
 	g_automap.clear();
-	EXPECT_TRUE(std::filesystem::is_directory(m_folder.file("00000007.map")));
-	EXPECT_EQ(log.failedSaves(), 1u);
-	EXPECT_FALSE(std::filesystem::exists(m_folder.file("00000007.map.tmp")));
+	EXPECT_EQ(std::filesystem::file_size(path), ARRAYS + 4);
 }
 
 TEST_F(AutomapTest, AFailedSaveKeepsTheOldFile)

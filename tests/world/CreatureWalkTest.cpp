@@ -428,3 +428,56 @@ TEST_F(CreatureWalkTest, APlayerWhoseNextStepStartsWhileItsSquareIsDrawnLeavesTh
 	g_map.removeCreature(6);
 	g_map.removeCreature(5);
 }
+
+// A square holds ten things. From 853 a creature stepping on is added after the creatures there,
+// so on a square of a ground and nine creatures it comes eleventh: it stays, and the thing below
+// it goes instead, never the local player.
+TEST_F(CreatureWalkTest, ACreatureSteppingOntoAFullSquareStaysOnIt)
+{
+	g_clientVersion = 1098;
+	const Position east(101, 100, 7);
+	const struct
+	{
+		const char* m_what;
+		bool m_moverIsPlayer;
+		bool m_playerOnTheSquare;
+		std::uint32_t m_pushedOut;
+	} cases[] = {
+		{"a creature", false, false, 18},
+		{"the local player", true, false, 18},
+		{"a creature onto the local player's square", false, true, 17},
+	};
+	for(const auto& test : cases)
+	{
+		SCOPED_TRACE(test.m_what);
+		Creature* mover = addCreature(test.m_moverIsPlayer);
+		Tile* square = g_map.getTile(east);
+		for(std::uint32_t id = 10; id <= 18; ++id)
+		{
+			auto* standing = new Creature();
+			standing->setId(id);
+			g_map.addCreature(id, standing);
+			if(test.m_playerOnTheSquare && id == 18)
+			{
+				standing->setIsLocalPlayer(true);
+				g_map.setLocalPlayer(standing);
+			}
+			square->addThing(standing, false, false);
+		}
+		ASSERT_EQ(square->getThingCount(), 10u);
+
+		step(*mover, east);
+		EXPECT_EQ(square->getThingCount(), 10u);
+		EXPECT_EQ(square->getThing(9), mover);
+		EXPECT_TRUE(mover->isWalking());
+		EXPECT_EQ(square->getStackPos(g_map.getCreatureById(test.m_pushedOut)), 10u);
+		if(test.m_playerOnTheSquare)
+			EXPECT_LT(square->getStackPos(g_map.getLocalPlayer()), 10u);
+		// Its next move starts from the square it stands on.
+		step(*mover, CENTRE);
+		EXPECT_EQ(mover->getPosition(), CENTRE);
+		EXPECT_EQ(g_map.getTile(CENTRE)->getStackPos(mover), 1u);
+
+		g_map.reset();
+	}
+}

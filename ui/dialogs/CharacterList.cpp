@@ -31,6 +31,9 @@ enum CharacterListEvent : std::uint32_t
 bool g_autoEnterPending = false;
 std::uint32_t g_autoEnterDeadline = 0;
 std::uint32_t g_lastListEvent = 0;
+// The last press report came soon after the previous report on the same row, so the release that
+// the list reports next finishes a double click.
+bool g_doubleClickPending = false;
 
 // The account status line: frozen and suspended accounts in red, else the kind of premium.
 GUI_Label* statusLine(std::int32_t y)
@@ -66,22 +69,37 @@ void confirm(GUI_Window* window)
 		setCharacterListReconnect();
 		return;
 	}
-	// An empty list has nothing to connect to.
+	// An empty list has nothing to connect to; the login connection goes as with "Cancel".
 	if(!g_engine.hasSelectedCharacter())
+	{
+		g_engine.closeConnection();
 		return;
+	}
 	showMessage("Connecting", "Connecting to the game world. Please wait.");
 	g_engine.connect(true);
 	openCharacterList();
 }
 
-void onListEvent(GUI_Window* window)
+// The list reports every press and every Up or Down with the selected row, and the release of a
+// double click with the row's complement. Only that release enters the game: arrow keys report
+// their row again at either end of the list, so two of their reports in quick succession are no
+// double click.
+void onListEvent(GUI_Window* window, std::int32_t value)
 {
 	auto* list = dynamic_cast<GUI_ListBox*>(window->findChild(LIST_ELEMENT));
 	if(!list)
 		return;
-	if(list->getSelection() == g_engine.getSelectedCharacterIndex() && g_tickStamp - g_lastListEvent < DOUBLE_CLICK_MS)
-		list->setHandler(onCharacterList, EVENT_OK);
-	else
+	if(value < 0)
+	{
+		const bool enter = g_doubleClickPending;
+		g_doubleClickPending = false;
+		if(enter)
+			confirm(window);
+		return;
+	}
+	g_doubleClickPending =
+		list->getSelection() == g_engine.getSelectedCharacterIndex() && g_tickStamp - g_lastListEvent < DOUBLE_CLICK_MS;
+	if(!g_doubleClickPending)
 		g_engine.setSelectedCharacterIndex(list->getSelection());
 	g_lastListEvent = g_tickStamp;
 }
@@ -138,7 +156,7 @@ void openCharacterList()
 	}
 }
 
-void onCharacterList(std::uint32_t eventId, std::int32_t)
+void onCharacterList(std::uint32_t eventId, std::int32_t value)
 {
 	GUI_Window* current = currentDialogOfType(CHARACTER_LIST_DIALOG_TYPE);
 	if(!current)
@@ -154,7 +172,7 @@ void onCharacterList(std::uint32_t eventId, std::int32_t)
 			confirm(current);
 			break;
 		case EVENT_LIST:
-			onListEvent(current);
+			onListEvent(current, value);
 			break;
 		default:
 			break;

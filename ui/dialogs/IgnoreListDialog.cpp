@@ -179,7 +179,7 @@ void onRow(GUI_Window& dialog, const ListSide& side, std::int32_t value)
 	{
 		if(auto* name = child<GUI_TextBox>(dialog, side.name))
 		{
-			name->setText(entry.m_name, true);
+			name->setTypedText(entry.m_name);
 			dialog.setFocus(name);
 		}
 	}

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "foundation/TextWrap.h"
+#include "foundation/UserEvents.h"
 #include "game/Game.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_Label.h"
@@ -50,6 +51,19 @@ std::uint32_t addLine(void* context, bool, size_t start, size_t length)
 	parser->m_lines.push_back(parser->m_text.substr(start, length));
 	return 0;
 }
+
+// Escape presses the window's child with element id 2001. A dialog with neither buttons nor
+// choices offers nothing else to answer with, so this invisible child takes that role there and
+// answers as the escape button would.
+class GUI_EscapeAnswer : public GUI_Element
+{
+public:
+	explicit GUI_EscapeAnswer(std::uint32_t eventId) : m_eventId(eventId) { m_id = 2001; }
+	void onLButtonUp(std::int32_t, std::int32_t) override { pushGuiEvent(onModalDialog, m_eventId, 0); }
+
+private:
+	std::uint32_t m_eventId;
+};
 
 // Sends the answer for the choice in `row` (when the dialog has one), then closes the dialog.
 void answer(GUI_Window* window, std::uint8_t buttonId, std::int32_t row)
@@ -115,6 +129,8 @@ void openModalDialog(std::uint32_t dialogId, bool priority, const std::string& t
 		list->setInteractive();
 		window->addChild(list);
 	}
+	if(buttons.empty() && choices.empty())
+		window->addChild(new GUI_EscapeAnswer(BUTTON_EVENT_BASE + escapeButtonId));
 	window->addChild(new GUI_Separator(Rect(13, height - 40, width + 6, 2), 0));
 	g_engine.showDialog(window, priority);
 }

@@ -97,12 +97,15 @@ void removeBattleCreature(Creature* creature)
 	if(found == g_battleList.end())
 		return;
 	g_battleList.erase(found);
+	if(g_game.getHoveredCreature() == creature->getId())
+		g_game.setHoveredCreature(0);
 	markRowsForRefill();
 }
 
 void clearBattleList()
 {
 	g_battleList.clear();
+	g_game.setHoveredCreature(0);
 	markRowsForRefill();
 }
 

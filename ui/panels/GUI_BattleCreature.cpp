@@ -25,6 +25,9 @@ enum BattleClickState : std::uint8_t
 
 // The presses on the rows, shared by every row of both windows.
 std::uint8_t g_clickState = BATTLE_CLICK_NONE;
+// The creature the last press was on. A re-sort between press and release can move another
+// creature under the pointer; the release acts only on the creature pressed.
+std::uint32_t g_pressedCreature = 0;
 
 // Presses on the very same pixel of a row, counted over the last ones kept, stop acting once they
 // repeat too often, so a macro clicking one spot cannot attack through the list.
@@ -47,10 +50,11 @@ enum RowAction
 	ROW_ATTACK
 };
 
-void press()
+void press(const Creature* creature)
 {
 	bool second = g_clickState == BATTLE_CLICK_ONE && g_engine.getClassicControl();
 	g_clickState = second ? BATTLE_CLICK_BOTH : BATTLE_CLICK_ONE;
+	g_pressedCreature = creature ? creature->getId() : 0;
 }
 
 void recordClick(std::int32_t x, std::int32_t y)
@@ -128,10 +132,16 @@ Creature* GUI_BattleCreature::creature() const
 	return listed && listed->getId() == m_creatureId ? listed : nullptr;
 }
 
+// A row that goes takes its hover along: the rows are rebuilt before they are drawn, and the new
+// row under the pointer sets it again, but a creature that lost its row must not stay the target
+// of a use-with on the list or keep its frame in the game view.
 GUI_BattleCreature::~GUI_BattleCreature()
 {
-	if(g_hoverOwner == this)
-		g_hoverOwner = nullptr;
+	if(g_hoverOwner != this)
+		return;
+	g_hoverOwner = nullptr;
+	if(g_game.getHoveredCreature() == m_creatureId)
+		g_game.setHoveredCreature(0);
 }
 
 void GUI_BattleCreature::hover(bool over, const Creature& creature)
@@ -153,8 +163,9 @@ void GUI_BattleCreature::render()
 	Creature* shown = creature();
 	if(!shown)
 		return;
-	shown->drawInBattleList(m_rect.x, m_rect.y, m_partyRow);
+	// The hover first: a row built in this frame draws its frame at once.
 	hover(m_rect.contains(g_engine.getMouseX(), g_engine.getMouseY()), *shown);
+	shown->drawInBattleList(m_rect.x, m_rect.y, m_partyRow);
 }
 
 void GUI_BattleCreature::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
@@ -165,13 +176,13 @@ void GUI_BattleCreature::onMouseMove(std::int32_t x, std::int32_t y, bool inside
 
 void GUI_BattleCreature::onLButtonDown(std::int32_t x, std::int32_t y)
 {
-	press();
+	press(creature());
 	recordClick(x, y);
 }
 
 void GUI_BattleCreature::onRButtonDown(std::int32_t, std::int32_t)
 {
-	press();
+	press(creature());
 }
 
 void GUI_BattleCreature::onLButtonUp(std::int32_t x, std::int32_t y)
@@ -199,6 +210,11 @@ void GUI_BattleCreature::onButtonUp(std::int32_t x, std::int32_t y, bool left)
 	Creature* target = creature();
 	if(!target || target->getId() != g_game.getHoveredCreature() || !containsPoint(x, y))
 		return;
+	if(target->getId() != g_pressedCreature)
+	{
+		g_clickState = BATTLE_CLICK_NONE;
+		return;
+	}
 	switch(chooseAction(left, m_partyRow, normalizeKeyModifiers(std::uint16_t(SDL_GetModState()))))
 	{
 		case ROW_LOOK:
