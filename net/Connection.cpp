@@ -265,8 +265,10 @@ bool Connection::waitWritable(std::uint32_t milliseconds)
 
 void Connection::fail(std::int32_t code)
 {
-	// The box names only the kind of server; whoever set up the deployment needs the address tried.
-	if(const char* text = connectionErrorText(code))
+	// The box names only the kind of server; whoever set up the deployment needs the address that
+	// could not be reached. A server closing an established connection is no such news.
+	const char* text = connectionErrorText(code);
+	if(text && (m_state == STATE_NEW || m_state == STATE_CONNECTING))
 		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING,
 			"[Connection] " + m_host + ":" + std::to_string(m_port) + ": " + text);
 	if(m_protocol && !m_protocol->isClosed())

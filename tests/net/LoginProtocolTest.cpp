@@ -299,6 +299,12 @@ TEST_F(LoginProtocol, ServerErrorsAndUnknownMessagesShowTheirWindows)
 	ASSERT_TRUE(m_server.write(m_peer.frame(sorry)));
 	ASSERT_TRUE(pollUntil([this] { return messageWindow() && messageWindow()->getTitle() == "Sorry"; }));
 	EXPECT_EQ(windowText(messageWindow()), "Account name or password is not correct.");
+
+	// A server that answered and then closes was reached: no line about the address.
+	LogCapture log;
+	m_server.closeClient();
+	ASSERT_TRUE(pollUntil([this] { return state() >= Connection::STATE_CLOSED; }));
+	EXPECT_TRUE(log.getLines().empty()) << log.getLines().front();
 }
 
 TEST_F(LoginProtocol, CharacterListsOfBothLayouts)
