@@ -25,14 +25,6 @@ using Picture = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_
 class SkinPictures : public PanelTest
 {
 protected:
-	void TearDown() override
-	{
-		g_game.setTournamentWorld(false);
-		g_clientVersion = 772;
-		g_game.setupFeatures(772, 772);
-		PanelTest::TearDown();
-	}
-
 	// The skin pictures the side panels draw now, as the drawing calls name them.
 	void recordPictures(std::set<Picture>& pictures)
 	{
