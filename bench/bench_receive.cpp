@@ -1,4 +1,5 @@
 #include "support/GameInput.h"
+#include "support/LoginInput.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -10,19 +11,30 @@
 #include <string>
 #include <vector>
 
-// The parse time of the game protocol's receive path on every input of the game fuzz corpus: the
-// slowest input, in milliseconds, against the 50 ms that any packet may take, and against the
-// scripted server's whole catalogue at 772 parsed in the same run. QUELLMARK_GAME_CORPUS names the
-// corpus folders (separated by ':'); the fuzz seeds by default.
+// The parse time of a protocol's receive path on every input of its fuzz corpus: the slowest input,
+// in milliseconds, against the 50 ms that any packet may take, and against a usual reply parsed in
+// the same run (for the game protocol the scripted server's whole catalogue at 772, for the login
+// protocol a message of the day, a session key and a character list). QUELLMARK_GAME_CORPUS and
+// QUELLMARK_LOGIN_CORPUS name the corpus folders (separated by ':'); the fuzz seeds by default.
 
 namespace
 {
 const double BOUND_MS = 50.0;
 
-std::vector<std::string> corpusFiles()
+// A fuzz target's inputs: how one is parsed and forgotten, and where they are found.
+struct Corpus
 {
-	const char* folders = std::getenv("QUELLMARK_GAME_CORPUS");
-	std::stringstream list(folders ? folders : QUELLMARK_GAME_SEEDS);
+	const char* m_folderVariable;
+	const char* m_seeds;
+	const char* m_reference;
+	bool (*m_parse)(const std::uint8_t* data, std::size_t size);
+	void (*m_reset)();
+};
+
+std::vector<std::string> corpusFiles(const Corpus& corpus)
+{
+	const char* folders = std::getenv(corpus.m_folderVariable);
+	std::stringstream list(folders ? folders : corpus.m_seeds);
 	std::vector<std::string> files;
 	for(std::string folder; std::getline(list, folder, ':');)
 	{
@@ -43,29 +55,28 @@ std::vector<std::uint8_t> readFile(const std::string& path)
 	return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-double parseMilliseconds(const std::vector<std::uint8_t>& input)
+double parseMilliseconds(const Corpus& corpus, const std::vector<std::uint8_t>& input)
 {
 	const auto start = std::chrono::steady_clock::now();
-	parseGameInput(input.data(), input.size());
+	corpus.m_parse(input.data(), input.size());
 	const auto end = std::chrono::steady_clock::now();
-	resetAfterGameInput();
+	corpus.m_reset();
 	return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-void BM_SlowestGameCorpusInput(benchmark::State& state)
+void measureSlowestInput(benchmark::State& state, const Corpus& corpus)
 {
-	prepareGameInputs();
-	const std::vector<std::string> files = corpusFiles();
-	const std::vector<std::uint8_t> reference = readFile(std::string(QUELLMARK_GAME_SEEDS) + "/catalogue_v772.bin");
+	const std::vector<std::string> files = corpusFiles(corpus);
+	const std::vector<std::uint8_t> reference = readFile(std::string(corpus.m_seeds) + "/" + corpus.m_reference);
 	double slowest = 0;
 	double referenceMs = 0;
 	std::string slowestFile;
 	for(auto _ : state)
 	{
-		referenceMs = parseMilliseconds(reference);
+		referenceMs = parseMilliseconds(corpus, reference);
 		for(const std::string& path : files)
 		{
-			const double ms = parseMilliseconds(readFile(path));
+			const double ms = parseMilliseconds(corpus, readFile(path));
 			if(ms > slowest)
 			{
 				slowest = ms;
@@ -76,9 +87,24 @@ void BM_SlowestGameCorpusInput(benchmark::State& state)
 	state.counters["inputs"] = double(files.size());
 	state.counters["slowest_ms"] = slowest;
 	state.counters["slowest_per_bound"] = slowest / BOUND_MS;
-	state.counters["slowest_per_catalogue"] = referenceMs > 0 ? slowest / referenceMs : 0;
+	state.counters["slowest_per_reference"] = referenceMs > 0 ? slowest / referenceMs : 0;
 	state.SetLabel(slowestFile);
+}
+
+void BM_SlowestGameCorpusInput(benchmark::State& state)
+{
+	prepareGameInputs();
+	measureSlowestInput(state,
+		{"QUELLMARK_GAME_CORPUS", QUELLMARK_GAME_SEEDS, "catalogue_v772.bin", parseGameInput, resetAfterGameInput});
+}
+
+void BM_SlowestLoginCorpusInput(benchmark::State& state)
+{
+	prepareLoginInputs();
+	measureSlowestInput(state, {"QUELLMARK_LOGIN_CORPUS", QUELLMARK_LOGIN_SEEDS, "v772_motd_key_list.bin",
+								   parseLoginInput, resetAfterLoginInput});
 }
 }
 
 BENCHMARK(BM_SlowestGameCorpusInput)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SlowestLoginCorpusInput)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -10,6 +10,7 @@
 #include "net/ProtocolGame.h"
 #include "net/ProtocolLogin.h"
 #include "ui/dialogs/MainMenu.h"
+#include "world/Automap.h"
 #include "world/Map.h"
 
 #include <algorithm>
@@ -198,6 +199,7 @@ void Engine::update()
 {
 	if(m_inGame)
 		g_map.update();
+	g_automap.applyHeldMarks();
 }
 
 void Engine::onFiveSecondTick()

@@ -116,6 +116,8 @@ void Engine::leaveGame()
 {
 	m_inGame = false;
 	g_pingMs = 0;
+	// A session ended by the server or a lost connection never went through the logout.
+	g_game.clearGmActions();
 	// Creature ids are the server's for one session: an old target would be a stranger in the next.
 	g_game.setAttackTargetId(0);
 	g_game.setFollowTargetId(0);

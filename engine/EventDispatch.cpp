@@ -87,9 +87,7 @@ void dispatchKeyEvent(SDL_KeyboardEvent& event)
 
 void dispatchTextEvent(const SDL_TextInputEvent& event)
 {
-	// The event's own time, not the frame's: every character handled in one slow frame would share
-	// the frame's stamp and count as a burst.
-	if(!g_textInputThrottle.accept(event.timestamp) || !isOwnWindow(event.windowID))
+	if(!g_textInputThrottle.acceptNext() || !isOwnWindow(event.windowID))
 		return;
 	char* latin1 = SDL_iconv_string("ISO-8859-1", "UTF-8", event.text, std::strlen(event.text) + 1);
 	if(!latin1)
@@ -233,6 +231,11 @@ void dispatchEvent(SDL_Event& event)
 
 void drainEvents()
 {
+	// The text events are counted before the first is taken: the throttle spreads them over the
+	// time since the last pump.
+	SDL_PumpEvents();
+	const int textEvents = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+	g_textInputThrottle.beginPump(g_tickStamp, std::uint32_t(std::max(textEvents, 0)));
 	SDL_Event event;
 	while(SDL_PollEvent(&event))
 		dispatchEvent(event);

@@ -199,6 +199,7 @@ void Chat::closeChannel(std::int32_t id)
 	if(tab == m_channels.end() || !tab->m_closable)
 		return;
 	const bool closedByServer = tab->m_closedByServer;
+	const auto index = std::uint64_t(tab - m_channels.begin());
 	m_channels.erase(tab);
 	// Private tabs have ids only the client knows; nothing is sent for them.
 	if(id == CHANNEL_NPC)
@@ -207,7 +208,8 @@ void Chat::closeChannel(std::int32_t id)
 		g_game.sendLeaveChannel(std::uint16_t(id));
 	if(id == m_ownChannelId)
 		m_ownChannelId = -1;
-	if(m_currentIndex != 0 && m_currentIndex == m_channels.size())
+	// The selection stays on its tab; only when the current tab goes does the next take its place.
+	if(index < m_currentIndex || (m_currentIndex != 0 && m_currentIndex == m_channels.size()))
 		--m_currentIndex;
 }
 

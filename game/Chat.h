@@ -159,9 +159,10 @@ private:
 	std::int32_t m_resizeOffset = 0;
 	std::int32_t m_historyCursor = NO_HISTORY_LINE;
 	std::int32_t m_ownChannelId = -1;
-	// The tab the held close button or the open tab menu is for: the selection can move on before
-	// the release or the chosen entry arrives.
+	// The tabs the held close button and the last tab menu are for: the selection can move on
+	// before the release or the chosen entry arrives.
 	std::int32_t m_closeTabId = CHANNEL_NOWHERE;
+	std::int32_t m_menuTabId = CHANNEL_NOWHERE;
 	std::uint32_t m_ignoreFlashUntil = 0;
 	std::uint8_t m_buttonStates[BUTTON_COUNT] = {};
 	std::uint8_t m_volume = 0;

@@ -173,7 +173,7 @@ void Chat::onRButtonUp(const Rect& area, std::int32_t x, std::int32_t y)
 
 void Chat::openTabMenu(std::int32_t x, std::int32_t y, const Channel& tab)
 {
-	m_closeTabId = tab.m_id;
+	m_menuTabId = tab.m_id;
 	auto* menu = new GUI_ContextMenu();
 	menu->setHandler(onChatMenu);
 	if(tab.m_id == m_ownChannelId)
@@ -249,6 +249,7 @@ void Chat::onMenuEvent(std::uint32_t eventId)
 {
 	const std::string& speaker = g_chatMenuMessage.m_speaker;
 	Channel* current = getCurrentChannel();
+	Channel* menuTab = findChannel(m_menuTabId);
 	std::string name;
 	switch(eventId)
 	{
@@ -329,19 +330,19 @@ void Chat::onMenuEvent(std::uint32_t eventId)
 			openNameDialog(eventId == TAB_INVITE);
 			break;
 		case TAB_CLOSE:
-			closeChannel(m_closeTabId);
+			closeChannel(m_menuTabId);
 			break;
 		case TAB_SERVER_MESSAGES:
-			if(current)
-				current->m_showServerMessages = !current->m_showServerMessages;
+			if(menuTab)
+				menuTab->m_showServerMessages = !menuTab->m_showServerMessages;
 			break;
 		case TAB_SAVE:
-			if(current)
-				saveChannel(*current);
+			if(menuTab)
+				saveChannel(*menuTab);
 			break;
 		case TAB_CLEAR:
-			if(current)
-				current->m_console->clear();
+			if(menuTab)
+				menuTab->m_console->clear();
 			break;
 		default:
 			break;

@@ -168,6 +168,9 @@ public:
 	bool hasGmActions() const { return m_gmActions; }
 	// The server sent its list of game-master actions.
 	void onGmActions();
+	// Forgets the game-master actions and switches the lighting back on: the next character may
+	// have neither.
+	void clearGmActions();
 	bool isExpertModeEnabled() const { return m_expertMode; }
 	void setExpertMode(bool on) { m_expertMode = on; }
 	bool isTournamentWorld() const { return m_tournamentWorld; }

@@ -61,6 +61,12 @@ void Game::onGmActions()
 	buildInventoryPanel(false);
 }
 
+void Game::clearGmActions()
+{
+	m_gmActions = false;
+	g_engine.setLightingEnabled(true);
+}
+
 void Game::onDeath(std::uint8_t deathType, std::uint8_t penaltyPercent)
 {
 	showTextMessage(MessageMode::Event, "You are dead.");

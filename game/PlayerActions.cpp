@@ -97,8 +97,7 @@ void Game::sendLogout()
 		return;
 	if(ProtocolGame* protocol = sendingProtocol())
 		protocol->sendLogout();
-	m_gmActions = false;
-	g_engine.setLightingEnabled(true);
+	clearGmActions();
 }
 
 void Game::sendEnterGame()

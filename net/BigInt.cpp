@@ -4,44 +4,68 @@
 
 namespace
 {
-bool isAtLeast(const std::uint32_t* a, const std::uint32_t* b)
+int significantWords(const std::uint32_t* number, int words)
 {
-	for(int i = BIG_INT_WIDE_WORDS - 1; i >= 0; --i)
-	{
-		if(a[i] != b[i])
-			return a[i] > b[i];
-	}
-	return true;
+	while(words > 0 && number[words - 1] == 0)
+		--words;
+	return words;
 }
 
-void subtract(std::uint32_t* a, const std::uint32_t* b)
+// Word by word, as in long division: each step estimates one quotient word from the top words and
+// subtracts that multiple of n, correcting the rare estimate that was one or two too large.
+void divideRemainder(std::uint32_t* a, int aWords, const std::uint32_t* n, int nWords)
 {
-	std::uint64_t borrow = 0;
-	for(int i = 0; i < BIG_INT_WIDE_WORDS; ++i)
-	{
-		const std::uint64_t difference = std::uint64_t(a[i]) - b[i] - borrow;
-		a[i] = std::uint32_t(difference);
-		borrow = (difference >> 63) & 1;
-	}
-}
+	// Normalised so that the divisor's top word has its high bit set, which keeps each estimate
+	// within two of the true quotient word.
+	const int shift = __builtin_clz(n[nWords - 1]);
+	std::uint32_t v[BIG_INT_WIDE_WORDS];
+	std::uint32_t u[BIG_INT_WIDE_WORDS + 1];
+	for(int i = nWords - 1; i > 0; --i)
+		v[i] = shift ? n[i] << shift | n[i - 1] >> (32 - shift) : n[i];
+	v[0] = n[0] << shift;
+	u[aWords] = shift ? a[aWords - 1] >> (32 - shift) : 0;
+	for(int i = aWords - 1; i > 0; --i)
+		u[i] = shift ? a[i] << shift | a[i - 1] >> (32 - shift) : a[i];
+	u[0] = a[0] << shift;
 
-void shiftLeft(std::uint32_t* number, int bits)
-{
-	const int words = bits / 32;
-	const int rest = bits % 32;
-	for(int i = BIG_INT_WIDE_WORDS - 1; i >= 0; --i)
+	const std::uint64_t base = std::uint64_t(1) << 32;
+	for(int j = aWords - nWords; j >= 0; --j)
 	{
-		std::uint32_t word = i - words >= 0 ? number[i - words] << rest : 0;
-		if(rest != 0 && i - words - 1 >= 0)
-			word |= number[i - words - 1] >> (32 - rest);
-		number[i] = word;
+		const std::uint64_t top = std::uint64_t(u[j + nWords]) << 32 | u[j + nWords - 1];
+		std::uint64_t estimate = top / v[nWords - 1];
+		std::uint64_t rest = top % v[nWords - 1];
+		while(estimate >= base || estimate * v[nWords - 2] > (rest << 32 | u[j + nWords - 2]))
+		{
+			--estimate;
+			rest += v[nWords - 1];
+			if(rest >= base)
+				break;
+		}
+		std::int64_t borrow = 0;
+		for(int i = 0; i < nWords; ++i)
+		{
+			const std::uint64_t product = estimate * v[i];
+			const std::int64_t difference = std::int64_t(u[i + j]) - borrow - std::int64_t(product & 0xFFFFFFFF);
+			u[i + j] = std::uint32_t(difference);
+			borrow = std::int64_t(product >> 32) - (difference >> 32);
+		}
+		const std::int64_t difference = std::int64_t(u[j + nWords]) - borrow;
+		u[j + nWords] = std::uint32_t(difference);
+		if(difference < 0)
+		{
+			std::uint64_t carry = 0;
+			for(int i = 0; i < nWords; ++i)
+			{
+				const std::uint64_t sum = std::uint64_t(u[i + j]) + v[i] + carry;
+				u[i + j] = std::uint32_t(sum);
+				carry = sum >> 32;
+			}
+			u[j + nWords] = std::uint32_t(u[j + nWords] + carry);
+		}
 	}
-}
-
-void shiftRightOne(std::uint32_t* number)
-{
-	for(int i = 0; i < BIG_INT_WIDE_WORDS; ++i)
-		number[i] = number[i] >> 1 | (i + 1 < BIG_INT_WIDE_WORDS ? number[i + 1] << 31 : 0);
+	std::memset(a, 0, BIG_INT_WIDE_WORDS * sizeof(std::uint32_t));
+	for(int i = 0; i < nWords; ++i)
+		a[i] = shift ? u[i] >> shift | u[i + 1] << (32 - shift) : u[i];
 }
 
 void widen(const std::uint32_t* number, std::uint32_t* wide)
@@ -130,19 +154,22 @@ void bigIntMul(const std::uint32_t a[BIG_INT_WIDE_WORDS], const std::uint32_t b[
 
 void bigIntMod(std::uint32_t a[BIG_INT_WIDE_WORDS], const std::uint32_t n[BIG_INT_WIDE_WORDS])
 {
-	const int aBits = bigIntBitLength(a, BIG_INT_WIDE_WORDS);
-	const int nBits = bigIntBitLength(n, BIG_INT_WIDE_WORDS);
-	if(nBits == 0 || aBits < nBits)
+	const int aWords = significantWords(a, BIG_INT_WIDE_WORDS);
+	const int nWords = significantWords(n, BIG_INT_WIDE_WORDS);
+	if(nWords == 0 || aWords < nWords)
 		return;
-	std::uint32_t shifted[BIG_INT_WIDE_WORDS];
-	std::memcpy(shifted, n, sizeof(shifted));
-	shiftLeft(shifted, aBits - nBits);
-	for(int round = 0; round <= aBits - nBits; ++round)
+	if(nWords > 1)
 	{
-		if(isAtLeast(a, shifted))
-			subtract(a, shifted);
-		shiftRightOne(shifted);
+		divideRemainder(a, aWords, n, nWords);
+		return;
 	}
+	std::uint64_t rest = 0;
+	for(int i = aWords - 1; i >= 0; --i)
+	{
+		rest = (rest << 32 | a[i]) % n[0];
+		a[i] = 0;
+	}
+	a[0] = std::uint32_t(rest);
 }
 
 void bigIntModPow(const std::uint32_t base[BIG_INT_WORDS], std::uint32_t exponent,

@@ -15,7 +15,7 @@ int bigIntBitLength(const std::uint32_t* number, int words);
 // product = a * b, the words beyond the 64th dropped.
 void bigIntMul(const std::uint32_t a[BIG_INT_WIDE_WORDS], const std::uint32_t b[BIG_INT_WIDE_WORDS],
 	std::uint32_t product[BIG_INT_WIDE_WORDS]);
-// a = a mod n, by shift and subtract; a zero n leaves a as it is.
+// a = a mod n, by long division in 32-bit words; a zero n leaves a as it is.
 void bigIntMod(std::uint32_t a[BIG_INT_WIDE_WORDS], const std::uint32_t n[BIG_INT_WIDE_WORDS]);
 // result = base^exponent mod modulus.
 void bigIntModPow(const std::uint32_t base[BIG_INT_WORDS], std::uint32_t exponent,

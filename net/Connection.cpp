@@ -14,11 +14,19 @@ namespace
 const long CONNECT_TIMEOUT_SECONDS = 60;
 const std::size_t SEND_CHUNK = 1000;
 std::uint64_t g_lastSerial = 0;
+
+std::uint64_t steadyMilliseconds()
+{
+	return std::uint64_t(
+		std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+			.count());
+}
 }
 
 Connection::Connection(const std::string& host, std::uint16_t port, const std::string& proxy,
 	const std::string& proxyAuth, Protocol* protocol) :
-	m_protocol(protocol), m_host(host), m_proxy(proxy), m_proxyAuth(proxyAuth), m_port(port), m_serial(++g_lastSerial)
+	m_protocol(protocol), m_host(host), m_proxy(proxy), m_proxyAuth(proxyAuth), m_clock(steadyMilliseconds),
+	m_port(port), m_serial(++g_lastSerial)
 {
 }
 
@@ -46,6 +54,7 @@ void Connection::destroy(Connection* connection)
 void Connection::poll()
 {
 	m_polling = true;
+	const std::uint64_t deadline = readDeadline(m_clock());
 	if(m_state == STATE_SEND_FAILED)
 		fail(ERROR_SEND);
 	if(m_state == STATE_NEW)
@@ -53,7 +62,7 @@ void Connection::poll()
 	if(m_state == STATE_CONNECTING)
 		runConnect();
 	if(m_state == STATE_CONNECTED)
-		readPackets();
+		readPackets(deadline);
 	// Still marked as polling: the protocol's onClose may itself destroy this connection.
 	if(m_protocol && m_protocol->isClosed())
 		releaseProtocol();
@@ -154,10 +163,18 @@ void Connection::runConnect()
 		m_protocol->onConnect();
 }
 
-void Connection::readPackets()
+std::uint64_t Connection::readDeadline(std::uint64_t now)
 {
-	using Clock = std::chrono::steady_clock;
-	const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(READ_BUDGET_MS);
+	std::uint64_t budget = READ_BUDGET_MINIMUM_MS;
+	if(m_polledBefore)
+		budget = std::clamp<std::uint64_t>((now - m_lastPoll) / 2, READ_BUDGET_MINIMUM_MS, READ_BUDGET_MAXIMUM_MS);
+	m_lastPoll = now;
+	m_polledBefore = true;
+	return now + budget;
+}
+
+void Connection::readPackets(std::uint64_t deadline)
+{
 	while(m_state == STATE_CONNECTED)
 	{
 		const std::int32_t received = receive(m_pendingBytes);
@@ -199,7 +216,7 @@ void Connection::readPackets()
 		m_pendingBytes = 2;
 		m_message.clear();
 		m_readPhase = 0;
-		if(Clock::now() >= deadline)
+		if(m_clock() >= deadline)
 			return;
 	}
 }

@@ -55,8 +55,11 @@ public:
 	static void destroy(Connection* connection);
 
 	// The per-frame step: connect, then read and hand over the complete packets. Once a packet has
-	// been handled after READ_BUDGET_MS, the rest stays in the socket for the next frame, so a
-	// server that keeps the socket full cannot hold up the frame; nothing is dropped.
+	// been handled after the read budget, the rest stays in the socket for the next frame, so a
+	// server that keeps the socket full cannot hold up the frame; nothing is dropped. The budget is
+	// half of the time since the previous poll began, within READ_BUDGET_MINIMUM_MS and
+	// READ_BUDGET_MAXIMUM_MS: reading keeps its share of the time whether frames are drawn 60 times
+	// a second or a minimised window sleeps between them.
 	void poll();
 	// Sends the message's bytes from offset 0 to its length; only while connected. A socket that
 	// stays full for SEND_WAIT_MS moves the connection to STATE_SEND_FAILED, reported on the next poll.
@@ -71,15 +74,24 @@ public:
 	// puts at the same address.
 	std::uint64_t getSerial() const { return m_serial; }
 
+	// Milliseconds of a steady clock, which the read budget is measured with.
+	using Clock = std::uint64_t (*)();
+	// A steady clock by default; a test may run the polls on a clock of its own.
+	void setClock(Clock clock) { m_clock = clock; }
+
 	static constexpr std::uint32_t SEND_WAIT_MS = 5000;
 	// A time rather than a packet count: one packet may take microseconds or tens of milliseconds,
-	// and the frame is what must go on. Half of a 60 Hz frame.
-	static constexpr std::uint32_t READ_BUDGET_MS = 8;
+	// and the frame is what must go on. At least half of a 60 Hz frame; at most so much that one
+	// long stall is not followed by a read as long.
+	static constexpr std::uint32_t READ_BUDGET_MINIMUM_MS = 8;
+	static constexpr std::uint32_t READ_BUDGET_MAXIMUM_MS = 100;
 
 private:
 	void setUp();
 	void runConnect();
-	void readPackets();
+	// The time until which the poll that begins now may read.
+	std::uint64_t readDeadline(std::uint64_t now);
+	void readPackets(std::uint64_t deadline);
 	// Bytes received now (0 when none are waiting), or -1 when the peer closed or receiving failed.
 	std::int32_t receive(std::uint32_t count);
 	bool waitWritable(std::uint32_t milliseconds);
@@ -97,6 +109,9 @@ private:
 	std::uint32_t m_readPhase = 0;
 	std::uint32_t m_state = STATE_NEW;
 	std::uint32_t m_pendingBytes = 0;
+	Clock m_clock;
+	std::uint64_t m_lastPoll = 0;
+	bool m_polledBefore = false;
 	bool m_polling = false;
 	bool m_destroyPending = false;
 	std::uint16_t m_port;

@@ -93,8 +93,8 @@ void skipStoreOfferOld(NetworkMessage& message)
 	const std::uint8_t kind = message.getU8();
 	if(kind == 2 && hasFeature(FeatureStoreOfferTimes))
 		skipBytes(message, 4 + 4);
-	const std::uint8_t state = message.getU8();
-	if(hasFeature(FeatureStoreStates) && state == 1)
+	// Servers before the store states send no state byte at all, as in their categories.
+	if(hasFeature(FeatureStoreStates) && message.getU8() == 1)
 		message.skipString();
 	skipStringList(message);
 	skipRecords(message, message.getU16(), [&] {

@@ -20,16 +20,6 @@ namespace
 const std::uint8_t DEATH_TYPE_REGULAR = 0;
 const std::uint8_t FULL_PENALTY = 100;
 
-// A server may repeat a refusal or an advice thousands of times in one packet; a box already
-// saying the same is enough, and a box for each would hold up the frame and take memory for nothing.
-bool showMessageOnce(const std::string& title, const std::string& text)
-{
-	if(isMessageShown(title, text))
-		return false;
-	showMessage(title, text);
-	return true;
-}
-
 void readSpeedFormula(NetworkMessage& message)
 {
 	g_speedFormulaA = message.getDouble();

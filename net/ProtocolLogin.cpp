@@ -163,7 +163,7 @@ void ProtocolLogin::parseMessage(NetworkMessage& message)
 
 void ProtocolLogin::parseError(NetworkMessage& message)
 {
-	showMessage("Sorry", message.getString());
+	showMessageOnce("Sorry", message.getString());
 }
 
 void ProtocolLogin::parseTokenSuccess(NetworkMessage& message)

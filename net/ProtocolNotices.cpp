@@ -37,6 +37,5 @@ void dropUnsupportedMessage(NetworkMessage& message, std::uint8_t opcode)
 	message.setOffset(message.getLength());
 	char text[64];
 	std::snprintf(text, sizeof(text), "Received unsupported packet header: 0x%02X", opcode);
-	if(!isMessageShown("Error", text))
-		showMessage("Error", text);
+	showMessageOnce("Error", text);
 }

@@ -48,6 +48,7 @@ void Automap::clear()
 
 void Automap::release(bool reportFailures)
 {
+	recordHeldMarks();
 	for(auto& entry : m_areas)
 		saveArea(*entry.second, reportFailures);
 	m_areas.clear();
@@ -92,22 +93,25 @@ AutomapArea* Automap::getAreaToChange(std::uint16_t x, std::uint16_t y, std::uin
 	if(m_packetLimited)
 	{
 		if(m_newAreasLeft == 0)
-		{
-			if(!m_dropReported)
-				DebugLog::addLogLine(DEBUG_LOG_WARNING,
-					"[Automap] The packet reaches too many areas; squares and marks of further ones are dropped");
-			m_dropReported = true;
 			return nullptr;
-		}
 		--m_newAreasLeft;
 	}
 	return addArea(key, x, y, z);
+}
+
+void Automap::reportDrop(const char* what)
+{
+	if(!m_dropReported)
+		DebugLog::addLogLine(DEBUG_LOG_WARNING, std::string("[Automap] ") + what);
+	m_dropReported = true;
 }
 
 void Automap::setTile(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::uint8_t color, std::uint8_t speed)
 {
 	if(AutomapArea* area = getAreaToChange(x, y, z))
 		area->setTile(x, y, color, speed);
+	else
+		reportDrop("The packet reaches too many areas; squares of further ones are dropped");
 }
 
 void Automap::setMark(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::uint8_t type,
@@ -119,8 +123,36 @@ void Automap::setMark(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::uin
 			" dropped (X: " + std::to_string(x) + ", Y: " + std::to_string(y) + ")");
 		return;
 	}
-	if(AutomapArea* area = getAreaToChange(x, y, z))
-		area->setMark(x, y, type, description.substr(0, MAX_MARK_DESCRIPTION), remove);
+	MapMark mark{description.substr(0, MAX_MARK_DESCRIPTION), x, y, type};
+	if(m_heldMarks.empty())
+		if(AutomapArea* area = getAreaToChange(x, y, z))
+		{
+			area->setMark(x, y, type, mark.description, remove);
+			return;
+		}
+	if(m_heldMarks.size() < MAX_HELD_MARKS)
+		m_heldMarks.push_back(HeldMark{std::move(mark), z, remove});
+	else
+		reportDrop("Too many map marks wait for their areas; further ones are dropped");
+}
+
+void Automap::applyHeldMarks()
+{
+	const AutomapPacketLimit limit(*this);
+	recordHeldMarks();
+}
+
+void Automap::recordHeldMarks()
+{
+	auto held = m_heldMarks.begin();
+	for(; held != m_heldMarks.end(); ++held)
+	{
+		AutomapArea* area = getAreaToChange(held->mark.x, held->mark.y, held->z);
+		if(!area)
+			break;
+		area->setMark(held->mark.x, held->mark.y, held->mark.type, held->mark.description, held->remove);
+	}
+	m_heldMarks.erase(m_heldMarks.begin(), held);
 }
 
 std::uint8_t Automap::getColor(const Position& position)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <tsl/robin_map.h>
+#include <vector>
 
 // The explored map for the minimap and the path finder: a cache of areas loaded on demand, the
 // minimap's zoom and centre, and the player's position. Areas are written back to their files
@@ -21,14 +22,20 @@ public:
 	// oldest, up to this many, are saved and leave: a full cache never writes 128 MB at once.
 	static constexpr std::size_t SAVES_WHEN_FULL = 32;
 	// While a server packet is handled, its squares and marks may bring at most this many areas
-	// into the cache; those of further areas are dropped, so that one packet cannot make the
-	// client read or write thousands of area files.
+	// into the cache, so that one packet cannot make the client read or write thousands of area
+	// files. Squares of further areas are dropped: the server describes them again when the player
+	// comes near. Marks are sent once, at login, one message each: those of further areas wait, and
+	// each frame brings in as many areas for them as a packet may.
 	static constexpr std::size_t NEW_AREAS_PER_PACKET = 32;
+	// Marks waiting beyond this many are dropped: a server flooding marks into ever new areas must
+	// not grow the queue without end.
+	static constexpr std::size_t MAX_HELD_MARKS = 4096;
 	// Longer descriptions from the server or the mark editor are cut: a mark is a short note.
 	static constexpr std::size_t MAX_MARK_DESCRIPTION = 255;
 
 	Automap() = default;
-	// Saves every cached area; failures at this point have no console left to go to.
+	// Records the waiting marks and saves every cached area; failures at this point have no console
+	// left to go to.
 	~Automap();
 	Automap(const Automap&) = delete;
 	Automap& operator=(const Automap&) = delete;
@@ -36,14 +43,20 @@ public:
 	// The cached area holding the square, loaded or made on first request; never null. The pointer
 	// stays valid until the area leaves the cache, which never happens while a pin is held.
 	AutomapArea* getArea(std::uint16_t x, std::uint16_t y, std::uint8_t z);
-	// Saves and releases every cached area; a failed save logs a "Warning".
+	// Records the waiting marks, then saves and releases every cached area; a failed save logs a
+	// "Warning".
 	void clear();
 	std::size_t getAreaCount() const { return m_areas.size(); }
 
 	void setTile(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::uint8_t color, std::uint8_t speed);
-	// Marks of floors above 15 are dropped with an "Error" line.
+	// Marks of floors above 15 are dropped with an "Error" line. While earlier marks wait, later
+	// ones wait behind them, so that the changes of one square keep their order.
 	void setMark(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::uint8_t type, const std::string& description,
 		bool remove);
+	// Once a frame: records the waiting marks in order, bringing in at most NEW_AREAS_PER_PACKET
+	// areas.
+	void applyHeldMarks();
+	std::size_t getHeldMarkCount() const { return m_heldMarks.size(); }
 	std::uint8_t getColor(const Position& position);
 	std::uint8_t getSpeed(const Position& position);
 
@@ -82,6 +95,16 @@ private:
 	// The area to record a change in, or null when the packet being handled may bring no more
 	// areas into the cache.
 	AutomapArea* getAreaToChange(std::uint16_t x, std::uint16_t y, std::uint8_t z);
+	void reportDrop(const char* what);
+	// The waiting marks in order, up to the first whose area may not be brought in now.
+	void recordHeldMarks();
+
+	struct HeldMark
+	{
+		MapMark mark;
+		std::uint8_t z;
+		bool remove;
+	};
 
 	// The low bits of a key are the floor alone, and the map picks buckets by its hash's low bits.
 	struct KeyHash
@@ -100,6 +123,7 @@ private:
 	bool m_packetLimited = false;
 	std::size_t m_newAreasLeft = 0;
 	bool m_dropReported = false;
+	std::vector<HeldMark> m_heldMarks;
 };
 
 // Held by a pass that keeps area pointers (a path search, a minimap drawing or hit test): while

@@ -126,30 +126,62 @@ TEST_F(MainLoopInput, ASecondKeyTakesOverTheRepeat)
 		EXPECT_EQ(press.second, SDLK_LSHIFT);
 }
 
-// Characters handled in one slow frame share the frame's tick stamp but not their own times: typing
-// at human speed loses none of them, while an injected burst is still thinned.
-TEST_F(MainLoopInput, TypedTextIsThrottledByTheTimeOfEachEvent)
+// Letters go through SDL's queue and the loop's drain, so they carry the stamps SDL gives: the time
+// they were taken from the queue, all but equal for every letter of one frame. Letters typed at a
+// person's pace during a slow frame all arrive; a burst faster than a person types is thinned, in one
+// frame or spread over many.
+TEST_F(MainLoopInput, TypedTextIsThrottledByTheTimeBetweenPumpsNotBySdlsStamps)
 {
 	EngineTestAccess::setInGame(g_engine, true);
 	g_chat = Chat();
 	g_chat.resetChannels();
-	auto typeAll = [](std::uint32_t start, std::uint32_t gap, std::int32_t count) {
-		for(std::int32_t i = 0; i < count; ++i)
+	std::uint32_t clock = 10000;
+	// Letters typed every gap ms, the queue drained every frame ms: a letter waits in the queue
+	// until the first frame at or after the moment it was typed. The typing starts after a pause.
+	auto type = [&clock](const std::string& text, std::uint32_t gap, std::uint32_t frame) {
+		clock += 1000;
+		g_tickStamp = clock;
+		drainEvents();
+		std::size_t typed = 0;
+		while(typed < text.size())
 		{
-			SDL_Event event;
-			SDL_zero(event);
-			event.type = SDL_TEXTINPUT;
-			event.text.timestamp = start + std::uint32_t(i) * gap;
-			event.text.text[0] = char('a' + i % 26);
-			dispatchEvent(event);
+			g_tickStamp += frame;
+			for(; typed < text.size() && clock + typed * gap <= g_tickStamp; ++typed)
+			{
+				SDL_Event event;
+				SDL_zero(event);
+				event.type = SDL_TEXTINPUT;
+				event.text.text[0] = text[typed];
+				ASSERT_EQ(SDL_PushEvent(&event), 1);
+			}
+			drainEvents();
 		}
+		clock = g_tickStamp;
 	};
-	g_tickStamp = 5000;
-	typeAll(2000, 40, 30);
-	EXPECT_EQ(g_chat.getInputText(), "abcdefghijklmnopqrstuvwxyzabcd");
-	g_chat.setInputText("");
-	typeAll(3240, 10, 40);
-	EXPECT_EQ(g_chat.getInputText(), "abcdefghijk");
+	const std::string burst = "abcdefghijklmnopqrstuvwxyzabcdefghijklmn";
+	struct Case
+	{
+		const char* name;
+		std::string text;
+		std::uint32_t gap;
+		std::uint32_t frame;
+		std::size_t kept;
+	};
+	const Case cases[] = {
+		{"typed during a stall", "hello from e2e", 40, 800, 14},
+		{"typed frame by frame", "hello from e2e", 40, 16, 14},
+		{"pasted in one frame", burst, 0, 16, 11},
+		{"pasted during a stall", burst, 0, 800, 11},
+		{"injected every 10 ms", burst, 10, 16, 11},
+	};
+	for(const Case& c : cases)
+	{
+		g_chat.setInputText("");
+		type(c.text, c.gap, c.frame);
+		EXPECT_EQ(g_chat.getInputText(), c.text.substr(0, c.kept)) << c.name;
+		// A pause of slow letters brings the burst counter back down for the next case.
+		type(std::string(30, ' '), 100, 100);
+	}
 	g_chat = Chat();
 	EngineTestAccess::setInGame(g_engine, false);
 }

@@ -1,49 +1,17 @@
-#include "engine/Engine.h"
-#include "engine/Globals.h"
-#include "foundation/CpuDispatch.h"
-#include "game/Game.h"
-#include "net/Connection.h"
-#include "net/NetworkMessage.h"
-#include "net/ProtocolLogin.h"
+#include "support/LoginInput.h"
 
-#include <SDL.h>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 
-// The login protocol's reply parser. The first input byte picks the client version from a table,
-// the rest is the payload of one packet (framing off), parsed as the connection hands it over.
-namespace
-{
-const std::uint32_t VERSIONS[] = {760, 772, 860, 1000, 1012, 1080, 1082, 1098, 1250};
-}
-
+// The login protocol's reply parser: the first input byte picks the client version, the rest is one
+// packet.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
 	static const bool ready = [] {
-		SDL_Init(SDL_INIT_EVENTS);
-		initCpuDispatch();
-		g_connection = new Connection("127.0.0.1", 1, "", "", nullptr);
+		prepareLoginInputs();
 		return true;
 	}();
 	(void)ready;
-	if(size < 1 || size - 1 > NetworkMessage::BODY_SIZE - 2)
-		return 0;
-	g_clientVersion = VERSIONS[data[0] % (sizeof(VERSIONS) / sizeof(VERSIONS[0]))];
-	g_game.setupFeatures(g_clientVersion, g_clientVersion);
-	auto message = std::make_unique<NetworkMessage>();
-	message->addU16(std::uint16_t(size - 1));
-	message->setLength(std::uint32_t(size + 1));
-	std::memcpy(message->getBuffer() + 2, data + 1, size - 1);
-	message->setOffset(2);
-
-	auto* protocol = new ProtocolLogin();
-	protocol->onRecv(*message);
-	protocol->markClosed();
-	delete protocol;
-	g_engine.closeDialogs();
-	g_engine.deleteClosedWindows();
-	SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+	if(parseLoginInput(data, size))
+		resetAfterLoginInput();
 	return 0;
 }

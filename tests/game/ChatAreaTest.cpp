@@ -248,6 +248,13 @@ void rightClick(const Rect& area, std::int32_t x, std::int32_t y)
 	g_chat.onRButtonDown(area, x, y);
 	g_chat.onRButtonUp(area, x, y);
 }
+
+// Right-clicks the tab in that place of the strip (96 pixels each from x + 43), opening its menu.
+void openTabMenu(const Rect& area, std::int32_t place)
+{
+	g_chat.render(area);
+	rightClick(area, area.x + 43 + 96 * place + 10, area.y + 10);
+}
 }
 
 // A close pressed or chosen for one tab must not hit the tab that became current meanwhile, least
@@ -268,13 +275,13 @@ TEST_F(ChatArea, AStaleCloseClosesOnlyTheTabItWasFor)
 	// The tab menu was opened for Trade; the selection moved on to Help before "Close" came.
 	g_chat.openChannel(3, "Trade", false, true);
 	g_chat.openChannel(4, "Help", false, true);
-	frame();
-	rightClick(m_area, 43 + 96 * 2 + 10, 410);
+	openTabMenu(m_area, 2);
 	ASSERT_EQ(g_chat.getCurrentChannel()->m_id, 3);
 	g_chat.selectNextChannel();
 	g_chat.onMenuEvent(3002);
 	EXPECT_EQ(g_chat.findChannel(3), nullptr);
 	EXPECT_NE(g_chat.findChannel(4), nullptr);
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, 4);
 	g_engine.closeContextMenu();
 
 	// Fixed tabs stay whoever asks.
@@ -283,6 +290,49 @@ TEST_F(ChatArea, AStaleCloseClosesOnlyTheTabItWasFor)
 		g_chat.closeChannel(id);
 		EXPECT_NE(g_chat.findChannel(id), nullptr) << id;
 	}
+}
+
+// The other entries of a tab menu also act on the tab it was opened for, whichever is current when
+// the choice arrives.
+TEST_F(ChatArea, AStaleTabMenuActsOnTheTabItWasOpenedFor)
+{
+	TempFolder program;
+	const std::string savedProgram = g_programFolder;
+	g_programFolder = program.path();
+	g_chat.openChannel(3, "Trade", false, true);
+	g_chat.openChannel(4, "Help", false, true);
+	for(const std::int32_t id : {3, 4})
+	{
+		g_chat.addMessage(id, MessageMode::Channel, 0, "Bob", 0, "hello", 0);
+		g_chat.findChannel(id)->m_console->refresh();
+	}
+	for(const std::uint32_t entry : {3003u, 3004u, 3005u})
+	{
+		SCOPED_TRACE(entry);
+		openTabMenu(m_area, 2);
+		g_chat.selectChannelById(4);
+		g_chat.onMenuEvent(entry);
+		g_engine.closeContextMenu();
+	}
+	auto textOf = [](std::int32_t id) {
+		GUI_Console& console = *g_chat.findChannel(id)->m_console;
+		console.refresh();
+		return console.getText();
+	};
+	EXPECT_TRUE(g_chat.findChannel(3)->m_showServerMessages);
+	EXPECT_FALSE(g_chat.findChannel(4)->m_showServerMessages);
+	EXPECT_NE(readWholeFile(program.file("Trade.txt")).find("Bob: hello"), std::string::npos);
+	EXPECT_TRUE(readWholeFile(program.file("Help.txt")).empty());
+	EXPECT_EQ(textOf(3), "");
+	EXPECT_NE(textOf(4), "");
+
+	// A menu whose tab has gone meanwhile does nothing.
+	openTabMenu(m_area, 2);
+	g_chat.closeChannel(3);
+	g_chat.onMenuEvent(3005);
+	EXPECT_NE(textOf(4), "");
+	g_engine.closeContextMenu();
+	g_programFolder = savedProgram;
 }
 
 TEST_F(ChatArea, TabMenusOfferWhatTheTabAllowsAndSelectTheTab)
@@ -384,6 +434,7 @@ TEST_F(ChatArea, SavingATabAppendsToAFileInsideTheFolderWhateverItsName)
 	g_chat.addMessage(CHANNEL_DEFAULT, MessageMode::Say, 0, "Bob", 0, "one", 0);
 	g_chat.addMessage(CHANNEL_DEFAULT, MessageMode::Say, 0, "Bob", 0, "two", 0);
 	g_chat.getCurrentChannel()->m_console->refresh();
+	openTabMenu(m_area, 0);
 	g_chat.onMenuEvent(3004);
 	const std::string saved = readWholeFile(program.file("Local Chat.txt"));
 	EXPECT_EQ(saved.rfind("\r\nChannel Local Chat saved at ", 0), 0u);
@@ -397,14 +448,14 @@ TEST_F(ChatArea, SavingATabAppendsToAFileInsideTheFolderWhateverItsName)
 	for(const auto& [name, file] : hostile)
 	{
 		g_chat.openChannel(9, name, false, true);
-		g_chat.selectChannelById(9);
+		openTabMenu(m_area, 2);
 		g_chat.onMenuEvent(3004);
 		EXPECT_FALSE(readWholeFile(program.file(file)).empty()) << file;
 	}
 
 	// A program folder that takes no file: the preference folder; neither: a notice.
 	g_programFolder = program.file("missing/");
-	g_chat.selectChannelById(CHANNEL_DEFAULT);
+	openTabMenu(m_area, 0);
 	g_chat.onMenuEvent(3004);
 	EXPECT_FALSE(readWholeFile(preferences.file("Local Chat.txt")).empty());
 	g_preferencePath = preferences.file("missing/");
@@ -429,6 +480,7 @@ TEST_F(ChatArea, SavingATabThatCannotBeWrittenSaysItFailed)
 	rlimit none = saved;
 	none.rlim_cur = 0;
 	void (*savedSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+	openTabMenu(m_area, 0);
 	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
 	g_chat.onMenuEvent(3004);
 	setrlimit(RLIMIT_FSIZE, &saved);

@@ -260,12 +260,15 @@ TEST_F(ChatTest, ClosingTabsKeepsTheSelectionSensibleAndTellsTheServerOnlyWhatIt
 	g_chat.selectChannelById(5);
 	g_game.closeCurrentChannel();
 	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, 4);
-	// Closing a tab in front of the current one lets the next one move into its place.
+	// Closing another tab, in front of the current one or behind it, keeps the selection.
 	g_chat.openChannel(5, "C", false, true);
-	g_chat.selectChannelById(4);
+	g_chat.openChannel(6, "D", false, true);
+	g_chat.selectChannelById(5);
 	g_chat.closeChannel(3);
 	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, 5);
-	EXPECT_EQ(takeCalls(), (Calls{"sent 99 05 00", "sent 99 03 00"}));
+	g_chat.closeChannel(6);
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, 5);
+	EXPECT_EQ(takeCalls(), (Calls{"sent 99 05 00", "sent 99 03 00", "sent 99 06 00"}));
 
 	// Closed by the server: a notice, the tab stays, lines send nothing, closing sends nothing.
 	g_chat.onChannelClosed(5);

@@ -23,6 +23,13 @@ Bytes slice(const Bytes& bytes, std::size_t from, std::size_t to)
 {
 	return Bytes(bytes.begin() + std::ptrdiff_t(from), bytes.begin() + std::ptrdiff_t(to));
 }
+
+// A clock that moves only when the test moves it.
+std::uint64_t g_testClock = 0;
+std::uint64_t testClock()
+{
+	return g_testClock;
+}
 }
 
 class ConnectionTest : public NetFixture
@@ -226,6 +233,56 @@ TEST_F(ConnectionTest, AServerThatStopsReadingFailsTheSendWithinTheBoundedWait)
 	g_connection->poll();
 	EXPECT_EQ(m_record.m_errors, std::vector<std::int32_t>{Connection::ERROR_SEND});
 	EXPECT_TRUE(m_record.m_closed);
+}
+
+// Each packet costs one millisecond of the test's clock, and far more packets wait in the socket than
+// any poll may read. A poll reads for half of the time since the previous one began, at least 8 ms and
+// at most 100: a frame that slept (a minimised window) reads longer, and a long stall is not followed
+// by a read as long. What a poll leaves stays in the socket, and nothing is lost.
+TEST_F(ConnectionTest, APollReadsForHalfTheTimeSinceThePreviousOneAndLeavesTheRestInTheSocket)
+{
+	RecordingProtocol* protocol = connectToServer();
+	g_testClock = 1000;
+	g_connection->setClock(testClock);
+	ASSERT_TRUE(establish());
+	protocol->m_onMessage = [](RecordingProtocol&) { ++g_testClock; };
+	const std::uint16_t sent = 400;
+	Bytes bytes;
+	for(std::uint16_t i = 0; i < sent; ++i)
+	{
+		Bytes body = {0};
+		appendU16(body, i);
+		const Bytes framed = packet(body);
+		bytes.insert(bytes.end(), framed.begin(), framed.end());
+	}
+	ASSERT_TRUE(m_server.write(bytes));
+
+	struct Frame
+	{
+		const char* name;
+		std::uint64_t sinceThePoll;
+		std::size_t handled;
+	};
+	const Frame frames[] = {
+		{"right after the last poll", 0, 8},
+		{"after a minimised window's sleep", 100, (8 + 100) / 2},
+		{"after a drawn frame", 16, (54 + 16) / 2},
+		{"after a long stall", 2000, 100},
+		{"after a short frame", 4, (100 + 4) / 2},
+	};
+	std::size_t handled = 0;
+	for(const Frame& frame : frames)
+	{
+		g_testClock += frame.sinceThePoll;
+		settleAndPoll();
+		EXPECT_EQ(m_record.m_messages.size() - handled, frame.handled) << frame.name;
+		handled = m_record.m_messages.size();
+	}
+	ASSERT_TRUE(pollUntil([&] { return m_record.m_messages.size() >= sent; }));
+	EXPECT_EQ(m_record.m_messages.size(), std::size_t(sent));
+	for(std::uint16_t i = 0; i < m_record.m_messages.size(); ++i)
+		EXPECT_EQ(m_record.m_messages[i], Bytes({std::uint8_t(i), std::uint8_t(i >> 8)})) << i;
+	EXPECT_TRUE(m_record.m_errors.empty());
 }
 
 // The server writes numbered packets from its own thread until the test has run its frames (or its

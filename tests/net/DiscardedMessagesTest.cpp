@@ -805,7 +805,9 @@ TEST_F(DiscardedMessages, SecondGroupReadsExactlyItsFieldsAtEachVersion)
 				.u8(0)
 				.str("f")
 				.m_bytes},
-		{1092, Wire(0xFC).str("x").u16(1).u32(1).str("a").str("b").u32(2).u8(2).u8(1).u8(0).u16(0).m_bytes},
+		// Offers carry their state byte, and the reason text of state 1, only from 1093.
+		{1090, Wire(0xFC).str("x").u16(1).u32(1).str("a").str("b").u32(2).u8(2).u8(1).str("cd").u16(0).m_bytes},
+		{1093, Wire(0xFC).str("x").u16(1).u32(1).str("a").str("b").u32(2).u8(2).u8(1).str("why").u8(1).str("c").u16(0).m_bytes},
 		{1185, Wire(0xFC).str("Search").u32(1).u8(2).u8(1).str("a").str("b").u16(0).u8(1).m_bytes},
 		{1180, Wire(0xFC).str("Other").u32(1).u8(2).u8(0).u16(0).m_bytes},
 		{1212,

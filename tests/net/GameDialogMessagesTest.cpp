@@ -512,3 +512,40 @@ TEST_F(GameDialogMessages, MapMarksReachTheAutomap)
 	g_automap.clear();
 	g_automapFolder = savedFolder;
 }
+
+// A player's marks arrive in the login burst, one message each: a packet of 40 marks in 40 areas on
+// a fresh start reads no more areas than any packet may, and the frames after it record the rest.
+TEST_F(GameDialogMessages, APacketOfMarksInManyAreasLosesNone)
+{
+	TempFolder folder;
+	const std::string savedFolder = g_automapFolder;
+	g_automapFolder = folder.path();
+	g_automap.clear();
+	const std::uint16_t areas = 40;
+	Bytes packet;
+	for(std::uint16_t area = 0; area < areas; ++area)
+	{
+		packet.push_back(0xDD);
+		appendU16(packet, std::uint16_t(area * 256 + 17));
+		appendU16(packet, 300);
+		packet.push_back(7);
+		packet.push_back(std::uint8_t(area % 20));
+		addString(packet, "Mark " + std::to_string(area));
+	}
+	parseAndCheckAlignment(1098, packet);
+	EXPECT_LE(g_automap.getAreaCount(), Automap::NEW_AREAS_PER_PACKET);
+	for(int frame = 0; frame < 2; ++frame)
+		g_engine.update();
+	for(std::uint16_t area = 0; area < areas; ++area)
+	{
+		SCOPED_TRACE(area);
+		const std::vector<MapMark>& marks = g_automap.getArea(std::uint16_t(area * 256), 300, 7)->getMarks();
+		ASSERT_EQ(marks.size(), 1u);
+		EXPECT_EQ(marks[0].x, area * 256 + 17);
+		EXPECT_EQ(marks[0].y, 300);
+		EXPECT_EQ(marks[0].type, area % 20);
+		EXPECT_EQ(marks[0].description, "Mark " + std::to_string(area));
+	}
+	g_automap.clear();
+	g_automapFolder = savedFolder;
+}

@@ -348,6 +348,33 @@ TEST_F(GameProtocol, ConnectionFailuresAreShownOnlyBeforeTheFirstAnswer)
 	EXPECT_TRUE(characterListOpen());
 }
 
+// Full light and the game-master icon belong to the session that the server granted them in, however
+// it ends: the next character, below 1100, is never told otherwise.
+TEST_F(GameProtocol, ASessionEndedWithoutALogoutTakesItsGameMasterActionsAlong)
+{
+	for(const bool damaged : {false, true})
+	{
+		SCOPED_TRACE(damaged ? "a damaged packet" : "the server closes");
+		logIn(1098);
+		serverSends({0x0F});
+		ASSERT_TRUE(pollUntil([] { return g_engine.isInGame(); }));
+		Bytes actions = {0x0B};
+		actions.resize(1 + 20, 1);
+		serverSends(actions);
+		ASSERT_TRUE(pollUntil([] { return g_game.hasGmActions(); }));
+		ASSERT_FALSE(g_engine.isLightingEnabled());
+
+		if(damaged)
+			ASSERT_TRUE(m_server.write({4, 0, 1, 2, 3, 4}));
+		else
+			m_server.closeClient();
+		ASSERT_TRUE(pollUntil([this] { return state() >= Connection::STATE_CLOSED; }));
+		EXPECT_FALSE(g_engine.isInGame());
+		EXPECT_FALSE(g_game.hasGmActions());
+		EXPECT_TRUE(g_engine.isLightingEnabled());
+	}
+}
+
 // Without a random key the login must not go out, and the player learns the true reason.
 TEST_F(GameProtocol, ALoginWithoutARandomKeyIsNeverSent)
 {

@@ -8,6 +8,7 @@
 #include "gui/GUI_Window.h"
 #include "net/ProtocolLogin.h"
 #include "net/SecureRandom.h"
+#include "support/EngineTestAccess.h"
 #include "support/LogCapture.h"
 #include "support/TestRsaKey.h"
 #include "ui/dialogs/DialogTypes.h"
@@ -305,6 +306,35 @@ TEST_F(LoginProtocol, ServerErrorsAndUnknownMessagesShowTheirWindows)
 	m_server.closeClient();
 	ASSERT_TRUE(pollUntil([this] { return state() >= Connection::STATE_CLOSED; }));
 	EXPECT_TRUE(log.getLines().empty()) << log.getLines().front();
+}
+
+// An error repeated over a whole packet leaves one "Sorry" box, without building and closing a window
+// for every repetition (the "Connecting" box is the one closed), and the rest of the packet is read.
+TEST_F(LoginProtocol, APacketOfRepeatedErrorsOpensOneBox)
+{
+	for(const std::uint8_t opcode : {std::uint8_t(0x0A), std::uint8_t(0x0B)})
+	{
+		SCOPED_TRACE(int(opcode));
+		g_engine.setSessionKey("");
+		startLogin(760);
+		loginPacket();
+		m_peer = PeerFraming();
+		Bytes messages;
+		for(std::size_t i = 0; i < 2000; ++i)
+		{
+			messages.push_back(opcode);
+			addString(messages, "Your account is banned.");
+		}
+		messages.push_back(0x28);
+		addString(messages, "key");
+		g_engine.deleteClosedWindows();
+		ASSERT_TRUE(m_server.write(m_peer.frame(messages)));
+		ASSERT_TRUE(pollUntil([] { return g_engine.getSessionKey() == "key"; }));
+		EXPECT_TRUE(isMessageShown("Sorry", "Your account is banned."));
+		EXPECT_EQ(g_engine.countDialogs(MESSAGE_DIALOG_TYPE), 1u);
+		EXPECT_LE(EngineTestAccess::closedDialogCount(g_engine), 1u);
+		g_engine.closeConnection();
+	}
 }
 
 TEST_F(LoginProtocol, CharacterListsOfBothLayouts)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,42 @@ std::vector<std::uint32_t> small(std::uint64_t value, std::uint64_t high = 0)
 	number[2] = std::uint32_t(high);
 	number[3] = std::uint32_t(high >> 32);
 	return number;
+}
+
+// The remainder the slow way, one bit of a at a time: shift it into r and subtract n whenever it fits.
+std::vector<std::uint32_t> bitwiseRemainder(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& n)
+{
+	std::size_t words = n.size();
+	while(words > 1 && n[words - 1] == 0)
+		--words;
+	// r stays below 2n, so one word more than n is enough.
+	std::vector<std::uint32_t> r(words + 1);
+	auto atLeastN = [&] {
+		for(std::size_t i = r.size(); i-- > 0;)
+		{
+			const std::uint32_t word = i < words ? n[i] : 0;
+			if(r[i] != word)
+				return r[i] > word;
+		}
+		return true;
+	};
+	for(int bit = BIG_INT_WIDE_WORDS * 32 - 1; bit >= 0; --bit)
+	{
+		for(std::size_t i = r.size() - 1; i > 0; --i)
+			r[i] = r[i] << 1 | r[i - 1] >> 31;
+		r[0] = r[0] << 1 | (a[std::size_t(bit / 32)] >> (bit % 32) & 1);
+		if(!atLeastN())
+			continue;
+		std::int64_t borrow = 0;
+		for(std::size_t i = 0; i < r.size(); ++i)
+		{
+			const std::int64_t difference = std::int64_t(r[i]) - (i < words ? n[i] : 0) - borrow;
+			r[i] = std::uint32_t(difference);
+			borrow = difference < 0;
+		}
+	}
+	r.resize(BIG_INT_WIDE_WORDS);
+	return r;
 }
 
 // A 128-byte block in the login packets' form: a zero byte, the content, 0xFF padding.
@@ -70,6 +107,49 @@ TEST(BigInt, PowerModuloSmallModuli)
 		bigIntModPow(two.data(), 65537, test.m_modulus.data(), result.data());
 		EXPECT_EQ(result, test.m_expected);
 	}
+}
+
+// Long division in words estimates each quotient word and must correct the estimates that are too
+// large: divisors whose top word is just above or below a power of two, dividends of all-ones words
+// and the textbook case that needs the add-back step, besides random numbers of every length.
+TEST(BigInt, RemaindersAgreeWithBitByBitDivision)
+{
+	using Number = std::vector<std::uint32_t>;
+	std::vector<std::pair<Number, Number>> cases;
+	Number addBackA(BIG_INT_WIDE_WORDS), addBackN(BIG_INT_WIDE_WORDS);
+	addBackA[2] = 0x80000000;
+	addBackA[3] = 0x7FFFFFFF;
+	addBackN[0] = 1;
+	addBackN[2] = 0x80000000;
+	cases.emplace_back(addBackA, addBackN);
+	std::mt19937 random(1234);
+	const std::uint32_t specialWords[] = {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
+	auto word = [&](bool special) { return special ? specialWords[random() % 5] : std::uint32_t(random()); };
+	for(const int nWords : {1, 2, 3, 17, 31, 32, 33, 64})
+		for(int round = 0; round < 12; ++round)
+		{
+			const bool special = round % 2 == 1;
+			Number a(BIG_INT_WIDE_WORDS), n(BIG_INT_WIDE_WORDS);
+			const int aWords = round % 5 == 0 ? nWords : BIG_INT_WIDE_WORDS - round % 3;
+			for(int i = 0; i < aWords; ++i)
+				a[std::size_t(i)] = word(special);
+			for(int i = 0; i < nWords; ++i)
+				n[std::size_t(i)] = word(special);
+			if(n[std::size_t(nWords - 1)] == 0)
+				n[std::size_t(nWords - 1)] = round % 4 == 0 ? 1 : 0x80000000;
+			cases.emplace_back(a, n);
+		}
+	for(const auto& [a, n] : cases)
+	{
+		Number remainder = a;
+		bigIntMod(remainder.data(), n.data());
+		ASSERT_EQ(remainder, bitwiseRemainder(a, n)) << ::testing::PrintToString(a) << " mod "
+													 << ::testing::PrintToString(n);
+	}
+	// A zero divisor leaves the number as it is.
+	Number a = cases.back().first;
+	bigIntMod(a.data(), Number(BIG_INT_WIDE_WORDS).data());
+	EXPECT_EQ(a, cases.back().first);
 }
 
 TEST(RsaKey, ABlockDecryptsWithTheTestKeyToTheSameBytes)

@@ -459,9 +459,8 @@ def discarded_messages(version):
         fc.u16(1).u32(1).str("a", "b").u32(2).u8(2)
         if v >= 1097:
             fc.u32(3, 4)
-        fc.u8(1)
         if v >= 1093:
-            fc.str("s")
+            fc.u8(1).str("s")
         fc.u8(1).str("c").u16(1).str("d", "e").u8(0).str("f")
     else:
         fc.u32(1).u8(2).u8(1).str("a")

@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
-"""The heaviest packets a hostile game server can send cheaply: one packet of the largest size, filled
-with the smallest instance of one message over and over. They are seeds of the game dispatch's fuzz
-target, so the parse-time benchmark measures them against the 50 ms any packet may take.
+"""The heaviest packets a hostile server can send cheaply: one packet of the largest size, filled with
+the smallest instance of one message over and over. They are seeds of the game dispatch's and the
+login parser's fuzz targets, so the parse-time benchmarks measure them against the 50 ms any packet
+may take.
 
-    tests/servers/heavy_packets.py tests/fuzz/seeds/game
+    tests/servers/heavy_packets.py tests/fuzz/seeds
 
+Game server (into game/):
 - map_new_area_each_time: full map descriptions (0x64) whose squares are all empty, each centred in
   another automap area of the ground floor, so every message explores a new area.
 - map_same_centre: the same descriptions, all centred on one square.
 - login_errors: login errors (0x14) with empty texts.
+
+Login server (into login/):
+- login_errors: errors (0x0A) with empty texts.
 """
 import argparse
 import os
@@ -17,6 +22,8 @@ import struct
 from catalogue import VERSIONS
 
 VERSION = 772
+# The login fuzz target's versions, in the order of its table (tests/support/LoginInput.cpp).
+LOGIN_VERSIONS = [760, 772, 860, 1000, 1012, 1080, 1082, 1098, 1250]
 # The largest payload of one packet: the body less its two length bytes.
 PAYLOAD = 65534
 GROUND_FLOOR = 7
@@ -50,7 +57,7 @@ def new_area_each_time(index):
     return empty_map_description(column * AREA + AREA // 2, row * AREA + AREA // 2, GROUND_FLOOR)
 
 
-def seeds():
+def game_seeds():
     return {
         "map_new_area_each_time": fill(new_area_each_time),
         "map_same_centre": fill(lambda index: empty_map_description(1000, 1000, GROUND_FLOOR)),
@@ -58,16 +65,25 @@ def seeds():
     }
 
 
+def login_seeds():
+    return {"login_errors": fill(lambda index: b"\x0A" + struct.pack("<H", 0))}
+
+
+def write_seeds(folder, versions, seeds):
+    os.makedirs(folder, exist_ok=True)
+    # The first byte of a seed picks the client version from the fuzz target's list.
+    version_byte = bytes([versions.index(VERSION)])
+    for name, payload in seeds.items():
+        with open(os.path.join(folder, "v%d_heavy_%s.bin" % (VERSION, name)), "wb") as seed:
+            seed.write(version_byte + payload)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("folder", help="the game fuzz target's seed folder")
+    parser.add_argument("folder", help="the fuzz targets' seed folder, holding game/ and login/")
     arguments = parser.parse_args()
-    os.makedirs(arguments.folder, exist_ok=True)
-    # The first byte of a seed picks the client version from the fuzz target's list.
-    version_byte = bytes([VERSIONS.index(VERSION)])
-    for name, payload in seeds().items():
-        with open(os.path.join(arguments.folder, "v%d_heavy_%s.bin" % (VERSION, name)), "wb") as seed:
-            seed.write(version_byte + payload)
+    write_seeds(os.path.join(arguments.folder, "game"), VERSIONS, game_seeds())
+    write_seeds(os.path.join(arguments.folder, "login"), LOGIN_VERSIONS, login_seeds())
 
 
 if __name__ == "__main__":

@@ -4,18 +4,15 @@
 #include "engine/Globals.h"
 #include "foundation/CpuDispatch.h"
 #include "game/Game.h"
-#include "net/Connection.h"
-#include "net/NetworkMessage.h"
 #include "net/ProtocolGame.h"
 #include "support/CatalogueItems.h"
+#include "support/PacketInput.h"
 #include "ui/panels/VipList.h"
 #include "world/Automap.h"
 #include "world/Map.h"
 
 #include <SDL.h>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 
 const std::uint32_t GAME_INPUT_VERSIONS[] = {713, 760, 772, 792, 854, 860, 870, 910, 960, 986, 1010, 1054, 1098,
 	1100, 1150, 1185, 1200, 1220, 1250, 980, 1000, 1121, 1184};
@@ -36,23 +33,9 @@ void prepareGameInputs()
 
 bool parseGameInput(const std::uint8_t* data, std::size_t size)
 {
-	if(size < 1 || size - 1 > NetworkMessage::BODY_SIZE - 2)
-		return false;
-	// Never polled: the messages the protocol answers with only need a connection to exist.
-	if(!g_connection)
-		g_connection = new Connection("127.0.0.1", 1, "", "", nullptr);
-	g_clientVersion = GAME_INPUT_VERSIONS[data[0] % GAME_INPUT_VERSION_COUNT];
-	g_game.setupFeatures(g_clientVersion, g_clientVersion);
-	auto message = std::make_unique<NetworkMessage>();
-	message->addU16(std::uint16_t(size - 1));
-	message->setLength(std::uint32_t(size + 1));
-	std::memcpy(message->getBuffer() + 2, data + 1, size - 1);
-	message->setOffset(2);
-	auto* protocol = new ProtocolGame();
-	protocol->onRecv(*message);
-	protocol->markClosed();
-	delete protocol;
-	return true;
+	return parsePacketInput(data, size, GAME_INPUT_VERSIONS, GAME_INPUT_VERSION_COUNT, [] {
+		return static_cast<Protocol*>(new ProtocolGame());
+	});
 }
 
 void resetAfterGameInput()

@@ -493,8 +493,70 @@ TEST_F(AutomapTest, TheMapRecordsSquaresOfItsCentreFloor)
 	g_map.setCenterPosition(Position());
 }
 
-// While a server packet is handled it may bring only so many areas into the cache: squares and
-// marks of further areas are dropped with one warning, while areas already cached still take them.
+// Marks arrive once, at login, one message each: those a packet may not bring an area in for wait,
+// and each frame brings in as many areas for them as a packet may, in the order the marks came.
+TEST_F(AutomapTest, MarksBeyondAPacketsAreasWaitForLaterFramesInTheirOrder)
+{
+	auto origin = [](std::uint32_t i) { return std::uint16_t(i << 8); };
+	const std::uint32_t limit = Automap::NEW_AREAS_PER_PACKET;
+	const std::uint32_t areas = 2 * limit + 8;
+	KindLog log;
+	{
+		AutomapPacketLimit packet(g_automap);
+		for(std::uint32_t i = 0; i < areas; ++i)
+			g_automap.setMark(origin(i), 5, 7, 1, "area " + std::to_string(i), false);
+		// A later removal of a waiting mark, and a mark in a cached area, come after them.
+		g_automap.setMark(origin(limit + 1), 5, 7, 0, "", true);
+		g_automap.setMark(origin(0), 6, 7, 2, "second", false);
+	}
+	EXPECT_EQ(g_automap.getAreaCount(), limit);
+	g_automap.applyHeldMarks();
+	EXPECT_EQ(g_automap.getAreaCount(), 2 * limit);
+	g_automap.applyHeldMarks();
+	EXPECT_EQ(g_automap.getAreaCount(), areas);
+	EXPECT_EQ(g_automap.getHeldMarkCount(), 0u);
+	EXPECT_TRUE(log.lines().empty());
+	for(std::uint32_t i = 0; i < areas; ++i)
+	{
+		SCOPED_TRACE(i);
+		const std::vector<MapMark>& marks = g_automap.getArea(origin(i), 5, 7)->getMarks();
+		ASSERT_EQ(marks.size(), i == limit + 1 ? 0u : i == 0 ? 2u : 1u);
+		if(!marks.empty())
+			EXPECT_EQ(marks[0].description, "area " + std::to_string(i));
+	}
+
+	// Writing the explored map out writes the waiting marks too.
+	{
+		AutomapPacketLimit packet(g_automap);
+		for(std::uint32_t i = 0; i <= limit; ++i)
+			g_automap.setMark(origin(100 + i), 5, 7, 1, "late", false);
+	}
+	g_automap.clear();
+	EXPECT_EQ(g_automap.getArea(origin(100 + limit), 5, 7)->getMarks().size(), 1u);
+}
+
+// A server flooding marks into ever new areas fills the waiting line only so far.
+TEST_F(AutomapTest, AFloodOfWaitingMarksIsCutWithOneWarning)
+{
+	const std::size_t limit = Automap::NEW_AREAS_PER_PACKET;
+	KindLog log;
+	{
+		AutomapPacketLimit packet(g_automap);
+		for(std::size_t i = 0; i < limit; ++i)
+			g_automap.setTile(std::uint16_t(i << 8), 0, 7, 1, 1);
+		for(std::size_t i = 0; i < Automap::MAX_HELD_MARKS + 10; ++i)
+			g_automap.setMark(std::uint16_t(0x8000 + i % 256), std::uint16_t(i / 256), 7, 1, "", false);
+	}
+	EXPECT_EQ(g_automap.getHeldMarkCount(), Automap::MAX_HELD_MARKS);
+	ASSERT_EQ(log.lines().size(), 1u);
+	EXPECT_EQ(log.lines()[0].first, DEBUG_LOG_WARNING);
+	g_automap.applyHeldMarks();
+	EXPECT_EQ(g_automap.getArea(0x8000, 0, 7)->getMarks().size(), Automap::MAX_HELD_MARKS);
+}
+
+// While a server packet is handled it may bring only so many areas into the cache: squares of
+// further areas are dropped with one warning and their marks wait, while areas already cached still
+// take both.
 TEST_F(AutomapTest, APacketBringsOnlySoManyAreasIn)
 {
 	auto origin = [](std::uint32_t i) { return Position(std::uint16_t(i << 8), 0, 7); };
@@ -505,7 +567,7 @@ TEST_F(AutomapTest, APacketBringsOnlySoManyAreasIn)
 		AutomapPacketLimit packet(g_automap);
 		for(std::uint32_t i = 0; i < limit + 2; ++i)
 			g_automap.setTile(origin(i).x, 0, 7, 40, 100);
-		g_automap.setMark(origin(limit + 1).x, 1, 7, 3, "dropped", false);
+		g_automap.setMark(origin(limit + 1).x, 1, 7, 3, "waits", false);
 		g_automap.setTile(origin(0).x, 1, 7, 41, 100);
 		g_automap.setTile(origin(limit + 2).x, 0, 7, 42, 100);
 	}
@@ -520,6 +582,8 @@ TEST_F(AutomapTest, APacketBringsOnlySoManyAreasIn)
 	EXPECT_TRUE(g_automap.getArea(origin(limit + 1).x, 0, 7)->getMarks().empty());
 	EXPECT_EQ(g_automap.getColor(Position(origin(0).x, 1, 7)), 41);
 	EXPECT_EQ(g_automap.getColor(origin(limit + 2)), 42);
+	g_automap.applyHeldMarks();
+	EXPECT_EQ(g_automap.getArea(origin(limit + 1).x, 0, 7)->getMarks().size(), 1u);
 
 	// The next packet brings areas in again, and outside packets there is no limit.
 	{

@@ -30,6 +30,14 @@ bool isMessageShown(const std::string& title, const std::string& text)
 	return window && window == g_shownWindow && title == g_shownTitle && text == g_shownText;
 }
 
+bool showMessageOnce(const std::string& title, const std::string& text)
+{
+	if(isMessageShown(title, text))
+		return false;
+	showMessage(title, text);
+	return true;
+}
+
 void onMessage(std::uint32_t eventId, std::int32_t)
 {
 	if(eventId != TEXT_DIALOG_OK_EVENT)

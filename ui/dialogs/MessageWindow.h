@@ -11,3 +11,7 @@ void showMessage(const std::string& title, const std::string& text);
 void onMessage(std::uint32_t eventId, std::int32_t value);
 // Whether the message box shown or waiting is this very message.
 bool isMessageShown(const std::string& title, const std::string& text);
+// Shows the message unless it is the one shown or waiting; true when it was shown. A server may
+// repeat a message thousands of times in one packet: a box already saying the same is enough, and a
+// box for each would hold up the frame and take memory for nothing.
+bool showMessageOnce(const std::string& title, const std::string& text);
