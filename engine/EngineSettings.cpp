@@ -580,8 +580,13 @@ void Engine::loadConfig()
 void Engine::saveConfig()
 {
 	ConfigFile file;
-	if(!file.openForWrite(g_preferencePath + "config.cfg"))
+	const std::string path = g_preferencePath + "config.cfg";
+	if(!file.openForWrite(path))
+	{
+		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, "[Engine::saveConfig] Cannot write " + path +
+			"; the settings of this run are not saved");
 		return;
+	}
 	std::vector<std::string> values;
 	for(const SettingsFile::Row& row : SettingsFile::rows())
 	{

@@ -35,6 +35,37 @@ void decodeCell(const std::uint8_t* runs, size_t length, std::uint8_t* origin, s
 		consumed += size_t(colored) * 4;
 	}
 }
+
+// Whether every picture record and the data of every cell lie inside the file. Pictures are
+// decoded long after start-up, and a cell past the end would only come out transparent: a file cut
+// short would bring up an interface without text or buttons instead of a word.
+bool cellsInsideFile(SDL_RWops* file, std::uint16_t count)
+{
+	const Sint64 size = SDL_RWsize(file);
+	Sint64 recordStart = 6;
+	std::vector<std::uint8_t> offsets;
+	for(std::uint32_t picture = 0; picture < count; ++picture)
+	{
+		std::uint8_t record[5];
+		if(SDL_RWseek(file, recordStart, RW_SEEK_SET) != recordStart || SDL_RWread(file, record, 1, sizeof(record)) != sizeof(record))
+			return false;
+		offsets.resize(size_t(4) * record[0] * record[1]);
+		if(!offsets.empty() && SDL_RWread(file, offsets.data(), offsets.size(), 1) != 1)
+			return false;
+		recordStart += Sint64(sizeof(record) + offsets.size());
+		for(size_t entry = 0; entry < offsets.size(); entry += 4)
+		{
+			const Sint64 offset = Sint64(offsets[entry]) | (Sint64(offsets[entry + 1]) << 8) |
+				(Sint64(offsets[entry + 2]) << 16) | (Sint64(offsets[entry + 3]) << 24);
+			std::uint8_t length[2];
+			if(offset + 2 > size || SDL_RWseek(file, offset, RW_SEEK_SET) != offset || SDL_RWread(file, length, 1, 2) != 2)
+				return false;
+			if(offset + 2 + (length[0] | (length[1] << 8)) > size)
+				return false;
+		}
+	}
+	return true;
+}
 }
 
 bool openPictureFile()
@@ -44,7 +75,7 @@ bool openPictureFile()
 		return false;
 	std::uint32_t signature = SDL_ReadLE32(file);
 	std::uint16_t count = SDL_ReadLE16(file);
-	bool complete = SDL_RWtell(file) == 6;
+	bool complete = SDL_RWtell(file) == 6 && cellsInsideFile(file, count);
 	SDL_RWclose(file);
 	if(!complete)
 		return false;

@@ -12,7 +12,8 @@
 // The bytes of a pixel are blue, green, red, alpha with the BGRA flag, else red, green, blue, alpha.
 
 // Reads the signature and picture count into g_pictureSignature and g_pictureCount.
-// False when the file is missing or too short.
+// False when the file is missing or too short, or when a picture record or a cell's data lies
+// outside the file: such a file is as unusable as a missing one.
 bool openPictureFile();
 
 // Decodes picture `index` from an open picture file, walking the records from the start. Null when

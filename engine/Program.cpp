@@ -10,6 +10,7 @@
 #include "engine/PictureFile.h"
 #include "engine/Timers.h"
 #include "foundation/CpuDispatch.h"
+#include "foundation/DebugLog.h"
 #include "foundation/DeploymentSettings.h"
 #include "foundation/MessageBox.h"
 #include "net/Connection.h"
@@ -17,10 +18,12 @@
 #include "net/RsaKey.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <curl/curl.h>
 #include <string>
+#include <unistd.h>
 
 std::uint32_t g_frameDelta = 0;
 std::uint16_t g_framesPerSecond = 0;
@@ -46,6 +49,21 @@ std::string takeSdlPath(char* path)
 	return copy;
 }
 
+// A preference folder SDL cannot make leaves the path empty: its files then go to the working
+// folder, which whoever starts the program must hear of.
+std::string takePreferencePath(const char* organisation, const char* application)
+{
+	std::string path = takeSdlPath(SDL_GetPrefPath(organisation, application));
+	if(path.empty())
+	{
+		char* workingFolder = getcwd(nullptr, 0);
+		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, std::string("[takeFolders] ") + SDL_GetError() +
+			"; the files go to the working folder " + (workingFolder ? workingFolder : "") + " instead");
+		std::free(workingFolder);
+	}
+	return path;
+}
+
 void takeFolders()
 {
 	g_programFolder = takeSdlPath(SDL_GetBasePath());
@@ -53,8 +71,27 @@ void takeFolders()
 	const char* dataHome = std::getenv("XDG_DATA_HOME");
 	if(dataHome && !*dataHome)
 		unsetenv("XDG_DATA_HOME");
-	g_preferencePath = takeSdlPath(SDL_GetPrefPath(nullptr, "Quellmark"));
-	g_automapFolder = takeSdlPath(SDL_GetPrefPath("Quellmark", "Automap"));
+	g_preferencePath = takePreferencePath(nullptr, "Quellmark");
+	g_automapFolder = takePreferencePath("Quellmark", "Automap");
+}
+
+// Without a display SDL falls back to its windowless drivers, and the program would run on with
+// nothing to see. They serve only when asked for by name, as unattended runs do.
+void leaveOutWindowlessVideoDrivers()
+{
+	const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+	if(chosen && *chosen)
+		return;
+	const std::string windowless[] = {"offscreen", "dummy", "evdev"};
+	std::string drivers;
+	for(int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+	{
+		const std::string name = SDL_GetVideoDriver(i);
+		if(std::find(std::begin(windowless), std::end(windowless), name) != std::end(windowless))
+			continue;
+		drivers += (drivers.empty() ? "" : ",") + name;
+	}
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
 // Before the configuration is read: its absence leaves the deployment's defaults in force.
@@ -71,6 +108,7 @@ void applyDeploymentSettings()
 bool startUp(int argc, char** argv)
 {
 	g_frameLimiter.init();
+	leaveOutWindowlessVideoDrivers();
 	if(SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0)
 	{
 		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Couldn't initialize SDL: %s", SDL_GetError());

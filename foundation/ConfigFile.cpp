@@ -182,5 +182,5 @@ void ConfigFile::saveAndClose()
 	if(written && std::rename(temporary.c_str(), m_path.c_str()) == 0)
 		return;
 	std::remove(temporary.c_str());
-	DebugLog::addLogLine(DEBUG_LOG_WARNING, "[ConfigFile] Could not save " + m_path + "; the previous file is kept");
+	DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, "[ConfigFile] Could not save " + m_path + "; the previous file is kept");
 }

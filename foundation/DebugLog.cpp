@@ -1,14 +1,24 @@
 #include "foundation/DebugLog.h"
 
+#include <cstdio>
+
 namespace
 {
 DebugLogSink g_sink = nullptr;
+const char* const KIND_NAMES[] = {"Information", "Warning", "Error"};
 }
 
 void DebugLog::addLogLine(std::int32_t kind, const std::string& text)
 {
 	if(g_sink && kind >= DEBUG_LOG_INFORMATION && kind <= DEBUG_LOG_ERROR)
 		g_sink(kind, text);
+}
+
+void DebugLog::addLogLineAndPrint(std::int32_t kind, const std::string& text)
+{
+	addLogLine(kind, text);
+	if(kind >= DEBUG_LOG_INFORMATION && kind <= DEBUG_LOG_ERROR)
+		std::fprintf(stderr, "%s: %s\n", KIND_NAMES[kind], text.c_str());
 }
 
 DebugLogSink DebugLog::setSink(DebugLogSink sink)

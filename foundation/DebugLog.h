@@ -20,6 +20,9 @@ class DebugLog
 {
 public:
 	static void addLogLine(std::int32_t kind, const std::string& text);
+	// The same line, also written to standard error as "Kind: text", for what whoever starts the
+	// program must see without the console: a bad deployment file, settings that cannot be kept.
+	static void addLogLineAndPrint(std::int32_t kind, const std::string& text);
 	// Returns the sink it replaces; null drops the lines.
 	static DebugLogSink setSink(DebugLogSink sink);
 };

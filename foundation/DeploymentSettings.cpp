@@ -2,8 +2,13 @@
 
 #include "foundation/ConfigFile.h"
 #include "foundation/DebugLog.h"
+#include "foundation/HostName.h"
+#include "foundation/RegularFile.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 
 const char DEFAULT_RSA_MODULUS[] =
 	"14288566850850861993027536228358464956769168876149449519165713414372271962946040853676885483784483802986011406"
@@ -14,12 +19,91 @@ namespace
 {
 const std::uint32_t LOWEST_CLIENT_VERSION = 713;
 const std::uint32_t HIGHEST_CLIENT_VERSION = 1250;
+const char* const KEYS[] = {"RsaModulus", "LoginHost", "LoginPort", "ClientVersion", "HomePage", "ServerListHost"};
 
 DeploymentSettings g_deploymentSettings = defaultDeploymentSettings();
 
+// Whoever runs the servers starts the client without the console open, so the lines also go to
+// standard error.
+void report(const std::string& text)
+{
+	DebugLog::addLogLineAndPrint(DEBUG_LOG_ERROR, "[DeploymentSettings] " + text);
+}
+
 void reportBadValue(const char* key, const std::string& value)
 {
-	DebugLog::addLogLine(DEBUG_LOG_ERROR, std::string("[DeploymentSettings] Invalid ") + key + " (" + value + ").");
+	report(std::string("Invalid ") + key + " (" + value + ").");
+}
+
+std::string_view trimmed(std::string_view text)
+{
+	const char* const blanks = " \t\r";
+	const size_t first = text.find_first_not_of(blanks);
+	if(first == std::string_view::npos)
+		return std::string_view();
+	return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// False, after a line in the log, when the file is there but cannot be read; a missing file is
+// no fault, the file is optional.
+bool readFile(const std::string& path, std::string& text)
+{
+	bool notRegular = false;
+	SDL_RWops* stream = openRegularFile(path.c_str(), notRegular);
+	if(!stream)
+	{
+		if(notRegular)
+			report(path + " is not a regular file.");
+		return false;
+	}
+	const Sint64 size = SDL_RWsize(stream);
+	bool read = size >= 0 && size <= Sint64(CONFIG_FILE_MAX_BYTES);
+	if(read && size > 0)
+	{
+		text.resize(size_t(size));
+		read = SDL_RWread(stream, &text[0], 1, text.size()) == text.size();
+	}
+	SDL_RWclose(stream);
+	if(!read)
+		report(path + " cannot be read.");
+	return read;
+}
+
+// People write this file by hand, unlike "config.cfg": spaces around "=" and around the line do
+// not count, and a line that is neither empty, a comment nor "key = value" with a known key is
+// reported. Of a key given twice the first line counts.
+std::vector<ConfigKey> parseLines(const std::string& text)
+{
+	std::vector<ConfigKey> entries;
+	std::int32_t number = 0;
+	for(size_t start = 0; start <= text.size(); ++number)
+	{
+		size_t end = text.find('\n', start);
+		if(end == std::string::npos)
+			end = text.size();
+		const std::string_view line = trimmed(std::string_view(text).substr(start, end - start));
+		start = end + 1;
+		if(line.empty() || line[0] == '#')
+			continue;
+		const size_t separator = line.find('=');
+		const std::string key(trimmed(line.substr(0, separator == std::string_view::npos ? 0 : separator)));
+		const std::string where = "Line " + std::to_string(number + 1);
+		if(key.empty())
+			report(where + " is not \"key = value\": " + std::string(line));
+		else if(std::find(std::begin(KEYS), std::end(KEYS), key) == std::end(KEYS))
+			report(where + " has an unknown key: " + key);
+		else
+			entries.push_back(ConfigKey{key, std::string(trimmed(line.substr(separator + 1)))});
+	}
+	return entries;
+}
+
+std::string valueOf(const std::vector<ConfigKey>& entries, const char* key)
+{
+	for(const ConfigKey& entry : entries)
+		if(entry.m_key == key)
+			return entry.m_value;
+	return std::string();
 }
 
 // A decimal number from first to last inclusive, or false.
@@ -39,15 +123,32 @@ bool isWebAddress(const std::string& text)
 	return text.compare(0, 7, "http://") == 0 || text.compare(0, 8, "https://") == 0;
 }
 
-void readText(const ConfigFile& file, const char* key, std::string& field, bool mustBeWebAddress)
+// The login server by name or address, or the web login's address.
+bool isLoginHost(const std::string& text)
 {
-	const std::string value = file.getValue(key);
+	if(!isWebAddress(text))
+		return isPlainHost(text);
+	const size_t hostStart = text.find("//") + 2;
+	return hostStart < text.size() && text.find_first_of(" \t") == std::string::npos;
+}
+
+void readText(const std::vector<ConfigKey>& entries, const char* key, std::string& field, bool (*usable)(const std::string&))
+{
+	const std::string value = valueOf(entries, key);
 	if(value.empty())
 		return;
-	if(mustBeWebAddress && !isWebAddress(value))
+	if(usable && !usable(value))
 		reportBadValue(key, value);
 	else
 		field = value;
+}
+
+void readNumber(const std::vector<ConfigKey>& entries, const char* key, std::uint32_t first, std::uint32_t last,
+	std::uint32_t& field)
+{
+	const std::string value = valueOf(entries, key);
+	if(!parseNumber(value, first, last, field) && !value.empty())
+		reportBadValue(key, value);
 }
 }
 
@@ -71,24 +172,19 @@ const DeploymentSettings& getDeploymentSettings()
 void loadDeploymentSettings(const std::string& path)
 {
 	g_deploymentSettings = defaultDeploymentSettings();
-	ConfigFile file;
-	if(!file.load(path))
+	std::string text;
+	if(!readFile(path, text))
 		return;
-	readText(file, "RsaModulus", g_deploymentSettings.m_rsaModulus, false);
-	readText(file, "LoginHost", g_deploymentSettings.m_loginHost, false);
-	readText(file, "HomePage", g_deploymentSettings.m_homePage, true);
-	readText(file, "ServerListHost", g_deploymentSettings.m_serverListHost, false);
-	std::uint32_t number = 0;
-	const std::string port = file.getValue("LoginPort");
-	if(parseNumber(port, 1, 65535, number))
-		g_deploymentSettings.m_loginPort = std::uint16_t(number);
-	else if(!port.empty())
-		reportBadValue("LoginPort", port);
-	const std::string version = file.getValue("ClientVersion");
-	if(parseNumber(version, LOWEST_CLIENT_VERSION, HIGHEST_CLIENT_VERSION, number))
-		g_deploymentSettings.m_clientVersion = number;
-	else if(!version.empty())
-		reportBadValue("ClientVersion", version);
+	const std::vector<ConfigKey> entries = parseLines(text);
+	readText(entries, "RsaModulus", g_deploymentSettings.m_rsaModulus, nullptr);
+	readText(entries, "LoginHost", g_deploymentSettings.m_loginHost, isLoginHost);
+	readText(entries, "HomePage", g_deploymentSettings.m_homePage, isWebAddress);
+	readText(entries, "ServerListHost", g_deploymentSettings.m_serverListHost, nullptr);
+	std::uint32_t port = g_deploymentSettings.m_loginPort;
+	readNumber(entries, "LoginPort", 1, 65535, port);
+	g_deploymentSettings.m_loginPort = std::uint16_t(port);
+	readNumber(entries, "ClientVersion", LOWEST_CLIENT_VERSION, HIGHEST_CLIENT_VERSION,
+		g_deploymentSettings.m_clientVersion);
 }
 
 std::string operatorPage(const std::string& path)

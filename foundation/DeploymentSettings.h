@@ -6,7 +6,8 @@
 // What belongs to whoever runs the servers rather than to the code: the servers' RSA modulus, the
 // default login host and port, the default client version and the operator's web addresses. Each
 // has a compiled-in default; an optional "deployment.cfg" in the preference folder ("key = value"
-// lines, as in "config.cfg") overrides them. The client only ever reads that file.
+// lines, spaces around "=" and around the line as the writer likes, "#" comment lines) overrides
+// them. The client only ever reads that file.
 struct DeploymentSettings
 {
 	std::string m_rsaModulus;
@@ -27,6 +28,7 @@ DeploymentSettings defaultDeploymentSettings();
 // A page of the operator's web site: the home page's address joined with the path.
 std::string operatorPage(const std::string& path);
 
-// Reads the file when it exists. A value that is unusable gets an "Error" line and the default
-// stays; the RSA modulus is checked by its user. A missing file changes nothing.
+// Reads the file when it exists. A value that is unusable gets an "Error" line, also on standard
+// error, and the default stays; so does a line that is not "key = value" or names an unknown key.
+// The RSA modulus is checked by its user. A missing file changes nothing.
 void loadDeploymentSettings(const std::string& path);

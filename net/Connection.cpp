@@ -1,7 +1,9 @@
 #include "net/Connection.h"
 
-#include "net/HostName.h"
+#include "foundation/DebugLog.h"
+#include "foundation/HostName.h"
 #include "net/Protocol.h"
+#include "net/ProtocolNotices.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +13,7 @@ namespace
 {
 const long CONNECT_TIMEOUT_SECONDS = 60;
 const std::size_t SEND_CHUNK = 1000;
+std::uint64_t g_lastSerial = 0;
 
 std::uint64_t steadyMilliseconds()
 {
@@ -23,7 +26,7 @@ std::uint64_t steadyMilliseconds()
 Connection::Connection(const std::string& host, std::uint16_t port, const std::string& proxy,
 	const std::string& proxyAuth, Protocol* protocol) :
 	m_protocol(protocol), m_host(host), m_proxy(proxy), m_proxyAuth(proxyAuth), m_clock(steadyMilliseconds),
-	m_port(port)
+	m_port(port), m_serial(++g_lastSerial)
 {
 }
 
@@ -279,6 +282,12 @@ bool Connection::waitWritable(std::uint32_t milliseconds)
 
 void Connection::fail(std::int32_t code)
 {
+	// The box names only the kind of server; whoever set up the deployment needs the address that
+	// could not be reached. A server closing an established connection is no such news.
+	const char* text = connectionErrorText(code);
+	if(text && (m_state == STATE_NEW || m_state == STATE_CONNECTING))
+		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING,
+			"[Connection] " + m_host + ":" + std::to_string(m_port) + ": " + text);
 	if(m_protocol && !m_protocol->isClosed())
 		m_protocol->onConnectionError(code);
 	close();

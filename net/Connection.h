@@ -70,6 +70,9 @@ public:
 	const std::string& getHost() const { return m_host; }
 	std::uint16_t getPort() const { return m_port; }
 	std::uint32_t getState() const { return m_state; }
+	// Tells this connection from every other of the run, also from a later one that the allocator
+	// puts at the same address.
+	std::uint64_t getSerial() const { return m_serial; }
 
 	// Milliseconds of a steady clock, which the read budget is measured with.
 	using Clock = std::uint64_t (*)();
@@ -112,4 +115,5 @@ private:
 	bool m_polling = false;
 	bool m_destroyPending = false;
 	std::uint16_t m_port;
+	std::uint64_t m_serial;
 };

@@ -21,12 +21,15 @@ const char* const CONNECTION_ERRORS[] = {
 const std::int32_t ERROR_COUNT = std::int32_t(sizeof(CONNECTION_ERRORS) / sizeof(CONNECTION_ERRORS[0]));
 }
 
+const char* connectionErrorText(std::int32_t code)
+{
+	return code >= 0 && code < ERROR_COUNT ? CONNECTION_ERRORS[code] : nullptr;
+}
+
 void showConnectionError(std::int32_t code, const char* server)
 {
-	if(code < 0 || code >= ERROR_COUNT)
-		return;
-	showMessage("Connection Failed",
-		std::string("Cannot connect to a ") + server + " server.\n\nError: " + CONNECTION_ERRORS[code]);
+	if(const char* text = connectionErrorText(code))
+		showMessage("Connection Failed", std::string("Cannot connect to a ") + server + " server.\n\nError: " + text);
 }
 
 void dropUnsupportedMessage(NetworkMessage& message, std::uint8_t opcode)

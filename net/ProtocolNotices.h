@@ -6,6 +6,8 @@ class NetworkMessage;
 
 // The boxes the login and game protocols show the player.
 
+// The text of a connection error code 0 to 7, as in "Connection refused."; null for any other code.
+const char* connectionErrorText(std::int32_t code);
 // "Connection Failed" with the text of a connection error code 0 to 7, naming the kind of server
 // ("login" or "game"); any other code shows nothing.
 void showConnectionError(std::int32_t code, const char* server);

@@ -37,7 +37,8 @@ bool RsaKey::setModulus(const std::string& text)
 			return true;
 		}
 	}
-	DebugLog::addLogLine(DEBUG_LOG_ERROR,
+	// The modulus comes from the deployment file, whose errors go to standard error as well.
+	DebugLog::addLogLineAndPrint(DEBUG_LOG_ERROR,
 		"[RsaKey::setModulus] The RSA modulus is not an odd 1024-bit number; the one in force stays.");
 	return false;
 }

@@ -188,9 +188,11 @@ void SurfaceDirect3D9::Init()
 
 void SurfaceDirect3D9::createRenderTargets()
 {
+	// Running out of video memory here ends the program, under the non-fatal caption of the
+	// device's start-up failures; a full atlas page keeps the fatal one.
 	if(!createGameViewTarget())
 	{
-		failSurface(ENGINE_NAME, "Out of video memory.");
+		failSurface(ENGINE_NAME, "Out of video memory.", false);
 		return;
 	}
 	m_atlas.rebuild(m_maxTextureSize);

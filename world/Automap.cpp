@@ -80,7 +80,7 @@ void Automap::shrink()
 void Automap::saveArea(AutomapArea& area, bool reportFailure)
 {
 	if(!area.save() && reportFailure)
-		DebugLog::addLogLine(DEBUG_LOG_WARNING,
+		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING,
 			"[Automap] Could not save " + area.getPath() + "; the previous file is kept");
 }
 

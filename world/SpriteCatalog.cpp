@@ -13,6 +13,31 @@ namespace
 {
 const std::size_t SPRITE_BYTES = 32 * 32 * 4;
 const std::size_t LAST_PIXEL = SPRITE_BYTES - 4;
+
+// Whether the address table and every record it points to lie inside the file. Sprites are read
+// only when first drawn, and a record past the end would only come out transparent: a file cut
+// short or of another kind would bring up a world of invisible things instead of a word. Address 0
+// is left alone, as files mark a sprite without pixels with it.
+bool recordsInsideFile(SDL_RWops* file, std::uint32_t headerSize, std::uint32_t count)
+{
+	const Sint64 size = SDL_RWsize(file);
+	if(size < 0 || Sint64(headerSize) + 4 * Sint64(count) > size)
+		return false;
+	BinaryReader reader(file);
+	for(std::uint32_t sprite = 0; sprite < count; ++sprite)
+	{
+		const Sint64 entry = Sint64(headerSize) + 4 * Sint64(sprite);
+		SDL_RWseek(file, entry, RW_SEEK_SET);
+		const Sint64 address = reader.readU32();
+		if(address == 0)
+			continue;
+		if(address + 5 > size || SDL_RWseek(file, address + 3, RW_SEEK_SET) < 0)
+			return false;
+		if(address + 5 + reader.readU16() > size)
+			return false;
+	}
+	return true;
+}
 }
 
 SpriteCatalog::~SpriteCatalog()
@@ -49,10 +74,17 @@ bool SpriteCatalog::loadSpriteFile(const std::string& path)
 		m_spriteFileInMemory = false;
 	}
 	BinaryReader reader(m_spriteFile);
-	g_sprSignature = reader.readU32();
+	const std::uint32_t signature = reader.readU32();
 	bool u32Count = hasFeature(FeatureSpriteIdsU32);
-	g_spriteCount = u32Count ? reader.readU32() : reader.readU16();
+	const std::uint32_t count = u32Count ? reader.readU32() : reader.readU16();
 	m_headerSize = u32Count ? 8 : 6;
+	if(!recordsInsideFile(m_spriteFile, m_headerSize, count))
+	{
+		unload();
+		return false;
+	}
+	g_sprSignature = signature;
+	g_spriteCount = count;
 	m_loaded = true;
 	return true;
 }

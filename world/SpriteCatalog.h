@@ -25,7 +25,8 @@ public:
 	SpriteCatalog(const SpriteCatalog&) = delete;
 	SpriteCatalog& operator=(const SpriteCatalog&) = delete;
 
-	// Opens the classic sprite file, held in memory when it fits; false when it cannot be opened.
+	// Opens the classic sprite file, held in memory when it fits; false when it cannot be opened or
+	// its address table or a record it points to lies outside the file.
 	bool loadSpriteFile(const std::string& path);
 	// Reads the asset catalog "catalog-content.json"; its sheets lie in the same folder and are
 	// decoded when one of their tiles is first asked for. False when the file is missing, empty or

@@ -127,6 +127,8 @@ TEST(OutfitPreviewDraw, WalkingDirectionsAndMountShowTheRightSprites)
 		{"walking north 16 pixels on", 0, 2, 250, 0, 1, 0, 248, 232},
 		{"riding west", DemoIds::OUTFIT_MOUNT, 1, -1, 3, 0, 1, 240, 224},
 		{"walking east without a walking group", 0, 3, 0, 1, 1, 0, 248, 232, true},
+		// The mount has no walking group either: it walks in its idle group too.
+		{"riding east, the mount without a walking group", DemoIds::OUTFIT_MOUNT, 3, 0, 1, 1, 1, 240, 224, true},
 	};
 	for(const auto& entry : cases)
 	{
@@ -166,9 +168,10 @@ TEST(OutfitPreviewDraw, WalkingDirectionsAndMountShowTheRightSprites)
 		EXPECT_EQ(countMismatches(figure.get(), screen.get(), bgra, width, entry.m_x, entry.m_y), 0);
 		if(entry.m_mount)
 		{
-			// The mount shows where the rider leaves it uncovered.
-			Pixels horse(
-				Engine::loadSprite(mount->getSpriteId(0, 0, 0, 0, entry.m_direction, 0, 0, 0), false), SDL_free);
+			// The mount shows where the rider leaves it uncovered, in the rider's phase: both walk
+			// alike.
+			Pixels horse(Engine::loadSprite(mount->getSpriteId(0, 0, 0, 0, entry.m_direction, 0, 0, entry.m_phase), false),
+				SDL_free);
 			ASSERT_TRUE(horse);
 			std::int32_t uncovered = 0, shown = 0;
 			for(std::int32_t pixel = 0; pixel < 32 * 32; ++pixel)

@@ -232,16 +232,38 @@ TEST_F(StartDialogs, TabMovesToThePasswordAndEnterLogsIn)
 	EXPECT_EQ(g_connection, nullptr);
 }
 
-TEST_F(StartDialogs, AMissingDataFileIsNamedAndNothingConnects)
+TEST_F(StartDialogs, AMissingOrDamagedSpriteFileIsNamedAndNothingConnects)
 {
 	useVersion(772);
 	g_programFolder = m_folder.path();
-	logIn("1234", "secret");
-	ASSERT_NE(g_engine.getCurrentDialog(), nullptr);
-	EXPECT_EQ(g_engine.getCurrentDialog()->getTitle(), "Quellmark Client - Error");
 	const std::string path = m_folder.file("Data.bin");
-	EXPECT_NE(windowText(g_engine.getCurrentDialog()).find("Cannot open file '" + path + "'."), std::string::npos);
-	EXPECT_EQ(g_connection, nullptr);
+	std::string error;
+	ASSERT_TRUE(writeDemoAssets(m_folder.path(), 772, error)) << error;
+	const std::string whole = readWholeFile(path);
+	const std::string noise = noiseBytes(whole.size(), 99);
+	struct Case
+	{
+		const char* what;
+		const std::string* bytes;
+	};
+	// The demo file cut in half, or noise of its size: both as unusable as none.
+	const std::string half = whole.substr(0, whole.size() / 2);
+	const Case cases[] = {{"missing", nullptr}, {"cut in half", &half}, {"random bytes", &noise}};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		g_engine.closeDialogs();
+		g_spriteCatalog.unload();
+		std::remove(path.c_str());
+		if(c.bytes)
+			writeWholeFile(path, *c.bytes);
+		logIn("1234", "secret");
+		ASSERT_NE(g_engine.getCurrentDialog(), nullptr);
+		EXPECT_EQ(g_engine.getCurrentDialog()->getTitle(), "Quellmark Client - Error");
+		EXPECT_NE(windowText(g_engine.getCurrentDialog()).find("Cannot open file '" + path + "'."), std::string::npos);
+		EXPECT_FALSE(g_spriteCatalog.isLoaded());
+		EXPECT_EQ(g_connection, nullptr);
+	}
 }
 
 TEST_F(StartDialogs, TheAccountStatusLine)

@@ -1,5 +1,6 @@
 #include "engine/PictureFile.h"
 
+#include "engine/Globals.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/PictureWriter.h"
 
@@ -266,4 +267,43 @@ TEST(PictureFile, TruncatedRecordsGiveNothing)
 		EXPECT_FALSE(picture.pixels);
 	}
 	EXPECT_TRUE(decodeBytes(whole, 1, false).pixels);
+}
+
+TEST(PictureFile, OpeningRefusesAFileWhoseCellsLieOutsideIt)
+{
+	const std::string whole = writePictureFile(1, {checkerPicture(64, 64), checkerPicture(32, 32)});
+	const std::string data = cell(run(0, 3, 9));
+	std::string noPictures;
+	appendU32(noPictures, 0x12345678);
+	appendU16(noPictures, 0);
+	struct Case
+	{
+		const char* what;
+		std::string bytes;
+		bool opens;
+	};
+	const Case cases[] = {
+		{"whole", whole, true},
+		{"cut in half", whole.substr(0, whole.size() / 2), false},
+		{"last byte missing", whole.substr(0, whole.size() - 1), false},
+		{"records only", whole.substr(0, 6 + 5 + 16 + 5 + 4), false},
+		{"second record missing", whole.substr(0, 6 + 5 + 16), false},
+		{"no pictures", noPictures, true},
+		{"one cell", handMadeFile(1, 1, {SINGLE_CELL_DATA}, data), true},
+		{"offset past the end", handMadeFile(1, 1, {0xFFFFFFF0u}, data), false},
+		{"length past the end", handMadeFile(1, 1, {SINGLE_CELL_DATA}, cell(run(0, 3, 9), data.size() + 1)), false},
+		{"length cut off", handMadeFile(1, 1, {SINGLE_CELL_DATA + std::uint32_t(data.size()) - 1}, data), false},
+	};
+	TempFolder folder;
+	const std::string savedPath = g_pictureFile;
+	const std::uint16_t savedCount = g_pictureCount;
+	g_pictureFile = folder.file("Data2.bin");
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		writeWholeFile(g_pictureFile, c.bytes);
+		EXPECT_EQ(openPictureFile(), c.opens);
+	}
+	g_pictureFile = savedPath;
+	g_pictureCount = savedCount;
 }

@@ -41,7 +41,7 @@ bool catchesQuitSignal(pid_t child)
 }
 
 // Runs a copy of the program from its own folder, with some environment variables replaced (an
-// empty value sets the variable empty). Once the ready test holds it is sent SIGTERM, which SDL
+// empty value sets the variable empty) and some removed. Once the ready test holds it is sent SIGTERM, which SDL
 // turns into a quit request, as a closed window would.
 class ProgramRun : public ::testing::Test
 {
@@ -57,7 +57,7 @@ protected:
 	}
 
 	ChildResult run(const std::vector<std::string>& arguments, const std::vector<std::pair<std::string, std::string>>& variables,
-		const std::string& readyFile)
+		const std::string& readyFile, const std::vector<std::string>& removed = {})
 	{
 		std::vector<std::string> environment;
 		for(char** entry = environ; *entry; ++entry)
@@ -66,6 +66,8 @@ protected:
 			bool replaced = false;
 			for(const auto& variable : variables)
 				replaced = replaced || text.rfind(variable.first + "=", 0) == 0;
+			for(const std::string& name : removed)
+				replaced = replaced || text.rfind(name + "=", 0) == 0;
 			if(!replaced)
 				environment.push_back(text);
 		}
@@ -144,6 +146,17 @@ TEST_F(ProgramRun, WithoutThePictureFileItAsksForAReinstallAndFails)
 	EXPECT_EQ(result.status, 255);
 	EXPECT_EQ(result.errors, "Quellmark Client - Fatal Error: Cannot open file '" + m_folder.file("Data2.bin") +
 		"'.\n\nPlease re-install the program.\n");
+
+	// A download or copy cut short is as unusable as no file: its cells past the cut would come out
+	// blank.
+	writePictureFile();
+	const std::string whole = readWholeFile(m_folder.file("Data2.bin"));
+	writeWholeFile(m_folder.file("Data2.bin"), whole.substr(0, whole.size() / 2));
+	result = run({}, {{"SDL_VIDEODRIVER", "dummy"}, {"XDG_DATA_HOME", m_folder.file("data")}}, "");
+	EXPECT_TRUE(result.exited);
+	EXPECT_EQ(result.status, 255);
+	EXPECT_EQ(result.errors, "Quellmark Client - Fatal Error: Cannot open file '" + m_folder.file("Data2.bin") +
+		"'.\n\nPlease re-install the program.\n");
 }
 
 TEST_F(ProgramRun, APictureFileWithoutTheFontPicturesAsksForAReinstallAndFails)
@@ -196,4 +209,39 @@ TEST_F(ProgramRun, StartsRunsAndEndsCleanlyOnAQuitRequest)
 		EXPECT_TRUE(std::filesystem::is_directory(c.preferenceFolder + "/Automap"));
 	}
 	EXPECT_FALSE(std::filesystem::exists(m_folder.file("work/Quellmark")));
+}
+
+TEST_F(ProgramRun, WithoutADisplayItSaysSoAndFails)
+{
+	writePictureFile();
+	// No display and no video driver asked for: SDL would fall back to a driver without windows. The
+	// runtime folder is empty, so no display server's socket is found there either. Without
+	// QUELLMARK_HEADLESS the box is tried, which cannot open; its text still reaches standard error.
+	std::filesystem::create_directories(m_folder.file("runtime"));
+	ChildResult result = run({}, {{"XDG_DATA_HOME", m_folder.file("data")}, {"XDG_RUNTIME_DIR", m_folder.file("runtime")}},
+		"", {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "QUELLMARK_HEADLESS"});
+	EXPECT_TRUE(result.exited);
+	EXPECT_EQ(result.status, 255);
+	EXPECT_EQ(result.errors.rfind("Quellmark Client - Fatal Error: Couldn't initialize SDL: ", 0), 0u) << result.errors;
+}
+
+TEST_F(ProgramRun, APreferenceFolderThatCannotBeMadeIsReportedAndTheSettingsGoToTheWorkingFolder)
+{
+	writePictureFile();
+	// A regular file where the data folder should be: not even root can make folders below it.
+	writeWholeFile(m_folder.file("data"), "not a folder");
+	// Nothing appears in the preference folder to wait for: the quit request goes as soon as the
+	// program takes it, and start-up finishes before the loop reads it.
+	ChildResult result = run({"-force-software"}, {{"SDL_VIDEODRIVER", "dummy"}, {"XDG_DATA_HOME", m_folder.file("data")}},
+		m_program);
+	EXPECT_TRUE(result.exited);
+	EXPECT_EQ(result.status, 0);
+	// Both folders, the settings' and the automap's, lie below the one that cannot be made.
+	const std::string line = "Warning: [takeFolders] Couldn't create directory '" + m_folder.file("data/Quellmark") + "'";
+	const size_t first = result.errors.find(line);
+	ASSERT_NE(first, std::string::npos) << result.errors;
+	EXPECT_NE(result.errors.find(line, first + 1), std::string::npos) << result.errors;
+	EXPECT_NE(result.errors.find("the files go to the working folder " + m_folder.file("work")), std::string::npos)
+		<< result.errors;
+	EXPECT_TRUE(std::filesystem::exists(m_folder.file("work/config.cfg")));
 }

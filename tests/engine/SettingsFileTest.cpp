@@ -482,6 +482,24 @@ TEST_F(SettingsFile, HostileFilesLoadWithoutHarmAndSaveAgainCleanly)
 	EXPECT_EQ(engine->findVipData(4999)->m_description, "4999");
 }
 
+TEST_F(SettingsFile, SettingsThatCannotBeWrittenAreReported)
+{
+	// The preference path leads through a regular file: not even root can create a file there.
+	writeWholeFile(m_preferences.file("plain"), "not a folder");
+	const std::string previous = g_preferencePath;
+	g_preferencePath = m_preferences.file("plain/");
+	LogCapture log;
+	Engine engine;
+	testing::internal::CaptureStderr();
+	engine.saveConfig();
+	const std::string errors = testing::internal::GetCapturedStderr();
+	g_preferencePath = previous;
+	const std::string line = "[Engine::saveConfig] Cannot write " + m_preferences.file("plain/config.cfg") +
+		"; the settings of this run are not saved";
+	EXPECT_EQ(log.getLines(), std::vector<std::string>{line});
+	EXPECT_EQ(errors, "Warning: " + line + "\n");
+}
+
 TEST_F(SettingsFile, TheWindowSetUpLimitsWhatTheFileAsksFor)
 {
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");

@@ -4,7 +4,9 @@
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace
 {
@@ -81,4 +83,108 @@ TEST_F(DeploymentSettingsTest, UnusableValuesAreReportedAndTheDefaultsStay)
 		EXPECT_EQ(settings.m_homePage, defaults.m_homePage) << test.m_line;
 		EXPECT_EQ(m_log.getLines().size(), 1u) << test.m_line;
 	}
+}
+
+TEST_F(DeploymentSettingsTest, SpacesAroundTheSeparatorAndTheLineDoNotCount)
+{
+	const char* const lines[] = {
+		"LoginPort=7999\n",
+		"    LoginPort = 7999\n",
+		"\tLoginPort\t=\t7999   \r\n",
+		"LoginPort  =7999",
+		"LoginPort= 7999\r\n",
+	};
+	for(const char* line : lines)
+	{
+		load(line);
+		EXPECT_EQ(getDeploymentSettings().m_loginPort, 7999) << line;
+		EXPECT_TRUE(m_log.getLines().empty()) << line;
+	}
+}
+
+TEST_F(DeploymentSettingsTest, LinesThatAreNotKeyAndValueAndUnknownKeysAreReported)
+{
+	struct Case
+	{
+		const char* m_line;
+		const char* m_report;
+	};
+	// The header takes lines 1 and 2; comment lines, indented ones too, and blank lines say nothing.
+	const Case cases[] = {
+		{"  # a comment\n\n   \nLoginPort 7999\n", "[DeploymentSettings] Line 6 is not \"key = value\": LoginPort 7999"},
+		{"= 7999\n", "[DeploymentSettings] Line 3 is not \"key = value\": = 7999"},
+		{"LoginPrt = 7999\n", "[DeploymentSettings] Line 3 has an unknown key: LoginPrt"},
+		{"loginport = 7999\n", "[DeploymentSettings] Line 3 has an unknown key: loginport"},
+	};
+	for(const Case& test : cases)
+	{
+		load(test.m_line);
+		EXPECT_EQ(getDeploymentSettings().m_loginPort, 7171) << test.m_line;
+		EXPECT_EQ(m_log.getLines(), std::vector<std::string>{test.m_report}) << test.m_line;
+	}
+}
+
+TEST_F(DeploymentSettingsTest, TheLoginHostIsAHostNameAnAddressOrAWebAddress)
+{
+	struct Case
+	{
+		const char* m_host;
+		bool m_usable;
+	};
+	const Case cases[] = {
+		{"login.example.test", true},
+		{"10.0.0.7", true},
+		{"[::1]", true},
+		{"http://127.0.0.1:7171/login", true},
+		{"https://login.example.test/login", true},
+		{"127.0.0.1        (a host name or address)", false},
+		{"login.example.test/path", false},
+		{"user@login.example.test", false},
+		{"ftp://login.example.test", false},
+		{"http://", false},
+		{"http://login.example.test/a b", false},
+	};
+	for(const Case& test : cases)
+	{
+		load(std::string("LoginHost = ") + test.m_host + "\n");
+		EXPECT_EQ(getDeploymentSettings().m_loginHost, test.m_usable ? test.m_host : "127.0.0.1") << test.m_host;
+		EXPECT_EQ(m_log.getLines().size(), test.m_usable ? 0u : 1u) << test.m_host;
+	}
+}
+
+TEST_F(DeploymentSettingsTest, ErrorsAlsoReachStandardError)
+{
+	testing::internal::CaptureStderr();
+	load("LoginPort=99999\n");
+	const std::string errors = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(errors, "Error: [DeploymentSettings] Invalid LoginPort (99999).\n");
+}
+
+// Whoever follows the README pastes its sample, indentation and all, as the file.
+TEST_F(DeploymentSettingsTest, TheReadmeSampleWorksWhenPasted)
+{
+	const char* sourceFolder = std::getenv("QUELLMARK_TEST_SOURCE_DIR");
+	ASSERT_TRUE(sourceFolder) << "QUELLMARK_TEST_SOURCE_DIR names the test folder";
+	std::istringstream readme(readWholeFile(std::string(sourceFolder) + "/../README.md"));
+	std::string line;
+	while(std::getline(readme, line) && line != "## Pointing the client at your servers")
+		;
+	while(std::getline(readme, line) && line.rfind("    ", 0) != 0)
+		;
+	std::string sample;
+	for(; readme && line.rfind("    ", 0) == 0; std::getline(readme, line))
+		sample += line + "\n";
+	ASSERT_NE(sample.find("LoginPort"), std::string::npos) << "no sample found";
+	writeWholeFile(m_folder.file("deployment.cfg"), sample);
+	m_log.clear();
+	loadDeploymentSettings(m_folder.file("deployment.cfg"));
+	EXPECT_TRUE(m_log.getLines().empty()) << m_log.getLines().front();
+	const DeploymentSettings& settings = getDeploymentSettings();
+	const DeploymentSettings defaults = defaultDeploymentSettings();
+	EXPECT_EQ(settings.m_rsaModulus, defaults.m_rsaModulus);
+	EXPECT_EQ(settings.m_loginHost, defaults.m_loginHost);
+	EXPECT_EQ(settings.m_loginPort, defaults.m_loginPort);
+	EXPECT_EQ(settings.m_clientVersion, defaults.m_clientVersion);
+	EXPECT_EQ(settings.m_homePage, defaults.m_homePage);
+	EXPECT_EQ(settings.m_serverListHost, defaults.m_serverListHost);
 }

@@ -263,14 +263,21 @@ TEST_F(LoginProtocol, APortOutsideTheRangeFailsAsItStartsInsteadOfWrapping)
 
 TEST_F(LoginProtocol, ServerErrorsAndUnknownMessagesShowTheirWindows)
 {
-	// A refused port: the box of code 3.
+	// A refused port: the box of code 3, and a line naming the address tried.
+	std::uint16_t gonePort = 0;
 	{
 		ScriptedServer gone;
-		g_engine.setLoginPort(std::to_string(gone.getPort()));
+		gonePort = gone.getPort();
+		g_engine.setLoginPort(std::to_string(gonePort));
 	}
 	g_engine.closeDialogs();
-	g_engine.connect(false);
-	ASSERT_TRUE(pollUntil([this] { return state() >= Connection::STATE_CLOSED; }));
+	{
+		LogCapture log;
+		g_engine.connect(false);
+		ASSERT_TRUE(pollUntil([this] { return state() >= Connection::STATE_CLOSED; }));
+		EXPECT_EQ(log.getLines(), std::vector<std::string>{"[Connection] " + g_engine.getLoginHost() + ":" +
+			std::to_string(gonePort) + ": Connection refused."});
+	}
 	ASSERT_NE(messageWindow(), nullptr);
 	EXPECT_EQ(messageWindow()->getTitle(), "Connection Failed");
 	EXPECT_EQ(windowText(messageWindow()), "Cannot connect to a login server.\n\nError: Connection refused.");
@@ -293,6 +300,12 @@ TEST_F(LoginProtocol, ServerErrorsAndUnknownMessagesShowTheirWindows)
 	ASSERT_TRUE(m_server.write(m_peer.frame(sorry)));
 	ASSERT_TRUE(pollUntil([this] { return messageWindow() && messageWindow()->getTitle() == "Sorry"; }));
 	EXPECT_EQ(windowText(messageWindow()), "Account name or password is not correct.");
+
+	// A server that answered and then closes was reached: no line about the address.
+	LogCapture log;
+	m_server.closeClient();
+	ASSERT_TRUE(pollUntil([this] { return state() >= Connection::STATE_CLOSED; }));
+	EXPECT_TRUE(log.getLines().empty()) << log.getLines().front();
 }
 
 // An error repeated over a whole packet leaves one "Sorry" box, without building and closing a window

@@ -264,8 +264,12 @@ TEST(RsaKey, OnlyOddModuliOfExactlyTenHundredTwentyFourBitsAreTaken)
 	{
 		RsaKey key;
 		log.clear();
+		testing::internal::CaptureStderr();
 		EXPECT_EQ(key.setModulus(test.m_text), test.m_taken) << test.m_text;
+		const std::string errors = testing::internal::GetCapturedStderr();
 		EXPECT_EQ(log.getLines().empty(), test.m_taken) << test.m_text;
+		// The modulus comes from the deployment file, whose errors reach standard error too.
+		EXPECT_EQ(errors, test.m_taken ? "" : "Error: " + log.getLines().front() + "\n") << test.m_text;
 		// A refused modulus leaves the built-in one, which the test key still matches.
 		std::vector<std::uint8_t> cipher = block({7});
 		key.encrypt(cipher.data());

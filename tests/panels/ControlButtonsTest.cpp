@@ -38,14 +38,6 @@ std::ostream& operator<<(std::ostream& out, const Shown& shown)
 class ControlButtonsTest : public PanelTest
 {
 protected:
-	void TearDown() override
-	{
-		g_game.setTournamentWorld(false);
-		g_clientVersion = 772;
-		g_game.setupFeatures(772, 772);
-		PanelTest::TearDown();
-	}
-
 	// The window built anew at the version.
 	static GUI_PanelWindow* buildAt(std::uint32_t version)
 	{

@@ -26,6 +26,9 @@ void PanelTest::TearDown()
 	for(std::uint8_t index = 0; index < 16; ++index)
 		g_game.onCloseContainer(index);
 	g_game.clearStatChanges();
+	g_game.setTournamentWorld(false);
+	g_clientVersion = 772;
+	g_game.setupFeatures(772, 772);
 	EngineTestAccess::resetPointer(g_engine);
 	drainEvents();
 	InGameTest::TearDown();

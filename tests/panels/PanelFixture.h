@@ -11,7 +11,7 @@ class GUI_PanelWindow;
 struct ItemUI;
 
 // In the game with the side panels built, a fresh pointer and an empty inventory; TearDown empties
-// the inventory and the open containers again.
+// the inventory and the open containers again and goes back to version 772 on an ordinary world.
 class PanelTest : public InGameTest
 {
 protected:

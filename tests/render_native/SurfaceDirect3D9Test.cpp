@@ -207,6 +207,37 @@ TEST_F(Direct3D9Test, ALostDeviceDrawsWithoutPresentingAndComesBackWithItsSprite
 	EXPECT_EQ(copies.back().x, 32u);
 }
 
+TEST_F(Direct3D9Test, AGameViewTargetOutOfVideoMemoryShowsTheNonFatalBoxAndEnds)
+{
+	// No texture can be made when the surface starts, or when a reset makes the targets again.
+	struct Case
+	{
+		const char* what;
+		bool afterReset;
+	};
+	const Case cases[] = {{"start", false}, {"reset", true}};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		m_surface.reset();
+		m_layer->reset();
+		g_direct3DMessages.clear();
+		g_direct3DExits.clear();
+		if(!c.afterReset)
+			m_layer->texturesBeforeFailure = 0;
+		ASSERT_TRUE(openSurface());
+		if(c.afterReset)
+		{
+			m_layer->texturesBeforeFailure = 0;
+			drawRedFrame();
+		}
+		ASSERT_FALSE(g_direct3DMessages.empty());
+		EXPECT_EQ(g_direct3DMessages[0], "Quellmark Client - Error | Direct3D9: Out of video memory.");
+		ASSERT_FALSE(g_direct3DExits.empty());
+		EXPECT_EQ(g_direct3DExits[0], -1);
+	}
+}
+
 TEST_F(Direct3D9Test, AFailedResetDrawsNothingUntilALaterResetSucceeds)
 {
 	ASSERT_TRUE(openSurface());

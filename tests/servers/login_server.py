@@ -4,7 +4,8 @@ packet (decrypting the RSA block with the project's test key) with a message of 
 key and a character list, or, with --http, answers a web login. It listens on 127.0.0.1 only and
 stops by itself after --seconds or --logins. Point the client at it with a deployment.cfg:
 
-    LoginHost = 127.0.0.1            (or http://127.0.0.1:7171/login for --http)
+    # or http://127.0.0.1:7171/login for --http
+    LoginHost = 127.0.0.1
     LoginPort = 7171
     ClientVersion = 772
 """

@@ -48,7 +48,7 @@ GameWire::GameWire()
 		Connection::destroy(previous);
 	}
 	g_connection = new Connection("127.0.0.1", m_server.getPort(), "", "", new QuietProtocolGame());
-	m_connection = g_connection;
+	m_connectionSerial = g_connection->getSerial();
 	m_open = pollUntil([] { return g_connection->getState() != Connection::STATE_NEW && g_connection->getState() != Connection::STATE_CONNECTING; }) &&
 		g_connection->getState() == Connection::STATE_CONNECTED && m_server.acceptClient();
 }
@@ -58,9 +58,14 @@ GameWire::~GameWire()
 	close();
 }
 
+bool GameWire::ownsConnection() const
+{
+	return g_connection && g_connection->getSerial() == m_connectionSerial;
+}
+
 void GameWire::close()
 {
-	if(g_connection && g_connection == m_connection)
+	if(ownsConnection())
 	{
 		Connection* connection = g_connection;
 		g_connection = nullptr;
@@ -72,11 +77,11 @@ void GameWire::close()
 std::vector<GameWire::Bytes> GameWire::takeSent()
 {
 	std::vector<Bytes> messages;
-	if(m_connection == nullptr)
+	if(m_connectionSerial == 0)
 		return messages;
 	// A connection closed by the code under test cannot carry the marker; what it sent before
 	// the close is on the loopback already.
-	const bool live = m_open && g_connection == m_connection && g_connection->getProtocol();
+	const bool live = m_open && ownsConnection() && g_connection->getProtocol();
 	if(live)
 		g_connection->getProtocol()->getProtocolGame()->sendMessage1C();
 	else
@@ -104,7 +109,7 @@ std::vector<GameWire::Bytes> GameWire::takeSent()
 
 void GameWire::useSessionFraming(const std::uint32_t key[4])
 {
-	if(!m_open || g_connection != m_connection || !g_connection->getProtocol())
+	if(!m_open || !ownsConnection() || !g_connection->getProtocol())
 		return;
 	// The cipher runs through the processor's dispatch table, which the program fills as it starts.
 	initCpuDispatch();

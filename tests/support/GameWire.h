@@ -54,6 +54,9 @@ private:
 	std::size_t m_consumed = 0;
 	std::vector<std::string> m_problems;
 	bool m_open = false;
-	// The connection this wire made; a test that puts another in g_connection stops the wire.
-	void* m_connection = nullptr;
+	// Whether g_connection is still the connection this wire made; a test that puts another there
+	// stops the wire. Known by its serial: a new connection may take the freed one's address.
+	bool ownsConnection() const;
+
+	std::uint64_t m_connectionSerial = 0;
 };

@@ -29,3 +29,14 @@ void writeWholeFile(const std::string& path, const std::string& bytes)
 	std::ofstream out(path, std::ios::binary | std::ios::trunc);
 	out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+std::string noiseBytes(size_t size, std::uint32_t seed)
+{
+	std::string bytes(size, '\0');
+	for(char& byte : bytes)
+	{
+		seed = seed * 1103515245u + 12345u;
+		byte = char(seed >> 16);
+	}
+	return bytes;
+}

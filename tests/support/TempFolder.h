@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 // A fresh folder below the system's temporary folder, removed with everything in it when the
@@ -22,3 +24,5 @@ private:
 // Whole-file helpers for fixtures.
 std::string readWholeFile(const std::string& path);
 void writeWholeFile(const std::string& path, const std::string& bytes);
+// `size` bytes of noise, the same for the same seed: a data file overwritten with garbage.
+std::string noiseBytes(size_t size, std::uint32_t seed);

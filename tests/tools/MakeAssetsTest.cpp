@@ -7,9 +7,11 @@
 #include "tools/make_assets/Skin.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <string>
 #include <zlib.h>
 
@@ -104,6 +106,51 @@ TEST(MakeAssets, DemoPicturesHaveTheSizesAndGlyphsTheClientExpects)
 	}
 }
 
+// A side-bar window's title is font 0 at (19, 2); its title band is drawn from the skin's rows 178
+// to 192 at 2 pixels above the window's top. Every row the title's letters cover must be the bar's
+// body, lighter than the window's background, not a dark edge the letters would sit on.
+TEST(MakeAssets, SideBarWindowTitlesLieOnTheBodyOfTheirBar)
+{
+	TempFolder folder;
+	runMakeAssets(folder);
+	g_pictureFile = folder.file("Data2.bin");
+	ASSERT_TRUE(openPictureFile());
+	std::uint32_t width = 0, height = 0;
+	std::unique_ptr<std::uint8_t, FreePixels> font(loadPictureFromFile(g_pictureFile, g_pictureCount, 2, true, width, height));
+	ASSERT_TRUE(font);
+	const std::uint32_t fontWidth = width;
+	std::unique_ptr<std::uint8_t, FreePixels> skin(loadPictureFromFile(g_pictureFile, g_pictureCount, 3, true, width, height));
+	ASSERT_TRUE(skin);
+	auto brightness = [&](std::uint32_t x, std::uint32_t y) {
+		const std::uint8_t* pixel = skin.get() + (size_t(y) * width + x) * 4;
+		return pixel[0] + pixel[1] + pixel[2];
+	};
+	std::uint32_t background = 0;
+	for(std::uint32_t x = 0; x < 96; ++x)
+		background = std::max<std::uint32_t>(background, brightness(x, 0));
+
+	const std::int32_t TITLE_Y = 2;
+	const std::int32_t BAND_Y = -2;
+	const std::uint32_t BAND_ROW = 178;
+	// The titles' letters without descenders.
+	for(char letter : std::string("SkillsBattleVIPTrade"))
+	{
+		const std::uint32_t cellX = std::uint32_t(letter - 32) % 32 * 8;
+		const std::uint32_t cellY = std::uint32_t(letter - 32) / 32 * 16;
+		for(std::uint32_t row = 0; row < 16; ++row)
+		{
+			bool ink = false;
+			for(std::uint32_t x = cellX; x < cellX + 8; ++x)
+				ink = ink || font.get()[(size_t(cellY + row) * fontWidth + x) * 4 + 3] == 255;
+			if(!ink)
+				continue;
+			const std::int32_t bandRow = TITLE_Y + std::int32_t(row) - BAND_Y;
+			ASSERT_LT(bandRow, 15) << letter << " reaches below the band";
+			EXPECT_GT(brightness(50, BAND_ROW + std::uint32_t(bandRow)), background) << letter << " row " << row;
+		}
+	}
+}
+
 TEST(MakeAssets, UnreadableFontsAreReportedWithTheirPath)
 {
 	TempFolder folder;
@@ -127,9 +174,10 @@ TEST(MakeAssets, UnreadableFontsAreReportedWithTheirPath)
 	EXPECT_NE(error.find("xfonts-base"), std::string::npos) << error;
 }
 
-// Every picture the side-bar panels and the dialogs draw from the skin, as their layout tables
-// give it (x, y, width, height; normal and pressed pictures are separate rows): none may be blank,
-// or the interface shows an empty place where a button or icon should be.
+// Pictures of the side-bar panels and the dialogs that no drawn frame shows by itself (pressed
+// looks, the dialogs' own pictures), as their layout tables give them (x, y, width, height): none
+// may be blank or flat, or the interface shows an empty place where a button or icon should be.
+// What the side bar draws is read from its own drawing in the panels' tests.
 TEST(MakeAssets, EverySkinPictureThePanelsAndDialogsNameIsPainted)
 {
 	struct Source
@@ -235,10 +283,15 @@ TEST(MakeAssets, EverySkinPictureThePanelsAndDialogsNameIsPainted)
 	{
 		ASSERT_LE(std::uint32_t(source.x + source.w), width) << source.what;
 		ASSERT_LE(std::uint32_t(source.y + source.h), height) << source.what;
-		int opaque = 0;
+		// A fully opaque picture of one colour is as empty as a transparent one.
+		std::set<std::uint32_t> colours;
 		for(int y = source.y; y < source.y + source.h; ++y)
 			for(int x = source.x; x < source.x + source.w; ++x)
-				opaque += skin.get()[(size_t(y) * width + x) * 4 + 3] != 0;
-		EXPECT_GT(opaque, 0) << source.what;
+			{
+				const std::uint8_t* pixel = skin.get() + (size_t(y) * width + x) * 4;
+				colours.insert(std::uint32_t(pixel[0]) | std::uint32_t(pixel[1]) << 8 | std::uint32_t(pixel[2]) << 16 |
+					std::uint32_t(pixel[3]) << 24);
+			}
+		EXPECT_GT(colours.size(), 1u) << source.what;
 	}
 }

@@ -338,10 +338,14 @@ TEST_F(AutomapTest, AFailedSaveKeepsTheOldFile)
 	std::filesystem::create_directory(m_folder.file("00000007.map.tmp"));
 	KindLog log;
 	g_automap.setTile(2, 2, 7, 6, 100);
+	testing::internal::CaptureStderr();
 	g_automap.clear();
+	const std::string errors = testing::internal::GetCapturedStderr();
 	EXPECT_EQ(readWholeFile(m_folder.file("00000007.map")), saved);
 	ASSERT_EQ(log.failedSaves(), 1u);
 	EXPECT_NE(log.lines()[0].second.find(m_folder.file("00000007.map")), std::string::npos);
+	// Also where it is seen without the console.
+	EXPECT_EQ(errors, "Warning: " + log.lines()[0].second + "\n");
 }
 
 TEST_F(AutomapTest, MarksBeyondTheLastFloorAreDropped)

@@ -106,10 +106,8 @@ TEST_F(SpriteCatalogTest, RecordsDecodeWithinTheTile)
 		// 2000 coloured pixels announced in a record of one: the rest read as black, and storing
 		// stops at the last pixel.
 		{"run past the tile", std::string("\x07\0\0\0\xd0\x07", 6) + std::string(3, '\x40'), 0, 4096},
-		// A data size beyond the end of the file: the missing bytes read as zeros.
-		{"record cut short", std::string("\xff\xff\0\0\x02\0\x50\x60\x70", 9), 0, 8},
 		// Runs that skip far past the tile draw nothing.
-		{"skip past the tile", std::string("\x08\0\xff\xff\x01\0\x10\x20\x30", 9), 4096, 0},
+		{"skip past the tile", std::string("\x07\0\xff\xff\x01\0\x10\x20\x30", 9), 4096, 0},
 	};
 	for(const auto& c : cases)
 	{
@@ -131,18 +129,50 @@ TEST_F(SpriteCatalogTest, RecordsDecodeWithinTheTile)
 	EXPECT_EQ(std::vector<std::uint8_t>(pixels.get() + 4092, pixels.get() + 4096), lastPixel);
 }
 
-TEST_F(SpriteCatalogTest, AddressesOutsideTheFileGiveTransparentSprites)
+TEST_F(SpriteCatalogTest, AFileWhoseRecordsLieOutsideItIsRefused)
 {
-	std::string file = writeSpriteFile(1, {Canvas(32, 32), Canvas(32, 32)}, false);
-	// Sprite 2's address points far past the end.
-	file[10] = '\xff';
-	file[11] = '\xff';
-	file[12] = '\xff';
-	file[13] = '\x7f';
-	writeWholeFile(m_folder.file("Data.bin"), file);
-	ASSERT_TRUE(g_spriteCatalog.loadSpriteFile(m_folder.file("Data.bin")));
-	Pixels pixels(g_spriteCatalog.readSpriteBGRA(2));
-	EXPECT_EQ(bytesOf(pixels), std::vector<std::uint8_t>(4096, 0));
+	const std::string two = writeSpriteFile(1, {Canvas(32, 32), Canvas(32, 32)}, false);
+	Canvas drawn(32, 32);
+	drawn.fill(4, 4, 20, 20, Rgba{10, 20, 30, 255});
+	const std::string many = writeSpriteFile(1, std::vector<Canvas>(40, drawn), false);
+	// Sprite 2's address, at 6 + 4, replaced.
+	auto withSecondAddress = [&two](std::uint32_t address) {
+		std::string file = two;
+		for(int i = 0; i < 4; ++i)
+			file[10 + i] = char(address >> (8 * i));
+		return file;
+	};
+	const std::string noise = noiseBytes(many.size(), 12345);
+	struct Case
+	{
+		const char* what;
+		std::string bytes;
+		bool loads;
+	};
+	const Case cases[] = {
+		{"whole", many, true},
+		{"no sprites", std::string("SPR1\0\0", 6), true},
+		{"address 0", withSecondAddress(0), true},
+		{"cut in half", many.substr(0, many.size() / 2), false},
+		{"last byte missing", many.substr(0, many.size() - 1), false},
+		{"random bytes", noise, false},
+		{"shorter than the header", "SPR", false},
+		{"count beyond the table", std::string("SPR1\xe8\x03", 6) + two.substr(6), false},
+		{"address past the end", withSecondAddress(0x7FFFFFFF), false},
+		{"record header cut off", withSecondAddress(std::uint32_t(two.size()) - 4), false},
+		// A record whose data size reaches one byte past the end of the file.
+		{"data cut off", std::string("SPR1\x01\0\x0a\0\0\0", 10) + std::string(3, '\0') +
+			std::string("\x07\0\0\0\x01\0\x50\x60", 8), false},
+	};
+	for(const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		writeWholeFile(m_folder.file("Data.bin"), c.bytes);
+		EXPECT_EQ(g_spriteCatalog.loadSpriteFile(m_folder.file("Data.bin")), c.loads);
+		EXPECT_EQ(g_spriteCatalog.isLoaded(), c.loads);
+		if(!c.loads)
+			EXPECT_EQ(g_spriteCount, 0u);
+	}
 	EXPECT_FALSE(g_spriteCatalog.loadSpriteFile(m_folder.file("Missing.bin")));
 	EXPECT_FALSE(g_spriteCatalog.isLoaded());
 	EXPECT_EQ(Pixels(g_spriteCatalog.readSpriteBGRA(1)), nullptr);

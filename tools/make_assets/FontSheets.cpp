@@ -44,6 +44,16 @@ int firstInkColumn(const FontGlyph& glyph)
 	return glyph.width();
 }
 
+// The first row of a glyph that has ink, or its height when it has none.
+int firstInkRow(const FontGlyph& glyph)
+{
+	for(int row = 0; row < glyph.height(); ++row)
+		for(int column = 0; column < glyph.width(); ++column)
+			if(glyph.inkAt(column, row))
+				return row;
+	return glyph.height();
+}
+
 int lastInkColumn(const FontGlyph& glyph)
 {
 	for(int column = glyph.width() - 1; column >= 0; --column)
@@ -72,12 +82,16 @@ bool makeFontSheet(int font, Canvas& sheet, std::string& error)
 	// The extra pixels the edge adds before and after the ink, across and down.
 	const int before = style.edge == Edge::Outline ? 1 : 0;
 	const int after = style.edge == Edge::None ? 0 : 1;
+	// The tallest ink, not the font's box, touches the cell's top: the client draws a line from the
+	// cells' top rows, and a side-bar window's title 2 pixels below the window's top must end above
+	// the dark last row of its title band.
 	int ascent = 0, descent = 0;
 	for(int character = FIRST_CHARACTER; character < 256; ++character)
 		if(source.glyphs[character].present)
 		{
-			ascent = std::max(ascent, source.glyphs[character].ascent);
-			descent = std::max(descent, source.glyphs[character].descent);
+			const FontGlyph& glyph = source.glyphs[character];
+			ascent = std::max(ascent, glyph.ascent - firstInkRow(glyph));
+			descent = std::max(descent, glyph.descent);
 		}
 	const int baseline = before + ascent;
 	if(baseline + descent + after > style.cellHeight)

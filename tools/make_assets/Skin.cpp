@@ -580,6 +580,11 @@ std::vector<SkinRegion> buildRegions()
 		{"orange skull and guild war", 242, 218, 18, 9, marks(9, {232, 130, 40, 255})},
 		{"map mark icons", 98, 218, 110, 22, marks(11, {226, 180, 52, 255})},
 		{"minimap compass", 131, 138, 43, 43, well(43, 43, SLATE)},
+		// The diagonal buttons lie inside the compass; the panel draws them from there when not pressed.
+		{"minimap north-west arrow", 133, 140, 12, 12, plates(12, 12, {Look::Normal})},
+		{"minimap north-east arrow", 160, 140, 12, 12, plates(12, 12, {Look::Normal})},
+		{"minimap south-west arrow", 133, 167, 12, 12, plates(12, 12, {Look::Normal})},
+		{"minimap south-east arrow", 160, 167, 12, 12, plates(12, 12, {Look::Normal})},
 		{"minimap arrows pressed", 438, 96, 74, 12, plates(12, 12, {Look::Pressed})},
 		{"minimap side arrows pressed", 504, 65, 7, 26, plates(7, 13, {Look::Pressed})},
 		{"minimap zoom and floor", 2, 98, 80, 20, plates(20, 20, {Look::Normal})},

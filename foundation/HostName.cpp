@@ -1,4 +1,4 @@
-#include "net/HostName.h"
+#include "foundation/HostName.h"
 
 #include <cctype>
 
