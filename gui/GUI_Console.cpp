@@ -32,7 +32,6 @@ GUI_Console::GUI_Console(const Rect& rect, std::int32_t elementId)
 {
 	setRect(rect);
 	m_id = elementId;
-	m_text.reserve(RESERVED_TEXT);
 }
 
 void GUI_Console::addMessage(std::int32_t type, std::time_t time, const std::string& speaker, std::uint16_t level,
@@ -102,6 +101,11 @@ void GUI_Console::wrapMessage(const ConsoleMessage& message, size_t start)
 
 void GUI_Console::appendMessages(std::uint64_t afterId)
 {
+	// The text's storage is taken when the text is first built rather than at construction: a tab that
+	// is never looked at then takes no large allocation, and appending still does not reallocate in
+	// normal use.
+	if(m_text.capacity() < RESERVED_TEXT)
+		m_text.reserve(RESERVED_TEXT);
 	for(const ConsoleMessage& message : m_messages)
 	{
 		if(message.m_id <= afterId)

@@ -61,7 +61,7 @@ Tile* Map::getOrCreateTile(const Position& position)
 		return nullptr;
 	Tile*& tile = slot(position.z, row, column);
 	if(!tile)
-		tile = new Tile(position);
+		addTile(position, tile);
 	return tile;
 }
 
@@ -84,7 +84,7 @@ Tile* Map::resetOrCreateTile(const Position& position, std::int32_t floorOffset)
 	if(tile)
 		tile->clear();
 	else
-		tile = new Tile(position);
+		addTile(position, tile);
 	return tile;
 }
 
@@ -93,37 +93,52 @@ void Map::deleteTile(const Position& position, std::int32_t floorOffset)
 	std::int32_t column = 0, row = 0;
 	if(!slotOf(position, floorOffset, column, row))
 		return;
-	Tile*& tile = slot(position.z, row, column);
-	delete tile;
-	tile = nullptr;
+	dropTile(position.z, slot(position.z, row, column));
 }
 
 void Map::deleteTiles(const Position& position, std::int32_t floorOffset, std::int32_t count)
 {
 	std::int32_t column = 0, row = 0;
 	slotOf(position, floorOffset, column, row);
-	if(position.z >= FLOORS || column < 0 || column >= COLUMNS)
+	if(position.z >= FLOORS || column < 0 || column >= COLUMNS || m_floorTileCounts[position.z] == 0)
 		return;
 	// Squares past y 65535 start again at the world's top edge, far outside the window.
 	const std::int32_t end = std::min({row + count, row + 65536 - std::int32_t(position.y), ROWS});
 	for(std::int32_t slotRow = std::max(row, 0); slotRow < end; ++slotRow)
-	{
-		Tile*& tile = slot(position.z, slotRow, column);
-		delete tile;
-		tile = nullptr;
-	}
+		dropTile(position.z, m_tiles[position.z][slotRow][column]);
+}
+
+void Map::addTile(const Position& position, Tile*& cell)
+{
+	cell = new Tile(position);
+	++m_floorTileCounts[position.z];
+}
+
+void Map::dropTile(std::uint8_t floor, Tile*& cell)
+{
+	if(!cell)
+		return;
+	delete cell;
+	cell = nullptr;
+	--m_floorTileCounts[floor];
 }
 
 void Map::shiftTiles(std::uint8_t direction)
 {
 	for(std::uint8_t floor = 0; floor < FLOORS; ++floor)
 	{
+		if(direction > 3)
+			clearDistanceEffects(floor);
+		// An empty floor has nothing to move or drop; a packet of map descriptions empties the whole
+		// window once per message.
+		if(m_floorTileCounts[floor] == 0)
+			continue;
 		auto& tiles = m_tiles[floor];
 		switch(direction)
 		{
 			case 0:
-				for(Tile* tile : tiles[ROWS - 1])
-					delete tile;
+				for(Tile*& tile : tiles[ROWS - 1])
+					dropTile(floor, tile);
 				for(std::int32_t row = ROWS - 1; row > 0; --row)
 					std::copy(std::begin(tiles[row - 1]), std::end(tiles[row - 1]), tiles[row]);
 				std::fill(std::begin(tiles[0]), std::end(tiles[0]), nullptr);
@@ -131,14 +146,14 @@ void Map::shiftTiles(std::uint8_t direction)
 			case 1:
 				for(auto& row : tiles)
 				{
-					delete row[0];
+					dropTile(floor, row[0]);
 					std::move(&row[1], &row[COLUMNS], &row[0]);
 					row[COLUMNS - 1] = nullptr;
 				}
 				break;
 			case 2:
-				for(Tile* tile : tiles[0])
-					delete tile;
+				for(Tile*& tile : tiles[0])
+					dropTile(floor, tile);
 				for(std::int32_t row = 0; row < ROWS - 1; ++row)
 					std::copy(std::begin(tiles[row + 1]), std::end(tiles[row + 1]), tiles[row]);
 				std::fill(std::begin(tiles[ROWS - 1]), std::end(tiles[ROWS - 1]), nullptr);
@@ -146,19 +161,15 @@ void Map::shiftTiles(std::uint8_t direction)
 			case 3:
 				for(auto& row : tiles)
 				{
-					delete row[COLUMNS - 1];
+					dropTile(floor, row[COLUMNS - 1]);
 					std::move_backward(&row[0], &row[COLUMNS - 1], &row[COLUMNS]);
 					row[0] = nullptr;
 				}
 				break;
 			default:
-				clearDistanceEffects(floor);
 				for(auto& row : tiles)
 					for(Tile*& tile : row)
-					{
-						delete tile;
-						tile = nullptr;
-					}
+						dropTile(floor, tile);
 				break;
 		}
 	}

@@ -2,6 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "game/Chat.h"
+#include "gui/DiagnosticsConsole.h"
 #include "foundation/CpuDispatch.h"
 #include "game/Game.h"
 #include "net/ProtocolGame.h"
@@ -49,5 +51,8 @@ void resetAfterGameInput()
 	clearVipData();
 	g_engine.closeDialogs();
 	g_engine.deleteClosedWindows();
+	g_chat.removeAllChannels();
+	DiagnosticsConsole::clear();
+	g_engine.setReopenWindows({});
 	SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
