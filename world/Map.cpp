@@ -61,7 +61,7 @@ Tile* Map::getOrCreateTile(const Position& position)
 		return nullptr;
 	Tile*& tile = slot(position.z, row, column);
 	if(!tile)
-		addTile(position, tile);
+		addTile(position, column, tile);
 	return tile;
 }
 
@@ -84,7 +84,7 @@ Tile* Map::resetOrCreateTile(const Position& position, std::int32_t floorOffset)
 	if(tile)
 		tile->clear();
 	else
-		addTile(position, tile);
+		addTile(position, column, tile);
 	return tile;
 }
 
@@ -93,34 +93,35 @@ void Map::deleteTile(const Position& position, std::int32_t floorOffset)
 	std::int32_t column = 0, row = 0;
 	if(!slotOf(position, floorOffset, column, row))
 		return;
-	dropTile(position.z, slot(position.z, row, column));
+	dropTile(position.z, column, slot(position.z, row, column));
 }
 
 void Map::deleteTiles(const Position& position, std::int32_t floorOffset, std::int32_t count)
 {
 	std::int32_t column = 0, row = 0;
 	slotOf(position, floorOffset, column, row);
-	if(position.z >= FLOORS || column < 0 || column >= COLUMNS || m_floorTileCounts[position.z] == 0)
+	if(position.z >= FLOORS || column < 0 || column >= COLUMNS)
 		return;
 	// Squares past y 65535 start again at the world's top edge, far outside the window.
 	const std::int32_t end = std::min({row + count, row + 65536 - std::int32_t(position.y), ROWS});
-	for(std::int32_t slotRow = std::max(row, 0); slotRow < end; ++slotRow)
-		dropTile(position.z, m_tiles[position.z][slotRow][column]);
+	const std::uint8_t& left = m_columnTileCounts[position.z][column];
+	for(std::int32_t slotRow = std::max(row, 0); slotRow < end && left > 0; ++slotRow)
+		dropTile(position.z, column, m_tiles[position.z][slotRow][column]);
 }
 
-void Map::addTile(const Position& position, Tile*& cell)
+void Map::addTile(const Position& position, std::int32_t column, Tile*& cell)
 {
 	cell = new Tile(position);
-	++m_floorTileCounts[position.z];
+	++m_columnTileCounts[position.z][column];
 }
 
-void Map::dropTile(std::uint8_t floor, Tile*& cell)
+void Map::dropTile(std::uint8_t floor, std::int32_t column, Tile*& cell)
 {
 	if(!cell)
 		return;
 	delete cell;
 	cell = nullptr;
-	--m_floorTileCounts[floor];
+	--m_columnTileCounts[floor][column];
 }
 
 void Map::shiftTiles(std::uint8_t direction)
@@ -129,16 +130,13 @@ void Map::shiftTiles(std::uint8_t direction)
 	{
 		if(direction > 3)
 			clearDistanceEffects(floor);
-		// An empty floor has nothing to move or drop; a packet of map descriptions empties the whole
-		// window once per message.
-		if(m_floorTileCounts[floor] == 0)
-			continue;
 		auto& tiles = m_tiles[floor];
+		auto& counts = m_columnTileCounts[floor];
 		switch(direction)
 		{
 			case 0:
-				for(Tile*& tile : tiles[ROWS - 1])
-					dropTile(floor, tile);
+				for(std::int32_t column = 0; column < COLUMNS; ++column)
+					dropTile(floor, column, tiles[ROWS - 1][column]);
 				for(std::int32_t row = ROWS - 1; row > 0; --row)
 					std::copy(std::begin(tiles[row - 1]), std::end(tiles[row - 1]), tiles[row]);
 				std::fill(std::begin(tiles[0]), std::end(tiles[0]), nullptr);
@@ -146,14 +144,16 @@ void Map::shiftTiles(std::uint8_t direction)
 			case 1:
 				for(auto& row : tiles)
 				{
-					dropTile(floor, row[0]);
+					dropTile(floor, 0, row[0]);
 					std::move(&row[1], &row[COLUMNS], &row[0]);
 					row[COLUMNS - 1] = nullptr;
 				}
+				std::move(&counts[1], &counts[COLUMNS], &counts[0]);
+				counts[COLUMNS - 1] = 0;
 				break;
 			case 2:
-				for(Tile*& tile : tiles[0])
-					dropTile(floor, tile);
+				for(std::int32_t column = 0; column < COLUMNS; ++column)
+					dropTile(floor, column, tiles[0][column]);
 				for(std::int32_t row = 0; row < ROWS - 1; ++row)
 					std::copy(std::begin(tiles[row + 1]), std::end(tiles[row + 1]), tiles[row]);
 				std::fill(std::begin(tiles[ROWS - 1]), std::end(tiles[ROWS - 1]), nullptr);
@@ -161,15 +161,19 @@ void Map::shiftTiles(std::uint8_t direction)
 			case 3:
 				for(auto& row : tiles)
 				{
-					dropTile(floor, row[COLUMNS - 1]);
+					dropTile(floor, COLUMNS - 1, row[COLUMNS - 1]);
 					std::move_backward(&row[0], &row[COLUMNS - 1], &row[COLUMNS]);
 					row[0] = nullptr;
 				}
+				std::move_backward(&counts[0], &counts[COLUMNS - 1], &counts[COLUMNS]);
+				counts[0] = 0;
 				break;
 			default:
-				for(auto& row : tiles)
-					for(Tile*& tile : row)
-						dropTile(floor, tile);
+				// Only the columns that hold tiles, and only until they are empty: a packet of map
+				// descriptions empties the whole window once per message.
+				for(std::int32_t column = 0; column < COLUMNS; ++column)
+					for(std::int32_t row = 0; row < ROWS && counts[column] > 0; ++row)
+						dropTile(floor, column, tiles[row][column]);
 				break;
 		}
 	}

@@ -125,9 +125,9 @@ private:
 	// The slot of a position with a floor offset; false outside the window.
 	bool slotOf(const Position& position, std::int32_t floorOffset, std::int32_t& column, std::int32_t& row) const;
 	Tile*& slot(std::uint8_t floor, std::int32_t row, std::int32_t column) { return m_tiles[floor][row][column]; }
-	// Every tile of the window is made and deleted through these two, which keep the floor's count.
-	void addTile(const Position& position, Tile*& cell);
-	void dropTile(std::uint8_t floor, Tile*& cell);
+	// Every tile of the window is made and deleted through these two, which keep the column's count.
+	void addTile(const Position& position, std::int32_t column, Tile*& cell);
+	void dropTile(std::uint8_t floor, std::int32_t column, Tile*& cell);
 	void drawFloor(std::int32_t floor, std::int32_t offsetX, std::int32_t offsetY);
 	void drawMissiles(std::int32_t floor, std::int32_t offsetX, std::int32_t offsetY);
 
@@ -137,8 +137,8 @@ private:
 	std::vector<std::unique_ptr<StaticText>> m_staticTexts;
 	ScreenText m_screenTexts[SCREEN_TEXT_KINDS] = {ScreenText(0), ScreenText(1), ScreenText(2), ScreenText(3)};
 	Tile* m_tiles[FLOORS][ROWS][COLUMNS] = {};
-	// The tiles on each floor, so that emptying an empty floor costs nothing.
-	std::int32_t m_floorTileCounts[FLOORS] = {};
+	// The tiles in each column of each floor, so that emptying squares that hold none costs nothing.
+	std::uint8_t m_columnTileCounts[FLOORS][COLUMNS] = {};
 	Creature* m_localPlayer = nullptr;
 	Position m_centre;
 	std::uint32_t m_lastEffectSweep = 0;

@@ -2,10 +2,10 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
-#include "game/Chat.h"
-#include "gui/DiagnosticsConsole.h"
 #include "foundation/CpuDispatch.h"
+#include "game/Chat.h"
 #include "game/Game.h"
+#include "gui/DiagnosticsConsole.h"
 #include "net/ProtocolGame.h"
 #include "support/CatalogueItems.h"
 #include "support/PacketInput.h"
@@ -51,6 +51,8 @@ void resetAfterGameInput()
 	clearVipData();
 	g_engine.closeDialogs();
 	g_engine.deleteClosedWindows();
+	// What the client keeps beyond a session goes too: the fuzz target runs a costly leak check after
+	// any input that leaves more allocations behind than it found.
 	g_chat.removeAllChannels();
 	DiagnosticsConsole::clear();
 	g_engine.setReopenWindows({});

@@ -198,15 +198,16 @@ TEST_F(MapTest, ShiftingMovesEveryFloorOneSquare)
 
 TEST_F(MapTest, ATileLeftOnAFloorIsStillDeletedAfterItsNeighboursWent)
 {
-	// Deleting an empty square must not make the floor look empty.
+	// Deleting an empty square must not make the tile's column look empty, nor must scrolling.
 	const Position first(96, 100, 7), second(97, 100, 7);
 	put(first, COMMON);
 	put(second, COMMON);
 	ASSERT_NE(g_map.resetOrCreateTile(first, 0), nullptr);
-	g_map.deleteTile(Position(98, 100, 7), 0);
+	g_map.deleteTile(Position(97, 101, 7), 0);
 	g_map.deleteTile(first, 0);
+	// The tile goes one column west in the window and back.
 	g_map.shiftTiles(1);
-	g_map.setCenterPosition(Position(101, 100, 7));
+	g_map.shiftTiles(3);
 	ASSERT_NE(g_map.getTile(second), nullptr);
 	g_map.deleteTiles(Position(97, 94, 7), 0, 14);
 	EXPECT_EQ(g_map.getTile(second), nullptr);
