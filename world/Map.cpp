@@ -102,9 +102,11 @@ void Map::deleteTiles(const Position& position, std::int32_t floorOffset, std::i
 	slotOf(position, floorOffset, column, row);
 	if(position.z >= FLOORS || column < 0 || column >= COLUMNS)
 		return;
+	const std::uint8_t& left = m_columnTileCounts[position.z][column];
+	if(left == 0)
+		return;
 	// Squares past y 65535 start again at the world's top edge, far outside the window.
 	const std::int32_t end = std::min({row + count, row + 65536 - std::int32_t(position.y), ROWS});
-	const std::uint8_t& left = m_columnTileCounts[position.z][column];
 	for(std::int32_t slotRow = std::max(row, 0); slotRow < end && left > 0; ++slotRow)
 		dropTile(position.z, column, m_tiles[position.z][slotRow][column]);
 }

@@ -9,6 +9,7 @@
 #include "net/ProtocolGame.h"
 #include "support/CatalogueItems.h"
 #include "support/PacketInput.h"
+#include "ui/dialogs/NpcTrade.h"
 #include "ui/panels/VipList.h"
 #include "world/Automap.h"
 #include "world/Map.h"
@@ -56,5 +57,6 @@ void resetAfterGameInput()
 	g_chat.removeAllChannels();
 	DiagnosticsConsole::clear();
 	g_engine.setReopenWindows({});
+	setNpcTradeGoods(0, {});
 	SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
