@@ -113,6 +113,8 @@ public:
 	static constexpr std::uint32_t SCREEN_TEXT_KINDS = 4;
 
 private:
+	// Tests walk the tile window itself.
+	friend struct MapTestAccess;
 	// The view rectangle's edges and the game view's offsets and scale for the texts.
 	struct TextView
 	{
