@@ -28,8 +28,21 @@ Automap::~Automap()
 AutomapArea* Automap::getArea(std::uint16_t x, std::uint16_t y, std::uint8_t z)
 {
 	const std::uint32_t key = areaKey(x, y, z);
+	AutomapArea* area = findArea(key);
+	return area ? area : addArea(key, x, y, z);
+}
+
+AutomapArea* Automap::findArea(std::uint32_t key)
+{
+	// Squares come column by column and row by row: most lie in the area of the one before.
+	if(m_lastArea && m_lastKey == key)
+		return m_lastArea;
 	auto found = m_areas.find(key);
-	return found != m_areas.end() ? found->second.get() : addArea(key, x, y, z);
+	if(found == m_areas.end())
+		return nullptr;
+	m_lastKey = key;
+	m_lastArea = found->second.get();
+	return m_lastArea;
 }
 
 AutomapArea* Automap::addArea(std::uint32_t key, std::uint16_t x, std::uint16_t y, std::uint8_t z)
@@ -51,11 +64,13 @@ void Automap::release(bool reportFailures)
 	recordHeldMarks();
 	for(auto& entry : m_areas)
 		saveArea(*entry.second, reportFailures);
+	m_lastArea = nullptr;
 	m_areas.clear();
 }
 
 void Automap::shrink()
 {
+	m_lastArea = nullptr;
 	std::vector<std::pair<std::int32_t, std::uint32_t>> changed;
 	for(auto entry = m_areas.begin(); entry != m_areas.end();)
 	{
@@ -87,9 +102,8 @@ void Automap::saveArea(AutomapArea& area, bool reportFailure)
 AutomapArea* Automap::getAreaToChange(std::uint16_t x, std::uint16_t y, std::uint8_t z)
 {
 	const std::uint32_t key = areaKey(x, y, z);
-	auto found = m_areas.find(key);
-	if(found != m_areas.end())
-		return found->second.get();
+	if(AutomapArea* area = findArea(key))
+		return area;
 	if(m_packetLimited)
 	{
 		if(m_newAreasLeft == 0)

@@ -88,6 +88,8 @@ private:
 	template<typename Visit>
 	View visitView(std::int32_t w, std::int32_t h, Visit visit);
 	void release(bool reportFailures);
+	// The cached area of a key, or null.
+	AutomapArea* findArea(std::uint32_t key);
 	// A new area in the cache, after making room in a full one.
 	AutomapArea* addArea(std::uint32_t key, std::uint16_t x, std::uint16_t y, std::uint8_t z);
 	void shrink();
@@ -113,6 +115,9 @@ private:
 	};
 
 	tsl::robin_map<std::uint32_t, std::unique_ptr<AutomapArea>, KeyHash> m_areas;
+	// The area found last and its key; null once areas leave the cache.
+	std::uint32_t m_lastKey = 0;
+	AutomapArea* m_lastArea = nullptr;
 	Position m_playerPosition{0, 0, 7};
 	Position m_centerPosition{0, 0, 7};
 	std::uint32_t m_nextAreaSerial = 0;

@@ -412,10 +412,14 @@ TEST_F(AutomapTest, AFullCacheSavesOnlyItsOldestFewExploredAreas)
 		if(i < explored)
 			g_automap.setTile(at.x, at.y, at.z, 40, 100);
 	}
+	// The area looked up last leaves the cache like the others.
+	const Position last = origin(Automap::MAX_AREAS - 1);
+	g_automap.getArea(last.x, last.y, last.z);
 	EXPECT_TRUE(std::filesystem::is_empty(m_folder.path()));
 
 	EXPECT_EQ(g_automap.getArea(0, 0, 8)->getSerial(), lastSerial + 1);
 	EXPECT_EQ(g_automap.getAreaCount(), explored - Automap::SAVES_WHEN_FULL + 1);
+	EXPECT_EQ(g_automap.getArea(last.x, last.y, last.z)->getSerial(), lastSerial + 2);
 	std::size_t files = 0;
 	for(const auto& entry : std::filesystem::directory_iterator(m_folder.path()))
 		files += entry.path().extension() == ".map";
