@@ -34,15 +34,20 @@ AutomapArea* Automap::getArea(std::uint16_t x, std::uint16_t y, std::uint8_t z)
 
 AutomapArea* Automap::findArea(std::uint32_t key)
 {
-	// Squares come column by column and row by row: most lie in the area of the one before.
-	if(m_lastArea && m_lastKey == key)
+	// Squares come column by column and row by row: most lie in the area of the one before, or
+	// outside the cache like it once a packet may bring no more areas in.
+	if(m_lastKnown && m_lastKey == key)
 		return m_lastArea;
 	auto found = m_areas.find(key);
-	if(found == m_areas.end())
-		return nullptr;
-	m_lastKey = key;
-	m_lastArea = found->second.get();
+	rememberArea(key, found != m_areas.end() ? found->second.get() : nullptr);
 	return m_lastArea;
+}
+
+void Automap::rememberArea(std::uint32_t key, AutomapArea* area)
+{
+	m_lastKnown = true;
+	m_lastKey = key;
+	m_lastArea = area;
 }
 
 AutomapArea* Automap::addArea(std::uint32_t key, std::uint16_t x, std::uint16_t y, std::uint8_t z)
@@ -51,6 +56,7 @@ AutomapArea* Automap::addArea(std::uint32_t key, std::uint16_t x, std::uint16_t 
 		shrink();
 	auto* area = new AutomapArea(x, y, z, std::int32_t(m_nextAreaSerial++));
 	m_areas.emplace(key, std::unique_ptr<AutomapArea>(area));
+	rememberArea(key, area);
 	return area;
 }
 
@@ -64,13 +70,13 @@ void Automap::release(bool reportFailures)
 	recordHeldMarks();
 	for(auto& entry : m_areas)
 		saveArea(*entry.second, reportFailures);
-	m_lastArea = nullptr;
+	m_lastKnown = false;
 	m_areas.clear();
 }
 
 void Automap::shrink()
 {
-	m_lastArea = nullptr;
+	m_lastKnown = false;
 	std::vector<std::pair<std::int32_t, std::uint32_t>> changed;
 	for(auto entry = m_areas.begin(); entry != m_areas.end();)
 	{

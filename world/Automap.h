@@ -90,6 +90,7 @@ private:
 	void release(bool reportFailures);
 	// The cached area of a key, or null.
 	AutomapArea* findArea(std::uint32_t key);
+	void rememberArea(std::uint32_t key, AutomapArea* area);
 	// A new area in the cache, after making room in a full one.
 	AutomapArea* addArea(std::uint32_t key, std::uint16_t x, std::uint16_t y, std::uint8_t z);
 	void shrink();
@@ -115,7 +116,9 @@ private:
 	};
 
 	tsl::robin_map<std::uint32_t, std::unique_ptr<AutomapArea>, KeyHash> m_areas;
-	// The area found last and its key; null once areas leave the cache.
+	// The key looked up last and its area (null: not in the cache), while known; forgotten once
+	// areas leave the cache.
+	bool m_lastKnown = false;
 	std::uint32_t m_lastKey = 0;
 	AutomapArea* m_lastArea = nullptr;
 	Position m_playerPosition{0, 0, 7};
