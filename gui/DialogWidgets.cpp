@@ -42,7 +42,7 @@ void addOkCancelFooter(GUI_Window& window, std::uint32_t cancelEvent, std::uint3
 void addOkFooter(GUI_Window& window, std::uint32_t okEvent, GuiEventHandler handler)
 {
 	// Two buttons on the same spot, so that either key presses one.
-	addDialogFooter(window, {{0, "Ok", CONFIRM_ELEMENT_ID, okEvent}, {0, "Ok", DISMISS_ELEMENT_ID, okEvent}}, handler);
+	addDialogFooter(window, {{0, "Ok", DISMISS_ELEMENT_ID, okEvent}, {0, "Ok", CONFIRM_ELEMENT_ID, okEvent}}, handler);
 }
 
 GUI_Icon* dialogIcon(const Rect& rect, std::int32_t normalX, std::int32_t normalY, std::int32_t pressedX,
