@@ -76,18 +76,16 @@ void openNameDialog(bool invite)
 		invite ? "Invite player to private chat channel" : "Exclude player from private chat channel", type);
 	window->addChild(dialogLabel(18, 34, "Please enter a character name:"));
 	window->addChild(dialogTextBox(Rect(18, 47, 225, 16), "", NAME_FIELD, 32));
-	addDialogFooter(*window,
-		{{0, "Cancel", DISMISS_ELEMENT_ID, invite ? INVITE_CANCEL : EXCLUDE_CANCEL},
-			{1, "Add", CONFIRM_ELEMENT_ID, invite ? INVITE_ADD : EXCLUDE_ADD}},
-		onChatMenu);
+	addOkCancelFooter(*window, invite ? INVITE_CANCEL : EXCLUDE_CANCEL, invite ? INVITE_ADD : EXCLUDE_ADD, onChatMenu,
+		"Add");
 	g_engine.showDialog(window, false);
 }
 
 // Closes the top dialog when it has the type; returns the name typed into it.
 bool closeNameDialog(std::int32_t type, std::string* name)
 {
-	GUI_Window* dialog = g_engine.getCurrentDialog();
-	if(!dialog || dialog->getDialogType() != type)
+	GUI_Window* dialog = currentDialogOfType(type);
+	if(!dialog)
 		return false;
 	if(name)
 		if(auto* field = dialog->findChildAs<GUI_TextBox>(NAME_FIELD))

@@ -32,6 +32,19 @@ void addDialogFooter(GUI_Window& window, std::initializer_list<FooterButton> but
 			button.m_elementId, handler, button.m_eventId));
 }
 
+void addOkCancelFooter(GUI_Window& window, std::uint32_t cancelEvent, std::uint32_t okEvent, GuiEventHandler handler,
+	const char* okCaption)
+{
+	addDialogFooter(window,
+		{{0, "Cancel", DISMISS_ELEMENT_ID, cancelEvent}, {1, okCaption, CONFIRM_ELEMENT_ID, okEvent}}, handler);
+}
+
+void addOkFooter(GUI_Window& window, std::uint32_t okEvent, GuiEventHandler handler)
+{
+	// Two buttons on the same spot, so that either key presses one.
+	addDialogFooter(window, {{0, "Ok", DISMISS_ELEMENT_ID, okEvent}, {0, "Ok", CONFIRM_ELEMENT_ID, okEvent}}, handler);
+}
+
 GUI_Icon* dialogIcon(const Rect& rect, std::int32_t normalX, std::int32_t normalY, std::int32_t pressedX,
 	std::int32_t pressedY, std::int32_t elementId, const std::string& tooltip, GuiEventHandler handler,
 	std::uint32_t eventId)
@@ -77,6 +90,22 @@ GUI_Window* currentDialogOfType(std::int32_t dialogType)
 	return current && current->getDialogType() == dialogType ? current : nullptr;
 }
 
+bool closeCurrentDialog(std::int32_t dialogType)
+{
+	GUI_Window* current = currentDialogOfType(dialogType);
+	if(current)
+		g_engine.closeDialog(current);
+	return current != nullptr;
+}
+
+GUI_Window* handleCloseEvent(std::int32_t dialogType, std::uint32_t eventId, std::uint32_t closeEvent)
+{
+	if(eventId != closeEvent)
+		return currentDialogOfType(dialogType);
+	closeCurrentDialog(dialogType);
+	return nullptr;
+}
+
 GUI_Window* handleSettingsButtons(std::int32_t dialogType, std::uint32_t eventId, const SettingsButtonEvents& events,
 	const std::function<void(GUI_Window&)>& apply)
 {
@@ -85,13 +114,20 @@ GUI_Window* handleSettingsButtons(std::int32_t dialogType, std::uint32_t eventId
 		openSupportPage();
 		return nullptr;
 	}
-	GUI_Window* current = currentDialogOfType(dialogType);
-	if(!current || (eventId != events.m_cancel && eventId != events.m_ok))
+	GUI_Window* current = handleCloseEvent(dialogType, eventId, events.m_cancel);
+	if(!current || eventId != events.m_ok)
 		return current;
-	if(eventId == events.m_ok)
-		apply(*current);
+	apply(*current);
 	g_engine.closeDialog(current);
 	return nullptr;
+}
+
+void addSettingsFooter(GUI_Window& window, const SettingsButtonEvents& events, GuiEventHandler handler)
+{
+	addDialogFooter(window,
+		{{0, "Cancel", DISMISS_ELEMENT_ID, events.m_cancel}, {1, "Ok", CONFIRM_ELEMENT_ID, events.m_ok},
+			{2, "Help", 0, events.m_help}},
+		handler);
 }
 
 void closeDialogOfType(std::int32_t dialogType)

@@ -35,6 +35,12 @@ struct FooterButton
 // its bottom edge, and under it the buttons, 30 pixels above the bottom edge, added in the order
 // given (the later one on top where two share a slot), all reporting to the handler.
 void addDialogFooter(GUI_Window& window, std::initializer_list<FooterButton> buttons, GuiEventHandler handler);
+// The common footer: Cancel, which Escape presses, right-most, and left of it the confirming button,
+// which Enter presses.
+void addOkCancelFooter(GUI_Window& window, std::uint32_t cancelEvent, std::uint32_t okEvent, GuiEventHandler handler,
+	const char* okCaption = "Ok");
+// A footer of one Ok button that both Enter and Escape press.
+void addOkFooter(GUI_Window& window, std::uint32_t okEvent, GuiEventHandler handler);
 // An interactive picture button of the skin sheet that reports the event to the handler.
 GUI_Icon* dialogIcon(const Rect& rect, std::int32_t normalX, std::int32_t normalY, std::int32_t pressedX,
 	std::int32_t pressedY, std::int32_t elementId, const std::string& tooltip, GuiEventHandler handler,
@@ -67,8 +73,15 @@ struct SettingsButtonEvents
 // events, else null (the event was one of the three, or the dialog is not current).
 GUI_Window* handleSettingsButtons(std::int32_t dialogType, std::uint32_t eventId, const SettingsButtonEvents& events,
 	const std::function<void(GUI_Window&)>& apply);
+// A settings dialog's footer: Cancel, Ok and Help from the right.
+void addSettingsFooter(GUI_Window& window, const SettingsButtonEvents& events, GuiEventHandler handler);
 // The current dialog when it has the type, else null: stale events act on nothing.
 GUI_Window* currentDialogOfType(std::int32_t dialogType);
+// Closes the current dialog when it has the type; false when it has not.
+bool closeCurrentDialog(std::int32_t dialogType);
+// The closing event closes the current dialog of the type. Returns that dialog for its other events,
+// else null (the event closed it, or the dialog is not current).
+GUI_Window* handleCloseEvent(std::int32_t dialogType, std::uint32_t eventId, std::uint32_t closeEvent);
 // Closes a dialog of the type that is open, current or waiting.
 void closeDialogOfType(std::int32_t dialogType);
 // The operator's support page.

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-
 // The framed window of every dialog. It owns its widgets, keeps one of them focused, turns Tab,
 // Enter and Escape into focus moves and presses, passes mouse input to the child under the
 // pointer, can be dragged by its 17-pixel title bar and draws its frame from the skin.

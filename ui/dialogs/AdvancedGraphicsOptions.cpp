@@ -33,6 +33,8 @@ enum AdvancedGraphicsEvent : std::uint32_t
 	EVENT_FRAME_RATE = 1008
 };
 
+const SettingsButtonEvents BUTTONS = {EVENT_HELP, EVENT_CANCEL, EVENT_OK};
+
 struct EngineRow
 {
 	const char* m_caption;
@@ -123,10 +125,7 @@ void openAdvancedGraphicsOptions()
 {
 	closeDialogOfType(ADVANCED_GRAPHICS_TYPE);
 	auto* window = new GUI_Window(Rect(0, 0, 266, 345), "Advanced Graphics Options", ADVANCED_GRAPHICS_TYPE);
-	addDialogFooter(*window,
-		{{0, "Cancel", DISMISS_ELEMENT_ID, EVENT_CANCEL}, {1, "Ok", CONFIRM_ELEMENT_ID, EVENT_OK},
-			{2, "Help", 0, EVENT_HELP}},
-		onAdvancedGraphicsOptions);
+	addSettingsFooter(*window, BUTTONS, onAdvancedGraphicsOptions);
 	std::vector<std::string> engines;
 	for(const EngineRow& row : ENGINE_ROWS)
 		engines.push_back(row.m_caption);
@@ -154,8 +153,7 @@ void openAdvancedGraphicsOptions()
 
 void onAdvancedGraphicsOptions(std::uint32_t eventId, std::int32_t value)
 {
-	GUI_Window* current =
-		handleSettingsButtons(ADVANCED_GRAPHICS_TYPE, eventId, {EVENT_HELP, EVENT_CANCEL, EVENT_OK}, confirm);
+	GUI_Window* current = handleSettingsButtons(ADVANCED_GRAPHICS_TYPE, eventId, BUTTONS, confirm);
 	if(current && eventId == EVENT_FRAME_RATE)
 	{
 		if(auto* label = current->findChildAs<GUI_Label>(FRAME_RATE_LABEL))

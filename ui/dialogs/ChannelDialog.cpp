@@ -36,8 +36,7 @@ void actOnRow(std::int32_t row)
 
 void openChannelDialog(const std::vector<ChannelDetail>& channels)
 {
-	if(GUI_Window* open = g_engine.findDialog(CHANNEL_DIALOG_TYPE))
-		g_engine.closeDialog(open);
+	closeDialogOfType(CHANNEL_DIALOG_TYPE);
 	auto* window = new GUI_Window(Rect(0, 0, 236, 255), "New Channel", CHANNEL_DIALOG_TYPE);
 	window->addChild(dialogLabel(18, 34, "Select a channel:"));
 	window->addChild(dialogLabel(18, 166, "Open a private message channel:"));
@@ -58,9 +57,7 @@ void openChannelDialog(const std::vector<ChannelDetail>& channels)
 	}
 	window->addChild(list);
 	window->addChild(dialogTextBox(Rect(18, 179, 200, 16), "", NAME_FIELD, 32));
-	addDialogFooter(*window,
-		{{0, "Cancel", DISMISS_ELEMENT_ID, EVENT_CANCEL}, {1, "Open", CONFIRM_ELEMENT_ID, EVENT_OPEN}},
-		onChannelDialogEvent);
+	addOkCancelFooter(*window, EVENT_CANCEL, EVENT_OPEN, onChannelDialogEvent, "Open");
 	g_engine.showDialog(window, false);
 }
 

@@ -118,8 +118,7 @@ void clearCharacterListReconnect()
 
 void openCharacterList()
 {
-	if(GUI_Window* open = g_engine.findDialog(CHARACTER_LIST_DIALOG_TYPE))
-		g_engine.closeDialog(open);
+	closeDialogOfType(CHARACTER_LIST_DIALOG_TYPE);
 	const bool details = g_engine.hasCharacterListOutfits();
 	const std::int32_t shift = details ? 90 : 0;
 	auto* window = new GUI_Window(Rect(0, 0, 236, 294 + shift), "Select Character", CHARACTER_LIST_DIALOG_TYPE);

@@ -15,6 +15,8 @@ enum CheckBoxDialogEvent : std::uint32_t
 	EVENT_OK = 1002
 };
 
+const SettingsButtonEvents BUTTONS = {EVENT_HELP, EVENT_CANCEL, EVENT_OK};
+
 void store(const CheckBoxDialog& dialog, const GUI_Window& window)
 {
 	for(size_t index = 0; index < dialog.m_boxCount; ++index)
@@ -38,15 +40,12 @@ void openCheckBoxDialog(const CheckBoxDialog& dialog)
 		window->addChild(dialogCheckBox(Rect(18, option.m_y, dialog.m_boxWidth, 22), option.m_caption,
 			(g_engine.*option.m_get)(), option.m_id, dialog.m_handler));
 	}
-	addDialogFooter(*window,
-		{{0, "Cancel", DISMISS_ELEMENT_ID, EVENT_CANCEL}, {1, "Ok", CONFIRM_ELEMENT_ID, EVENT_OK},
-			{2, "Help", 0, EVENT_HELP}},
-		dialog.m_handler);
+	addSettingsFooter(*window, BUTTONS, dialog.m_handler);
 	g_engine.showDialog(window, true);
 }
 
 void onCheckBoxDialog(const CheckBoxDialog& dialog, std::uint32_t eventId)
 {
-	handleSettingsButtons(dialog.m_dialogType, eventId, {EVENT_HELP, EVENT_CANCEL, EVENT_OK},
+	handleSettingsButtons(dialog.m_dialogType, eventId, BUTTONS,
 		[&dialog](GUI_Window& window) { store(dialog, window); });
 }

@@ -64,14 +64,12 @@ Layout chooseLayout(std::uint8_t deathType, std::uint8_t penaltyPercent)
 
 void openDeathDialog(std::uint8_t deathType, std::uint8_t penaltyPercent)
 {
-	if(GUI_Window* open = g_engine.findDialog(DEATH_DIALOG_TYPE))
-		g_engine.closeDialog(open);
+	closeDialogOfType(DEATH_DIALOG_TYPE);
 	const Layout layout = chooseLayout(deathType, penaltyPercent);
 	auto* window = new GUI_Window(Rect(0, 0, layout.m_width, layout.m_height), "You are dead", DEATH_DIALOG_TYPE);
 	for(const Line& line : layout.m_lines)
 		window->addChild(dialogLabel(18, line.m_y, line.m_text));
-	addDialogFooter(*window, {{0, "Cancel", DISMISS_ELEMENT_ID, CANCEL_EVENT}, {1, "Ok", CONFIRM_ELEMENT_ID, OK_EVENT}},
-		onDeathDialog);
+	addOkCancelFooter(*window, CANCEL_EVENT, OK_EVENT, onDeathDialog);
 	g_engine.showDialog(window, false);
 }
 

@@ -39,14 +39,11 @@ void openExitWarning()
 
 void onExitWarning(std::uint32_t eventId, std::int32_t)
 {
-	GUI_Window* current = currentDialogOfType(EXIT_WARNING_DIALOG_TYPE);
+	GUI_Window* current = handleCloseEvent(EXIT_WARNING_DIALOG_TYPE, eventId, CANCEL_EVENT);
 	if(!current)
 		return;
 	switch(eventId)
 	{
-		case CANCEL_EVENT:
-			g_engine.closeDialog(current);
-			break;
 		case LOGOUT_EVENT:
 			g_engine.closeDialog(current);
 			g_game.sendLogout();

@@ -25,6 +25,8 @@ enum GraphicsOptionsEvent : std::uint32_t
 	EVENT_ADVANCED = 1004
 };
 
+const SettingsButtonEvents BUTTONS = {EVENT_HELP, EVENT_CANCEL, EVENT_OK};
+
 bool isStoredMode(const FullscreenMode& mode)
 {
 	return mode.m_width == g_engine.getFullscreenWidth() && mode.m_height == g_engine.getFullscreenHeight() &&
@@ -81,10 +83,7 @@ void openGraphicsOptions()
 	auto* window = new GUI_Window(Rect(0, 0, 236, 276), "Graphics Options", GRAPHICS_OPTIONS_TYPE);
 	window->addChild(
 		dialogCheckBox(Rect(18, 32, 200, 22), "Fullscreen", g_engine.getFullscreen(), FULLSCREEN_BOX, onGraphicsOptions));
-	addDialogFooter(*window,
-		{{0, "Cancel", DISMISS_ELEMENT_ID, EVENT_CANCEL}, {1, "Ok", CONFIRM_ELEMENT_ID, EVENT_OK},
-			{2, "Help", 0, EVENT_HELP}},
-		onGraphicsOptions);
+	addSettingsFooter(*window, BUTTONS, onGraphicsOptions);
 	window->addChild(dialogButton(Rect(132, 199, 86, 20), "Advanced", 0, onGraphicsOptions, EVENT_ADVANCED));
 	window->addChild(dialogLabel(18, 69, "Available Resolutions:"));
 	window->addChild(dialogLabel(18, 205, "Advanced Settings"));
@@ -94,7 +93,7 @@ void openGraphicsOptions()
 
 void onGraphicsOptions(std::uint32_t eventId, std::int32_t)
 {
-	if(handleSettingsButtons(GRAPHICS_OPTIONS_TYPE, eventId, {EVENT_HELP, EVENT_CANCEL, EVENT_OK}, confirm) &&
+	if(handleSettingsButtons(GRAPHICS_OPTIONS_TYPE, eventId, BUTTONS, confirm) &&
 		eventId == EVENT_ADVANCED)
 		openAdvancedGraphicsOptions();
 }

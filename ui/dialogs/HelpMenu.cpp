@@ -56,8 +56,7 @@ void openHelpMenu()
 		window->addChild(dialogButton(Rect(18, y, 86, 20), entry.m_caption, 0, onHelpMenu, entry.m_event));
 		y += 33;
 	}
-	addDialogFooter(*window, {{0, "Ok", CONFIRM_ELEMENT_ID, HELP_OK}, {0, "Ok", DISMISS_ELEMENT_ID, HELP_OK}},
-		onHelpMenu);
+	addOkFooter(*window, HELP_OK, onHelpMenu);
 	for(const Entry& entry : ENTRIES)
 		window->addChild(dialogLabel(117, entry.m_labelY, entry.m_explanation));
 	g_engine.showDialog(window, false);
@@ -65,14 +64,11 @@ void openHelpMenu()
 
 void onHelpMenu(std::uint32_t eventId, std::int32_t)
 {
-	GUI_Window* current = currentDialogOfType(HELP_MENU_DIALOG_TYPE);
+	GUI_Window* current = handleCloseEvent(HELP_MENU_DIALOG_TYPE, eventId, HELP_OK);
 	if(!current)
 		return;
 	switch(eventId)
 	{
-		case HELP_OK:
-			g_engine.closeDialog(current);
-			break;
 		case HELP_CLIENT:
 			g_engine.setMouseMode(HELP_MOUSE_MODE);
 			g_engine.closeDialog(current);

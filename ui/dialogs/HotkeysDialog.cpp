@@ -40,8 +40,7 @@ void openHotkeysDialog()
 {
 	closeDialogOfType(HOTKEYS_DIALOG_TYPE);
 	auto* window = new GUI_Window(Rect(0, 0, 603, 399), "Hotkeys", HOTKEYS_DIALOG_TYPE);
-	addDialogFooter(*window, {{0, "Cancel", DISMISS_ELEMENT_ID, EVENT_CANCEL}, {1, "Ok", CONFIRM_ELEMENT_ID, EVENT_OK}},
-		onHotkeysDialog);
+	addOkCancelFooter(*window, EVENT_CANCEL, EVENT_OK, onHotkeysDialog);
 	for(const HotkeyBank& bank : BANKS)
 	{
 		for(std::int32_t n = 1; n <= KEYS_PER_BANK; ++n)

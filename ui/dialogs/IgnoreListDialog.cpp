@@ -174,8 +174,7 @@ void onRow(GUI_Window& dialog, const ListSide& side, std::int32_t value)
 
 void openIgnoreListDialog()
 {
-	if(GUI_Window* open = g_engine.findDialog(IGNORE_LIST_DIALOG_TYPE))
-		g_engine.closeDialog(open);
+	closeDialogOfType(IGNORE_LIST_DIALOG_TYPE);
 	g_ignoreListCopy = copyOf(g_engine.getIgnoreList());
 	g_whiteListCopy = copyOf(g_engine.getWhiteList());
 	auto* window = new GUI_Window(Rect(0, 0, 534, 398), "Edit Ignore List and White List", IGNORE_LIST_DIALOG_TYPE);
@@ -202,8 +201,7 @@ void openIgnoreListDialog()
 	window->addChild(
 		dialogCheckBox(Rect(274, 280, 242, 22), "Allow VIPs to message you", g_engine.isVipMessagesAllowed(),
 			ALLOW_VIPS, onIgnoreListDialog));
-	addDialogFooter(*window, {{0, "Cancel", DISMISS_ELEMENT_ID, CANCEL}, {1, "Ok", CONFIRM_ELEMENT_ID, OK}},
-		onIgnoreListDialog);
+	addOkCancelFooter(*window, CANCEL, OK, onIgnoreListDialog);
 	window->addChild(dialogButton(Rect(171, 191, 43, 20), "Add", IGNORE_ADD, onIgnoreListDialog, IGNORE_ADD));
 	window->addChild(dialogButton(Rect(217, 191, 43, 20), "Delete", IGNORE_DELETE, onIgnoreListDialog, IGNORE_DELETE));
 	window->addChild(dialogButton(Rect(427, 191, 43, 20), "Add", WHITE_ADD, onIgnoreListDialog, WHITE_ADD));

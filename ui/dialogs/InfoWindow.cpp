@@ -33,14 +33,6 @@ std::string siteName()
 		name.erase(0, scheme + 3);
 	return name.substr(0, name.find('/'));
 }
-
-bool closeIfCurrent(std::int32_t dialogType)
-{
-	GUI_Window* current = currentDialogOfType(dialogType);
-	if(current)
-		g_engine.closeDialog(current);
-	return current != nullptr;
-}
 }
 
 void openInfoWindow()
@@ -53,8 +45,7 @@ void openInfoWindow()
 	window->addChild(centredLabel(132, 90, "Servers of " + siteName()));
 	window->addChild(dialogLabel(27, 164, "Official Website"));
 	window->addChild(dialogButton(Rect(151, 160, 86, 20), siteName(), 0, onInfoWindow, EVENT_CONFIRM));
-	addDialogFooter(*window, {{0, "Ok", CONFIRM_ELEMENT_ID, EVENT_CLOSE}, {0, "Ok", DISMISS_ELEMENT_ID, EVENT_CLOSE}},
-		onInfoWindow);
+	addOkFooter(*window, EVENT_CLOSE, onInfoWindow);
 	window->addChild(new GUI_Grouper(Rect(18, 32, 228, 157), 0));
 	window->addChild(new GUI_Separator(Rect(27, 143, 210, 2), 0));
 	g_engine.showDialog(window, false);
@@ -63,7 +54,7 @@ void openInfoWindow()
 void onInfoWindow(std::uint32_t eventId, std::int32_t)
 {
 	if(eventId == EVENT_CLOSE)
-		closeIfCurrent(INFO_DIALOG_TYPE);
+		closeCurrentDialog(INFO_DIALOG_TYPE);
 	else if(eventId == EVENT_CONFIRM)
 		openUrl(getDeploymentSettings().m_homePage);
 }
@@ -82,7 +73,7 @@ void openLeaveGameWarning()
 
 void onLeaveGameWarning(std::uint32_t eventId, std::int32_t)
 {
-	if((eventId == EVENT_CLOSE || eventId == EVENT_CONFIRM) && closeIfCurrent(LEAVE_GAME_DIALOG_TYPE) &&
+	if((eventId == EVENT_CLOSE || eventId == EVENT_CONFIRM) && closeCurrentDialog(LEAVE_GAME_DIALOG_TYPE) &&
 		eventId == EVENT_CONFIRM)
 		g_game.sendLogout();
 }

@@ -112,8 +112,7 @@ void openLoginDialog()
 	password->setMaskChar('*');
 	window->addChild(password);
 	window->addChild(dialogButton(Rect(132, 94, 86, 20), "Create Account", 0, onLoginDialog, EVENT_CREATE_ACCOUNT));
-	addDialogFooter(*window, {{0, "Cancel", DISMISS_ELEMENT_ID, EVENT_CANCEL}, {1, "Ok", CONFIRM_ELEMENT_ID, EVENT_OK}},
-		onLoginDialog);
+	addOkCancelFooter(*window, EVENT_CANCEL, EVENT_OK, onLoginDialog);
 	g_engine.showDialog(window, false);
 }
 
@@ -124,11 +123,7 @@ void onLoginDialog(std::uint32_t eventId, std::int32_t)
 		openUrl(operatorPage("register.php"));
 		return;
 	}
-	GUI_Window* current = currentDialogOfType(LOGIN_DIALOG_TYPE);
-	if(!current)
-		return;
-	if(eventId == EVENT_CANCEL)
-		g_engine.closeDialog(current);
-	else if(eventId == EVENT_OK)
+	GUI_Window* current = handleCloseEvent(LOGIN_DIALOG_TYPE, eventId, EVENT_CANCEL);
+	if(current && eventId == EVENT_OK)
 		confirm(current);
 }

@@ -80,8 +80,7 @@ void openModalDialog(std::uint32_t dialogId, bool priority, const std::string& t
 	std::uint8_t enterButtonId, std::uint8_t escapeButtonId, const std::vector<ModalDialogEntry>& buttons,
 	const std::vector<ModalDialogEntry>& choices)
 {
-	if(GUI_Window* open = g_engine.findDialog(MODAL_DIALOG_TYPE))
-		g_engine.closeDialog(open);
+	closeDialogOfType(MODAL_DIALOG_TYPE);
 	g_modalDialogId = dialogId;
 	g_modalEnterButtonId = enterButtonId;
 	// Choices of a replaced dialog must not answer this one.

@@ -18,7 +18,6 @@ void openMotd()
 
 void onMotd(std::uint32_t eventId, std::int32_t)
 {
-	GUI_Window* current = currentDialogOfType(MOTD_DIALOG_TYPE);
-	if(eventId == TEXT_DIALOG_OK_EVENT && current)
-		g_engine.closeDialog(current);
+	if(eventId == TEXT_DIALOG_OK_EVENT)
+		closeCurrentDialog(MOTD_DIALOG_TYPE);
 }

@@ -105,8 +105,7 @@ void GUI_ItemMove::render()
 
 void openMoveItemsDialog()
 {
-	if(GUI_Window* open = g_engine.findDialog(MOVE_ITEMS_DIALOG_TYPE))
-		g_engine.closeDialog(open);
+	closeDialogOfType(MOVE_ITEMS_DIALOG_TYPE);
 	const ThingLocation& source = g_engine.getThingLocation(0);
 	const std::uint16_t count = g_engine.getThingLocation(1).m_thingId;
 	auto* window = new GUI_Window(Rect(0, 0, 245, 130), "Move Items", MOVE_ITEMS_DIALOG_TYPE);
@@ -116,23 +115,19 @@ void openMoveItemsDialog()
 	scrollBar->setInteractive();
 	window->addChild(scrollBar);
 	window->addChild(dialogLabel(60, 32, "Set or type the number of\nitems you want to move."));
-	addDialogFooter(*window, {{0, "Cancel", DISMISS_ELEMENT_ID, CANCEL_EVENT}, {1, "Ok", CONFIRM_ELEMENT_ID, OK_EVENT}},
-		onMoveItemsDialog);
+	addOkCancelFooter(*window, CANCEL_EVENT, OK_EVENT, onMoveItemsDialog);
 	g_engine.showDialog(window, true);
 }
 
 void onMoveItemsDialog(std::uint32_t eventId, std::int32_t value)
 {
-	GUI_Window* window = currentDialogOfType(MOVE_ITEMS_DIALOG_TYPE);
+	GUI_Window* window = handleCloseEvent(MOVE_ITEMS_DIALOG_TYPE, eventId, CANCEL_EVENT);
 	if(!window)
 		return;
 	auto* preview = window->findChildAs<GUI_ItemMove>(PREVIEW_ID);
 	GUI_ScrollBar* scrollBar = scrollBarOf(window);
 	switch(eventId)
 	{
-		case CANCEL_EVENT:
-			g_engine.closeDialog(window);
-			break;
 		case OK_EVENT:
 		{
 			const std::uint16_t count = scrollBar ? std::uint16_t(scrollBar->getValue() + 1) : 1;

@@ -96,7 +96,8 @@ const std::int32_t AMOUNT_SECTION_FROM_BOTTOM = 76;
 // An inventory slot past the last equipment slot holds no worn item.
 const std::size_t EQUIPMENT_SLOT_COUNT = 10;
 
-const TradeWindowParts PARTS = {OFFER_LIST, MODE_SECTION, AMOUNT_SECTION, MINIMISE_ICON};
+const TradeWindowFrame FRAME = {PANEL_WINDOW_NPC_TRADE, {OFFER_LIST, MODE_SECTION, AMOUNT_SECTION, MINIMISE_ICON},
+	EVENT_MINIMISE, EVENT_HEIGHT, AMOUNT_SECTION_FROM_BOTTOM};
 
 // The amount the labels show, which Ok trades.
 std::int32_t shownAmount = 0;
@@ -507,14 +508,12 @@ void onNpcTrade(std::uint32_t eventId, std::int32_t value)
 		default:
 			break;
 	}
-	GUI_PanelWindow* window = tradeWindow();
+	GUI_PanelWindow* window =
+		handleTradeWindowFrame(FRAME, eventId, value, modeSectionHeight(npcTradeCurrency) + LIST_HEIGHT_LESS);
 	if(!window)
 		return;
 	switch(eventId)
 	{
-		case EVENT_MINIMISE:
-			toggleMinimisedTradeWindow(*window, PARTS);
-			break;
 		case EVENT_CLOSE:
 			g_game.sendCloseNpcTrade();
 			closeNpcTrade();
@@ -522,10 +521,6 @@ void onNpcTrade(std::uint32_t eventId, std::int32_t value)
 		case EVENT_CONFIGURE:
 			if(GUI_Element* icon = window->findChild(CONFIGURE_ICON))
 				openNpcTradeMenu(icon->getRect().x, icon->getRect().y + 12);
-			break;
-		case EVENT_HEIGHT:
-			fitTradeWindowToHeight(*window, PARTS, value, modeSectionHeight(npcTradeCurrency) + LIST_HEIGHT_LESS,
-				AMOUNT_SECTION_FROM_BOTTOM);
 			break;
 		case EVENT_BUY_MODE:
 		case EVENT_SELL_MODE:

@@ -76,9 +76,7 @@ void openOptionsMenu()
 	if(controlButtons)
 		window->addChild(dialogButton(Rect(18, CONTROL_BUTTONS_Y, 88, 20), "Control Buttons", 0, onOptionsMenu,
 			EVENT_CONTROL_BUTTONS));
-	// Enter and Escape both close the menu: two "Ok" buttons on the same spot.
-	addDialogFooter(*window, {{0, "Ok", CONFIRM_ELEMENT_ID, EVENT_CLOSE}, {0, "Ok", DISMISS_ELEMENT_ID, EVENT_CLOSE}},
-		onOptionsMenu);
+	addOkFooter(*window, EVENT_CLOSE, onOptionsMenu);
 	for(const MenuEntry& entry : ENTRIES)
 		window->addChild(dialogLabel(117, entry.m_labelY, entry.m_description));
 	if(controlButtons)
@@ -89,12 +87,11 @@ void openOptionsMenu()
 
 void onOptionsMenu(std::uint32_t eventId, std::int32_t)
 {
-	GUI_Window* current = currentDialogOfType(OPTIONS_MENU_TYPE);
+	GUI_Window* current = handleCloseEvent(OPTIONS_MENU_TYPE, eventId, EVENT_CLOSE);
 	if(!current)
 		return;
 	switch(eventId)
 	{
-		case EVENT_CLOSE:
 		case EVENT_CONTROL_BUTTONS:
 			// No settings dialog exists for the control buttons; the entry closes the menu.
 			g_engine.closeDialog(current);

@@ -73,8 +73,7 @@ void openOutfitDialog(std::uint16_t lookType, std::uint8_t head, std::uint8_t bo
 	std::uint8_t feet, std::uint8_t addons, std::uint16_t mount, std::vector<OutfitDetail>& outfits,
 	std::vector<MountDetail>& mounts)
 {
-	if(GUI_Window* open = g_engine.findDialog(OUTFIT_DIALOG_TYPE))
-		g_engine.closeDialog(open);
+	closeDialogOfType(OUTFIT_DIALOG_TYPE);
 	if(lookType == 0)
 	{
 		if(outfits.empty())
@@ -128,8 +127,7 @@ void openOutfitDialog(std::uint16_t lookType, std::uint8_t head, std::uint8_t bo
 	GUI_Label* label = dialogLabel(95, 185, name, NAME_ELEMENT);
 	label->setAlignment(2);
 	window->addChild(label);
-	addDialogFooter(*window, {{0, "Cancel", DISMISS_ELEMENT_ID, CANCEL_EVENT}, {1, "Ok", CONFIRM_ELEMENT_ID, OK_EVENT}},
-		onOutfitDialog);
+	addOkCancelFooter(*window, CANCEL_EVENT, OK_EVENT, onOutfitDialog);
 	g_engine.showDialog(window, false);
 }
 

@@ -56,7 +56,8 @@ const std::int32_t MIN_HEIGHT = 98;
 const std::int32_t MAX_HEIGHT_EXTRA = 38;
 const std::int32_t LIST_HEIGHT_LESS = 56;
 const std::int32_t FOOTER_FROM_BOTTOM = 31;
-const TradeWindowParts PARTS = {ITEM_LIST, HEADER, FOOTER, MINIMISE_ICON};
+const TradeWindowFrame FRAME = {PANEL_WINDOW_PLAYER_TRADE, {ITEM_LIST, HEADER, FOOTER, MINIMISE_ICON}, EVENT_MINIMISE,
+	EVENT_HEIGHT, FOOTER_FROM_BOTTOM};
 const char* const WAITING_FOR_COUNTEROFFER = "Please wait for a\ncounteroffer.";
 const char* const WAITING_FOR_PARTNER = "Please wait for\nyour partner to accept.";
 
@@ -155,7 +156,6 @@ void showFooter(GUI_PanelWindow& window, bool counterOffer)
 	footer->addChild(dialogButton(Rect(121, 3, 43, 20), "Cancel", REJECT_BUTTON, onTradeWindow, EVENT_REJECT));
 }
 
-
 void accept(GUI_PanelWindow& window)
 {
 	g_game.sendAcceptTrade();
@@ -201,21 +201,15 @@ void closeTradeWindow()
 
 void onTradeWindow(std::uint32_t eventId, std::int32_t value)
 {
-	GUI_PanelWindow* window = tradeWindow();
+	GUI_PanelWindow* window = handleTradeWindowFrame(FRAME, eventId, value, LIST_HEIGHT_LESS);
 	if(!window)
 		return;
 	switch(eventId)
 	{
-		case EVENT_MINIMISE:
-			toggleMinimisedTradeWindow(*window, PARTS);
-			break;
 		case EVENT_CLOSE:
 		case EVENT_REJECT:
 			g_game.sendRejectTrade();
 			removeWindow(*window);
-			break;
-		case EVENT_HEIGHT:
-			fitTradeWindowToHeight(*window, PARTS, value, LIST_HEIGHT_LESS, FOOTER_FROM_BOTTOM);
 			break;
 		case EVENT_ACCEPT:
 			accept(*window);

@@ -116,8 +116,7 @@ void openProtocolOptions()
 	rsa->setInteractive();
 	window->addChild(rsa);
 	window->addChild(versionList());
-	addDialogFooter(*window, {{1, "Ok", CONFIRM_ELEMENT_ID, EVENT_OK}, {0, "Cancel", DISMISS_ELEMENT_ID, EVENT_CANCEL}},
-		onProtocolOptions);
+	addOkCancelFooter(*window, EVENT_CANCEL, EVENT_OK, onProtocolOptions);
 	g_engine.showDialog(window, false);
 }
 

@@ -39,8 +39,7 @@ void requestQuestLine(std::int32_t row)
 
 void openQuestLog(std::int32_t selectedQuestId, const std::vector<QuestLogDetail>& entries)
 {
-	if(GUI_Window* open = g_engine.findDialog(QUEST_LOG_DIALOG_TYPE))
-		g_engine.closeDialog(open);
+	closeDialogOfType(QUEST_LOG_DIALOG_TYPE);
 	g_questLog = entries;
 	auto* window = new GUI_Window(Rect(0, 0, 336, 360), "Quest Log", QUEST_LOG_DIALOG_TYPE);
 	auto* list = new GUI_ListBox(Rect(18, 32, 300, 268), QUEST_LIST_ELEMENT);
@@ -57,16 +56,13 @@ void openQuestLog(std::int32_t selectedQuestId, const std::vector<QuestLogDetail
 	list->setHandler(onQuestLog, QUEST_LOG_LIST);
 	list->setInteractive();
 	window->addChild(list);
-	addDialogFooter(*window,
-		{{0, "Cancel", DISMISS_ELEMENT_ID, QUEST_LOG_CANCEL}, {1, "Show", CONFIRM_ELEMENT_ID, QUEST_LOG_SHOW}},
-		onQuestLog);
+	addOkCancelFooter(*window, QUEST_LOG_CANCEL, QUEST_LOG_SHOW, onQuestLog, "Show");
 	g_engine.showDialog(window, false);
 }
 
 void openQuestLine(std::uint16_t questId, const std::vector<QuestLineDetail>& missions)
 {
-	if(GUI_Window* open = g_engine.findDialog(QUEST_LINE_DIALOG_TYPE))
-		g_engine.closeDialog(open);
+	closeDialogOfType(QUEST_LINE_DIALOG_TYPE);
 	g_missions = missions;
 	std::string title;
 	for(const QuestLogDetail& quest : g_questLog)
@@ -97,12 +93,8 @@ void onQuestLog(std::uint32_t eventId, std::int32_t value)
 	{
 		case QUEST_LOG_CANCEL:
 		case QUEST_LINE_CANCEL:
-		{
-			const std::int32_t type = eventId == QUEST_LOG_CANCEL ? QUEST_LOG_DIALOG_TYPE : QUEST_LINE_DIALOG_TYPE;
-			if(GUI_Window* window = currentDialogOfType(type))
-				g_engine.closeDialog(window);
+			closeCurrentDialog(eventId == QUEST_LOG_CANCEL ? QUEST_LOG_DIALOG_TYPE : QUEST_LINE_DIALOG_TYPE);
 			break;
-		}
 		case QUEST_LOG_SHOW:
 			if(GUI_Window* window = currentDialogOfType(QUEST_LOG_DIALOG_TYPE))
 			{

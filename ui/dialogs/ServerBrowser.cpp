@@ -140,8 +140,7 @@ void openServerBrowser()
 	auto* list = new GUI_ServerBrowserContainer(Rect(19, 53, 598, 298), LIST_CONTAINER);
 	list->setInteractive();
 	window->addChild(list);
-	addDialogFooter(*window, {{0, "Cancel", DISMISS_ELEMENT_ID, EVENT_CANCEL}, {1, "Ok", CONFIRM_ELEMENT_ID, EVENT_OK}},
-		onServerBrowserEvent);
+	addOkCancelFooter(*window, EVENT_CANCEL, EVENT_OK, onServerBrowserEvent);
 	g_engine.showDialog(window, false);
 	requestServerPage();
 }

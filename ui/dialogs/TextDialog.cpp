@@ -18,8 +18,7 @@ const std::int32_t BASE_HEIGHT = 91;
 GUI_Window* showTextDialog(std::int32_t dialogType, const std::string& title, const std::string& text,
 	std::uint32_t minimumWidth, GuiEventHandler handler, bool onTop)
 {
-	if(GUI_Window* open = g_engine.findDialog(dialogType))
-		g_engine.closeDialog(open);
+	closeDialogOfType(dialogType);
 	const std::vector<std::string> lines = splitString(text, "\n", -1);
 	std::int32_t width = std::int32_t(minimumWidth);
 	std::int32_t height = BASE_HEIGHT;
@@ -31,9 +30,7 @@ GUI_Window* showTextDialog(std::int32_t dialogType, const std::string& title, co
 	auto* window = new GUI_Window(Rect(0, 0, width + 36, height), title, dialogType);
 	for(std::size_t i = 0; i < lines.size(); ++i)
 		window->addChild(new GUI_Label(Rect(18, 34 + LINE_HEIGHT * std::int32_t(i), 43, 20), lines[i], 0, 180, 180, 180));
-	addDialogFooter(*window,
-		{{0, "Ok", DISMISS_ELEMENT_ID, TEXT_DIALOG_OK_EVENT}, {0, "Ok", CONFIRM_ELEMENT_ID, TEXT_DIALOG_OK_EVENT}},
-		handler);
+	addOkFooter(*window, TEXT_DIALOG_OK_EVENT, handler);
 	g_engine.showDialog(window, onTop);
 	return window;
 }

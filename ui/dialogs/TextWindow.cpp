@@ -34,8 +34,7 @@ std::uint8_t g_pendingListType = 0;
 
 GUI_Window* newTextDialog(const char* title)
 {
-	if(GUI_Window* open = g_engine.findDialog(TEXT_DIALOG_TYPE))
-		g_engine.closeDialog(open);
+	closeDialogOfType(TEXT_DIALOG_TYPE);
 	return new GUI_Window(Rect(0, 0, 286, 269), title, TEXT_DIALOG_TYPE);
 }
 
@@ -87,8 +86,7 @@ void openTextWindow(std::uint32_t windowId, ItemUI* item, std::uint16_t maximumL
 	else
 	{
 		// Both keys and a click only close a text that cannot be written.
-		addDialogFooter(*window,
-			{{0, "Ok", DISMISS_ELEMENT_ID, CLOSE_EVENT}, {0, "Ok", CONFIRM_ELEMENT_ID, CLOSE_EVENT}}, onTextWindow);
+		addOkFooter(*window, CLOSE_EVENT, onTextWindow);
 		box->setTextColor(175, 175, 175);
 	}
 	g_engine.showDialog(window, false);
@@ -112,15 +110,12 @@ void openEditList(std::uint8_t listType, std::uint32_t listId, const std::string
 
 void onTextWindow(std::uint32_t eventId, std::int32_t)
 {
-	GUI_Window* current = currentDialogOfType(TEXT_DIALOG_TYPE);
+	GUI_Window* current = handleCloseEvent(TEXT_DIALOG_TYPE, eventId, CLOSE_EVENT);
 	if(!current)
 		return;
 	const auto* box = current->findChildAs<GUI_MultiTextBox>(TEXT_ELEMENT);
 	switch(eventId)
 	{
-		case CLOSE_EVENT:
-			g_engine.closeDialog(current);
-			break;
 		case SEND_TEXT_EVENT:
 			if(box)
 				g_game.sendEditText(g_pendingWindowId, box->getText());

@@ -14,9 +14,21 @@ struct TradeWindowParts
 	std::int32_t m_minimiseButton;
 };
 
-// For a new window height: the list takes the height less `listHeightLess`, and the bottom section
-// keeps `bottomFromBottom` pixels between its top and the window's bottom edge.
-void fitTradeWindowToHeight(GUI_PanelWindow& window, const TradeWindowParts& parts, std::int32_t height,
-	std::int32_t listHeightLess, std::int32_t bottomFromBottom);
-// Minimises the window to its title row, hiding the list and both sections, or restores it.
-void toggleMinimisedTradeWindow(GUI_PanelWindow& window, const TradeWindowParts& parts);
+// A trade window's frame as its handler sees it: the side-bar window, its parts, and the events its
+// minimise button and a new height report.
+struct TradeWindowFrame
+{
+	std::int32_t m_panelWindowId;
+	TradeWindowParts m_parts;
+	std::uint32_t m_minimiseEvent;
+	std::uint32_t m_heightEvent;
+	// The bottom section keeps this many pixels between its top and the window's bottom edge.
+	std::int32_t m_bottomFromBottom;
+};
+
+// The frame's own events of the open window: minimising it to its title row (hiding the list and
+// both sections) or restoring it, and a new height, of which the list takes all but
+// `listHeightLess`. Returns the open window for its other events; null when the event was one of
+// these or the window is not open.
+GUI_PanelWindow* handleTradeWindowFrame(const TradeWindowFrame& frame, std::uint32_t eventId, std::int32_t value,
+	std::int32_t listHeightLess);

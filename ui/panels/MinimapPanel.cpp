@@ -131,10 +131,7 @@ void openEditMarkDialog()
 		flag->setInteractive();
 		window->addChild(flag);
 	}
-	addDialogFooter(*window,
-		{{0, "Cancel", DISMISS_ELEMENT_ID, MINIMAP_EVENT_MARK_CANCEL},
-			{1, "Ok", CONFIRM_ELEMENT_ID, MINIMAP_EVENT_MARK_OK}},
-		onMinimapPanel);
+	addOkCancelFooter(*window, MINIMAP_EVENT_MARK_CANCEL, MINIMAP_EVENT_MARK_OK, onMinimapPanel);
 	g_engine.showDialog(window, false);
 }
 
@@ -145,20 +142,18 @@ void onMinimapPanel(std::uint32_t eventId, std::int32_t)
 		(g_game.*COMMANDS[eventId - MINIMAP_EVENT_ZOOM_IN])();
 		return;
 	}
-	GUI_Window* dialog = g_engine.getCurrentDialog();
-	const bool markDialog = dialog && dialog->getDialogType() == EDIT_MARK_DIALOG_TYPE;
 	switch(eventId)
 	{
 		case MINIMAP_EVENT_MARK_CANCEL:
-			if(markDialog)
-				g_engine.closeDialog(dialog);
+			closeCurrentDialog(EDIT_MARK_DIALOG_TYPE);
 			break;
 		case MINIMAP_EVENT_MARK_OK:
-			if(!markDialog)
-				break;
-			g_engine.closeDialog(dialog);
-			if(auto* description = dialog->findChildAs<GUI_TextBox>(DESCRIPTION_BOX))
-				setMarkAtLocation(g_selectedMarkType, description->getText(), false);
+			if(GUI_Window* dialog = currentDialogOfType(EDIT_MARK_DIALOG_TYPE))
+			{
+				g_engine.closeDialog(dialog);
+				if(auto* description = dialog->findChildAs<GUI_TextBox>(DESCRIPTION_BOX))
+					setMarkAtLocation(g_selectedMarkType, description->getText(), false);
+			}
 			break;
 		case MINIMAP_EVENT_EDIT_MARK:
 		case MINIMAP_EVENT_SET_MARK:

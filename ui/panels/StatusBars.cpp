@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_Flash.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_PanelWindow.h"
@@ -36,11 +37,6 @@ void showValues(GUI_PanelWindow& window, std::int32_t barId, std::int32_t labelI
 	if(auto* label = window.findChildAs<GUI_Label>(labelId))
 		label->setText(std::to_string(points));
 }
-
-void addLabel(GUI_PanelWindow& window, std::int32_t y, std::int32_t elementId)
-{
-	window.addChild(new GUI_Label(Rect(126, y, 0, 0), "", elementId, 180, 180, 180));
-}
 }
 
 void buildStatusBars()
@@ -55,8 +51,8 @@ void buildStatusBars()
 	window->addChild(new GUI_StaticImage(Rect(10, 17, 12, 11), SKIN_SHEET, 220, 87, 0, ""));
 	window->addChild(new GUI_Health(Rect(26, 4, 90, 11), ELEMENT_HEALTH_BAR));
 	window->addChild(new GUI_Mana(Rect(26, 17, 90, 11), ELEMENT_MANA_BAR));
-	addLabel(*window, 4, ELEMENT_HEALTH_LABEL);
-	addLabel(*window, 17, ELEMENT_MANA_LABEL);
+	window->addChild(dialogLabel(126, 4, "", ELEMENT_HEALTH_LABEL));
+	window->addChild(dialogLabel(126, 17, "", ELEMENT_MANA_LABEL));
 	showValues(*window, ELEMENT_HEALTH_BAR, ELEMENT_HEALTH_LABEL, g_game.getHealthPercent(), g_game.getHealth());
 	showValues(*window, ELEMENT_MANA_BAR, ELEMENT_MANA_LABEL, g_game.getManaPercent(), g_game.getMana());
 	if(existing)

@@ -43,8 +43,7 @@ void openNameDialog(std::int32_t dialogType, const std::string& title, const cha
 	window->addChild(dialogLabel(18, 32, prompt));
 	GUI_TextBox* name = dialogTextBox(Rect(16, 46, 328, 16), text, TEXT_FIELD, 32);
 	window->addChild(name);
-	addDialogFooter(*window,
-		{{0, "Cancel", DISMISS_ELEMENT_ID, cancelEvent}, {1, "Ok", CONFIRM_ELEMENT_ID, cancelEvent + 1}}, onVipEvent);
+	addOkCancelFooter(*window, cancelEvent, cancelEvent + 1, onVipEvent);
 	window->setFocus(name);
 	g_engine.showDialog(window, false);
 }
