@@ -15,7 +15,9 @@
 // in milliseconds, against the 50 ms that any packet may take, and against a usual reply parsed in
 // the same run (for the game protocol the scripted server's whole catalogue at 772, for the login
 // protocol a message of the day, a session key and a character list). QUELLMARK_GAME_CORPUS and
-// QUELLMARK_LOGIN_CORPUS name the corpus folders (separated by ':'); the fuzz seeds by default.
+// QUELLMARK_LOGIN_CORPUS name the corpus folders (separated by ':'); by default the fuzz seeds and
+// the heaviest packets, which stay out of the seeds so that the fuzz targets' time goes to many small
+// packets rather than a few full floods.
 
 namespace
 {
@@ -25,6 +27,7 @@ const double BOUND_MS = 50.0;
 struct Corpus
 {
 	const char* m_folderVariable;
+	const char* m_defaultFolders;
 	const char* m_seeds;
 	const char* m_reference;
 	bool (*m_parse)(const std::uint8_t* data, std::size_t size);
@@ -34,7 +37,7 @@ struct Corpus
 std::vector<std::string> corpusFiles(const Corpus& corpus)
 {
 	const char* folders = std::getenv(corpus.m_folderVariable);
-	std::stringstream list(folders ? folders : corpus.m_seeds);
+	std::stringstream list(folders ? folders : corpus.m_defaultFolders);
 	std::vector<std::string> files;
 	for(std::string folder; std::getline(list, folder, ':');)
 	{
@@ -95,13 +98,15 @@ void BM_SlowestGameCorpusInput(benchmark::State& state)
 {
 	prepareGameInputs();
 	measureSlowestInput(state,
-		{"QUELLMARK_GAME_CORPUS", QUELLMARK_GAME_SEEDS, "catalogue_v772.bin", parseGameInput, resetAfterGameInput});
+		{"QUELLMARK_GAME_CORPUS", QUELLMARK_GAME_SEEDS ":" QUELLMARK_GAME_HEAVY, QUELLMARK_GAME_SEEDS,
+			"catalogue_v772.bin", parseGameInput, resetAfterGameInput});
 }
 
 void BM_SlowestLoginCorpusInput(benchmark::State& state)
 {
 	prepareLoginInputs();
-	measureSlowestInput(state, {"QUELLMARK_LOGIN_CORPUS", QUELLMARK_LOGIN_SEEDS, "v772_motd_key_list.bin",
+	measureSlowestInput(state, {"QUELLMARK_LOGIN_CORPUS", QUELLMARK_LOGIN_SEEDS ":" QUELLMARK_LOGIN_HEAVY, QUELLMARK_LOGIN_SEEDS,
+								   "v772_motd_key_list.bin",
 								   parseLoginInput, resetAfterLoginInput});
 }
 }

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """The heaviest packets a hostile server can send cheaply: one packet of the largest size, filled with
-the smallest instance of one message over and over. They are seeds of the game dispatch's and the
-login parser's fuzz targets, so the parse-time benchmarks measure them against the 50 ms any packet
-may take.
+the smallest instance of one message over and over. The parse-time benchmarks measure them with the
+fuzz targets' seeds against the 50 ms any packet may take. They are not seeds themselves: a fuzz
+target would spend its few seconds mutating full floods instead of trying many packets.
 
-    tests/servers/heavy_packets.py tests/fuzz/seeds
+    tests/servers/heavy_packets.py bench/heavy_packets
 
 Game server (into game/):
 - map_new_area_each_time: full map descriptions (0x64) whose squares are all empty, each centred in
@@ -80,7 +80,7 @@ def write_seeds(folder, versions, seeds):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("folder", help="the fuzz targets' seed folder, holding game/ and login/")
+    parser.add_argument("folder", help="the benchmarks' folder of heavy packets, holding game/ and login/")
     arguments = parser.parse_args()
     write_seeds(os.path.join(arguments.folder, "game"), VERSIONS, game_seeds())
     write_seeds(os.path.join(arguments.folder, "login"), LOGIN_VERSIONS, login_seeds())
