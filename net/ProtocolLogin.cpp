@@ -174,7 +174,7 @@ void ProtocolLogin::parseTokenSuccess(NetworkMessage& message)
 void ProtocolLogin::parseTokenError(NetworkMessage& message)
 {
 	message.getU8();
-	showMessage("Two-Factor Authentification", "Invalid authentification token.\nPlease enter a new, valid token:");
+	showMessageOnce("Two-Factor Authentification", "Invalid authentification token.\nPlease enter a new, valid token:");
 }
 
 void ProtocolLogin::parseMotd(NetworkMessage& message)
@@ -197,7 +197,7 @@ void ProtocolLogin::parseUpdateRequired(NetworkMessage& message)
 {
 	message.getU8();
 	message.getU32();
-	showMessage("Error", "Client needs update.");
+	showMessageOnce("Error", "Client needs update.");
 }
 
 void ProtocolLogin::parseIgnoredString(NetworkMessage& message)

@@ -308,13 +308,27 @@ TEST_F(LoginProtocol, ServerErrorsAndUnknownMessagesShowTheirWindows)
 	EXPECT_TRUE(log.getLines().empty()) << log.getLines().front();
 }
 
-// An error repeated over a whole packet leaves one "Sorry" box, without building and closing a window
-// for every repetition (the "Connecting" box is the one closed), and the rest of the packet is read.
+// A message repeated over a whole packet leaves one box, without building and closing a window for
+// every repetition (the "Connecting" box is the one closed), and the rest of the packet is read.
 TEST_F(LoginProtocol, APacketOfRepeatedErrorsOpensOneBox)
 {
-	for(const std::uint8_t opcode : {std::uint8_t(0x0A), std::uint8_t(0x0B)})
+	Bytes banned;
+	addString(banned, "Your account is banned.");
+	const struct
 	{
-		SCOPED_TRACE(int(opcode));
+		std::uint8_t m_opcode;
+		Bytes m_body;
+		const char* m_title;
+		const char* m_text;
+	} cases[] = {
+		{0x0A, banned, "Sorry", "Your account is banned."},
+		{0x0B, banned, "Sorry", "Your account is banned."},
+		{0x0D, {0}, "Two-Factor Authentification", "Invalid authentification token.\nPlease enter a new, valid token:"},
+		{0x15, {0, 0, 0, 0, 0}, "Error", "Client needs update."},
+	};
+	for(const auto& repeated : cases)
+	{
+		SCOPED_TRACE(int(repeated.m_opcode));
 		g_engine.setSessionKey("");
 		startLogin(760);
 		loginPacket();
@@ -322,15 +336,15 @@ TEST_F(LoginProtocol, APacketOfRepeatedErrorsOpensOneBox)
 		Bytes messages;
 		for(std::size_t i = 0; i < 2000; ++i)
 		{
-			messages.push_back(opcode);
-			addString(messages, "Your account is banned.");
+			messages.push_back(repeated.m_opcode);
+			messages.insert(messages.end(), repeated.m_body.begin(), repeated.m_body.end());
 		}
 		messages.push_back(0x28);
 		addString(messages, "key");
 		g_engine.deleteClosedWindows();
 		ASSERT_TRUE(m_server.write(m_peer.frame(messages)));
 		ASSERT_TRUE(pollUntil([] { return g_engine.getSessionKey() == "key"; }));
-		EXPECT_TRUE(isMessageShown("Sorry", "Your account is banned."));
+		EXPECT_TRUE(isMessageShown(repeated.m_title, repeated.m_text));
 		EXPECT_EQ(g_engine.countDialogs(MESSAGE_DIALOG_TYPE), 1u);
 		EXPECT_LE(EngineTestAccess::closedDialogCount(g_engine), 1u);
 		g_engine.closeConnection();

@@ -14,6 +14,8 @@ Game server (into game/):
 
 Login server (into login/):
 - login_errors: errors (0x0A) with empty texts.
+- token_errors: two-factor token errors (0x0D).
+- update_required: update requests (0x15).
 """
 import argparse
 import os
@@ -66,7 +68,11 @@ def game_seeds():
 
 
 def login_seeds():
-    return {"login_errors": fill(lambda index: b"\x0A" + struct.pack("<H", 0))}
+    return {
+        "login_errors": fill(lambda index: b"\x0A" + struct.pack("<H", 0)),
+        "token_errors": fill(lambda index: b"\x0D\x00"),
+        "update_required": fill(lambda index: b"\x15\x00" + struct.pack("<I", 0)),
+    }
 
 
 def write_seeds(folder, versions, seeds):
