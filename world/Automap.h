@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/MixedHash.h"
 #include "foundation/Position.h"
 #include "world/AutomapArea.h"
 #include "world/MapMark.h"
@@ -109,13 +110,8 @@ private:
 		bool remove;
 	};
 
-	// The low bits of a key are the floor alone, and the map picks buckets by its hash's low bits.
-	struct KeyHash
-	{
-		std::size_t operator()(std::uint32_t key) const { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32); }
-	};
-
-	tsl::robin_map<std::uint32_t, std::unique_ptr<AutomapArea>, KeyHash> m_areas;
+	// The low bits of a key are the floor alone.
+	tsl::robin_map<std::uint32_t, std::unique_ptr<AutomapArea>, MixedHash> m_areas;
 	// The key looked up last and its area (null: not in the cache), while known; forgotten once
 	// areas leave the cache.
 	bool m_lastKnown = false;

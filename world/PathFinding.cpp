@@ -1,3 +1,4 @@
+#include "foundation/MixedHash.h"
 #include "world/Automap.h"
 #include "world/Map.h"
 #include "world/Tile.h"
@@ -52,12 +53,6 @@ std::uint32_t keyOf(const Position& position)
 {
 	return std::uint32_t(position.x) << 16 | position.y;
 }
-
-// The map picks buckets by the low bits of the hash, which for a plain key would be y alone.
-struct MixedHash
-{
-	std::size_t operator()(std::uint32_t key) const { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32); }
-};
 
 // The nodes of a search, the index that finds a square's node and the queue of squares to visit.
 // Squares up to 128 from the start each have a slot of their own in a grid; farther ones share
@@ -127,6 +122,7 @@ private:
 
 	std::vector<std::uint32_t> m_grid;
 	std::vector<Node> m_nodes;
+	// A plain key would pick its bucket by y alone.
 	tsl::robin_map<std::uint32_t, std::uint32_t, MixedHash> m_far;
 	std::vector<Entry> m_queue;
 	Position m_start;
