@@ -161,8 +161,8 @@ private:
 	std::int32_t m_resizeOffset = 0;
 	std::int32_t m_historyCursor = NO_HISTORY_LINE;
 	std::int32_t m_ownChannelId = -1;
-	// The tabs the held close button and the last tab menu are for: the selection can move on
-	// before the release or the chosen entry arrives.
+	// The tabs the held close button and the last tab or message menu are for: the selection can
+	// move on before the release or the chosen entry arrives.
 	std::int32_t m_closeTabId = CHANNEL_NOWHERE;
 	std::int32_t m_menuTabId = CHANNEL_NOWHERE;
 	std::uint32_t m_ignoreFlashUntil = 0;

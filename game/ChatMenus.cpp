@@ -204,6 +204,7 @@ void Chat::openMessageMenu(std::int32_t x, std::int32_t y, const Channel& curren
 	if(!message)
 		return;
 	g_chatMenuMessage = *message;
+	m_menuTabId = current.m_id;
 	const std::string& speaker = g_chatMenuMessage.m_speaker;
 	auto* menu = new GUI_ContextMenu();
 	menu->setHandler(onChatMenu);
@@ -236,14 +237,13 @@ void Chat::openMessageMenu(std::int32_t x, std::int32_t y, const Channel& curren
 void Chat::onMenuEvent(std::uint32_t eventId)
 {
 	const std::string& speaker = g_chatMenuMessage.m_speaker;
-	Channel* current = getCurrentChannel();
 	Channel* menuTab = findChannel(m_menuTabId);
 	std::string name;
 	switch(eventId)
 	{
 		case MESSAGE_COPY:
-			if(current)
-				pressKey(*current->m_console, SDLK_c, KMOD_CTRL);
+			if(menuTab)
+				pressKey(*menuTab->m_console, SDLK_c, KMOD_CTRL);
 			break;
 		case MESSAGE_COPY_NAME:
 			if(!speaker.empty())
@@ -260,8 +260,8 @@ void Chat::onMenuEvent(std::uint32_t eventId)
 			break;
 		}
 		case MESSAGE_SELECT_ALL:
-			if(current)
-				current->m_console->selectAll();
+			if(menuTab)
+				menuTab->m_console->selectAll();
 			break;
 		case MESSAGE_TO:
 			if(!speaker.empty())

@@ -338,6 +338,57 @@ TEST_F(ChatArea, AStaleTabMenuActsOnTheTabItWasOpenedFor)
 	g_programFolder = savedProgram;
 }
 
+// "Copy" and "Select all" of a message menu act on the tab whose message was right-clicked, whichever
+// is current when the choice arrives.
+TEST_F(ChatArea, AStaleMessageMenuActsOnTheTabItWasOpenedFor)
+{
+	g_chat.openChannel(3, "Trade", false, true);
+	g_chat.openChannel(4, "Help", false, true);
+	g_chat.addMessage(3, MessageMode::Channel, 0, "Bob", 0, "trade text", 0);
+	g_chat.addMessage(4, MessageMode::Channel, 0, "Ann", 0, "help text", 0);
+	auto openMessageMenu = [this](std::int32_t id) {
+		g_chat.selectChannelById(id);
+		frame();
+		const Rect box = g_chat.getCurrentChannel()->m_console->getRect();
+		rightClick(m_area, box.x + 10, box.y + box.h - 6);
+		ASSERT_FALSE(menuTexts().empty());
+	};
+	GUI_Console& trade = *g_chat.findChannel(3)->m_console;
+	GUI_Console& help = *g_chat.findChannel(4)->m_console;
+
+	openMessageMenu(3);
+	g_chat.selectChannelById(4);
+	g_chat.onMenuEvent(1003);
+	g_engine.closeContextMenu();
+	EXPECT_TRUE(trade.hasSelection());
+	EXPECT_FALSE(help.hasSelection());
+
+	trade.selectAll();
+	help.selectAll();
+	openMessageMenu(3);
+	const std::vector<std::string> entries = menuTexts();
+	ASSERT_NE(std::find(entries.begin(), entries.end(), "Copy"), entries.end());
+	g_chat.selectChannelById(4);
+	SDL_SetClipboardText("");
+	g_chat.onMenuEvent(1000);
+	g_engine.closeContextMenu();
+	char* copied = SDL_GetClipboardText();
+	EXPECT_NE(std::string(copied).find("trade text"), std::string::npos) << copied;
+	EXPECT_EQ(std::string(copied).find("help text"), std::string::npos) << copied;
+	SDL_free(copied);
+
+	// A menu whose tab has gone meanwhile does nothing.
+	openMessageMenu(3);
+	g_chat.closeChannel(3);
+	g_chat.selectChannelById(4);
+	SDL_SetClipboardText("");
+	g_chat.onMenuEvent(1000);
+	g_engine.closeContextMenu();
+	copied = SDL_GetClipboardText();
+	EXPECT_STREQ(copied, "");
+	SDL_free(copied);
+}
+
 TEST_F(ChatArea, TabMenusOfferWhatTheTabAllowsAndSelectTheTab)
 {
 	g_chat.setOwnChannelId(40);
