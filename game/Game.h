@@ -272,6 +272,9 @@ public:
 	// Sends the path's first 127 steps; its first step is its last element.
 	void sendAutoWalk(const std::vector<Direction>& path);
 	void stopAutoWalk();
+	// Drops the planned walk and sends the stop, whether or not a walk runs: the walk a click
+	// starts follows this one stop.
+	void stopWalk();
 	void autoWalk(const Position& destination);
 	// The server refused a step of the local player, which now faces the direction.
 	void onCancelWalk(Direction direction);

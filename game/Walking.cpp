@@ -302,6 +302,11 @@ void Game::stopAutoWalk()
 {
 	if(!isSet(m_autoWalkDestination) || playerPosition() == m_autoWalkDestination)
 		return;
+	stopWalk();
+}
+
+void Game::stopWalk()
+{
 	clearAutoWalk();
 	sendWalk(DIRECTION_NONE);
 }

@@ -316,6 +316,30 @@ TEST_F(MouseInput, AFarPressTellsTheServerAtOnceAndTheReleaseWalksThroughTheSess
 	EXPECT_EQ(takeCalls(), Calls{});
 }
 
+// A click on a thing while the player walks replaces the walk: one stop, then the new path.
+TEST_F(MouseInput, AClickDuringAWalkSendsOneStop)
+{
+	putGround(2, -2);
+	putCreature(2, -2, 0x40000001, false);
+	putGround(-2, 2);
+	putItem(-2, 2, 3001);
+	for(std::int32_t dx : {-2, 2})
+	{
+		walkRequestOnRelease();
+		leftClick(x(dx), y(-dx));
+	}
+	// Both squares are far: each press also tells the server of the click.
+	Calls calls = takeCalls();
+	ASSERT_EQ(calls.size(), 6u) << ::testing::PrintToString(calls);
+	for(std::size_t path : {2, 5})
+	{
+		EXPECT_EQ(calls[path].rfind("sent 64 ", 0), 0u) << calls[path];
+		calls[path] = "path";
+	}
+	EXPECT_EQ(calls, (Calls{"sent ea", "sent 69", "path", "sent ea", "sent 69", "path"}));
+	EXPECT_EQ(g_game.getAutoWalkDestination(), nearPlayer(2, -2));
+}
+
 TEST_F(MouseInput, UseWithWaitsForTheTargetAndARightReleaseCancelsIt)
 {
 	std::unique_ptr<ItemUI> rope = makeItemUI(3003, Position(0xFFFF, 0x41, 2), m_multiUse);
