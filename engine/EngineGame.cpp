@@ -3,11 +3,17 @@
 #include "engine/Globals.h"
 #include "game/Chat.h"
 #include "game/Game.h"
+#include "engine/MouseMode.h"
 #include "gui/GUI_Panel.h"
+#include "gui/GUI_Window.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "ui/panels/SidebarWindows.h"
 #include "world/Automap.h"
 #include "world/Map.h"
 
+#include <algorithm>
+#include <climits>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -112,15 +118,24 @@ void Engine::enterGame()
 	m_savedWindowPanels.clear();
 }
 
+// Every way a game session ends comes here, whether or not it entered the game: the logout, the
+// server's close, a lost connection, an error before the game was entered, and the way to the
+// character list after a death. Everything the session built goes, so that the next session starts
+// as a freshly started client does.
 void Engine::leaveGame()
 {
+	const bool entered = m_inGame;
 	m_inGame = false;
 	g_pingMs = 0;
-	// A session ended by the server or a lost connection never went through the logout.
-	g_game.clearGmActions();
-	// Creature ids are the server's for one session: an old target would be a stranger in the next.
-	g_game.setAttackTargetId(0);
-	g_game.setFollowTargetId(0);
+	// A use-with or trade-with waiting for its target, and the thing it names, would otherwise act
+	// in the next session: the first click there sent a thing of this one.
+	setMouseMode(MOUSE_MODE_NONE);
+	for(ThingLocation& location : m_thingLocations)
+		location = ThingLocation();
+	setDragStart(INT32_MIN, INT32_MIN);
+	// No sidebar button stays pressed for a release in the next session.
+	std::fill(std::begin(m_sidebarButtonStates), std::end(m_sidebarButtonStates), std::uint8_t(0));
+	endDrags();
 	g_map.shiftTiles(SHIFT_DROP_ALL);
 	g_map.reset();
 	// The explored map of the session is written now rather than only at exit, so that a later
@@ -130,7 +145,16 @@ void Engine::leaveGame()
 	// in-game handler out of the game.
 	closeContextMenu();
 	discardToolTip();
-	closeDialogs();
+	// A session that never entered the game leaves the boxes of the way in (a refusal, the
+	// connection's failure) and the player's own dialogs open, and takes only those of the game.
+	if(entered)
+		closeDialogs();
+	else
+		for(std::int32_t type : GAME_DIALOG_TYPES)
+			while(GUI_Window* dialog = findDialog(type))
+				closeDialog(dialog);
 	closeSidePanels();
 	deleteClosedWindows();
+	g_chat.removeAllChannels();
+	g_game.endSession();
 }

@@ -8,6 +8,7 @@
 #include "gui/GUI_TextBox.h"
 
 #include <algorithm>
+#include <iterator>
 
 Chat g_chat;
 ConsoleMessage g_chatMenuMessage{};
@@ -151,6 +152,13 @@ Chat& Chat::operator=(Chat&&) noexcept = default;
 void Chat::removeAllChannels()
 {
 	m_channels.clear();
+	// What was bound to those tabs goes with them: the tab or message a menu was opened for, the
+	// tab a held close button closes, the pressed buttons and the player's own channel.
+	m_menuTabId = m_closeTabId = CHANNEL_NOWHERE;
+	g_chatMenuMessage = ConsoleMessage{};
+	std::fill(std::begin(m_buttonStates), std::end(m_buttonStates), std::uint8_t(0));
+	m_rightPressInside = false;
+	m_ownChannelId = -1;
 }
 
 void Chat::resetChannels()

@@ -62,6 +62,7 @@ public:
 	// Removes the tab when the player may close it.
 	void closeChannel(std::int32_t id);
 	void onChannelClosed(std::int32_t id);
+	// Also forgets what the tabs' menus, buttons and the own channel were bound to.
 	void removeAllChannels();
 	Channel* findChannel(std::int32_t id);
 	Channel* findPrivateChannel(const std::string& name);

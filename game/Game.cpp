@@ -50,6 +50,27 @@ void Game::reset()
 	m_walkKeyDirection = m_requestedDirection = m_lastStepDirection = DIRECTION_NONE;
 }
 
+void Game::endSession()
+{
+	clearGmActions();
+	Game next;
+	// What outlives a session: the features of the chosen version, the account's premium state, the
+	// destinations walked to and the away-from-keyboard count (a new login must not start either
+	// rule afresh), and the path search a test may have put.
+	next.m_features = m_features;
+	next.m_premiumAccount = m_premiumAccount;
+	next.m_wayPoints = std::move(m_wayPoints);
+	next.m_wayPointsLastTen = std::move(m_wayPointsLastTen);
+	next.m_wayPointRepeatBlock = m_wayPointRepeatBlock;
+	next.m_validationTimer = m_validationTimer;
+	next.m_serverValidationTimer = m_serverValidationTimer;
+	next.m_battleProtectionUsed = m_battleProtectionUsed;
+	next.m_pathFinder = m_pathFinder;
+	*this = std::move(next);
+	// The NPC trade window keeps its own copy of the player's money and goods.
+	setNpcTradeGoods(m_npcTrade.m_money, m_npcTrade.m_goods);
+}
+
 std::string Game::getPlayerName() const
 {
 	const Creature* player = g_map.getLocalPlayer();

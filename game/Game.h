@@ -68,6 +68,10 @@ public:
 	// For a new stay in the game: frees the inventory and the open containers and resets the XP
 	// rate parts. Statistics, skills, the feature set and the player id survive.
 	void reset();
+	// When a session ends, however it ends: everything it built goes (the targets, the conditions
+	// and battle flags, the game-master actions with their full light, the containers, the trades,
+	// the statistics), so that the next session starts as a freshly started client does.
+	void endSession();
 
 	// Protocol features: the protocol version decides all but the four data-file features.
 	void setupFeatures(std::uint32_t protocolVersion, std::uint32_t dataVersion);

@@ -53,8 +53,9 @@ void ProtocolGame::onConnectionError(std::int32_t code)
 
 void ProtocolGame::onClose()
 {
-	if(m_inGame)
-		g_engine.leaveGame();
+	// Also a session that never entered the game has begun to build: from 980 on, what comes before
+	// its enter message (the game-master actions with their full light among it) is already kept.
+	g_engine.leaveGame();
 	showConnectionError(m_errorCode, "game");
 	openCharacterList();
 	delete this;

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 #include "engine/EventDispatch.h"
 #include "engine/Globals.h"
+#include "engine/MouseMode.h"
 #include "engine/PictureFile.h"
 #include "foundation/CpuDispatch.h"
 #include "game/Chat.h"
@@ -11,6 +12,7 @@
 #include "gui/GUI_Window.h"
 #include "net/Connection.h"
 #include "support/ConformanceFrame.h"
+#include "support/EngineTestAccess.h"
 #include "support/InGameFixture.h"
 #include "support/PreferenceFolder.h"
 #include "support/ScriptedPeer.h"
@@ -104,8 +106,10 @@ std::string accountFor(std::uint32_t version)
 // its port in the character list.
 struct DemoServers
 {
-	explicit DemoServers(std::uint32_t version)
-		: m_game("game_server.py", "--version " + std::to_string(version) + " --seconds 30 --logins 1"),
+	// The game server takes that many logins with the further arguments.
+	explicit DemoServers(std::uint32_t version, std::uint32_t gameLogins = 1, const std::string& gameArguments = "")
+		: m_game("game_server.py", "--version " + std::to_string(version) + " --seconds 30 --logins " +
+				std::to_string(gameLogins) + " " + gameArguments),
 		  m_login("login_server.py", "--version " + std::to_string(version) + " --world-port " +
 				std::to_string(m_game.port()) + " --seconds 30 --logins 1")
 	{
@@ -114,10 +118,9 @@ struct DemoServers
 	ScriptedPeer m_login;
 };
 
-// Logs in as a player does, through the login dialog, the message of the day and the character
-// list, with the demo set of the version in the folder, and waits until the player stands on the
-// map.
-void enterDemoWorld(std::uint32_t version, const TempFolder& folder, const DemoServers& servers)
+// Logs in as a player does, through the login dialog and the message of the day, with the demo set
+// of the version in the folder, up to the character list.
+void reachCharacterList(std::uint32_t version, const TempFolder& folder, const DemoServers& servers)
 {
 	ASSERT_NE(servers.m_game.port(), 0);
 	ASSERT_NE(servers.m_login.port(), 0);
@@ -138,13 +141,27 @@ void enterDemoWorld(std::uint32_t version, const TempFolder& folder, const DemoS
 	ASSERT_TRUE(runUntil([] { return isCurrentDialog(MOTD_DIALOG_TYPE); }));
 	g_engine.getCurrentDialog()->onKeyDown(keyDown(SDLK_RETURN));
 	ASSERT_TRUE(runUntil([] { return isCurrentDialog(CHARACTER_LIST_DIALOG_TYPE); }));
-	g_engine.getCurrentDialog()->onKeyDown(keyDown(SDLK_RETURN));
+}
+
+// Waits until the player stands on the map, with what came in the same packets read.
+void awaitDemoWorld()
+{
 	ASSERT_TRUE(runUntil([] {
 		const Creature* player = g_map.getLocalPlayer();
 		return g_engine.isInGame() && player && g_map.getTile(player->getPosition());
 	}));
 	// Whatever came in the same packets as the map is read by now.
 	runUntil([] { return g_map.getCreatureById(0x40000001) != nullptr; });
+}
+
+// The same way in, choosing the first character of the list.
+void enterDemoWorld(std::uint32_t version, const TempFolder& folder, const DemoServers& servers)
+{
+	reachCharacterList(version, folder, servers);
+	if(::testing::Test::HasFatalFailure())
+		return;
+	g_engine.getCurrentDialog()->onKeyDown(keyDown(SDLK_RETURN));
+	awaitDemoWorld();
 }
 
 // Leaves the game and lets the game server see the connection close, so that it stops.
@@ -404,6 +421,296 @@ TEST_F(DemoWorldSession, ThePlayerWalksAndTalks)
 		EXPECT_EQ(g_map.getLocalPlayer()->getDirection(), DIRECTION_NORTH);
 		leaveDemoWorld();
 	}
+}
+
+namespace
+{
+const std::uint32_t GUARD = 0x40000002;
+
+// SDL's own events, put into its queue for the main loop's dispatch to take on the next frame.
+void pushButton(bool press, std::uint8_t button, std::int32_t x, std::int32_t y)
+{
+	SDL_Event event = {};
+	event.type = press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+	event.button.timestamp = SDL_GetTicks();
+	event.button.button = button;
+	event.button.state = press ? SDL_PRESSED : SDL_RELEASED;
+	event.button.clicks = 1;
+	event.button.x = x;
+	event.button.y = y;
+	ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+void pushKey(SDL_Keycode key, std::uint16_t modifiers = 0)
+{
+	for(const bool press : {true, false})
+	{
+		SDL_Event event = {};
+		event.type = press ? SDL_KEYDOWN : SDL_KEYUP;
+		event.key.timestamp = SDL_GetTicks();
+		event.key.state = press ? SDL_PRESSED : SDL_RELEASED;
+		event.key.keysym.sym = key;
+		event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+		event.key.keysym.mod = modifiers;
+		ASSERT_EQ(SDL_PushEvent(&event), 1);
+	}
+}
+
+void pushText(const char* text)
+{
+	SDL_Event event = {};
+	event.type = SDL_TEXTINPUT;
+	event.text.timestamp = SDL_GetTicks();
+	SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
+	ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+void pushMove(std::int32_t x, std::int32_t y)
+{
+	SDL_Event event = {};
+	event.type = SDL_MOUSEMOTION;
+	event.motion.timestamp = SDL_GetTicks();
+	event.motion.x = x;
+	event.motion.y = y;
+	ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+// Runs one frame as the main loop does: the tick stamp moves on, the queue is drained through the
+// real dispatch, the connection polled and the frame drawn (which lists the creatures drawn in the
+// battle list).
+void frame()
+{
+	g_tickStamp += 100;
+	drainEvents();
+	if(g_connection)
+		g_connection->poll();
+	g_engine.renderFrame();
+}
+
+// A click with the modifiers held, its release a frame after its press.
+void click(std::int32_t x, std::int32_t y, std::uint16_t modifiers = 0)
+{
+	SDL_SetModState(SDL_Keymod(modifiers));
+	pushButton(true, SDL_BUTTON_LEFT, x, y);
+	frame();
+	pushButton(false, SDL_BUTTON_LEFT, x, y);
+	frame();
+	SDL_SetModState(KMOD_NONE);
+}
+
+// The middle of a square of the demo scene in the game view.
+std::int32_t viewX(std::int32_t column)
+{
+	return g_engine.getGameViewRect().x + (column - 1) * g_engine.getTileSize() + g_engine.getTileSize() / 2;
+}
+std::int32_t viewY(std::int32_t row)
+{
+	return g_engine.getGameViewRect().y + (row - 1) * g_engine.getTileSize() + g_engine.getTileSize() / 2;
+}
+
+// The pictures the inventory window draws in its row of condition icons.
+std::vector<std::pair<std::int64_t, std::int64_t>> conditionPictures(RecordingSurface& surface)
+{
+	GUI_PanelWindow* inventory = g_engine.findPanelWindow(PANEL_WINDOW_INVENTORY);
+	if(!inventory)
+		return {};
+	surface.m_calls.clear();
+	inventory->render();
+	std::vector<std::pair<std::int64_t, std::int64_t>> found;
+	for(const SurfaceCall& call : surface.callsTo("drawPicture"))
+		for(const std::pair<std::int64_t, std::int64_t> icon : {std::make_pair(279, 32), std::make_pair(297, 41)})
+			if(call.arguments[1] == icon.first && call.arguments[2] == icon.second)
+				found.push_back(icon);
+	return found;
+}
+
+// What a freshly started client holds of a game session: nothing.
+void expectNoSession()
+{
+	const Game fresh;
+	EXPECT_EQ(g_engine.getMouseMode(), MOUSE_MODE_NONE);
+	for(std::uint8_t index : {0, 1})
+	{
+		const ThingLocation& location = g_engine.getThingLocation(index);
+		EXPECT_EQ(location.m_creatureId, 0u) << int(index);
+		EXPECT_EQ(location.m_thingId, 0u) << int(index);
+		EXPECT_EQ(location.m_position, ThingLocation().m_position) << int(index);
+	}
+	EXPECT_EQ(EngineTestAccess::getDragStartX(g_engine), INT32_MIN);
+	EXPECT_EQ(g_engine.getContextMenu(), nullptr);
+	for(std::int32_t type : GAME_DIALOG_TYPES)
+		EXPECT_EQ(g_engine.findDialog(type), nullptr) << type;
+	EXPECT_EQ(g_game.getAttackTargetId(), 0u);
+	EXPECT_EQ(g_game.getFollowTargetId(), 0u);
+	EXPECT_EQ(g_game.getHoveredCreature(), 0u);
+	EXPECT_EQ(g_game.getPlayerId(), 0u);
+	EXPECT_EQ(g_game.getConditionIcons(), 0u);
+	EXPECT_FALSE(g_game.isInBattle());
+	EXPECT_FALSE(g_game.isPenaltyActive());
+	EXPECT_EQ(g_game.getPenaltyTime(), 0u);
+	EXPECT_FALSE(g_game.hasGmActions());
+	EXPECT_TRUE(g_engine.isLightingEnabled());
+	for(std::size_t id = 0; id < OPEN_CONTAINER_COUNT; ++id)
+		EXPECT_EQ(g_game.getOpenContainer(id), nullptr) << id;
+	for(std::size_t slot = 0; slot < INVENTORY_SLOT_COUNT; ++slot)
+		EXPECT_EQ(g_game.getInventoryItem(slot), nullptr) << slot;
+	EXPECT_FALSE(g_game.getNpcTrade().m_open);
+	EXPECT_TRUE(g_game.getNpcTrade().m_offers.empty());
+	EXPECT_EQ(g_game.getNpcTrade().m_money, 0u);
+	EXPECT_FALSE(g_game.getPlayerTrade().m_open);
+	EXPECT_TRUE(g_game.getPlayerTrade().m_counter.m_items.empty());
+	EXPECT_EQ(g_game.getHealth(), fresh.getHealth());
+	EXPECT_EQ(g_game.getSkillLevel(0), fresh.getSkillLevel(0));
+	EXPECT_EQ(g_game.getFreeCapacity(), fresh.getFreeCapacity());
+	EXPECT_EQ(g_chat.getOwnChannelId(), -1);
+	EXPECT_TRUE(g_chat.getChannels().empty());
+	EXPECT_TRUE(g_engine.getSidePanels().empty());
+}
+}
+
+// However a session ends, all it built ends with it: the next session starts as a freshly started
+// client does. Each session below picks a flask for a use-with, attacks the guard, opens the bag,
+// hovers the battle list, talks, trades and is in a fight with game-master actions; then it ends
+// its own way, and a click chooses the other character for the next session.
+TEST_F(DemoWorldSession, EverythingASessionBuiltEndsWithIt)
+{
+	const std::uint32_t version = 1098;
+	struct Ending
+	{
+		const char* m_name;
+		// The server's event after the trades, on the player's third word.
+		const char* m_talkEvent;
+		// The player's key that ends the session, when the server does not.
+		SDL_Keycode m_key;
+		std::uint16_t m_modifiers;
+	};
+	const Ending endings[] = {
+		{"logout", nullptr, SDLK_l, KMOD_LCTRL},
+		{"the server closes", "close", SDLK_UNKNOWN, 0},
+		{"a packet the client cannot read", "garbage", SDLK_UNKNOWN, 0},
+		{"death, then the character list", "death", SDLK_ESCAPE, 0},
+		// The server grants game-master actions and opens a dialog, then closes before the player
+		// enters the world.
+		{"a close before the game was entered", nullptr, SDLK_UNKNOWN, 0},
+	};
+	TempFolder folder;
+	std::string error;
+	ASSERT_TRUE(writeDemoAssets(folder.path(), version, error)) << error;
+	const bool classic = g_engine.getClassicControl();
+	g_engine.setClassicControl(false);
+	g_engine.setupKeyBindings(false);
+	for(const Ending& ending : endings)
+	{
+		SCOPED_TRACE(ending.m_name);
+		const bool beforeEntering = ending.m_key == SDLK_UNKNOWN && !ending.m_talkEvent;
+		std::string arguments = "--gm-actions --talk-events trade npctrade";
+		if(ending.m_talkEvent)
+			arguments += std::string(" ") + ending.m_talkEvent;
+		if(beforeEntering)
+			arguments += " --events modal --leave-before-entering";
+		DemoServers servers(version, 2, arguments);
+		// Each session clicks the same places: the anti-automation rules would take that for a
+		// pattern and drop the clicks.
+		EngineTestAccess::resetPointer(g_engine);
+		reachCharacterList(version, folder, servers);
+		if(HasFatalFailure())
+			return;
+		// The login's connection, closed by now; the game's replaces it.
+		const std::uint64_t login = g_connection ? g_connection->getSerial() : 0;
+		pushKey(SDLK_RETURN);
+		if(beforeEntering)
+		{
+			// The login data, the game-master actions and a dialog arrive, then the connection ends.
+			ASSERT_TRUE(runUntil([login] {
+				return g_connection && g_connection->getSerial() != login && !g_connection->getProtocol();
+			}));
+		}
+		else
+		{
+			awaitDemoWorld();
+			if(HasFatalFailure())
+				return;
+			ASSERT_TRUE(runUntil([] { return g_game.getInventoryItem(9) != nullptr; }));
+			ASSERT_TRUE(g_game.hasGmActions());
+			ASSERT_FALSE(g_engine.isLightingEnabled());
+			ASSERT_TRUE(g_game.isInBattle());
+			ASSERT_EQ(conditionPictures(surface()).size(), 2u);
+
+			// The bag on the player's back, opened with Ctrl and a click.
+			GUI_PanelWindow* inventory = g_engine.findPanelWindow(PANEL_WINDOW_INVENTORY);
+			ASSERT_NE(inventory, nullptr);
+			click(inventory->getRect().x + 83 + 16, inventory->getRect().y + 19 + 16, KMOD_LCTRL);
+			ASSERT_TRUE(runUntil([] { return g_game.getOpenContainer(0) != nullptr; }));
+			// The guard attacked with Alt and a click.
+			click(viewX(10), viewY(4), KMOD_LALT);
+			ASSERT_EQ(g_game.getAttackTargetId(), GUARD);
+			// The battle list hovered.
+			toggleBattleList();
+			GUI_PanelWindow* battle = g_engine.findPanelWindow(PANEL_WINDOW_BATTLE_LIST);
+			ASSERT_NE(battle, nullptr);
+			for(std::int32_t y = battle->getRect().y; y < battle->getRect().y + battle->getRect().h && !g_game.getHoveredCreature();
+				y += 4)
+			{
+				pushMove(battle->getRect().x + 40, y);
+				frame();
+			}
+			ASSERT_NE(g_game.getHoveredCreature(), 0u);
+			// The flask beside the player picked for a use-with: the crosshair waits for its target.
+			click(viewX(10), viewY(6), KMOD_LCTRL);
+			ASSERT_EQ(g_engine.getMouseMode(), MOUSE_MODE_USE_WITH);
+			ASSERT_EQ(g_engine.getThingLocation(0).m_position, square(10, 6));
+			// Words, which the server answers with a trade, then a trade with an NPC, then the ending.
+			const auto talk = [] {
+				pushText("hello");
+				pushKey(SDLK_RETURN);
+			};
+			talk();
+			ASSERT_TRUE(runUntil([] { return g_game.getPlayerTrade().m_open; }));
+			talk();
+			ASSERT_TRUE(runUntil([] { return g_game.getNpcTrade().m_open; }));
+			if(ending.m_talkEvent)
+				talk();
+			if(ending.m_key == SDLK_ESCAPE)
+			{
+				ASSERT_TRUE(runUntil([] { return isCurrentDialog(DEATH_DIALOG_TYPE); }));
+			}
+			if(ending.m_key != SDLK_UNKNOWN)
+				pushKey(ending.m_key, ending.m_modifiers);
+			ASSERT_TRUE(runUntil([] { return !g_engine.isInGame(); }));
+		}
+		ASSERT_TRUE(runUntil([] { return g_engine.findDialog(CHARACTER_LIST_DIALOG_TYPE) != nullptr; }));
+		expectNoSession();
+
+		// The next character, chosen by a click on its row and entered with Enter. A session that
+		// never entered leaves its "Connecting" box over the list.
+		while(g_engine.getCurrentDialog() && !isCurrentDialog(CHARACTER_LIST_DIALOG_TYPE))
+		{
+			g_engine.getCurrentDialog()->onKeyDown(keyDown(SDLK_RETURN));
+			frame();
+		}
+		ASSERT_TRUE(isCurrentDialog(CHARACTER_LIST_DIALOG_TYPE));
+		const Rect list = g_engine.getCurrentDialog()->getRect();
+		click(list.x + 18 + 20, list.y + 47 + 2 + 12 + 6);
+		// The list reports its row through the event queue.
+		ASSERT_TRUE(runUntil([] { return g_engine.getSelectedCharacterIndex() == 1; }));
+		pushKey(SDLK_RETURN);
+		awaitDemoWorld();
+		if(HasFatalFailure())
+			return;
+		EXPECT_EQ(g_map.getLocalPlayer()->getName(), "Testdruid");
+		ASSERT_TRUE(runUntil([] { return g_game.getInventoryItem(9) != nullptr; }));
+		EXPECT_EQ(g_game.getConditionIcons(), 0u);
+		EXPECT_TRUE(conditionPictures(surface()).empty());
+		EXPECT_FALSE(g_game.isInBattle());
+		EXPECT_EQ(g_game.getAttackTargetId(), 0u);
+		EXPECT_EQ(g_engine.getMouseMode(), MOUSE_MODE_NONE);
+		// The first click walks to the grass it names, and uses nothing.
+		click(viewX(6), viewY(8));
+		EXPECT_EQ(g_engine.getMouseMode(), MOUSE_MODE_NONE);
+		EXPECT_EQ(g_game.getAutoWalkDestination(), square(6, 8));
+		leaveDemoWorld();
+	}
+	g_engine.setClassicControl(classic);
 }
 
 // The classic files of 1098 and the asset catalog, appearances and compressed sheets of 1250 hold

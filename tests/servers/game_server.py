@@ -15,11 +15,17 @@ equipment slots.
 With --events, the first stay in the game also gets those server events, in order: death, modal,
 quests, text, list, outfit, vips, trade, npctrade, hint, broadcast, grounds (a ground added and
 one transformed into at every stack position of the square east of the player; the square takes
-a ground only at position 0). It re-enters the player after a
-death, answers requests for the quest log, a quest line and the outfit window, and prints the
-client's other answers.
+a ground only at position 0), close (the connection ends without a logout) and garbage (a packet
+the client cannot read). With --talk-events, each talk of the player gets the next of those. It
+re-enters the player after a death, answers requests for the quest log, a quest line and the
+outfit window, and prints the client's other answers.
 
     tests/servers/game_server.py --version 1098 --events death modal
+
+The player stands there as the character chosen; Testknight is poisoned, hasted and in a fight,
+Testdruid is not. With --gm-actions the player gets game-master actions (before 1100), and with
+--leave-before-entering the first login ends right after its login data and the events (from 980
+on).
 """
 import argparse
 import os
@@ -186,9 +192,9 @@ def item_record(version, item_id, extra=0):
     return record
 
 
-def demo_scene(version):
-    """The things on floor 7 of the map window by (column, row), the player at (8, 6); each
-    square's things in stack order: ground, walls, creatures, items."""
+def demo_scene(version, name="Testknight"):
+    """The things on floor 7 of the map window by (column, row), the player of that name at (8, 6);
+    each square's things in stack order: ground, walls, creatures, items."""
     ids = DEMO
     scene = {}
     for column in range(18):
@@ -222,7 +228,7 @@ def demo_scene(version):
     for column, row in ((14, 3), (17, 6), (3, 9), (6, 12), (10, 12)):
         put(column, row, item_record(version, ids["TREE"]))
     # Creatures: the player in the middle, the woman in her house, a guard and a horse outside.
-    put(8, 6, b"\x61\x00" + creature_record(version, PLAYER_ID, PLAYER_ID, 0, "Testknight",
+    put(8, 6, b"\x61\x00" + creature_record(version, PLAYER_ID, PLAYER_ID, 0, name,
                                              ids["OUTFIT_CITIZEN"], (78, 69, 58, 76)))
     put(4, 1, b"\x61\x00" + creature_record(version, 0, NPC_ID, 2, "Marta", ids["OUTFIT_CITIZEN"], (19, 94, 0, 114)))
     put(10, 4, b"\x61\x00" + creature_record(version, 0, GUARD_ID, 1, "Guard", ids["OUTFIT_CITIZEN"], (114, 0, 86, 0),
@@ -238,19 +244,19 @@ def demo_scene(version):
     return scene
 
 
-def map_description(version):
-    """Message 0x64: the window around CENTRE, floors 7 to 0, the demo scene on floor 7 and the
-    floors above empty."""
+def map_description(version, name="Testknight"):
+    """Message 0x64: the window around CENTRE, floors 7 to 0, the demo scene with the named player
+    on floor 7 and the floors above empty."""
     x, y, z = CENTRE
-    return b"\x64" + struct.pack("<HHB", x, y, z) + area_description(version, x - 8, y - 6, 18, 14, True)
+    return b"\x64" + struct.pack("<HHB", x, y, z) + area_description(version, x - 8, y - 6, 18, 14, True, name)
 
 
-def area_description(version, left, top, width, height, creatures):
+def area_description(version, left, top, width, height, creatures, name="Testknight"):
     """The squares of an area whose floor-7 corner is (left, top), floors 7 to 0, written as runs of
     skipped squares that carry on across floors. Outside the demo scene the world is grass; without
     creatures, the scene's squares come without the ones standing on them (the client keeps those)."""
     origin_x, origin_y = CENTRE[0] - 8, CENTRE[1] - 6
-    scene = demo_scene(version)
+    scene = demo_scene(version, name)
     grass = [item_record(version, DEMO["GRASS"])]
     squares = []
     for floor in range(7, -1, -1):
@@ -298,7 +304,9 @@ MANA = (80, 120)
 CAPACITY = (1234, 2000)
 SKILLS = (10, 11, 12, 13, 14, 15, 16)
 # Poisoned and hasted.
-CONDITIONS = 0x41
+# The conditions of each character: Testknight is poisoned, hasted and in a fight; Testdruid has
+# none.
+CONDITIONS = {"Testknight": 0xC1, "Testdruid": 0}
 
 
 def inventory(version):
@@ -352,16 +360,37 @@ def player_skills(version):
     return b"\xa1" + data
 
 
-def condition_icons(version):
+def condition_icons(version, name):
     """Message 0xA2: the player's conditions, one byte, a word from 780, a double word from 1140."""
+    conditions = CONDITIONS.get(name, 0)
     if version >= 1140:
-        return b"\xa2" + struct.pack("<I", CONDITIONS)
-    return b"\xa2" + (struct.pack("<H", CONDITIONS) if version >= 780 else bytes([CONDITIONS]))
+        return b"\xa2" + struct.pack("<I", conditions)
+    return b"\xa2" + (struct.pack("<H", conditions) if version >= 780 else bytes([conditions]))
 
 
-def side_bar(version):
+def side_bar(version, name):
     """What the side bar shows of the player, sent once the player is in the game."""
-    return inventory(version) + player_stats(version) + player_skills(version) + condition_icons(version)
+    return inventory(version) + player_stats(version) + player_skills(version) + condition_icons(version, name)
+
+
+def gm_actions(version):
+    """Message 0x0B before 1100: the list of game-master actions, a flag per action."""
+    count = 20 if version >= 850 else 23 if version >= 820 else 30 if 726 <= version <= 730 else 32
+    return b"\x0b" + bytes([1]) * count
+
+
+def character_name(version, block):
+    """The character the client logs in as, read from the decrypted RSA block of its login: after
+    the key and the game-master flag come the session key or the account, then the name."""
+    def text(offset):
+        length = struct.unpack("<H", block[offset:offset + 2])[0]
+        return block[offset + 2:offset + 2 + length].decode("latin-1"), offset + 2 + length
+    offset = 18
+    if version >= 830:
+        _, offset = text(offset)
+    else:
+        offset += 4
+    return text(offset)[0]
 
 
 # Steps by the client's walk messages and by the codes of its autowalk, as (dx, dy).
@@ -540,6 +569,8 @@ def act(session, version, message):
         session.connection.shutdown(socket.SHUT_RDWR)
     elif opcode == 0x96 and len(message) >= 2:
         say_back(session, version, player, message)
+        send_events(session, version, TALK_EVENTS[:1])
+        del TALK_EVENTS[:1]
     elif opcode == 0x9A and len(message) >= 3:
         # The asked-for private conversation opens at once, as for a player who is online.
         session.send(b"\xad" + message[1:3 + struct.unpack("<H", message[1:3])[0]])
@@ -557,7 +588,7 @@ def act(session, version, message):
     return True
 
 
-def serve_game(connection, version, deadline):
+def serve_game(connection, version, deadline, options):
     session = Session(connection, version)
     connection.settimeout(10)
     if version >= 1102:
@@ -565,19 +596,30 @@ def serve_game(connection, version, deadline):
     if version >= 840:
         session.send(b"\x1f" + struct.pack("<IB", CHALLENGE_TIMESTAMP, CHALLENGE_RANDOM), checksum=3)
     packet = session.receive_packet()
+    name = "Testknight"
     if version >= 770:
         block = pow(int.from_bytes(packet[-128:], "big"), PRIVATE_EXPONENT, MODULUS).to_bytes(128, "big")
         session.key = struct.unpack("<IIII", block[1:17])
+        name = character_name(version, block)
+    gm = gm_actions(version) if options.gm_actions and version < 1100 else b""
     if version >= 980:
         session.send(b"\x0a")
         session.receive_packet()
-        session.send(b"\x17" + login_data(version) + b"\x03" + player_record(version, "Testknight") + b"\x0f")
+        if options.leave_before_entering:
+            # Once only: the session ends after the login data and the events, before the player
+            # enters the world.
+            options.leave_before_entering = False
+            session.send(b"\x17" + login_data(version) + gm)
+            send_events(session, version, EVENTS)
+            connection.shutdown(socket.SHUT_RDWR)
+            return
+        session.send(b"\x17" + login_data(version) + gm + b"\x03" + player_record(version, name) + b"\x0f")
     else:
-        session.send(b"\x0a" + login_data(version) + b"\x03" + player_record(version, "Testknight"))
+        session.send(b"\x0a" + login_data(version) + b"\x03" + player_record(version, name) + gm)
     # Full daylight, then the world around the player.
-    session.send(b"\x82" + bytes([250, 215]) + map_description(version))
-    session.send(side_bar(version))
-    send_events(session, version)
+    session.send(b"\x82" + bytes([250, 215]) + map_description(version, name))
+    session.send(side_bar(version, name))
+    send_events(session, version, EVENTS)
     # Stays in the game, the horse wandering, sparkles over the woman and a ping now and then, until
     # the client leaves or the peer's time is up.
     steps = 0
@@ -597,9 +639,11 @@ def serve_game(connection, version, deadline):
 
 
 EVENT_NAMES = ["death", "modal", "quests", "text", "list", "outfit", "vips", "trade", "npctrade", "hint", "broadcast",
-               "grounds"]
-# The events still to send; the first stay in the game takes them all.
+               "grounds", "close", "garbage"]
+# The events still to send; the first stay in the game takes them all, and each talk the next of
+# the talk events.
 EVENTS = []
+TALK_EVENTS = []
 
 
 def death_message(version):
@@ -748,9 +792,17 @@ def event_message(version, name):
     }[name]()
 
 
-def send_events(session, version):
-    while EVENTS:
-        session.send(event_message(version, EVENTS.pop(0)))
+def send_events(session, version, events):
+    """Sends the events in order; "close" ends the connection without a logout and "garbage" sends
+    a packet the client cannot read."""
+    while events:
+        name = events.pop(0)
+        if name == "close":
+            session.connection.shutdown(socket.SHUT_RDWR)
+        elif name == "garbage":
+            session.connection.sendall(b"\x04\x00\x01\x02\x03\x04")
+        else:
+            session.send(event_message(version, name))
 
 
 def client_message(session, packet):
@@ -792,8 +844,14 @@ def main():
     parser.add_argument("--seconds", type=float, default=300, help="stop after this long")
     parser.add_argument("--logins", type=int, default=10, help="stop after this many logins")
     parser.add_argument("--events", nargs="*", default=[], choices=EVENT_NAMES, help="server events to send")
+    parser.add_argument("--talk-events", nargs="*", default=[], choices=EVENT_NAMES,
+                        help="server events to send, one for each talk of the player")
+    parser.add_argument("--gm-actions", action="store_true", help="grant game-master actions before 1100")
+    parser.add_argument("--leave-before-entering", action="store_true",
+                        help="end the first login after the events, before the player enters the world")
     arguments = parser.parse_args()
     EVENTS.extend(arguments.events)
+    TALK_EVENTS.extend(arguments.talk_events)
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     listener.bind(("127.0.0.1", arguments.port))
@@ -809,7 +867,7 @@ def main():
             break
         with connection:
             try:
-                serve_game(connection, arguments.version, deadline)
+                serve_game(connection, arguments.version, deadline, arguments)
             except OSError:
                 pass
         if time.time() >= deadline:
