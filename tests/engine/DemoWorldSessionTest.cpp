@@ -648,10 +648,10 @@ TEST_F(DemoWorldSession, EverythingASessionBuiltEndsWithIt)
 			toggleBattleList();
 			GUI_PanelWindow* battle = g_engine.findPanelWindow(PANEL_WINDOW_BATTLE_LIST);
 			ASSERT_NE(battle, nullptr);
-			for(std::int32_t y = battle->getRect().y; y < battle->getRect().y + battle->getRect().h && !g_game.getHoveredCreature();
-				y += 4)
+			const Rect rows = battle->getRect();
+			for(std::int32_t y = rows.y; y < rows.y + rows.h && !g_game.getHoveredCreature(); y += 4)
 			{
-				pushMove(battle->getRect().x + 40, y);
+				pushMove(rows.x + 40, y);
 				frame();
 			}
 			ASSERT_NE(g_game.getHoveredCreature(), 0u);

@@ -23,9 +23,8 @@ outfit window, and prints the client's other answers.
     tests/servers/game_server.py --version 1098 --events death modal
 
 The player stands there as the character chosen; Testknight is poisoned, hasted and in a fight,
-Testdruid is not. With --gm-actions the player gets game-master actions (before 1100), and with
---leave-before-entering the first login ends right after its login data and the events (from 980
-on).
+Testdruid is not. With --gm-actions the first login gets game-master actions (before 1100), and
+with --leave-before-entering it ends right after its login data and the events (from 980 on).
 """
 import argparse
 import os
@@ -601,7 +600,9 @@ def serve_game(connection, version, deadline, options):
         block = pow(int.from_bytes(packet[-128:], "big"), PRIVATE_EXPONENT, MODULUS).to_bytes(128, "big")
         session.key = struct.unpack("<IIII", block[1:17])
         name = character_name(version, block)
+    # Only the first login is a game master's.
     gm = gm_actions(version) if options.gm_actions and version < 1100 else b""
+    options.gm_actions = False
     if version >= 980:
         session.send(b"\x0a")
         session.receive_packet()
@@ -846,7 +847,7 @@ def main():
     parser.add_argument("--events", nargs="*", default=[], choices=EVENT_NAMES, help="server events to send")
     parser.add_argument("--talk-events", nargs="*", default=[], choices=EVENT_NAMES,
                         help="server events to send, one for each talk of the player")
-    parser.add_argument("--gm-actions", action="store_true", help="grant game-master actions before 1100")
+    parser.add_argument("--gm-actions", action="store_true", help="grant the first login game-master actions (before 1100)")
     parser.add_argument("--leave-before-entering", action="store_true",
                         help="end the first login after the events, before the player enters the world")
     arguments = parser.parse_args()
