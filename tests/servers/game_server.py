@@ -304,7 +304,7 @@ CAPACITY = (1234, 2000)
 SKILLS = (10, 11, 12, 13, 14, 15, 16)
 # Poisoned and hasted.
 # The conditions of each character: Testknight is poisoned, hasted and in a fight; Testdruid has
-# none.
+# none and is told nothing of them.
 CONDITIONS = {"Testknight": 0xC1, "Testdruid": 0}
 
 
@@ -360,8 +360,11 @@ def player_skills(version):
 
 
 def condition_icons(version, name):
-    """Message 0xA2: the player's conditions, one byte, a word from 780, a double word from 1140."""
+    """Message 0xA2: the player's conditions, one byte, a word from 780, a double word from 1140; a
+    player without conditions is told nothing."""
     conditions = CONDITIONS.get(name, 0)
+    if not conditions:
+        return b""
     if version >= 1140:
         return b"\xa2" + struct.pack("<I", conditions)
     return b"\xa2" + (struct.pack("<H", conditions) if version >= 780 else bytes([conditions]))
