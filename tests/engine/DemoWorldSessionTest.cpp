@@ -563,22 +563,24 @@ void expectNoSession()
 	EXPECT_EQ(g_game.getSkillLevel(0), fresh.getSkillLevel(0));
 	EXPECT_EQ(g_game.getFreeCapacity(), fresh.getFreeCapacity());
 	EXPECT_EQ(g_chat.getOwnChannelId(), -1);
+	EXPECT_TRUE(g_chatMenuMessage.m_text.empty());
 	EXPECT_TRUE(g_chat.getChannels().empty());
 	EXPECT_TRUE(g_engine.getSidePanels().empty());
 }
 }
 
 // However a session ends, all it built ends with it: the next session starts as a freshly started
-// client does. Each session below picks a flask for a use-with, attacks the guard, opens the bag,
-// hovers the battle list, talks, trades and is in a fight with game-master actions; then it ends
-// its own way, and a click chooses the other character for the next session.
+// client does. Each session below is in a fight with game-master actions, opens the bag, attacks
+// the guard, hovers the battle list, talks and opens a chat message's menu, trades, gets its own
+// channel and picks a flask for a use-with; then it ends its own way, and a click chooses the other
+// character for the next session.
 TEST_F(DemoWorldSession, EverythingASessionBuiltEndsWithIt)
 {
 	const std::uint32_t version = 1098;
 	struct Ending
 	{
 		const char* m_name;
-		// The server's event after the trades, on the player's third word.
+		// The server's event after the trades and the own channel, on the player's fourth word.
 		const char* m_talkEvent;
 		// The player's key that ends the session, when the server does not.
 		SDL_Keycode m_key;
@@ -603,7 +605,7 @@ TEST_F(DemoWorldSession, EverythingASessionBuiltEndsWithIt)
 	{
 		SCOPED_TRACE(ending.m_name);
 		const bool beforeEntering = ending.m_key == SDLK_UNKNOWN && !ending.m_talkEvent;
-		std::string arguments = "--gm-actions --talk-events trade npctrade";
+		std::string arguments = "--gm-actions --talk-events trade npctrade ownchannel";
 		if(ending.m_talkEvent)
 			arguments += std::string(" ") + ending.m_talkEvent;
 		if(beforeEntering)
@@ -655,19 +657,35 @@ TEST_F(DemoWorldSession, EverythingASessionBuiltEndsWithIt)
 				frame();
 			}
 			ASSERT_NE(g_game.getHoveredCreature(), 0u);
-			// The flask beside the player picked for a use-with: the crosshair waits for its target.
-			click(viewX(10), viewY(6), KMOD_LCTRL);
-			ASSERT_EQ(g_engine.getMouseMode(), MOUSE_MODE_USE_WITH);
-			ASSERT_EQ(g_engine.getThingLocation(0).m_position, square(10, 6));
-			// Words, which the server answers with a trade, then a trade with an NPC, then the ending.
+			// Words, which the server says back and answers with a trade, a trade with an NPC and the
+			// player's own channel, and at last with the ending.
 			const auto talk = [] {
 				pushText("hello");
 				pushKey(SDLK_RETURN);
 			};
 			talk();
 			ASSERT_TRUE(runUntil([] { return g_game.getPlayerTrade().m_open; }));
+			// The menu of the word said back, opened with a right click and closed with a left one.
+			ASSERT_TRUE(runUntil([] { return !g_chat.getCurrentChannel()->m_console->getMessages().empty(); }));
+			frame();
+			const Rect console = g_chat.getCurrentChannel()->m_console->getRect();
+			for(const bool press : {true, false})
+			{
+				pushButton(press, SDL_BUTTON_RIGHT, console.x + 10, console.y + console.h - 6);
+				frame();
+			}
+			ASSERT_NE(g_engine.getContextMenu(), nullptr);
+			click(viewX(2), viewY(10));
+			ASSERT_EQ(g_engine.getContextMenu(), nullptr);
+			ASSERT_EQ(g_chatMenuMessage.m_text, "hello");
 			talk();
 			ASSERT_TRUE(runUntil([] { return g_game.getNpcTrade().m_open; }));
+			talk();
+			ASSERT_TRUE(runUntil([] { return g_chat.getOwnChannelId() != -1; }));
+			// The flask beside the player picked for a use-with: the crosshair waits for its target.
+			click(viewX(10), viewY(6), KMOD_LCTRL);
+			ASSERT_EQ(g_engine.getMouseMode(), MOUSE_MODE_USE_WITH);
+			ASSERT_EQ(g_engine.getThingLocation(0).m_position, square(10, 6));
 			if(ending.m_talkEvent)
 				talk();
 			if(ending.m_key == SDLK_ESCAPE)

@@ -15,10 +15,10 @@ equipment slots.
 With --events, the first stay in the game also gets those server events, in order: death, modal,
 quests, text, list, outfit, vips, trade, npctrade, hint, broadcast, grounds (a ground added and
 one transformed into at every stack position of the square east of the player; the square takes
-a ground only at position 0), close (the connection ends without a logout) and garbage (a packet
-the client cannot read). With --talk-events, each talk of the player gets the next of those. It
-re-enters the player after a death, answers requests for the quest log, a quest line and the
-outfit window, and prints the client's other answers.
+a ground only at position 0), ownchannel (the player's own private channel), close (the connection
+ends without a logout) and garbage (a packet the client cannot read). With --talk-events, each
+talk of the player gets the next of those. It re-enters the player after a death, answers requests
+for the quest log, a quest line and the outfit window, and prints the client's other answers.
 
     tests/servers/game_server.py --version 1098 --events death modal
 
@@ -643,7 +643,7 @@ def serve_game(connection, version, deadline, options):
 
 
 EVENT_NAMES = ["death", "modal", "quests", "text", "list", "outfit", "vips", "trade", "npctrade", "hint", "broadcast",
-               "grounds", "close", "garbage"]
+               "grounds", "ownchannel", "close", "garbage"]
 # The events still to send; the first stay in the game takes them all, and each talk the next of
 # the talk events.
 EVENTS = []
@@ -778,6 +778,13 @@ def ground_messages(version):
     return added + b"".join(b"\x6b" + square + bytes([position]) + ground for position in range(256))
 
 
+def own_channel_message(version):
+    """Message 0xB2: the player's own private channel, from 872 with its (empty) lists of members and
+    invitees."""
+    message = b"\xb2" + struct.pack("<H", 0x20) + string("Testknight")
+    return message + (struct.pack("<HH", 0, 0) if version >= 872 else b"")
+
+
 def event_message(version, name):
     return {
         "death": lambda: death_message(version),
@@ -793,6 +800,7 @@ def event_message(version, name):
         "broadcast": lambda: talk_header(version, 1, "Gamemaster", talk_mode(version, "broadcast"))
         + string("The ferry leaves at noon."),
         "grounds": lambda: ground_messages(version),
+        "ownchannel": lambda: own_channel_message(version),
     }[name]()
 
 
