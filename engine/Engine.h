@@ -226,7 +226,9 @@ public:
 	std::int32_t takeSavedWindowPanel(std::uint32_t panelWindowId);
 
 	// Builds the sidebars and reopens the remembered panel windows once the game server has
-	// accepted the character; leaveGame deletes every dialog and sidebar again.
+	// accepted the character. leaveGame ends the session however it ends, entered or not, and drops
+	// everything it built: the sidebars, and every dialog once the game was entered, else the
+	// game's own.
 	void enterGame();
 	void leaveGame();
 
