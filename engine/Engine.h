@@ -288,6 +288,9 @@ public:
 	// by the end of the text ends it. Start and end of a substring are clamped to the text.
 	std::uint32_t getTextWidth(std::uint8_t font, const std::string& text) const;
 	std::uint32_t getSubstringWidth(std::uint8_t font, const std::string& text, size_t start, size_t length) const;
+	// The length of the longest prefix of at most maxLength bytes whose width is at most width, 0 when
+	// not even the first byte fits; measured in one pass, however long the text.
+	size_t getLongestPrefixWithin(std::uint8_t font, const std::string& text, size_t maxLength, std::uint32_t width) const;
 	// Alignment 0 starts the text at x, 1 ends each line at x, 2 centres each line on x.
 	void drawText(std::uint8_t font, std::int32_t x, std::int32_t y, const std::string& text, std::uint8_t red,
 		std::uint8_t green, std::uint8_t blue, std::uint8_t alignment);

@@ -372,6 +372,20 @@ TEST(ServerListPage, VersionCellsReadTheDigitsAfterThePointAsHundredths)
 	}
 }
 
+TEST(ServerListPage, TextCellsAreKeptUpToTheirLimitAndTheRowsAfterThemStillRead)
+{
+	std::vector<ServerListEntry> servers;
+	readServerListRows(listPage(1, {{"alpha.example.test", std::string(300000, 'n'), "1 / 2", "x1",
+										std::string(SERVER_LIST_CELL_BYTES + 1, 't'), "8.60"},
+									   {"beta.example.test", "Beta", "3 / 4", "x2", "PvP", "8.60"}}),
+		servers);
+	ASSERT_EQ(servers.size(), 2u);
+	EXPECT_EQ(servers[0].m_name, std::string(SERVER_LIST_CELL_BYTES, 'n'));
+	EXPECT_EQ(servers[0].m_type, std::string(SERVER_LIST_CELL_BYTES, 't'));
+	EXPECT_EQ(servers[0].m_version, 860u);
+	EXPECT_EQ(servers[1].m_name, "Beta");
+}
+
 TEST_F(ServerBrowser, OkOutOfTheGameUnloadsTheDataFilesAndInTheGameChangesNothing)
 {
 	TempFolder assets;
