@@ -113,6 +113,7 @@ protected:
 
 	void TearDown() override
 	{
+		g_httpManager.setTimeouts(HttpManager::CONNECT_TIMEOUT_MS, HttpManager::TRANSFER_TIMEOUT_MS);
 		g_engine.closeDialogs();
 		g_engine.deleteClosedWindows();
 		onServerBrowserEvent(1000, 0);
@@ -295,6 +296,20 @@ TEST_F(ServerBrowser, CancelDuringADownloadStopsItAndStaleCompletionsDoNothing)
 	onServerBrowserEvent(1001, 0);
 	EXPECT_EQ(g_engine.getLoginHost(), "127.0.0.1");
 	EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER_TYPE), nullptr);
+}
+
+// The site takes the connection and the request, then never answers: the transfer's time limit
+// (shortened here) fails the download, which ends the chain with what the list holds.
+TEST_F(ServerBrowser, AListSiteThatAcceptsAndStallsEndsTheDownloadAsFailed)
+{
+	g_httpManager.setTimeouts(HttpManager::CONNECT_TIMEOUT_MS, 300);
+	openServerBrowser();
+	ASSERT_EQ(takeRequestPath(), "/list-server_players_online-desc-1.html");
+	ASSERT_TRUE(frameUntil([] { return serverBrowserState().m_request == 0; }));
+	EXPECT_TRUE(serverBrowserState().m_servers.empty());
+	EXPECT_NE(g_engine.findDialog(SERVER_BROWSER_TYPE), nullptr);
+	EXPECT_FALSE(m_server.acceptClient(200));
+	EXPECT_FALSE(std::ifstream(m_preferences.file("browser.dat")).good());
 }
 
 TEST_F(ServerBrowser, TheOptionsMenuMakesWayForItAndItBrowsesAtOnce)
