@@ -39,6 +39,13 @@ private:
 	TextureHandle m_textures = 0;
 };
 
+// What the heap holds, large blocks (which malloc maps on their own) included.
+double heapBytes()
+{
+	const struct mallinfo2 info = mallinfo2();
+	return double(info.uordblks) + double(info.hblkhd);
+}
+
 std::uint8_t* blankSprite()
 {
 	return static_cast<std::uint8_t*>(SDL_calloc(32 * 32, 4));
@@ -68,7 +75,7 @@ void drawOutfits(SpriteAtlas& atlas, QuadBatch& batch, std::int32_t colourings)
 
 AtlasCost measureAtlas(std::int32_t colourings)
 {
-	const std::size_t heldBefore = mallinfo2().uordblks;
+	const double heldBefore = heapBytes();
 	NullDevice device;
 	QuadBatch batch(device, 1);
 	SpritePixelSource source;
@@ -79,7 +86,7 @@ AtlasCost measureAtlas(std::int32_t colourings)
 	atlas.rebuild(4096);
 	// The first frame caches every sprite; the frames measured find them all.
 	drawOutfits(atlas, batch, colourings);
-	const double bytesHeld = double(mallinfo2().uordblks - heldBefore);
+	const double bytesHeld = heapBytes() - heldBefore;
 	const auto start = std::chrono::steady_clock::now();
 	for(std::int32_t frame = 0; frame < FRAMES_MEASURED; ++frame)
 		drawOutfits(atlas, batch, colourings);
