@@ -59,6 +59,8 @@ void BM_LongContainerNamePacket(benchmark::State& state)
 	const std::vector<std::uint8_t> reference = readSeed("catalogue_v772.bin");
 	double packetMs = 0;
 	double referenceMs = 0;
+	// What a first packet sets up once is not measured.
+	parseInGame(reference);
 	for(auto _ : state)
 	{
 		referenceMs = parseInGame(reference);
@@ -105,6 +107,8 @@ void BM_ServerListPageWithLongCell(benchmark::State& state)
 	const std::string reference = listPage("A usual server name");
 	double pageMs = 0;
 	double referenceMs = 0;
+	// What a first page sets up once is not measured.
+	showPage(reference);
 	for(auto _ : state)
 	{
 		referenceMs = showPage(reference);

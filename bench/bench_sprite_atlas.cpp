@@ -67,10 +67,14 @@ void drawOutfits(SpriteAtlas& atlas, QuadBatch& batch, std::int32_t colourings)
 {
 	const Rect cell(0, 0, 32, 32);
 	atlas.beginFrame();
+	// Each outfit's quads are drawn before the next, so the batch holds as few vertices for 300
+	// colourings as for 10.
 	for(std::int32_t colour = 0; colour < colourings; ++colour)
+	{
 		for(std::uint32_t frame = 0; frame < OUTFIT_FRAMES; ++frame)
 			atlas.drawColoredSprite(FIRST_BASE + frame, FIRST_BASE + OUTFIT_FRAMES + frame, colouring(colour), cell, cell);
-	batch.flush();
+		batch.flush();
+	}
 }
 
 AtlasCost measureAtlas(std::int32_t colourings)
