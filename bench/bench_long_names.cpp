@@ -46,31 +46,39 @@ double parseInGame(const std::vector<std::uint8_t>& packet)
 	return ms;
 }
 
-void BM_LongContainerNamePacket(benchmark::State& state)
+// Times the long input and the usual one with the demo set's fonts, after one untimed run of the
+// usual one (what a first input sets up once is not measured); ms and per_reference are the long
+// input's.
+template<typename Input>
+void measureAgainstReference(benchmark::State& state, double (*measure)(const Input&), const Input& input,
+	const Input& reference)
 {
 	if(!loadDemoWorld())
 	{
 		state.SkipWithError("the demo world could not be loaded");
 		return;
 	}
+	double inputMs = 0;
+	double referenceMs = 0;
+	measure(reference);
+	for(auto _ : state)
+	{
+		referenceMs = measure(reference);
+		inputMs = measure(input);
+	}
+	unloadDemoWorld();
+	state.counters["ms"] = inputMs;
+	state.counters["per_reference"] = inputMs / referenceMs;
+}
+
+void BM_LongContainerNamePacket(benchmark::State& state)
+{
 	prepareGameInputs();
 	g_engine.onWindowResized(1280, 1024);
 	const std::vector<std::uint8_t> packet = readSeed("long_container_name_v772.bin");
-	const std::vector<std::uint8_t> reference = readSeed("catalogue_v772.bin");
-	double packetMs = 0;
-	double referenceMs = 0;
-	// What a first packet sets up once is not measured.
-	parseInGame(reference);
-	for(auto _ : state)
-	{
-		referenceMs = parseInGame(reference);
-		packetMs = parseInGame(packet);
-	}
-	unloadDemoWorld();
+	measureAgainstReference(state, parseInGame, packet, readSeed("catalogue_v772.bin"));
 	state.counters["packet_bytes"] = double(packet.size());
-	state.counters["ms"] = packetMs;
-	state.counters["per_bound"] = packetMs / PACKET_BOUND_MS;
-	state.counters["per_reference"] = packetMs / referenceMs;
+	state.counters["per_bound"] = state.counters["ms"] / PACKET_BOUND_MS;
 }
 
 std::string listPage(const std::string& longName)
@@ -98,26 +106,8 @@ double showPage(const std::string& page)
 
 void BM_ServerListPageWithLongCell(benchmark::State& state)
 {
-	if(!loadDemoWorld())
-	{
-		state.SkipWithError("the demo world could not be loaded");
-		return;
-	}
-	const std::string page = listPage(std::string(300000, 'n'));
-	const std::string reference = listPage("A usual server name");
-	double pageMs = 0;
-	double referenceMs = 0;
-	// What a first page sets up once is not measured.
-	showPage(reference);
-	for(auto _ : state)
-	{
-		referenceMs = showPage(reference);
-		pageMs = showPage(page);
-	}
+	measureAgainstReference(state, showPage, listPage(std::string(300000, 'n')), listPage("A usual server name"));
 	serverBrowserState() = ServerBrowserState();
-	unloadDemoWorld();
-	state.counters["ms"] = pageMs;
-	state.counters["per_reference"] = pageMs / referenceMs;
 }
 }
 
