@@ -9,7 +9,6 @@
 #include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_Panel.h"
-#include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_Window.h"
 #include "net/Connection.h"
 #include "net/ProtocolGame.h"
@@ -21,6 +20,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 // The mouse side of the engine: the routing of presses, releases, moves and wheel steps, the
 // mouse modes with their cursors, dragging and the sidebar buttons. An open context menu takes

@@ -76,8 +76,6 @@ public:
 	bool isFreeMoving() const { return m_freeMoving; }
 	bool isResizable() const { return m_resizable; }
 	bool isDragging() const { return m_dragging; }
-	// A drag goes back to the docked place; a resize stops.
-	void endDrag();
 	bool containsPoint(std::int32_t x, std::int32_t y) const { return m_shownRect.contains(x, y); }
 
 	ItemUI* hitTest(std::int32_t x, std::int32_t y);
@@ -92,6 +90,8 @@ public:
 	void render();
 
 private:
+	// A drag goes back to the docked place; a resize stops.
+	void endDrag();
 	bool isMinimised() const { return m_shownRect.h < MINIMISED_HEIGHT; }
 	Rect gripRect() const;
 	bool onGrip(std::int32_t x, std::int32_t y) const;
