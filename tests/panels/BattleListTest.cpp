@@ -8,6 +8,7 @@
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_PanelWindow.h"
 #include "support/EngineTestAccess.h"
+#include "support/SdlMouse.h"
 #include "ui/panels/BattleList.h"
 #include "ui/panels/BattleWindow.h"
 #include "ui/panels/PanelFlashes.h"
@@ -515,22 +516,9 @@ TEST_F(BattleListTest, ARowPartlyBelowTheListTakesThePointerOnlyWhereItIsShown)
 			cut = row;
 	ASSERT_NE(cut, nullptr) << "no row reaches below the list";
 	const std::int32_t x = cut->getRect().x + 40;
-	// The pointer as SDL reports it, through the queue and the engine's dispatch.
+	// The pointer as SDL reports it, through the queue and the engine's dispatch, then a frame.
 	auto send = [x](std::uint32_t type, std::int32_t y) {
-		SDL_Event event;
-		SDL_zero(event);
-		event.type = type;
-		event.motion.x = x;
-		event.motion.y = y;
-		if(type != SDL_MOUSEMOTION)
-		{
-			event.button.button = SDL_BUTTON_LEFT;
-			event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-			event.button.x = x;
-			event.button.y = y;
-		}
-		ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-		drainEvents();
+		sendMouse(type, x, y);
 		drawPanels();
 	};
 	send(SDL_MOUSEMOTION, bottom - 1);

@@ -15,6 +15,7 @@
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
+#include "support/SdlMouse.h"
 #include "ui/panels/BattleList.h"
 #include "ui/panels/BattleWindow.h"
 #include "ui/panels/SidebarWindows.h"
@@ -45,28 +46,9 @@ struct Bags : PanelTest
 	using PanelTest::openContainer;
 };
 
-// The mouse as SDL delivers it, through the queue and the engine's dispatch. No window exists, so
-// events carry window id 0, which is the engine's own.
 void send(std::uint32_t type, const Point& at)
 {
-	SDL_Event event;
-	SDL_zero(event);
-	event.type = type;
-	if(type == SDL_MOUSEMOTION)
-	{
-		event.motion.x = at.first;
-		event.motion.y = at.second;
-	}
-	else
-	{
-		event.button.button = SDL_BUTTON_LEFT;
-		event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-		event.button.clicks = 1;
-		event.button.x = at.first;
-		event.button.y = at.second;
-	}
-	ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-	drainEvents();
+	sendMouse(type, at.first, at.second);
 }
 void press(const Point& at)
 {
@@ -90,6 +72,12 @@ void drawScreen()
 GUI_ScrollBar& bagBar()
 {
 	return g_engine.findPanelWindow(BAG)->findChildAs<GUI_Container>(BAG_CONTENT)->getScrollBar();
+}
+
+void openBag()
+{
+	Bags::openContainer(0, 8, 3);
+	drawScreen();
 }
 
 // A bag too full for its window, so that it scrolls.
@@ -271,11 +259,7 @@ const Element ELEMENTS[] = {
 			send(SDL_MOUSEBUTTONUP, firstRow());
 			EXPECT_EQ(g_game.getAttackTargetId(), 0u);
 		}},
-	{"a bag slot's drag",
-		[] {
-			Bags::openContainer(0, 8, 3);
-			drawScreen();
-		},
+	{"a bag slot's drag", openBag,
 		[] {
 			const Rect& bag = g_engine.findPanelWindow(BAG)->getRect();
 			press({bag.x + 26, bag.y + 33});
@@ -289,11 +273,7 @@ const Element ELEMENTS[] = {
 			moveTo({rest.first + 20, rest.second});
 			EXPECT_EQ(g_engine.getMouseMode(), MOUSE_MODE_NONE);
 		}},
-	{"a side window's drag",
-		[] {
-			Bags::openContainer(0, 8, 3);
-			drawScreen();
-		},
+	{"a side window's drag", openBag,
 		[] {
 			const Rect& bag = g_engine.findPanelWindow(BAG)->getRect();
 			press({bag.x + 60, bag.y + 5});
