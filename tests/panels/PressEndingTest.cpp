@@ -19,6 +19,7 @@
 #include "ui/panels/BattleList.h"
 #include "ui/panels/BattleWindow.h"
 #include "ui/panels/SidebarWindows.h"
+#include "world/Automap.h"
 #include "world/Creature.h"
 #include "world/Map.h"
 
@@ -289,6 +290,25 @@ const Element ELEMENTS[] = {
 			drawScreen();
 			EXPECT_FALSE(bag->isDragging());
 			EXPECT_EQ(bag->getRect(), docked);
+		}},
+	{"the minimap's drag",
+		[] {
+			g_automap.setZoom(4);
+			g_automap.setPlayerPosition(Position(100, 100, 7));
+			drawScreen();
+		},
+		[] {
+			const Rect& minimap = g_engine.findPanelWindow(PANEL_WINDOW_MINIMAP)->getRect();
+			press({minimap.x + 66, minimap.y + 62});
+			Point dragged{minimap.x + 74, minimap.y + 62};
+			moveTo(dragged);
+			EXPECT_EQ(g_automap.getCenterPosition(), Position(98, 100, 7));
+			return dragged;
+		},
+		[](const Point& rest) {
+			const Position centre = g_automap.getCenterPosition();
+			moveTo({rest.first + 12, rest.second + 12});
+			EXPECT_EQ(g_automap.getCenterPosition(), centre);
 		}},
 	{"the chat border", [] { drawScreen(); },
 		[] {
