@@ -83,7 +83,8 @@ public:
 	void onLButtonUp(std::int32_t x, std::int32_t y);
 	void onRButtonDown(std::int32_t x, std::int32_t y);
 	void onRButtonUp(std::int32_t x, std::int32_t y);
-	// Ends a press without a release, as GUI_Element::cancelPress: a drag goes back as endDrag.
+	// Ends a press without a release, as GUI_Element::cancelPress: a drag of the window goes back to
+	// its docked place, a resize stops.
 	void cancelPress();
 	void onMouseMove(std::int32_t x, std::int32_t y, bool inside);
 	void onMouseWheel(std::int32_t x, std::int32_t y, bool up);
