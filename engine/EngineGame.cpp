@@ -114,6 +114,7 @@ void Engine::enterGame()
 
 void Engine::leaveGame()
 {
+	cancelPress();
 	m_inGame = false;
 	g_pingMs = 0;
 	// A session ended by the server or a lost connection never went through the logout.

@@ -105,8 +105,9 @@ public:
 	void onRButtonUp(const Rect& console, std::int32_t x, std::int32_t y);
 	void onMouseMove(const Rect& console, std::int32_t x, std::int32_t y);
 	void onMouseWheel(const Rect& console, std::int32_t x, std::int32_t y, bool up);
-	// A drag of the area's top border ends with the left button, wherever its release goes.
-	void endBorderDrag() { m_resizing = false; }
+	// Ends a press without a release (GUI_Element::cancelPress): a drag of the area's top border,
+	// a pressed button, a selection in the input line or the console.
+	void cancelPress();
 
 	// The area's frame, tab bar, the current channel's console and the input line.
 	void render(const Rect& area);

@@ -8,6 +8,7 @@
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_PanelWindow.h"
 #include "support/EngineTestAccess.h"
+#include "support/SdlMouse.h"
 #include "ui/panels/BattleList.h"
 #include "ui/panels/BattleWindow.h"
 #include "ui/panels/PanelFlashes.h"
@@ -493,4 +494,40 @@ TEST_F(BattleListTest, FlashingOpensTheBattleListAndBlinksUntilItEnds)
 	// Closing the window clears the open flag.
 	toggleBattleList();
 	EXPECT_FALSE(isBattleListOpen());
+}
+
+// A row scrolled partly out of the list takes the pointer only in the part the list shows: over
+// its hidden part (the window's bottom border lies there) no creature is hovered, so neither a
+// click nor a use-with released there reaches a creature the player cannot see.
+TEST_F(BattleListTest, ARowPartlyBelowTheListTakesThePointerOnlyWhereItIsShown)
+{
+	toggleBattleList();
+	std::vector<Creature*> drawn = {player};
+	for(std::uint32_t id = 2; id < 14; ++id)
+		drawn.push_back(add(id, "C" + std::to_string(id), Position(std::uint16_t(95 + id), 101, 7)));
+	frame(drawn);
+	rows();
+	auto* list = window(PANEL_WINDOW_BATTLE_LIST)->findChildAs<GUI_Container>(1006);
+	const Rect& area = list->getRect();
+	const std::int32_t bottom = area.y + area.h;
+	const GUI_Element* cut = nullptr;
+	for(const GUI_Element* row : list->getChildren())
+		if(row->getRect().y < bottom && row->getRect().y + row->getRect().h > bottom + 1)
+			cut = row;
+	ASSERT_NE(cut, nullptr) << "no row reaches below the list";
+	const std::int32_t x = cut->getRect().x + 40;
+	// The pointer as SDL reports it, through the queue and the engine's dispatch, then a frame.
+	auto send = [x](std::uint32_t type, std::int32_t y) {
+		sendMouse(type, x, y);
+		drawPanels();
+	};
+	send(SDL_MOUSEMOTION, bottom - 1);
+	ASSERT_NE(g_game.getHoveredCreature(), 0u);
+	send(SDL_MOUSEMOTION, bottom + 1);
+	EXPECT_EQ(g_game.getHoveredCreature(), 0u);
+	g_tickStamp += 1000;
+	send(SDL_MOUSEBUTTONDOWN, bottom + 1);
+	g_tickStamp += 100;
+	send(SDL_MOUSEBUTTONUP, bottom + 1);
+	EXPECT_EQ(g_game.getAttackTargetId(), 0u);
 }
