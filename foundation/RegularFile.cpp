@@ -38,6 +38,12 @@ SDL_RWops* openRegularFile(const char* path, FileRead& result)
 	return stream;
 }
 
+SDL_RWops* openRegularFile(const char* path)
+{
+	FileRead notNeeded = FileRead::READ;
+	return openRegularFile(path, notNeeded);
+}
+
 FileRead readWholeStream(SDL_RWops* stream, std::size_t maximumSize, std::string& bytes)
 {
 	bytes.clear();

@@ -21,6 +21,8 @@ enum class FileRead
 // no rename can swap. Null when it cannot be opened; `result` then tells MISSING (nothing at the
 // path, or a file where a folder of the path should be), NOT_REGULAR or UNREADABLE.
 SDL_RWops* openRegularFile(const char* path, FileRead& result);
+// The same for a reader that need not know why a file did not open.
+SDL_RWops* openRegularFile(const char* path);
 
 // Reads what the stream holds, all of it, and closes the stream: READ, TOO_LARGE above
 // maximumSize, or UNREADABLE when its size is unknown or a read stops short.
