@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "engine/EventDispatch.h"
 #include "engine/Globals.h"
 #include "engine/Screenshots.h"
 #include "foundation/UserEvents.h"
@@ -191,6 +192,46 @@ TEST(Screenshots, TakingOneMakesTheFolderAndTheEventWritesTheFile)
 	engine.renderFrame();
 	EXPECT_TRUE(std::filesystem::is_regular_file(name));
 
+	g_programFolder = savedProgramFolder;
+	SDL_Quit();
+}
+
+// A message that arms the automatic screenshot leaves one picture in the screenshot folder, taken
+// on the second tick after it and written from the frame after that, however often it is armed
+// meanwhile.
+TEST(Screenshots, AnArmedAutomaticScreenshotIsWrittenOnceIntoTheScreenshotFolder)
+{
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+	TempFolder folder;
+	std::filesystem::create_directories(folder.file("Data"));
+	const std::string savedProgramFolder = g_programFolder;
+	g_programFolder = folder.file("Data/");
+	g_engine.getSurface() = std::make_unique<ProbeSurface>(false);
+	auto pictures = [&folder] {
+		std::vector<std::string> names;
+		if(std::filesystem::is_directory(folder.file("Screenshots")))
+			for(const auto& entry : std::filesystem::directory_iterator(folder.file("Screenshots")))
+				names.push_back(entry.path().filename().string());
+		return names;
+	};
+	g_engine.setAutoScreenshotPending(true);
+	std::vector<size_t> written;
+	for(std::int32_t tick = 0; tick < 7; ++tick)
+	{
+		pushTimerEvent(USER_EVENT_SECOND_TICK);
+		drainEvents();
+		g_engine.renderFrame();
+		written.push_back(pictures().size());
+		if(tick == 2)
+			g_engine.setAutoScreenshotPending(true);
+	}
+	EXPECT_EQ(written, (std::vector<size_t>{0, 0, 1, 1, 1, 1, 1}));
+	ASSERT_EQ(pictures().size(), 1u);
+	EXPECT_GT(std::filesystem::file_size(folder.file("Screenshots/" + pictures()[0])), 0u);
+
+	g_engine.getSurface().reset();
 	g_programFolder = savedProgramFolder;
 	SDL_Quit();
 }
