@@ -168,51 +168,61 @@ TEST(Screenshots, WithoutPixelsOrAWritableFileNothingIsWrittenAndTheConsoleSaysS
 	EXPECT_FALSE(std::filesystem::exists(folder.file("missing")));
 }
 
-TEST(Screenshots, TakingOneMakesTheFolderAndTheEventWritesTheFile)
+namespace
 {
-	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-	SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-	TempFolder folder;
-	std::filesystem::create_directories(folder.file("Data"));
-	std::string savedProgramFolder = g_programFolder;
-	g_programFolder = folder.file("Data/");
+// SDL's event queue, empty, and the program in a folder "Data" of a fresh folder, so that
+// screenshots go to the fresh folder's "Screenshots".
+class ScreenshotFolder : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+		ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+		SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+		std::filesystem::create_directories(m_folder.file("Data"));
+		g_programFolder = m_folder.file("Data/");
+	}
+	void TearDown() override
+	{
+		g_programFolder = m_savedProgramFolder;
+		SDL_Quit();
+	}
 
+	TempFolder m_folder;
+
+private:
+	std::string m_savedProgramFolder = g_programFolder;
+};
+}
+
+TEST_F(ScreenshotFolder, TakingOneMakesTheFolderAndTheEventWritesTheFile)
+{
 	Engine engine;
 	engine.getSurface() = std::make_unique<ProbeSurface>(true);
 	engine.takeScreenshot();
-	EXPECT_TRUE(std::filesystem::is_directory(folder.file("Screenshots")));
+	EXPECT_TRUE(std::filesystem::is_directory(m_folder.file("Screenshots")));
 	SDL_Event event;
 	ASSERT_EQ(SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT), 1);
 	EXPECT_EQ(event.user.code, USER_EVENT_SCREENSHOT);
 	std::string name = static_cast<const char*>(event.user.data1);
-	EXPECT_EQ(name.rfind(folder.file("Screenshots/"), 0), 0u) << name;
+	EXPECT_EQ(name.rfind(m_folder.file("Screenshots/"), 0), 0u) << name;
 	EXPECT_EQ(name.substr(name.size() - 4), ".bmp");
 	engine.saveScreenshot(static_cast<char*>(event.user.data1), std::uint32_t(std::uintptr_t(event.user.data2)));
 	engine.renderFrame();
 	EXPECT_TRUE(std::filesystem::is_regular_file(name));
-
-	g_programFolder = savedProgramFolder;
-	SDL_Quit();
 }
 
 // A message that arms the automatic screenshot leaves one picture in the screenshot folder, taken
 // on the second tick after it and written from the frame after that, however often it is armed
 // meanwhile.
-TEST(Screenshots, AnArmedAutomaticScreenshotIsWrittenOnceIntoTheScreenshotFolder)
+TEST_F(ScreenshotFolder, AnArmedAutomaticScreenshotIsWrittenOnceIntoTheScreenshotFolder)
 {
-	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-	SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-	TempFolder folder;
-	std::filesystem::create_directories(folder.file("Data"));
-	const std::string savedProgramFolder = g_programFolder;
-	g_programFolder = folder.file("Data/");
 	g_engine.getSurface() = std::make_unique<ProbeSurface>(false);
-	auto pictures = [&folder] {
+	auto pictures = [this] {
 		std::vector<std::string> names;
-		if(std::filesystem::is_directory(folder.file("Screenshots")))
-			for(const auto& entry : std::filesystem::directory_iterator(folder.file("Screenshots")))
+		if(std::filesystem::is_directory(m_folder.file("Screenshots")))
+			for(const auto& entry : std::filesystem::directory_iterator(m_folder.file("Screenshots")))
 				names.push_back(entry.path().filename().string());
 		return names;
 	};
@@ -229,11 +239,9 @@ TEST(Screenshots, AnArmedAutomaticScreenshotIsWrittenOnceIntoTheScreenshotFolder
 	}
 	EXPECT_EQ(written, (std::vector<size_t>{0, 0, 1, 1, 1, 1, 1}));
 	ASSERT_EQ(pictures().size(), 1u);
-	EXPECT_GT(std::filesystem::file_size(folder.file("Screenshots/" + pictures()[0])), 0u);
+	EXPECT_GT(std::filesystem::file_size(m_folder.file("Screenshots/" + pictures()[0])), 0u);
 
 	g_engine.getSurface().reset();
-	g_programFolder = savedProgramFolder;
-	SDL_Quit();
 }
 
 // A back end may be unable to read its screen once presented: the screenshot waits for the next

@@ -63,14 +63,25 @@ bool sawResize(std::int32_t width, std::int32_t height)
 }
 }
 
-TEST(EngineWindow, OpensAtLeastAtTheMinimumSizeAndPassesResizesToTheSurface)
+// A real window on the X display, with the picture file and a preference folder of its own.
+class X11Window : public ::testing::Test
 {
-	if(!std::getenv("DISPLAY"))
-		GTEST_SKIP() << "needs an X display";
-	TestPictureFile pictures;
-	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-	PreferenceFolder preferences;
+protected:
+	void SetUp() override
+	{
+		if(!std::getenv("DISPLAY"))
+			GTEST_SKIP() << "needs an X display";
+		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+		ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	}
+	void TearDown() override { SDL_Quit(); }
+
+	TestPictureFile m_pictures;
+	PreferenceFolder m_preferences;
+};
+
+TEST_F(X11Window, OpensAtLeastAtTheMinimumSizeAndPassesResizesToTheSurface)
+{
 	SurfaceFactoryTable saved = getSurfaceFactories();
 	getSurfaceFactories()[RENDERER_SOFTWARE] = makeResizeRecording;
 	g_resizes.clear();
@@ -113,7 +124,6 @@ TEST(EngineWindow, OpensAtLeastAtTheMinimumSizeAndPassesResizesToTheSurface)
 	EXPECT_EQ(g_engine.getWindow(), nullptr);
 	EXPECT_EQ(g_engine.getSurface(), nullptr);
 	getSurfaceFactories() = saved;
-	SDL_Quit();
 }
 
 TEST(MainLoop, RunsFramesUntilTheQuitRequestAndShutsDownInOrder)
@@ -202,14 +212,8 @@ TEST(MainLoop, ADialogClosedDuringAFrameIsDeletedByItsEnd)
 // Full screen takes the screen's size; back in a window, the window has its own size again, and
 // that is the size saved at exit, whether the player left full screen with Ctrl+F or through the
 // Graphics Options.
-TEST(EngineWindow, LeavingFullScreenEitherWayBringsBackAndSavesTheWindowedSize)
+TEST_F(X11Window, LeavingFullScreenEitherWayBringsBackAndSavesTheWindowedSize)
 {
-	if(!std::getenv("DISPLAY"))
-		GTEST_SKIP() << "needs an X display";
-	TestPictureFile pictures;
-	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-	PreferenceFolder preferences;
 	// The software back end makes the window anew in the new mode, as every back end does.
 	initCpuDispatch();
 	SDL_DisplayMode desktop;
@@ -222,12 +226,7 @@ TEST(EngineWindow, LeavingFullScreenEitherWayBringsBackAndSavesTheWindowedSize)
 	} ways[] = {
 		{"Ctrl+F",
 			[](bool) {
-				SDL_KeyboardEvent event;
-				SDL_zero(event);
-				event.type = SDL_KEYDOWN;
-				event.state = SDL_PRESSED;
-				event.keysym.sym = SDLK_f;
-				event.keysym.mod = KMOD_CTRL;
+				SDL_KeyboardEvent event = {SDL_KEYDOWN, 0, 0, SDL_PRESSED, 0, 0, 0, {SDL_SCANCODE_F, SDLK_f, KMOD_CTRL, 0}};
 				g_engine.onKeyDown(event);
 			}},
 		{"Graphics Options",
@@ -242,7 +241,7 @@ TEST(EngineWindow, LeavingFullScreenEitherWayBringsBackAndSavesTheWindowedSize)
 	for(const auto& way : ways)
 	{
 		SCOPED_TRACE(way.m_what);
-		writeWholeFile(preferences.file("config.cfg"), "WindowedMode = (10,20,800,600,no)\r\n");
+		writeWholeFile(m_preferences.file("config.cfg"), "WindowedMode = (10,20,800,600,no)\r\n");
 		g_running = true;
 		g_engine.setRendererId(RENDERER_SOFTWARE);
 		g_engine.createWindow();
@@ -267,9 +266,8 @@ TEST(EngineWindow, LeavingFullScreenEitherWayBringsBackAndSavesTheWindowedSize)
 			EXPECT_EQ(g_engine.getWindowHeight(), fullscreen ? desktop.h : 600);
 		}
 		g_engine.shutdown();
-		EXPECT_NE(readWholeFile(preferences.file("config.cfg")).find("WindowedMode = (10,20,800,600,no)"), std::string::npos);
+		EXPECT_NE(readWholeFile(m_preferences.file("config.cfg")).find("WindowedMode = (10,20,800,600,no)"), std::string::npos);
 	}
 	g_running = true;
 	g_surfaceLoopActive = true;
-	SDL_Quit();
 }
