@@ -78,11 +78,11 @@ std::string describeUnreadFile(const std::string& path, FileRead result, std::si
 {
 	switch(result)
 	{
-	case FileRead::NOT_REGULAR:
-		return path + " is not a regular file";
-	case FileRead::TOO_LARGE:
-		return path + " is larger than " + std::to_string(maximumSize) + " bytes";
-	default:
-		return path + " cannot be read";
+		case FileRead::NOT_REGULAR:
+			return path + " is not a regular file";
+		case FileRead::TOO_LARGE:
+			return path + " is larger than " + std::to_string(maximumSize) + " bytes";
+		default:
+			return path + " cannot be read";
 	}
 }
