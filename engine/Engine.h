@@ -607,6 +607,8 @@ public:
 private:
 	// The keys of the settings file with their converters; they read and write the fields.
 	struct SettingsFile;
+	// Set when a settings file was there at start but was not read: it is then never written over.
+	bool m_keepConfigFile = false;
 
 	// What a click on the game view or a panel acts on.
 	struct ClickTargets;

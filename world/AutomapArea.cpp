@@ -6,7 +6,6 @@
 #include "world/AutomapAreaFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -36,12 +35,12 @@ bool AutomapArea::load()
 	m_keepFile = false;
 	if(m_path.empty())
 		return false;
-	bool notRegular = false;
-	SDL_RWops* file = openRegularFile(m_path.c_str(), notRegular);
+	FileRead opened = FileRead::READ;
+	SDL_RWops* file = openRegularFile(m_path.c_str(), opened);
 	if(!file)
 	{
 		// No file yet is an unexplored area; one that is there but will not open is kept.
-		if(notRegular || errno != ENOENT)
+		if(opened != FileRead::MISSING)
 			keepUnreadFile();
 		return false;
 	}

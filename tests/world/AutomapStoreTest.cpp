@@ -209,12 +209,8 @@ TEST_F(AutomapTest, ShortFilesAreReadAsFarAsTheyGo)
 		{"half the colours", arrays.substr(0, 32768), 0, 250, 250, {}},
 		{"colours and a few speeds", arrays.substr(0, 65536 + 3), 7, 100, 250, {}},
 		{"both arrays, no count", arrays, 7, 100, 100, {}},
-		{"a cut count", arrays + std::string(3, '\1'), 7, 100, 100, {}},
-		{"a count larger than the records", arrays + u32(1000) + markRecord(1, 2, 3, "kept") + markRecord(4, 5, 6, ""),
-			7, 100, 100, {"kept", ""}},
-		{"a record cut in its text", arrays + u32(2) + markRecord(1, 2, 3, "kept") + markRecord(4, 5, 6, "cut").substr(0, 16),
-			7, 100, 100, {"kept"}},
-		{"a huge count", arrays + u32(0xFFFFFFFF), 7, 100, 100, {}},
+		{"no marks", arrays + u32(0), 7, 100, 100, {}},
+		{"bytes after the counted marks", arrays + u32(1) + markRecord(1, 2, 3, "kept") + "xyz", 7, 100, 100, {"kept"}},
 	};
 	for(const auto& c : cases)
 	{
@@ -272,6 +268,21 @@ TEST_F(AutomapTest, AFileThatCannotBeReadIsLeftAsItIs)
 		{"a file whose reading fails part-way",
 			[](const std::string& at, const std::string&) { std::filesystem::create_symlink(KERNEL_FILE, at); }, false,
 			KERNEL_FILE},
+		// A file that ends inside its marks lost the marks past its end: a save would drop them for good.
+		{"a file cut inside its mark count",
+			[](const std::string& at, const std::string& bytes) { writeWholeFile(at, bytes.substr(0, ARRAYS + 3)); },
+			false, nullptr},
+		{"a file cut inside a mark's header",
+			[](const std::string& at, const std::string& bytes) { writeWholeFile(at, bytes.substr(0, ARRAYS + 4 + 9)); },
+			false, nullptr},
+		{"a file cut inside a mark's text",
+			[](const std::string& at, const std::string& bytes) { writeWholeFile(at, bytes.substr(0, bytes.size() - 2)); },
+			false, nullptr},
+		{"a count larger than the marks",
+			[](const std::string& at, const std::string& bytes) {
+				writeWholeFile(at, bytes.substr(0, ARRAYS) + u32(1000) + bytes.substr(ARRAYS + 4));
+			},
+			false, nullptr},
 	};
 	// The path as the file system shows it: kind, link target, and the contents' size and hash.
 	auto look = [&path] {
