@@ -122,14 +122,16 @@ std::uint32_t Engine::getTextWidth(std::uint8_t font, const std::string& text) c
 	return getSubstringWidth(font, text, 0, text.size());
 }
 
-std::uint32_t Engine::getSubstringWidth(std::uint8_t font, const std::string& text, size_t start, size_t length) const
+namespace
 {
-	if(font >= FONT_COUNT)
-		return 0;
-	size_t begin = std::min(start, text.size());
-	size_t end = begin + std::min(length, text.size() - begin);
-	const std::int64_t spacing = m_glyphX[font][0];
-	std::int64_t width = m_glyphY[font][0];
+// Walks text[begin, end) from the width given, as the surface draws it: each glyph adds the spacing
+// and its width, colour escapes, colour resets and zero bytes add nothing, and the walk stops at a
+// line break or an escape that the end cuts short. After each byte, reached(position after it,
+// width so far). Returns the width.
+template <typename Reached>
+std::int64_t walkGlyphs(const std::int16_t* glyphWidths, std::int64_t spacing, std::int64_t width,
+	const std::string& text, size_t begin, size_t end, Reached reached)
+{
 	for(size_t i = begin; i < end; ++i)
 	{
 		std::uint8_t character = std::uint8_t(text[i]);
@@ -140,14 +142,50 @@ std::uint32_t Engine::getSubstringWidth(std::uint8_t font, const std::string& te
 			if(end - i <= COLOR_ESCAPE_LENGTH)
 				break;
 			i += COLOR_ESCAPE_LENGTH - 1;
-			continue;
 		}
-		if(character == std::uint8_t(COLOR_RESET) || character == 0)
-			continue;
-		width += spacing + m_glyphWidth[font][character];
+		else if(character != std::uint8_t(COLOR_RESET) && character != 0)
+			width += spacing + glyphWidths[character];
+		reached(i + 1, width);
 	}
-	// Control characters have no glyph, so font 1's negative spacing could take a sum below 0.
+	return width;
+}
+
+// Control characters have no glyph, so font 1's negative spacing could take a sum below 0.
+std::uint32_t clampedWidth(std::int64_t width)
+{
 	return std::uint32_t(std::max<std::int64_t>(width, 0));
+}
+}
+
+std::uint32_t Engine::getSubstringWidth(std::uint8_t font, const std::string& text, size_t start, size_t length) const
+{
+	if(font >= FONT_COUNT)
+		return 0;
+	size_t begin = std::min(start, text.size());
+	size_t end = begin + std::min(length, text.size() - begin);
+	return clampedWidth(walkGlyphs(m_glyphWidth[font], m_glyphX[font][0], m_glyphY[font][0], text, begin, end,
+		[](size_t, std::int64_t) {}));
+}
+
+// A prefix that ends inside an escape or past a line break is as wide as the text before them, so
+// one walk over the whole range gives every prefix.
+std::vector<std::uint32_t> Engine::getPrefixWidths(std::uint8_t font, const std::string& text, size_t start,
+	size_t length) const
+{
+	if(font >= FONT_COUNT)
+		return std::vector<std::uint32_t>(length + 1, 0);
+	size_t begin = std::min(start, text.size());
+	size_t end = begin + std::min(length, text.size() - begin);
+	std::vector<std::uint32_t> widths;
+	widths.reserve(length + 1);
+	const std::int64_t trailing = m_glyphY[font][0];
+	widths.push_back(clampedWidth(trailing));
+	const std::int64_t width = walkGlyphs(m_glyphWidth[font], m_glyphX[font][0], trailing, text, begin, end,
+		[&widths, begin](size_t position, std::int64_t reached) {
+			widths.resize(position - begin + 1, clampedWidth(reached));
+		});
+	widths.resize(length + 1, clampedWidth(width));
+	return widths;
 }
 
 void Engine::drawTextRange(std::uint8_t font, std::int32_t x, std::int32_t y, const std::string& text, size_t begin,
