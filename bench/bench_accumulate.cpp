@@ -1,7 +1,6 @@
-#include "BenchPictures.h"
+#include "BenchScreen.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
-#include "foundation/TextWrap.h"
 #include "game/Chat.h"
 #include "gui/GUI_Console.h"
 #include "net/ProtocolGame.h"
@@ -162,116 +161,82 @@ void leaveWorld()
 	g_engine.setBattleSortMethod(BATTLE_SORT_TIME_ASCENDING);
 }
 
-// The software back end with the benchmarks' pictures, so that frames draw their texts.
-class SoftwareScreen
+// One frame of the overlays over a game view scaled twice, in milliseconds.
+double overlayFrame()
 {
-public:
-	SoftwareScreen()
-	{
-		SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-		SDL_Init(SDL_INIT_VIDEO);
-		for(std::uint8_t font = 0; font < FONT_COUNT; ++font)
-		{
-			for(std::int32_t character = 1; character < 256; ++character)
-				g_engine.setGlyph(font, std::uint8_t(character), std::int16_t((character % 32) * 8),
-					std::int16_t((character / 32) * 12), 7, 12);
-			g_engine.setGlyph(font, 0, 1, 0, 8, 14);
-		}
-		setFontMetrics({[](std::uint8_t font, std::uint8_t character) { return g_engine.getGlyphAdvance(font, character); },
-			[](std::uint8_t font) { return g_engine.getFontTrailingWidth(font); }});
-		char* folder = SDL_GetPrefPath("Quellmark", "Benchmark");
-		m_savedPictureFile = g_pictureFile;
-		m_savedPictureCount = g_pictureCount;
-		g_pictureFile = std::string(folder ? folder : "./") + "Data2.bin";
-		SDL_free(folder);
-		writeBenchPictures(g_pictureFile);
-		g_pictureCount = 4;
-		g_engine.onWindowMinimized();
-		g_engine.onWindowResized(SCREEN_WIDTH, SCREEN_HEIGHT);
-		g_engine.setRendererId(RENDERER_SOFTWARE);
-		m_ready = g_engine.createSurface();
-	}
-	~SoftwareScreen()
-	{
-		g_engine.shutdown();
-		g_pictureFile = m_savedPictureFile;
-		g_pictureCount = m_savedPictureCount;
-	}
-	bool isReady() const { return m_ready; }
-	// One frame of the overlays over a game view scaled twice, in milliseconds.
-	double overlayFrame() const
-	{
-		Surface& surface = *g_engine.getSurface();
-		return millisecondsOf([&surface] {
-			surface.beginFrame();
-			surface.beginScreen();
-			g_map.drawOverlays(0, 0, 960, 704, 2.0f, 64);
-			surface.endFrame();
-		});
-	}
+	Surface& surface = *g_engine.getSurface();
+	return millisecondsOf([&surface] {
+		surface.beginFrame();
+		surface.beginScreen();
+		g_map.drawOverlays(0, 0, 960, 704, 2.0f, 64);
+		surface.endFrame();
+	});
+}
 
-private:
-	std::string m_savedPictureFile;
-	std::uint16_t m_savedPictureCount = 0;
-	bool m_ready = false;
-};
-
-// Speech of as many speakers: each makes a bubble. Then a frame that draws them all, and the frame
-// in which all of them have expired.
-void BM_AccumulateSpeechBubbles(benchmark::State& state)
+// Fills the map with texts made by message(packet, number), then times a frame that draws them all
+// and the frame in which all of them have expired.
+void measureTexts(benchmark::State& state, const std::function<void(Packet&, std::int32_t)>& message)
 {
-	SoftwareScreen screen;
+	BenchScreen screen(SCREEN_WIDTH, SCREEN_HEIGHT);
 	if(!screen.isReady())
 	{
 		state.SkipWithError("the software back end did not start");
 		return;
 	}
-	const std::uint8_t say = ProtocolGame::toWireMessageMode(MessageMode::Say);
 	for(auto _ : state)
 	{
 		enterWorld();
-		const Steps steps = fillInSteps(std::int32_t(state.range(0)), [say](Packet& packet, std::int32_t number) {
-			packet.u8(0xAA).u32(0).text("Speaker " + std::to_string(number)).u8(say).position(squareNear(number));
-			packet.text("Hello there.");
-		});
-		const double frame = screen.overlayFrame();
+		const Steps steps = fillInSteps(std::int32_t(state.range(0)), message);
+		const double frame = overlayFrame();
 		g_tickStamp += 3600000;
-		const double expiry = screen.overlayFrame();
+		const double expiry = overlayFrame();
 		state.counters["frame_ms"] = frame;
 		state.counters["expiry_frame_ms"] = expiry;
-		state.counters["bubbles_left"] = double(g_map.getStaticTexts().size());
+		state.counters["texts_left"] = double(g_map.getStaticTexts().size() + g_map.getAnimatedTexts().size());
 		report(state, steps, std::max(frame, expiry));
 		leaveWorld();
 	}
+}
+
+// Speech of as many speakers: each makes a bubble.
+void BM_AccumulateSpeechBubbles(benchmark::State& state)
+{
+	const std::uint8_t say = ProtocolGame::toWireMessageMode(MessageMode::Say);
+	measureTexts(state, [say](Packet& packet, std::int32_t number) {
+		packet.u8(0xAA).u32(0).text("Speaker " + std::to_string(number)).u8(say).position(squareNear(number));
+		packet.text("Hello there.");
+	});
 }
 BENCHMARK(BM_AccumulateSpeechBubbles)->Arg(1000)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Floating texts that are no numbers on the squares around the player, all within their first
-// quarter second; then a frame that draws them all, and the frame in which all of them have expired.
+// quarter second.
 void BM_AccumulateAnimatedTexts(benchmark::State& state)
 {
-	SoftwareScreen screen;
-	if(!screen.isReady())
-	{
-		state.SkipWithError("the software back end did not start");
-		return;
-	}
-	for(auto _ : state)
-	{
-		enterWorld();
-		const Steps steps = fillInSteps(std::int32_t(state.range(0)), [](Packet& packet, std::int32_t number) {
-			packet.u8(0x84).position(squareNear(number)).u8(180).text("hit");
-		});
-		const double frame = screen.overlayFrame();
-		g_tickStamp += 3600000;
-		const double expiry = screen.overlayFrame();
-		state.counters["frame_ms"] = frame;
-		state.counters["expiry_frame_ms"] = expiry;
-		report(state, steps, std::max(frame, expiry));
-		leaveWorld();
-	}
+	measureTexts(state, [](Packet& packet, std::int32_t number) {
+		packet.u8(0x84).position(squareNear(number)).u8(180).text("hit");
+	});
 }
 BENCHMARK(BM_AccumulateAnimatedTexts)->Arg(1000)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Creatures numbered from start on, with their ids and names.
+std::vector<Creature*> makeCreatures(std::int32_t start, std::int32_t count,
+	const std::function<std::uint32_t(std::int32_t)>& idOf, const std::function<std::string(std::int32_t)>& nameOf)
+{
+	std::vector<Creature*> creatures;
+	for(std::int32_t number = start; number < start + count; ++number)
+	{
+		creatures.push_back(new Creature());
+		creatures.back()->setId(idOf(number));
+		creatures.back()->setName(nameOf(number));
+	}
+	return creatures;
+}
+
+std::uint32_t battleId(std::int32_t number)
+{
+	return std::uint32_t(1000 + number);
+}
 
 // Creatures with names in no order joining a battle list sorted by name, each thousand followed by
 // a frame's visibility pass; then a thousand of them leaving, and a frame. The frames walk the whole
@@ -289,13 +254,7 @@ void BM_AccumulateBattleList(benchmark::State& state)
 		double slowestFrame = 0;
 		for(std::int32_t start = 0; start < count; start += STEP)
 		{
-			std::vector<Creature*> creatures;
-			for(std::int32_t number = start; number < start + STEP; ++number)
-			{
-				creatures.push_back(new Creature());
-				creatures.back()->setId(std::uint32_t(1000 + number));
-				creatures.back()->setName(scrambledName(number));
-			}
+			const std::vector<Creature*> creatures = makeCreatures(start, STEP, battleId, scrambledName);
 			steps.add(millisecondsOf([&creatures] {
 				for(Creature* creature : creatures)
 					g_map.addCreature(creature->getId(), creature);
@@ -304,7 +263,7 @@ void BM_AccumulateBattleList(benchmark::State& state)
 		}
 		const double leaving = millisecondsOf([] {
 			for(std::int32_t number = 0; number < STEP; ++number)
-				g_map.removeCreature(std::uint32_t(1000 + number));
+				g_map.removeCreature(battleId(number));
 		});
 		slowestFrame = std::max(slowestFrame, millisecondsOf([] { updateBattleVisibility(); }));
 		const double quietFrame = millisecondsOf([] { updateBattleVisibility(); });
@@ -423,12 +382,7 @@ void BM_AccumulateCreatureIds(benchmark::State& state)
 	const std::int32_t count = std::int32_t(state.range(0));
 	auto registerAll = [count](const std::function<std::uint32_t(std::int32_t)>& idOf) {
 		enterWorld();
-		std::vector<Creature*> creatures;
-		for(std::int32_t number = 0; number < count; ++number)
-		{
-			creatures.push_back(new Creature());
-			creatures.back()->setId(idOf(number));
-		}
+		const std::vector<Creature*> creatures = makeCreatures(0, count, idOf, [](std::int32_t) { return "Creature"; });
 		Steps steps;
 		for(std::int32_t start = 0; start < count; start += STEP)
 			steps.add(millisecondsOf([&creatures, start] {
