@@ -348,11 +348,17 @@ void BM_AccumulateMapMarks(benchmark::State& state)
 }
 BENCHMARK(BM_AccumulateMapMarks)->Arg(1000)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// VIP entries; then a packet with a log-in of each of the entries added last, and the frame that
-// builds the window's rows again.
+// VIP entries; then a packet with a log-in of each of the entries added last, the frame that builds
+// the window's rows again, and a frame after a scroll step, which moves every row.
 void BM_AccumulateVipEntries(benchmark::State& state)
 {
 	const std::int32_t count = std::int32_t(state.range(0));
+	BenchScreen screen(SCREEN_WIDTH, SCREEN_HEIGHT);
+	if(!screen.isReady())
+	{
+		state.SkipWithError("the software back end did not start");
+		return;
+	}
 	for(auto _ : state)
 	{
 		enterWorld();
@@ -365,9 +371,13 @@ void BM_AccumulateVipEntries(benchmark::State& state)
 			logins.u8(0xD3).u32(std::uint32_t(0x10000000 + number));
 		const double states = millisecondsOf([&logins] { logins.receive(); });
 		const double rows = millisecondsOf([&list] { buildVipList(&list); });
+		list.render();
+		list.getScrollBar().setValue(1);
+		const double scroll = millisecondsOf([&list] { list.render(); });
 		state.counters["states_ms"] = states;
 		state.counters["rows_frame_ms"] = rows;
-		report(state, steps, std::max(states, rows));
+		state.counters["scroll_frame_ms"] = scroll;
+		report(state, steps, std::max({states, rows, scroll}));
 		leaveWorld();
 	}
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 // The texts anchored to squares and the screen messages: placing them, and drawing them over the
 // scaled game view.
@@ -103,19 +104,22 @@ void Map::drawTexts(const TextView& view)
 		sy = view.top + std::int32_t(float(gy) * view.scale);
 	};
 	std::int32_t sx = 0, sy = 0;
+	bool bubblesFinished = false;
 	for(const auto& bubble : m_staticTexts)
 	{
 		screenPoint(bubble->getPosition(), sx, sy);
 		bubble->draw(sx, sy, view.left, view.top, view.right, view.bottom);
+		bubblesFinished = bubblesFinished || bubble->isFinished();
 	}
-	// Whatever finished goes in one pass, however many expire in the same frame.
-	auto bubbleDone = [this](const std::unique_ptr<StaticText>& bubble) {
-		if(!bubble->isFinished())
-			return false;
-		m_bubbles.erase(bubbleKey(bubble->getMode(), bubble->getPosition(), bubble->getName()));
-		return true;
-	};
-	m_staticTexts.erase(std::remove_if(m_staticTexts.begin(), m_staticTexts.end(), bubbleDone), m_staticTexts.end());
+	// Whatever finished goes in one pass over the index and one over the list, however many expire
+	// in the same frame.
+	if(bubblesFinished)
+	{
+		for(auto entry = m_bubbles.begin(); entry != m_bubbles.end();)
+			entry = entry->second->isFinished() ? m_bubbles.erase(entry) : std::next(entry);
+		m_staticTexts.erase(std::remove_if(m_staticTexts.begin(), m_staticTexts.end(),
+			[](const std::unique_ptr<StaticText>& bubble) { return bubble->isFinished(); }), m_staticTexts.end());
+	}
 	auto textDone = [this](const std::unique_ptr<AnimatedText>& text) {
 		if(!text->isFinished())
 			return false;
