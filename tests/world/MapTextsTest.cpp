@@ -187,15 +187,16 @@ TEST_F(MapTextsTest, ANumberGoesToTheOldestRecentNumberOfItsSquareAndColourThatT
 	g_tickStamp = 2000;
 	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
 	EXPECT_EQ(texts(), std::vector<std::string>{"3"});
+	g_map.addAnimatedText(east, 5, "2");
 	g_map.addAnimatedText(CENTRE, 5, "hit");
 	g_tickStamp = 2249;
 	g_map.addAnimatedText(CENTRE, 5, "4");
-	EXPECT_EQ(texts(), (std::vector<std::string>{"3", "hit", "4"}));
+	EXPECT_EQ(texts(), (std::vector<std::string>{"3", "2", "hit", "4"}));
 	takeTexts();
 	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
 	drawn = takeTexts();
-	ASSERT_EQ(drawn.size(), 3u);
-	EXPECT_EQ(drawn[2].y - drawn[1].y, 10 + 249 * 48 / 1000);
+	ASSERT_EQ(drawn.size(), 4u);
+	EXPECT_EQ(drawn[3].y - drawn[2].y, 10 + 249 * 48 / 1000);
 }
 
 TEST_F(MapTextsTest, FloatingTextsAreShownOnlyWhereThePlayerCanSeeThem)

@@ -76,7 +76,9 @@ bool isDisplayTimeOrder(std::uint8_t order)
 	return order == BATTLE_SORT_TIME_ASCENDING || order == BATTLE_SORT_TIME_DESCENDING;
 }
 
-// Drops the first entries of the creatures that are to leave, as many of each as left.
+// Drops the first entries of the creatures that are to leave, as many of each as left. The list goes
+// before the arrivals, so a departure takes the entry that was there when it was asked, also when
+// another creature came at the same address since.
 void dropLeaving(std::vector<Creature*>& entries)
 {
 	entries.erase(std::remove_if(entries.begin(), entries.end(), [](Creature* creature) {
@@ -129,9 +131,6 @@ Creature* battleCreatureAt(std::size_t index)
 
 void addBattleCreature(Creature* creature)
 {
-	// A creature deleted and another made at its address must not take its departure along.
-	if(g_leaving.count(creature) != 0)
-		settleBattleList();
 	g_arrivals.push_back(creature);
 	++g_listed[creature];
 	markRowsForRefill();
