@@ -151,18 +151,22 @@ Chat& Chat::operator=(Chat&&) noexcept = default;
 void Chat::removeAllChannels()
 {
 	m_channels.clear();
-	indexChannels();
-}
-
-void Chat::indexChannels()
-{
 	m_channelIndex.clear();
 	m_privateIndex.clear();
-	for(std::size_t index = 0; index < m_channels.size(); ++index)
+}
+
+// The tabs behind the one taken out move up one place, in the list and in the indexes.
+void Chat::removeTab(std::size_t index)
+{
+	m_channelIndex.erase(m_channels[index].m_id);
+	if(m_channels[index].m_private)
+		m_privateIndex.erase(m_channels[index].m_name);
+	m_channels.erase(m_channels.begin() + std::ptrdiff_t(index));
+	for(std::size_t place = index; place < m_channels.size(); ++place)
 	{
-		m_channelIndex[m_channels[index].m_id] = index;
-		if(m_channels[index].m_private)
-			m_privateIndex.emplace(m_channels[index].m_name, index);
+		m_channelIndex[m_channels[place].m_id] = place;
+		if(m_channels[place].m_private)
+			m_privateIndex[m_channels[place].m_name] = place;
 	}
 }
 
@@ -186,10 +190,7 @@ void Chat::openChannel(std::int32_t id, const std::string& name, bool isPrivate,
 {
 	const std::size_t open = indexOf(id);
 	if(open != m_channels.size())
-	{
-		m_channels.erase(m_channels.begin() + std::ptrdiff_t(open));
-		indexChannels();
-	}
+		removeTab(open);
 	m_channelIndex[id] = m_channels.size();
 	if(isPrivate)
 		m_privateIndex.emplace(name, m_channels.size());
@@ -224,8 +225,7 @@ void Chat::closeChannel(std::int32_t id)
 	if(index == m_channels.size() || !m_channels[index].m_closable)
 		return;
 	const bool closedByServer = m_channels[index].m_closedByServer;
-	m_channels.erase(m_channels.begin() + std::ptrdiff_t(index));
-	indexChannels();
+	removeTab(index);
 	// Private tabs have ids only the client knows; nothing is sent for them.
 	if(id == CHANNEL_NPC)
 		g_game.sendCloseNpcChannel();

@@ -151,8 +151,7 @@ private:
 	void openTabMenu(std::int32_t x, std::int32_t y, const Channel& tab);
 	void openInputMenu(std::int32_t x, std::int32_t y);
 	void openMessageMenu(std::int32_t x, std::int32_t y, const Channel& current);
-	// Finds the tabs again after tabs left the list.
-	void indexChannels();
+	void removeTab(std::size_t index);
 	// The place of the tab, or the number of tabs.
 	std::size_t indexOf(std::int32_t id) const;
 
