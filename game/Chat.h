@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/MixedHash.h"
 #include "foundation/Rect.h"
 #include "game/MessageMode.h"
 
@@ -161,7 +162,7 @@ private:
 	std::vector<Channel> m_channels;
 	// A server may open thousands of channels and address each message to one: the place of each
 	// tab by its id, and of each private tab by its title.
-	std::unordered_map<std::int32_t, std::size_t> m_channelIndex;
+	std::unordered_map<std::int32_t, std::size_t, MixedHash> m_channelIndex;
 	std::unordered_map<std::string, std::size_t> m_privateIndex;
 	std::unique_ptr<GUI_TextBox> m_inputBox;
 	std::uint64_t m_currentIndex = 0;

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/GameFeature.h"
+#include "foundation/MixedHash.h"
 #include "foundation/PlatformHelpers.h"
 #include "game/Chat.h"
 #include "gui/GUI_Container.h"
@@ -53,7 +54,7 @@ const FrameLook VIP = {PANEL_WINDOW_VIP_LIST, "VIP", 313, 60, "Click here to con
 std::vector<VipPlayers> g_entries;
 // A server may list thousands of entries and send a status for each: the place of each id in
 // g_entries, made again after a sort or a removal, and how many entries carry each name.
-std::unordered_map<std::uint32_t, std::size_t> g_places;
+std::unordered_map<std::uint32_t, std::size_t, MixedHash> g_places;
 bool g_placesStale = false;
 std::unordered_map<std::string, std::uint32_t> g_names;
 std::vector<VipGroups> g_groups;
