@@ -173,9 +173,8 @@ double overlayFrame()
 	});
 }
 
-// Fills the map with texts made by message(packet, number), then times a frame that draws them all
-// and the frame in which all of them have expired.
-void measureTexts(benchmark::State& state, const std::function<void(Packet&, std::int32_t)>& message)
+// Runs each iteration in a world of its own, drawn by the software back end.
+void onScreen(benchmark::State& state, const std::function<void()>& iteration)
 {
 	BenchScreen screen(SCREEN_WIDTH, SCREEN_HEIGHT);
 	if(!screen.isReady())
@@ -186,6 +185,16 @@ void measureTexts(benchmark::State& state, const std::function<void(Packet&, std
 	for(auto _ : state)
 	{
 		enterWorld();
+		iteration();
+		leaveWorld();
+	}
+}
+
+// Fills the map with texts made by message(packet, number), then times a frame that draws them all
+// and the frame in which all of them have expired.
+void measureTexts(benchmark::State& state, const std::function<void(Packet&, std::int32_t)>& message)
+{
+	onScreen(state, [&state, &message] {
 		const Steps steps = fillInSteps(std::int32_t(state.range(0)), message);
 		const double frame = overlayFrame();
 		g_tickStamp += 3600000;
@@ -194,8 +203,7 @@ void measureTexts(benchmark::State& state, const std::function<void(Packet&, std
 		state.counters["expiry_frame_ms"] = expiry;
 		state.counters["texts_left"] = double(g_map.getStaticTexts().size() + g_map.getAnimatedTexts().size());
 		report(state, steps, std::max(frame, expiry));
-		leaveWorld();
-	}
+	});
 }
 
 // Speech of as many speakers: each makes a bubble.
@@ -353,15 +361,7 @@ BENCHMARK(BM_AccumulateMapMarks)->Arg(1000)->Arg(10000)->Arg(60000)->Unit(benchm
 void BM_AccumulateVipEntries(benchmark::State& state)
 {
 	const std::int32_t count = std::int32_t(state.range(0));
-	BenchScreen screen(SCREEN_WIDTH, SCREEN_HEIGHT);
-	if(!screen.isReady())
-	{
-		state.SkipWithError("the software back end did not start");
-		return;
-	}
-	for(auto _ : state)
-	{
-		enterWorld();
+	onScreen(state, [&state, count] {
 		GUI_VipContainer list(Rect(0, 0, 160, 200), nullptr, 1006);
 		const Steps steps = fillInSteps(count, [](Packet& packet, std::int32_t number) {
 			packet.u8(0xD2).u32(std::uint32_t(0x10000000 + number)).text(scrambledName(number)).u8(0);
@@ -378,8 +378,7 @@ void BM_AccumulateVipEntries(benchmark::State& state)
 		state.counters["rows_frame_ms"] = rows;
 		state.counters["scroll_frame_ms"] = scroll;
 		report(state, steps, std::max({states, rows, scroll}));
-		leaveWorld();
-	}
+	});
 }
 BENCHMARK(BM_AccumulateVipEntries)->Arg(1000)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
