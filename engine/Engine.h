@@ -293,6 +293,9 @@ public:
 	// The length of the longest prefix of at most maxLength bytes whose width is at most width, 0 when
 	// not even the first byte fits; measured in one pass, however long the text.
 	size_t getLongestPrefixWithin(std::uint8_t font, const std::string& text, size_t maxLength, std::uint32_t width) const;
+	// getSubstringWidth of text from start for every count 0 to length, in one walk over the text.
+	std::vector<std::uint32_t> getPrefixWidths(std::uint8_t font, const std::string& text, size_t start,
+		size_t length) const;
 	// Alignment 0 starts the text at x, 1 ends each line at x, 2 centres each line on x.
 	void drawText(std::uint8_t font, std::int32_t x, std::int32_t y, const std::string& text, std::uint8_t red,
 		std::uint8_t green, std::uint8_t blue, std::uint8_t alignment);

@@ -184,6 +184,26 @@ size_t Engine::getLongestPrefixWithin(std::uint8_t font, const std::string& text
 	return end > 0 && clampedWidth(sum) <= width ? end : longest;
 }
 
+std::vector<std::uint32_t> Engine::getPrefixWidths(std::uint8_t font, const std::string& text, size_t start,
+	size_t length) const
+{
+	if(font >= FONT_COUNT)
+		return std::vector<std::uint32_t>(length + 1, 0);
+	size_t begin = std::min(start, text.size());
+	size_t end = begin + std::min(length, text.size() - begin);
+	std::vector<std::uint32_t> widths;
+	widths.reserve(length + 1);
+	// As in the fit above, a glyph counts for every prefix that ends after it; a prefix that ends
+	// inside an escape or past a line break is as wide as the text before them.
+	std::int64_t sum = m_glyphY[font][0];
+	forEachGlyph(m_glyphX[font], m_glyphWidth[font], text, begin, end, [&](size_t i, std::int64_t advance) {
+		widths.resize(i - begin + 1, clampedWidth(sum));
+		sum += advance;
+	});
+	widths.resize(length + 1, clampedWidth(sum));
+	return widths;
+}
+
 void Engine::drawTextRange(std::uint8_t font, std::int32_t x, std::int32_t y, const std::string& text, size_t begin,
 	size_t end, std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {

@@ -161,6 +161,47 @@ TEST_F(BattleListTest, OrdersKeepTheirKeysAndNewCreaturesGoAfterEqualOnes)
 	}
 }
 
+TEST_F(BattleListTest, CreaturesComingAndGoingBetweenFramesTakeTheirPlacesByName)
+{
+	g_engine.setBattleSortMethod(BATTLE_SORT_NAME_ASCENDING);
+	g_map.reset();
+	auto ids = [] {
+		std::vector<std::uint32_t> listed;
+		for(const Creature* creature : getBattleList())
+			listed.push_back(creature->getId());
+		return listed;
+	};
+	add(2, "Rat", HERE);
+	add(3, "Bat", HERE);
+	add(4, "Rat", HERE);
+	EXPECT_EQ(ids(), (std::vector<std::uint32_t>{3, 2, 4}));
+	// Several arrivals and departures before the list is read again: each arrival goes after the
+	// equal names already there, in the order they came, as if inserted one by one.
+	add(5, "Rat", HERE);
+	g_map.removeCreature(2);
+	add(6, "Ant", HERE);
+	add(7, "Rat", HERE);
+	add(8, "Cat", HERE);
+	g_map.removeCreature(8);
+	g_map.removeCreature(99);
+	EXPECT_EQ(ids(), (std::vector<std::uint32_t>{6, 3, 4, 5, 7}));
+
+	// A creature that leaves and comes back before the next look is listed once; one that comes
+	// and leaves is not listed.
+	Creature* bat = g_map.getCreatureById(3);
+	removeBattleCreature(bat);
+	addBattleCreature(bat);
+	auto* passing = new Creature();
+	passing->setName("Eel");
+	addBattleCreature(passing);
+	removeBattleCreature(passing);
+	removeBattleCreature(passing);
+	delete passing;
+	EXPECT_EQ(ids(), (std::vector<std::uint32_t>{6, 3, 4, 5, 7}));
+	EXPECT_EQ(battleCreatureAt(1), bat);
+	EXPECT_EQ(battleCreatureAt(5), nullptr);
+}
+
 TEST_F(BattleListTest, DisplayTimeOrdersFollowWhenCreaturesAppeared)
 {
 	toggleBattleList();

@@ -193,6 +193,26 @@ TEST_F(AutomapTest, MarksAreChangedInPlaceAndRemovedBySquare)
 	ASSERT_EQ(area->getMarks().size(), 2u);
 	EXPECT_EQ(area->getMarks()[0].description, "changed");
 	EXPECT_EQ(area->getMarks()[1].description, "c");
+	// The marks behind a removed one are still found on their squares.
+	area->setMark(3, 3, 4, "c again", false);
+	area->setMark(5, 5, 0, "e", false);
+	area->setMark(2, 2, 0, "", true);
+	area->setMark(5, 5, 1, "e again", false);
+	ASSERT_EQ(area->getMarks().size(), 2u);
+	EXPECT_EQ(area->getMarks()[0].description, "c again");
+	EXPECT_EQ(area->getMarks()[1].description, "e again");
+
+	// A file may hold two marks on one square: the first is the one changed and removed.
+	g_automap.clear();
+	writeWholeFile(m_folder.file("00000007.map"),
+		unexploredFile() + u32(3) + markRecord(6, 6, 0, "first") + markRecord(7, 7, 0, "other") + markRecord(6, 6, 0, "second"));
+	area = g_automap.getArea(0, 0, 7);
+	area->setMark(6, 6, 2, "changed", false);
+	area->setMark(6, 6, 0, "", true);
+	ASSERT_EQ(area->getMarks().size(), 2u);
+	EXPECT_EQ(area->getMarks()[0].description, "other");
+	EXPECT_EQ(area->getMarks()[1].description, "second");
+	EXPECT_EQ(area->getMarks()[1].type, 0);
 }
 
 TEST_F(AutomapTest, ShortFilesAreReadAsFarAsTheyGo)
