@@ -13,6 +13,15 @@
 // The texts anchored to squares and the screen messages: placing them, and drawing them over the
 // scaled game view.
 
+namespace
+{
+// Far more than a screen can show at once: without a limit, a server that keeps talking would make
+// every frame draw all the bubbles and floating texts it ever sent. Beyond it the oldest bubble makes
+// way for the new speech, and a further floating text is dropped, as further effects are.
+const size_t MAX_BUBBLES = 1000;
+const size_t MAX_ANIMATED_TEXTS = 1000;
+}
+
 bool Map::hasGroundAt(std::uint16_t x, std::uint16_t y, std::int32_t floor) const
 {
 	const Tile* tile = floor >= 0 && floor < FLOORS ? getTile(Position(x, y, std::uint8_t(floor))) : nullptr;
@@ -48,7 +57,7 @@ void Map::addAnimatedText(const Position& position, std::uint8_t colorIndex, con
 		return;
 	// The oldest number of the square and colour that takes the new one; else the new text goes
 	// below those of the square still rising from their first quarter second.
-	if(m_textSquares.foldNumber(position, colorIndex, text))
+	if(m_textSquares.foldNumber(position, colorIndex, text) || m_animatedTexts.size() >= MAX_ANIMATED_TEXTS)
 		return;
 	const std::int32_t yOffset = 10 * std::int32_t(m_textSquares.countRecent(position));
 	if(!m_localPlayer || !getTile(position))
@@ -79,7 +88,14 @@ std::string Map::bubbleKey(std::uint8_t mode, const Position& position, const st
 void Map::addStaticText(const Position& position, const std::string& speaker, std::uint8_t mode,
 	const std::string& text)
 {
-	StaticText*& bubble = m_bubbles[bubbleKey(mode, position, speaker)];
+	std::string key = bubbleKey(mode, position, speaker);
+	if(m_staticTexts.size() >= MAX_BUBBLES && m_bubbles.find(key) == m_bubbles.end())
+	{
+		const StaticText& oldest = *m_staticTexts.front();
+		m_bubbles.erase(bubbleKey(oldest.getMode(), oldest.getPosition(), oldest.getName()));
+		m_staticTexts.erase(m_staticTexts.begin());
+	}
+	StaticText*& bubble = m_bubbles[std::move(key)];
 	if(!bubble)
 	{
 		m_staticTexts.push_back(std::make_unique<StaticText>(position));

@@ -300,6 +300,35 @@ TEST_F(MapTextsTest, BubblesThatExpireTogetherLeaveInOneFrameAndTheirSpeakersSta
 	EXPECT_NE(std::find(lines.begin(), lines.end(), "more"), lines.end());
 }
 
+// A server that keeps talking must not make every frame draw all it ever said: past a thousand
+// bubbles the oldest makes way, and past a thousand floating texts further ones are dropped.
+TEST_F(MapTextsTest, BubblesAndFloatingTextsStopGrowingAtAThousand)
+{
+	g_tickStamp = 1000;
+	for(std::int32_t speaker = 0; speaker <= 1000; ++speaker)
+		g_map.addStaticText(CENTRE, "Speaker " + std::to_string(speaker), 1, "hello");
+	ASSERT_EQ(g_map.getStaticTexts().size(), 1000u);
+	EXPECT_EQ(g_map.getStaticTexts().front()->getName(), "Speaker 1");
+	EXPECT_EQ(g_map.getStaticTexts().back()->getName(), "Speaker 1000");
+	// A speaker still shown joins its bubble; the one that made way starts a new one at the end.
+	g_map.addStaticText(CENTRE, "Speaker 1", 1, "again");
+	g_map.addStaticText(CENTRE, "Speaker 0", 1, "back");
+	ASSERT_EQ(g_map.getStaticTexts().size(), 1000u);
+	EXPECT_EQ(g_map.getStaticTexts().front()->getName(), "Speaker 2");
+	EXPECT_EQ(g_map.getStaticTexts().back()->getName(), "Speaker 0");
+	g_map.addStaticText(CENTRE, "Speaker 1", 1, "third");
+	EXPECT_EQ(g_map.getStaticTexts().size(), 1000u);
+
+	for(std::int32_t text = 0; text <= 1000; ++text)
+		g_map.addAnimatedText(CENTRE, 215, "hit");
+	EXPECT_EQ(g_map.getAnimatedTexts().size(), 1000u);
+	// Every bubble left and every text still draws and expires.
+	g_tickStamp += 1000000;
+	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
+	EXPECT_TRUE(g_map.getStaticTexts().empty());
+	EXPECT_TRUE(g_map.getAnimatedTexts().empty());
+}
+
 TEST_F(MapTextsTest, LongWordsAreCutWithHyphensAndBubblesShowTenLines)
 {
 	StaticText bubble(CENTRE);
