@@ -1,8 +1,12 @@
 #include "BenchPictures.h"
 
+#include "engine/Engine.h"
+#include "foundation/TextWrap.h"
+
 #include "tools/make_assets/PictureWriter.h"
 #include "tools/make_assets/Skin.h"
 
+#include <cstdint>
 #include <fstream>
 #include <vector>
 
@@ -19,4 +23,17 @@ void writeBenchPictures(const std::string& path)
 	pictures.push_back(font);
 	pictures.push_back(makeSkin());
 	std::ofstream(path, std::ios::binary) << writePictureFile(0, pictures);
+}
+
+void installBenchFont()
+{
+	for(std::uint8_t font = 0; font < FONT_COUNT; ++font)
+	{
+		for(std::int32_t character = 1; character < 256; ++character)
+			g_engine.setGlyph(font, std::uint8_t(character), std::int16_t((character % 32) * 8),
+				std::int16_t((character / 32) * 12), 7, 12);
+		g_engine.setGlyph(font, 0, 1, 0, 8, 14);
+	}
+	setFontMetrics({[](std::uint8_t font, std::uint8_t character) { return g_engine.getGlyphAdvance(font, character); },
+		[](std::uint8_t font) { return g_engine.getFontTrailingWidth(font); }});
 }

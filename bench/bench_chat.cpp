@@ -1,9 +1,8 @@
 #include "BenchPictures.h"
+#include "BenchScreen.h"
 #include "FullFrameCopy.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
-#include "foundation/CpuDispatch.h"
-#include "foundation/TextWrap.h"
 #include "game/Chat.h"
 #include "gui/GUI_Console.h"
 #include "render/Surface.h"
@@ -25,19 +24,6 @@ const std::int32_t TEXTS = 100000;
 const std::int32_t SCREEN_WIDTH = 1280;
 const std::int32_t SCREEN_HEIGHT = 720;
 
-void installFont()
-{
-	for(std::uint8_t font = 0; font < FONT_COUNT; ++font)
-	{
-		for(std::int32_t character = 1; character < 256; ++character)
-			g_engine.setGlyph(font, std::uint8_t(character), std::int16_t((character % 32) * 8),
-				std::int16_t((character / 32) * 12), 7, 12);
-		g_engine.setGlyph(font, 0, 1, 0, 8, 14);
-	}
-	setFontMetrics({[](std::uint8_t font, std::uint8_t character) { return g_engine.getGlyphAdvance(font, character); },
-		[](std::uint8_t font) { return g_engine.getFontTrailingWidth(font); }});
-}
-
 std::string text(std::int32_t number)
 {
 	return "message " + std::to_string(number) + ": the quick brown fox jumps over the lazy dog";
@@ -54,7 +40,7 @@ double secondsPerText(Adding add)
 
 void BM_ChatAddToCappedTab(benchmark::State& state)
 {
-	installFont();
+	installBenchFont();
 	double chatSeconds = 0;
 	double consoleSeconds = 0;
 	for(auto _ : state)
@@ -77,26 +63,13 @@ BENCHMARK(BM_ChatAddToCappedTab)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ChatRender(benchmark::State& state)
 {
-	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-	if(SDL_Init(SDL_INIT_VIDEO) != 0)
 	{
-		state.SkipWithError("no SDL video");
-		return;
-	}
-	initCpuDispatch();
-	installFont();
-	char* folder = SDL_GetPrefPath("Quellmark", "Benchmark");
-	const std::string savedPictureFile = g_pictureFile;
-	const std::uint16_t savedPictureCount = g_pictureCount;
-	g_pictureFile = std::string(folder ? folder : "./") + "Data2.bin";
-	SDL_free(folder);
-	writeBenchPictures(g_pictureFile);
-	g_pictureCount = 4;
-	g_engine.onWindowMinimized();
-	g_engine.onWindowResized(SCREEN_WIDTH, SCREEN_HEIGHT);
-	g_engine.setRendererId(RENDERER_SOFTWARE);
-	if(g_engine.createSurface())
-	{
+		BenchScreen screen(SCREEN_WIDTH, SCREEN_HEIGHT);
+		if(!screen.isReady())
+		{
+			state.SkipWithError("the software back end did not start");
+			return;
+		}
 		g_chat = Chat();
 		g_chat.resetChannels();
 		for(std::int32_t id = 0; id < 18; ++id)
@@ -121,11 +94,6 @@ void BM_ChatRender(benchmark::State& state)
 		state.counters["copy_ratio"] = chatSeconds / copySeconds;
 		g_chat = Chat();
 	}
-	else
-		state.SkipWithError("the software back end did not start");
-	g_engine.shutdown();
-	g_pictureFile = savedPictureFile;
-	g_pictureCount = savedPictureCount;
 	SDL_Quit();
 }
 BENCHMARK(BM_ChatRender)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -85,6 +85,7 @@ void Engine::setMainMenuWindow(GUI_Window* window)
 {
 	if(window == m_mainMenuWindow)
 		return;
+	forgetPressWindow(m_mainMenuWindow);
 	delete m_mainMenuWindow;
 	m_mainMenuWindow = window;
 }

@@ -179,6 +179,8 @@ public:
 	void onMouseMove(std::int32_t x, std::int32_t y);
 	// One wheel step; up is away from the user.
 	void onMouseWheel(std::int32_t x, std::int32_t y, bool up);
+	// Ends the press held now without acting on it: what took the press forgets it.
+	void cancelPress();
 	// The window's close button or the system's quit: out of the game both loops end.
 	void onQuitRequest();
 
@@ -290,6 +292,12 @@ public:
 	// by the end of the text ends it. Start and end of a substring are clamped to the text.
 	std::uint32_t getTextWidth(std::uint8_t font, const std::string& text) const;
 	std::uint32_t getSubstringWidth(std::uint8_t font, const std::string& text, size_t start, size_t length) const;
+	// The length of the longest prefix of at most maxLength bytes whose width is at most width, 0 when
+	// not even the first byte fits; measured in one pass, however long the text.
+	size_t getLongestPrefixWithin(std::uint8_t font, const std::string& text, size_t maxLength, std::uint32_t width) const;
+	// getSubstringWidth of text from start for every count 0 to length, in one walk over the text.
+	std::vector<std::uint32_t> getPrefixWidths(std::uint8_t font, const std::string& text, size_t start,
+		size_t length) const;
 	// Alignment 0 starts the text at x, 1 ends each line at x, 2 centres each line on x.
 	void drawText(std::uint8_t font, std::int32_t x, std::int32_t y, const std::string& text, std::uint8_t red,
 		std::uint8_t green, std::uint8_t blue, std::uint8_t alignment);
@@ -364,9 +372,11 @@ public:
 		m_fullscreenRefreshRate = refreshRate;
 	}
 	std::int32_t getConsoleHeight() const { return m_consoleHeight; }
+	// A height chosen by dragging the chat's border: a drag past the window's edge stores only what
+	// the layout can give at this window height.
 	void setConsoleHeight(std::int32_t height)
 	{
-		m_consoleHeight = height;
+		m_consoleHeight = allowedConsoleHeight(m_windowHeight, height);
 		updateLayout();
 	}
 
@@ -602,6 +612,8 @@ public:
 private:
 	// The keys of the settings file with their converters; they read and write the fields.
 	struct SettingsFile;
+	// Set when a settings file was there at start but was not read: it is then never written over.
+	bool m_keepConfigFile = false;
 
 	// What a click on the game view or a panel acts on.
 	struct ClickTargets;
@@ -616,14 +628,26 @@ private:
 	void pressChatKey(SDL_KeyboardEvent& event);
 	void releaseChatKey(const SDL_KeyboardEvent& event);
 
+	// What takes the pointer's presses and releases: the diagnostics console, a dialog or the main
+	// menu, or in the game the side panels, the chat area and the sidebar buttons together.
+	struct PressReceiver
+	{
+		std::uint8_t kind = 0;
+		GUI_Window* window = nullptr;
+		bool operator==(const PressReceiver& other) const { return kind == other.kind && window == other.window; }
+	};
+	PressReceiver currentReceiver() const;
+	// A window about to be deleted no longer holds the press.
+	void forgetPressWindow(const GUI_Window* window);
+
 	void onButtonDown(std::int32_t x, std::int32_t y, bool left);
+	void onButtonUp(std::int32_t x, std::int32_t y, bool left);
 	// The fast-release filter and the recorder; false when the release is dropped.
 	bool acceptRelease(std::int32_t x, std::int32_t y, bool left);
-	// Ends the panel windows' drags and resizes and the chat border's drag.
-	void endDrags();
 	// Ends the pending mouse mode on a release; false when the mode was 0.
 	bool endMouseMode(std::int32_t x, std::int32_t y, bool left);
-	void releaseToWidgets(std::int32_t x, std::int32_t y, bool left);
+	// The receiver that got the release; none when the context menu took it.
+	PressReceiver releaseToWidgets(std::int32_t x, std::int32_t y, bool left);
 	void pressGameView(std::int32_t x, std::int32_t y, bool left);
 	GUI_Panel* findPanelAt(std::int32_t x, std::int32_t y) const;
 	ClickTargets findClickTargets(std::int32_t x, std::int32_t y, bool withLookThing);
@@ -715,6 +739,8 @@ private:
 	std::uint32_t m_mouseDownTime = 0;
 	// The buttons the engine was told are down: bit 0 left, bit 1 right.
 	std::uint8_t m_heldMouseButtons = 0;
+	// What took the press held now, until both buttons are up.
+	PressReceiver m_pressOwner;
 	std::int32_t m_walkRequestTime = 0;
 	std::vector<std::uint16_t> m_mouseClicks;
 	std::vector<std::uint16_t> m_mouseClicksLastTwenty;

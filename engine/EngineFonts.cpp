@@ -31,6 +31,37 @@ const std::uint8_t NO_BREAK_SPACE = 160;
 const std::uint8_t OPAQUE = 255;
 // A colour escape is the escape byte and three colour bytes.
 const size_t COLOR_ESCAPE_LENGTH = 4;
+
+// Calls visit(i, advance) for every byte i from begin up to end that draws a glyph, in order, with the
+// glyph's width plus the font's spacing. Stops at a line break and at a colour escape cut short by
+// the end.
+template<typename Visit>
+void forEachGlyph(const std::int16_t* glyphX, const std::int16_t* glyphWidth, const std::string& text, size_t begin,
+	size_t end, Visit visit)
+{
+	for(size_t i = begin; i < end; ++i)
+	{
+		std::uint8_t character = std::uint8_t(text[i]);
+		if(character == '\n' || character == '\r')
+			return;
+		if(character == std::uint8_t(COLOR_ESCAPE))
+		{
+			if(end - i <= COLOR_ESCAPE_LENGTH)
+				return;
+			i += COLOR_ESCAPE_LENGTH - 1;
+			continue;
+		}
+		if(character == std::uint8_t(COLOR_RESET) || character == 0)
+			continue;
+		visit(i, std::int64_t(glyphX[0]) + glyphWidth[character]);
+	}
+}
+
+// Control characters have no glyph, so font 1's negative spacing could take a sum below 0.
+std::uint32_t clampedWidth(std::int64_t width)
+{
+	return std::uint32_t(std::max<std::int64_t>(width, 0));
+}
 }
 
 void Engine::buildFont(std::uint8_t font, std::int32_t pictureWidth, std::int32_t pictureHeight, std::int32_t columns,
@@ -128,26 +159,49 @@ std::uint32_t Engine::getSubstringWidth(std::uint8_t font, const std::string& te
 		return 0;
 	size_t begin = std::min(start, text.size());
 	size_t end = begin + std::min(length, text.size() - begin);
-	const std::int64_t spacing = m_glyphX[font][0];
 	std::int64_t width = m_glyphY[font][0];
-	for(size_t i = begin; i < end; ++i)
-	{
-		std::uint8_t character = std::uint8_t(text[i]);
-		if(character == '\n' || character == '\r')
-			break;
-		if(character == std::uint8_t(COLOR_ESCAPE))
-		{
-			if(end - i <= COLOR_ESCAPE_LENGTH)
-				break;
-			i += COLOR_ESCAPE_LENGTH - 1;
-			continue;
-		}
-		if(character == std::uint8_t(COLOR_RESET) || character == 0)
-			continue;
-		width += spacing + m_glyphWidth[font][character];
-	}
-	// Control characters have no glyph, so font 1's negative spacing could take a sum below 0.
-	return std::uint32_t(std::max<std::int64_t>(width, 0));
+	forEachGlyph(m_glyphX[font], m_glyphWidth[font], text, begin, end,
+		[&width](size_t, std::int64_t advance) { width += advance; });
+	return clampedWidth(width);
+}
+
+size_t Engine::getLongestPrefixWithin(std::uint8_t font, const std::string& text, size_t maxLength,
+	std::uint32_t width) const
+{
+	const size_t end = std::min(maxLength, text.size());
+	if(font >= FONT_COUNT)
+		return end;
+	// A prefix is as wide as the glyphs before its end, so one walk measures every prefix: before
+	// the glyph at i is added, the sum is the width of each prefix ending after the glyph before it
+	// and up to i.
+	std::int64_t sum = m_glyphY[font][0];
+	size_t longest = 0;
+	forEachGlyph(m_glyphX[font], m_glyphWidth[font], text, 0, end, [&](size_t i, std::int64_t advance) {
+		if(i > 0 && clampedWidth(sum) <= width)
+			longest = i;
+		sum += advance;
+	});
+	return end > 0 && clampedWidth(sum) <= width ? end : longest;
+}
+
+std::vector<std::uint32_t> Engine::getPrefixWidths(std::uint8_t font, const std::string& text, size_t start,
+	size_t length) const
+{
+	if(font >= FONT_COUNT)
+		return std::vector<std::uint32_t>(length + 1, 0);
+	size_t begin = std::min(start, text.size());
+	size_t end = begin + std::min(length, text.size() - begin);
+	std::vector<std::uint32_t> widths;
+	widths.reserve(length + 1);
+	// As in the fit above, a glyph counts for every prefix that ends after it; a prefix that ends
+	// inside an escape or past a line break is as wide as the text before them.
+	std::int64_t sum = m_glyphY[font][0];
+	forEachGlyph(m_glyphX[font], m_glyphWidth[font], text, begin, end, [&](size_t i, std::int64_t advance) {
+		widths.resize(i - begin + 1, clampedWidth(sum));
+		sum += advance;
+	});
+	widths.resize(length + 1, clampedWidth(sum));
+	return widths;
 }
 
 void Engine::drawTextRange(std::uint8_t font, std::int32_t x, std::int32_t y, const std::string& text, size_t begin,

@@ -1,9 +1,9 @@
 #include "engine/Engine.h"
 
 #include "engine/Globals.h"
+#include "engine/MouseMode.h"
 #include "game/Chat.h"
 #include "game/Game.h"
-#include "engine/MouseMode.h"
 #include "gui/GUI_Panel.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
@@ -11,9 +11,7 @@
 #include "world/Automap.h"
 #include "world/Map.h"
 
-#include <algorithm>
 #include <climits>
-#include <iterator>
 #include <vector>
 
 namespace
@@ -125,6 +123,8 @@ void Engine::enterGame()
 void Engine::leaveGame()
 {
 	const bool entered = m_inGame;
+	// The press under way ends with its drags and pressed buttons.
+	cancelPress();
 	m_inGame = false;
 	g_pingMs = 0;
 	// A use-with or trade-with waiting for its target, and the thing it names, would otherwise act
@@ -133,9 +133,6 @@ void Engine::leaveGame()
 	for(ThingLocation& location : m_thingLocations)
 		location = ThingLocation();
 	setDragStart(INT32_MIN, INT32_MIN);
-	// No sidebar button stays pressed for a release in the next session.
-	std::fill(std::begin(m_sidebarButtonStates), std::end(m_sidebarButtonStates), std::uint8_t(0));
-	endDrags();
 	g_map.shiftTiles(SHIFT_DROP_ALL);
 	g_map.reset();
 	// The explored map of the session is written now rather than only at exit, so that a later

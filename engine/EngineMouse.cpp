@@ -9,7 +9,6 @@
 #include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_Panel.h"
-#include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_Window.h"
 #include "net/Connection.h"
 #include "net/ProtocolGame.h"
@@ -21,6 +20,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 // The mouse side of the engine: the routing of presses, releases, moves and wheel steps, the
 // mouse modes with their cursors, dragging and the sidebar buttons. An open context menu takes
@@ -28,6 +28,10 @@
 // press or wheel step outside that dialog does nothing. In the game the panels, the game view,
 // the chat area and the sidebar buttons follow; out of it the main menu. The click on the game
 // view itself is in EngineClicks.cpp.
+//
+// Whatever takes a press hears it end, as under a toolkit's pointer grab: by its release when the
+// release reaches it, else by a cancel, for the release may go to a dialog or menu that opened
+// meanwhile, be dropped, or come after the game was left.
 
 namespace
 {
@@ -45,6 +49,12 @@ const std::int32_t RIGHT_RELEASE = 4;
 
 const std::uint8_t LEFT_BUTTON = 1;
 const std::uint8_t RIGHT_BUTTON = 2;
+
+// The kinds of receiver of presses and releases.
+const std::uint8_t RECEIVER_NONE = 0;
+const std::uint8_t RECEIVER_CONSOLE = 1;
+const std::uint8_t RECEIVER_WINDOW = 2;
+const std::uint8_t RECEIVER_GAME = 3;
 
 // A drag begins this many pixels from where the thing was pressed.
 const std::int64_t DRAG_DISTANCE = 5;
@@ -150,6 +160,44 @@ GUI_Window* Engine::getInputWindow() const
 	return m_inGame ? nullptr : m_mainMenuWindow;
 }
 
+Engine::PressReceiver Engine::currentReceiver() const
+{
+	if(m_showDebugLog)
+		return {RECEIVER_CONSOLE, nullptr};
+	if(GUI_Window* window = getInputWindow())
+		return {RECEIVER_WINDOW, window};
+	return {m_inGame ? RECEIVER_GAME : RECEIVER_NONE, nullptr};
+}
+
+void Engine::cancelPress()
+{
+	PressReceiver owner = m_pressOwner;
+	m_pressOwner = PressReceiver();
+	switch(owner.kind)
+	{
+		case RECEIVER_CONSOLE:
+			DiagnosticsConsole::cancelPress();
+			break;
+		case RECEIVER_WINDOW:
+			owner.window->cancelPress();
+			break;
+		case RECEIVER_GAME:
+			for(GUI_Panel* panel : m_sidePanels)
+				panel->cancelPress();
+			g_chat.cancelPress();
+			std::fill(std::begin(m_sidebarButtonStates), std::end(m_sidebarButtonStates), BUTTON_IDLE);
+			break;
+		default:
+			break;
+	}
+}
+
+void Engine::forgetPressWindow(const GUI_Window* window)
+{
+	if(m_pressOwner.window == window)
+		m_pressOwner = PressReceiver();
+}
+
 GUI_Panel* Engine::findPanelAt(std::int32_t x, std::int32_t y) const
 {
 	for(GUI_Panel* panel : m_sidePanels)
@@ -185,6 +233,11 @@ void Engine::onButtonDown(std::int32_t x, std::int32_t y, bool left)
 	}
 	if(m_contextMenu)
 		return;
+	// A press held by the other button elsewhere ends first.
+	PressReceiver receiver = currentReceiver();
+	if(!(receiver == m_pressOwner))
+		cancelPress();
+	m_pressOwner = receiver;
 	discardToolTip();
 	if(m_showDebugLog)
 	{
@@ -254,33 +307,32 @@ void Engine::pressSidebarButtons(std::int32_t x, std::int32_t y)
 
 void Engine::onLButtonUp(std::int32_t x, std::int32_t y)
 {
-	m_heldMouseButtons &= std::uint8_t(~LEFT_BUTTON);
-	endDrags();
-	if(!acceptRelease(x, y, true))
-		return;
-	// A drag starts only from a press the left button still holds.
-	setDragStart(NO_DRAG_START, NO_DRAG_START);
-	if(!endMouseMode(x, y, true))
-		releaseToWidgets(x, y, true);
+	onButtonUp(x, y, true);
 }
 
 void Engine::onRButtonUp(std::int32_t x, std::int32_t y)
 {
-	m_heldMouseButtons &= std::uint8_t(~RIGHT_BUTTON);
-	if(!acceptRelease(x, y, false))
-		return;
-	if(!endMouseMode(x, y, false))
-		releaseToWidgets(x, y, false);
+	onButtonUp(x, y, false);
 }
 
-// A release taken by the context menu, the console or a dialog, or dropped, never reaches the
-// side bars or the chat area, yet the button is up: what its press began ends here.
-void Engine::endDrags()
+void Engine::onButtonUp(std::int32_t x, std::int32_t y, bool left)
 {
-	for(GUI_Panel* panel : m_sidePanels)
-		for(GUI_PanelWindow* window : panel->getWindows())
-			window->endDrag();
-	g_chat.endBorderDrag();
+	m_heldMouseButtons &= std::uint8_t(~(left ? LEFT_BUTTON : RIGHT_BUTTON));
+	PressReceiver reached;
+	if(acceptRelease(x, y, left))
+	{
+		// A drag starts only from a press the left button still holds.
+		if(left)
+			setDragStart(NO_DRAG_START, NO_DRAG_START);
+		if(!endMouseMode(x, y, left))
+			reached = releaseToWidgets(x, y, left);
+	}
+	// A release that a mouse mode took, that was dropped, or that went elsewhere never reached
+	// what took the press, yet the button is up.
+	if(!(reached == m_pressOwner))
+		cancelPress();
+	else if(m_heldMouseButtons == 0)
+		m_pressOwner = PressReceiver();
 }
 
 bool Engine::acceptRelease(std::int32_t x, std::int32_t y, bool left)
@@ -352,7 +404,7 @@ bool Engine::endMouseMode(std::int32_t x, std::int32_t y, bool left)
 	return true;
 }
 
-void Engine::releaseToWidgets(std::int32_t x, std::int32_t y, bool left)
+Engine::PressReceiver Engine::releaseToWidgets(std::int32_t x, std::int32_t y, bool left)
 {
 	if(m_contextMenu)
 	{
@@ -360,30 +412,36 @@ void Engine::releaseToWidgets(std::int32_t x, std::int32_t y, bool left)
 		if(left)
 			m_contextMenu->onClick(x, y);
 		closeContextMenu();
-		return;
+		return PressReceiver();
 	}
 	discardToolTip();
+	PressReceiver receiver = currentReceiver();
+	// What took the press hears it end before the receiver acts on the release, which may open
+	// or close windows.
+	if(!(receiver == m_pressOwner))
+		cancelPress();
 	if(m_showDebugLog)
 	{
 		left ? DiagnosticsConsole::onLButtonUp(x, y) : DiagnosticsConsole::onRButtonUp(x, y);
-		return;
+		return receiver;
 	}
 	GUI_Window* window = getInputWindow();
 	if(window || !m_inGame)
 	{
 		if(window)
 			left ? window->onLButtonUp(x, y) : window->onRButtonUp(x, y);
-		return;
+		return receiver;
 	}
 	for(size_t i = 0; i < m_sidePanels.size(); ++i)
 		left ? m_sidePanels[i]->onLButtonUp(x, y) : m_sidePanels[i]->onRButtonUp(x, y);
 	if(!left)
 	{
 		g_chat.onRButtonUp(m_consoleRect, x, y);
-		return;
+		return receiver;
 	}
 	g_chat.onLButtonUp(m_consoleRect, x, y);
 	releaseSidebarButtons();
+	return receiver;
 }
 
 void Engine::releaseSidebarButtons()

@@ -560,7 +560,16 @@ struct Engine::SettingsFile
 void Engine::loadConfig()
 {
 	ConfigFile file;
-	if(file.load(g_preferencePath + "config.cfg"))
+	const std::string path = g_preferencePath + "config.cfg";
+	const FileRead result = file.load(path);
+	// The player's settings of earlier runs are in that file: saving this run's over it would lose
+	// them, so it is left as it is and the player is told now and again at exit.
+	m_keepConfigFile = result != FileRead::READ && result != FileRead::MISSING;
+	if(m_keepConfigFile)
+		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, "[Engine::loadConfig] " +
+			describeUnreadFile(path, result, CONFIG_FILE_MAX_BYTES) +
+			"; the default settings are used and the file is left as it is, so this run's settings will not be saved");
+	if(result == FileRead::READ)
 	{
 		g_clientVersion = getDeploymentSettings().m_clientVersion;
 		for(const SettingsFile::Row& row : SettingsFile::rows())
@@ -579,8 +588,14 @@ void Engine::loadConfig()
 
 void Engine::saveConfig()
 {
-	ConfigFile file;
 	const std::string path = g_preferencePath + "config.cfg";
+	if(m_keepConfigFile)
+	{
+		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, "[Engine::saveConfig] " + path +
+			" could not be read at start and is left as it is; the settings of this run are not saved");
+		return;
+	}
+	ConfigFile file;
 	if(!file.openForWrite(path))
 	{
 		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, "[Engine::saveConfig] Cannot write " + path +

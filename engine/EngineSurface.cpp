@@ -113,9 +113,11 @@ std::uint32_t Engine::prepareWindowGeometry()
 		m_windowWidth = m_fullscreenWidth;
 		m_windowHeight = m_fullscreenHeight;
 	}
-	else if(m_maximized)
+	else
 	{
-		flags |= SDL_WINDOW_MAXIMIZED;
+		// A window opens at the windowed size, also when it leaves full screen, whichever way.
+		if(m_maximized)
+			flags |= SDL_WINDOW_MAXIMIZED;
 		m_windowWidth = m_windowedWidth;
 		m_windowHeight = m_windowedHeight;
 	}

@@ -123,7 +123,10 @@ void Engine::discardToolTip()
 void Engine::deleteClosedWindows()
 {
 	for(GUI_Window* dialog : m_closedDialogs)
+	{
+		forgetPressWindow(dialog);
 		delete dialog;
+	}
 	m_closedDialogs.clear();
 	for(GUI_Panel* panel : m_closedPanels)
 		delete panel;

@@ -182,9 +182,7 @@ bool Engine::runDisplayKeyAction(std::int32_t action, bool repeat)
 		m_showRendererInfo = !m_showRendererInfo;
 	else
 	{
-		// The surface is made anew in the new mode, from the windowed size.
-		m_windowWidth = m_windowedWidth;
-		m_windowHeight = m_windowedHeight;
+		// The surface and its window are made anew in the new mode.
 		m_fullscreen = !m_fullscreen;
 		g_surfaceLoopActive = false;
 	}

@@ -1,6 +1,7 @@
 #include "engine/PictureFile.h"
 
 #include "engine/Globals.h"
+#include "foundation/RegularFile.h"
 
 #include <vector>
 
@@ -70,7 +71,7 @@ bool cellsInsideFile(SDL_RWops* file, std::uint16_t count)
 
 bool openPictureFile()
 {
-	SDL_RWops* file = SDL_RWFromFile(g_pictureFile.c_str(), "rb");
+	SDL_RWops* file = openRegularFile(g_pictureFile.c_str());
 	if(!file)
 		return false;
 	std::uint32_t signature = SDL_ReadLE32(file);
@@ -135,7 +136,7 @@ std::uint8_t* loadPictureFromFile(const std::string& path, std::uint16_t picture
 {
 	if(index >= pictureCount)
 		return nullptr;
-	SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+	SDL_RWops* file = openRegularFile(path.c_str());
 	if(!file)
 		return nullptr;
 	std::uint8_t* pixels = decodePicture(file, index, bgra, width, height);

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <curl/curl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 std::uint32_t g_frameDelta = 0;
@@ -49,17 +50,25 @@ std::string takeSdlPath(char* path)
 	return copy;
 }
 
-// A preference folder SDL cannot make leaves the path empty: its files then go to the working
-// folder, which whoever starts the program must hear of.
+// A preference folder SDL cannot make leaves the path empty, and SDL takes a file of that name
+// for the folder: either way its files then go to the working folder, which whoever starts the
+// program must hear of at once, not when the settings fail to save at exit.
 std::string takePreferencePath(const char* organisation, const char* application)
 {
 	std::string path = takeSdlPath(SDL_GetPrefPath(organisation, application));
+	struct stat status;
+	std::string problem;
 	if(path.empty())
+		problem = SDL_GetError();
+	else if(stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+		problem = path + " is not a folder";
+	if(!problem.empty())
 	{
 		char* workingFolder = getcwd(nullptr, 0);
-		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, std::string("[takeFolders] ") + SDL_GetError() +
+		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, "[takeFolders] " + problem +
 			"; the files go to the working folder " + (workingFolder ? workingFolder : "") + " instead");
 		std::free(workingFolder);
+		path.clear();
 	}
 	return path;
 }

@@ -14,6 +14,11 @@ const std::int32_t MINIMUM_GAME_AREA_HEIGHT = 184;
 const std::int32_t MINIMUM_GAME_AREA_WIDTH = 248;
 }
 
+std::int32_t allowedConsoleHeight(std::int32_t height, std::int32_t consoleHeight)
+{
+	return std::min(height - MINIMUM_GAME_AREA_HEIGHT, std::max(MINIMUM_CONSOLE_HEIGHT, consoleHeight));
+}
+
 ScreenLayout computeScreenLayout(std::int32_t width, std::int32_t height, std::int32_t consoleHeight,
 	std::int32_t mainPanelHeight, const std::vector<std::int32_t>& sidebarIds)
 {
@@ -21,8 +26,7 @@ ScreenLayout computeScreenLayout(std::int32_t width, std::int32_t height, std::i
 	std::int32_t left = 0;
 	std::int32_t top = 0;
 	std::int32_t freeWidth = width;
-	std::int32_t areaHeight =
-		std::max(MINIMUM_GAME_AREA_HEIGHT, std::min(height - MINIMUM_CONSOLE_HEIGHT, height - consoleHeight));
+	std::int32_t areaHeight = height - allowedConsoleHeight(height, consoleHeight);
 
 	for(std::int32_t id : sidebarIds)
 	{

@@ -41,6 +41,10 @@ struct ScreenLayout
 	std::vector<SidebarPlace> sidebars;
 };
 
+// The console height the layout gives a wish before the tile size leaves it spare height: at least
+// 111 pixels, and no more than leaves a game area of 184.
+std::int32_t allowedConsoleHeight(std::int32_t height, std::int32_t consoleHeight);
+
 // consoleHeight is the wished console height, mainPanelHeight the height the windows of sidebar 1
 // take. The console gets the wish, within its limits, and the height the game view leaves spare:
 // the wish itself stays as the player chose it, so a window that shrinks and grows back gives back

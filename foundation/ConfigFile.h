@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/RegularFile.h"
+
 #include <SDL.h>
 #include <string>
 #include <vector>
@@ -14,9 +16,9 @@ struct ConfigKey
 // Settings files are small; a larger one is refused whole, and the writer never makes one.
 const size_t CONFIG_FILE_MAX_BYTES = 4 * 1024 * 1024;
 
-// Opens the streams a ConfigFile reads from and writes to. Tests replace it to feed bytes from
-// memory or to make a write fail part-way.
-typedef SDL_RWops* (*ConfigStreamOpener)(const char* path, const char* mode);
+// Opens the streams a ConfigFile reads from and writes to; a stream for reading that does not open
+// sets `result` to why. Tests replace it to feed bytes from memory or to make a write fail part-way.
+typedef SDL_RWops* (*ConfigStreamOpener)(const char* path, const char* mode, FileRead& result);
 
 // The configuration-file syntax: a two-line comment header, then one "key = value" per line. Bytes
 // are kept as they are (no trimming, quoting or encoding); keys are case-sensitive.
@@ -38,9 +40,10 @@ public:
 	ConfigFile(const ConfigFile&) = delete;
 	ConfigFile& operator=(const ConfigFile&) = delete;
 
-	// False when the file cannot be opened; an empty file loads with no entries. Anything but a
-	// regular file, and a file above CONFIG_FILE_MAX_BYTES, is refused with a warning in the log.
-	bool load(const std::string& path);
+	// READ when the whole file was read; an empty file loads with no entries. Anything else loads
+	// nothing: MISSING, or a file that is there but is no regular file, is above
+	// CONFIG_FILE_MAX_BYTES or does not open or read whole. The caller tells the player.
+	FileRead load(const std::string& path);
 	// False when the temporary file cannot be created. The target is not touched before destruction.
 	bool openForWrite(const std::string& path);
 

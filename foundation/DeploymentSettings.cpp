@@ -6,6 +6,7 @@
 #include "foundation/RegularFile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -30,9 +31,33 @@ void report(const std::string& text)
 	DebugLog::addLogLineAndPrint(DEBUG_LOG_ERROR, "[DeploymentSettings] " + text);
 }
 
+// The text of a line or value as the report shows it: bytes below 32 and 127, a NUL too, as
+// "\xNN", and no more than ECHO_BYTES of a long text, so that one line of the file cannot fill the
+// console or cut the report short.
+std::string shown(std::string_view text)
+{
+	const size_t ECHO_BYTES = 80;
+	std::string result;
+	char escaped[5];
+	for(char byte : text.substr(0, ECHO_BYTES))
+	{
+		const unsigned char code = static_cast<unsigned char>(byte);
+		if(code >= 32 && code != 127)
+			result += byte;
+		else
+		{
+			std::snprintf(escaped, sizeof(escaped), "\\x%02X", code);
+			result += escaped;
+		}
+	}
+	if(text.size() > ECHO_BYTES)
+		result += "... (" + std::to_string(text.size()) + " bytes)";
+	return result;
+}
+
 void reportBadValue(const char* key, const std::string& value)
 {
-	report(std::string("Invalid ") + key + " (" + value + ").");
+	report(std::string("Invalid ") + key + " (" + shown(value) + ").");
 }
 
 std::string_view trimmed(std::string_view text)
@@ -48,32 +73,21 @@ std::string_view trimmed(std::string_view text)
 // no fault, the file is optional.
 bool readFile(const std::string& path, std::string& text)
 {
-	bool notRegular = false;
-	SDL_RWops* stream = openRegularFile(path.c_str(), notRegular);
-	if(!stream)
-	{
-		if(notRegular)
-			report(path + " is not a regular file.");
-		return false;
-	}
-	const Sint64 size = SDL_RWsize(stream);
-	bool read = size >= 0 && size <= Sint64(CONFIG_FILE_MAX_BYTES);
-	if(read && size > 0)
-	{
-		text.resize(size_t(size));
-		read = SDL_RWread(stream, &text[0], 1, text.size()) == text.size();
-	}
-	SDL_RWclose(stream);
-	if(!read)
-		report(path + " cannot be read.");
-	return read;
+	const FileRead result = readRegularFile(path, CONFIG_FILE_MAX_BYTES, text);
+	if(result != FileRead::READ && result != FileRead::MISSING)
+		report(describeUnreadFile(path, result, CONFIG_FILE_MAX_BYTES) + ".");
+	return result == FileRead::READ;
 }
 
 // People write this file by hand, unlike "config.cfg": spaces around "=" and around the line do
-// not count, and a line that is neither empty, a comment nor "key = value" with a known key is
-// reported. Of a key given twice the first line counts.
-std::vector<ConfigKey> parseLines(const std::string& text)
+// not count, and an editor's UTF-8 byte-order mark before the first line is skipped. A line that is
+// neither empty, a comment nor "key = value" with a known key and a value is reported, and so is a
+// key given again: its first line counts.
+std::vector<ConfigKey> parseLines(std::string_view text)
 {
+	const std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+	if(text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK)
+		text.remove_prefix(BYTE_ORDER_MARK.size());
 	std::vector<ConfigKey> entries;
 	std::int32_t number = 0;
 	for(size_t start = 0; start <= text.size(); ++number)
@@ -81,7 +95,7 @@ std::vector<ConfigKey> parseLines(const std::string& text)
 		size_t end = text.find('\n', start);
 		if(end == std::string::npos)
 			end = text.size();
-		const std::string_view line = trimmed(std::string_view(text).substr(start, end - start));
+		const std::string_view line = trimmed(text.substr(start, end - start));
 		start = end + 1;
 		if(line.empty() || line[0] == '#')
 			continue;
@@ -89,11 +103,19 @@ std::vector<ConfigKey> parseLines(const std::string& text)
 		const std::string key(trimmed(line.substr(0, separator == std::string_view::npos ? 0 : separator)));
 		const std::string where = "Line " + std::to_string(number + 1);
 		if(key.empty())
-			report(where + " is not \"key = value\": " + std::string(line));
-		else if(std::find(std::begin(KEYS), std::end(KEYS), key) == std::end(KEYS))
-			report(where + " has an unknown key: " + key);
+		{
+			report(where + " is not \"key = value\": " + shown(line));
+			continue;
+		}
+		const std::string value(trimmed(line.substr(separator + 1)));
+		if(std::find(std::begin(KEYS), std::end(KEYS), key) == std::end(KEYS))
+			report(where + " has an unknown key: " + shown(key));
+		else if(value.empty())
+			report(where + " gives " + key + " no value.");
+		else if(std::any_of(entries.begin(), entries.end(), [&key](const ConfigKey& entry) { return entry.m_key == key; }))
+			report(where + " gives " + key + " again; the first line counts.");
 		else
-			entries.push_back(ConfigKey{key, std::string(trimmed(line.substr(separator + 1)))});
+			entries.push_back(ConfigKey{key, value});
 	}
 	return entries;
 }

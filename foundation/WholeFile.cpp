@@ -1,9 +1,11 @@
 #include "foundation/WholeFile.h"
 
+#include "foundation/RegularFile.h"
+
 SDL_RWops* openWholeFile(const std::string& path, void*& buffer)
 {
 	buffer = nullptr;
-	SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+	SDL_RWops* file = openRegularFile(path.c_str());
 	if(!file)
 		return nullptr;
 	Sint64 size = SDL_RWsize(file);
@@ -29,7 +31,7 @@ SDL_RWops* openWholeFile(const std::string& path, void*& buffer)
 bool readWholeFile(const std::string& path, std::size_t maximumSize, std::vector<std::uint8_t>& bytes)
 {
 	bytes.clear();
-	SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+	SDL_RWops* file = openRegularFile(path.c_str());
 	if(!file)
 		return false;
 	Sint64 size = SDL_RWsize(file);

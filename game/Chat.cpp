@@ -8,7 +8,6 @@
 #include "gui/GUI_TextBox.h"
 
 #include <algorithm>
-#include <iterator>
 
 Chat g_chat;
 ConsoleMessage g_chatMenuMessage{};
@@ -152,13 +151,36 @@ Chat& Chat::operator=(Chat&&) noexcept = default;
 void Chat::removeAllChannels()
 {
 	m_channels.clear();
+	m_channelIndex.clear();
+	m_privateIndex.clear();
 	// What was bound to those tabs goes with them: the tab or message a menu was opened for, the
-	// tab a held close button closes, the pressed buttons and the player's own channel.
+	// tab a held close button closes, a right press that would open a menu and the player's own
+	// channel.
 	m_menuTabId = m_closeTabId = CHANNEL_NOWHERE;
 	g_chatMenuMessage = ConsoleMessage{};
-	std::fill(std::begin(m_buttonStates), std::end(m_buttonStates), std::uint8_t(0));
 	m_rightPressInside = false;
 	m_ownChannelId = -1;
+}
+
+// The tabs behind the one taken out move up one place, in the list and in the indexes.
+void Chat::removeTab(std::size_t index)
+{
+	m_channelIndex.erase(m_channels[index].m_id);
+	if(m_channels[index].m_private)
+		m_privateIndex.erase(m_channels[index].m_name);
+	m_channels.erase(m_channels.begin() + std::ptrdiff_t(index));
+	for(std::size_t place = index; place < m_channels.size(); ++place)
+	{
+		m_channelIndex[m_channels[place].m_id] = place;
+		if(m_channels[place].m_private)
+			m_privateIndex[m_channels[place].m_name] = place;
+	}
+}
+
+std::size_t Chat::indexOf(std::int32_t id) const
+{
+	auto found = m_channelIndex.find(id);
+	return found == m_channelIndex.end() ? m_channels.size() : found->second;
 }
 
 void Chat::resetChannels()
@@ -173,9 +195,12 @@ void Chat::resetChannels()
 
 void Chat::openChannel(std::int32_t id, const std::string& name, bool isPrivate, bool closable)
 {
-	auto open = std::find_if(m_channels.begin(), m_channels.end(), [id](const Channel& tab) { return tab.m_id == id; });
-	if(open != m_channels.end())
-		m_channels.erase(open);
+	const std::size_t open = indexOf(id);
+	if(open != m_channels.size())
+		removeTab(open);
+	m_channelIndex[id] = m_channels.size();
+	if(isPrivate)
+		m_privateIndex.emplace(name, m_channels.size());
 	m_channels.emplace_back(name, id, closable, isPrivate);
 	std::string text;
 	MessageMode mode;
@@ -203,12 +228,11 @@ void Chat::openPrivateChannel(const std::string& name)
 
 void Chat::closeChannel(std::int32_t id)
 {
-	auto tab = std::find_if(m_channels.begin(), m_channels.end(), [id](const Channel& c) { return c.m_id == id; });
-	if(tab == m_channels.end() || !tab->m_closable)
+	const std::size_t index = indexOf(id);
+	if(index == m_channels.size() || !m_channels[index].m_closable)
 		return;
-	const bool closedByServer = tab->m_closedByServer;
-	const auto index = std::uint64_t(tab - m_channels.begin());
-	m_channels.erase(tab);
+	const bool closedByServer = m_channels[index].m_closedByServer;
+	removeTab(index);
 	// Private tabs have ids only the client knows; nothing is sent for them.
 	if(id == CHANNEL_NPC)
 		g_game.sendCloseNpcChannel();
@@ -231,18 +255,14 @@ void Chat::onChannelClosed(std::int32_t id)
 
 Channel* Chat::findChannel(std::int32_t id)
 {
-	for(Channel& tab : m_channels)
-		if(tab.m_id == id)
-			return &tab;
-	return nullptr;
+	const std::size_t index = indexOf(id);
+	return index == m_channels.size() ? nullptr : &m_channels[index];
 }
 
 Channel* Chat::findPrivateChannel(const std::string& name)
 {
-	for(Channel& tab : m_channels)
-		if(tab.m_private && tab.m_name == name)
-			return &tab;
-	return nullptr;
+	auto found = m_privateIndex.find(name);
+	return found == m_privateIndex.end() ? nullptr : &m_channels[found->second];
 }
 
 Channel* Chat::getCurrentChannel()
@@ -254,14 +274,9 @@ Channel* Chat::getCurrentChannel()
 
 void Chat::selectChannelById(std::int32_t id)
 {
-	for(std::size_t index = 0; index < m_channels.size(); ++index)
-	{
-		if(m_channels[index].m_id == id)
-		{
-			m_currentIndex = index;
-			return;
-		}
-	}
+	const std::size_t index = indexOf(id);
+	if(index != m_channels.size())
+		m_currentIndex = index;
 }
 
 void Chat::selectNextChannel()
@@ -311,16 +326,20 @@ void Chat::addMessage(std::int32_t channelId, MessageMode mode, std::uint32_t st
 		openChannel(CHANNEL_NPC, "NPCs", false, true);
 		selectChannelById(CHANNEL_NPC);
 	}
-	for(Channel& tab : m_channels)
-	{
-		const bool serverLogCopy = channelId == CHANNEL_SERVER_LOG && tab.m_showServerMessages;
-		if(tab.m_id != channelId && !serverLogCopy)
-			continue;
+	auto deliver = [&](Channel& tab) {
 		tab.m_console->addMessage(std::int32_t(statementId), time, speaker, 0, text, look.red, look.green, look.blue,
 			look.kind);
 		tab.m_flashUntil = g_tickStamp + FLASH_MILLISECONDS;
 		tab.m_unread = true;
-		if(channelId != CHANNEL_SERVER_LOG)
-			return;
+	};
+	if(channelId != CHANNEL_SERVER_LOG)
+	{
+		if(Channel* tab = findChannel(channelId))
+			deliver(*tab);
+		return;
 	}
+	// Every tab that shows server messages gets a copy.
+	for(Channel& tab : m_channels)
+		if(tab.m_id == channelId || tab.m_showServerMessages)
+			deliver(tab);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/MixedHash.h"
 #include "foundation/Rect.h"
 #include "game/MessageMode.h"
 
@@ -9,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -106,8 +108,9 @@ public:
 	void onRButtonUp(const Rect& console, std::int32_t x, std::int32_t y);
 	void onMouseMove(const Rect& console, std::int32_t x, std::int32_t y);
 	void onMouseWheel(const Rect& console, std::int32_t x, std::int32_t y, bool up);
-	// A drag of the area's top border ends with the left button, wherever its release goes.
-	void endBorderDrag() { m_resizing = false; }
+	// Ends a press without a release (GUI_Element::cancelPress): a drag of the area's top border,
+	// a pressed button, a selection in the input line or the console.
+	void cancelPress();
 
 	// The area's frame, tab bar, the current channel's console and the input line.
 	void render(const Rect& area);
@@ -151,11 +154,18 @@ private:
 	void openTabMenu(std::int32_t x, std::int32_t y, const Channel& tab);
 	void openInputMenu(std::int32_t x, std::int32_t y);
 	void openMessageMenu(std::int32_t x, std::int32_t y, const Channel& current);
+	void removeTab(std::size_t index);
+	// The place of the tab, or the number of tabs.
+	std::size_t indexOf(std::int32_t id) const;
 
 	static const std::int32_t NO_HISTORY_LINE = INT32_MIN;
 
 	std::deque<std::string> m_history;
 	std::vector<Channel> m_channels;
+	// A server may open thousands of channels and address each message to one: the place of each
+	// tab by its id, and of each private tab by its title.
+	std::unordered_map<std::int32_t, std::size_t, MixedHash> m_channelIndex;
+	std::unordered_map<std::string, std::size_t> m_privateIndex;
 	std::unique_ptr<GUI_TextBox> m_inputBox;
 	std::uint64_t m_currentIndex = 0;
 	std::uint64_t m_tabScrollOffset = 0;

@@ -375,6 +375,15 @@ void Chat::onLButtonUp(const Rect&, std::int32_t x, std::int32_t y)
 		console->onLButtonUp(x, y);
 }
 
+void Chat::cancelPress()
+{
+	m_resizing = false;
+	std::fill(std::begin(m_buttonStates), std::end(m_buttonStates), 0);
+	m_inputBox->cancelPress();
+	if(Channel* current = getCurrentChannel())
+		current->m_console->cancelPress();
+}
+
 void Chat::onMouseMove(const Rect& area, std::int32_t x, std::int32_t y)
 {
 	Channel* current = getCurrentChannel();

@@ -115,6 +115,13 @@ void ChildList::release(std::int32_t x, std::int32_t y, bool left)
 	}
 }
 
+void ChildList::cancelPress()
+{
+	for(GUI_Element* child : m_children)
+		if(child->isInteractive())
+			child->cancelPress();
+}
+
 void ChildList::move(std::int32_t x, std::int32_t y, bool inside)
 {
 	for(GUI_Element* child : m_children)

@@ -47,6 +47,7 @@ public:
 	bool press(std::int32_t x, std::int32_t y, bool left);
 	bool wheel(std::int32_t x, std::int32_t y, bool up);
 	void release(std::int32_t x, std::int32_t y, bool left);
+	void cancelPress();
 	void move(std::int32_t x, std::int32_t y, bool inside);
 	void render();
 

@@ -88,6 +88,11 @@ void DiagnosticsConsole::onRButtonUp(std::int32_t x, std::int32_t y)
 	console().onRButtonUp(x, y);
 }
 
+void DiagnosticsConsole::cancelPress()
+{
+	console().cancelPress();
+}
+
 void DiagnosticsConsole::onMouseWheel(std::int32_t x, std::int32_t y, bool up)
 {
 	console().onMouseWheel(x, y, up);

@@ -25,6 +25,7 @@ public:
 	static void onLButtonUp(std::int32_t x, std::int32_t y);
 	static void onRButtonDown(std::int32_t x, std::int32_t y);
 	static void onRButtonUp(std::int32_t x, std::int32_t y);
+	static void cancelPress();
 	static void onMouseWheel(std::int32_t x, std::int32_t y, bool up);
 	// A half-transparent shade under the console, leaving the scroll bar's column unshaded.
 	static void render(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);

@@ -126,9 +126,14 @@ void GUI_Container::render()
 	m_scrollBar.render();
 }
 
+bool GUI_Container::showsPoint(std::int32_t x, std::int32_t y) const
+{
+	return m_visible && Rect(m_rect.x, m_rect.y, m_rect.w - BAR_WIDTH, m_rect.h).contains(x, y);
+}
+
 ItemUI* GUI_Container::hitTest(std::int32_t x, std::int32_t y)
 {
-	return m_visible ? m_children.hitTest(x, y) : nullptr;
+	return showsPoint(x, y) ? m_children.hitTest(x, y) : nullptr;
 }
 
 void GUI_Container::onLButtonDown(std::int32_t x, std::int32_t y)
@@ -165,12 +170,18 @@ void GUI_Container::onRButtonUp(std::int32_t x, std::int32_t y)
 	m_children.release(x, y, false);
 }
 
+void GUI_Container::cancelPress()
+{
+	m_scrollBar.cancelPress();
+	m_children.cancelPress();
+}
+
 void GUI_Container::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
 {
 	if(!m_visible)
 		return;
 	m_scrollBar.onMouseMove(x, y, inside);
-	m_children.move(x, y, inside && containsPoint(x, y));
+	m_children.move(x, y, inside && showsPoint(x, y));
 }
 
 void GUI_Container::onMouseWheel(std::int32_t, std::int32_t, bool up)

@@ -44,6 +44,9 @@ public:
 	void hide() { m_visible = false; }
 	void show() { m_visible = true; }
 	bool isVisible() const { return m_visible; }
+	// Whether the point lies where the children are seen: inside the rect, beside the bar. A child
+	// scrolled partly out of view takes the pointer only there.
+	bool showsPoint(std::int32_t x, std::int32_t y) const;
 	GUI_VScrollBar& getScrollBar() { return m_scrollBar; }
 	std::int32_t getContentHeight() const { return m_contentHeight; }
 
@@ -54,6 +57,7 @@ public:
 	void onLButtonUp(std::int32_t x, std::int32_t y) override;
 	void onRButtonDown(std::int32_t x, std::int32_t y) override;
 	void onRButtonUp(std::int32_t x, std::int32_t y) override;
+	void cancelPress() override;
 	void onMouseWheel(std::int32_t x, std::int32_t y, bool up) override;
 	void render() override;
 

@@ -38,6 +38,7 @@ public:
 	void onLButtonUp(std::int32_t x, std::int32_t y) override;
 	void onRButtonDown(std::int32_t x, std::int32_t y) override;
 	void onRButtonUp(std::int32_t x, std::int32_t y) override;
+	void cancelPress() override { m_children.cancelPress(); }
 	void onMouseWheel(std::int32_t x, std::int32_t y, bool up) override;
 	void render() override;
 

@@ -31,24 +31,20 @@ void GUI_DynamicLabel::setRect(const Rect& rect)
 
 // The longest prefix that fits decides the cut, but the dots replace its last byte and add two
 // more, so the shortened text may stand out a little past the width. When not even one byte fits
-// the whole text is kept: dots alone would say nothing.
+// the whole text is kept: dots alone would say nothing. The prefixes are measured in one pass, so a
+// server's name of many kilobytes costs no more than reading it.
 void GUI_DynamicLabel::fitText()
 {
 	m_shownText = m_fullText;
 	m_fullTextShown = true;
 	std::uint32_t width = std::uint32_t(m_rect.w < 0 ? 0 : m_rect.w);
-	if(g_engine.getTextWidth(m_font, m_fullText) <= width)
+	if(m_fullText.size() < 2 || g_engine.getTextWidth(m_font, m_fullText) <= width)
 		return;
-	for(size_t length = m_fullText.size(); length > 1;)
-	{
-		--length;
-		if(g_engine.getSubstringWidth(m_font, m_fullText, 0, length) <= width)
-		{
-			m_shownText = m_fullText.substr(0, length - 1) + "...";
-			m_fullTextShown = false;
-			return;
-		}
-	}
+	const size_t length = g_engine.getLongestPrefixWithin(m_font, m_fullText, m_fullText.size() - 1, width);
+	if(length == 0)
+		return;
+	m_shownText = m_fullText.substr(0, length - 1) + "...";
+	m_fullTextShown = false;
 }
 
 void GUI_DynamicLabel::onMouseMove(std::int32_t x, std::int32_t y, bool inside)

@@ -19,6 +19,11 @@ public:
 protected:
 	explicit GUI_EditableText(const std::string& text) : GUI_SelectableText(text) {}
 
+	// The one rule of what a box takes from typing, pasting and setText: every Latin-1 byte from
+	// 32 to 255, so typed and server-sent names keep their letters; control bytes are dropped. Each
+	// box says besides what becomes of its line breaks.
+	static bool isTextByte(char byte) { return std::uint8_t(byte) >= 32; }
+
 	// Inserts at the caret and moves the caret past what was taken.
 	void insertAtCaret(const std::string& text);
 	void pasteClipboard();

@@ -39,6 +39,10 @@ public:
 	virtual void onLButtonUp(std::int32_t, std::int32_t) {}
 	virtual void onRButtonDown(std::int32_t, std::int32_t) {}
 	virtual void onRButtonUp(std::int32_t, std::int32_t) {}
+	// The press the widget took ended without its release reaching the widget: the release went to
+	// a dialog or menu that opened meanwhile, was dropped, or the game was left. The widget forgets
+	// the press without acting on it. Holders pass it to every interactive child, as a release.
+	virtual void cancelPress() {}
 	// One wheel step; up is a step away from the user.
 	virtual void onMouseWheel(std::int32_t, std::int32_t, bool) {}
 	virtual void render() {}

@@ -119,6 +119,12 @@ void GUI_ListBox::pressRows(std::int32_t x, std::int32_t y)
 	}
 }
 
+void GUI_ListBox::cancelPress()
+{
+	ScrollingRows::cancelPress();
+	m_doubleClickArmed = false;
+}
+
 void GUI_ListBox::releaseRows()
 {
 	if(!m_doubleClickArmed)

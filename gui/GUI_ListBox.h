@@ -34,6 +34,7 @@ public:
 	void setRect(const Rect& rect) override;
 	void onKeyDown(const SDL_KeyboardEvent& event) override;
 	void render() override;
+	void cancelPress() override;
 
 protected:
 	void pressRows(std::int32_t x, std::int32_t y) override;

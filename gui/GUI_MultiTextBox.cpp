@@ -14,11 +14,6 @@ namespace
 {
 const std::int32_t LINE_HEIGHT = 14;
 const std::uint32_t BLINK_MS = 333;
-
-bool keptByInsertion(std::uint8_t byte)
-{
-	return byte == '\n' || (byte >= 32 && byte <= 127);
-}
 }
 
 GUI_MultiTextBox::GUI_MultiTextBox(const Rect& rect, bool editable, const std::string& text, std::int32_t elementId,
@@ -52,7 +47,7 @@ void GUI_MultiTextBox::setText(const std::string& text)
 {
 	m_text.clear();
 	for(char byte : text)
-		if(byte == '\n' || std::uint8_t(byte) >= 32)
+		if(keepsByte(byte))
 			m_text.push_back(byte);
 	if(m_text.size() > std::uint32_t(m_maxLength))
 		m_text.resize(std::uint32_t(m_maxLength));
@@ -156,7 +151,7 @@ std::uint32_t GUI_MultiTextBox::insertText(const std::string& text, std::uint32_
 	position = std::min(position, length());
 	std::uint32_t count = 0;
 	for(char byte : text.substr(0, room))
-		if(keptByInsertion(std::uint8_t(byte)))
+		if(keepsByte(byte))
 			m_text.insert(m_text.begin() + position + count++, byte);
 	notify(1);
 	m_linesDirty = true;

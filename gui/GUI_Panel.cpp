@@ -276,6 +276,12 @@ void GUI_Panel::onRButtonUp(std::int32_t x, std::int32_t y)
 	forEachLiveWindow([x, y](GUI_PanelWindow& window) { window.onRButtonUp(x, y); });
 }
 
+void GUI_Panel::cancelPress()
+{
+	for(GUI_PanelWindow* window : m_windows)
+		window->cancelPress();
+}
+
 void GUI_Panel::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
 {
 	for(GUI_PanelWindow* window : m_windows)

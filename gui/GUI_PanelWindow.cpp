@@ -154,6 +154,12 @@ void GUI_PanelWindow::onRButtonUp(std::int32_t x, std::int32_t y)
 	m_children.release(x, y, false);
 }
 
+void GUI_PanelWindow::cancelPress()
+{
+	endDrag();
+	m_children.cancelPress();
+}
+
 void GUI_PanelWindow::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
 {
 	if(m_dragging)

@@ -76,8 +76,6 @@ public:
 	bool isFreeMoving() const { return m_freeMoving; }
 	bool isResizable() const { return m_resizable; }
 	bool isDragging() const { return m_dragging; }
-	// A drag goes back to the docked place; a resize stops.
-	void endDrag();
 	bool containsPoint(std::int32_t x, std::int32_t y) const { return m_shownRect.contains(x, y); }
 
 	ItemUI* hitTest(std::int32_t x, std::int32_t y);
@@ -85,11 +83,16 @@ public:
 	void onLButtonUp(std::int32_t x, std::int32_t y);
 	void onRButtonDown(std::int32_t x, std::int32_t y);
 	void onRButtonUp(std::int32_t x, std::int32_t y);
+	// Ends a press without a release, as GUI_Element::cancelPress: a drag of the window goes back to
+	// its docked place, a resize stops.
+	void cancelPress();
 	void onMouseMove(std::int32_t x, std::int32_t y, bool inside);
 	void onMouseWheel(std::int32_t x, std::int32_t y, bool up);
 	void render();
 
 private:
+	// A drag goes back to the docked place; a resize stops.
+	void endDrag();
 	bool isMinimised() const { return m_shownRect.h < MINIMISED_HEIGHT; }
 	Rect gripRect() const;
 	bool onGrip(std::int32_t x, std::int32_t y) const;

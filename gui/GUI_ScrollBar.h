@@ -39,6 +39,7 @@ public:
 	void onMouseMove(std::int32_t x, std::int32_t y, bool inside) override;
 	void onLButtonDown(std::int32_t x, std::int32_t y) override;
 	void onLButtonUp(std::int32_t x, std::int32_t y) override;
+	void cancelPress() override { m_pressState = PRESS_NONE; }
 	void onMouseWheel(std::int32_t x, std::int32_t y, bool up) override;
 	// Also runs the repeats of a held arrow or track, so they stop when the bar is not drawn.
 	void render() override;

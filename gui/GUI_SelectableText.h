@@ -23,6 +23,8 @@ public:
 	std::uint32_t getCaret() const { return m_caret; }
 
 	virtual void moveCaret(std::int32_t n) = 0;
+	// A selection being dragged stops where it is.
+	void cancelPress() override { m_dragging = false; }
 
 protected:
 	explicit GUI_SelectableText(const std::string& text) : m_text(text) {}

@@ -59,8 +59,7 @@ void GUI_TextBox::setText(const std::string& text, bool resetCaret)
 	m_text.clear();
 	for(char byte : text)
 	{
-		std::uint8_t value = std::uint8_t(byte);
-		if(m_digitsOnly ? isDigit(byte) : (value >= 32 && value <= 127))
+		if(m_digitsOnly ? isDigit(byte) : isTextByte(byte))
 			m_text.push_back(byte);
 	}
 	if(m_text.size() > std::uint32_t(m_maxLength))
@@ -149,9 +148,12 @@ std::uint32_t GUI_TextBox::insertText(const std::string& text, std::uint32_t pos
 	std::uint32_t count = 0;
 	for(char byte : taken)
 	{
-		if(m_digitsOnly ? !isDigit(byte) : byte == '\n')
+		// A pasted line break between two words becomes the blank between them.
+		if(!m_digitsOnly && byte == '\r')
+			byte = ' ';
+		if(m_digitsOnly ? !isDigit(byte) : !isTextByte(byte))
 			continue;
-		m_text.insert(m_text.begin() + position + count, byte == '\r' ? ' ' : byte);
+		m_text.insert(m_text.begin() + position + count, byte);
 		++count;
 	}
 	rebuildDisplayText();

@@ -150,6 +150,12 @@ void GUI_Window::onRButtonUp(std::int32_t x, std::int32_t y)
 	m_children.release(x, y, false);
 }
 
+void GUI_Window::cancelPress()
+{
+	m_dragging = false;
+	m_children.cancelPress();
+}
+
 void GUI_Window::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
 {
 	if(m_dragging)

@@ -67,6 +67,8 @@ public:
 	void onLButtonUp(std::int32_t x, std::int32_t y);
 	void onRButtonDown(std::int32_t x, std::int32_t y);
 	void onRButtonUp(std::int32_t x, std::int32_t y);
+	// Ends a press without a release, as GUI_Element::cancelPress.
+	void cancelPress();
 	void onMouseMove(std::int32_t x, std::int32_t y, bool inside);
 	void onMouseWheel(std::int32_t x, std::int32_t y, bool up);
 	void render();

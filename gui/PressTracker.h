@@ -23,6 +23,7 @@ public:
 		m_state = IDLE;
 		return clicked;
 	}
+	void cancel() { m_state = IDLE; }
 	bool isPressedInside() const { return m_state == PRESSED_INSIDE; }
 
 private:

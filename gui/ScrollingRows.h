@@ -39,6 +39,11 @@ public:
 		m_scrollBar.onLButtonUp(x, y);
 		releaseRows();
 	}
+	void cancelPress() override
+	{
+		m_scrollBar.cancelPress();
+		Base::cancelPress();
+	}
 	void onMouseWheel(std::int32_t, std::int32_t, bool up) override
 	{
 		m_scrollBar.setValue(m_scrollBar.getValue() + (up ? -1 : 1));

@@ -24,12 +24,15 @@ RowHit rowAt(std::int32_t y, size_t first, size_t lineCount, std::int32_t top, s
 size_t positionInLine(std::int32_t x, std::int32_t left, const std::string& text, std::uint8_t font, size_t start,
 	size_t length)
 {
-	std::int32_t previous = left + measureRun(text, font, start, 0);
+	// Each boundary is the width of a longer prefix; measured one by one, a long line would cost the
+	// square of its length per click.
+	const std::vector<std::uint32_t> widths = g_engine.getPrefixWidths(font, text, start, length);
+	std::int32_t previous = left + std::int32_t(widths[0]);
 	if(x < previous)
 		return start;
 	for(size_t i = 1; i <= length; ++i)
 	{
-		std::int32_t boundary = left + measureRun(text, font, start, i);
+		std::int32_t boundary = left + std::int32_t(widths[i]);
 		if(boundary > x)
 			return start + (boundary - x < x - previous ? i : i - 1);
 		previous = boundary;

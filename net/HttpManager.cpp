@@ -90,6 +90,8 @@ std::uint32_t HttpManager::startRequest(const std::string& url, const std::strin
 	curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeReply);
 	curl_easy_setopt(handle, CURLOPT_WRITEDATA, request);
 	curl_easy_setopt(handle, CURLOPT_USERAGENT, "Mozilla/5.0");
+	curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, m_connectTimeoutMs);
+	curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, m_transferTimeoutMs);
 	if(!m_certificateAuthority.empty())
 		curl_easy_setopt(handle, CURLOPT_CAINFO, m_certificateAuthority.c_str());
 	if(!body.empty())

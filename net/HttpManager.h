@@ -27,13 +27,17 @@ struct HttpRequest
 // request downloads a URL, optionally sending a JSON body with PUT, and reports its end through a
 // deferred call (argument, id) that the main loop makes later; the request leaves the list only
 // after that call. Only http and https are spoken, certificates are always verified, redirects are
-// not followed, and a reply is cut off (the transfer failing) beyond REPLY_LIMIT bytes.
+// not followed, and a reply is cut off (the transfer failing) beyond REPLY_LIMIT bytes. A peer that
+// does not connect within the connect timeout, or a transfer that has not ended within the transfer
+// timeout (a site that accepts and then stalls), fails like any other transfer.
 //
 // Request ids count from 1 for the whole run; 0 names no request.
 class HttpManager
 {
 public:
 	static constexpr std::size_t REPLY_LIMIT = 16u << 20;
+	static constexpr long CONNECT_TIMEOUT_MS = 10000;
+	static constexpr long TRANSFER_TIMEOUT_MS = 60000;
 
 	HttpManager() = default;
 	~HttpManager();
@@ -54,6 +58,12 @@ public:
 	// requests, for peers with an authority of their own such as test servers; empty restores the
 	// system's store. Verification itself is always on.
 	void setCertificateAuthority(const std::string& path) { m_certificateAuthority = path; }
+	// The time limits of later requests, in milliseconds; tests shorten them.
+	void setTimeouts(long connectMs, long transferMs)
+	{
+		m_connectTimeoutMs = connectMs;
+		m_transferTimeoutMs = transferMs;
+	}
 	// Stops every transfer and frees libcurl's handles; part of the shut-down, before libcurl's own.
 	void shutdown();
 
@@ -64,6 +74,8 @@ private:
 
 	std::vector<HttpRequest*> m_requests;
 	std::string m_certificateAuthority;
+	long m_connectTimeoutMs = CONNECT_TIMEOUT_MS;
+	long m_transferTimeoutMs = TRANSFER_TIMEOUT_MS;
 	curl_slist* m_jsonHeaders = nullptr;
 	CURLM* m_multiHandle = nullptr;
 	int m_running = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/MixedHash.h"
 #include "foundation/Rect.h"
 #include "render/GpuCacheDevice.h"
 #include "render/KeyRingQueue.h"
@@ -42,7 +43,7 @@ private:
 	QuadBatch& m_batch;
 	const char* m_engineName;
 	bool m_bgra;
-	tsl::robin_map<std::int32_t, TextureHandle> m_textures;
+	tsl::robin_map<std::int32_t, TextureHandle, MixedHash> m_textures;
 	KeyRingQueue<std::int32_t, capacity> m_keys;
 	// The expanded image on its way to a texture, made on first use.
 	std::unique_ptr<std::uint8_t[]> m_image;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/MixedHash.h"
 #include "render/KeyRingQueue.h"
 
 #include <SDL.h>
@@ -40,7 +41,7 @@ public:
 	size_t size() const { return m_sprites.size(); }
 
 private:
-	tsl::robin_map<std::uint64_t, SoftwareSprite> m_sprites;
+	tsl::robin_map<std::uint64_t, SoftwareSprite, MixedHash> m_sprites;
 	KeyRingQueue<std::uint64_t, CAPACITY> m_queue;
 	std::int32_t m_evictionSteps = 0;
 	std::uint32_t m_frameNumber = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/MixedHash.h"
 #include "foundation/Rect.h"
 #include "render/GpuCacheDevice.h"
 #include "render/KeyRingQueue.h"
@@ -62,7 +63,7 @@ public:
 		const Rect& src);
 
 private:
-	typedef tsl::robin_map<std::uint64_t, SpriteSlot>::iterator SlotIterator;
+	typedef tsl::robin_map<std::uint64_t, SpriteSlot, MixedHash>::iterator SlotIterator;
 
 	void draw(std::uint64_t key, std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors, bool colored,
 		const Rect& dst, const Rect& src);
@@ -73,7 +74,7 @@ private:
 	QuadBatch& m_batch;
 	const char* m_engineName;
 	SpritePixelSource m_source;
-	tsl::robin_map<std::uint64_t, SpriteSlot> m_slots;
+	tsl::robin_map<std::uint64_t, SpriteSlot, MixedHash> m_slots;
 	KeyRingQueue<std::uint64_t, capacity> m_keys;
 	AtlasLayout m_layout = {};
 	float m_inversePageSize = 0.0f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/MixedHash.h"
 #include "render/KeyRingQueue.h"
 #include "render/SoftwareSpriteCache.h"
 #include "render/Surface.h"
@@ -136,8 +137,8 @@ private:
 	void fillBar(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t r, std::uint32_t g,
 		std::uint32_t b, std::uint32_t a);
 
-	tsl::robin_map<std::uint32_t, SkinRegion> m_skinRegions;
-	tsl::robin_map<std::int32_t, SDL_Surface*> m_automapImages;
+	tsl::robin_map<std::uint32_t, SkinRegion, MixedHash> m_skinRegions;
+	tsl::robin_map<std::int32_t, SDL_Surface*, MixedHash> m_automapImages;
 	SoftwareSpriteCache m_sprites;
 	KeyRingQueue<std::int32_t, 16> m_automapQueue;
 	SDL_Surface** m_pictures = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/MixedHash.h"
 #include "render/TextureRecordSurface.h"
 
 #include <cstdint>
@@ -65,6 +66,6 @@ protected:
 		std::int32_t height, const std::uint8_t* pixels) = 0;
 
 private:
-	tsl::robin_set<TextureHandle> m_linearTextures;
+	tsl::robin_set<TextureHandle, MixedHash> m_linearTextures;
 	bool m_linearFilter = false;
 };

@@ -3,12 +3,14 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/CpuDispatch.h"
+#include "foundation/DebugLog.h"
 #include "foundation/MessageBox.h"
 #include "render/SurfaceFailure.h"
 #include "render_native/VulkanChoices.h"
 
 #include <SDL.h>
 #include <cstdlib>
+#include <string>
 
 // Buffers and their memory, the frames in flight, and the screen read back from a kept frame.
 
@@ -212,6 +214,15 @@ void SurfaceVulkan::beginFrame()
 		{
 			// No image: this frame is not drawn, and the fence stays signalled for the next try.
 			m_vk.vkDeviceWaitIdle(m_device);
+			// Only a swap chain outdated again brings an image later. A lost device or surface never
+			// does, so the engine makes the surface anew, as for Direct3D 11.
+			if(acquired != VK_ERROR_OUT_OF_DATE_KHR)
+			{
+				DebugLog::addLogLine(DEBUG_LOG_ERROR,
+					"[SurfaceVulkan::beginFrame] No swap-chain image (VkResult " + std::to_string(acquired) +
+						"): the device or the window's surface is lost, and the surface is made anew.");
+				g_surfaceLoopActive = false;
+			}
 			return;
 		}
 		m_vk.vkResetFences(m_device, 1, &frame.inFlight);

@@ -65,6 +65,12 @@ bool AnimatedText::foldNumber(std::uint8_t colorIndex, const std::string& text)
 	return true;
 }
 
+bool AnimatedText::isNumber(const std::string& text)
+{
+	std::int64_t value = 0;
+	return parseNumber(text, value);
+}
+
 bool AnimatedText::isRecent() const
 {
 	return g_tickStamp - m_startTick < RECENT_MS;

@@ -15,6 +15,8 @@ public:
 	// Adds a number of the same colour that arrives within 250 ms to this one; false when either
 	// text is not a number, the sum leaves the 32-bit range, or the colour or time differ.
 	bool foldNumber(std::uint8_t colorIndex, const std::string& text);
+	// Whether foldNumber reads the text as a number.
+	static bool isNumber(const std::string& text);
 	bool isRecent() const;
 	bool isFinished() const;
 	// (x, y) is the screen point of the square; the text stays inside the view's edges.
@@ -22,6 +24,7 @@ public:
 		std::int32_t bottom) const;
 	const Position& getPosition() const { return m_position; }
 	const std::string& getText() const { return m_text; }
+	std::uint8_t getColorIndex() const { return m_colorIndex; }
 
 private:
 	std::string m_text;

@@ -6,13 +6,17 @@
 #include "world/AutomapAreaFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <vector>
 
 namespace
 {
 const std::uint8_t LAST_FLOOR = 15;
+
+std::uint32_t markKey(std::uint16_t x, std::uint16_t y)
+{
+	return std::uint32_t(x) << 16 | y;
+}
 }
 
 AutomapArea::AutomapArea(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::int32_t serial)
@@ -29,6 +33,7 @@ AutomapArea::AutomapArea(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::
 bool AutomapArea::load()
 {
 	m_marks.clear();
+	m_markPlacesStale = true;
 	m_colors.reset();
 	m_speeds.reset();
 	m_dirty = false;
@@ -36,12 +41,12 @@ bool AutomapArea::load()
 	m_keepFile = false;
 	if(m_path.empty())
 		return false;
-	bool notRegular = false;
-	SDL_RWops* file = openRegularFile(m_path.c_str(), notRegular);
+	FileRead opened = FileRead::READ;
+	SDL_RWops* file = openRegularFile(m_path.c_str(), opened);
 	if(!file)
 	{
 		// No file yet is an unexplored area; one that is there but will not open is kept.
-		if(notRegular || errno != ENOENT)
+		if(opened != FileRead::MISSING)
 			keepUnreadFile();
 		return false;
 	}
@@ -100,19 +105,34 @@ void AutomapArea::setTile(std::uint16_t x, std::uint16_t y, std::uint8_t color, 
 	}
 }
 
+std::size_t AutomapArea::findMark(std::uint16_t x, std::uint16_t y)
+{
+	if(m_markPlacesStale)
+	{
+		m_markPlaces.clear();
+		for(std::size_t place = 0; place < m_marks.size(); ++place)
+			m_markPlaces.emplace(markKey(m_marks[place].x, m_marks[place].y), place);
+		m_markPlacesStale = false;
+	}
+	auto found = m_markPlaces.find(markKey(x, y));
+	return found == m_markPlaces.end() ? m_marks.size() : found->second;
+}
+
 void AutomapArea::setMark(std::uint16_t x, std::uint16_t y, std::uint8_t type, const std::string& description,
 	bool remove)
 {
-	for(auto mark = m_marks.begin(); mark != m_marks.end(); ++mark)
+	const std::size_t place = findMark(x, y);
+	if(place != m_marks.size())
 	{
-		if(mark->x != x || mark->y != y)
-			continue;
 		if(remove)
-			m_marks.erase(mark);
+		{
+			m_marks.erase(m_marks.begin() + std::ptrdiff_t(place));
+			m_markPlacesStale = true;
+		}
 		else
 		{
-			mark->type = type;
-			mark->description = description;
+			m_marks[place].type = type;
+			m_marks[place].description = description;
 		}
 		m_changed = true;
 		return;
@@ -124,6 +144,7 @@ void AutomapArea::setMark(std::uint16_t x, std::uint16_t y, std::uint8_t type, c
 	mark.x = x;
 	mark.y = y;
 	mark.type = type;
+	m_markPlaces.emplace(markKey(x, y), m_marks.size());
 	m_marks.push_back(std::move(mark));
 	m_changed = true;
 }

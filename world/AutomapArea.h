@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/MixedHash.h"
 #include "foundation/Position.h"
 #include "world/AutomapAreaFile.h"
 #include "world/AutomapLayer.h"
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // 256 x 256 squares of one floor of the explored map: a colour and a walking-cost byte per square
@@ -60,9 +62,15 @@ public:
 private:
 	static std::size_t indexOf(std::uint16_t x, std::uint16_t y) { return std::size_t(x & 255) * 256 + (y & 255); }
 	void keepUnreadFile();
+	// The place in m_marks of the first mark at exactly (x, y), or the number of marks.
+	std::size_t findMark(std::uint16_t x, std::uint16_t y);
 
 	std::string m_path;
 	std::vector<MapMark> m_marks;
+	// An area holds up to a mark per square, and each mark the server sends looks for its square:
+	// the place of the first mark of each square, made again after the list was read or shortened.
+	std::unordered_map<std::uint32_t, std::size_t, MixedHash> m_markPlaces;
+	bool m_markPlacesStale = true;
 	Position m_basePosition;
 	std::int32_t m_serial;
 	bool m_dirty = false;

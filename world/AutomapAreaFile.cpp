@@ -19,10 +19,40 @@ bool readArray(SDL_RWops* stream, Sint64& left, std::uint8_t* bytes, std::uint8_
 	return true;
 }
 
+// Reads a little-endian number of `size` bytes; false when the stream ends or fails first.
+bool readLE(SDL_RWops* stream, Sint64& left, std::uint32_t size, std::uint32_t& value)
+{
+	std::uint8_t bytes[4];
+	if(left < Sint64(size) || SDL_RWread(stream, bytes, 1, size) != size)
+		return false;
+	left -= Sint64(size);
+	value = 0;
+	for(std::uint32_t i = 0; i < size; ++i)
+		value |= std::uint32_t(bytes[i]) << (8 * i);
+	return true;
+}
+
 void appendLE(std::vector<std::uint8_t>& bytes, std::uint32_t value, std::uint32_t size)
 {
 	for(std::uint32_t i = 0; i < size; ++i)
 		bytes.push_back(std::uint8_t(value >> (8 * i)));
+}
+
+// One mark record; false when the stream ends or fails inside it.
+bool readMark(SDL_RWops* stream, Sint64& left, MapMark& mark)
+{
+	std::uint32_t x = 0, y = 0, type = 0, length = 0;
+	if(!readLE(stream, left, 4, x) || !readLE(stream, left, 4, y) || !readLE(stream, left, 4, type) ||
+		!readLE(stream, left, 2, length) || length > left)
+		return false;
+	mark.x = std::uint16_t(x);
+	mark.y = std::uint16_t(y);
+	mark.type = std::uint8_t(type);
+	mark.description.resize(length);
+	if(length > 0 && SDL_RWread(stream, &mark.description[0], 1, length) != length)
+		return false;
+	left -= Sint64(length);
+	return true;
 }
 }
 
@@ -34,25 +64,20 @@ bool readAutomapAreaFile(SDL_RWops* stream, std::uint8_t* colors, std::uint8_t* 
 		left = 0;
 	if(!readArray(stream, left, colors, 0) || !readArray(stream, left, speeds, AUTOMAP_UNEXPLORED_SPEED))
 		return false;
-	if(left < 4)
+	if(left == 0)
 		return true;
-	std::uint32_t count = SDL_ReadLE32(stream);
-	left -= 4;
-	count = std::uint32_t(std::min<Sint64>(count, left / MARK_HEADER_BYTES));
-	for(std::uint32_t i = 0; i < count && left >= MARK_HEADER_BYTES; ++i)
+	// Past the arrays the file holds marks: one that ends or fails inside them was not read whole.
+	std::uint32_t count = 0;
+	if(!readLE(stream, left, 4, count))
+		return false;
+	for(std::uint32_t i = 0; i < count; ++i)
 	{
 		MapMark mark;
-		mark.x = std::uint16_t(SDL_ReadLE32(stream));
-		mark.y = std::uint16_t(SDL_ReadLE32(stream));
-		mark.type = std::uint8_t(SDL_ReadLE32(stream));
-		std::uint16_t length = SDL_ReadLE16(stream);
-		left -= MARK_HEADER_BYTES;
-		if(length > left)
-			break;
-		mark.description.resize(length);
-		if(length > 0 && SDL_RWread(stream, &mark.description[0], 1, length) != length)
+		if(!readMark(stream, left, mark))
+		{
+			marks.clear();
 			return false;
-		left -= length;
+		}
 		marks.push_back(std::move(mark));
 	}
 	return true;

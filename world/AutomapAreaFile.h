@@ -13,8 +13,8 @@ constexpr std::uint32_t AUTOMAP_AREA_SQUARES = 65536;
 constexpr std::uint8_t AUTOMAP_UNEXPLORED_SPEED = 250;
 
 // Reads the arrays as far as the stream holds them; the missing rest is unexplored (colour 0,
-// walking cost 250). A count of marks is believed only as far as the bytes left can hold records,
-// and a record cut off by the end is dropped. False when the stream fails before its end.
+// walking cost 250). False when the stream fails before its end, or when it ends inside the mark
+// count or inside the marks it counts: the file was then not read whole, and no marks are given.
 bool readAutomapAreaFile(SDL_RWops* stream, std::uint8_t* colors, std::uint8_t* speeds, std::vector<MapMark>& marks);
 
 // The bytes of a whole file.

@@ -230,7 +230,9 @@ void Map::reset()
 	for(std::uint8_t floor = 0; floor < FLOORS; ++floor)
 		clearDistanceEffects(floor);
 	m_animatedTexts.clear();
+	m_textSquares.clear();
 	m_staticTexts.clear();
+	m_bubbles.clear();
 	for(std::uint32_t kind = 0; kind < SCREEN_TEXT_KINDS; ++kind)
 		m_screenTexts[kind] = ScreenText(kind);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "foundation/MixedHash.h"
 #include "foundation/Position.h"
 #include "foundation/Rect.h"
 #include "world/AnimatedText.h"
+#include "world/AnimatedTextSquares.h"
 #include "world/PathFindResult.h"
 #include "world/ScreenText.h"
 #include "world/StaticText.h"
@@ -124,6 +126,7 @@ private:
 	void drawTexts(const TextView& view);
 	bool hasGroundAt(std::uint16_t x, std::uint16_t y, std::int32_t floor) const;
 	bool isTextVisibleFrom(const Position& player, const Position& position) const;
+	static std::string bubbleKey(std::uint8_t mode, const Position& position, const std::string& speaker);
 	// The slot of a position with a floor offset; false outside the window.
 	bool slotOf(const Position& position, std::int32_t floorOffset, std::int32_t& column, std::int32_t& row) const;
 	Tile*& slot(std::uint8_t floor, std::int32_t row, std::int32_t column) { return m_tiles[floor][row][column]; }
@@ -133,10 +136,14 @@ private:
 	void drawFloor(std::int32_t floor, std::int32_t offsetX, std::int32_t offsetY);
 	void drawMissiles(std::int32_t floor, std::int32_t offsetX, std::int32_t offsetY);
 
-	std::unordered_map<std::uint32_t, Creature*> m_creatures;
+	// The server picks the ids; ids that are multiples of the bucket count must not share a bucket.
+	std::unordered_map<std::uint32_t, Creature*, MixedHash> m_creatures;
 	std::vector<DistanceEffect*> m_missiles[FLOORS];
 	std::vector<std::unique_ptr<AnimatedText>> m_animatedTexts;
+	AnimatedTextSquares m_textSquares;
 	std::vector<std::unique_ptr<StaticText>> m_staticTexts;
+	// Each bubble of m_staticTexts under the key of its mode, square and speaker.
+	std::unordered_map<std::string, StaticText*> m_bubbles;
 	ScreenText m_screenTexts[SCREEN_TEXT_KINDS] = {ScreenText(0), ScreenText(1), ScreenText(2), ScreenText(3)};
 	Tile* m_tiles[FLOORS][ROWS][COLUMNS] = {};
 	// The tiles in each column of each floor, so that emptying squares that hold none costs nothing.

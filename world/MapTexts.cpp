@@ -6,10 +6,21 @@
 #include "world/StaticText.h"
 #include "world/Tile.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 // The texts anchored to squares and the screen messages: placing them, and drawing them over the
 // scaled game view.
+
+namespace
+{
+// Far more than a screen can show at once: without a limit, a server that keeps talking would make
+// every frame draw all the bubbles and floating texts it ever sent. Beyond it the oldest bubble makes
+// way for the new speech, and a further floating text is dropped, as further effects are.
+const size_t MAX_BUBBLES = 1000;
+const size_t MAX_ANIMATED_TEXTS = 1000;
+}
 
 bool Map::hasGroundAt(std::uint16_t x, std::uint16_t y, std::int32_t floor) const
 {
@@ -44,16 +55,11 @@ void Map::addAnimatedText(const Position& position, std::uint8_t colorIndex, con
 {
 	if(!g_engine.getTextualEffects())
 		return;
-	std::int32_t yOffset = 0;
-	for(const auto& existing : m_animatedTexts)
-	{
-		if(existing->getPosition() != position)
-			continue;
-		if(existing->foldNumber(colorIndex, text))
-			return;
-		if(existing->isRecent())
-			yOffset += 10;
-	}
+	// The oldest number of the square and colour that takes the new one; else the new text goes
+	// below those of the square still rising from their first quarter second.
+	if(m_textSquares.foldNumber(position, colorIndex, text) || m_animatedTexts.size() >= MAX_ANIMATED_TEXTS)
+		return;
+	const std::int32_t yOffset = 10 * std::int32_t(m_textSquares.countRecent(position));
 	if(!m_localPlayer || !getTile(position))
 		return;
 	const Position& player = m_localPlayer->getPosition();
@@ -61,19 +67,41 @@ void Map::addAnimatedText(const Position& position, std::uint8_t colorIndex, con
 		std::abs(std::int32_t(player.y) - std::int32_t(position.y)) > 6 || !isTextVisibleFrom(player, position))
 		return;
 	m_animatedTexts.push_back(std::make_unique<AnimatedText>(position, colorIndex, yOffset, text));
+	m_textSquares.add(*m_animatedTexts.back());
+}
+
+// A message joins the bubble of the same mode, square and speaker; the key names exactly those.
+std::string Map::bubbleKey(std::uint8_t mode, const Position& position, const std::string& speaker)
+{
+	std::string key;
+	key.reserve(6 + speaker.size());
+	key += char(mode);
+	key += char(position.x & 0xFF);
+	key += char(position.x >> 8);
+	key += char(position.y & 0xFF);
+	key += char(position.y >> 8);
+	key += char(position.z);
+	key += speaker;
+	return key;
 }
 
 void Map::addStaticText(const Position& position, const std::string& speaker, std::uint8_t mode,
 	const std::string& text)
 {
-	for(const auto& bubble : m_staticTexts)
-		if(bubble->getMode() == mode && bubble->getPosition() == position && bubble->getName() == speaker)
-		{
-			bubble->pushMessage(speaker, mode, text);
-			return;
-		}
-	m_staticTexts.push_back(std::make_unique<StaticText>(position));
-	m_staticTexts.back()->pushMessage(speaker, mode, text);
+	std::string key = bubbleKey(mode, position, speaker);
+	if(m_staticTexts.size() >= MAX_BUBBLES && m_bubbles.find(key) == m_bubbles.end())
+	{
+		const StaticText& oldest = *m_staticTexts.front();
+		m_bubbles.erase(bubbleKey(oldest.getMode(), oldest.getPosition(), oldest.getName()));
+		m_staticTexts.erase(m_staticTexts.begin());
+	}
+	StaticText*& bubble = m_bubbles[std::move(key)];
+	if(!bubble)
+	{
+		m_staticTexts.push_back(std::make_unique<StaticText>(position));
+		bubble = m_staticTexts.back().get();
+	}
+	bubble->pushMessage(speaker, mode, text);
 }
 
 void Map::addScreenMessage(std::uint32_t kind, std::uint8_t mode, const std::string& text)
@@ -92,22 +120,34 @@ void Map::drawTexts(const TextView& view)
 		sy = view.top + std::int32_t(float(gy) * view.scale);
 	};
 	std::int32_t sx = 0, sy = 0;
-	for(auto it = m_staticTexts.begin(); it != m_staticTexts.end();)
+	bool bubblesFinished = false;
+	for(const auto& bubble : m_staticTexts)
 	{
-		screenPoint((*it)->getPosition(), sx, sy);
-		(*it)->draw(sx, sy, view.left, view.top, view.right, view.bottom);
-		it = (*it)->isFinished() ? m_staticTexts.erase(it) : it + 1;
+		screenPoint(bubble->getPosition(), sx, sy);
+		bubble->draw(sx, sy, view.left, view.top, view.right, view.bottom);
+		bubblesFinished = bubblesFinished || bubble->isFinished();
 	}
-	for(auto it = m_animatedTexts.begin(); it != m_animatedTexts.end();)
+	// Whatever finished goes in one pass over the index and one over the list, however many expire
+	// in the same frame.
+	if(bubblesFinished)
 	{
-		if((*it)->isFinished())
-		{
-			it = m_animatedTexts.erase(it);
-			continue;
-		}
-		screenPoint((*it)->getPosition(), sx, sy);
-		(*it)->draw(sx, sy, view.left, view.top, view.right, view.bottom);
-		++it;
+		for(auto entry = m_bubbles.begin(); entry != m_bubbles.end();)
+			entry = entry->second->isFinished() ? m_bubbles.erase(entry) : std::next(entry);
+		m_staticTexts.erase(std::remove_if(m_staticTexts.begin(), m_staticTexts.end(),
+			[](const std::unique_ptr<StaticText>& bubble) { return bubble->isFinished(); }), m_staticTexts.end());
+	}
+	auto textDone = [this](const std::unique_ptr<AnimatedText>& text) {
+		if(!text->isFinished())
+			return false;
+		m_textSquares.remove(*text);
+		return true;
+	};
+	m_animatedTexts.erase(std::remove_if(m_animatedTexts.begin(), m_animatedTexts.end(), textDone),
+		m_animatedTexts.end());
+	for(const auto& text : m_animatedTexts)
+	{
+		screenPoint(text->getPosition(), sx, sy);
+		text->draw(sx, sy, view.left, view.top, view.right, view.bottom);
 	}
 	for(ScreenText& screenText : m_screenTexts)
 		screenText.draw(view.left, view.top, view.right, view.bottom);

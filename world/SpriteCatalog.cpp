@@ -1,6 +1,7 @@
 #include "world/SpriteCatalog.h"
 
 #include "foundation/BinaryReader.h"
+#include "foundation/RegularFile.h"
 #include "game/GameFeature.h"
 
 #include <cstring>
@@ -48,7 +49,7 @@ SpriteCatalog::~SpriteCatalog()
 bool SpriteCatalog::loadSpriteFile(const std::string& path)
 {
 	unload();
-	SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+	SDL_RWops* file = openRegularFile(path.c_str());
 	if(!file)
 		return false;
 	Sint64 size = SDL_RWsize(file);
@@ -78,7 +79,9 @@ bool SpriteCatalog::loadSpriteFile(const std::string& path)
 	bool u32Count = hasFeature(FeatureSpriteIdsU32);
 	const std::uint32_t count = u32Count ? reader.readU32() : reader.readU16();
 	m_headerSize = u32Count ? 8 : 6;
-	if(!recordsInsideFile(m_spriteFile, m_headerSize, count))
+	// A file cut inside its header, or one without sprites, would bring up a world of invisible
+	// things instead of a word.
+	if(reader.overrun() || count == 0 || !recordsInsideFile(m_spriteFile, m_headerSize, count))
 	{
 		unload();
 		return false;

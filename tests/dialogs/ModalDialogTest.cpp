@@ -170,6 +170,34 @@ TEST_F(ModalDialog, ADialogWithoutButtonsAndChoicesClosesOnEscape)
 	EXPECT_EQ(g_engine.findDialog(MODAL_DIALOG_TYPE), nullptr);
 }
 
+// With choices but still no buttons, the keys answer too: Escape with the escape button's id, as a
+// button would, and Enter as a double click on the selected choice does, with the enter button's id.
+TEST_F(ModalDialog, ADialogWithChoicesButNoButtonsAnswersEscapeAndEnter)
+{
+	struct Case
+	{
+		SDL_Keycode m_key;
+		std::int32_t m_row;
+		std::string m_sent;
+	};
+	const Case cases[] = {
+		{SDLK_ESCAPE, 0, answer(DIALOG_ID, 2, 5)},
+		{SDLK_RETURN, 0, answer(DIALOG_ID, 1, 5)},
+		{SDLK_KP_ENTER, 1, answer(DIALOG_ID, 1, 9)},
+	};
+	for(const Case& test : cases)
+	{
+		openModalDialog(DIALOG_ID, false, "Q", "Which way?", 1, 2, {}, TWO_CHOICES);
+		GUI_Window* window = g_engine.getCurrentDialog();
+		ASSERT_NE(window, nullptr);
+		dynamic_cast<GUI_ListBox*>(window->findChild(1000))->setSelection(test.m_row);
+		pressKey(test.m_key);
+		EXPECT_EQ(takeSent(), Sent{test.m_sent}) << test.m_key;
+		EXPECT_EQ(g_engine.findDialog(MODAL_DIALOG_TYPE), nullptr) << test.m_key;
+		g_engine.deleteClosedWindows();
+	}
+}
+
 TEST_F(ModalDialog, ANewerDialogReplacesTheOldOneAndItsChoices)
 {
 	openModalDialog(1, false, "Old", "Go on?", 1, 2, OK_CANCEL, TWO_CHOICES);

@@ -11,6 +11,7 @@
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
 #include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/MessageWindow.h"
 #include "ui/dialogs/ProtocolOptions.h"
 #include "world/ClassicThingTypeFile.h"
 #include "world/SpriteCatalog.h"
@@ -120,8 +121,8 @@ TEST_F(ProtocolOptions, OkStoresTheConnectionValuesAsTyped)
 	auto* port = child<GUI_TextBox>(3001);
 	g_engine.getCurrentDialog()->setFocus(port);
 	port->setText("", true);
-	type("7a1x7299");
-	EXPECT_EQ(port->getText(), "71729");
+	type("6a5x5359");
+	EXPECT_EQ(port->getText(), "65535");
 	child<GUI_TextBox>(3002)->setText("", true);
 	// The credentials are never shown.
 	EXPECT_EQ(child<GUI_TextBox>(3003)->getDisplayText(), "***********");
@@ -134,9 +135,39 @@ TEST_F(ProtocolOptions, OkStoresTheConnectionValuesAsTyped)
 	EXPECT_EQ(key->getText(), getDeploymentSettings().m_rsaModulus);
 	onProtocolOptions(1001, 0);
 	EXPECT_EQ(g_engine.getLoginHost(), "game.example.test");
-	EXPECT_EQ(g_engine.getLoginPort(), "71729");
+	EXPECT_EQ(g_engine.getLoginPort(), "65535");
 	EXPECT_EQ(g_engine.getProxy(), "");
 	EXPECT_EQ(g_engine.getProxyAuth(), "user:secret");
+}
+
+// Five digits reach past the last port; a port the login could not use is refused at Ok, with the
+// window left open to mend it.
+TEST_F(ProtocolOptions, OkTakesOnlyAPortFrom1To65535)
+{
+	const struct
+	{
+		const char* m_typed;
+		bool m_taken;
+	} cases[] = {
+		{"1", true}, {"65535", true}, {"65536", false}, {"99999", false}, {"0", false}, {"00000", false}, {"", false},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.m_typed);
+		openProtocolOptions();
+		GUI_Window* window = g_engine.getCurrentDialog();
+		auto* port = child<GUI_TextBox>(3001);
+		window->setFocus(port);
+		port->setText("", true);
+		type(c.m_typed);
+		onProtocolOptions(1001, 0);
+		EXPECT_EQ(g_engine.getLoginPort(), c.m_taken ? c.m_typed : "7171");
+		EXPECT_EQ(g_engine.findDialog(PROTOCOL_OPTIONS_TYPE) != nullptr, !c.m_taken);
+		EXPECT_EQ(isMessageShown("Protocol Options", "The server port must be a number from 1 to 65535."), !c.m_taken);
+		g_engine.setLoginPort("7171");
+		g_engine.closeDialogs();
+		g_engine.deleteClosedWindows();
+	}
 }
 
 TEST_F(ProtocolOptions, OkOutOfTheGameUnloadsTheDataFilesAndInTheGameChangesNothing)

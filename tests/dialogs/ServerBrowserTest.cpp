@@ -113,6 +113,7 @@ protected:
 
 	void TearDown() override
 	{
+		g_httpManager.setTimeouts(HttpManager::CONNECT_TIMEOUT_MS, HttpManager::TRANSFER_TIMEOUT_MS);
 		g_engine.closeDialogs();
 		g_engine.deleteClosedWindows();
 		onServerBrowserEvent(1000, 0);
@@ -297,6 +298,20 @@ TEST_F(ServerBrowser, CancelDuringADownloadStopsItAndStaleCompletionsDoNothing)
 	EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER_TYPE), nullptr);
 }
 
+// The site takes the connection and the request, then never answers: the transfer's time limit
+// (shortened here) fails the download, which ends the chain with what the list holds.
+TEST_F(ServerBrowser, AListSiteThatAcceptsAndStallsEndsTheDownloadAsFailed)
+{
+	g_httpManager.setTimeouts(HttpManager::CONNECT_TIMEOUT_MS, 300);
+	openServerBrowser();
+	ASSERT_EQ(takeRequestPath(), "/list-server_players_online-desc-1.html");
+	ASSERT_TRUE(frameUntil([] { return serverBrowserState().m_request == 0; }));
+	EXPECT_TRUE(serverBrowserState().m_servers.empty());
+	EXPECT_NE(g_engine.findDialog(SERVER_BROWSER_TYPE), nullptr);
+	EXPECT_FALSE(m_server.acceptClient(200));
+	EXPECT_FALSE(std::ifstream(m_preferences.file("browser.dat")).good());
+}
+
 TEST_F(ServerBrowser, TheOptionsMenuMakesWayForItAndItBrowsesAtOnce)
 {
 	openOptionsMenu();
@@ -370,6 +385,20 @@ TEST(ServerListPage, VersionCellsReadTheDigitsAfterThePointAsHundredths)
 		ASSERT_EQ(servers.size(), 1u) << cell;
 		EXPECT_EQ(servers[0].m_version, version) << cell;
 	}
+}
+
+TEST(ServerListPage, TextCellsAreKeptUpToTheirLimitAndTheRowsAfterThemStillRead)
+{
+	std::vector<ServerListEntry> servers;
+	readServerListRows(listPage(1, {{"alpha.example.test", std::string(300000, 'n'), "1 / 2", "x1",
+										std::string(SERVER_LIST_CELL_BYTES + 1, 't'), "8.60"},
+									   {"beta.example.test", "Beta", "3 / 4", "x2", "PvP", "8.60"}}),
+		servers);
+	ASSERT_EQ(servers.size(), 2u);
+	EXPECT_EQ(servers[0].m_name, std::string(SERVER_LIST_CELL_BYTES, 'n'));
+	EXPECT_EQ(servers[0].m_type, std::string(SERVER_LIST_CELL_BYTES, 't'));
+	EXPECT_EQ(servers[0].m_version, 860u);
+	EXPECT_EQ(servers[1].m_name, "Beta");
 }
 
 TEST_F(ServerBrowser, OkOutOfTheGameUnloadsTheDataFilesAndInTheGameChangesNothing)

@@ -293,6 +293,8 @@ TEST_F(SettingsDialogs, HotkeysAreEditedPerBankAndStoredOnOk)
 		g_engine.setHotkeyText(index, "text " + std::to_string(index));
 		g_engine.setHotkeyAutoSend(index, false);
 	}
+	// Ctrl+F5 starts with auto-send on, so that only the Ok can turn it off.
+	g_engine.setHotkeyAutoSend(28, true);
 	openOptionsMenu();
 	onOptionsMenu(1004, 0);
 	GUI_Window* dialog = g_engine.getCurrentDialog();
@@ -318,13 +320,16 @@ TEST_F(SettingsDialogs, HotkeysAreEditedPerBankAndStoredOnOk)
 	child<GUI_TextBox>(4005)->setText("", true);
 	child<GUI_TextBox>(4005)->insertText(std::string(150, 'x'), 0);
 	child<GUI_TextBox>(5005)->setText("", true);
+	EXPECT_TRUE(child<GUI_CheckBox>(8005)->isChecked());
+	child<GUI_CheckBox>(7005)->setChecked(true);
+	child<GUI_CheckBox>(8005)->setChecked(false);
 	onHotkeysDialog(1001, 0);
 	EXPECT_EQ(dialogType(), OPTIONS_MENU_TYPE);
 	EXPECT_EQ(g_engine.getHotkeyF5().find_first_of("\r\n"), std::string::npos);
 	EXPECT_EQ(g_engine.getHotkeyF5().substr(0, 5), "exura");
 	EXPECT_TRUE(g_engine.getAutoSendF5());
 	EXPECT_EQ(g_engine.getHotkeyShiftF5(), std::string(100, 'x'));
-	EXPECT_FALSE(g_engine.getAutoSendShiftF5());
+	EXPECT_TRUE(g_engine.getAutoSendShiftF5());
 	EXPECT_EQ(g_engine.getHotkeyCtrlF5(), "");
 	EXPECT_FALSE(g_engine.getAutoSendCtrlF5());
 	EXPECT_EQ(g_engine.getHotkeyCtrlF6(), "text 29");
@@ -457,7 +462,8 @@ TEST_F(SettingsDialogs, AdvancedOptionsShowTheBackEndAndRestartOnlyWhatNeedsIt)
 	EXPECT_EQ(g_engine.getAntialiasing(), 2);
 	EXPECT_EQ(g_engine.getRendererId(), RENDERER_SOFTWARE);
 
-	// The frame-rate bar: its label follows it, Ok stores it, Cancel does not.
+	// The frame-rate bar: its label follows it, Ok stores it, Cancel does not. Each case starts
+	// without a limit, so that Ok below the top must turn the limit on.
 	const struct
 	{
 		std::int32_t m_value;
@@ -468,19 +474,20 @@ TEST_F(SettingsDialogs, AdvancedOptionsShowTheBackEndAndRestartOnlyWhatNeedsIt)
 		{170, "Adjust Framerate Limit: 200", false, 200}};
 	for(const auto& bar : bars)
 	{
+		g_engine.setNolimitFramerate(true);
 		openAdvancedGraphicsOptions();
 		child<GUI_ScrollBar>(1008)->setValue(bar.m_value);
 		onAdvancedGraphicsOptions(1008, bar.m_value);
 		EXPECT_EQ(child<GUI_Label>(1013)->getText(), bar.m_text);
 		onAdvancedGraphicsOptions(1000, 0);
-		EXPECT_FALSE(g_engine.getNolimitFramerate());
+		EXPECT_TRUE(g_engine.getNolimitFramerate());
 		openAdvancedGraphicsOptions();
 		child<GUI_ScrollBar>(1008)->setValue(bar.m_value);
 		onAdvancedGraphicsOptions(1001, 0);
 		EXPECT_EQ(g_engine.getNolimitFramerate(), bar.m_noLimit) << bar.m_value;
 		EXPECT_EQ(g_frameLimiter.getTargetFps(), bar.m_target) << bar.m_value;
-		g_engine.setNolimitFramerate(false);
 		g_frameLimiter.setTargetFps(60);
 	}
+	g_engine.setNolimitFramerate(false);
 	EXPECT_EQ(g_engine.getCurrentDialog(), nullptr);
 }

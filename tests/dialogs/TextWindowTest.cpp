@@ -2,6 +2,7 @@
 #include "support/GameWire.h"
 
 #include "engine/Engine.h"
+#include "engine/EventDispatch.h"
 #include "gui/GUI_MultiTextBox.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
@@ -145,4 +146,25 @@ TEST_F(TextWindow, TheEditListSendsItsTypeAndIdAndReplacesATextWindow)
 	onTextWindow(1002, 0);
 	EXPECT_EQ(takeSent(), Sent{GameWire::withText({0x8A, 3, 9, 0, 0, 0}, "Ann\nBob")});
 	EXPECT_EQ(g_engine.findDialog(TEXT_DIALOG_TYPE), nullptr);
+}
+
+// A house list names players: a name typed on the keyboard reaches the server with its letters, as
+// SDL delivers them (UTF-8, one event per key) and the client sends them (Latin-1).
+TEST_F(TextWindow, ANameTypedIntoTheEditListReachesTheServerAsTyped)
+{
+	openEditList(3, 9, "J\xf6rg Test");
+	GUI_Window* window = g_engine.getCurrentDialog();
+	window->setFocus(textBox());
+	pressKey(SDLK_END);
+	for(const char* key : {"B", "j", "\xc3\xb6", "r", "n"})
+	{
+		SDL_Event event;
+		SDL_zero(event);
+		event.type = SDL_TEXTINPUT;
+		SDL_strlcpy(event.text.text, key, sizeof(event.text.text));
+		ASSERT_EQ(SDL_PushEvent(&event), 1);
+	}
+	drainEvents();
+	onTextWindow(1002, 0);
+	EXPECT_EQ(takeSent(), Sent{GameWire::withText({0x8A, 3, 9, 0, 0, 0}, "J\xf6rg TestBj\xf6rn")});
 }

@@ -15,6 +15,7 @@
 #include "support/EngineTestAccess.h"
 #include "support/InGameFixture.h"
 #include "support/PreferenceFolder.h"
+#include "support/SdlMouse.h"
 #include "support/ScriptedPeer.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
@@ -427,20 +428,8 @@ namespace
 {
 const std::uint32_t GUARD = 0x40000002;
 
-// SDL's own events, put into its queue for the main loop's dispatch to take on the next frame.
-void pushButton(bool press, std::uint8_t button, std::int32_t x, std::int32_t y)
-{
-	SDL_Event event = {};
-	event.type = press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-	event.button.timestamp = SDL_GetTicks();
-	event.button.button = button;
-	event.button.state = press ? SDL_PRESSED : SDL_RELEASED;
-	event.button.clicks = 1;
-	event.button.x = x;
-	event.button.y = y;
-	ASSERT_EQ(SDL_PushEvent(&event), 1);
-}
-
+// SDL's own key and text events, put into its queue for the main loop's dispatch to take on the
+// next frame.
 void pushKey(SDL_Keycode key, std::uint16_t modifiers = 0)
 {
 	for(const bool press : {true, false})
@@ -465,16 +454,6 @@ void pushText(const char* text)
 	ASSERT_EQ(SDL_PushEvent(&event), 1);
 }
 
-void pushMove(std::int32_t x, std::int32_t y)
-{
-	SDL_Event event = {};
-	event.type = SDL_MOUSEMOTION;
-	event.motion.timestamp = SDL_GetTicks();
-	event.motion.x = x;
-	event.motion.y = y;
-	ASSERT_EQ(SDL_PushEvent(&event), 1);
-}
-
 // Runs one frame as the main loop does: the tick stamp moves on, the queue is drained through the
 // real dispatch, the connection polled and the frame drawn (which lists the creatures drawn in the
 // battle list).
@@ -488,12 +467,12 @@ void frame()
 }
 
 // A click with the modifiers held, its release a frame after its press.
-void click(std::int32_t x, std::int32_t y, std::uint16_t modifiers = 0)
+void click(std::int32_t x, std::int32_t y, std::uint16_t modifiers = 0, std::uint8_t button = SDL_BUTTON_LEFT)
 {
 	SDL_SetModState(SDL_Keymod(modifiers));
-	pushButton(true, SDL_BUTTON_LEFT, x, y);
+	sendMouse(SDL_MOUSEBUTTONDOWN, x, y, button);
 	frame();
-	pushButton(false, SDL_BUTTON_LEFT, x, y);
+	sendMouse(SDL_MOUSEBUTTONUP, x, y, button);
 	frame();
 	SDL_SetModState(KMOD_NONE);
 }
@@ -653,7 +632,7 @@ TEST_F(DemoWorldSession, EverythingASessionBuiltEndsWithIt)
 			const Rect rows = battle->getRect();
 			for(std::int32_t y = rows.y; y < rows.y + rows.h && !g_game.getHoveredCreature(); y += 4)
 			{
-				pushMove(rows.x + 40, y);
+				sendMouse(SDL_MOUSEMOTION, rows.x + 40, y);
 				frame();
 			}
 			ASSERT_NE(g_game.getHoveredCreature(), 0u);
@@ -669,11 +648,7 @@ TEST_F(DemoWorldSession, EverythingASessionBuiltEndsWithIt)
 			ASSERT_TRUE(runUntil([] { return !g_chat.getCurrentChannel()->m_console->getMessages().empty(); }));
 			frame();
 			const Rect console = g_chat.getCurrentChannel()->m_console->getRect();
-			for(const bool press : {true, false})
-			{
-				pushButton(press, SDL_BUTTON_RIGHT, console.x + 10, console.y + console.h - 6);
-				frame();
-			}
+			click(console.x + 10, console.y + console.h - 6, 0, SDL_BUTTON_RIGHT);
 			ASSERT_NE(g_engine.getContextMenu(), nullptr);
 			click(viewX(2), viewY(10));
 			ASSERT_EQ(g_engine.getContextMenu(), nullptr);

@@ -199,6 +199,23 @@ TEST_F(Fonts, SubstringWidthsKeepTheirRangeInsideTheText)
 	EXPECT_EQ(m_engine->getSubstringWidth(0, "A\nB", 2, 1), 4u);
 }
 
+TEST_F(Fonts, EveryPrefixWidthIsTheWidthOfThatSubstring)
+{
+	const std::string texts[] = {"AB", "A\nBB", "A\rB", std::string("\x0e\xff\x00\x00xA", 6),
+		std::string("AB\x0e\xff\x00", 5), "A\x0f" "B\x0e", std::string("\x01\x01A\0", 4), ""};
+	for(const std::string& text : texts)
+		for(std::uint8_t font = 0; font < FONT_COUNT; ++font)
+			for(size_t start : {size_t(0), size_t(1), size_t(2), text.size() + 1})
+			{
+				SCOPED_TRACE(text + " font " + std::to_string(font) + " from " + std::to_string(start));
+				const size_t length = text.size() + 2;
+				const std::vector<std::uint32_t> widths = m_engine->getPrefixWidths(font, text, start, length);
+				ASSERT_EQ(widths.size(), length + 1);
+				for(size_t count = 0; count <= length; ++count)
+					EXPECT_EQ(widths[count], m_engine->getSubstringWidth(font, text, start, count)) << count;
+			}
+}
+
 TEST_F(Fonts, AlignedTextEndsOrCentresEachLineOnX)
 {
 	struct Case

@@ -245,3 +245,19 @@ TEST_F(ProgramRun, APreferenceFolderThatCannotBeMadeIsReportedAndTheSettingsGoTo
 		<< result.errors;
 	EXPECT_TRUE(std::filesystem::exists(m_folder.file("work/config.cfg")));
 }
+
+TEST_F(ProgramRun, AFileInPlaceOfThePreferenceFolderIsReportedAtStartAndTheSettingsGoToTheWorkingFolder)
+{
+	writePictureFile();
+	std::filesystem::create_directories(m_folder.file("data"));
+	writeWholeFile(m_folder.file("data/Quellmark"), "not a folder");
+	ChildResult result = run({"-force-software"}, {{"SDL_VIDEODRIVER", "dummy"}, {"XDG_DATA_HOME", m_folder.file("data")}},
+		m_program);
+	EXPECT_TRUE(result.exited);
+	EXPECT_EQ(result.status, 0);
+	const std::string line = "Warning: [takeFolders] " + m_folder.file("data/Quellmark/") +
+		" is not a folder; the files go to the working folder " + m_folder.file("work") + " instead\n";
+	EXPECT_EQ(result.errors.rfind(line, 0), 0u) << result.errors;
+	EXPECT_EQ(readWholeFile(m_folder.file("data/Quellmark")), "not a folder");
+	EXPECT_TRUE(std::filesystem::exists(m_folder.file("work/config.cfg")));
+}

@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "engine/EventDispatch.h"
 #include "engine/Globals.h"
 #include "engine/Screenshots.h"
 #include "foundation/UserEvents.h"
@@ -167,32 +168,80 @@ TEST(Screenshots, WithoutPixelsOrAWritableFileNothingIsWrittenAndTheConsoleSaysS
 	EXPECT_FALSE(std::filesystem::exists(folder.file("missing")));
 }
 
-TEST(Screenshots, TakingOneMakesTheFolderAndTheEventWritesTheFile)
+namespace
 {
-	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-	SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-	TempFolder folder;
-	std::filesystem::create_directories(folder.file("Data"));
-	std::string savedProgramFolder = g_programFolder;
-	g_programFolder = folder.file("Data/");
+// SDL's event queue, empty, and the program in a folder "Data" of a fresh folder, so that
+// screenshots go to the fresh folder's "Screenshots".
+class ScreenshotFolder : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+		ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+		SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+		std::filesystem::create_directories(m_folder.file("Data"));
+		g_programFolder = m_folder.file("Data/");
+	}
+	void TearDown() override
+	{
+		g_programFolder = m_savedProgramFolder;
+		SDL_Quit();
+	}
 
+	TempFolder m_folder;
+
+private:
+	std::string m_savedProgramFolder = g_programFolder;
+};
+}
+
+TEST_F(ScreenshotFolder, TakingOneMakesTheFolderAndTheEventWritesTheFile)
+{
 	Engine engine;
 	engine.getSurface() = std::make_unique<ProbeSurface>(true);
 	engine.takeScreenshot();
-	EXPECT_TRUE(std::filesystem::is_directory(folder.file("Screenshots")));
+	EXPECT_TRUE(std::filesystem::is_directory(m_folder.file("Screenshots")));
 	SDL_Event event;
 	ASSERT_EQ(SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT), 1);
 	EXPECT_EQ(event.user.code, USER_EVENT_SCREENSHOT);
 	std::string name = static_cast<const char*>(event.user.data1);
-	EXPECT_EQ(name.rfind(folder.file("Screenshots/"), 0), 0u) << name;
+	EXPECT_EQ(name.rfind(m_folder.file("Screenshots/"), 0), 0u) << name;
 	EXPECT_EQ(name.substr(name.size() - 4), ".bmp");
 	engine.saveScreenshot(static_cast<char*>(event.user.data1), std::uint32_t(std::uintptr_t(event.user.data2)));
 	engine.renderFrame();
 	EXPECT_TRUE(std::filesystem::is_regular_file(name));
+}
 
-	g_programFolder = savedProgramFolder;
-	SDL_Quit();
+// A message that arms the automatic screenshot leaves one picture in the screenshot folder, taken
+// on the second tick after it and written from the frame after that, however often it is armed
+// meanwhile.
+TEST_F(ScreenshotFolder, AnArmedAutomaticScreenshotIsWrittenOnceIntoTheScreenshotFolder)
+{
+	g_engine.getSurface() = std::make_unique<ProbeSurface>(false);
+	auto pictures = [this] {
+		std::vector<std::string> names;
+		if(std::filesystem::is_directory(m_folder.file("Screenshots")))
+			for(const auto& entry : std::filesystem::directory_iterator(m_folder.file("Screenshots")))
+				names.push_back(entry.path().filename().string());
+		return names;
+	};
+	g_engine.setAutoScreenshotPending(true);
+	std::vector<size_t> written;
+	for(std::int32_t tick = 0; tick < 7; ++tick)
+	{
+		pushTimerEvent(USER_EVENT_SECOND_TICK);
+		drainEvents();
+		g_engine.renderFrame();
+		written.push_back(pictures().size());
+		if(tick == 2)
+			g_engine.setAutoScreenshotPending(true);
+	}
+	EXPECT_EQ(written, (std::vector<size_t>{0, 0, 1, 1, 1, 1, 1}));
+	ASSERT_EQ(pictures().size(), 1u);
+	EXPECT_GT(std::filesystem::file_size(m_folder.file("Screenshots/" + pictures()[0])), 0u);
+
+	g_engine.getSurface().reset();
 }
 
 // A back end may be unable to read its screen once presented: the screenshot waits for the next

@@ -500,6 +500,37 @@ TEST_F(SettingsFile, SettingsThatCannotBeWrittenAreReported)
 	EXPECT_EQ(errors, "Warning: " + line + "\n");
 }
 
+// A settings file that is there but cannot be read holds the player's settings of earlier runs:
+// the run starts on the defaults, says so at once, and at exit leaves the file as it was.
+TEST_F(SettingsFile, AFileThatCannotBeReadIsKeptAndThePlayerToldAtStartAndAtExit)
+{
+	const std::string path = m_preferences.file("config.cfg");
+	std::string oversized = "ConsoleHeight = 300\r\n";
+	oversized.resize(4 * 1024 * 1024 + 1, '\n');
+	writeWholeFile(path, oversized);
+	LogCapture log;
+	Engine engine;
+	testing::internal::CaptureStderr();
+	engine.loadConfig();
+	const std::string atStart = testing::internal::GetCapturedStderr();
+	const std::string told = "[Engine::loadConfig] " + path +
+		" is larger than 4194304 bytes; the default settings are used and the file is left as it is, so this "
+		"run's settings will not be saved";
+	EXPECT_EQ(atStart, "Warning: " + told + "\n");
+	EXPECT_EQ(log.getLines(), std::vector<std::string>{told});
+	EXPECT_EQ(engine.getConsoleHeight(), 140);
+
+	log.clear();
+	testing::internal::CaptureStderr();
+	engine.saveConfig();
+	const std::string atExit = testing::internal::GetCapturedStderr();
+	const std::string toldAgain =
+		"[Engine::saveConfig] " + path + " could not be read at start and is left as it is; the settings of this run are not saved";
+	EXPECT_EQ(atExit, "Warning: " + toldAgain + "\n");
+	EXPECT_EQ(log.getLines(), std::vector<std::string>{toldAgain});
+	EXPECT_EQ(readWholeFile(path), oversized);
+}
+
 TEST_F(SettingsFile, TheWindowSetUpLimitsWhatTheFileAsksFor)
 {
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");

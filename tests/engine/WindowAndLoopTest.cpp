@@ -8,10 +8,12 @@
 #include "foundation/CpuDispatch.h"
 #include "foundation/TextWrap.h"
 #include "foundation/UserEvents.h"
+#include "gui/GUI_CheckBox.h"
 #include "gui/GUI_Element.h"
 #include "gui/GUI_Window.h"
 #include "render/SurfaceStandIn.h"
 #include "support/PreferenceFolder.h"
+#include "ui/dialogs/GraphicsOptions.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -61,14 +63,25 @@ bool sawResize(std::int32_t width, std::int32_t height)
 }
 }
 
-TEST(EngineWindow, OpensAtLeastAtTheMinimumSizeAndPassesResizesToTheSurface)
+// A real window on the X display, with the picture file and a preference folder of its own.
+class X11Window : public ::testing::Test
 {
-	if(!std::getenv("DISPLAY"))
-		GTEST_SKIP() << "needs an X display";
-	TestPictureFile pictures;
-	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-	PreferenceFolder preferences;
+protected:
+	void SetUp() override
+	{
+		if(!std::getenv("DISPLAY"))
+			GTEST_SKIP() << "needs an X display";
+		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+		ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	}
+	void TearDown() override { SDL_Quit(); }
+
+	TestPictureFile m_pictures;
+	PreferenceFolder m_preferences;
+};
+
+TEST_F(X11Window, OpensAtLeastAtTheMinimumSizeAndPassesResizesToTheSurface)
+{
 	SurfaceFactoryTable saved = getSurfaceFactories();
 	getSurfaceFactories()[RENDERER_SOFTWARE] = makeResizeRecording;
 	g_resizes.clear();
@@ -111,7 +124,6 @@ TEST(EngineWindow, OpensAtLeastAtTheMinimumSizeAndPassesResizesToTheSurface)
 	EXPECT_EQ(g_engine.getWindow(), nullptr);
 	EXPECT_EQ(g_engine.getSurface(), nullptr);
 	getSurfaceFactories() = saved;
-	SDL_Quit();
 }
 
 TEST(MainLoop, RunsFramesUntilTheQuitRequestAndShutsDownInOrder)
@@ -195,4 +207,67 @@ TEST(MainLoop, ADialogClosedDuringAFrameIsDeletedByItsEnd)
 	g_engine.shutdown();
 	g_running = true;
 	SDL_Quit();
+}
+
+// Full screen takes the screen's size; back in a window, the window has its own size again, and
+// that is the size saved at exit, whether the player left full screen with Ctrl+F or through the
+// Graphics Options.
+TEST_F(X11Window, LeavingFullScreenEitherWayBringsBackAndSavesTheWindowedSize)
+{
+	// The software back end makes the window anew in the new mode, as every back end does.
+	initCpuDispatch();
+	SDL_DisplayMode desktop;
+	ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+	ASSERT_GT(desktop.w, 800);
+	const struct
+	{
+		const char* m_what;
+		void (*m_switch)(bool fullscreen);
+	} ways[] = {
+		{"Ctrl+F",
+			[](bool) {
+				SDL_KeyboardEvent event = {SDL_KEYDOWN, 0, 0, SDL_PRESSED, 0, 0, 0, {SDL_SCANCODE_F, SDLK_f, KMOD_CTRL, 0}};
+				g_engine.onKeyDown(event);
+			}},
+		{"Graphics Options",
+			[](bool fullscreen) {
+				openGraphicsOptions();
+				auto* box = dynamic_cast<GUI_CheckBox*>(g_engine.getCurrentDialog()->findChild(1003));
+				ASSERT_NE(box, nullptr);
+				box->setChecked(fullscreen);
+				onGraphicsOptions(1001, 0);
+			}},
+	};
+	for(const auto& way : ways)
+	{
+		SCOPED_TRACE(way.m_what);
+		writeWholeFile(m_preferences.file("config.cfg"), "WindowedMode = (10,20,800,600,no)\r\n");
+		g_running = true;
+		g_engine.setRendererId(RENDERER_SOFTWARE);
+		g_engine.createWindow();
+		ASSERT_TRUE(g_engine.createSurface());
+		drainEvents();
+		ASSERT_EQ(g_engine.getWindowWidth(), 800);
+		for(const bool fullscreen : {true, false})
+		{
+			g_surfaceLoopActive = true;
+			way.m_switch(fullscreen);
+			EXPECT_EQ(g_engine.getFullscreen(), fullscreen);
+			EXPECT_FALSE(g_surfaceLoopActive);
+			ASSERT_TRUE(g_engine.createSurface());
+			// The display server tells the new size when it has made the window.
+			const std::int32_t width = fullscreen ? desktop.w : 800;
+			for(std::int32_t wait = 0; wait < 300 && g_engine.getWindowWidth() != width; ++wait)
+			{
+				SDL_Delay(10);
+				drainEvents();
+			}
+			EXPECT_EQ(g_engine.getWindowWidth(), width);
+			EXPECT_EQ(g_engine.getWindowHeight(), fullscreen ? desktop.h : 600);
+		}
+		g_engine.shutdown();
+		EXPECT_NE(readWholeFile(m_preferences.file("config.cfg")).find("WindowedMode = (10,20,800,600,no)"), std::string::npos);
+	}
+	g_running = true;
+	g_surfaceLoopActive = true;
 }

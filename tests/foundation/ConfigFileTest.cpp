@@ -2,6 +2,7 @@
 
 #include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_Console.h"
+#include "support/AsNobody.h"
 #include "support/TempFolder.h"
 
 #include <fcntl.h>
@@ -55,7 +56,7 @@ int SDLCALL limitedClose(SDL_RWops* context)
 	return result;
 }
 
-SDL_RWops* openLimitedStream(const char* path, const char* mode)
+SDL_RWops* openLimitedStream(const char* path, const char* mode, FileRead&)
 {
 	SDL_RWops* file = SDL_RWFromFile(path, mode);
 	if(!file)
@@ -115,7 +116,7 @@ TEST_F(ConfigFileTest, ReadingFollowsTheLineRules)
 	{
 		writeWholeFile(m_path, c.bytes);
 		ConfigFile config;
-		ASSERT_TRUE(config.load(m_path)) << c.name;
+		ASSERT_EQ(config.load(m_path), FileRead::READ) << c.name;
 		EXPECT_EQ(entriesOf(config, keys), c.entries) << c.name;
 	}
 }
@@ -124,7 +125,7 @@ TEST_F(ConfigFileTest, GetValueGivesTheFirstOfRepeatedKeysAndEmptyForMissingOnes
 {
 	writeWholeFile(m_path, "a = 1\r\na = 3\r\nb = \r\n");
 	ConfigFile config;
-	ASSERT_TRUE(config.load(m_path));
+	ASSERT_EQ(config.load(m_path), FileRead::READ);
 	EXPECT_EQ(config.getValue("a"), "1");
 	EXPECT_EQ(config.getValues("a"), (std::vector<std::string>{"1", "3"}));
 	EXPECT_EQ(config.getValue("b"), "");
@@ -135,7 +136,7 @@ TEST_F(ConfigFileTest, GetValueGivesTheFirstOfRepeatedKeysAndEmptyForMissingOnes
 TEST_F(ConfigFileTest, MissingFileFailsToLoad)
 {
 	ConfigFile config;
-	EXPECT_FALSE(config.load(m_folder.file("absent.cfg")));
+	EXPECT_EQ(config.load(m_folder.file("absent.cfg")), FileRead::MISSING);
 	EXPECT_EQ(config.getValue("a"), "");
 }
 
@@ -170,7 +171,7 @@ TEST_F(ConfigFileTest, WrittenEntriesLoadBackInOrder)
 			config.addValue(entry.first, entry.second);
 	}
 	ConfigFile config;
-	ASSERT_TRUE(config.load(m_path));
+	ASSERT_EQ(config.load(m_path), FileRead::READ);
 	EXPECT_EQ(config.getValue("Renderer"), "2");
 	EXPECT_EQ(config.getValue("Empty"), "");
 	EXPECT_EQ(config.getValues("Hotkey"), (std::vector<std::string>{"Ctrl+F1 = exura", "last"}));
@@ -195,12 +196,17 @@ TEST_F(ConfigFileTest, FailedOrUnfinishedSaveKeepsTheOldFile)
 	{
 		DiagnosticsConsole::clear();
 		g_writeBudget = budget;
+		testing::internal::CaptureStderr();
 		{
 			ConfigFile config;
 			ASSERT_TRUE(config.openForWrite(m_path));
 			config.addValue("Width", "800");
 			config.addValue("Height", "600");
 		}
+		// The save runs at exit, when the console is no longer seen: standard error carries it too.
+		EXPECT_EQ(testing::internal::GetCapturedStderr(),
+			"Warning: [ConfigFile] Could not save " + m_path + "; the previous file is kept\n")
+			<< "budget " << budget;
 		EXPECT_EQ(readWholeFile(m_path), old) << "budget " << budget;
 		EXPECT_FALSE(fileExists(m_path + ".tmp")) << "budget " << budget;
 		ASSERT_EQ(DiagnosticsConsole::getLines().size(), 1u) << "budget " << budget;
@@ -216,8 +222,9 @@ TEST_F(ConfigFileTest, OpenForWriteFailsWhereNoFileCanBeMade)
 }
 
 // A settings file is small and a regular file: anything else would cost memory out of proportion or
-// block the start in the open. Refused with a warning, it leaves the defaults in place.
-TEST_F(ConfigFileTest, OnlyARegularFileUpToTheSizeCapLoads)
+// block the start in the open. The loader says which of them a file that it refused is, so that
+// its caller keeps that file; it reports nothing itself.
+TEST_F(ConfigFileTest, OnlyARegularFileReadWholeUpToTheSizeCapLoads)
 {
 	std::string atCap = HEADER + "\r\nWidth = 1024\r\n";
 	atCap.resize(CONFIG_FILE_MAX_BYTES, '\n');
@@ -225,29 +232,46 @@ TEST_F(ConfigFileTest, OnlyARegularFileUpToTheSizeCapLoads)
 	DiagnosticsConsole::clear();
 	{
 		ConfigFile config;
-		ASSERT_TRUE(config.load(m_path));
+		ASSERT_EQ(config.load(m_path), FileRead::READ);
 		EXPECT_EQ(config.getValue("Width"), "1024");
-		EXPECT_TRUE(DiagnosticsConsole::getLines().empty());
 	}
 
-	const std::string overCap = atCap + "\n";
 	const std::string fifo = m_folder.file("fifo.cfg");
-	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+	ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
 	// A writer keeps the open from waiting, so that reading the pipe would not hang this test.
 	int writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
 	ASSERT_GE(writer, 0);
-	writeWholeFile(m_folder.file("large.cfg"), overCap);
+	writeWholeFile(m_folder.file("large.cfg"), atCap + "\n");
 	std::filesystem::create_directory(m_folder.file("folder.cfg"));
-	for(const char* name : {"large.cfg", "fifo.cfg", "folder.cfg"})
+	// A few bytes in a file that reports a whole page: the read stops short of the size.
+	std::filesystem::create_symlink("/sys/devices/system/cpu/online", m_folder.file("short.cfg"));
+	writeWholeFile(m_folder.file("locked.cfg"), "Width = 1024\r\n");
+	chmod(m_folder.file("locked.cfg").c_str(), 0);
+	std::filesystem::permissions(m_folder.path(), std::filesystem::perms::all);
+	const struct
 	{
-		SCOPED_TRACE(name);
-		DiagnosticsConsole::clear();
-		ConfigFile config;
-		EXPECT_FALSE(config.load(m_folder.file(name)));
-		EXPECT_EQ(config.getValue("Width"), "");
-		ASSERT_EQ(DiagnosticsConsole::getLines().size(), 1u);
-		EXPECT_EQ(DiagnosticsConsole::getLines().front().m_speaker, "Warning");
+		const char* m_name;
+		FileRead m_result;
+	} cases[] = {
+		{"large.cfg", FileRead::TOO_LARGE},
+		{"fifo.cfg", FileRead::NOT_REGULAR},
+		{"folder.cfg", FileRead::NOT_REGULAR},
+		{"short.cfg", FileRead::UNREADABLE},
+		{"locked.cfg", FileRead::UNREADABLE},
+		{"absent.cfg", FileRead::MISSING},
+		{"large.cfg/config.cfg", FileRead::MISSING},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.m_name);
+		const std::string path = m_folder.file(c.m_name);
+		const std::string seen = runAsNobody([&path] {
+			ConfigFile config;
+			const FileRead result = config.load(path);
+			return std::to_string(int(result)) + " " + config.getValue("Width") + " " +
+				std::to_string(DiagnosticsConsole::getLines().size());
+		});
+		EXPECT_EQ(seen, std::to_string(int(c.m_result)) + "  0");
 	}
 	close(writer);
-	DiagnosticsConsole::clear();
 }

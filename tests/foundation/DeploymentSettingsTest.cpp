@@ -124,6 +124,57 @@ TEST_F(DeploymentSettingsTest, LinesThatAreNotKeyAndValueAndUnknownKeysAreReport
 	}
 }
 
+// What editors and hands leave in a file: a byte-order mark is skipped; a key without a value, a
+// key given twice, a huge value and bytes that are no text are reported, each in one readable line.
+TEST_F(DeploymentSettingsTest, EditorTracesAreSkippedAndHandMadeSlipsReportedReadably)
+{
+	const std::string megabyte(1024 * 1024, '9');
+	const struct
+	{
+		const char* m_what;
+		std::string m_file;
+		std::uint16_t m_port;
+		std::vector<std::string> m_reports;
+	} cases[] = {
+		{"byte-order mark", "\xEF\xBB\xBFLoginPort = 7999\n", 7999, {}},
+		{"byte-order mark before a comment", "\xEF\xBB\xBF# comment\nLoginPort = 7999\n", 7999, {}},
+		{"no value", "LoginPort =\n", 7171, {"[DeploymentSettings] Line 1 gives LoginPort no value."}},
+		{"a key given twice", "LoginPort = 7999\nLoginPort = 7888\n", 7999,
+			{"[DeploymentSettings] Line 2 gives LoginPort again; the first line counts."}},
+		{"a huge value", "LoginPort = " + megabyte + "\n", 7171,
+			{"[DeploymentSettings] Invalid LoginPort (" + megabyte.substr(0, 80) + "... (1048576 bytes))."}},
+		{"a NUL byte in a value", std::string("LoginPort = 7\0\x01" "1\n", 17), 7171,
+			{"[DeploymentSettings] Invalid LoginPort (7\\x00\\x01" "1)."}},
+		{"a NUL byte in a key", std::string("Login\0Port = 1\n", 15), 7171,
+			{"[DeploymentSettings] Line 1 has an unknown key: Login\\x00Port"}},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.m_what);
+		writeWholeFile(m_folder.file("deployment.cfg"), c.m_file);
+		m_log.clear();
+		testing::internal::CaptureStderr();
+		loadDeploymentSettings(m_folder.file("deployment.cfg"));
+		const std::string errors = testing::internal::GetCapturedStderr();
+		EXPECT_EQ(getDeploymentSettings().m_loginPort, c.m_port);
+		EXPECT_EQ(m_log.getLines(), c.m_reports);
+		std::string printed;
+		for(const std::string& line : c.m_reports)
+			printed += "Error: " + line + "\n";
+		EXPECT_EQ(errors, printed);
+	}
+}
+
+TEST_F(DeploymentSettingsTest, AFileThatCannotBeReadSaysWhyAndTheDefaultsHold)
+{
+	const std::string path = m_folder.file("deployment.cfg");
+	writeWholeFile(path, "LoginPort = 7999\n" + std::string(4 * 1024 * 1024, '#'));
+	m_log.clear();
+	loadDeploymentSettings(path);
+	EXPECT_EQ(getDeploymentSettings().m_loginPort, 7171);
+	EXPECT_EQ(m_log.getLines(), std::vector<std::string>{"[DeploymentSettings] " + path + " is larger than 4194304 bytes."});
+}
+
 TEST_F(DeploymentSettingsTest, TheLoginHostIsAHostNameAnAddressOrAWebAddress)
 {
 	struct Case

@@ -1,5 +1,6 @@
-// The automap area-file reader over arbitrary bytes: whatever it keeps is written and read back
-// unchanged, and it never reads outside the stream or believes a count the bytes cannot hold.
+// The automap area-file reader over arbitrary bytes: a file it reads whole is written and read back
+// unchanged (one that ends inside its marks is refused, and its owner keeps it), and it never reads
+// outside the stream or believes a count the bytes cannot hold.
 
 #include "world/AutomapAreaFile.h"
 
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 	if(size == 0)
 		return 0;
 	if(!read(data, size, first))
-		std::abort();
+		return 0;
 	std::vector<std::uint8_t> bytes = makeAutomapAreaFile(first.colors, first.speeds, first.marks);
 	if(!read(bytes.data(), bytes.size(), second))
 		std::abort();

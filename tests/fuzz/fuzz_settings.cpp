@@ -28,7 +28,7 @@ int closeCapture(SDL_RWops* stream)
 
 // Reads serve the current input; writes are captured in memory, so no file is ever made (the
 // final rename fails and is only logged).
-SDL_RWops* openInMemory(const char*, const char* mode)
+SDL_RWops* openInMemory(const char*, const char* mode, FileRead&)
 {
 	if(mode[0] == 'r')
 		return g_input.empty() ? nullptr : SDL_RWFromConstMem(g_input.data(), int(g_input.size()));

@@ -231,6 +231,33 @@ TEST_F(ChatTest, ReopeningAnIdMovesItsTabToTheEndWithAnEmptyConsole)
 	EXPECT_TRUE(messagesOf(3).empty());
 }
 
+TEST_F(ChatTest, EveryTabIsFoundAndSelectedAtItsPlaceAfterTabsCameAndWent)
+{
+	for(std::int32_t id = 3; id < 9; ++id)
+		g_chat.openChannel(id, "Channel", false, true);
+	g_chat.openPrivateChannel("Bob");
+	g_chat.openPrivateChannel("Amy");
+	g_chat.closeChannel(4);
+	g_chat.openChannel(6, "Again", false, true);
+	g_chat.closeChannel(65536);
+	g_chat.openPrivateChannel("Cid");
+	EXPECT_EQ(tabIds(), (std::vector<std::int32_t>{CHANNEL_DEFAULT, CHANNEL_SERVER_LOG, 3, 5, 7, 8, 65537, 6, 65536}));
+	for(const Channel& tab : g_chat.getChannels())
+	{
+		EXPECT_EQ(g_chat.findChannel(tab.m_id), &tab) << tab.m_id;
+		g_chat.selectChannelById(tab.m_id);
+		EXPECT_EQ(g_chat.getCurrentChannel(), &tab) << tab.m_id;
+	}
+	EXPECT_EQ(g_chat.findPrivateChannel("Amy")->m_id, 65537);
+	EXPECT_EQ(g_chat.findPrivateChannel("Cid")->m_id, 65536);
+	EXPECT_EQ(g_chat.findPrivateChannel("Bob"), nullptr);
+	EXPECT_EQ(g_chat.findChannel(4), nullptr);
+	// After the whole list went, nothing of it is found.
+	g_chat.resetChannels();
+	EXPECT_EQ(g_chat.findChannel(3), nullptr);
+	EXPECT_EQ(g_chat.findPrivateChannel("Amy"), nullptr);
+}
+
 TEST_F(ChatTest, PrivateTabsTakeTheSmallestFreeIdAndAreFoundByExactName)
 {
 	g_chat.openPrivateChannel("Bob");

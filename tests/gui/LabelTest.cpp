@@ -36,6 +36,10 @@ TEST_F(LabelTest, ADynamicLabelShortensItsTextWithDotsAndOffersTheWholeTextAsToo
 		{"a single byte too wide", 3, "a", "a"},
 		{"empty text in an empty rect", 0, "", ""},
 		{"colour escapes count in the length but take no width", 10, "\x0e\x01\x02\x03" "abc", "\x0e\x01\x02\x03" "a..."},
+		{"a prefix that cuts a colour escape is measured up to the escape", 12, "ab\x0e\x01\x02\x03" "cdef",
+			"ab\x0e\x01\x02..."},
+		{"only the first line is measured", 20, "abc\ndefghij", "abc\ndefghij"},
+		{"a second line never makes a prefix wider", 12, "abcd\nefgh", "a..."},
 	};
 	for(const FitCase& test : cases)
 	{

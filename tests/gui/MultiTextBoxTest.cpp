@@ -99,19 +99,14 @@ TEST_F(MultiTextBoxTest, CaretMovesScrollItsLineIntoViewAndKeepTheColumn)
 	EXPECT_EQ(std::make_pair(box.getSelectionStart(), box.getSelectionEnd()), std::make_pair(3u, 10u));
 }
 
-TEST_F(MultiTextBoxTest, TypingAndPastingKeepAsciiAndLineFeedsWhileSetTextKeepsLatin1Letters)
+TEST_F(MultiTextBoxTest, PastingKeepsLineFeedsAndEnterAddsOneAndTheMaximumHolds)
 {
 	GUI_MultiTextBox box(BOX, true, "", 0, 255, 255, 255);
-	box.onTextInput("\xe9");
-	EXPECT_EQ(box.getText(), "");
 	SDL_SetClipboardText("one\r\ntwo\tthree");
 	press(box, SDLK_v, CTRL);
 	EXPECT_EQ(box.getText(), "one\ntwothree");
 	press(box, SDLK_RETURN);
 	EXPECT_EQ(box.getText(), "one\ntwothree\n");
-
-	box.setText("Gr\xfc\xdf" "e\n\x01\x7f");
-	EXPECT_EQ(box.getText(), "Gr\xfc\xdf" "e\n\x7f");
 
 	GUI_MultiTextBox key(BOX, true, "", 0, 255, 255, 255);
 	key.setMaxLength(320);

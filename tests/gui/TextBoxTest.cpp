@@ -62,11 +62,11 @@ TEST_F(TextBoxTest, PastingIsCutToTheRoomAndFilteredAfterwards)
 	}
 }
 
-TEST_F(TextBoxTest, SetTextKeepsPrintableAsciiOrDigitsAndBringsCaretAndSelectionBack)
+TEST_F(TextBoxTest, SetTextKeepsTextOrDigitsAndBringsCaretAndSelectionBack)
 {
 	GUI_TextBox box(Rect(0, 0, 300, 20), "", 0, 255, 255, 255);
 	box.setText("caf\xe9\t!", true);
-	EXPECT_EQ(box.getText(), "caf!");
+	EXPECT_EQ(box.getText(), "caf\xe9!");
 	box.setDigitsOnly(true);
 	box.setText("12-34", true);
 	EXPECT_EQ(box.getText(), "1234");

@@ -66,6 +66,7 @@ protected:
 
 	void TearDown() override
 	{
+		g_httpManager.setTimeouts(HttpManager::CONNECT_TIMEOUT_MS, HttpManager::TRANSFER_TIMEOUT_MS);
 		cleanupWebLogin();
 		pumpFor(20);
 		g_engine.closeDialogs();
@@ -219,6 +220,20 @@ TEST_F(WebLogin, FailedLoginsShowTheirMessages)
 	// "Ok" on the kept "Connecting" message cancels the login: nothing is left to complete.
 	onMessage(1000, 0);
 	EXPECT_EQ(getWebLoginRequestId(), 0u);
+}
+
+// The site takes the connection and the request, then never answers: the transfer's time limit
+// (shortened here) ends the login like any failed transfer.
+TEST_F(WebLogin, ALoginSiteThatAcceptsAndStallsEndsInTheFailedMessage)
+{
+	g_httpManager.setTimeouts(HttpManager::CONNECT_TIMEOUT_MS, 300);
+	showMessage("Connecting", "Your character list is being loaded. Please wait.");
+	startWebLogin();
+	takeRequest();
+	ASSERT_TRUE(frameUntil([this] { return messageWindow() && messageWindow()->getTitle() != "Connecting"; }));
+	EXPECT_EQ(messageWindow()->getTitle(), "Connection Failed");
+	EXPECT_EQ(windowText(messageWindow()), "Cannot connect to a login server.\n\nError: Connection failed.");
+	EXPECT_TRUE(g_engine.getCharacterList().empty());
 }
 
 TEST_F(WebLogin, RequestsEndOnceEachAndCancelledOnesNeverComplete)

@@ -8,6 +8,7 @@
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_PanelWindow.h"
 #include "support/EngineTestAccess.h"
+#include "support/SdlMouse.h"
 #include "ui/panels/BattleList.h"
 #include "ui/panels/BattleWindow.h"
 #include "ui/panels/PanelFlashes.h"
@@ -158,6 +159,47 @@ TEST_F(BattleListTest, OrdersKeepTheirKeysAndNewCreaturesGoAfterEqualOnes)
 		sortBattleList();
 		EXPECT_EQ(order(), test.m_expected) << int(test.m_order);
 	}
+}
+
+TEST_F(BattleListTest, CreaturesComingAndGoingBetweenFramesTakeTheirPlacesByName)
+{
+	g_engine.setBattleSortMethod(BATTLE_SORT_NAME_ASCENDING);
+	g_map.reset();
+	auto ids = [] {
+		std::vector<std::uint32_t> listed;
+		for(const Creature* creature : getBattleList())
+			listed.push_back(creature->getId());
+		return listed;
+	};
+	add(2, "Rat", HERE);
+	add(3, "Bat", HERE);
+	add(4, "Rat", HERE);
+	EXPECT_EQ(ids(), (std::vector<std::uint32_t>{3, 2, 4}));
+	// Several arrivals and departures before the list is read again: each arrival goes after the
+	// equal names already there, in the order they came, as if inserted one by one.
+	add(5, "Rat", HERE);
+	g_map.removeCreature(2);
+	add(6, "Ant", HERE);
+	add(7, "Rat", HERE);
+	add(8, "Cat", HERE);
+	g_map.removeCreature(8);
+	g_map.removeCreature(99);
+	EXPECT_EQ(ids(), (std::vector<std::uint32_t>{6, 3, 4, 5, 7}));
+
+	// A creature that leaves and comes back before the next look is listed once; one that comes
+	// and leaves is not listed.
+	Creature* bat = g_map.getCreatureById(3);
+	removeBattleCreature(bat);
+	addBattleCreature(bat);
+	auto* passing = new Creature();
+	passing->setName("Eel");
+	addBattleCreature(passing);
+	removeBattleCreature(passing);
+	removeBattleCreature(passing);
+	delete passing;
+	EXPECT_EQ(ids(), (std::vector<std::uint32_t>{6, 3, 4, 5, 7}));
+	EXPECT_EQ(battleCreatureAt(1), bat);
+	EXPECT_EQ(battleCreatureAt(5), nullptr);
 }
 
 TEST_F(BattleListTest, DisplayTimeOrdersFollowWhenCreaturesAppeared)
@@ -493,4 +535,40 @@ TEST_F(BattleListTest, FlashingOpensTheBattleListAndBlinksUntilItEnds)
 	// Closing the window clears the open flag.
 	toggleBattleList();
 	EXPECT_FALSE(isBattleListOpen());
+}
+
+// A row scrolled partly out of the list takes the pointer only in the part the list shows: over
+// its hidden part (the window's bottom border lies there) no creature is hovered, so neither a
+// click nor a use-with released there reaches a creature the player cannot see.
+TEST_F(BattleListTest, ARowPartlyBelowTheListTakesThePointerOnlyWhereItIsShown)
+{
+	toggleBattleList();
+	std::vector<Creature*> drawn = {player};
+	for(std::uint32_t id = 2; id < 14; ++id)
+		drawn.push_back(add(id, "C" + std::to_string(id), Position(std::uint16_t(95 + id), 101, 7)));
+	frame(drawn);
+	rows();
+	auto* list = window(PANEL_WINDOW_BATTLE_LIST)->findChildAs<GUI_Container>(1006);
+	const Rect& area = list->getRect();
+	const std::int32_t bottom = area.y + area.h;
+	const GUI_Element* cut = nullptr;
+	for(const GUI_Element* row : list->getChildren())
+		if(row->getRect().y < bottom && row->getRect().y + row->getRect().h > bottom + 1)
+			cut = row;
+	ASSERT_NE(cut, nullptr) << "no row reaches below the list";
+	const std::int32_t x = cut->getRect().x + 40;
+	// The pointer as SDL reports it, through the queue and the engine's dispatch, then a frame.
+	auto send = [x](std::uint32_t type, std::int32_t y) {
+		sendMouse(type, x, y);
+		drawPanels();
+	};
+	send(SDL_MOUSEMOTION, bottom - 1);
+	ASSERT_NE(g_game.getHoveredCreature(), 0u);
+	send(SDL_MOUSEMOTION, bottom + 1);
+	EXPECT_EQ(g_game.getHoveredCreature(), 0u);
+	g_tickStamp += 1000;
+	send(SDL_MOUSEBUTTONDOWN, bottom + 1);
+	g_tickStamp += 100;
+	send(SDL_MOUSEBUTTONUP, bottom + 1);
+	EXPECT_EQ(g_game.getAttackTargetId(), 0u);
 }

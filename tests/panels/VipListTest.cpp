@@ -149,6 +149,25 @@ TEST_F(VipListTest, AnEntryWithAListedIdReplacesTheOldOne)
 	EXPECT_TRUE(getVipEntries().empty());
 }
 
+TEST_F(VipListTest, StatusesReachTheirEntriesWhereverSortsAndRemovalsMovedThem)
+{
+	const std::vector<std::pair<std::uint32_t, std::string>> entries = {{1, "Dan"}, {2, "Cid"}, {3, "Bob"}, {4, "Amy"}};
+	for(const auto& [id, name] : entries)
+		setVipEntry(id, name, "", 0, false, 0, {});
+	sortVipList();
+	ASSERT_EQ(getVipEntries().front().name, "Amy");
+	for(const auto& [id, name] : entries)
+		updateVipStatus(id, std::uint8_t(id % 3));
+	setVipEntry(5, "Eve", "", 0, false, 0, {});
+	updateVipStatus(5, 2);
+	for(const VipPlayers& entry : getVipEntries())
+	{
+		EXPECT_EQ(entry.status, entry.id % 3) << entry.name;
+		EXPECT_EQ(findVipEntry(entry.id), &entry) << entry.name;
+	}
+	EXPECT_EQ(findVipEntry(6), nullptr);
+}
+
 TEST_F(VipListTest, FlatAndGroupedViewsWithSortingAndHiddenOfflineEntries)
 {
 	setVipEntry(1, "bob", "", 2, false, 0, {1});

@@ -62,12 +62,8 @@ public:
 	std::uint8_t* readScreenPixels(std::int32_t&, std::int32_t&, bool&) override { return nullptr; }
 	void beginFrame() override {}
 	void endFrame() override { m_batch.flush(); }
-	// Like every back end, the screen is taken after what is queued for the target left.
-	void beginScreen() override
-	{
-		m_batch.flush();
-		record("beginScreen");
-	}
+	// Flushes nothing itself: the flow must have drawn what it queued for the target it leaves.
+	void beginScreen() override { record("beginScreen"); }
 	void setClipRect(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
 	void resetClipRect() override {}
 
@@ -314,8 +310,12 @@ TEST_F(GameViewFlow, WithoutAPrescaleTargetTheViewIsScaledDirectlyFromThenOn)
 	EXPECT_EQ(g_engine.getAntialiasing(), 1);
 	EXPECT_EQ(m_view.operations(),
 		(std::vector<std::string>{"createPrescaleTarget", "replacePixels", "drawQuads", "replacePixels"}));
-	expectValues(m_view.callsTo("createPrescaleTarget")[0].values, {2400, 1408, 1}, "prescale target");
-	expectValues(m_view.callsTo("drawQuads")[0].values, {GAME_VIEW, 10, 20, 2010, 1220, 0, 0, 1, 1}, "game view");
+	const std::vector<DeviceCall> made = m_view.callsTo("createPrescaleTarget");
+	const std::vector<DeviceCall> draws = m_view.callsTo("drawQuads");
+	ASSERT_EQ(made.size(), 1u);
+	ASSERT_EQ(draws.size(), 1u);
+	expectValues(made[0].values, {2400, 1408, 1}, "prescale target");
+	expectValues(draws[0].values, {GAME_VIEW, 10, 20, 2010, 1220, 0, 0, 1, 1}, "game view");
 	EXPECT_EQ(m_view.getPrescaleWidth(), 0);
 
 	m_view.calls.clear();
@@ -373,6 +373,7 @@ TEST_F(GameViewFlow, SharpeningStepsOneDestinationPixelInTheGameViewsTextureCoor
 			expected.push_back("endSharpening");
 		EXPECT_EQ(after, expected) << name;
 		const std::vector<DeviceCall> draws = view.callsTo("drawQuads");
+		ASSERT_FALSE(draws.empty()) << name;
 		EXPECT_EQ(draws.back().values[1], float(test.dst[0])) << name;
 		EXPECT_EQ(draws.back().values[3], float(test.dst[0] + test.dst[2])) << name;
 	}

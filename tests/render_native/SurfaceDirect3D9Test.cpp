@@ -270,6 +270,31 @@ TEST_F(Direct3D9Test, AFailedResetDrawsNothingUntilALaterResetSucceeds)
 	EXPECT_EQ(m_layer->presents, presents + 1);
 }
 
+// The device refuses a reset while any target of the default pool is held: the prescale target made
+// by the enlarging filter must go before it like the game view does.
+TEST_F(Direct3D9Test, AResetAfterTheGameViewWasEnlargedSucceedsAndEnlargesAgain)
+{
+	ASSERT_TRUE(openSurface());
+	g_engine.setAntialiasing(2);
+	for(std::int32_t resize = 0; resize < 2; ++resize)
+	{
+		SCOPED_TRACE(resize);
+		const std::uint32_t resets = m_layer->resets;
+		if(resize > 0)
+			m_surface->onResize(800, 600);
+		beginFrame();
+		m_surface->beginGameView();
+		m_surface->fillRect(0, 0, 480, 352, 200, 200, 200, 255);
+		m_surface->beginScreen();
+		m_surface->drawGameView(0, 0, 480, 352, 0, 0, 800, 600);
+		Screen screen = endFrame();
+		EXPECT_EQ(m_layer->resets, resets + 1);
+		ASSERT_TRUE(screen.pixels);
+		EXPECT_EQ(screen.at(400, 300), (Pixel{200, 200, 200}));
+		EXPECT_EQ(g_engine.getAntialiasing(), 2);
+	}
+}
+
 TEST_F(Direct3D9Test, ABatchBeyondTheIndexArrayIsDrawnInChunksFromItsStart)
 {
 	ASSERT_TRUE(openSurface());

@@ -5,6 +5,7 @@
 #include "render_native/VulkanFunctions.h"
 #include "support/ConformanceFrame.h"
 #include "support/LoadedLibraries.h"
+#include "support/LogCapture.h"
 #include "support/PreferenceFolder.h"
 #include "support/TempFolder.h"
 #include "support/TestSpriteFile.h"
@@ -12,6 +13,7 @@
 
 #include <SDL.h>
 #include <SDL_vulkan.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -481,33 +483,99 @@ TEST_F(VulkanTest, AFrameBeyondItsVertexBufferGrowsThatBufferAndIsPresentedOnce)
 	EXPECT_EQ(screen.at(5, 5), (Pixel{0, 0, 255}));
 }
 
-TEST_F(VulkanTest, AnImageThatCannotBeHadSkipsOnlyItsFrame)
+// The first recording of a frame that outgrows its vertex buffer is thrown away, and with it the
+// writes of the sprites it was the first to draw: the atlas must not keep them as written.
+TEST_F(VulkanTest, ASpriteFirstDrawnInAThrownAwayRecordingShowsInTheFramesAfter)
+{
+	ASSERT_NE(openSurface(), nullptr);
+	g_calls.presents = 0;
+	m_surface->beginFrame();
+	m_surface->drawSprite(7, 0, 0);
+	// 262145 quads are one vertex too many for the first buffer.
+	for(std::int32_t quad = 0; quad < 262144; ++quad)
+		m_surface->fillRect(quad % 800, 599, 1, 1, 255, 0, 0, 255);
+	m_surface->endFrame();
+	ASSERT_EQ(g_calls.presents, 1);
+	for(std::int32_t frame = 0; frame < 2; ++frame)
+	{
+		SCOPED_TRACE(frame);
+		beginFrame();
+		m_surface->drawSprite(7, 0, 0);
+		Screen screen = endFrame();
+		ASSERT_TRUE(screen.pixels);
+		EXPECT_EQ(screen.at(5, 5), (Pixel{7, 248, 100}));
+	}
+}
+
+// A frame in flight may still sample the prescale target that a larger game view replaces: the
+// old one goes only once that frame is done. The frames are not read back, which would wait for
+// them; the validation layer checks every test.
+TEST_F(VulkanTest, AGrowingEnlargedGameViewKeepsEachOldPrescaleTargetUntilItsFrameIsDone)
+{
+	ASSERT_NE(openSurface(), nullptr);
+	g_engine.setAntialiasing(2);
+	const auto drawEnlarged = [this](std::int32_t width, std::int32_t height) {
+		beginFrame();
+		m_surface->beginGameView();
+		m_surface->fillRect(0, 0, 480, 352, 200, 200, 200, 255);
+		m_surface->beginScreen();
+		m_surface->drawGameView(0, 0, 480, 352, 0, 0, width, height);
+	};
+	const std::int32_t sizes[][2] = {{800, 600}, {1000, 750}, {1440, 1056}, {1920, 1408}};
+	for(const auto& size : sizes)
+	{
+		drawEnlarged(size[0], size[1]);
+		m_surface->endFrame();
+	}
+	drawEnlarged(800, 600);
+	Screen screen = endFrame();
+	ASSERT_TRUE(screen.pixels);
+	EXPECT_EQ(screen.at(400, 300), (Pixel{200, 200, 200}));
+	EXPECT_EQ(g_engine.getAntialiasing(), 2);
+	EXPECT_TRUE(m_validation.layerLoaded());
+}
+
+TEST_F(VulkanTest, AnImageThatCannotBeHadSkipsItsFrameAndALostDeviceOrSurfaceIsMadeAnew)
 {
 	struct Case
 	{
 		const char* what;
-		VkResult acquired;
+		std::deque<VkResult> acquired;
 		std::int32_t presents;
 		std::int32_t swapchains;
+		// The render loop ends, so that the engine makes the surface anew, and the log says why.
+		bool madeAnew;
 	};
 	const Case cases[] = {
-		{"a lost surface", VK_ERROR_SURFACE_LOST_KHR, 0, 0},
-		{"an outdated swap chain is rebuilt and the frame goes on", VK_ERROR_OUT_OF_DATE_KHR, 1, 1},
-		{"a suboptimal image is drawn, then the swap chain is rebuilt", VK_SUBOPTIMAL_KHR, 1, 1},
+		{"a lost surface", {VK_ERROR_SURFACE_LOST_KHR}, 0, 0, true},
+		{"a lost device", {VK_ERROR_DEVICE_LOST}, 0, 0, true},
+		{"a lost surface after an outdated swap chain", {VK_ERROR_OUT_OF_DATE_KHR, VK_ERROR_SURFACE_LOST_KHR}, 0, 1,
+			true},
+		{"an outdated swap chain is rebuilt and the frame goes on", {VK_ERROR_OUT_OF_DATE_KHR}, 1, 1, false},
+		{"a swap chain outdated again skips only the frame", {VK_ERROR_OUT_OF_DATE_KHR, VK_ERROR_OUT_OF_DATE_KHR}, 0,
+			1, false},
+		{"a suboptimal image is drawn, then the swap chain is rebuilt", {VK_SUBOPTIMAL_KHR}, 1, 1, false},
 	};
 	ASSERT_NE(openSurface(), nullptr);
 	for(const Case& acquisition : cases)
 	{
 		SCOPED_TRACE(acquisition.what);
-		g_fakes.acquireResults = {acquisition.acquired};
+		g_fakes.acquireResults = acquisition.acquired;
 		g_calls.presents = 0;
 		g_calls.swapchains = 0;
+		g_surfaceLoopActive = true;
+		LogCapture log;
 		m_surface->beginFrame();
 		m_surface->fillRect(0, 0, 800, 600, 255, 0, 0, 255);
 		m_surface->drawPicture(1, 0, 0, 10, 10, 32, 32);
 		m_surface->endFrame();
 		EXPECT_EQ(g_calls.presents, acquisition.presents);
 		EXPECT_EQ(g_calls.swapchains, acquisition.swapchains);
+		EXPECT_EQ(g_surfaceLoopActive, !acquisition.madeAnew);
+		const bool reported = std::any_of(log.getLines().begin(), log.getLines().end(),
+			[](const std::string& line) { return line.find("surface is made anew") != std::string::npos; });
+		EXPECT_EQ(reported, acquisition.madeAnew);
+		g_surfaceLoopActive = true;
 		// Later frames neither hang on a fence nor miss their picture.
 		for(std::int32_t frame = 0; frame < 3; ++frame)
 		{

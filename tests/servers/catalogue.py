@@ -10,7 +10,9 @@ The items are those of the demo asset set: ground 100, water 103 (animated), gol
     tests/servers/catalogue.py --seeds tests/fuzz/seeds/game
                                                         the whole catalogue of each matrix version as
                                                         one packet, a seed of the game dispatch's
-                                                        fuzz target
+                                                        fuzz target, and a few names nearly a packet
+                                                        long (a container's, a VIP's, a trade
+                                                        partner's) at 772, a packet each
 """
 import argparse
 import os
@@ -239,13 +241,17 @@ def map_messages(version):
     ]
 
 
-def container_messages(version):
-    w = Wire(version, 0x6E).u8(0).item(BAG).str("a bag").u8(8).u8(0)
+def container_open(version, name):
+    w = Wire(version, 0x6E).u8(0).item(BAG).str(name).u8(8).u8(0)
     if version >= 1220:
         w.u8(0)
     if version >= 984:
         w.u8(1, 0).u16(2, 0)
-    w.u8(2).item(GOLD_COIN, 100).item(FLASK)
+    return w.u8(2).item(GOLD_COIN, 100).item(FLASK)
+
+
+def container_messages(version):
+    w = container_open(version, "a bag")
     v = version
     pages = v >= 984
     add = Wire(v, 0x70).u8(0)
@@ -739,12 +745,31 @@ def catalogue(version):
             session_messages(version) + discarded_messages(version) + closing_messages(version))
 
 
+# A name as long as one packet holds with room for the rest of its message.
+LONG_NAME = ("Chest of the Long Forgotten King " * 1900)[:60000]
+LONG_NAME_VERSION = 772
+
+
+def long_name_messages(version):
+    """Names a server may make nearly a packet long, each a packet of its own: large inputs that are
+    not floods, for the fuzz target to reach full-size packets."""
+    vip = Wire(version, 0xD2).u32(0x10000003).str(LONG_NAME).u8(1)
+    return [
+        ("container", container_open(version, LONG_NAME).bytes()),
+        ("vip", vip.bytes()),
+        ("trade", Wire(version, 0x7D).str(LONG_NAME).u8(1).item(GOLD_COIN, 7).bytes()),
+    ]
+
+
 def write_seeds(folder):
     os.makedirs(folder, exist_ok=True)
     for index, version in enumerate(VERSIONS):
         payload = b"".join(message for _, message in catalogue(version))
         with open(os.path.join(folder, "catalogue_v%d.bin" % version), "wb") as seed:
             seed.write(bytes([index]) + payload)
+    for name, message in long_name_messages(LONG_NAME_VERSION):
+        with open(os.path.join(folder, "long_%s_name_v%d.bin" % (name, LONG_NAME_VERSION)), "wb") as seed:
+            seed.write(bytes([VERSIONS.index(LONG_NAME_VERSION)]) + message)
 
 
 def main():

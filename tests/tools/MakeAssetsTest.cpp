@@ -5,6 +5,7 @@
 #include "tools/make_assets/FontSheets.h"
 #include "tools/make_assets/PcfFont.h"
 #include "tools/make_assets/Skin.h"
+#include "ui/panels/SidebarWindowFrame.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -106,9 +107,10 @@ TEST(MakeAssets, DemoPicturesHaveTheSizesAndGlyphsTheClientExpects)
 	}
 }
 
-// A side-bar window's title is font 0 at (19, 2); its title band is drawn from the skin's rows 178
-// to 192 at 2 pixels above the window's top. Every row the title's letters cover must be the bar's
-// body, lighter than the window's background, not a dark edge the letters would sit on.
+// A side-bar window's title is font 0 in its title row; the title band is drawn from the skin's rows
+// 178 to 192 at 2 pixels above the window's top, and its last row is the dark edge to the content.
+// Every row the titles' letters cover, their descenders and accents too, must be the bar's body,
+// lighter than the window's background, not the edge nor the content below.
 TEST(MakeAssets, SideBarWindowTitlesLieOnTheBodyOfTheirBar)
 {
 	TempFolder folder;
@@ -129,14 +131,15 @@ TEST(MakeAssets, SideBarWindowTitlesLieOnTheBodyOfTheirBar)
 	for(std::uint32_t x = 0; x < 96; ++x)
 		background = std::max<std::uint32_t>(background, brightness(x, 0));
 
-	const std::int32_t TITLE_Y = 2;
 	const std::int32_t BAND_Y = -2;
 	const std::uint32_t BAND_ROW = 178;
-	// The titles' letters without descenders.
-	for(char letter : std::string("SkillsBattleVIPTrade"))
+	const std::int32_t BAND_ROWS = 15;
+	// The titles of the frame's windows, a bag's, and names with descenders and accents.
+	const std::string titles = "SkillsBattlePartyVIPTradeNPC TradeSpell ListBagBackpackgjpqy\xc4\xd6\xdc\xc9\xe4\xf6";
+	for(char letter : titles)
 	{
-		const std::uint32_t cellX = std::uint32_t(letter - 32) % 32 * 8;
-		const std::uint32_t cellY = std::uint32_t(letter - 32) / 32 * 16;
+		const std::uint32_t cellX = std::uint32_t(std::uint8_t(letter) - 32) % 32 * 8;
+		const std::uint32_t cellY = std::uint32_t(std::uint8_t(letter) - 32) / 32 * 16;
 		for(std::uint32_t row = 0; row < 16; ++row)
 		{
 			bool ink = false;
@@ -144,8 +147,8 @@ TEST(MakeAssets, SideBarWindowTitlesLieOnTheBodyOfTheirBar)
 				ink = ink || font.get()[(size_t(cellY + row) * fontWidth + x) * 4 + 3] == 255;
 			if(!ink)
 				continue;
-			const std::int32_t bandRow = TITLE_Y + std::int32_t(row) - BAND_Y;
-			ASSERT_LT(bandRow, 15) << letter << " reaches below the band";
+			const std::int32_t bandRow = FRAME_TITLE_Y + std::int32_t(row) - BAND_Y;
+			ASSERT_LT(bandRow, BAND_ROWS - 1) << letter << " reaches the band's edge or below the band";
 			EXPECT_GT(brightness(50, BAND_ROW + std::uint32_t(bandRow)), background) << letter << " row " << row;
 		}
 	}

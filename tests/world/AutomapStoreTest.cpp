@@ -193,6 +193,26 @@ TEST_F(AutomapTest, MarksAreChangedInPlaceAndRemovedBySquare)
 	ASSERT_EQ(area->getMarks().size(), 2u);
 	EXPECT_EQ(area->getMarks()[0].description, "changed");
 	EXPECT_EQ(area->getMarks()[1].description, "c");
+	// The marks behind a removed one are still found on their squares.
+	area->setMark(3, 3, 4, "c again", false);
+	area->setMark(5, 5, 0, "e", false);
+	area->setMark(2, 2, 0, "", true);
+	area->setMark(5, 5, 1, "e again", false);
+	ASSERT_EQ(area->getMarks().size(), 2u);
+	EXPECT_EQ(area->getMarks()[0].description, "c again");
+	EXPECT_EQ(area->getMarks()[1].description, "e again");
+
+	// A file may hold two marks on one square: the first is the one changed and removed.
+	g_automap.clear();
+	writeWholeFile(m_folder.file("00000007.map"),
+		unexploredFile() + u32(3) + markRecord(6, 6, 0, "first") + markRecord(7, 7, 0, "other") + markRecord(6, 6, 0, "second"));
+	area = g_automap.getArea(0, 0, 7);
+	area->setMark(6, 6, 2, "changed", false);
+	area->setMark(6, 6, 0, "", true);
+	ASSERT_EQ(area->getMarks().size(), 2u);
+	EXPECT_EQ(area->getMarks()[0].description, "other");
+	EXPECT_EQ(area->getMarks()[1].description, "second");
+	EXPECT_EQ(area->getMarks()[1].type, 0);
 }
 
 TEST_F(AutomapTest, ShortFilesAreReadAsFarAsTheyGo)
@@ -209,12 +229,8 @@ TEST_F(AutomapTest, ShortFilesAreReadAsFarAsTheyGo)
 		{"half the colours", arrays.substr(0, 32768), 0, 250, 250, {}},
 		{"colours and a few speeds", arrays.substr(0, 65536 + 3), 7, 100, 250, {}},
 		{"both arrays, no count", arrays, 7, 100, 100, {}},
-		{"a cut count", arrays + std::string(3, '\1'), 7, 100, 100, {}},
-		{"a count larger than the records", arrays + u32(1000) + markRecord(1, 2, 3, "kept") + markRecord(4, 5, 6, ""),
-			7, 100, 100, {"kept", ""}},
-		{"a record cut in its text", arrays + u32(2) + markRecord(1, 2, 3, "kept") + markRecord(4, 5, 6, "cut").substr(0, 16),
-			7, 100, 100, {"kept"}},
-		{"a huge count", arrays + u32(0xFFFFFFFF), 7, 100, 100, {}},
+		{"no marks", arrays + u32(0), 7, 100, 100, {}},
+		{"bytes after the counted marks", arrays + u32(1) + markRecord(1, 2, 3, "kept") + "xyz", 7, 100, 100, {"kept"}},
 	};
 	for(const auto& c : cases)
 	{
@@ -272,6 +288,21 @@ TEST_F(AutomapTest, AFileThatCannotBeReadIsLeftAsItIs)
 		{"a file whose reading fails part-way",
 			[](const std::string& at, const std::string&) { std::filesystem::create_symlink(KERNEL_FILE, at); }, false,
 			KERNEL_FILE},
+		// A file that ends inside its marks lost the marks past its end: a save would drop them for good.
+		{"a file cut inside its mark count",
+			[](const std::string& at, const std::string& bytes) { writeWholeFile(at, bytes.substr(0, ARRAYS + 3)); },
+			false, nullptr},
+		{"a file cut inside a mark's header",
+			[](const std::string& at, const std::string& bytes) { writeWholeFile(at, bytes.substr(0, ARRAYS + 4 + 9)); },
+			false, nullptr},
+		{"a file cut inside a mark's text",
+			[](const std::string& at, const std::string& bytes) { writeWholeFile(at, bytes.substr(0, bytes.size() - 2)); },
+			false, nullptr},
+		{"a count larger than the marks",
+			[](const std::string& at, const std::string& bytes) {
+				writeWholeFile(at, bytes.substr(0, ARRAYS) + u32(1000) + bytes.substr(ARRAYS + 4));
+			},
+			false, nullptr},
 	};
 	// The path as the file system shows it: kind, link target, and the contents' size and hash.
 	auto look = [&path] {

@@ -152,6 +152,53 @@ TEST_F(MapTextsTest, FloatingTextsStackRiseAndStayInsideTheView)
 	EXPECT_EQ(drawn[1].x, 480 - 300 - 1 - 300);
 }
 
+TEST_F(MapTextsTest, ANumberGoesToTheOldestRecentNumberOfItsSquareAndColourThatTakesIt)
+{
+	const Position east(101, 100, 7);
+	g_map.getOrCreateTile(east);
+	auto texts = [] {
+		std::vector<std::string> shown;
+		for(const auto& text : g_map.getAnimatedTexts())
+			shown.push_back(text->getText());
+		return shown;
+	};
+	g_tickStamp = 1000;
+	// The first number is too big to take a 1, so both wait for more; the 5 fits only the second.
+	g_map.addAnimatedText(CENTRE, 5, "2147483647");
+	g_map.addAnimatedText(CENTRE, 5, "1");
+	g_map.addAnimatedText(east, 5, "7");
+	g_map.addAnimatedText(CENTRE, 6, "7");
+	g_map.addAnimatedText(CENTRE, 5, "5");
+	g_map.addAnimatedText(CENTRE, 5, "hit");
+	g_map.addAnimatedText(east, 5, "-2");
+	EXPECT_EQ(texts(), (std::vector<std::string>{"2147483647", "6", "5", "7", "hit"}));
+	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
+	std::vector<Drawn> drawn = takeTexts();
+	ASSERT_EQ(drawn.size(), 5u);
+	// Three texts of the centre square were younger than a quarter second when "hit" came.
+	EXPECT_EQ(drawn[4].y, drawn[0].y + 30);
+
+	// A quarter second later the square starts again: no offset, no sum.
+	g_tickStamp = 1250;
+	g_map.addAnimatedText(CENTRE, 5, "1");
+	g_map.addAnimatedText(CENTRE, 5, "2");
+	EXPECT_EQ(texts().back(), "3");
+	// Once the first ones are gone, what stays is still summed and stacked.
+	g_tickStamp = 2000;
+	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
+	EXPECT_EQ(texts(), std::vector<std::string>{"3"});
+	g_map.addAnimatedText(east, 5, "2");
+	g_map.addAnimatedText(CENTRE, 5, "hit");
+	g_tickStamp = 2249;
+	g_map.addAnimatedText(CENTRE, 5, "4");
+	EXPECT_EQ(texts(), (std::vector<std::string>{"3", "2", "hit", "4"}));
+	takeTexts();
+	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
+	drawn = takeTexts();
+	ASSERT_EQ(drawn.size(), 4u);
+	EXPECT_EQ(drawn[3].y - drawn[2].y, 10 + 249 * 48 / 1000);
+}
+
 TEST_F(MapTextsTest, FloatingTextsAreShownOnlyWhereThePlayerCanSeeThem)
 {
 	const Position below(101, 101, 8);
@@ -223,6 +270,63 @@ TEST_F(MapTextsTest, MessagesJoinTheBubbleOfTheirSpeakerModeAndSquare)
 	// The last line of a bubble stands 8 pixels above the square's top at scale 1.
 	EXPECT_EQ(drawn[2].y, 160 + 1 - 9);
 	EXPECT_EQ(drawn[0].y, 160 + 1 - 9 - 28);
+}
+
+TEST_F(MapTextsTest, BubblesThatExpireTogetherLeaveInOneFrameAndTheirSpeakersStartAgainAtTheEnd)
+{
+	g_tickStamp = 1000;
+	g_map.addStaticText(CENTRE, "Ann", 1, "short");
+	g_map.addStaticText(CENTRE, "Bob", 1, std::string(100, 'b'));
+	g_map.addStaticText(CENTRE, "Cid", 1, "short");
+	g_map.addStaticText(CENTRE, "Dan", 1, "short");
+	g_tickStamp = 4000;
+	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
+	ASSERT_EQ(g_map.getStaticTexts().size(), 1u);
+	EXPECT_EQ(g_map.getStaticTexts()[0]->getName(), "Bob");
+	// A new message of a speaker whose bubble went makes a new one behind the others.
+	g_map.addStaticText(CENTRE, "Cid", 1, "back");
+	g_map.addStaticText(CENTRE, "Bob", 1, "more");
+	g_map.addStaticText(CENTRE, "Ann", 1, "back");
+	std::vector<std::string> names;
+	for(const auto& bubble : g_map.getStaticTexts())
+		names.push_back(bubble->getName());
+	EXPECT_EQ(names, (std::vector<std::string>{"Bob", "Cid", "Ann"}));
+	takeTexts();
+	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
+	std::vector<std::string> lines;
+	for(const Drawn& line : takeTexts())
+		lines.push_back(line.text);
+	EXPECT_EQ(lines.back(), "back");
+	EXPECT_NE(std::find(lines.begin(), lines.end(), "more"), lines.end());
+}
+
+// A server that keeps talking must not make every frame draw all it ever said: past a thousand
+// bubbles the oldest makes way, and past a thousand floating texts further ones are dropped.
+TEST_F(MapTextsTest, BubblesAndFloatingTextsStopGrowingAtAThousand)
+{
+	g_tickStamp = 1000;
+	for(std::int32_t speaker = 0; speaker <= 1000; ++speaker)
+		g_map.addStaticText(CENTRE, "Speaker " + std::to_string(speaker), 1, "hello");
+	ASSERT_EQ(g_map.getStaticTexts().size(), 1000u);
+	EXPECT_EQ(g_map.getStaticTexts().front()->getName(), "Speaker 1");
+	EXPECT_EQ(g_map.getStaticTexts().back()->getName(), "Speaker 1000");
+	// A speaker still shown joins its bubble; the one that made way starts a new one at the end.
+	g_map.addStaticText(CENTRE, "Speaker 1", 1, "again");
+	g_map.addStaticText(CENTRE, "Speaker 0", 1, "back");
+	ASSERT_EQ(g_map.getStaticTexts().size(), 1000u);
+	EXPECT_EQ(g_map.getStaticTexts().front()->getName(), "Speaker 2");
+	EXPECT_EQ(g_map.getStaticTexts().back()->getName(), "Speaker 0");
+	g_map.addStaticText(CENTRE, "Speaker 1", 1, "third");
+	EXPECT_EQ(g_map.getStaticTexts().size(), 1000u);
+
+	for(std::int32_t text = 0; text <= 1000; ++text)
+		g_map.addAnimatedText(CENTRE, 215, "hit");
+	EXPECT_EQ(g_map.getAnimatedTexts().size(), 1000u);
+	// Every bubble left and every text still draws and expires.
+	g_tickStamp += 1000000;
+	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
+	EXPECT_TRUE(g_map.getStaticTexts().empty());
+	EXPECT_TRUE(g_map.getAnimatedTexts().empty());
 }
 
 TEST_F(MapTextsTest, LongWordsAreCutWithHyphensAndBubblesShowTenLines)

@@ -151,7 +151,7 @@ TEST_F(SpriteCatalogTest, AFileWhoseRecordsLieOutsideItIsRefused)
 	};
 	const Case cases[] = {
 		{"whole", many, true},
-		{"no sprites", std::string("SPR1\0\0", 6), true},
+		{"no sprites", std::string("SPR1\0\0", 6), false},
 		{"address 0", withSecondAddress(0), true},
 		{"cut in half", many.substr(0, many.size() / 2), false},
 		{"last byte missing", many.substr(0, many.size() - 1), false},

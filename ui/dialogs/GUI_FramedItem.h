@@ -22,6 +22,7 @@ public:
 	void onLButtonUp(std::int32_t x, std::int32_t y) override;
 	void onRButtonDown(std::int32_t x, std::int32_t y) override;
 	void onRButtonUp(std::int32_t x, std::int32_t y) override;
+	void cancelPress() override { m_press.cancel(); }
 	void render() override;
 
 protected:

@@ -61,10 +61,15 @@ void GUI_Outfit_Colors::onLButtonUp(std::int32_t x, std::int32_t y)
 {
 	if(!m_held)
 		return;
-	m_held = false;
 	const std::int32_t index = paletteIndexAt(x, y);
 	if(index >= 0 && index == m_highlightedColor)
 		outfitDialogColors[m_tab] = std::uint8_t(index);
+	cancelPress();
+}
+
+void GUI_Outfit_Colors::cancelPress()
+{
+	m_held = false;
 	m_pressedColor = -1;
 	m_highlightedColor = -1;
 }

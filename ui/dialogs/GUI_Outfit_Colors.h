@@ -14,6 +14,7 @@ public:
 	void onMouseMove(std::int32_t x, std::int32_t y, bool inside) override;
 	void onLButtonDown(std::int32_t x, std::int32_t y) override;
 	void onLButtonUp(std::int32_t x, std::int32_t y) override;
+	void cancelPress() override;
 	void render() override;
 
 	std::int32_t getTab() const { return m_tab; }

@@ -52,13 +52,13 @@ std::uint32_t addLine(void* context, bool, size_t start, size_t length)
 	return 0;
 }
 
-// Escape presses the window's child with the dismissing element id. A dialog with neither buttons nor
-// choices offers nothing else to answer with, so this invisible child takes that role there and
-// answers as the escape button would.
-class GUI_EscapeAnswer : public GUI_Element
+// Escape and Enter press the window's children with the dismissing and the confirming element id. A
+// dialog without buttons has neither, so these invisible children take the roles there: Escape
+// answers as the escape button would, Enter as a double click on the selected choice does.
+class GUI_KeyAnswer : public GUI_Element
 {
 public:
-	explicit GUI_EscapeAnswer(std::uint32_t eventId) : m_eventId(eventId) { m_id = DISMISS_ELEMENT_ID; }
+	GUI_KeyAnswer(std::int32_t elementId, std::uint32_t eventId) : m_eventId(eventId) { m_id = elementId; }
 	void onLButtonUp(std::int32_t, std::int32_t) override { pushGuiEvent(onModalDialog, m_eventId, 0); }
 
 private:
@@ -129,8 +129,12 @@ void openModalDialog(std::uint32_t dialogId, bool priority, const std::string& t
 		list->setInteractive();
 		window->addChild(list);
 	}
-	if(buttons.empty() && choices.empty())
-		window->addChild(new GUI_EscapeAnswer(BUTTON_EVENT_BASE + escapeButtonId));
+	if(buttons.empty())
+	{
+		window->addChild(new GUI_KeyAnswer(DISMISS_ELEMENT_ID, BUTTON_EVENT_BASE + escapeButtonId));
+		if(!choices.empty())
+			window->addChild(new GUI_KeyAnswer(CONFIRM_ELEMENT_ID, BUTTON_EVENT_BASE + enterButtonId));
+	}
 	window->addChild(new GUI_Separator(Rect(13, height - 40, width + 6, 2), 0));
 	g_engine.showDialog(window, priority);
 }

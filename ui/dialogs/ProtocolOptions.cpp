@@ -11,6 +11,7 @@
 #include "ui/dialogs/ClientVersionChoice.h"
 #include "ui/dialogs/ClientVersions.h"
 #include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/MessageWindow.h"
 
 #include <cstdio>
 
@@ -54,6 +55,16 @@ std::string textOf(const GUI_Window& window, std::int32_t element, bool& found)
 	auto* box = window.findChildAs<GUI_TextBox>(element);
 	found = box != nullptr;
 	return box ? box->getText() : std::string();
+}
+
+// The box takes five digits, which reach past the last port: a port outside 1 to 65535 would end
+// the next login in a plain "Connection Failed".
+bool holdsUsablePort(const GUI_Window& window)
+{
+	bool found = false;
+	const std::string text = textOf(window, PORT_BOX, found);
+	const unsigned long number = SDL_strtoul(text.c_str(), nullptr, 10);
+	return !found || (number >= 1 && number <= 65535);
 }
 
 void apply(const GUI_Window& window)
@@ -127,7 +138,14 @@ void onProtocolOptions(std::uint32_t eventId, std::int32_t)
 		return;
 	// Connection settings cannot change under a running game.
 	if(eventId == EVENT_OK && !g_engine.isInGame())
+	{
+		if(!holdsUsablePort(*current))
+		{
+			showMessage("Protocol Options", "The server port must be a number from 1 to 65535.");
+			return;
+		}
 		apply(*current);
+	}
 	g_versionTable.clear();
 	g_engine.closeDialog(current);
 }

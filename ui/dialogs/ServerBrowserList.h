@@ -36,6 +36,7 @@ public:
 	void onMouseMove(std::int32_t x, std::int32_t y, bool inside) override;
 	void onLButtonDown(std::int32_t x, std::int32_t y) override;
 	void onLButtonUp(std::int32_t x, std::int32_t y) override;
+	void cancelPress() override { m_openPage = false; }
 	void render() override;
 
 private:

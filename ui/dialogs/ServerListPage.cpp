@@ -35,13 +35,14 @@ public:
 		m_position = at + literal.size();
 		return true;
 	}
-	// The text from the cursor up to the literal; the cursor moves past the literal.
+	// The text from the cursor up to the literal, at most SERVER_LIST_CELL_BYTES of it; the cursor
+	// moves past the literal.
 	bool takeUntil(std::string_view literal, std::string& text)
 	{
 		size_t at = 0;
 		if(!find(literal, at))
 			return false;
-		text.assign(m_page.substr(m_position, at - m_position));
+		text.assign(m_page.substr(m_position, std::min(at - m_position, SERVER_LIST_CELL_BYTES)));
 		m_position = at + literal.size();
 		return true;
 	}

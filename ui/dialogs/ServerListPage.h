@@ -21,6 +21,9 @@ struct ServerListEntry
 
 // The most rows kept over all pages of one browsing.
 const size_t SERVER_LIST_ROW_LIMIT = 50000;
+// The most bytes of a cell kept: more than any address with its port, and more than a column and
+// its tooltip can show. The rest of a longer cell is passed over.
+const size_t SERVER_LIST_CELL_BYTES = 512;
 
 // Whether the page marks the number as its own in its pagination; a page that does not is past
 // the last one.

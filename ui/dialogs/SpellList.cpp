@@ -36,7 +36,7 @@ bool openSpellList()
 	window->setHandler(onSpellList, EVENT_WIDTH, EVENT_HEIGHT, EVENT_CLOSED);
 	addFrameTitleRow(*window, FrameLook{PANEL_WINDOW_SPELL_LIST, nullptr, 458, 386,
 		"Click here to configure the skills window", EVENT_MINIMISE, onSpellList, 0, false});
-	window->addChild(new GUI_Label(Rect(19, 2, 0, 0), "Spell List", 0, 144, 144, 144));
+	window->addChild(new GUI_Label(Rect(FRAME_TITLE_X, FRAME_TITLE_Y, 0, 0), "Spell List", 0, 144, 144, 144));
 	auto* list = new GUI_Container(Rect(2, 13, 168, LIST_HEIGHT), window, SPELL_LIST);
 	list->setInteractive();
 	window->addChild(list);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace
 {
@@ -16,6 +17,12 @@ const std::int32_t ROW_RANGE_X = 7;
 const std::int32_t ROW_RANGE_Y = 5;
 
 std::vector<Creature*> g_battleList;
+// A server may add or remove thousands of creatures between two frames. They wait here and join or
+// leave the list in one pass when it is next read, instead of shifting the whole list for each.
+std::vector<Creature*> g_arrivals;
+// How often each creature is listed, arrivals included, and how many of its entries are to leave.
+std::unordered_map<Creature*, std::uint32_t> g_listed;
+std::unordered_map<Creature*, std::uint32_t> g_leaving;
 bool g_rowsNeedRefill[2] = {false, false};
 bool g_needsSort = true;
 
@@ -68,35 +75,75 @@ bool isDisplayTimeOrder(std::uint8_t order)
 {
 	return order == BATTLE_SORT_TIME_ASCENDING || order == BATTLE_SORT_TIME_DESCENDING;
 }
+
+// Drops the first entries of the creatures that are to leave, as many of each as left. The list goes
+// before the arrivals, so a departure takes the entry that was there when it was asked, also when
+// another creature came at the same address since.
+void dropLeaving(std::vector<Creature*>& entries)
+{
+	entries.erase(std::remove_if(entries.begin(), entries.end(), [](Creature* creature) {
+		auto leaving = g_leaving.find(creature);
+		if(leaving == g_leaving.end())
+			return false;
+		if(--leaving->second == 0)
+			g_leaving.erase(leaving);
+		return true;
+	}), entries.end());
+}
+
+// Brings the waiting departures and arrivals into the list. An arrival goes where inserting it alone
+// would have put it: after every entry it does not strictly precede; so the arrivals, sorted
+// stably, merge in after equal entries and in the order they came.
+void settleBattleList()
+{
+	if(!g_leaving.empty())
+	{
+		dropLeaving(g_battleList);
+		dropLeaving(g_arrivals);
+	}
+	if(g_arrivals.empty())
+		return;
+	const std::uint8_t order = currentOrder();
+	const std::size_t listed = g_battleList.size();
+	g_battleList.insert(g_battleList.end(), g_arrivals.begin(), g_arrivals.end());
+	g_arrivals.clear();
+	// The display-time orders append.
+	if(isDisplayTimeOrder(order))
+		return;
+	auto earlier = [order](const Creature* a, const Creature* b) { return precedes(a, b, order); };
+	const auto middle = g_battleList.begin() + std::ptrdiff_t(listed);
+	std::stable_sort(middle, g_battleList.end(), earlier);
+	std::inplace_merge(g_battleList.begin(), middle, g_battleList.end(), earlier);
+}
 }
 
 const std::vector<Creature*>& getBattleList()
 {
+	settleBattleList();
 	return g_battleList;
 }
 
 Creature* battleCreatureAt(std::size_t index)
 {
+	settleBattleList();
 	return index < g_battleList.size() ? g_battleList[index] : nullptr;
 }
 
 void addBattleCreature(Creature* creature)
 {
-	std::uint8_t order = currentOrder();
-	auto place = g_battleList.end();
-	if(!isDisplayTimeOrder(order))
-		place = std::find_if(g_battleList.begin(), g_battleList.end(),
-			[creature, order](const Creature* listed) { return precedes(creature, listed, order); });
-	g_battleList.insert(place, creature);
+	g_arrivals.push_back(creature);
+	++g_listed[creature];
 	markRowsForRefill();
 }
 
 void removeBattleCreature(Creature* creature)
 {
-	auto found = std::find(g_battleList.begin(), g_battleList.end(), creature);
-	if(found == g_battleList.end())
+	auto listed = g_listed.find(creature);
+	if(listed == g_listed.end())
 		return;
-	g_battleList.erase(found);
+	if(--listed->second == 0)
+		g_listed.erase(listed);
+	++g_leaving[creature];
 	if(g_game.getHoveredCreature() == creature->getId())
 		g_game.setHoveredCreature(0);
 	markRowsForRefill();
@@ -105,12 +152,16 @@ void removeBattleCreature(Creature* creature)
 void clearBattleList()
 {
 	g_battleList.clear();
+	g_arrivals.clear();
+	g_listed.clear();
+	g_leaving.clear();
 	g_game.setHoveredCreature(0);
 	markRowsForRefill();
 }
 
 void updateBattleVisibility()
 {
+	settleBattleList();
 	for(Creature* creature : g_battleList)
 	{
 		if(creature->isDrawnThisFrame())
@@ -144,6 +195,7 @@ void markPartyListDirty()
 
 void sortBattleList()
 {
+	settleBattleList();
 	std::uint8_t order = currentOrder();
 	std::sort(g_battleList.begin(), g_battleList.end(),
 		[order](const Creature* a, const Creature* b) { return precedes(a, b, order); });

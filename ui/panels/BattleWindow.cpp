@@ -56,7 +56,7 @@ void fillRows(GUI_Container& area, bool party)
 		const Creature& creature = *list[index];
 		if(!(party ? isShownInPartyList(creature) : isShownInBattleList(creature)))
 			continue;
-		auto* row = new GUI_BattleCreature(
+		auto* row = new GUI_BattleCreature(area,
 			Rect(ROW_X, FIRST_ROW_Y + rowHeight * rows, ROW_WIDTH, rowHeight), index, creature.getId(), party);
 		row->setInteractive();
 		area.addChild(row, false);

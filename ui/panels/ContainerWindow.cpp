@@ -229,7 +229,7 @@ void refreshContainerWindow(std::uint8_t index, GUI_PanelWindow* window)
 	if(auto* title = window->findChildAs<GUI_DynamicLabel>(ELEMENT_TITLE))
 		title->setText(container->getName());
 	else
-		window->addChild(new GUI_DynamicLabel(Rect(19, 2, 90, 14), container->getName(), ELEMENT_TITLE, 144, 144, 144));
+		window->addChild(new GUI_DynamicLabel(Rect(FRAME_TITLE_X, FRAME_TITLE_Y, 90, 14), container->getName(), ELEMENT_TITLE, 144, 144, 144));
 	keepChild(*window, ELEMENT_UP, container->hasParent(), [&] {
 		return makeIcon(Rect(135, 0, 12, 12), {246, 98}, {246, 110}, ELEMENT_UP, "Show higher container",
 			CONTAINER_EVENT_UP, index);

@@ -5,6 +5,7 @@
 #include "foundation/NumberHelpers.h"
 #include "game/Game.h"
 #include "game/GameFeature.h"
+#include "gui/GUI_Container.h"
 #include "gui/GUI_ContextMenu.h"
 #include "gui/KeyModifiers.h"
 #include "ui/panels/BattleList.h"
@@ -120,8 +121,9 @@ void toggleAttack(const Creature& creature)
 }
 }
 
-GUI_BattleCreature::GUI_BattleCreature(const Rect& rect, std::size_t index, std::uint32_t creatureId, bool partyRow) :
-	m_index(index), m_creatureId(creatureId), m_partyRow(partyRow)
+GUI_BattleCreature::GUI_BattleCreature(const GUI_Container& list, const Rect& rect, std::size_t index,
+	std::uint32_t creatureId, bool partyRow) :
+	m_list(list), m_index(index), m_creatureId(creatureId), m_partyRow(partyRow)
 {
 	m_rect = rect;
 }
@@ -130,6 +132,11 @@ Creature* GUI_BattleCreature::creature() const
 {
 	Creature* listed = battleCreatureAt(m_index);
 	return listed && listed->getId() == m_creatureId ? listed : nullptr;
+}
+
+bool GUI_BattleCreature::showsPoint(std::int32_t x, std::int32_t y) const
+{
+	return containsPoint(x, y) && m_list.showsPoint(x, y);
 }
 
 // A row that goes takes its hover along: the rows are rebuilt before they are drawn, and the new
@@ -164,7 +171,7 @@ void GUI_BattleCreature::render()
 	if(!shown)
 		return;
 	// The hover first: a row built in this frame draws its frame at once.
-	hover(m_rect.contains(g_engine.getMouseX(), g_engine.getMouseY()), *shown);
+	hover(showsPoint(g_engine.getMouseX(), g_engine.getMouseY()), *shown);
 	shown->drawInBattleList(m_rect.x, m_rect.y, m_partyRow);
 }
 
@@ -195,6 +202,11 @@ void GUI_BattleCreature::onRButtonUp(std::int32_t x, std::int32_t y)
 	onButtonUp(x, y, false);
 }
 
+void GUI_BattleCreature::cancelPress()
+{
+	g_clickState = BATTLE_CLICK_NONE;
+}
+
 void GUI_BattleCreature::onButtonUp(std::int32_t x, std::int32_t y, bool left)
 {
 	if(g_game.getHoveredCreature() == 0 || g_clickState == BATTLE_CLICK_NONE)
@@ -208,7 +220,7 @@ void GUI_BattleCreature::onButtonUp(std::int32_t x, std::int32_t y, bool left)
 	// Every row hears every release; a creature listed in both windows acts only through the row
 	// released on.
 	Creature* target = creature();
-	if(!target || target->getId() != g_game.getHoveredCreature() || !containsPoint(x, y))
+	if(!target || target->getId() != g_game.getHoveredCreature() || !showsPoint(x, y))
 		return;
 	if(target->getId() != g_pressedCreature)
 	{

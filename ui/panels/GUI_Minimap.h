@@ -17,6 +17,12 @@ public:
 	void onLButtonUp(std::int32_t x, std::int32_t y) override;
 	void onRButtonDown(std::int32_t x, std::int32_t y) override;
 	void onRButtonUp(std::int32_t x, std::int32_t y) override;
+	void cancelPress() override
+	{
+		m_rightPressed = false;
+		m_dragArmed = false;
+		m_clickPending = false;
+	}
 	void onMouseWheel(std::int32_t x, std::int32_t y, bool up) override;
 	void render() override;
 

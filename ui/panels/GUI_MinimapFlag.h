@@ -14,6 +14,7 @@ public:
 	void onMouseMove(std::int32_t x, std::int32_t y, bool inside) override;
 	void onLButtonDown(std::int32_t x, std::int32_t y) override;
 	void onLButtonUp(std::int32_t x, std::int32_t y) override;
+	void cancelPress() override { m_state = IDLE; }
 	void render() override;
 
 private:

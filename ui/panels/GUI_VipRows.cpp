@@ -49,6 +49,12 @@ void GUI_VipContainer::onRButtonUp(std::int32_t x, std::int32_t y)
 	vipPresses().right = false;
 }
 
+void GUI_VipContainer::cancelPress()
+{
+	GUI_Container::cancelPress();
+	vipPresses() = VipPresses();
+}
+
 GUI_VipPlayer::GUI_VipPlayer(const Rect& rect, const std::string& name, std::uint32_t playerId, std::uint32_t icon,
 	std::uint8_t status, std::int32_t elementId) :
 	m_label(Rect(0, 0, 0, 0), name, 0, statusColor(status).red, statusColor(status).green, statusColor(status).blue),

@@ -17,6 +17,7 @@ public:
 	void onLButtonUp(std::int32_t x, std::int32_t y) override;
 	void onRButtonDown(std::int32_t x, std::int32_t y) override;
 	void onRButtonUp(std::int32_t x, std::int32_t y) override;
+	void cancelPress() override;
 };
 
 // One entry of the VIP list: its icon and its name, coloured by its online state; a long name is
@@ -37,6 +38,7 @@ public:
 	void onLButtonUp(std::int32_t x, std::int32_t y) override;
 	void onRButtonDown(std::int32_t x, std::int32_t y) override;
 	void onRButtonUp(std::int32_t x, std::int32_t y) override;
+	void cancelPress() override { m_armed = false; }
 	void render() override;
 
 private:
@@ -59,6 +61,7 @@ public:
 	void onMouseMove(std::int32_t x, std::int32_t y, bool inside) override;
 	void onRButtonDown(std::int32_t x, std::int32_t y) override;
 	void onRButtonUp(std::int32_t x, std::int32_t y) override;
+	void cancelPress() override { m_armed = false; }
 	void render() override;
 
 private:

@@ -72,7 +72,7 @@ void addFrameTitleRow(GUI_PanelWindow& window, const FrameLook& look)
 		window.addChild(makeButton(Rect(131, 0, 12, 12), {208, 260}, {220, 260}, elementId(FRAME_EVENT_CONFIGURE),
 			look.configureTooltip, look.handler, first + FRAME_EVENT_CONFIGURE));
 	if(look.title)
-		window.addChild(new GUI_DynamicLabel(Rect(19, 2, 100, 14), look.title, look.titleElementId, 144, 144, 144));
+		window.addChild(new GUI_DynamicLabel(Rect(FRAME_TITLE_X, FRAME_TITLE_Y, 100, 14), look.title, look.titleElementId, 144, 144, 144));
 }
 
 GUI_PanelWindow* toggleFramedWindow(const FrameLook& look, const FrameParts& parts)

@@ -17,6 +17,11 @@ struct Rect;
 const std::int32_t FRAME_WINDOW_WIDTH = 172;
 const std::int32_t FRAME_EXTRA_HEIGHT = 19;
 const std::int32_t FRAME_MINIMISED_HEIGHT = 19;
+// Where a window's title stands in the title row. The demo fonts put their tallest ink (accented
+// capitals) at the cell's top row, so a title at the top leaves its descenders (g, j, p, q, y)
+// above the dark bottom edge of the 13-px row instead of across it.
+const std::int32_t FRAME_TITLE_X = 19;
+const std::int32_t FRAME_TITLE_Y = 0;
 
 // The frame's events, counted from a window's first event id.
 enum FrameEvent : std::uint32_t

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/GameFeature.h"
+#include "foundation/MixedHash.h"
 #include "foundation/PlatformHelpers.h"
 #include "game/Chat.h"
 #include "gui/GUI_Container.h"
@@ -18,7 +19,7 @@
 #include "ui/panels/VipDialogs.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace
 {
@@ -51,8 +52,12 @@ const FrameLook VIP = {PANEL_WINDOW_VIP_LIST, "VIP", 313, 60, "Click here to con
 	onVipEvent};
 
 std::vector<VipPlayers> g_entries;
+// A server may list thousands of entries and send a status for each: the place of each id in
+// g_entries, made again after a sort or a removal, and how many entries carry each name.
+std::unordered_map<std::uint32_t, std::size_t, MixedHash> g_places;
+bool g_placesStale = false;
+std::unordered_map<std::string, std::uint32_t> g_names;
 std::vector<VipGroups> g_groups;
-std::unordered_set<std::string> g_names;
 std::uint8_t g_groupsLeft = 0;
 bool g_needsSort = true;
 bool g_dirty = false;
@@ -63,8 +68,27 @@ VipPresses g_presses;
 
 VipPlayers* findEntry(std::uint32_t id)
 {
-	auto found = std::find_if(g_entries.begin(), g_entries.end(), [id](const VipPlayers& entry) { return entry.id == id; });
-	return found == g_entries.end() ? nullptr : &*found;
+	if(g_placesStale)
+	{
+		g_places.clear();
+		for(std::size_t place = 0; place < g_entries.size(); ++place)
+			g_places.emplace(g_entries[place].id, place);
+		g_placesStale = false;
+	}
+	auto found = g_places.find(id);
+	return found == g_places.end() ? nullptr : &g_entries[found->second];
+}
+
+void countName(const std::string& name)
+{
+	++g_names[name];
+}
+
+void uncountName(const std::string& name)
+{
+	auto counted = g_names.find(name);
+	if(counted != g_names.end() && --counted->second == 0)
+		g_names.erase(counted);
 }
 
 const VipGroups* findGroup(std::uint8_t id)
@@ -109,8 +133,9 @@ const VipGroups* menuGroup()
 void removeEntry(const VipPlayers& entry)
 {
 	g_game.sendRemoveVip(entry.id);
-	g_names.erase(entry.name);
+	uncountName(entry.name);
 	g_entries.erase(g_entries.begin() + (&entry - g_entries.data()));
+	g_placesStale = true;
 	g_dirty = true;
 }
 
@@ -259,14 +284,15 @@ void setVipEntry(std::uint32_t id, const std::string& name, const std::string& d
 	if(VipPlayers* listed = findEntry(id))
 	{
 		// The old name leaves the index unless another entry still carries it.
-		const std::string oldName = listed->name;
+		uncountName(listed->name);
 		*listed = std::move(entry);
-		if(std::none_of(g_entries.begin(), g_entries.end(), [&](const VipPlayers& other) { return other.name == oldName; }))
-			g_names.erase(oldName);
 	}
 	else
+	{
+		g_places.emplace(id, g_entries.size());
 		g_entries.push_back(std::move(entry));
-	g_names.insert(name);
+	}
+	countName(name);
 	g_needsSort = true;
 	g_dirty = true;
 }
@@ -295,6 +321,8 @@ void updateVipStatus(std::uint32_t id, std::uint8_t status)
 void clearVipData()
 {
 	g_entries.clear();
+	g_places.clear();
+	g_placesStale = false;
 	g_names.clear();
 	g_dirty = true;
 }
@@ -352,6 +380,7 @@ void sortVipList()
 		default:
 			break;
 	}
+	g_placesStale = true;
 	g_dirty = true;
 }
 

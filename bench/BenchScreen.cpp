@@ -1,0 +1,36 @@
+#include "BenchScreen.h"
+
+#include "BenchPictures.h"
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/CpuDispatch.h"
+
+#include <SDL.h>
+
+BenchScreen::BenchScreen(std::int32_t width, std::int32_t height)
+	: m_savedPictureFile(g_pictureFile), m_savedPictureCount(g_pictureCount)
+{
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+	if(SDL_Init(SDL_INIT_VIDEO) != 0)
+		return;
+	m_videoStarted = true;
+	initCpuDispatch();
+	installBenchFont();
+	char* folder = SDL_GetPrefPath("Quellmark", "Benchmark");
+	g_pictureFile = std::string(folder ? folder : "./") + "Data2.bin";
+	SDL_free(folder);
+	writeBenchPictures(g_pictureFile);
+	g_pictureCount = 4;
+	g_engine.onWindowMinimized();
+	g_engine.onWindowResized(width, height);
+	g_engine.setRendererId(RENDERER_SOFTWARE);
+	m_ready = g_engine.createSurface();
+}
+
+BenchScreen::~BenchScreen()
+{
+	if(m_videoStarted)
+		g_engine.shutdown();
+	g_pictureFile = m_savedPictureFile;
+	g_pictureCount = m_savedPictureCount;
+}

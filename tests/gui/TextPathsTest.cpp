@@ -1,0 +1,62 @@
+#include "GuiFixture.h"
+
+#include "gui/GUI_MultiTextBox.h"
+#include "gui/GUI_TextBox.h"
+
+#include <functional>
+#include <memory>
+
+// Every way text gets into a box keeps the same bytes: Latin-1's letters and signs, so that a
+// typed or a server's name keeps its letters; control bytes are dropped. Only line breaks differ:
+// the multi-line box keeps line feeds, the single-line box makes a pasted line break one blank.
+namespace
+{
+const std::uint16_t CTRL = 0xC0;
+// "Björn", a control byte, a tab, DEL, a Windows line break and a last letter: as SDL delivers them
+// (UTF-8), and as the client's Latin-1.
+const char UTF8[] = "Bj\xc3\xb6rn\x01\t\x7f\r\nX";
+const char LATIN1[] = "Bj\xf6rn\x01\t\x7f\r\nX";
+}
+
+using TextPaths = GuiTest;
+
+TEST_F(TextPaths, EveryWayIntoABoxKeepsLatin1LettersAndDropsControlBytes)
+{
+	auto typed = [](GUI_EditableText& box) { box.onTextInput(LATIN1); };
+	auto pasted = [](GUI_EditableText& box) {
+		ASSERT_EQ(SDL_SetClipboardText(UTF8), 0) << SDL_GetError();
+		box.onKeyDown(keyEvent(SDLK_v, CTRL));
+	};
+	const struct
+	{
+		const char* m_what;
+		std::function<std::unique_ptr<GUI_EditableText>()> m_make;
+		std::function<void(GUI_EditableText& box)> m_put;
+		std::string m_kept;
+	} cases[] = {
+		{"single-line box, typed", [] { return std::make_unique<GUI_TextBox>(Rect(0, 0, 300, 20), "", 0, 255, 255, 255); },
+			typed, "Bj\xf6rn\x7f X"},
+		{"single-line box, pasted", [] { return std::make_unique<GUI_TextBox>(Rect(0, 0, 300, 20), "", 0, 255, 255, 255); },
+			pasted, "Bj\xf6rn\x7f X"},
+		{"single-line box, set by the program",
+			[] { return std::make_unique<GUI_TextBox>(Rect(0, 0, 300, 20), "", 0, 255, 255, 255); },
+			[](GUI_EditableText& box) { static_cast<GUI_TextBox&>(box).setText(LATIN1, true); }, "Bj\xf6rn\x7fX"},
+		{"multi-line box, typed",
+			[] { return std::make_unique<GUI_MultiTextBox>(Rect(0, 0, 118, 78), true, "", 0, 255, 255, 255); }, typed,
+			"Bj\xf6rn\x7f\nX"},
+		{"multi-line box, pasted",
+			[] { return std::make_unique<GUI_MultiTextBox>(Rect(0, 0, 118, 78), true, "", 0, 255, 255, 255); }, pasted,
+			"Bj\xf6rn\x7f\nX"},
+		{"multi-line box, set by the program",
+			[] { return std::make_unique<GUI_MultiTextBox>(Rect(0, 0, 118, 78), true, "", 0, 255, 255, 255); },
+			[](GUI_EditableText& box) { static_cast<GUI_MultiTextBox&>(box).setText(LATIN1); }, "Bj\xf6rn\x7f\nX"},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.m_what);
+		std::unique_ptr<GUI_EditableText> box = c.m_make();
+		box->activate();
+		c.m_put(*box);
+		EXPECT_EQ(box->getText(), c.m_kept);
+	}
+}

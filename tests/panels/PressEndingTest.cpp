@@ -1,0 +1,456 @@
+#include "PanelFixture.h"
+
+#include "engine/Engine.h"
+#include "engine/EventDispatch.h"
+#include "engine/Globals.h"
+#include "engine/MouseMode.h"
+#include "game/Chat.h"
+#include "game/Game.h"
+#include "gui/GUI_Console.h"
+#include "gui/GUI_Container.h"
+#include "gui/GUI_ContextMenu.h"
+#include "gui/GUI_MultiTextBox.h"
+#include "gui/GUI_Panel.h"
+#include "gui/GUI_PanelWindow.h"
+#include "gui/GUI_TextBox.h"
+#include "gui/GUI_Window.h"
+#include "support/EngineTestAccess.h"
+#include "support/SdlMouse.h"
+#include "ui/panels/BattleList.h"
+#include "ui/panels/BattleWindow.h"
+#include "ui/panels/SidebarWindows.h"
+#include "world/Automap.h"
+#include "world/Creature.h"
+#include "world/Map.h"
+
+#include <SDL.h>
+#include <string>
+#include <utility>
+
+// Every widget that remembers a press hears that the press ended, wherever its release goes: to a
+// dialog or the context menu that opened meanwhile, outside the window, nowhere when the fast-release
+// filter drops it, or after the game was left. Afterwards nothing goes on: no scrolling, no
+// selection following the pointer, no drag, no row still armed.
+namespace
+{
+using Point = std::pair<std::int32_t, std::int32_t>;
+
+const std::int32_t BAG = 64;
+const std::int32_t BAG_CONTENT = 1008;
+const std::int32_t BATTLE_ROWS = 1006;
+const std::uint32_t RAT = 0x40000002;
+const std::int32_t MULTI_LINE_BOX = 3000;
+
+// The fixture's container helper, for the tables below.
+struct Bags : PanelTest
+{
+	using PanelTest::openContainer;
+};
+
+void send(std::uint32_t type, const Point& at)
+{
+	sendMouse(type, at.first, at.second);
+}
+void press(const Point& at)
+{
+	send(SDL_MOUSEMOTION, at);
+	send(SDL_MOUSEBUTTONDOWN, at);
+}
+void moveTo(const Point& at)
+{
+	send(SDL_MOUSEMOTION, at);
+}
+void drawScreen()
+{
+	for(GUI_Panel* panel : g_engine.getSidePanels())
+		panel->render();
+	g_chat.render(g_engine.getConsoleRect());
+	if(GUI_Window* dialog = g_engine.getCurrentDialog())
+		dialog->render();
+	drainEvents();
+}
+
+GUI_ScrollBar& bagBar()
+{
+	return g_engine.findPanelWindow(BAG)->findChildAs<GUI_Container>(BAG_CONTENT)->getScrollBar();
+}
+
+void openBag()
+{
+	Bags::openContainer(0, 8, 3);
+	drawScreen();
+}
+
+// A bag too full for its window, so that it scrolls.
+void openFullBag()
+{
+	Bags::openContainer(0, 40, 40);
+	drawScreen();
+	ASSERT_GT(bagBar().getMaximum(), 0);
+}
+
+void openBattleList()
+{
+	if(!isBattleListOpen())
+		toggleBattleList();
+	if(!g_map.getCreatureById(RAT))
+	{
+		auto* rat = new Creature();
+		rat->setId(RAT);
+		rat->setName("Rat");
+		rat->setPosition(Position(101, 100, 7));
+		rat->setHealthPercent(100);
+		g_map.addCreature(RAT, rat);
+	}
+	g_map.getCreatureById(RAT)->setDrawnThisFrame(true);
+	updateBattleVisibility();
+	drawScreen();
+}
+
+const Rect& battleArea()
+{
+	return g_engine.findPanelWindow(PANEL_WINDOW_BATTLE_LIST)->findChild(BATTLE_ROWS)->getRect();
+}
+
+Point firstRow()
+{
+	return {battleArea().x + 40, battleArea().y + 12};
+}
+
+// Lines of the chat's current channel, so that there is text to select.
+void fillChannel()
+{
+	for(std::int32_t line = 0; line < 4; ++line)
+		g_chat.addMessage(g_chat.getCurrentChannel()->m_id, MessageMode::Say, 0, "Hero", 0, "a line of text to select", 0);
+	drawScreen();
+}
+
+GUI_Console& channelConsole()
+{
+	return *g_chat.getCurrentChannel()->m_console;
+}
+
+GUI_MultiTextBox* multiLineBox()
+{
+	GUI_Window* dialog = g_engine.getCurrentDialog();
+	return dialog ? dialog->findChildAs<GUI_MultiTextBox>(MULTI_LINE_BOX) : nullptr;
+}
+
+void openTextDialog()
+{
+	auto* dialog = new GUI_Window(Rect(0, 0, 300, 200), "Text", 5);
+	auto* box = new GUI_MultiTextBox(Rect(10, 30, 280, 120), true, "", MULTI_LINE_BOX, 255, 255, 255);
+	box->setText("first line of the text\nsecond line of the text\nthird line of the text");
+	box->setInteractive();
+	dialog->addChild(box);
+	g_engine.showDialog(dialog, false);
+	drawScreen();
+}
+
+std::pair<std::uint32_t, std::uint32_t> selection(const GUI_SelectableText& text)
+{
+	return {text.getSelectionStart(), text.getSelectionEnd()};
+}
+
+struct Element
+{
+	const char* what;
+	// Opens what is pressed; in the next session again after the game was left.
+	void (*open)();
+	// Presses it through SDL's events and moves while held; the point the pointer rests on.
+	Point (*press)();
+	// Drives the pointer on now that the button is up: nothing that the press began goes on.
+	void (*check)(const Point& rest);
+};
+
+const Element ELEMENTS[] = {
+	{"the bag's down arrow", openFullBag,
+		[] {
+			const Rect& bar = bagBar().getRect();
+			Point arrow{bar.x + 6, bar.y + bar.h - 6};
+			press(arrow);
+			EXPECT_EQ(bagBar().getValue(), 1);
+			return arrow;
+		},
+		[](const Point&) {
+			const std::int32_t value = bagBar().getValue();
+			for(std::int32_t frame = 0; frame < 10; ++frame)
+			{
+				g_tickStamp += 100;
+				drawScreen();
+			}
+			EXPECT_EQ(bagBar().getValue(), value);
+		}},
+	{"the bag's thumb", openFullBag,
+		[] {
+			const Rect& bar = bagBar().getRect();
+			press({bar.x + 6, bar.y + 15});
+			Point dragged{bar.x + 6, bar.y + 35};
+			moveTo(dragged);
+			EXPECT_GT(bagBar().getValue(), 0);
+			return dragged;
+		},
+		[](const Point& rest) {
+			const std::int32_t value = bagBar().getValue();
+			moveTo({rest.first, rest.second + 40});
+			EXPECT_EQ(bagBar().getValue(), value);
+		}},
+	{"the chat input's selection",
+		[] {
+			g_chat.getInputBox().setText("hello there, all of you", true);
+			drawScreen();
+		},
+		[] {
+			const Rect& box = g_chat.getInputBox().getRect();
+			press({box.x + 5, box.y + 5});
+			Point dragged{box.x + 30, box.y + 5};
+			moveTo(dragged);
+			EXPECT_TRUE(g_chat.getInputBox().hasSelection());
+			return dragged;
+		},
+		[](const Point& rest) {
+			const auto selected = selection(g_chat.getInputBox());
+			moveTo({rest.first + 60, rest.second});
+			EXPECT_EQ(selection(g_chat.getInputBox()), selected);
+		}},
+	{"the channel console's selection", fillChannel,
+		[] {
+			const Rect& console = channelConsole().getRect();
+			press({console.x + 5, console.y + console.h - 10});
+			Point dragged{console.x + 60, console.y + console.h - 10};
+			moveTo(dragged);
+			EXPECT_TRUE(channelConsole().hasSelection());
+			return dragged;
+		},
+		[](const Point& rest) {
+			const auto selected = selection(channelConsole());
+			moveTo({rest.first + 40, rest.second - 20});
+			EXPECT_EQ(selection(channelConsole()), selected);
+		}},
+	{"a multi-line box's selection", openTextDialog,
+		[] {
+			const Rect& box = multiLineBox()->getRect();
+			press({box.x + 6, box.y + 6});
+			Point dragged{box.x + 40, box.y + 6};
+			moveTo(dragged);
+			EXPECT_TRUE(multiLineBox()->hasSelection());
+			return dragged;
+		},
+		[](const Point& rest) {
+			GUI_MultiTextBox* box = multiLineBox();
+			ASSERT_NE(box, nullptr);
+			const auto selected = selection(*box);
+			moveTo({rest.first + 20, rest.second + 30});
+			EXPECT_EQ(selection(*box), selected);
+		}},
+	{"a battle row", openBattleList,
+		[] {
+			press(firstRow());
+			return firstRow();
+		},
+		[](const Point&) {
+			// A press that no row takes, released on the row: the row must not act on the old press.
+			drawScreen();
+			const Rect& area = battleArea();
+			g_tickStamp += 300;
+			press({area.x + 40, area.y + area.h - 5});
+			moveTo(firstRow());
+			ASSERT_EQ(g_game.getHoveredCreature(), RAT);
+			g_tickStamp += 100;
+			send(SDL_MOUSEBUTTONUP, firstRow());
+			EXPECT_EQ(g_game.getAttackTargetId(), 0u);
+		}},
+	{"a bag slot's drag", openBag,
+		[] {
+			const Rect& bag = g_engine.findPanelWindow(BAG)->getRect();
+			press({bag.x + 26, bag.y + 33});
+			Point dragged{bag.x + 26, bag.y + 53};
+			moveTo(dragged);
+			EXPECT_EQ(g_engine.getMouseMode(), MOUSE_MODE_DRAG);
+			return dragged;
+		},
+		[](const Point& rest) {
+			EXPECT_EQ(g_engine.getMouseMode(), MOUSE_MODE_NONE);
+			moveTo({rest.first + 20, rest.second});
+			EXPECT_EQ(g_engine.getMouseMode(), MOUSE_MODE_NONE);
+		}},
+	{"a side window's drag", openBag,
+		[] {
+			const Rect& bag = g_engine.findPanelWindow(BAG)->getRect();
+			press({bag.x + 60, bag.y + 5});
+			Point dragged{bag.x + 60, bag.y + 35};
+			moveTo(dragged);
+			EXPECT_TRUE(g_engine.findPanelWindow(BAG)->isDragging());
+			return dragged;
+		},
+		[](const Point& rest) {
+			GUI_PanelWindow* bag = g_engine.findPanelWindow(BAG);
+			const Rect docked = bag->getDockedRect();
+			moveTo({rest.first, rest.second + 40});
+			drawScreen();
+			EXPECT_FALSE(bag->isDragging());
+			EXPECT_EQ(bag->getRect(), docked);
+		}},
+	{"the minimap's drag",
+		[] {
+			g_automap.setZoom(4);
+			g_automap.setPlayerPosition(Position(100, 100, 7));
+			drawScreen();
+		},
+		[] {
+			const Rect& minimap = g_engine.findPanelWindow(PANEL_WINDOW_MINIMAP)->getRect();
+			press({minimap.x + 66, minimap.y + 62});
+			Point dragged{minimap.x + 74, minimap.y + 62};
+			moveTo(dragged);
+			EXPECT_EQ(g_automap.getCenterPosition(), Position(98, 100, 7));
+			return dragged;
+		},
+		[](const Point& rest) {
+			const Position centre = g_automap.getCenterPosition();
+			moveTo({rest.first + 12, rest.second + 12});
+			EXPECT_EQ(g_automap.getCenterPosition(), centre);
+		}},
+	{"the chat border", [] { drawScreen(); },
+		[] {
+			const Rect& chat = g_engine.getConsoleRect();
+			press({chat.x + 100, chat.y + 1});
+			Point dragged{chat.x + 100, chat.y - 29};
+			moveTo(dragged);
+			return dragged;
+		},
+		[](const Point& rest) {
+			const std::int32_t height = g_engine.getConsoleHeight();
+			moveTo({rest.first, rest.second - 40});
+			EXPECT_EQ(g_engine.getConsoleHeight(), height);
+		}},
+};
+
+// Eleven taps, each released 5 ms after its press: from then on a release that fast is dropped.
+void tapFast()
+{
+	const Rect& view = g_engine.getGameViewRect();
+	for(std::int32_t tap = 0; tap < 11; ++tap)
+	{
+		g_tickStamp += 300;
+		Point at{view.x + 20 + 9 * tap, view.y + 20};
+		press(at);
+		g_tickStamp += 5;
+		send(SDL_MOUSEBUTTONUP, at);
+	}
+	g_tickStamp += 300;
+}
+
+struct Ending
+{
+	const char* what;
+	// Runs before the press.
+	void (*before)();
+	// Ends the press that rests at the point; true when the game was left.
+	bool (*end)(const Point& rest);
+};
+
+const Ending ENDINGS[] = {
+	{"released on a dialog opened meanwhile", [] {},
+		[](const Point& rest) {
+			auto* dialog = new GUI_Window(Rect(300, 100, 200, 100), "Dialog", 7);
+			g_engine.showDialog(dialog, true);
+			g_tickStamp += 100;
+			send(SDL_MOUSEBUTTONUP, rest);
+			g_engine.closeDialog(dialog);
+			return false;
+		}},
+	{"released on the context menu", [] {},
+		[](const Point& rest) {
+			auto* menu = new GUI_ContextMenu();
+			menu->addEntry(CONTEXT_MENU_PLAIN, 1, "Entry", "");
+			g_engine.openContextMenu(menu, rest.first, rest.second);
+			g_tickStamp += 100;
+			send(SDL_MOUSEBUTTONUP, rest);
+			return false;
+		}},
+	{"released outside the window", [] {},
+		[](const Point&) {
+			// With the pointer captured, SDL reports the way out of the window and the release there.
+			moveTo({-25, -25});
+			g_tickStamp += 100;
+			send(SDL_MOUSEBUTTONUP, {-25, -25});
+			return false;
+		}},
+	{"dropped as a fast release", tapFast,
+		[](const Point& rest) {
+			g_tickStamp += 5;
+			send(SDL_MOUSEBUTTONUP, rest);
+			return false;
+		}},
+	{"the game left before the release",  [] {},
+		[](const Point& rest) {
+			g_engine.leaveGame();
+			g_tickStamp += 100;
+			send(SDL_MOUSEBUTTONUP, rest);
+			return true;
+		}},
+};
+
+class PressEnding : public PanelTest
+{
+protected:
+	void SetUp() override
+	{
+		PanelTest::SetUp();
+		g_engine.setClassicControl(false);
+		g_engine.setBattleListClicks({});
+	}
+	void TearDown() override
+	{
+		g_engine.closeContextMenu();
+		g_map.reset();
+		PanelTest::TearDown();
+	}
+
+	// Each case in a fresh session with a fresh pointer.
+	static void newSession()
+	{
+		g_engine.closeContextMenu();
+		g_engine.enterGame();
+		// The player the battle list measures from, as the session's first map description brings it.
+		g_map.reset();
+		g_map.setCenterPosition(Position(100, 100, 7));
+		auto* player = new Creature();
+		player->setId(0x10000001);
+		player->setName("Hero");
+		player->setPosition(Position(100, 100, 7));
+		player->setIsLocalPlayer(true);
+		g_map.addCreature(player->getId(), player);
+		g_map.setLocalPlayer(player);
+		g_game.setAttackTargetId(0);
+		g_game.setHoveredCreature(0);
+		EngineTestAccess::resetPointer(g_engine);
+		g_engine.setConsoleHeight(140);
+		drawScreen();
+	}
+};
+}
+
+TEST_F(PressEnding, EveryPressEndsWhereverItsReleaseGoes)
+{
+	for(const Ending& ending : ENDINGS)
+		for(const Element& element : ELEMENTS)
+		{
+			SCOPED_TRACE(std::string(element.what) + ", " + ending.what);
+			newSession();
+			element.open();
+			ending.before();
+			g_tickStamp += 300;
+			const Point rest = element.press();
+			if(ending.end(rest))
+			{
+				newSession();
+				element.open();
+			}
+			drawScreen();
+			element.check(rest);
+			g_engine.closeDialogs();
+			g_engine.deleteClosedWindows();
+			g_game.onCloseContainer(0);
+		}
+}
