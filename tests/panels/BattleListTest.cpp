@@ -202,6 +202,23 @@ TEST_F(BattleListTest, CreaturesComingAndGoingBetweenFramesTakeTheirPlacesByName
 	EXPECT_EQ(battleCreatureAt(5), nullptr);
 }
 
+// Health changes while the list stands: an arrival into a list no longer in order cannot find its
+// place there, and the list is put in order whole before it is shown again.
+TEST_F(BattleListTest, AnArrivalIntoAListThatFellOutOfOrderIsSortedWithIt)
+{
+	g_engine.setBattleSortMethod(BATTLE_SORT_HEALTH_ASCENDING);
+	g_map.reset();
+	Creature* wolf = add(2, "Wolf", HERE, 50);
+	add(3, "Bear", HERE, 80);
+	sortBattleListIfAsked();
+	EXPECT_EQ(order(), (std::vector<std::string>{"Wolf", "Bear"}));
+	wolf->setHealthPercent(90);
+	add(4, "Rat", HERE, 60);
+	order();
+	sortBattleListIfAsked();
+	EXPECT_EQ(order(), (std::vector<std::string>{"Rat", "Bear", "Wolf"}));
+}
+
 TEST_F(BattleListTest, DisplayTimeOrdersFollowWhenCreaturesAppeared)
 {
 	toggleBattleList();

@@ -91,9 +91,11 @@ void dropLeaving(std::vector<Creature*>& entries)
 	}), entries.end());
 }
 
-// Brings the waiting departures and arrivals into the list. An arrival goes where inserting it alone
-// would have put it: after every entry it does not strictly precede; so the arrivals, sorted
-// stably, merge in after equal entries and in the order they came.
+// Brings the waiting departures and arrivals into the list. In a sorted list an arrival goes where
+// inserting it alone would have put it: after every entry it does not strictly precede; so the
+// arrivals, sorted stably, merge in after equal entries and in the order they came. Distances and
+// health change while the list stands, so a list that is no longer sorted takes them at its end and
+// is sorted whole before it is next shown.
 void settleBattleList()
 {
 	if(!g_leaving.empty())
@@ -112,6 +114,11 @@ void settleBattleList()
 		return;
 	auto earlier = [order](const Creature* a, const Creature* b) { return precedes(a, b, order); };
 	const auto middle = g_battleList.begin() + std::ptrdiff_t(listed);
+	if(!std::is_sorted(g_battleList.begin(), middle, earlier))
+	{
+		g_needsSort = true;
+		return;
+	}
 	std::stable_sort(middle, g_battleList.end(), earlier);
 	std::inplace_merge(g_battleList.begin(), middle, g_battleList.end(), earlier);
 }
