@@ -153,6 +153,8 @@ void Chat::removeAllChannels()
 	m_channels.clear();
 	m_channelIndex.clear();
 	m_privateIndex.clear();
+	m_currentIndex = 0;
+	m_tabScrollOffset = 0;
 	// What was bound to those tabs goes with them: the tab or message a menu was opened for, the
 	// tab a held close button closes, a right press that would open a menu and the player's own
 	// channel.

@@ -79,8 +79,11 @@ TEST_F(ChatTest, TheFixedTabsByVersionAndTheirNames)
 	for(std::uint32_t version : {772u, 869u, 870u, 1250u})
 	{
 		g_clientVersion = version;
+		// A new session starts on the first tab, whichever the last one ended on.
+		g_chat.selectChannelById(CHANNEL_SERVER_LOG);
 		g_chat.resetChannels();
 		ASSERT_EQ(tabIds(), (std::vector<std::int32_t>{CHANNEL_DEFAULT, CHANNEL_SERVER_LOG})) << version;
+		EXPECT_EQ(g_chat.getCurrentChannel()->m_id, CHANNEL_DEFAULT) << version;
 		EXPECT_EQ(g_chat.getChannels()[0].m_name, version < 870 ? "Default" : "Local Chat") << version;
 		EXPECT_EQ(g_chat.getChannels()[1].m_name, "Server Log");
 		EXPECT_FALSE(g_chat.getChannels()[0].m_closable);
