@@ -251,6 +251,8 @@ public:
 	void setThingLocation(std::uint8_t index, std::uint32_t creatureId, std::uint16_t thingId, std::uint16_t x,
 		std::uint16_t y, std::uint8_t z, std::uint8_t stackPos);
 	void setDragStart(std::int32_t x, std::int32_t y);
+	// No press that could become a drag.
+	static const std::int32_t NO_DRAG_START = INT32_MIN;
 	// Finishes the drag of thing location 0 onto the place (map, inventory or container).
 	void dropThing(std::uint16_t x, std::uint16_t y, std::uint8_t z);
 	// Tells the server of a click far from the player, in the game only.
@@ -759,8 +761,8 @@ private:
 	float m_gameViewScale = 1.0f;
 	std::uint32_t m_lastMotd = 0;
 	std::int32_t m_premiumDays = 0;
-	std::int32_t m_dragStartX = INT32_MIN;
-	std::int32_t m_dragStartY = INT32_MIN;
+	std::int32_t m_dragStartX = NO_DRAG_START;
+	std::int32_t m_dragStartY = NO_DRAG_START;
 	Rect m_sidebarButtonRects[4];
 	std::int32_t m_lastLeftSidebarId = NO_LEFT_SIDEBAR_ID;
 	std::int32_t m_lastRightSidebarId = FIXED_RIGHT_SIDEBAR_ID;

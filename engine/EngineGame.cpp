@@ -11,7 +11,6 @@
 #include "world/Automap.h"
 #include "world/Map.h"
 
-#include <climits>
 #include <vector>
 
 namespace
@@ -132,7 +131,7 @@ void Engine::leaveGame()
 	setMouseMode(MOUSE_MODE_NONE);
 	for(ThingLocation& location : m_thingLocations)
 		location = ThingLocation();
-	setDragStart(INT32_MIN, INT32_MIN);
+	setDragStart(NO_DRAG_START, NO_DRAG_START);
 	g_map.shiftTiles(SHIFT_DROP_ALL);
 	g_map.reset();
 	// The explored map of the session is written now rather than only at exit, so that a later

@@ -58,7 +58,6 @@ const std::uint8_t RECEIVER_GAME = 3;
 
 // A drag begins this many pixels from where the thing was pressed.
 const std::int64_t DRAG_DISTANCE = 5;
-const std::int32_t NO_DRAG_START = INT32_MIN;
 // The id a thing location gives a creature on the map.
 const std::uint16_t CREATURE_THING_ID = 98;
 

@@ -30,19 +30,8 @@ SDL_RWops* openWholeFile(const std::string& path, void*& buffer)
 
 bool readWholeFile(const std::string& path, std::size_t maximumSize, std::vector<std::uint8_t>& bytes)
 {
-	bytes.clear();
-	SDL_RWops* file = openRegularFile(path.c_str());
-	if(!file)
-		return false;
-	Sint64 size = SDL_RWsize(file);
-	bool read = size >= 0 && std::uint64_t(size) <= maximumSize;
-	if(read)
-	{
-		bytes.resize(std::size_t(size));
-		read = size == 0 || SDL_RWread(file, bytes.data(), 1, bytes.size()) == bytes.size();
-	}
-	SDL_RWclose(file);
-	if(!read)
-		bytes.clear();
+	std::string text;
+	const bool read = readRegularFile(path, maximumSize, text) == FileRead::READ;
+	bytes.assign(text.begin(), text.end());
 	return read;
 }
