@@ -194,6 +194,21 @@ Point offerListPoint()
 	return {list.x + 40, list.y + 10};
 }
 
+// A widget whose menu opens on a right press and release over it.
+template<Point (*over)()>
+Point pressRight()
+{
+	press(over(), SDL_BUTTON_RIGHT);
+	return over();
+}
+// A right press elsewhere released over it opens no menu.
+template<Point (*over)()>
+void noMenuThere(const Point&)
+{
+	rightClickFromMinimapTo(over());
+	EXPECT_EQ(g_engine.getContextMenu(), nullptr);
+}
+
 // The tab whose console took the press.
 std::int32_t pressedTab = 0;
 
@@ -387,25 +402,8 @@ const Element ELEMENTS[] = {
 			moveTo({rest.first + 40, rest.second - 20});
 			EXPECT_EQ(selection(channelConsole()), selected);
 		}},
-	{"the chat's right press", fillChannel,
-		[] {
-			press(consolePoint(), SDL_BUTTON_RIGHT);
-			return consolePoint();
-		},
-		[](const Point&) {
-			rightClickFromMinimapTo(consolePoint());
-			EXPECT_EQ(g_engine.getContextMenu(), nullptr);
-		},
-		SDL_BUTTON_RIGHT},
-	{"the NPC offer list's right press", openNpcOffers,
-		[] {
-			press(offerListPoint(), SDL_BUTTON_RIGHT);
-			return offerListPoint();
-		},
-		[](const Point&) {
-			rightClickFromMinimapTo(offerListPoint());
-			EXPECT_EQ(g_engine.getContextMenu(), nullptr);
-		},
+	{"the chat's right press", fillChannel, pressRight<consolePoint>, noMenuThere<consolePoint>, SDL_BUTTON_RIGHT},
+	{"the NPC offer list's right press", openNpcOffers, pressRight<offerListPoint>, noMenuThere<offerListPoint>,
 		SDL_BUTTON_RIGHT},
 };
 
