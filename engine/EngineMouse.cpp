@@ -193,7 +193,8 @@ void Engine::cancelPress()
 
 void Engine::forgetPressWindow(const GUI_Window* window)
 {
-	if(m_pressOwner.window == window)
+	// The game and the console hold a press without a window.
+	if(window && m_pressOwner.window == window)
 		m_pressOwner = PressReceiver();
 }
 

@@ -109,7 +109,8 @@ public:
 	void onMouseMove(const Rect& console, std::int32_t x, std::int32_t y);
 	void onMouseWheel(const Rect& console, std::int32_t x, std::int32_t y, bool up);
 	// Ends a press without a release (GUI_Element::cancelPress): a drag of the area's top border,
-	// a pressed button, a selection in the input line or the console.
+	// a pressed button, a right press that would open a menu, a selection in the input line or in
+	// any tab's console (the tab may have changed meanwhile).
 	void cancelPress();
 
 	// The area's frame, tab bar, the current channel's console and the input line.

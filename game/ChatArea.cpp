@@ -332,7 +332,6 @@ void Chat::onLButtonUp(const Rect&, std::int32_t x, std::int32_t y)
 		std::fill(std::begin(m_buttonStates), std::end(m_buttonStates), 0);
 		return;
 	}
-	GUI_Console* console = current->m_console.get();
 	for(std::uint8_t button = 0; button < BUTTON_COUNT; ++button)
 	{
 		if(m_buttonStates[button] == 0)
@@ -353,8 +352,6 @@ void Chat::onLButtonUp(const Rect&, std::int32_t x, std::int32_t y)
 				current->m_showServerMessages = !current->m_showServerMessages;
 				break;
 			case BUTTON_CLOSE_TAB:
-				// The console goes with the tab.
-				console = nullptr;
 				closeChannel(m_closeTabId);
 				break;
 			case BUTTON_VOLUME:
@@ -371,17 +368,19 @@ void Chat::onLButtonUp(const Rect&, std::int32_t x, std::int32_t y)
 		break;
 	}
 	m_inputBox->onLButtonUp(x, y);
-	if(console)
-		console->onLButtonUp(x, y);
+	// The tab may have changed under a held selection drag; the console that took the press ends it.
+	for(Channel& tab : m_channels)
+		tab.m_console->onLButtonUp(x, y);
 }
 
 void Chat::cancelPress()
 {
 	m_resizing = false;
 	std::fill(std::begin(m_buttonStates), std::end(m_buttonStates), 0);
+	m_rightPressInside = false;
 	m_inputBox->cancelPress();
-	if(Channel* current = getCurrentChannel())
-		current->m_console->cancelPress();
+	for(Channel& tab : m_channels)
+		tab.m_console->cancelPress();
 }
 
 void Chat::onMouseMove(const Rect& area, std::int32_t x, std::int32_t y)

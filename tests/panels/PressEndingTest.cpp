@@ -16,6 +16,8 @@
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
 #include "support/SdlMouse.h"
+#include "ui/dialogs/MainMenu.h"
+#include "ui/dialogs/NpcTrade.h"
 #include "ui/panels/BattleList.h"
 #include "ui/panels/BattleWindow.h"
 #include "ui/panels/SidebarWindows.h"
@@ -40,6 +42,7 @@ const std::int32_t BAG_CONTENT = 1008;
 const std::int32_t BATTLE_ROWS = 1006;
 const std::uint32_t RAT = 0x40000002;
 const std::int32_t MULTI_LINE_BOX = 3000;
+const std::int32_t OFFER_LIST = 1008;
 
 // The fixture's container helper, for the tables below.
 struct Bags : PanelTest
@@ -47,14 +50,14 @@ struct Bags : PanelTest
 	using PanelTest::openContainer;
 };
 
-void send(std::uint32_t type, const Point& at)
+void send(std::uint32_t type, const Point& at, std::uint8_t button = SDL_BUTTON_LEFT)
 {
-	sendMouse(type, at.first, at.second);
+	sendMouse(type, at.first, at.second, button);
 }
-void press(const Point& at)
+void press(const Point& at, std::uint8_t button = SDL_BUTTON_LEFT)
 {
 	send(SDL_MOUSEMOTION, at);
-	send(SDL_MOUSEBUTTONDOWN, at);
+	send(SDL_MOUSEBUTTONDOWN, at, button);
 }
 void moveTo(const Point& at)
 {
@@ -152,6 +155,63 @@ std::pair<std::uint32_t, std::uint32_t> selection(const GUI_SelectableText& text
 	return {text.getSelectionStart(), text.getSelectionEnd()};
 }
 
+Point minimapCentre()
+{
+	const Rect& minimap = g_engine.findPanelWindow(PANEL_WINDOW_MINIMAP)->getRect();
+	return {minimap.x + 66, minimap.y + 62};
+}
+
+// A right press on the minimap, released over the point: whatever the release finds there, only
+// the minimap had the press, and it was released off the minimap.
+void rightClickFromMinimapTo(const Point& to)
+{
+	g_tickStamp += 300;
+	press(minimapCentre(), SDL_BUTTON_RIGHT);
+	moveTo(to);
+	g_tickStamp += 100;
+	send(SDL_MOUSEBUTTONUP, to, SDL_BUTTON_RIGHT);
+}
+
+Point consolePoint()
+{
+	const Rect& console = channelConsole().getRect();
+	return {console.x + 5, console.y + console.h - 10};
+}
+
+void openNpcOffers()
+{
+	NPCTradeItems axe;
+	axe.m_name = "axe";
+	axe.m_buyPrice = 10;
+	axe.m_itemId = 3000;
+	openNpcTrade("Ann", 0, {axe});
+	drawScreen();
+}
+
+Point offerListPoint()
+{
+	const Rect& list = g_engine.findPanelWindow(PANEL_WINDOW_NPC_TRADE)->findChild(OFFER_LIST)->getRect();
+	return {list.x + 40, list.y + 10};
+}
+
+// A widget whose menu opens on a right press and release over it.
+template<Point (*over)()>
+Point pressRight()
+{
+	press(over(), SDL_BUTTON_RIGHT);
+	return over();
+}
+// A right press elsewhere released over it opens no menu.
+template<Point (*over)()>
+void noMenuThere(const Point&)
+{
+	rightClickFromMinimapTo(over());
+	EXPECT_EQ(g_engine.getContextMenu(), nullptr);
+}
+
+// The tab whose console took the press.
+std::int32_t pressedTab = 0;
+
 struct Element
 {
 	const char* what;
@@ -161,6 +221,7 @@ struct Element
 	Point (*press)();
 	// Drives the pointer on now that the button is up: nothing that the press began goes on.
 	void (*check)(const Point& rest);
+	std::uint8_t button = SDL_BUTTON_LEFT;
 };
 
 const Element ELEMENTS[] = {
@@ -323,6 +384,27 @@ const Element ELEMENTS[] = {
 			moveTo({rest.first, rest.second - 40});
 			EXPECT_EQ(g_engine.getConsoleHeight(), height);
 		}},
+	{"a channel console's selection, an NPC's message opening its tab meanwhile", fillChannel,
+		[] {
+			pressedTab = g_chat.getCurrentChannel()->m_id;
+			press(consolePoint());
+			Point dragged{consolePoint().first + 60, consolePoint().second};
+			moveTo(dragged);
+			EXPECT_TRUE(channelConsole().hasSelection());
+			g_chat.addMessage(CHANNEL_NPC, MessageMode::NpcFrom, 0, "Ann", 0, "Welcome!", 0);
+			EXPECT_EQ(g_chat.getCurrentChannel()->m_id, CHANNEL_NPC);
+			return dragged;
+		},
+		[](const Point& rest) {
+			g_chat.selectChannelById(pressedTab);
+			drawScreen();
+			const auto selected = selection(channelConsole());
+			moveTo({rest.first + 40, rest.second - 20});
+			EXPECT_EQ(selection(channelConsole()), selected);
+		}},
+	{"the chat's right press", fillChannel, pressRight<consolePoint>, noMenuThere<consolePoint>, SDL_BUTTON_RIGHT},
+	{"the NPC offer list's right press", openNpcOffers, pressRight<offerListPoint>, noMenuThere<offerListPoint>,
+		SDL_BUTTON_RIGHT},
 };
 
 // Eleven taps, each released 5 ms after its press: from then on a release that fast is dropped.
@@ -345,48 +427,62 @@ struct Ending
 	const char* what;
 	// Runs before the press.
 	void (*before)();
-	// Ends the press that rests at the point; true when the game was left.
-	bool (*end)(const Point& rest);
+	// Ends the press of the button that rests at the point; true when the game was left.
+	bool (*end)(const Point& rest, std::uint8_t button);
 };
+
+void releaseOnDialog(const Point& rest, std::uint8_t button)
+{
+	auto* dialog = new GUI_Window(Rect(300, 100, 200, 100), "Dialog", 7);
+	g_engine.showDialog(dialog, true);
+	g_tickStamp += 100;
+	send(SDL_MOUSEBUTTONUP, rest, button);
+	g_engine.closeDialog(dialog);
+}
 
 const Ending ENDINGS[] = {
 	{"released on a dialog opened meanwhile", [] {},
-		[](const Point& rest) {
-			auto* dialog = new GUI_Window(Rect(300, 100, 200, 100), "Dialog", 7);
-			g_engine.showDialog(dialog, true);
-			g_tickStamp += 100;
-			send(SDL_MOUSEBUTTONUP, rest);
-			g_engine.closeDialog(dialog);
+		[](const Point& rest, std::uint8_t button) {
+			releaseOnDialog(rest, button);
+			return false;
+		}},
+	// Building the main menu forgets what the window it replaces held: none here, and the game's press
+	// has no window either.
+	{"released on a dialog after the main menu was built", [] {},
+		[](const Point& rest, std::uint8_t button) {
+			openMainMenu();
+			releaseOnDialog(rest, button);
+			g_engine.setMainMenuWindow(nullptr);
 			return false;
 		}},
 	{"released on the context menu", [] {},
-		[](const Point& rest) {
+		[](const Point& rest, std::uint8_t button) {
 			auto* menu = new GUI_ContextMenu();
 			menu->addEntry(CONTEXT_MENU_PLAIN, 1, "Entry", "");
 			g_engine.openContextMenu(menu, rest.first, rest.second);
 			g_tickStamp += 100;
-			send(SDL_MOUSEBUTTONUP, rest);
+			send(SDL_MOUSEBUTTONUP, rest, button);
 			return false;
 		}},
 	{"released outside the window", [] {},
-		[](const Point&) {
+		[](const Point&, std::uint8_t button) {
 			// With the pointer captured, SDL reports the way out of the window and the release there.
 			moveTo({-25, -25});
 			g_tickStamp += 100;
-			send(SDL_MOUSEBUTTONUP, {-25, -25});
+			send(SDL_MOUSEBUTTONUP, {-25, -25}, button);
 			return false;
 		}},
 	{"dropped as a fast release", tapFast,
-		[](const Point& rest) {
+		[](const Point& rest, std::uint8_t button) {
 			g_tickStamp += 5;
-			send(SDL_MOUSEBUTTONUP, rest);
+			send(SDL_MOUSEBUTTONUP, rest, button);
 			return false;
 		}},
 	{"the game left before the release",  [] {},
-		[](const Point& rest) {
+		[](const Point& rest, std::uint8_t button) {
 			g_engine.leaveGame();
 			g_tickStamp += 100;
-			send(SDL_MOUSEBUTTONUP, rest);
+			send(SDL_MOUSEBUTTONUP, rest, button);
 			return true;
 		}},
 };
@@ -442,7 +538,7 @@ TEST_F(PressEnding, EveryPressEndsWhereverItsReleaseGoes)
 			ending.before();
 			g_tickStamp += 300;
 			const Point rest = element.press();
-			if(ending.end(rest))
+			if(ending.end(rest, element.button))
 			{
 				newSession();
 				element.open();
@@ -452,5 +548,7 @@ TEST_F(PressEnding, EveryPressEndsWhereverItsReleaseGoes)
 			g_engine.closeDialogs();
 			g_engine.deleteClosedWindows();
 			g_game.onCloseContainer(0);
+			closeNpcTrade();
+			g_chat.closeChannel(CHANNEL_NPC);
 		}
 }

@@ -11,6 +11,11 @@ public:
 
 	void onRButtonDown(std::int32_t x, std::int32_t y) override;
 	void onRButtonUp(std::int32_t x, std::int32_t y) override;
+	void cancelPress() override
+	{
+		GUI_Container::cancelPress();
+		m_rightPressed = false;
+	}
 	void render() override;
 
 private:
