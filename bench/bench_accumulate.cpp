@@ -230,6 +230,19 @@ void BM_AccumulateSpeechBubbles(benchmark::State& state)
 }
 BENCHMARK(BM_AccumulateSpeechBubbles)->Arg(1000)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same with all but the first 999 speakers far off: from the limit of a thousand bubbles on,
+// each line from far off makes the previous one make way, behind the 999 bubbles in view.
+void BM_AccumulateSpeechFarOff(benchmark::State& state)
+{
+	const std::uint8_t say = ProtocolGame::toWireMessageMode(MessageMode::Say);
+	const Position farOff(std::uint16_t(CENTRE.x + 100), CENTRE.y, CENTRE.z);
+	measureTexts(state, [say, &farOff](Packet& packet, std::int32_t number) {
+		packet.u8(0xAA).u32(0).text("Speaker " + std::to_string(number)).u8(say);
+		packet.position(number < 999 ? squareNear(number) : farOff).text("Hello there.");
+	});
+}
+BENCHMARK(BM_AccumulateSpeechFarOff)->Arg(1000)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Floating texts that are no numbers on the squares around the player, all within their first
 // quarter second.
 void BM_AccumulateAnimatedTexts(benchmark::State& state)
