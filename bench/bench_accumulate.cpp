@@ -2,7 +2,9 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "game/Chat.h"
+#include "game/Game.h"
 #include "gui/GUI_Console.h"
+#include "net/NetworkMessage.h"
 #include "net/ProtocolGame.h"
 #include "render/Surface.h"
 #include "support/GameInput.h"
@@ -20,6 +22,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,16 @@ public:
 	}
 	Packet& position(const Position& at) { return u16(at.x).u16(at.y).u8(at.z); }
 	void receive() const { parseGameInput(m_bytes.data(), m_bytes.size()); }
+	// The same with a feature that no version switches on.
+	void receive(GameFeature extra) const
+	{
+		auto message = std::make_unique<NetworkMessage>();
+		std::copy(m_bytes.begin() + 1, m_bytes.end(), message->getBuffer());
+		message->setLength(std::uint32_t(m_bytes.size() - 1));
+		g_game.setupFeatures(VERSION, VERSION);
+		g_game.enableFeature(extra);
+		ProtocolGame().parseMessages(*message);
+	}
 
 private:
 	std::vector<std::uint8_t> m_bytes;
@@ -217,6 +230,19 @@ void BM_AccumulateSpeechBubbles(benchmark::State& state)
 }
 BENCHMARK(BM_AccumulateSpeechBubbles)->Arg(1000)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same with all but the first 999 speakers far off: from the limit of a thousand bubbles on,
+// each line from far off makes the previous one make way, behind the 999 bubbles in view.
+void BM_AccumulateSpeechFarOff(benchmark::State& state)
+{
+	const std::uint8_t say = ProtocolGame::toWireMessageMode(MessageMode::Say);
+	const Position farOff(std::uint16_t(CENTRE.x + 100), CENTRE.y, CENTRE.z);
+	measureTexts(state, [say, &farOff](Packet& packet, std::int32_t number) {
+		packet.u8(0xAA).u32(0).text("Speaker " + std::to_string(number)).u8(say);
+		packet.position(number < 999 ? squareNear(number) : farOff).text("Hello there.");
+	});
+}
+BENCHMARK(BM_AccumulateSpeechFarOff)->Arg(1000)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Floating texts that are no numbers on the squares around the player, all within their first
 // quarter second.
 void BM_AccumulateAnimatedTexts(benchmark::State& state)
@@ -355,6 +381,37 @@ void BM_AccumulateMapMarks(benchmark::State& state)
 	}
 }
 BENCHMARK(BM_AccumulateMapMarks)->Arg(1000)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Marks on the squares of one automap area as above, then removed one by one in the order they came,
+// in packets of STEP removals where the server removes marks; removals_ms is all of them.
+void BM_AccumulateMapMarkRemovals(benchmark::State& state)
+{
+	const std::int32_t count = std::int32_t(state.range(0));
+	auto square = [](std::int32_t number) { return Position(std::uint16_t(number / 256), std::uint16_t(number % 256), 7); };
+	for(auto _ : state)
+	{
+		enterWorld();
+		fillInSteps(count, [&square](Packet& packet, std::int32_t number) {
+			packet.u8(0xDD).position(square(number)).u8(1).text("mark");
+		});
+		Steps steps;
+		for(std::int32_t start = 0; start < count; start += STEP)
+		{
+			Packet packet;
+			for(std::int32_t number = start; number < start + STEP; ++number)
+				packet.u8(0xDD).position(square(number)).u8(1).text("").u8(1);
+			steps.add(millisecondsOf([&packet] { packet.receive(FeatureMapMarkRemoval); }));
+		}
+		double total = 0;
+		for(double packetMs : steps.ms)
+			total += packetMs;
+		state.counters["removals_ms"] = total;
+		state.counters["marks_left"] = double(g_automap.getArea(0, 0, 7)->getMarks().size());
+		report(state, steps);
+		leaveWorld();
+	}
+}
+BENCHMARK(BM_AccumulateMapMarkRemovals)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // VIP entries; then a packet with a log-in of each of the entries added last, the frame that builds
 // the window's rows again, and a frame after a scroll step, which moves every row.

@@ -33,7 +33,7 @@ AutomapArea::AutomapArea(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::
 bool AutomapArea::load()
 {
 	m_marks.clear();
-	m_markPlacesStale = true;
+	m_markPlaces.clear();
 	m_colors.reset();
 	m_speeds.reset();
 	m_dirty = false;
@@ -55,6 +55,8 @@ bool AutomapArea::load()
 	std::fill(arrays.begin() + AUTOMAP_AREA_SQUARES, arrays.end(), AUTOMAP_UNEXPLORED_SPEED);
 	const bool read = readAutomapAreaFile(file, arrays.data(), arrays.data() + AUTOMAP_AREA_SQUARES, m_marks);
 	SDL_RWclose(file);
+	for(auto place = m_marks.begin(); place != m_marks.end(); ++place)
+		addMarkPlace(place->x, place->y, place);
 	m_colors.assign(arrays.data());
 	m_speeds.assign(arrays.data() + AUTOMAP_AREA_SQUARES);
 	m_dirty = true;
@@ -105,46 +107,32 @@ void AutomapArea::setTile(std::uint16_t x, std::uint16_t y, std::uint8_t color, 
 	}
 }
 
-std::size_t AutomapArea::findMark(std::uint16_t x, std::uint16_t y)
+void AutomapArea::addMarkPlace(std::uint16_t x, std::uint16_t y, MapMarks::iterator place)
 {
-	if(m_markPlacesStale)
-	{
-		m_markPlaces.clear();
-		for(std::size_t place = 0; place < m_marks.size(); ++place)
-			m_markPlaces.emplace(markKey(m_marks[place].x, m_marks[place].y), place);
-		m_markPlacesStale = false;
-	}
-	auto found = m_markPlaces.find(markKey(x, y));
-	return found == m_markPlaces.end() ? m_marks.size() : found->second;
+	m_markPlaces.emplace(MarkKey(markKey(x, y), m_nextMarkNumber++), place);
 }
 
 void AutomapArea::setMark(std::uint16_t x, std::uint16_t y, std::uint8_t type, const std::string& description,
 	bool remove)
 {
-	const std::size_t place = findMark(x, y);
-	if(place != m_marks.size())
+	const auto found = m_markPlaces.lower_bound(MarkKey(markKey(x, y), 0));
+	if(found != m_markPlaces.end() && found->first.first == markKey(x, y))
 	{
 		if(remove)
 		{
-			m_marks.erase(m_marks.begin() + std::ptrdiff_t(place));
-			m_markPlacesStale = true;
+			m_marks.erase(found->second);
+			m_markPlaces.erase(found);
 		}
 		else
 		{
-			m_marks[place].type = type;
-			m_marks[place].description = description;
+			found->second->type = type;
+			found->second->description = description;
 		}
 		m_changed = true;
 		return;
 	}
 	if(remove)
 		return;
-	MapMark mark;
-	mark.description = description;
-	mark.x = x;
-	mark.y = y;
-	mark.type = type;
-	m_markPlaces.emplace(markKey(x, y), m_marks.size());
-	m_marks.push_back(std::move(mark));
+	addMarkPlace(x, y, m_marks.insert(m_marks.end(), MapMark{description, x, y, type}));
 	m_changed = true;
 }

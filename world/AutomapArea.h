@@ -1,15 +1,14 @@
 #pragma once
 
-#include "foundation/MixedHash.h"
 #include "foundation/Position.h"
 #include "world/AutomapAreaFile.h"
 #include "world/AutomapLayer.h"
 #include "world/MapMark.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
-#include <unordered_map>
-#include <vector>
+#include <utility>
 
 // 256 x 256 squares of one floor of the explored map: a colour and a walking-cost byte per square
 // (indexed (x mod 256) * 256 + (y mod 256), so consecutive bytes run down a column) and the marks,
@@ -38,9 +37,9 @@ public:
 	std::uint8_t getSpeed(std::uint16_t x, std::uint16_t y) const { return m_speeds.get(indexOf(x, y)); }
 	// Only a new colour marks the image for the surface.
 	void setTile(std::uint16_t x, std::uint16_t y, std::uint8_t color, std::uint8_t speed);
-	// Changes the mark at exactly (x, y) in place, removes it, or appends a new one.
+	// Changes the first mark at exactly (x, y) in place, removes it, or appends a new one.
 	void setMark(std::uint16_t x, std::uint16_t y, std::uint8_t type, const std::string& description, bool remove);
-	const std::vector<MapMark>& getMarks() const { return m_marks; }
+	const MapMarks& getMarks() const { return m_marks; }
 
 	const std::string& getPath() const { return m_path; }
 	const Position& getBasePosition() const { return m_basePosition; }
@@ -61,16 +60,19 @@ public:
 
 private:
 	static std::size_t indexOf(std::uint16_t x, std::uint16_t y) { return std::size_t(x & 255) * 256 + (y & 255); }
+	// A square (x << 16 | y) and a mark's number in the list's order.
+	using MarkKey = std::pair<std::uint32_t, std::uint64_t>;
+
 	void keepUnreadFile();
-	// The place in m_marks of the first mark at exactly (x, y), or the number of marks.
-	std::size_t findMark(std::uint16_t x, std::uint16_t y);
+	void addMarkPlace(std::uint16_t x, std::uint16_t y, MapMarks::iterator place);
 
 	std::string m_path;
-	std::vector<MapMark> m_marks;
-	// An area holds up to a mark per square, and each mark the server sends looks for its square:
-	// the place of the first mark of each square, made again after the list was read or shortened.
-	std::unordered_map<std::uint32_t, std::size_t, MixedHash> m_markPlaces;
-	bool m_markPlacesStale = true;
+	MapMarks m_marks;
+	// An area holds up to a mark per square, and each mark the server sends looks for the first
+	// mark of its square, which it changes or removes: the marks by square and, on one square, in
+	// the list's order (only a file can put two marks on a square).
+	std::map<MarkKey, MapMarks::iterator> m_markPlaces;
+	std::uint64_t m_nextMarkNumber = 0;
 	Position m_basePosition;
 	std::int32_t m_serial;
 	bool m_dirty = false;

@@ -56,7 +56,7 @@ bool readMark(SDL_RWops* stream, Sint64& left, MapMark& mark)
 }
 }
 
-bool readAutomapAreaFile(SDL_RWops* stream, std::uint8_t* colors, std::uint8_t* speeds, std::vector<MapMark>& marks)
+bool readAutomapAreaFile(SDL_RWops* stream, std::uint8_t* colors, std::uint8_t* speeds, MapMarks& marks)
 {
 	marks.clear();
 	Sint64 left = SDL_RWsize(stream);
@@ -84,7 +84,7 @@ bool readAutomapAreaFile(SDL_RWops* stream, std::uint8_t* colors, std::uint8_t* 
 }
 
 std::vector<std::uint8_t> makeAutomapAreaFile(const std::uint8_t* colors, const std::uint8_t* speeds,
-	const std::vector<MapMark>& marks)
+	const MapMarks& marks)
 {
 	std::vector<std::uint8_t> bytes;
 	std::size_t size = 2 * std::size_t(AUTOMAP_AREA_SQUARES) + 4;

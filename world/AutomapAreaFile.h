@@ -15,8 +15,8 @@ constexpr std::uint8_t AUTOMAP_UNEXPLORED_SPEED = 250;
 // Reads the arrays as far as the stream holds them; the missing rest is unexplored (colour 0,
 // walking cost 250). False when the stream fails before its end, or when it ends inside the mark
 // count or inside the marks it counts: the file was then not read whole, and no marks are given.
-bool readAutomapAreaFile(SDL_RWops* stream, std::uint8_t* colors, std::uint8_t* speeds, std::vector<MapMark>& marks);
+bool readAutomapAreaFile(SDL_RWops* stream, std::uint8_t* colors, std::uint8_t* speeds, MapMarks& marks);
 
 // The bytes of a whole file.
 std::vector<std::uint8_t> makeAutomapAreaFile(const std::uint8_t* colors, const std::uint8_t* speeds,
-	const std::vector<MapMark>& marks);
+	const MapMarks& marks);

@@ -233,6 +233,7 @@ void Map::reset()
 	m_textSquares.clear();
 	m_staticTexts.clear();
 	m_bubbles.clear();
+	m_bubblesInView = 0;
 	for(std::uint32_t kind = 0; kind < SCREEN_TEXT_KINDS; ++kind)
 		m_screenTexts[kind] = ScreenText(kind);
 }

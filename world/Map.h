@@ -3,6 +3,7 @@
 #include "foundation/MixedHash.h"
 #include "foundation/Position.h"
 #include "foundation/Rect.h"
+#include "foundation/SeededHash.h"
 #include "world/AnimatedText.h"
 #include "world/AnimatedTextSquares.h"
 #include "world/PathFindResult.h"
@@ -127,6 +128,11 @@ private:
 	bool hasGroundAt(std::uint16_t x, std::uint16_t y, std::int32_t floor) const;
 	bool isTextVisibleFrom(const Position& player, const Position& position) const;
 	static std::string bubbleKey(std::uint8_t mode, const Position& position, const std::string& speaker);
+	// Whether a text's square is drawn inside the game view, or a square beyond it for the step
+	// being walked.
+	bool isInView(const Position& position) const;
+	// The place in m_staticTexts of the bubble that makes way for a new one.
+	std::size_t bubbleToEvict();
 	// The slot of a position with a floor offset; false outside the window.
 	bool slotOf(const Position& position, std::int32_t floorOffset, std::int32_t& column, std::int32_t& row) const;
 	Tile*& slot(std::uint8_t floor, std::int32_t row, std::int32_t column) { return m_tiles[floor][row][column]; }
@@ -143,7 +149,11 @@ private:
 	AnimatedTextSquares m_textSquares;
 	std::vector<std::unique_ptr<StaticText>> m_staticTexts;
 	// Each bubble of m_staticTexts under the key of its mode, square and speaker.
-	std::unordered_map<std::string, StaticText*> m_bubbles;
+	std::unordered_map<std::string, StaticText*, SeededHash> m_bubbles;
+	// How many bubbles at the front of m_staticTexts were found in view, while the centre stays at
+	// the position they were looked at from.
+	std::size_t m_bubblesInView = 0;
+	Position m_bubblesSeenFrom;
 	ScreenText m_screenTexts[SCREEN_TEXT_KINDS] = {ScreenText(0), ScreenText(1), ScreenText(2), ScreenText(3)};
 	Tile* m_tiles[FLOORS][ROWS][COLUMNS] = {};
 	// The tiles in each column of each floor, so that emptying squares that hold none costs nothing.

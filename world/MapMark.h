@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <string>
 
 // A mark the player or the server put on one square of the automap: a small icon (types 0 to 19
@@ -12,6 +13,10 @@ struct MapMark
 	std::uint16_t y = 0;
 	std::uint8_t type = 0;
 };
+
+// The marks of an area in their order: the minimap draws them in it and the area's file keeps it. A
+// list, so that removing one moves none of the others.
+using MapMarks = std::list<MapMark>;
 
 // The 11 x 11 icon of a mark type from the interface skin; other types draw nothing.
 void drawMapMarkIcon(std::uint8_t type, std::int32_t x, std::int32_t y);

@@ -16,8 +16,8 @@
 namespace
 {
 // Far more than a screen can show at once: without a limit, a server that keeps talking would make
-// every frame draw all the bubbles and floating texts it ever sent. Beyond it the oldest bubble makes
-// way for the new speech, and a further floating text is dropped, as further effects are.
+// every frame draw all the bubbles and floating texts it ever sent. Beyond it a bubble makes way for
+// the new speech (Map::bubbleToEvict), and a further floating text is dropped, as further effects are.
 const size_t MAX_BUBBLES = 1000;
 const size_t MAX_ANIMATED_TEXTS = 1000;
 }
@@ -85,15 +85,42 @@ std::string Map::bubbleKey(std::uint8_t mode, const Position& position, const st
 	return key;
 }
 
+bool Map::isInView(const Position& position) const
+{
+	// A floor above the centre's is drawn one square further up and left per level.
+	const std::int32_t dz = std::int32_t(position.z) - std::int32_t(m_centre.z);
+	return std::abs(position.offsetX(m_centre) + dz) <= 8 && std::abs(position.offsetY(m_centre) + dz) <= 6;
+}
+
+// The oldest bubble out of view makes way, so that speech far off never pushes out what the player
+// is reading; only when every bubble is in view does the oldest go. The bubbles found in view at the
+// front stay counted while the view stays, so that a flood of speech far off does not look at them
+// again for every line.
+std::size_t Map::bubbleToEvict()
+{
+	if(m_bubblesSeenFrom != m_centre)
+	{
+		m_bubblesInView = 0;
+		m_bubblesSeenFrom = m_centre;
+	}
+	while(m_bubblesInView < m_staticTexts.size() && isInView(m_staticTexts[m_bubblesInView]->getPosition()))
+		++m_bubblesInView;
+	if(m_bubblesInView < m_staticTexts.size())
+		return m_bubblesInView;
+	// The rest are still in view and still at the front.
+	--m_bubblesInView;
+	return 0;
+}
+
 void Map::addStaticText(const Position& position, const std::string& speaker, std::uint8_t mode,
 	const std::string& text)
 {
 	std::string key = bubbleKey(mode, position, speaker);
 	if(m_staticTexts.size() >= MAX_BUBBLES && m_bubbles.find(key) == m_bubbles.end())
 	{
-		const StaticText& oldest = *m_staticTexts.front();
-		m_bubbles.erase(bubbleKey(oldest.getMode(), oldest.getPosition(), oldest.getName()));
-		m_staticTexts.erase(m_staticTexts.begin());
+		const auto leaving = m_staticTexts.begin() + std::ptrdiff_t(bubbleToEvict());
+		m_bubbles.erase(bubbleKey((*leaving)->getMode(), (*leaving)->getPosition(), (*leaving)->getName()));
+		m_staticTexts.erase(leaving);
 	}
 	StaticText*& bubble = m_bubbles[std::move(key)];
 	if(!bubble)
@@ -135,6 +162,8 @@ void Map::drawTexts(const TextView& view)
 			entry = entry->second->isFinished() ? m_bubbles.erase(entry) : std::next(entry);
 		m_staticTexts.erase(std::remove_if(m_staticTexts.begin(), m_staticTexts.end(),
 			[](const std::unique_ptr<StaticText>& bubble) { return bubble->isFinished(); }), m_staticTexts.end());
+		// The bubbles left moved up: what lies in view is looked at afresh.
+		m_bubblesInView = 0;
 	}
 	auto textDone = [this](const std::unique_ptr<AnimatedText>& text) {
 		if(!text->isFinished())

@@ -17,7 +17,7 @@ struct Area
 {
 	std::uint8_t colors[AUTOMAP_AREA_SQUARES];
 	std::uint8_t speeds[AUTOMAP_AREA_SQUARES];
-	std::vector<MapMark> marks;
+	MapMarks marks;
 };
 
 bool read(const void* data, std::size_t size, Area& area)
@@ -44,10 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 		std::abort();
 	bool same = std::equal(first.colors, first.colors + AUTOMAP_AREA_SQUARES, second.colors) &&
 		std::equal(first.speeds, first.speeds + AUTOMAP_AREA_SQUARES, second.speeds) &&
-		first.marks.size() == second.marks.size();
-	for(std::size_t i = 0; same && i < first.marks.size(); ++i)
-		same = first.marks[i].description == second.marks[i].description && first.marks[i].x == second.marks[i].x &&
-			first.marks[i].y == second.marks[i].y && first.marks[i].type == second.marks[i].type;
+		std::equal(first.marks.begin(), first.marks.end(), second.marks.begin(), second.marks.end(),
+			[](const MapMark& one, const MapMark& other) {
+				return one.description == other.description && one.x == other.x && one.y == other.y &&
+					one.type == other.type;
+			});
 	if(!same)
 		std::abort();
 	return 0;

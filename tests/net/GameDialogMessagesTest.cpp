@@ -539,12 +539,12 @@ TEST_F(GameDialogMessages, APacketOfMarksInManyAreasLosesNone)
 	for(std::uint16_t area = 0; area < areas; ++area)
 	{
 		SCOPED_TRACE(area);
-		const std::vector<MapMark>& marks = g_automap.getArea(std::uint16_t(area * 256), 300, 7)->getMarks();
+		const MapMarks& marks = g_automap.getArea(std::uint16_t(area * 256), 300, 7)->getMarks();
 		ASSERT_EQ(marks.size(), 1u);
-		EXPECT_EQ(marks[0].x, area * 256 + 17);
-		EXPECT_EQ(marks[0].y, 300);
-		EXPECT_EQ(marks[0].type, area % 20);
-		EXPECT_EQ(marks[0].description, "Mark " + std::to_string(area));
+		EXPECT_EQ(marks.front().x, area * 256 + 17);
+		EXPECT_EQ(marks.front().y, 300);
+		EXPECT_EQ(marks.front().type, area % 20);
+		EXPECT_EQ(marks.front().description, "Mark " + std::to_string(area));
 	}
 	g_automap.clear();
 	g_automapFolder = savedFolder;

@@ -95,7 +95,8 @@ protected:
 	}
 	static std::vector<MapMark> marksAt(std::uint16_t x, std::uint16_t y)
 	{
-		return g_automap.getArea(x, y, 7)->getMarks();
+		const MapMarks& marks = g_automap.getArea(x, y, 7)->getMarks();
+		return std::vector<MapMark>(marks.begin(), marks.end());
 	}
 
 	TempFolder m_folder;

@@ -31,6 +31,12 @@ std::string u32(std::uint32_t value)
 	return std::string{char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
 }
 
+// An area's marks in their order, by place.
+std::vector<MapMark> marksOf(const AutomapArea& area)
+{
+	return std::vector<MapMark>(area.getMarks().begin(), area.getMarks().end());
+}
+
 std::string markRecord(std::uint32_t x, std::uint32_t y, std::uint32_t type, const std::string& text)
 {
 	return u32(x) + u32(y) + u32(type) + std::string{char(text.size()), char(text.size() >> 8)} + text;
@@ -140,7 +146,7 @@ TEST_F(AutomapTest, SquaresAndMarksSurviveASave)
 	EXPECT_EQ(area->getColor(300, 7), 19);
 	EXPECT_EQ(area->getSpeed(300, 7), 0);
 	EXPECT_EQ(area->getSpeed(301, 7), 250);
-	const std::vector<MapMark>& marks = area->getMarks();
+	const std::vector<MapMark> marks = marksOf(*area);
 	ASSERT_EQ(marks.size(), 3u);
 	EXPECT_EQ(marks[0].description, "Bank");
 	EXPECT_EQ(marks[0].x, 300);
@@ -165,7 +171,7 @@ TEST_F(AutomapTest, ExploredSquaresSurviveARestart)
 	EXPECT_EQ(automap.getColor(Position(70, 80, 7)), 33);
 	EXPECT_EQ(automap.getSpeed(Position(70, 80, 7)), 120);
 	ASSERT_EQ(automap.getArea(71, 80, 7)->getMarks().size(), 1u);
-	EXPECT_EQ(automap.getArea(71, 80, 7)->getMarks()[0].description, "Temple");
+	EXPECT_EQ(marksOf(*automap.getArea(71, 80, 7))[0].description, "Temple");
 }
 
 TEST_F(AutomapTest, OnlyANewColourRedrawsTheImage)
@@ -187,20 +193,20 @@ TEST_F(AutomapTest, MarksAreChangedInPlaceAndRemovedBySquare)
 	area->setMark(2, 2, 9, "changed", false);
 	area->setMark(4, 4, 0, "", true);
 	ASSERT_EQ(area->getMarks().size(), 3u);
-	EXPECT_EQ(area->getMarks()[1].description, "changed");
-	EXPECT_EQ(area->getMarks()[1].type, 9);
+	EXPECT_EQ(marksOf(*area)[1].description, "changed");
+	EXPECT_EQ(marksOf(*area)[1].type, 9);
 	area->setMark(1, 1, 0, "", true);
 	ASSERT_EQ(area->getMarks().size(), 2u);
-	EXPECT_EQ(area->getMarks()[0].description, "changed");
-	EXPECT_EQ(area->getMarks()[1].description, "c");
+	EXPECT_EQ(marksOf(*area)[0].description, "changed");
+	EXPECT_EQ(marksOf(*area)[1].description, "c");
 	// The marks behind a removed one are still found on their squares.
 	area->setMark(3, 3, 4, "c again", false);
 	area->setMark(5, 5, 0, "e", false);
 	area->setMark(2, 2, 0, "", true);
 	area->setMark(5, 5, 1, "e again", false);
 	ASSERT_EQ(area->getMarks().size(), 2u);
-	EXPECT_EQ(area->getMarks()[0].description, "c again");
-	EXPECT_EQ(area->getMarks()[1].description, "e again");
+	EXPECT_EQ(marksOf(*area)[0].description, "c again");
+	EXPECT_EQ(marksOf(*area)[1].description, "e again");
 
 	// A file may hold two marks on one square: the first is the one changed and removed.
 	g_automap.clear();
@@ -210,9 +216,18 @@ TEST_F(AutomapTest, MarksAreChangedInPlaceAndRemovedBySquare)
 	area->setMark(6, 6, 2, "changed", false);
 	area->setMark(6, 6, 0, "", true);
 	ASSERT_EQ(area->getMarks().size(), 2u);
-	EXPECT_EQ(area->getMarks()[0].description, "other");
-	EXPECT_EQ(area->getMarks()[1].description, "second");
-	EXPECT_EQ(area->getMarks()[1].type, 0);
+	EXPECT_EQ(marksOf(*area)[0].description, "other");
+	EXPECT_EQ(marksOf(*area)[1].description, "second");
+	EXPECT_EQ(marksOf(*area)[1].type, 0);
+	// Then the second is the square's mark; once it is gone, a new one goes to the end.
+	area->setMark(6, 6, 5, "second changed", false);
+	EXPECT_EQ(marksOf(*area)[1].description, "second changed");
+	area->setMark(6, 6, 0, "", true);
+	area->setMark(6, 6, 1, "new", false);
+	area->setMark(7, 7, 0, "", true);
+	area->setMark(7, 7, 0, "", true);
+	ASSERT_EQ(area->getMarks().size(), 1u);
+	EXPECT_EQ(marksOf(*area)[0].description, "new");
 }
 
 TEST_F(AutomapTest, ShortFilesAreReadAsFarAsTheyGo)
@@ -252,7 +267,7 @@ TEST_F(AutomapTest, ShortFilesAreReadAsFarAsTheyGo)
 TEST_F(AutomapTest, MarkFieldsKeepTheirLowBits)
 {
 	writeWholeFile(m_folder.file("00000007.map"), unexploredFile() + u32(1) + markRecord(0x12345, 0xABCDE, 0x1FF, "x"));
-	const MapMark& mark = g_automap.getArea(0, 0, 7)->getMarks().at(0);
+	const MapMark& mark = g_automap.getArea(0, 0, 7)->getMarks().front();
 	EXPECT_EQ(mark.x, 0x2345);
 	EXPECT_EQ(mark.y, 0xBCDE);
 	EXPECT_EQ(mark.type, 0xFF);
@@ -554,7 +569,7 @@ TEST_F(AutomapTest, MarksBeyondAPacketsAreasWaitForLaterFramesInTheirOrder)
 	for(std::uint32_t i = 0; i < areas; ++i)
 	{
 		SCOPED_TRACE(i);
-		const std::vector<MapMark>& marks = g_automap.getArea(origin(i), 5, 7)->getMarks();
+		const std::vector<MapMark> marks = marksOf(*g_automap.getArea(origin(i), 5, 7));
 		ASSERT_EQ(marks.size(), i == limit + 1 ? 0u : i == 0 ? 2u : 1u);
 		if(!marks.empty())
 			EXPECT_EQ(marks[0].description, "area " + std::to_string(i));

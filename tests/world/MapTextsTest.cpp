@@ -4,6 +4,10 @@
 #include "engine/Globals.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/TextWrap.h"
+#include "game/Game.h"
+#include "net/NetworkMessage.h"
+#include "net/ProtocolGame.h"
+#include "support/PeerFraming.h"
 #include "world/AnimatedText.h"
 #include "world/Creature.h"
 #include "world/DistanceEffect.h"
@@ -15,8 +19,11 @@
 #include "world/WrappedLines.h"
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -79,6 +86,43 @@ protected:
 				drawn.push_back({call.arguments[1], call.arguments[2], call.text});
 		m_surface->m_calls.clear();
 		return drawn;
+	}
+
+	// Say lines through the game protocol's dispatch at 772, as one packet: statement id, speaker,
+	// mode, square and a text.
+	static void receiveSpeech(const std::vector<std::pair<std::string, Position>>& lines)
+	{
+		std::vector<std::uint8_t> bytes;
+		for(const auto& [speaker, square] : lines)
+		{
+			bytes.push_back(0xAA);
+			appendU32(bytes, 0);
+			appendString(bytes, speaker);
+			bytes.push_back(ProtocolGame::toWireMessageMode(MessageMode::Say));
+			appendU16(bytes, square.x);
+			appendU16(bytes, square.y);
+			bytes.push_back(square.z);
+			appendString(bytes, "hello");
+		}
+		g_game.setupFeatures(772, 772);
+		auto message = std::make_unique<NetworkMessage>();
+		std::copy(bytes.begin(), bytes.end(), message->getBuffer());
+		message->setLength(std::uint32_t(bytes.size()));
+		ProtocolGame().parseMessages(*message);
+	}
+	static void appendString(std::vector<std::uint8_t>& bytes, const std::string& text)
+	{
+		appendU16(bytes, std::uint16_t(text.size()));
+		bytes.insert(bytes.end(), text.begin(), text.end());
+	}
+	// Speakers "<name> 0" to "<name> count-1" on one square.
+	static std::vector<std::pair<std::string, Position>> speakers(const std::string& name, std::int32_t count,
+		const Position& square)
+	{
+		std::vector<std::pair<std::string, Position>> lines;
+		for(std::int32_t number = 0; number < count; ++number)
+			lines.emplace_back(name + " " + std::to_string(number), square);
+		return lines;
 	}
 
 	const Position CENTRE{100, 100, 7};
@@ -327,6 +371,78 @@ TEST_F(MapTextsTest, BubblesAndFloatingTextsStopGrowingAtAThousand)
 	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
 	EXPECT_TRUE(g_map.getStaticTexts().empty());
 	EXPECT_TRUE(g_map.getAnimatedTexts().empty());
+}
+
+// Speech far off must not push out the bubble the player is reading: at the thousand bubbles the
+// oldest out of view makes way, and the oldest of all only when every one is in view. In view is
+// where the game view draws a square (a floor above one square further up and left per level) and a
+// square more each way, for the step being walked.
+TEST_F(MapTextsTest, SpeechFarOffMakesWayBeforeTheBubblesInView)
+{
+	const Position farOff(300, 300, 7);
+	g_tickStamp = 1000;
+	receiveSpeech({{"Ann", Position(101, 100, 7)}});
+	receiveSpeech(speakers("Far", 1000, farOff));
+	auto names = [] {
+		std::vector<std::string> names;
+		for(const auto& bubble : g_map.getStaticTexts())
+			names.push_back(bubble->getName());
+		return names;
+	};
+	ASSERT_EQ(names().size(), 1000u);
+	EXPECT_EQ(names()[0], "Ann");
+	EXPECT_EQ(names()[1], "Far 1");
+	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
+	std::vector<std::string> lines;
+	for(const Drawn& line : takeTexts())
+		lines.push_back(line.text);
+	EXPECT_NE(std::find(lines.begin(), lines.end(), "Ann says:\n"), lines.end());
+
+	// What is in view goes with the view: once the player stands among other speakers, Ann is the
+	// oldest out of view, and the new speakers' bubbles stay while speech far off goes on.
+	const Position elsewhere(500, 500, 7);
+	g_map.setCenterPosition(elsewhere);
+	receiveSpeech(speakers("Near", 2, elsewhere));
+	ASSERT_EQ(names().size(), 1000u);
+	EXPECT_EQ(names().front(), "Far 2");
+	EXPECT_EQ(names().back(), "Near 1");
+	g_tickStamp = 2000;
+	receiveSpeech(speakers("Again", 999, farOff));
+	ASSERT_EQ(names().size(), 1000u);
+	EXPECT_EQ(names()[0], "Near 0");
+	EXPECT_EQ(names()[1], "Near 1");
+	EXPECT_EQ(names()[2], "Again 1");
+	// Bubbles that expire leave the others at other places; those are looked at afresh.
+	g_tickStamp = 4500;
+	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
+	ASSERT_EQ(names().front(), "Again 1");
+	receiveSpeech(speakers("Later", 3, farOff));
+	ASSERT_EQ(names().size(), 1000u);
+	EXPECT_EQ(names().front(), "Again 2");
+
+	const struct
+	{
+		Position square;
+		bool inView;
+	} squares[] = {
+		{Position(108, 106, 7), true},
+		{Position(92, 94, 7), true},
+		{Position(109, 100, 7), false},
+		{Position(100, 107, 7), false},
+		{Position(109, 101, 6), true},
+		{Position(92, 100, 6), false},
+		{Position(91, 100, 8), true},
+		{Position(108, 100, 8), false},
+	};
+	for(const auto& c : squares)
+	{
+		SCOPED_TRACE(testing::Message() << c.square.x << "," << c.square.y << "," << int(c.square.z));
+		g_map.reset();
+		g_map.setCenterPosition(CENTRE);
+		receiveSpeech({{"Ann", c.square}});
+		receiveSpeech(speakers("Far", 1000, farOff));
+		EXPECT_EQ(names().front() == "Ann", c.inView);
+	}
 }
 
 TEST_F(MapTextsTest, LongWordsAreCutWithHyphensAndBubblesShowTenLines)
