@@ -27,6 +27,7 @@
 #include "ui/panels/BattleList.h"
 #include "ui/panels/BattleWindow.h"
 #include "ui/panels/SidebarWindows.h"
+#include "ui/panels/SkillsWindow.h"
 #include "ui/panels/VipList.h"
 #include "world/Automap.h"
 #include "world/Creature.h"
@@ -54,6 +55,7 @@ const std::uint32_t RAT = 0x40000002;
 const std::int32_t MULTI_LINE_BOX = 3000;
 const std::int32_t OFFER_LIST = 1008;
 const std::int32_t VIP_ROWS = 1006;
+const std::int32_t SKILL_ROWS = 1006;
 // F1's text and auto-send box in the hotkeys dialog.
 const std::int32_t F1_TEXT = 3001;
 const std::int32_t F1_AUTO_SEND = 6001;
@@ -236,6 +238,29 @@ void closeVipListByKey()
 	drawScreen();
 }
 
+void openSkills()
+{
+	if(!isSkillsWindowOpen())
+		toggleSkillsWindow();
+	drawScreen();
+}
+
+Point skillsPoint()
+{
+	const Rect& rows = g_engine.findPanelWindow(PANEL_WINDOW_SKILLS)->findChild(SKILL_ROWS)->getRect();
+	return {rows.x + 40, rows.y + 20};
+}
+
+// A left click on the minimise button of the side window, which minimises or restores it.
+void clickMinimise(std::int32_t panelWindowId)
+{
+	const Rect& window = g_engine.findPanelWindow(panelWindowId)->getRect();
+	const std::int32_t height = window.h;
+	click({window.x + 153, window.y + 6});
+	drawScreen();
+	EXPECT_NE(g_engine.findPanelWindow(panelWindowId)->getRect().h, height);
+}
+
 GUI_Window* hotkeysDialog()
 {
 	return currentDialogOfType(HOTKEYS_DIALOG_TYPE);
@@ -363,10 +388,11 @@ Point pressRight()
 	press(over(), SDL_BUTTON_RIGHT);
 	return over();
 }
-// A right press elsewhere released over it opens no menu.
+// No menu came with the end of the press, and a right press elsewhere released over it opens none.
 template<Point (*over)()>
 void noMenuThere(const Point&)
 {
+	EXPECT_EQ(g_engine.getContextMenu(), nullptr);
 	rightClickFromMinimapTo(over());
 	EXPECT_EQ(g_engine.getContextMenu(), nullptr);
 }
@@ -386,6 +412,9 @@ struct Element
 	std::uint8_t button = SDL_BUTTON_LEFT;
 	// Takes the pressed widget away while the button is held; none where it cannot go alone.
 	void (*take)() = nullptr;
+	// The side window holding the pressed widget, which the other button can minimise meanwhile;
+	// 0 for none.
+	std::int32_t window = 0;
 };
 
 const Element ELEMENTS[] = {
@@ -530,9 +559,11 @@ const Element ELEMENTS[] = {
 		}},
 	{"the chat's right press", fillChannel, pressRight<consolePoint>, noMenuThere<consolePoint>, SDL_BUTTON_RIGHT},
 	{"the NPC offer list's right press", openNpcOffers, pressRight<offerListPoint>, noMenuThere<offerListPoint>,
-		SDL_BUTTON_RIGHT},
+		SDL_BUTTON_RIGHT, nullptr, PANEL_WINDOW_NPC_TRADE},
 	{"the VIP list's right press", openVipList, pressRight<vipListPoint>, noMenuThere<vipListPoint>,
-		SDL_BUTTON_RIGHT, closeVipListByKey},
+		SDL_BUTTON_RIGHT, closeVipListByKey, PANEL_WINDOW_VIP_LIST},
+	{"the skills list's right press", openSkills, pressRight<skillsPoint>, noMenuThere<skillsPoint>,
+		SDL_BUTTON_RIGHT, nullptr, PANEL_WINDOW_SKILLS},
 	{"a hotkey text's selection", openHotkeysByKey, dragSelection<hotkeyText>, selectionStays<hotkeyText>},
 };
 
@@ -558,9 +589,19 @@ struct Ending
 	void (*before)();
 	// Ends the press of the element, whose button rests at the point; true when the game was left.
 	bool (*end)(const Point& rest, const Element& element);
-	// Only for elements that can be taken away.
-	bool takesTheElement = false;
+	// The elements it can end; all when none.
+	bool (*fits)(const Element& element) = nullptr;
 };
+
+bool canBeTaken(const Element& element)
+{
+	return element.take != nullptr;
+}
+
+bool isInSideWindow(const Element& element)
+{
+	return element.window != 0;
+}
 
 void releaseOnDialog(const Point& rest, std::uint8_t button)
 {
@@ -629,14 +670,24 @@ const Ending ENDINGS[] = {
 			element.open();
 			return false;
 		},
-		true},
+		canBeTaken},
 	{"released after the pressed widget went, then the game left", [] {},
 		[](const Point& rest, const Element& element) {
 			releaseTaken(rest, element);
 			g_engine.leaveGame();
 			return true;
 		},
-		true},
+		canBeTaken},
+	// The hidden widget must hear its press end as well.
+	{"released while the other button had minimised its side window", [] {},
+		[](const Point& rest, const Element& element) {
+			clickMinimise(element.window);
+			g_tickStamp += 100;
+			send(SDL_MOUSEBUTTONUP, rest, element.button);
+			clickMinimise(element.window);
+			return false;
+		},
+		isInSideWindow},
 	// The hotkeys dialog opens by its key while the button is held (by the program where another
 	// dialog takes the keys), unless the press was in it; the release over F1's auto-send box must
 	// not tick the box, which took no press, and Ok stores it clear.
@@ -716,7 +767,7 @@ TEST_F(PressEnding, EveryPressEndsWhereverItsReleaseGoes)
 	for(const Ending& ending : ENDINGS)
 		for(const Element& element : ELEMENTS)
 		{
-			if(ending.takesTheElement && !element.take)
+			if(ending.fits && !ending.fits(element))
 				continue;
 			SCOPED_TRACE(std::string(element.what) + ", " + ending.what);
 			newSession();
