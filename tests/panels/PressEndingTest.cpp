@@ -54,8 +54,8 @@ const std::int32_t BATTLE_ROWS = 1006;
 const std::uint32_t RAT = 0x40000002;
 const std::int32_t MULTI_LINE_BOX = 3000;
 const std::int32_t OFFER_LIST = 1008;
-const std::int32_t VIP_ROWS = 1006;
-const std::int32_t SKILL_ROWS = 1006;
+// The content of the VIP and skills windows.
+const std::int32_t FRAME_CONTENT = 1006;
 // F1's text and auto-send box in the hotkeys dialog.
 const std::int32_t F1_TEXT = 3001;
 const std::int32_t F1_AUTO_SEND = 6001;
@@ -218,17 +218,20 @@ void closeBattleListByKey()
 	drawScreen();
 }
 
-void openVipList()
+template<bool (*isOpen)(), void (*toggle)()>
+void openSideWindow()
 {
-	if(!isVipListOpen())
-		toggleVipList();
+	if(!isOpen())
+		toggle();
 	drawScreen();
 }
 
-Point vipListPoint()
+// Near the top of the window's content.
+template<std::int32_t panelWindowId>
+Point contentPoint()
 {
-	const Rect& list = g_engine.findPanelWindow(PANEL_WINDOW_VIP_LIST)->findChild(VIP_ROWS)->getRect();
-	return {list.x + 20, list.y + 12};
+	const Rect& content = g_engine.findPanelWindow(panelWindowId)->findChild(FRAME_CONTENT)->getRect();
+	return {content.x + 20, content.y + 12};
 }
 
 void closeVipListByKey()
@@ -236,19 +239,6 @@ void closeVipListByKey()
 	pressCtrlKey(SDLK_p);
 	ASSERT_FALSE(isVipListOpen());
 	drawScreen();
-}
-
-void openSkills()
-{
-	if(!isSkillsWindowOpen())
-		toggleSkillsWindow();
-	drawScreen();
-}
-
-Point skillsPoint()
-{
-	const Rect& rows = g_engine.findPanelWindow(PANEL_WINDOW_SKILLS)->findChild(SKILL_ROWS)->getRect();
-	return {rows.x + 40, rows.y + 20};
 }
 
 // A left click on the minimise button of the side window, which minimises or restores it.
@@ -560,9 +550,11 @@ const Element ELEMENTS[] = {
 	{"the chat's right press", fillChannel, pressRight<consolePoint>, noMenuThere<consolePoint>, SDL_BUTTON_RIGHT},
 	{"the NPC offer list's right press", openNpcOffers, pressRight<offerListPoint>, noMenuThere<offerListPoint>,
 		SDL_BUTTON_RIGHT, nullptr, PANEL_WINDOW_NPC_TRADE},
-	{"the VIP list's right press", openVipList, pressRight<vipListPoint>, noMenuThere<vipListPoint>,
+	{"the VIP list's right press", openSideWindow<isVipListOpen, toggleVipList>,
+		pressRight<contentPoint<PANEL_WINDOW_VIP_LIST>>, noMenuThere<contentPoint<PANEL_WINDOW_VIP_LIST>>,
 		SDL_BUTTON_RIGHT, closeVipListByKey, PANEL_WINDOW_VIP_LIST},
-	{"the skills list's right press", openSkills, pressRight<skillsPoint>, noMenuThere<skillsPoint>,
+	{"the skills list's right press", openSideWindow<isSkillsWindowOpen, toggleSkillsWindow>,
+		pressRight<contentPoint<PANEL_WINDOW_SKILLS>>, noMenuThere<contentPoint<PANEL_WINDOW_SKILLS>>,
 		SDL_BUTTON_RIGHT, nullptr, PANEL_WINDOW_SKILLS},
 	{"a hotkey text's selection", openHotkeysByKey, dragSelection<hotkeyText>, selectionStays<hotkeyText>},
 };
