@@ -32,6 +32,7 @@
 #include "world/Automap.h"
 #include "world/Creature.h"
 #include "world/Map.h"
+#include "world/Tile.h"
 
 #include <SDL.h>
 #include <memory>
@@ -52,6 +53,7 @@ const std::int32_t BAG = 64;
 const std::int32_t BAG_CONTENT = 1008;
 const std::int32_t BATTLE_ROWS = 1006;
 const std::uint32_t RAT = 0x40000002;
+const Position RAT_SQUARE(101, 100, 7);
 const std::int32_t MULTI_LINE_BOX = 3000;
 const std::int32_t OFFER_LIST = 1008;
 // The content of the VIP and skills windows.
@@ -155,9 +157,12 @@ void openBattleList()
 		rat->setId(RAT);
 		rat->setName("Rat");
 		rat->setHealthPercent(100);
+		rat->setPosition(RAT_SQUARE);
 		g_map.addCreature(RAT, rat);
+		// On its square, as the server places it, so that a look can name its place.
+		g_map.getOrCreateTile(RAT_SQUARE)->addThing(rat, true, false);
 	}
-	g_map.getCreatureById(RAT)->setPosition(Position(101, 100, 7));
+	g_map.getCreatureById(RAT)->setPosition(RAT_SQUARE);
 	g_map.getCreatureById(RAT)->setDrawnThisFrame(true);
 	updateBattleVisibility();
 	drawScreen();
@@ -179,12 +184,14 @@ Point pressBattleRow()
 	return firstRow();
 }
 
-// A press that no row takes, released on the rat's row, does nothing; then a plain left click on
-// the row attacks the rat: no look, as both buttons would.
+// A plain left click on the rat's row attacks it, not looks as both buttons would; then a press that
+// no row takes, released on the row, does nothing.
 void battleRowActsAfresh(const Point&)
 {
 	drawScreen();
 	s_wire->takeSent();
+	click(firstRow());
+	EXPECT_EQ(s_wire->takeSent(), std::vector<GameWire::Bytes>{ATTACK_RAT});
 	const Rect& area = battleArea();
 	g_tickStamp += 300;
 	press({area.x + 40, area.y + area.h - 5});
@@ -193,8 +200,6 @@ void battleRowActsAfresh(const Point&)
 	g_tickStamp += 100;
 	send(SDL_MOUSEBUTTONUP, firstRow());
 	EXPECT_EQ(s_wire->takeSent(), std::vector<GameWire::Bytes>());
-	click(firstRow());
-	EXPECT_EQ(s_wire->takeSent(), std::vector<GameWire::Bytes>{ATTACK_RAT});
 }
 
 // Ways the pressed row goes while the button is held.
