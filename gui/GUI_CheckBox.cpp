@@ -19,9 +19,14 @@ void GUI_CheckBox::setChecked(bool checked)
 		pushGuiEvent(m_handler, m_eventId, checked ? 1 : 0);
 }
 
-void GUI_CheckBox::onLButtonUp(std::int32_t x, std::int32_t y)
+void GUI_CheckBox::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
 {
-	if(containsPoint(x, y))
+	m_press.move(isPointerOver(x, y, inside));
+}
+
+void GUI_CheckBox::onLButtonUp(std::int32_t, std::int32_t)
+{
+	if(m_press.release())
 		setChecked(!m_checked);
 }
 

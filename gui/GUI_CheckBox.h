@@ -2,12 +2,14 @@
 
 #include "foundation/UserEvents.h"
 #include "gui/GUI_Element.h"
+#include "gui/PressTracker.h"
 
 #include <string>
 
-// A framed tick box with a caption. It has no press of its own: any left release inside it
-// toggles it, even when the press began elsewhere. Every state it is given is reported, 1 ticked
-// or 0 cleared, changed or not.
+// A framed tick box with a caption. Like a button it toggles on a left click: a press on it and
+// the release with the pointer over it again; a release whose press began elsewhere (a selection
+// dragged over it, a press in the game before the dialog opened) leaves it. Every state it is
+// given is reported, 1 ticked or 0 cleared, changed or not.
 class GUI_CheckBox : public GUI_Element
 {
 public:
@@ -24,7 +26,10 @@ public:
 	}
 	void setText(const std::string& caption) { m_caption = caption; }
 
+	void onMouseMove(std::int32_t x, std::int32_t y, bool inside) override;
+	void onLButtonDown(std::int32_t, std::int32_t) override { m_press.press(); }
 	void onLButtonUp(std::int32_t x, std::int32_t y) override;
+	void cancelPress() override { m_press.cancel(); }
 	void render() override;
 
 private:
@@ -35,4 +40,5 @@ private:
 	std::uint8_t m_green;
 	std::uint8_t m_blue;
 	bool m_checked;
+	PressTracker m_press;
 };

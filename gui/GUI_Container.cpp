@@ -154,10 +154,15 @@ void GUI_Container::onRButtonDown(std::int32_t x, std::int32_t y)
 		m_children.press(x, y, false);
 }
 
+// Hidden meanwhile (its window minimised by the other button), the list lets what the press reached
+// hear it end without acting.
 void GUI_Container::onLButtonUp(std::int32_t x, std::int32_t y)
 {
 	if(!m_visible)
+	{
+		cancelPress();
 		return;
+	}
 	m_scrollBar.onLButtonUp(x, y);
 	m_children.release(x, y, true);
 }
@@ -165,7 +170,10 @@ void GUI_Container::onLButtonUp(std::int32_t x, std::int32_t y)
 void GUI_Container::onRButtonUp(std::int32_t x, std::int32_t y)
 {
 	if(!m_visible)
+	{
+		cancelPress();
 		return;
+	}
 	m_scrollBar.onRButtonUp(x, y);
 	m_children.release(x, y, false);
 }

@@ -1,6 +1,7 @@
 #include "GuiFixture.h"
 
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_CheckBox.h"
 #include "gui/GUI_Icon.h"
@@ -9,6 +10,7 @@
 #include "gui/GUI_StaticImage.h"
 #include "gui/GUI_ToolTip.h"
 #include "gui/GUI_Window.h"
+#include "support/SdlMouse.h"
 
 namespace
 {
@@ -128,7 +130,7 @@ TEST_F(ButtonTest, APointerOutsideTheHolderIsNotOverTheButton)
 	EXPECT_EQ(g_engine.getToolTip(), nullptr);
 }
 
-TEST_F(ButtonTest, ACheckBoxTogglesOnAnyReleaseInsideItAndReportsEveryState)
+TEST_F(ButtonTest, ACheckBoxTogglesOnlyOnAClickOfItsOwnAndReportsEveryState)
 {
 	auto* window = new GUI_Window(Rect(0, 0, 300, 200), "Boxes", 5);
 	g_engine.showDialog(window, true);
@@ -141,16 +143,34 @@ TEST_F(ButtonTest, ACheckBoxTogglesOnAnyReleaseInsideItAndReportsEveryState)
 	window->addChild(button);
 	window->addChild(box);
 	const Rect& boxRect = box->getRect();
+	const std::int32_t insideX = boxRect.x + 5;
+	const std::int32_t y = boxRect.y + 5;
+	// Through SDL's queue, the steps apart in time.
+	auto mouse = [](std::uint32_t type, std::int32_t atX, std::int32_t atY) {
+		g_tickStamp += 100;
+		sendMouse(type, atX, atY);
+	};
 
-	// Pressed on the button, released on the box: the box toggles and the button stays quiet.
-	g_engine.onLButtonDown(button->getRect().x + 5, button->getRect().y + 5);
-	g_engine.onMouseMove(boxRect.x + 5, boxRect.y + 5);
-	g_engine.onLButtonUp(boxRect.x + 5, boxRect.y + 5);
+	// Pressed on the button, released on the box: neither acts.
+	mouse(SDL_MOUSEMOTION, button->getRect().x + 5, button->getRect().y + 5);
+	mouse(SDL_MOUSEBUTTONDOWN, button->getRect().x + 5, button->getRect().y + 5);
+	mouse(SDL_MOUSEMOTION, insideX, y);
+	mouse(SDL_MOUSEBUTTONUP, insideX, y);
+	EXPECT_FALSE(box->isChecked());
+	// A click on the box ticks it.
+	mouse(SDL_MOUSEBUTTONDOWN, insideX, y);
+	mouse(SDL_MOUSEBUTTONUP, insideX, y);
 	EXPECT_TRUE(box->isChecked());
-	// A release beside the box changes nothing.
-	g_engine.onLButtonUp(boxRect.x + boxRect.w, boxRect.y + 5);
+	// Pressed on it and released beside it: nothing; moved back over it first: it toggles.
+	mouse(SDL_MOUSEBUTTONDOWN, insideX, y);
+	mouse(SDL_MOUSEMOTION, boxRect.x + boxRect.w, y);
+	mouse(SDL_MOUSEBUTTONUP, boxRect.x + boxRect.w, y);
 	EXPECT_TRUE(box->isChecked());
-	g_engine.onLButtonUp(boxRect.x, boxRect.y);
+	mouse(SDL_MOUSEMOTION, insideX, y);
+	mouse(SDL_MOUSEBUTTONDOWN, insideX, y);
+	mouse(SDL_MOUSEMOTION, boxRect.x + boxRect.w, y);
+	mouse(SDL_MOUSEMOTION, boxRect.x, boxRect.y);
+	mouse(SDL_MOUSEBUTTONUP, boxRect.x, boxRect.y);
 	EXPECT_FALSE(box->isChecked());
 	box->setChecked(false);
 	drainEvents();

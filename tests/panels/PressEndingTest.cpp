@@ -6,33 +6,45 @@
 #include "engine/MouseMode.h"
 #include "game/Chat.h"
 #include "game/Game.h"
+#include "gui/DialogWidgets.h"
+#include "gui/GUI_CheckBox.h"
 #include "gui/GUI_Console.h"
 #include "gui/GUI_Container.h"
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_MultiTextBox.h"
 #include "gui/GUI_Panel.h"
 #include "gui/GUI_PanelWindow.h"
+#include "gui/GUI_SelectableText.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
+#include "support/GameWire.h"
 #include "support/SdlMouse.h"
+#include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/HotkeysDialog.h"
 #include "ui/dialogs/MainMenu.h"
 #include "ui/dialogs/NpcTrade.h"
 #include "ui/panels/BattleList.h"
 #include "ui/panels/BattleWindow.h"
 #include "ui/panels/SidebarWindows.h"
+#include "ui/panels/SkillsWindow.h"
+#include "ui/panels/VipList.h"
 #include "world/Automap.h"
 #include "world/Creature.h"
 #include "world/Map.h"
+#include "world/Tile.h"
 
 #include <SDL.h>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 // Every widget that remembers a press hears that the press ended, wherever its release goes: to a
 // dialog or the context menu that opened meanwhile, outside the window, nowhere when the fast-release
-// filter drops it, or after the game was left. Afterwards nothing goes on: no scrolling, no
-// selection following the pointer, no drag, no row still armed.
+// filter drops it, after the game was left, or after the pressed widget itself went. Afterwards
+// nothing goes on: no scrolling, no selection following the pointer, no drag, no row still armed.
+// And a release acts only where its press was taken: a check box it ends over stays as it was.
 namespace
 {
 using Point = std::pair<std::int32_t, std::int32_t>;
@@ -41,8 +53,19 @@ const std::int32_t BAG = 64;
 const std::int32_t BAG_CONTENT = 1008;
 const std::int32_t BATTLE_ROWS = 1006;
 const std::uint32_t RAT = 0x40000002;
+const Position RAT_SQUARE(101, 100, 7);
 const std::int32_t MULTI_LINE_BOX = 3000;
 const std::int32_t OFFER_LIST = 1008;
+// The content of the VIP and skills windows.
+const std::int32_t FRAME_CONTENT = 1006;
+// F1's text and auto-send box in the hotkeys dialog.
+const std::int32_t F1_TEXT = 3001;
+const std::int32_t F1_AUTO_SEND = 6001;
+// The attack on the rat, at the fixture's version 772.
+const GameWire::Bytes ATTACK_RAT = {0xA1, 0x02, 0x00, 0x00, 0x40};
+
+// What the session sends reaches the test through a live game connection, one per session.
+std::unique_ptr<GameWire> s_wire;
 
 // The fixture's container helper, for the tables below.
 struct Bags : PanelTest
@@ -62,6 +85,35 @@ void press(const Point& at, std::uint8_t button = SDL_BUTTON_LEFT)
 void moveTo(const Point& at)
 {
 	send(SDL_MOUSEMOTION, at);
+}
+// A left click, and the next frame's drain of the queue, where the handlers it queued run.
+void click(const Point& at)
+{
+	g_tickStamp += 300;
+	press(at);
+	g_tickStamp += 100;
+	send(SDL_MOUSEBUTTONUP, at);
+	drainEvents();
+}
+// A key with Ctrl, pressed and let go through SDL's queue.
+void pressCtrlKey(SDL_Keycode key)
+{
+	for(std::uint32_t type : {SDL_KEYDOWN, SDL_KEYUP})
+	{
+		SDL_Event event;
+		SDL_zero(event);
+		event.type = type;
+		event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+		event.key.keysym.sym = key;
+		event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+		event.key.keysym.mod = KMOD_LCTRL;
+		ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+		drainEvents();
+	}
+}
+Point middleOf(const Rect& rect)
+{
+	return {rect.x + rect.w / 2, rect.y + rect.h / 2};
 }
 void drawScreen()
 {
@@ -92,8 +144,11 @@ void openFullBag()
 	ASSERT_GT(bagBar().getMaximum(), 0);
 }
 
+// The rat in view beside the player, in the battle list with classic control (the default), under
+// which both buttons on a row look.
 void openBattleList()
 {
+	g_engine.setClassicControl(true);
 	if(!isBattleListOpen())
 		toggleBattleList();
 	if(!g_map.getCreatureById(RAT))
@@ -101,10 +156,13 @@ void openBattleList()
 		auto* rat = new Creature();
 		rat->setId(RAT);
 		rat->setName("Rat");
-		rat->setPosition(Position(101, 100, 7));
 		rat->setHealthPercent(100);
+		rat->setPosition(RAT_SQUARE);
 		g_map.addCreature(RAT, rat);
+		// On its square, as the server places it, so that a look can name its place.
+		g_map.getOrCreateTile(RAT_SQUARE)->addThing(rat, true, false);
 	}
+	g_map.getCreatureById(RAT)->setPosition(RAT_SQUARE);
 	g_map.getCreatureById(RAT)->setDrawnThisFrame(true);
 	updateBattleVisibility();
 	drawScreen();
@@ -120,6 +178,103 @@ Point firstRow()
 	return {battleArea().x + 40, battleArea().y + 12};
 }
 
+Point pressBattleRow()
+{
+	press(firstRow());
+	return firstRow();
+}
+
+// A plain left click on the rat's row attacks it, not looks as both buttons would; then a press that
+// no row takes, released on the row, does nothing.
+void battleRowActsAfresh(const Point&)
+{
+	drawScreen();
+	s_wire->takeSent();
+	click(firstRow());
+	EXPECT_EQ(s_wire->takeSent(), std::vector<GameWire::Bytes>{ATTACK_RAT});
+	const Rect& area = battleArea();
+	g_tickStamp += 300;
+	press({area.x + 40, area.y + area.h - 5});
+	moveTo(firstRow());
+	ASSERT_EQ(g_game.getHoveredCreature(), RAT);
+	g_tickStamp += 100;
+	send(SDL_MOUSEBUTTONUP, firstRow());
+	EXPECT_EQ(s_wire->takeSent(), std::vector<GameWire::Bytes>());
+}
+
+// Ways the pressed row goes while the button is held.
+void ratDies()
+{
+	g_map.removeCreature(RAT);
+	drawScreen();
+}
+
+void ratWalksOutOfView()
+{
+	g_map.getCreatureById(RAT)->setPosition(Position(109, 100, 7));
+	updateBattleVisibility();
+	drawScreen();
+}
+
+void closeBattleListByKey()
+{
+	pressCtrlKey(SDLK_b);
+	ASSERT_FALSE(isBattleListOpen());
+	drawScreen();
+}
+
+template<bool (*isOpen)(), void (*toggle)()>
+void openSideWindow()
+{
+	if(!isOpen())
+		toggle();
+	drawScreen();
+}
+
+// Near the top of the window's content.
+template<std::int32_t panelWindowId>
+Point contentPoint()
+{
+	const Rect& content = g_engine.findPanelWindow(panelWindowId)->findChild(FRAME_CONTENT)->getRect();
+	return {content.x + 20, content.y + 12};
+}
+
+void closeVipListByKey()
+{
+	pressCtrlKey(SDLK_p);
+	ASSERT_FALSE(isVipListOpen());
+	drawScreen();
+}
+
+// A left click on the minimise button of the side window, which minimises or restores it.
+void clickMinimise(std::int32_t panelWindowId)
+{
+	const Rect& window = g_engine.findPanelWindow(panelWindowId)->getRect();
+	const std::int32_t height = window.h;
+	click({window.x + 153, window.y + 6});
+	drawScreen();
+	EXPECT_NE(g_engine.findPanelWindow(panelWindowId)->getRect().h, height);
+}
+
+GUI_Window* hotkeysDialog()
+{
+	return currentDialogOfType(HOTKEYS_DIALOG_TYPE);
+}
+
+GUI_SelectableText* hotkeyText()
+{
+	GUI_Window* dialog = hotkeysDialog();
+	return dialog ? dialog->findChildAs<GUI_TextBox>(F1_TEXT) : nullptr;
+}
+
+void openHotkeysByKey()
+{
+	g_engine.setHotkeyText(0, "hello there, all of you");
+	pressCtrlKey(SDLK_k);
+	ASSERT_NE(hotkeyText(), nullptr);
+	drawScreen();
+}
+
 // Lines of the chat's current channel, so that there is text to select.
 void fillChannel()
 {
@@ -133,7 +288,12 @@ GUI_Console& channelConsole()
 	return *g_chat.getCurrentChannel()->m_console;
 }
 
-GUI_MultiTextBox* multiLineBox()
+GUI_SelectableText* chatInput()
+{
+	return &g_chat.getInputBox();
+}
+
+GUI_SelectableText* multiLineBox()
 {
 	GUI_Window* dialog = g_engine.getCurrentDialog();
 	return dialog ? dialog->findChildAs<GUI_MultiTextBox>(MULTI_LINE_BOX) : nullptr;
@@ -153,6 +313,28 @@ void openTextDialog()
 std::pair<std::uint32_t, std::uint32_t> selection(const GUI_SelectableText& text)
 {
 	return {text.getSelectionStart(), text.getSelectionEnd()};
+}
+
+// A selection dragged in the text from near its top-left corner; the point the pointer rests on.
+template<GUI_SelectableText* (*text)()>
+Point dragSelection()
+{
+	const Rect& box = text()->getRect();
+	press({box.x + 6, box.y + 6});
+	Point dragged{box.x + 40, box.y + 6};
+	moveTo(dragged);
+	EXPECT_TRUE(text()->hasSelection());
+	return dragged;
+}
+// Once the button is up, the selection no longer follows the pointer.
+template<GUI_SelectableText* (*text)()>
+void selectionStays(const Point& rest)
+{
+	GUI_SelectableText* shown = text();
+	ASSERT_NE(shown, nullptr);
+	const auto selected = selection(*shown);
+	moveTo({rest.first + 40, rest.second + 20});
+	EXPECT_EQ(selection(*shown), selected);
 }
 
 Point minimapCentre()
@@ -201,10 +383,11 @@ Point pressRight()
 	press(over(), SDL_BUTTON_RIGHT);
 	return over();
 }
-// A right press elsewhere released over it opens no menu.
+// No menu came with the end of the press, and a right press elsewhere released over it opens none.
 template<Point (*over)()>
 void noMenuThere(const Point&)
 {
+	EXPECT_EQ(g_engine.getContextMenu(), nullptr);
 	rightClickFromMinimapTo(over());
 	EXPECT_EQ(g_engine.getContextMenu(), nullptr);
 }
@@ -222,6 +405,11 @@ struct Element
 	// Drives the pointer on now that the button is up: nothing that the press began goes on.
 	void (*check)(const Point& rest);
 	std::uint8_t button = SDL_BUTTON_LEFT;
+	// Takes the pressed widget away while the button is held; none where it cannot go alone.
+	void (*take)() = nullptr;
+	// The side window holding the pressed widget, which the other button can minimise meanwhile;
+	// 0 for none.
+	std::int32_t window = 0;
 };
 
 const Element ELEMENTS[] = {
@@ -261,19 +449,7 @@ const Element ELEMENTS[] = {
 			g_chat.getInputBox().setText("hello there, all of you", true);
 			drawScreen();
 		},
-		[] {
-			const Rect& box = g_chat.getInputBox().getRect();
-			press({box.x + 5, box.y + 5});
-			Point dragged{box.x + 30, box.y + 5};
-			moveTo(dragged);
-			EXPECT_TRUE(g_chat.getInputBox().hasSelection());
-			return dragged;
-		},
-		[](const Point& rest) {
-			const auto selected = selection(g_chat.getInputBox());
-			moveTo({rest.first + 60, rest.second});
-			EXPECT_EQ(selection(g_chat.getInputBox()), selected);
-		}},
+		dragSelection<chatInput>, selectionStays<chatInput>},
 	{"the channel console's selection", fillChannel,
 		[] {
 			const Rect& console = channelConsole().getRect();
@@ -288,39 +464,13 @@ const Element ELEMENTS[] = {
 			moveTo({rest.first + 40, rest.second - 20});
 			EXPECT_EQ(selection(channelConsole()), selected);
 		}},
-	{"a multi-line box's selection", openTextDialog,
-		[] {
-			const Rect& box = multiLineBox()->getRect();
-			press({box.x + 6, box.y + 6});
-			Point dragged{box.x + 40, box.y + 6};
-			moveTo(dragged);
-			EXPECT_TRUE(multiLineBox()->hasSelection());
-			return dragged;
-		},
-		[](const Point& rest) {
-			GUI_MultiTextBox* box = multiLineBox();
-			ASSERT_NE(box, nullptr);
-			const auto selected = selection(*box);
-			moveTo({rest.first + 20, rest.second + 30});
-			EXPECT_EQ(selection(*box), selected);
-		}},
-	{"a battle row", openBattleList,
-		[] {
-			press(firstRow());
-			return firstRow();
-		},
-		[](const Point&) {
-			// A press that no row takes, released on the row: the row must not act on the old press.
-			drawScreen();
-			const Rect& area = battleArea();
-			g_tickStamp += 300;
-			press({area.x + 40, area.y + area.h - 5});
-			moveTo(firstRow());
-			ASSERT_EQ(g_game.getHoveredCreature(), RAT);
-			g_tickStamp += 100;
-			send(SDL_MOUSEBUTTONUP, firstRow());
-			EXPECT_EQ(g_game.getAttackTargetId(), 0u);
-		}},
+	{"a multi-line box's selection", openTextDialog, dragSelection<multiLineBox>, selectionStays<multiLineBox>},
+	{"a battle row, its creature dying meanwhile", openBattleList, pressBattleRow, battleRowActsAfresh,
+		SDL_BUTTON_LEFT, ratDies},
+	{"a battle row, its creature walking out of view meanwhile", openBattleList, pressBattleRow,
+		battleRowActsAfresh, SDL_BUTTON_LEFT, ratWalksOutOfView},
+	{"a battle row, its list closed by its key meanwhile", openBattleList, pressBattleRow, battleRowActsAfresh,
+		SDL_BUTTON_LEFT, closeBattleListByKey},
 	{"a bag slot's drag", openBag,
 		[] {
 			const Rect& bag = g_engine.findPanelWindow(BAG)->getRect();
@@ -404,7 +554,14 @@ const Element ELEMENTS[] = {
 		}},
 	{"the chat's right press", fillChannel, pressRight<consolePoint>, noMenuThere<consolePoint>, SDL_BUTTON_RIGHT},
 	{"the NPC offer list's right press", openNpcOffers, pressRight<offerListPoint>, noMenuThere<offerListPoint>,
-		SDL_BUTTON_RIGHT},
+		SDL_BUTTON_RIGHT, nullptr, PANEL_WINDOW_NPC_TRADE},
+	{"the VIP list's right press", openSideWindow<isVipListOpen, toggleVipList>,
+		pressRight<contentPoint<PANEL_WINDOW_VIP_LIST>>, noMenuThere<contentPoint<PANEL_WINDOW_VIP_LIST>>,
+		SDL_BUTTON_RIGHT, closeVipListByKey, PANEL_WINDOW_VIP_LIST},
+	{"the skills list's right press", openSideWindow<isSkillsWindowOpen, toggleSkillsWindow>,
+		pressRight<contentPoint<PANEL_WINDOW_SKILLS>>, noMenuThere<contentPoint<PANEL_WINDOW_SKILLS>>,
+		SDL_BUTTON_RIGHT, nullptr, PANEL_WINDOW_SKILLS},
+	{"a hotkey text's selection", openHotkeysByKey, dragSelection<hotkeyText>, selectionStays<hotkeyText>},
 };
 
 // Eleven taps, each released 5 ms after its press: from then on a release that fast is dropped.
@@ -427,9 +584,21 @@ struct Ending
 	const char* what;
 	// Runs before the press.
 	void (*before)();
-	// Ends the press of the button that rests at the point; true when the game was left.
-	bool (*end)(const Point& rest, std::uint8_t button);
+	// Ends the press of the element, whose button rests at the point; true when the game was left.
+	bool (*end)(const Point& rest, const Element& element);
+	// The elements it can end; all when none.
+	bool (*fits)(const Element& element) = nullptr;
 };
+
+bool canBeTaken(const Element& element)
+{
+	return element.take != nullptr;
+}
+
+bool isInSideWindow(const Element& element)
+{
+	return element.window != 0;
+}
 
 void releaseOnDialog(const Point& rest, std::uint8_t button)
 {
@@ -440,50 +609,106 @@ void releaseOnDialog(const Point& rest, std::uint8_t button)
 	g_engine.closeDialog(dialog);
 }
 
+void releaseTaken(const Point& rest, const Element& element)
+{
+	element.take();
+	g_tickStamp += 100;
+	send(SDL_MOUSEBUTTONUP, rest, element.button);
+}
+
 const Ending ENDINGS[] = {
 	{"released on a dialog opened meanwhile", [] {},
-		[](const Point& rest, std::uint8_t button) {
-			releaseOnDialog(rest, button);
+		[](const Point& rest, const Element& element) {
+			releaseOnDialog(rest, element.button);
 			return false;
 		}},
 	// Building the main menu forgets what the window it replaces held: none here, and the game's press
 	// has no window either.
 	{"released on a dialog after the main menu was built", [] {},
-		[](const Point& rest, std::uint8_t button) {
+		[](const Point& rest, const Element& element) {
 			openMainMenu();
-			releaseOnDialog(rest, button);
+			releaseOnDialog(rest, element.button);
 			g_engine.setMainMenuWindow(nullptr);
 			return false;
 		}},
 	{"released on the context menu", [] {},
-		[](const Point& rest, std::uint8_t button) {
+		[](const Point& rest, const Element& element) {
 			auto* menu = new GUI_ContextMenu();
 			menu->addEntry(CONTEXT_MENU_PLAIN, 1, "Entry", "");
 			g_engine.openContextMenu(menu, rest.first, rest.second);
 			g_tickStamp += 100;
-			send(SDL_MOUSEBUTTONUP, rest, button);
+			send(SDL_MOUSEBUTTONUP, rest, element.button);
 			return false;
 		}},
 	{"released outside the window", [] {},
-		[](const Point&, std::uint8_t button) {
+		[](const Point&, const Element& element) {
 			// With the pointer captured, SDL reports the way out of the window and the release there.
 			moveTo({-25, -25});
 			g_tickStamp += 100;
-			send(SDL_MOUSEBUTTONUP, {-25, -25}, button);
+			send(SDL_MOUSEBUTTONUP, {-25, -25}, element.button);
 			return false;
 		}},
 	{"dropped as a fast release", tapFast,
-		[](const Point& rest, std::uint8_t button) {
+		[](const Point& rest, const Element& element) {
 			g_tickStamp += 5;
-			send(SDL_MOUSEBUTTONUP, rest, button);
+			send(SDL_MOUSEBUTTONUP, rest, element.button);
 			return false;
 		}},
 	{"the game left before the release",  [] {},
-		[](const Point& rest, std::uint8_t button) {
+		[](const Point& rest, const Element& element) {
 			g_engine.leaveGame();
 			g_tickStamp += 100;
-			send(SDL_MOUSEBUTTONUP, rest, button);
+			send(SDL_MOUSEBUTTONUP, rest, element.button);
 			return true;
+		}},
+	{"released after the pressed widget went, which then came back", [] {},
+		[](const Point& rest, const Element& element) {
+			releaseTaken(rest, element);
+			element.open();
+			return false;
+		},
+		canBeTaken},
+	{"released after the pressed widget went, then the game left", [] {},
+		[](const Point& rest, const Element& element) {
+			releaseTaken(rest, element);
+			g_engine.leaveGame();
+			return true;
+		},
+		canBeTaken},
+	// The hidden widget must hear its press end as well.
+	{"released while the other button had minimised its side window", [] {},
+		[](const Point& rest, const Element& element) {
+			clickMinimise(element.window);
+			g_tickStamp += 100;
+			send(SDL_MOUSEBUTTONUP, rest, element.button);
+			clickMinimise(element.window);
+			return false;
+		},
+		isInSideWindow},
+	// The hotkeys dialog opens by its key while the button is held (by the program where another
+	// dialog takes the keys), unless the press was in it; the release over F1's auto-send box must
+	// not tick the box, which took no press, and Ok stores it clear.
+	{"released over a check box of the hotkeys dialog", [] {},
+		[](const Point&, const Element& element) {
+			const bool opened = hotkeysDialog() == nullptr;
+			if(opened)
+				pressCtrlKey(SDLK_k);
+			if(!hotkeysDialog())
+				openHotkeysDialog();
+			drawScreen();
+			auto* box = hotkeysDialog()->findChildAs<GUI_CheckBox>(F1_AUTO_SEND);
+			const Point over = middleOf(box->getRect());
+			moveTo(over);
+			g_tickStamp += 100;
+			send(SDL_MOUSEBUTTONUP, over, element.button);
+			EXPECT_FALSE(box->isChecked());
+			if(opened)
+			{
+				click(middleOf(hotkeysDialog()->findChild(CONFIRM_ELEMENT_ID)->getRect()));
+				EXPECT_EQ(hotkeysDialog(), nullptr);
+				EXPECT_FALSE(g_engine.getHotkeyAutoSend(0));
+			}
+			return false;
 		}},
 };
 
@@ -493,13 +718,15 @@ protected:
 	void SetUp() override
 	{
 		PanelTest::SetUp();
-		g_engine.setClassicControl(false);
-		g_engine.setBattleListClicks({});
+		// As the program binds its keys at start.
+		g_engine.setupKeyBindings(false);
 	}
 	void TearDown() override
 	{
+		s_wire.reset();
 		g_engine.closeContextMenu();
 		g_map.reset();
+		g_engine.setHotkeyText(0, "");
 		PanelTest::TearDown();
 	}
 
@@ -507,6 +734,11 @@ protected:
 	static void newSession()
 	{
 		g_engine.closeContextMenu();
+		s_wire = std::make_unique<GameWire>();
+		ASSERT_TRUE(s_wire->isOpen());
+		g_engine.setClassicControl(false);
+		g_engine.setBattleListClicks({});
+		g_engine.setHotkeyAutoSend(0, false);
 		g_engine.enterGame();
 		// The player the battle list measures from, as the session's first map description brings it.
 		g_map.reset();
@@ -532,13 +764,15 @@ TEST_F(PressEnding, EveryPressEndsWhereverItsReleaseGoes)
 	for(const Ending& ending : ENDINGS)
 		for(const Element& element : ELEMENTS)
 		{
+			if(ending.fits && !ending.fits(element))
+				continue;
 			SCOPED_TRACE(std::string(element.what) + ", " + ending.what);
 			newSession();
 			element.open();
 			ending.before();
 			g_tickStamp += 300;
 			const Point rest = element.press();
-			if(ending.end(rest, element.button))
+			if(ending.end(rest, element))
 			{
 				newSession();
 				element.open();

@@ -15,8 +15,9 @@ equipment slots.
 With --events, the first stay in the game also gets those server events, in order: death, modal,
 quests, text, list, outfit, vips, trade, npctrade, hint, broadcast, grounds (a ground added and
 one transformed into at every stack position of the square east of the player; the square takes
-a ground only at position 0), ownchannel (the player's own private channel), close (the connection
-ends without a logout) and garbage (a packet the client cannot read). With --talk-events, each
+a ground only at position 0), ownchannel (the player's own private channel), guarddeath (the guard
+dies: its health drops to nothing and it leaves its square), close (the connection ends without a
+logout) and garbage (a packet the client cannot read). With --talk-events, each
 talk of the player gets the next of those. It re-enters the player after a death, answers requests
 for the quest log, a quest line and the outfit window, and prints the client's other answers.
 
@@ -643,7 +644,7 @@ def serve_game(connection, version, deadline, options):
 
 
 EVENT_NAMES = ["death", "modal", "quests", "text", "list", "outfit", "vips", "trade", "npctrade", "hint", "broadcast",
-               "grounds", "ownchannel", "close", "garbage"]
+               "grounds", "ownchannel", "guarddeath", "close", "garbage"]
 # The events still to send; the first stay in the game takes them all, and each talk the next of
 # the talk events.
 EVENTS = []
@@ -785,6 +786,13 @@ def own_channel_message(version):
     return message + (struct.pack("<HH", 0, 0) if version >= 872 else b"")
 
 
+def guard_death_messages():
+    """Messages 0x8C and 0x6C: the guard's health drops to nothing and it leaves its square, where it
+    stands on the grass at stack position 1."""
+    x, y, z = CENTRE
+    return b"\x8c" + struct.pack("<IB", GUARD_ID, 0) + b"\x6c" + struct.pack("<HHBB", x - 8 + 10, y - 6 + 4, z, 1)
+
+
 def event_message(version, name):
     return {
         "death": lambda: death_message(version),
@@ -801,6 +809,7 @@ def event_message(version, name):
         + string("The ferry leaves at noon."),
         "grounds": lambda: ground_messages(version),
         "ownchannel": lambda: own_channel_message(version),
+        "guarddeath": guard_death_messages,
     }[name]()
 
 

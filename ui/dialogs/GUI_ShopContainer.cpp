@@ -24,8 +24,7 @@ void GUI_ShopContainer::onRButtonDown(std::int32_t x, std::int32_t y)
 
 void GUI_ShopContainer::onRButtonUp(std::int32_t x, std::int32_t y)
 {
-	if(!m_visible)
-		return;
+	// Hidden, the list has cancelled the press.
 	GUI_Container::onRButtonUp(x, y);
 	if(m_rightPressed && containsPoint(x, y))
 		openNpcTradeMenu(x, y);

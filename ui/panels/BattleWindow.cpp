@@ -7,6 +7,7 @@
 #include "gui/GUI_PanelWindow.h"
 #include "ui/panels/BattleList.h"
 #include "ui/panels/GUI_BattleCreature.h"
+#include "ui/panels/GUI_BattleRows.h"
 #include "ui/panels/PanelFlashes.h"
 #include "ui/panels/SidebarWindowFrame.h"
 #include "ui/panels/SidebarWindows.h"
@@ -45,7 +46,7 @@ const FrameLook& lookOf(bool party)
 	return party ? PARTY : BATTLE;
 }
 
-void fillRows(GUI_Container& area, bool party)
+void fillRows(GUI_BattleRows& area, bool party)
 {
 	area.clearChildren(false);
 	const std::vector<Creature*>& list = getBattleList();
@@ -94,7 +95,7 @@ template<bool Party>
 GUI_Container* makeListArea(const Rect& rect, GUI_PanelWindow* window, std::int32_t elementId)
 {
 	sortBattleListIfAsked();
-	auto* area = new GUI_Container(rect, window, elementId);
+	auto* area = new GUI_BattleRows(rect, window, elementId);
 	fillRows(*area, Party);
 	return area;
 }
@@ -152,7 +153,7 @@ void togglePartyList()
 
 void refillBattleList(bool party)
 {
-	if(GUI_Container* area = findFrameContent(lookOf(party)))
+	if(auto* area = dynamic_cast<GUI_BattleRows*>(findFrameContent(lookOf(party))))
 		fillRows(*area, party);
 }
 

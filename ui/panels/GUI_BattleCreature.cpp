@@ -9,6 +9,7 @@
 #include "gui/GUI_ContextMenu.h"
 #include "gui/KeyModifiers.h"
 #include "ui/panels/BattleList.h"
+#include "ui/panels/GUI_BattleRows.h"
 #include "world/Creature.h"
 #include "world/Map.h"
 #include "world/Tile.h"
@@ -17,19 +18,6 @@
 
 namespace
 {
-enum BattleClickState : std::uint8_t
-{
-	BATTLE_CLICK_NONE = 0,
-	BATTLE_CLICK_ONE = 1,
-	BATTLE_CLICK_BOTH = 2
-};
-
-// The presses on the rows, shared by every row of both windows.
-std::uint8_t g_clickState = BATTLE_CLICK_NONE;
-// The creature the last press was on. A re-sort between press and release can move another
-// creature under the pointer; the release acts only on the creature pressed.
-std::uint32_t g_pressedCreature = 0;
-
 // Presses on the very same pixel of a row, counted over the last ones kept, stop acting once they
 // repeat too often, so a macro clicking one spot cannot attack through the list.
 const size_t KEPT_CLICKS = 20;
@@ -51,28 +39,21 @@ enum RowAction
 	ROW_ATTACK
 };
 
-void press(const Creature* creature)
-{
-	bool second = g_clickState == BATTLE_CLICK_ONE && g_engine.getClassicControl();
-	g_clickState = second ? BATTLE_CLICK_BOTH : BATTLE_CLICK_ONE;
-	g_pressedCreature = creature ? creature->getId() : 0;
-}
-
-void recordClick(std::int32_t x, std::int32_t y)
+// Records the press on the point; true when it repeats too often to act.
+bool recordClick(std::int32_t x, std::int32_t y)
 {
 	std::vector<std::uint32_t> clicks = g_engine.getBattleListClicks();
 	const std::uint32_t code = std::uint32_t(x + 10 * y);
 	clicks.push_back(code);
-	if(std::count(clicks.begin(), clicks.end(), code) > MOST_EQUAL_CLICKS)
-		g_clickState = BATTLE_CLICK_NONE;
+	const bool repeated = std::count(clicks.begin(), clicks.end(), code) > MOST_EQUAL_CLICKS;
 	if(clicks.size() > KEPT_CLICKS)
 		clicks.erase(clicks.begin(), clicks.end() - KEPT_CLICKS);
 	g_engine.setBattleListClicks(std::move(clicks));
+	return repeated;
 }
 
-RowAction chooseAction(bool left, bool partyRow, std::uint16_t modifiers)
+RowAction chooseAction(bool left, bool partyRow, bool both, std::uint16_t modifiers)
 {
-	const bool both = g_clickState == BATTLE_CLICK_BOTH;
 	if(left)
 	{
 		if((partyRow && modifiers != MODIFIERS_CTRL) || both || modifiers == MODIFIERS_SHIFT)
@@ -121,7 +102,7 @@ void toggleAttack(const Creature& creature)
 }
 }
 
-GUI_BattleCreature::GUI_BattleCreature(const GUI_Container& list, const Rect& rect, std::size_t index,
+GUI_BattleCreature::GUI_BattleCreature(GUI_BattleRows& list, const Rect& rect, std::size_t index,
 	std::uint32_t creatureId, bool partyRow) :
 	m_list(list), m_index(index), m_creatureId(creatureId), m_partyRow(partyRow)
 {
@@ -181,15 +162,22 @@ void GUI_BattleCreature::onMouseMove(std::int32_t x, std::int32_t y, bool inside
 		hover(isPointerOver(x, y, inside), *shown);
 }
 
+void GUI_BattleCreature::press()
+{
+	const Creature* pressed = creature();
+	m_list.press(pressed ? pressed->getId() : 0);
+}
+
 void GUI_BattleCreature::onLButtonDown(std::int32_t x, std::int32_t y)
 {
-	press(creature());
-	recordClick(x, y);
+	press();
+	if(recordClick(x, y))
+		m_list.dropPress();
 }
 
 void GUI_BattleCreature::onRButtonDown(std::int32_t, std::int32_t)
 {
-	press(creature());
+	press();
 }
 
 void GUI_BattleCreature::onLButtonUp(std::int32_t x, std::int32_t y)
@@ -202,32 +190,22 @@ void GUI_BattleCreature::onRButtonUp(std::int32_t x, std::int32_t y)
 	onButtonUp(x, y, false);
 }
 
-void GUI_BattleCreature::cancelPress()
-{
-	g_clickState = BATTLE_CLICK_NONE;
-}
-
+// The list ends the press once every row has heard the release.
 void GUI_BattleCreature::onButtonUp(std::int32_t x, std::int32_t y, bool left)
 {
-	if(g_game.getHoveredCreature() == 0 || g_clickState == BATTLE_CLICK_NONE)
-	{
-		g_clickState = BATTLE_CLICK_NONE;
+	if(g_game.getHoveredCreature() == 0 || m_list.getClick() == GUI_BattleRows::CLICK_NONE)
 		return;
-	}
 	// With classic control both buttons together look; the second release acts.
 	if(g_engine.getClassicControl() && g_engine.isMouseButtonHeld(!left))
 		return;
 	// Every row hears every release; a creature listed in both windows acts only through the row
 	// released on.
 	Creature* target = creature();
-	if(!target || target->getId() != g_game.getHoveredCreature() || !showsPoint(x, y))
+	if(!target || target->getId() != g_game.getHoveredCreature() || !showsPoint(x, y) ||
+		target->getId() != m_list.getPressedCreature())
 		return;
-	if(target->getId() != g_pressedCreature)
-	{
-		g_clickState = BATTLE_CLICK_NONE;
-		return;
-	}
-	switch(chooseAction(left, m_partyRow, normalizeKeyModifiers(std::uint16_t(SDL_GetModState()))))
+	const bool both = m_list.getClick() == GUI_BattleRows::CLICK_BOTH;
+	switch(chooseAction(left, m_partyRow, both, normalizeKeyModifiers(std::uint16_t(SDL_GetModState()))))
 	{
 		case ROW_LOOK:
 			look(*target);
@@ -241,5 +219,4 @@ void GUI_BattleCreature::onButtonUp(std::int32_t x, std::int32_t y, bool left)
 		case ROW_NOTHING:
 			break;
 	}
-	g_clickState = BATTLE_CLICK_NONE;
 }

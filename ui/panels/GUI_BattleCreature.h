@@ -6,17 +6,18 @@
 #include <cstdint>
 
 class Creature;
-class GUI_Container;
+class GUI_BattleRows;
 
 // One row of the battle or party window: the creature at an index of the battle list, drawn by
-// the creature itself. Presses and releases on it look at, attack or open the menu of the creature.
+// the creature itself. Presses and releases on it look at, attack or open the menu of the creature;
+// the list holding the row keeps the press.
 // The row keeps the creature's id too: when the index names another creature by the time the row
 // is drawn or clicked (the list changed and the rows are not rebuilt yet), the row does nothing.
 // Only the part of the row its list shows takes the pointer.
 class GUI_BattleCreature : public GUI_Element
 {
 public:
-	GUI_BattleCreature(const GUI_Container& list, const Rect& rect, std::size_t index, std::uint32_t creatureId,
+	GUI_BattleCreature(GUI_BattleRows& list, const Rect& rect, std::size_t index, std::uint32_t creatureId,
 		bool partyRow);
 	~GUI_BattleCreature() override;
 
@@ -25,16 +26,16 @@ public:
 	void onLButtonUp(std::int32_t x, std::int32_t y) override;
 	void onRButtonDown(std::int32_t x, std::int32_t y) override;
 	void onRButtonUp(std::int32_t x, std::int32_t y) override;
-	void cancelPress() override;
 	void render() override;
 
 private:
 	Creature* creature() const;
 	bool showsPoint(std::int32_t x, std::int32_t y) const;
 	void hover(bool over, const Creature& creature);
+	void press();
 	void onButtonUp(std::int32_t x, std::int32_t y, bool left);
 
-	const GUI_Container& m_list;
+	GUI_BattleRows& m_list;
 	std::size_t m_index;
 	std::uint32_t m_creatureId;
 	bool m_partyRow;

@@ -106,8 +106,7 @@ void GUI_SkillsContainer::onRButtonDown(std::int32_t x, std::int32_t y)
 
 void GUI_SkillsContainer::onRButtonUp(std::int32_t x, std::int32_t y)
 {
-	if(!m_visible)
-		return;
+	// Hidden, the list has cancelled the press.
 	GUI_Container::onRButtonUp(x, y);
 	if(m_rightPressed && containsPoint(x, y) && m_openMenu)
 		m_openMenu(x, y);

@@ -23,20 +23,20 @@ Color statusColor(std::uint8_t status)
 void GUI_VipContainer::onLButtonDown(std::int32_t x, std::int32_t y)
 {
 	if(isVisible() && !m_scrollBar.containsPoint(x, y))
-		vipPresses().left = true;
+		m_presses.left = true;
 	GUI_Container::onLButtonDown(x, y);
 }
 
 void GUI_VipContainer::onLButtonUp(std::int32_t x, std::int32_t y)
 {
 	GUI_Container::onLButtonUp(x, y);
-	vipPresses().left = false;
+	m_presses.left = false;
 }
 
 void GUI_VipContainer::onRButtonDown(std::int32_t x, std::int32_t y)
 {
 	if(isVisible() && !m_scrollBar.containsPoint(x, y))
-		vipPresses().right = true;
+		m_presses.right = true;
 	GUI_Container::onRButtonDown(x, y);
 }
 
@@ -44,19 +44,20 @@ void GUI_VipContainer::onRButtonUp(std::int32_t x, std::int32_t y)
 {
 	GUI_Container::onRButtonUp(x, y);
 	// A row or header that opened its own menu has cleared the flag already.
-	if(vipPresses().right && containsPoint(x, y))
+	if(m_presses.right && containsPoint(x, y))
 		openVipContextMenu(x, y, VipMenuContext());
-	vipPresses().right = false;
+	m_presses.right = false;
 }
 
 void GUI_VipContainer::cancelPress()
 {
 	GUI_Container::cancelPress();
-	vipPresses() = VipPresses();
+	m_presses = VipPresses();
 }
 
-GUI_VipPlayer::GUI_VipPlayer(const Rect& rect, const std::string& name, std::uint32_t playerId, std::uint32_t icon,
-	std::uint8_t status, std::int32_t elementId) :
+GUI_VipPlayer::GUI_VipPlayer(GUI_VipContainer& list, const Rect& rect, const std::string& name, std::uint32_t playerId,
+	std::uint32_t icon, std::uint8_t status, std::int32_t elementId) :
+	m_list(list),
 	m_label(Rect(0, 0, 0, 0), name, 0, statusColor(status).red, statusColor(status).green, statusColor(status).blue),
 	m_playerId(playerId), m_icon(icon)
 {
@@ -78,9 +79,9 @@ void GUI_VipPlayer::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
 	{
 		m_clickedOnce = false;
 		markVipListDirty();
-		vipPresses().left = false;
+		m_list.presses().left = false;
 	}
-	if(vipPresses().right)
+	if(m_list.presses().right)
 		m_armed = isPointerOver(x, y, inside);
 }
 
@@ -94,13 +95,13 @@ void GUI_VipPlayer::onLButtonUp(std::int32_t, std::int32_t)
 	if(!m_armed)
 		return;
 	m_armed = false;
-	if(!m_clickedOnce || !vipPresses().left)
+	if(!m_clickedOnce || !m_list.presses().left)
 	{
 		m_clickedOnce = true;
 		return;
 	}
 	m_clickedOnce = false;
-	vipPresses().left = false;
+	m_list.presses().left = false;
 	markVipListDirty();
 	if(const VipPlayers* entry = findVipEntry(m_playerId))
 		g_game.sendOpenPrivateChannel(entry->name);
@@ -116,9 +117,9 @@ void GUI_VipPlayer::onRButtonUp(std::int32_t x, std::int32_t y)
 	if(!m_armed)
 		return;
 	m_armed = false;
-	if(!vipPresses().right)
+	if(!m_list.presses().right)
 		return;
-	vipPresses().right = false;
+	m_list.presses().right = false;
 	VipMenuContext context;
 	context.kind = VIP_MENU_ENTRY;
 	context.playerId = m_playerId;
@@ -131,8 +132,9 @@ void GUI_VipPlayer::render()
 	m_label.render();
 }
 
-GUI_VipGroup::GUI_VipGroup(const Rect& rect, const std::string& name, std::uint8_t groupId, std::int32_t elementId) :
-	m_label(Rect(0, 0, 0, 0), name, 0, 255, 255, 255), m_groupId(groupId)
+GUI_VipGroup::GUI_VipGroup(GUI_VipContainer& list, const Rect& rect, const std::string& name, std::uint8_t groupId,
+	std::int32_t elementId) :
+	m_list(list), m_label(Rect(0, 0, 0, 0), name, 0, 255, 255, 255), m_groupId(groupId)
 {
 	m_id = elementId;
 	GUI_VipGroup::setRect(rect);
@@ -147,7 +149,7 @@ void GUI_VipGroup::setRect(const Rect& rect)
 void GUI_VipGroup::onMouseMove(std::int32_t x, std::int32_t y, bool inside)
 {
 	m_label.onMouseMove(x, y, inside);
-	if(vipPresses().right || vipPresses().left)
+	if(m_list.presses().right || m_list.presses().left)
 		m_armed = isPointerOver(x, y, inside);
 }
 
@@ -161,9 +163,9 @@ void GUI_VipGroup::onRButtonUp(std::int32_t x, std::int32_t y)
 	if(!m_armed)
 		return;
 	m_armed = false;
-	if(!vipPresses().right)
+	if(!m_list.presses().right)
 		return;
-	vipPresses().right = false;
+	m_list.presses().right = false;
 	VipMenuContext context;
 	context.kind = VIP_MENU_GROUP;
 	context.groupId = m_groupId;

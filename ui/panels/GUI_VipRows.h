@@ -7,17 +7,31 @@
 #include <cstdint>
 #include <string>
 
-// The VIP window's list: a right click that no row or header takes opens the window's menu.
+// A left or right press that began on the VIP list, off its scroll bar, and is not released yet.
+struct VipPresses
+{
+	bool left = false;
+	bool right = false;
+};
+
+// The VIP window's list: a right click that no row or header takes opens the window's menu. The
+// presses on the list live here, where the rows and headers read them, so a cancel reaches them
+// and they go with the window.
 class GUI_VipContainer : public GUI_Container
 {
 public:
 	using GUI_Container::GUI_Container;
+
+	VipPresses& presses() { return m_presses; }
 
 	void onLButtonDown(std::int32_t x, std::int32_t y) override;
 	void onLButtonUp(std::int32_t x, std::int32_t y) override;
 	void onRButtonDown(std::int32_t x, std::int32_t y) override;
 	void onRButtonUp(std::int32_t x, std::int32_t y) override;
 	void cancelPress() override;
+
+private:
+	VipPresses m_presses;
 };
 
 // One entry of the VIP list: its icon and its name, coloured by its online state; a long name is
@@ -26,8 +40,8 @@ public:
 class GUI_VipPlayer : public GUI_Element
 {
 public:
-	GUI_VipPlayer(const Rect& rect, const std::string& name, std::uint32_t playerId, std::uint32_t icon,
-		std::uint8_t status, std::int32_t elementId);
+	GUI_VipPlayer(GUI_VipContainer& list, const Rect& rect, const std::string& name, std::uint32_t playerId,
+		std::uint32_t icon, std::uint8_t status, std::int32_t elementId);
 
 	std::uint32_t getPlayerId() const { return m_playerId; }
 	const GUI_DynamicLabel& getLabel() const { return m_label; }
@@ -42,6 +56,7 @@ public:
 	void render() override;
 
 private:
+	GUI_VipContainer& m_list;
 	GUI_DynamicLabel m_label;
 	std::uint32_t m_playerId;
 	std::uint32_t m_icon;
@@ -53,7 +68,8 @@ private:
 class GUI_VipGroup : public GUI_Element
 {
 public:
-	GUI_VipGroup(const Rect& rect, const std::string& name, std::uint8_t groupId, std::int32_t elementId);
+	GUI_VipGroup(GUI_VipContainer& list, const Rect& rect, const std::string& name, std::uint8_t groupId,
+		std::int32_t elementId);
 
 	std::uint8_t getGroupId() const { return m_groupId; }
 
@@ -65,6 +81,7 @@ public:
 	void render() override;
 
 private:
+	GUI_VipContainer& m_list;
 	GUI_DynamicLabel m_label;
 	std::uint8_t m_groupId;
 	bool m_armed = false;

@@ -64,7 +64,6 @@ bool g_dirty = false;
 bool g_vipListOpen = false;
 VipMenuContext g_menuContext;
 std::uint32_t g_selectedIcon = 0;
-VipPresses g_presses;
 
 VipPlayers* findEntry(std::uint32_t id)
 {
@@ -268,9 +267,9 @@ std::int32_t addHeading(GUI_Container& list, GUI_Element* heading, std::int32_t 
 	return y + 20;
 }
 
-std::int32_t addRow(GUI_Container& list, const VipPlayers& entry, std::int32_t y)
+std::int32_t addRow(GUI_VipContainer& list, const VipPlayers& entry, std::int32_t y)
 {
-	auto* row = new GUI_VipPlayer(Rect(2, y, 152, 14), entry.name, entry.id, entry.icon, entry.status, 0);
+	auto* row = new GUI_VipPlayer(list, Rect(2, y, 152, 14), entry.name, entry.id, entry.icon, entry.status, 0);
 	row->setInteractive();
 	list.addChild(row, false);
 	return y + 16;
@@ -384,10 +383,10 @@ void sortVipList()
 	g_dirty = true;
 }
 
-void buildVipList(GUI_Container* list)
+void buildVipList(GUI_VipContainer* list)
 {
 	if(!list)
-		list = findFrameContent(VIP);
+		list = dynamic_cast<GUI_VipContainer*>(findFrameContent(VIP));
 	if(!list)
 		return;
 	list->clearChildren(false);
@@ -403,7 +402,7 @@ void buildVipList(GUI_Container* list)
 	std::int32_t y = -1;
 	for(const VipGroups& group : g_groups)
 	{
-		auto* header = new GUI_VipGroup(Rect(3, y, 150, 14), group.name, group.id, 0);
+		auto* header = new GUI_VipGroup(*list, Rect(3, y, 150, 14), group.name, group.id, 0);
 		header->setInteractive();
 		y = addHeading(*list, header, y);
 		for(const VipPlayers& entry : g_entries)
@@ -536,9 +535,4 @@ void applyVipEdit(std::uint32_t id, const std::string& description, std::uint32_
 void markVipListDirty()
 {
 	g_dirty = true;
-}
-
-VipPresses& vipPresses()
-{
-	return g_presses;
 }

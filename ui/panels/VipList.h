@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class GUI_Container;
+class GUI_VipContainer;
 
 struct VipPlayers
 {
@@ -43,7 +43,7 @@ bool isVip(const std::string& name);
 bool isVipListOpen();
 void sortVipList();
 // Rebuilds the rows into the list, or into the open window's list when null.
-void buildVipList(GUI_Container* list);
+void buildVipList(GUI_VipContainer* list);
 // The 12 x 12 icon of types 1 to 10; other types draw nothing.
 void drawVipIcon(std::uint32_t type, std::int32_t x, std::int32_t y);
 void onVipEvent(std::uint32_t eventId, std::int32_t value);
@@ -76,11 +76,3 @@ void applyVipEdit(std::uint32_t id, const std::string& description, std::uint32_
 	const std::vector<std::uint8_t>& groups);
 // The rows are rebuilt when the window is next drawn.
 void markVipListDirty();
-
-// A left or right press that began on the list, off its scroll bar, and is not released yet.
-struct VipPresses
-{
-	bool left = false;
-	bool right = false;
-};
-VipPresses& vipPresses();
