@@ -257,7 +257,7 @@ void sleepOnTestClock(std::uint32_t milliseconds)
 // and the 100 ms frames of a hidden window.
 TEST(FrameLimiter, AFrameEndingPastTheWrapOfA32BitClockSleepsAtMostAFrame)
 {
-	const TickStamp wrap = TickStamp(1) << 32;
+	const TickStamp wrap = TickStamp(UINT32_MAX) + 1;
 	for(const std::uint32_t fps : {30u, 60u, 200u})
 	{
 		for(const std::uint32_t work : {3u, 100u})

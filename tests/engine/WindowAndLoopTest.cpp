@@ -308,8 +308,10 @@ TEST_F(X11Window, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitchesOncePerPress)
 	g_surfaceLoopActive = true;
 	g_keyRepeat = KeyRepeat();
 	std::int32_t switches = 0;
-	auto key = [display](KeySym symbol, bool down) {
-		XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), down, CurrentTime);
+	// Ctrl goes down first and up last.
+	auto ctrlF = [display](bool down) {
+		for(const KeySym symbol : down ? std::vector<KeySym>{XK_Control_L, XK_f} : std::vector<KeySym>{XK_f, XK_Control_L})
+			XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), down, CurrentTime);
 		XFlush(display);
 	};
 	// The main loop's frames for a while of real time, its outer loop making the surface anew.
@@ -329,33 +331,27 @@ TEST_F(X11Window, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitchesOncePerPress)
 		}
 	};
 	run(300);
-
-	key(XK_Control_L, true);
-	key(XK_f, true);
-	// Past the desktop's repeat delay and some repeats.
-	run(2500);
-	EXPECT_EQ(switches, 1);
-	key(XK_f, false);
-	key(XK_Control_L, false);
-	run(300);
-	EXPECT_FALSE(g_keyRepeat.m_held);
-
-	key(XK_Control_L, true);
-	key(XK_f, true);
-	run(1000, true);
-	EXPECT_EQ(switches, 2);
-	key(XK_f, false);
-	key(XK_Control_L, false);
-	run(300);
-	EXPECT_FALSE(g_keyRepeat.m_held);
-	key(XK_Control_L, true);
-	key(XK_f, true);
-	run(100);
-	key(XK_f, false);
-	key(XK_Control_L, false);
-	run(500);
-	EXPECT_EQ(switches, 3);
-	EXPECT_FALSE(g_keyRepeat.m_held);
+	const struct
+	{
+		const char* m_what;
+		std::uint32_t m_held;
+		bool m_untilSwitch;
+		std::int32_t m_switches;
+	} presses[] = {
+		{"held past the desktop's repeat delay and some repeats", 2500, false, 1},
+		{"let go while the window is made", 1000, true, 2},
+		{"pressed again", 100, false, 3},
+	};
+	for(const auto& press : presses)
+	{
+		SCOPED_TRACE(press.m_what);
+		ctrlF(true);
+		run(press.m_held, press.m_untilSwitch);
+		ctrlF(false);
+		run(500);
+		EXPECT_EQ(switches, press.m_switches);
+		EXPECT_FALSE(g_keyRepeat.m_held);
+	}
 
 	g_engine.shutdown();
 	XkbSetAutoRepeatRate(display, XkbUseCoreKbd, repeatDelay, repeatInterval);

@@ -17,7 +17,7 @@
 namespace
 {
 // Where a 32-bit count of milliseconds since start wraps, 49.7 days in.
-const TickStamp WRAP = TickStamp(1) << 32;
+const TickStamp WRAP = TickStamp(UINT32_MAX) + 1;
 const std::uint16_t GROUND = 100;
 const std::uint16_t WALKER = 200;
 const std::uint16_t EFFECT = 1;
