@@ -39,7 +39,7 @@ static void BM_AutoWalkRepetitionCheck(benchmark::State& state)
 	g_tickStamp = 1000;
 	std::uint32_t next = 0;
 	auto request = [&] {
-		g_engine.setWalkRequestTime(std::int32_t(g_tickStamp));
+		g_engine.setWalkRequestTime(g_tickStamp);
 		g_game.autoWalk(destination(next++));
 	};
 	while(g_game.getWayPoints().size() < HISTORY)

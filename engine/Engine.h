@@ -23,6 +23,7 @@
 #include "engine/ThingLocation.h"
 #include "engine/VipData.h"
 #include "foundation/Rect.h"
+#include "foundation/TickStamp.h"
 #include "net/CharacterDetail.h"
 #include "render/Surface.h"
 
@@ -425,8 +426,8 @@ public:
 	bool isMouseButtonHeld(bool left) const { return (m_heldMouseButtons & (left ? 1 : 2)) != 0; }
 	// Location 0 is the thing acted on, 1 the move target and count; a larger index means 1.
 	ThingLocation& getThingLocation(std::uint8_t index) { return m_thingLocations[index > 1 ? 1 : index]; }
-	std::int32_t getWalkRequestTime() const { return m_walkRequestTime; }
-	void setWalkRequestTime(std::int32_t time) { m_walkRequestTime = time; }
+	TickStamp getWalkRequestTime() const { return m_walkRequestTime; }
+	void setWalkRequestTime(TickStamp time) { m_walkRequestTime = time; }
 	std::vector<std::uint32_t>& getBattleListClicks() { return m_battleListClicks; }
 	void setBattleListClicks(std::vector<std::uint32_t> clicks) { m_battleListClicks = std::move(clicks); }
 	// The side panels in creation order; the engine owns them.
@@ -738,12 +739,12 @@ private:
 	// Input state.
 	std::vector<std::uint32_t> m_battleListClicks;
 	std::uint16_t m_autoClicks = 0;
-	std::uint32_t m_mouseDownTime = 0;
+	TickStamp m_mouseDownTime = 0;
 	// The buttons the engine was told are down: bit 0 left, bit 1 right.
 	std::uint8_t m_heldMouseButtons = 0;
 	// What took the press held now, until both buttons are up.
 	PressReceiver m_pressOwner;
-	std::int32_t m_walkRequestTime = 0;
+	TickStamp m_walkRequestTime = 0;
 	std::vector<std::uint16_t> m_mouseClicks;
 	std::vector<std::uint16_t> m_mouseClicksLastTwenty;
 	bool m_clickPatternDetected = false;

@@ -233,7 +233,7 @@ void Engine::walkTo(std::int32_t x, std::int32_t y, bool stopFirst)
 	if(stopFirst)
 		g_game.stopWalk();
 	// The session walks only on the request made in this very frame.
-	setWalkRequestTime(std::int32_t(g_tickStamp));
+	setWalkRequestTime(g_tickStamp);
 	g_game.autoWalk(tile->getPosition());
 }
 

@@ -1,5 +1,6 @@
 #include "engine/EventDispatch.h"
 
+#include "engine/CarriedKeys.h"
 #include "engine/Cursors.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace
 {
@@ -63,26 +65,52 @@ void dispatchWindowEvent(const SDL_WindowEvent& event)
 	g_windowVisible = g_windowShown && !g_windowMinimized;
 }
 
+// A real press: the engine may rewrite the key (a held walk key), which the key repeat then takes.
+void pressKey(SDL_KeyboardEvent event)
+{
+	g_engine.onKeyDown(event);
+	g_keyRepeat.onKeyPressed(event.keysym.sym, g_tickStamp);
+}
+
+void pressHeldBack(std::optional<SDL_KeyboardEvent> press)
+{
+	if(press)
+		pressKey(*press);
+}
+
 void dispatchKeyEvent(SDL_KeyboardEvent& event)
 {
-	// SDL's own repeats never reach the engine: the key repeat makes its own presses.
-	if(!isOwnWindow(event.windowID) || (event.repeat != 0 && event.state != SYNTHETIC_KEY_STATE))
-		return;
 	event.keysym.mod = normalizeKeyModifiers(event.keysym.mod);
-	switch(event.state)
+	const SDL_Keycode key = event.keysym.sym;
+	if(event.state == SDL_RELEASED)
 	{
-		case SYNTHETIC_KEY_STATE:
-			g_engine.onKeyDown(event);
-			break;
-		case SDL_PRESSED:
-			g_engine.onKeyDown(event);
-			g_keyRepeat.onKeyPressed(event.keysym.sym, g_tickStamp);
-			break;
-		default:
-			g_engine.onKeyUp(event);
-			g_keyRepeat.onKeyReleased(event.keysym.sym);
-			break;
+		// A release ends the key whichever window it names: when the window is made anew, SDL lets
+		// go of the held keys in the old window's name and sends no release for them later.
+		if(!isOwnWindow(event.windowID))
+			g_carriedKeys.onLetGo(key);
+		pressHeldBack(g_carriedKeys.giveUpFor(key));
+		g_engine.onKeyUp(event);
+		g_keyRepeat.onKeyReleased(key);
+		return;
 	}
+	if(!isOwnWindow(event.windowID))
+		return;
+	if(event.state == SYNTHETIC_KEY_STATE)
+	{
+		g_engine.onKeyDown(event);
+		return;
+	}
+	// SDL's own repeats never reach the engine: the key repeat makes its own presses. One right
+	// behind a press held back shows a key held throughout a new window: its repeat goes on.
+	if(event.repeat != 0)
+	{
+		if(g_carriedKeys.continues(key))
+			g_keyRepeat.onKeyPressed(key, g_tickStamp);
+		return;
+	}
+	pressHeldBack(g_carriedKeys.giveUpFor(SDLK_UNKNOWN));
+	if(!g_carriedKeys.holdBack(event, g_tickStamp))
+		pressKey(event);
 }
 
 void dispatchTextEvent(const SDL_TextInputEvent& event)
@@ -239,4 +267,5 @@ void drainEvents()
 	SDL_Event event;
 	while(SDL_PollEvent(&event))
 		dispatchEvent(event);
+	pressHeldBack(g_carriedKeys.giveUpAfterWait(g_tickStamp));
 }

@@ -10,12 +10,16 @@ const std::uint32_t MINIMUM_FPS = 30;
 const std::uint32_t MAXIMUM_FPS = 200;
 }
 
+FrameLimiter::FrameLimiter() : m_clock{SDL_GetTicks64, SDL_Delay}
+{
+}
+
 void FrameLimiter::init()
 {
 	m_targetFps = 60;
 	m_frameTime = 1000.0f / 60.0f;
 	m_frameCount = 0;
-	m_startTime = SDL_GetTicks();
+	m_startTime = m_clock.now();
 }
 
 void FrameLimiter::setTargetFps(std::uint32_t fps)
@@ -28,13 +32,13 @@ void FrameLimiter::setTargetFps(std::uint32_t fps)
 void FrameLimiter::waitFrame()
 {
 	++m_frameCount;
-	std::uint32_t now = SDL_GetTicks();
-	std::uint32_t target = m_startTime + std::uint32_t(float(m_frameCount) * m_frameTime);
+	TickStamp now = m_clock.now();
+	TickStamp target = m_startTime + std::uint32_t(float(m_frameCount) * m_frameTime);
 	if(now > target)
 	{
 		m_frameCount = 0;
-		m_startTime = SDL_GetTicks();
+		m_startTime = m_clock.now();
 		return;
 	}
-	SDL_Delay(target - now);
+	m_clock.sleep(std::uint32_t(target - now));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/TickStamp.h"
+
 #include <cstdint>
 
 // Paces the frames at a target rate: the chosen one when neither vertical sync nor the unlimited
@@ -9,6 +11,16 @@
 class FrameLimiter
 {
 public:
+	// The clock it reads and the sleep it takes; SDL's unless a test gives its own.
+	struct Clock
+	{
+		TickStamp (*now)();
+		void (*sleep)(std::uint32_t milliseconds);
+	};
+
+	FrameLimiter();
+	explicit FrameLimiter(Clock clock) : m_clock(clock) {}
+
 	// 60 frames per second, counting from now.
 	void init();
 	// The rate within 30 to 200; the count restarts, the start time stays.
@@ -19,9 +31,10 @@ public:
 	float getFrameTime() const { return m_frameTime; }
 
 private:
+	Clock m_clock;
 	float m_frameTime = 1000.0f / 60.0f;
 	std::uint32_t m_frameCount = 0;
-	std::uint32_t m_startTime = 0;
+	TickStamp m_startTime = 0;
 	std::uint32_t m_targetFps = 60;
 };
 

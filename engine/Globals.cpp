@@ -1,6 +1,6 @@
 #include "engine/Globals.h"
 
-std::uint32_t g_tickStamp = 0;
+TickStamp g_tickStamp = 0;
 bool g_running = true;
 bool g_surfaceLoopActive = true;
 std::string g_programFolder;

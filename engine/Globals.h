@@ -1,12 +1,14 @@
 #pragma once
 
+#include "foundation/TickStamp.h"
+
 #include <cstdint>
 #include <string>
 
 class Connection;
 
 // State of the main module shared by every subsystem.
-extern std::uint32_t g_tickStamp;           // milliseconds, taken once per frame
+extern TickStamp g_tickStamp;               // taken once per frame
 extern bool g_running;                      // ends the outer main loop
 extern bool g_surfaceLoopActive;            // ends the inner loop so the surface is made again
 extern std::string g_programFolder;

@@ -12,10 +12,11 @@ void KeyRepeat::setTiming(std::uint32_t delay, std::uint32_t interval)
 	m_interval = interval;
 }
 
-void KeyRepeat::onKeyPressed(std::int32_t keyCode, std::uint32_t tickStamp)
+void KeyRepeat::onKeyPressed(std::int32_t keyCode, TickStamp tickStamp)
 {
-	if(m_pressTime != 0 && m_heldKey == keyCode)
+	if(m_held && m_heldKey == keyCode)
 		return;
+	m_held = true;
 	m_pressTime = tickStamp;
 	m_heldKey = keyCode;
 	m_waiting = true;
@@ -23,16 +24,16 @@ void KeyRepeat::onKeyPressed(std::int32_t keyCode, std::uint32_t tickStamp)
 
 void KeyRepeat::onKeyReleased(std::int32_t keyCode)
 {
-	if(m_pressTime != 0 && m_heldKey == keyCode)
-		m_pressTime = 0;
+	if(m_held && m_heldKey == keyCode)
+		m_held = false;
 }
 
 void tickKeyRepeat()
 {
 	KeyRepeat& repeat = g_keyRepeat;
-	if(repeat.m_pressTime == 0)
+	if(!repeat.m_held)
 		return;
-	std::uint32_t elapsed = g_tickStamp - repeat.m_pressTime;
+	TickStamp elapsed = g_tickStamp - repeat.m_pressTime;
 	if(repeat.m_waiting)
 	{
 		if(elapsed > repeat.m_delay)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/TickStamp.h"
+
 #include <cstdint>
 
 // The state byte of a synthetic press; SDL itself only uses 0 and 1.
@@ -12,12 +14,14 @@ struct KeyRepeat
 {
 	void setTiming(std::uint32_t delay, std::uint32_t interval);
 	// A real press restarts the repeat for its key, unless that key is already the held one.
-	void onKeyPressed(std::int32_t keyCode, std::uint32_t tickStamp);
+	void onKeyPressed(std::int32_t keyCode, TickStamp tickStamp);
 	// Only the release of the held key ends the repeat.
 	void onKeyReleased(std::int32_t keyCode);
 
-	// Tick stamp of the press; 0 while no key is held.
-	std::uint32_t m_pressTime = 0;
+	// A key is held; every stamp is a moment, so none can stand for "no key".
+	bool m_held = false;
+	// Tick stamp of the press, then of the last synthetic press.
+	TickStamp m_pressTime = 0;
 	std::uint32_t m_delay = 200;
 	std::uint32_t m_interval = 50;
 	std::int32_t m_heldKey = 0;

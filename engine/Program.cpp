@@ -38,7 +38,7 @@ const std::uint32_t KEY_REPEAT_INTERVAL_MS = 50;
 const std::uint32_t HIDDEN_WINDOW_SLEEP_MS = 100;
 
 std::uint16_t g_frameCounter = 0;
-std::uint32_t g_lastSecondUpdate = 0;
+TickStamp g_lastSecondUpdate = 0;
 
 // Copies a path SDL allocated and frees SDL's copy; empty when SDL has none.
 std::string takeSdlPath(char* path)
@@ -184,8 +184,8 @@ void runFrame()
 		g_frameLimiter.waitFrame();
 	else if(g_displayPacing.isOn())
 		g_displayPacing.waitFrame();
-	g_frameDelta = SDL_GetTicks() - g_tickStamp;
-	g_tickStamp = SDL_GetTicks();
+	g_frameDelta = std::uint32_t(SDL_GetTicks64() - g_tickStamp);
+	g_tickStamp = SDL_GetTicks64();
 	tickKeyRepeat();
 	drainEvents();
 	if(g_tickStamp - g_lastSecondUpdate >= 1000)

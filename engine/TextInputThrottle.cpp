@@ -7,7 +7,7 @@ const std::uint16_t MAXIMUM_BURST = 30;
 const std::uint16_t DROPPING_BURST = 10;
 }
 
-void TextInputThrottle::beginPump(std::uint32_t now, std::uint32_t textEvents)
+void TextInputThrottle::beginPump(TickStamp now, std::uint32_t textEvents)
 {
 	m_previousPump = m_pump;
 	m_pump = now;
@@ -17,17 +17,17 @@ void TextInputThrottle::beginPump(std::uint32_t now, std::uint32_t textEvents)
 
 bool TextInputThrottle::acceptNext()
 {
-	std::uint32_t time = m_pump;
+	TickStamp time = m_pump;
 	if(m_pumpHandled < m_pumpEvents)
 	{
 		++m_pumpHandled;
-		const std::uint64_t span = m_pump - m_previousPump;
-		time = m_previousPump + std::uint32_t(span * m_pumpHandled / m_pumpEvents);
+		const TickStamp span = m_pump - m_previousPump;
+		time = m_previousPump + span * m_pumpHandled / m_pumpEvents;
 	}
 	return accept(time);
 }
 
-bool TextInputThrottle::accept(std::uint32_t eventTime)
+bool TextInputThrottle::accept(TickStamp eventTime)
 {
 	// Only the low 16 bits are kept; the gap is measured in that ring.
 	auto now = std::uint16_t(eventTime);

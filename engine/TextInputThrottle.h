@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/TickStamp.h"
+
 #include <cstdint>
 
 // Thins bursts of typed text: events less than 25 ms apart raise a counter (up to 30), slower
@@ -14,18 +16,18 @@ class TextInputThrottle
 {
 public:
 	// Starts a pump of the event queue at this tick stamp with this many text events waiting.
-	void beginPump(std::uint32_t now, std::uint32_t textEvents);
+	void beginPump(TickStamp now, std::uint32_t textEvents);
 	// Whether the pump's next text event is to be handled. Events beyond those counted at the start
 	// of the pump arrived during it and are taken at its time.
 	bool acceptNext();
 	// Whether a text event made at this time (in milliseconds) is to be handled.
-	bool accept(std::uint32_t eventTime);
+	bool accept(TickStamp eventTime);
 
 private:
 	std::uint16_t m_lastTime = 0;
 	std::uint16_t m_burst = 0;
-	std::uint32_t m_previousPump = 0;
-	std::uint32_t m_pump = 0;
+	TickStamp m_previousPump = 0;
+	TickStamp m_pump = 0;
 	std::uint32_t m_pumpEvents = 0;
 	std::uint32_t m_pumpHandled = 0;
 };

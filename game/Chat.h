@@ -2,6 +2,7 @@
 
 #include "foundation/MixedHash.h"
 #include "foundation/Rect.h"
+#include "foundation/TickStamp.h"
 #include "game/MessageMode.h"
 
 #include <SDL.h>
@@ -34,7 +35,7 @@ struct Channel
 	std::string m_name;
 	std::unique_ptr<GUI_Console> m_console;
 	std::int32_t m_id;
-	std::uint32_t m_flashUntil = 0;
+	TickStamp m_flashUntil = 0;
 	bool m_showServerMessages = false;
 	bool m_closable;
 	bool m_private;
@@ -79,7 +80,7 @@ public:
 	void setOwnChannelId(std::int32_t id) { m_ownChannelId = id; }
 	std::int32_t getHelpChannelId() const;
 	void flashIgnoreButton();
-	std::uint32_t getIgnoreFlashUntil() const { return m_ignoreFlashUntil; }
+	TickStamp getIgnoreFlashUntil() const { return m_ignoreFlashUntil; }
 
 	// The single entry of every text into a tab; the level is not shown.
 	void addMessage(std::int32_t channelId, MessageMode mode, std::uint32_t statementId, const std::string& speaker,
@@ -177,7 +178,7 @@ private:
 	// move on before the release or the chosen entry arrives.
 	std::int32_t m_closeTabId = CHANNEL_NOWHERE;
 	std::int32_t m_menuTabId = CHANNEL_NOWHERE;
-	std::uint32_t m_ignoreFlashUntil = 0;
+	TickStamp m_ignoreFlashUntil = 0;
 	std::uint8_t m_buttonStates[BUTTON_COUNT] = {};
 	std::uint8_t m_volume = 0;
 	bool m_wasdMode = false;

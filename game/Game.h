@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Position.h"
+#include "foundation/TickStamp.h"
 #include "game/AutoWalkPath.h"
 #include "game/GameFeature.h"
 #include "game/MessageMode.h"
@@ -419,7 +420,7 @@ private:
 	void setTarget(const Creature* creature, bool attack);
 	std::bitset<GAME_FEATURE_COUNT> m_features;
 	// (tick stamp in milliseconds, experience), oldest first.
-	std::vector<std::pair<std::uint32_t, std::uint64_t>> m_expSamples;
+	std::vector<std::pair<TickStamp, std::uint64_t>> m_expSamples;
 	std::array<std::unique_ptr<ItemUI>, INVENTORY_SLOT_COUNT> m_inventory;
 	std::array<std::unique_ptr<OpenContainer>, OPEN_CONTAINER_COUNT> m_containers;
 	NpcTrade m_npcTrade;

@@ -130,9 +130,7 @@ void Game::sampleExperience()
 		const auto& [oldestTick, oldestExperience] = m_expSamples.front();
 		// Signed: after a death the experience falls and the rate is negative, not enormous.
 		auto gained = std::int64_t(m_experience - oldestExperience);
-		// Whole seconds of the difference of the tick stamps, which stays right when the tick
-		// counter wraps (every 49.7 days) between the samples.
-		const std::uint32_t seconds = (g_tickStamp - oldestTick) / 1000;
+		const TickStamp seconds = (g_tickStamp - oldestTick) / 1000;
 		m_expPerSecond = double(gained) / std::max(double(seconds), 1.0);
 	}
 	m_expSamples.emplace_back(g_tickStamp, m_experience);

@@ -100,7 +100,7 @@ void Game::walkNextStep()
 			clearAutoWalk();
 		else
 		{
-			g_engine.setWalkRequestTime(std::int32_t(g_tickStamp));
+			g_engine.setWalkRequestTime(g_tickStamp);
 			autoWalk(m_autoWalkDestination);
 		}
 		return;
@@ -200,7 +200,7 @@ bool Game::recordWayPoint(const Position& destination)
 void Game::autoWalk(const Position& destination)
 {
 	// Only a walk command of this very frame starts a walk.
-	if(g_tickStamp != std::uint32_t(g_engine.getWalkRequestTime()))
+	if(g_tickStamp != g_engine.getWalkRequestTime())
 		return;
 	if(m_wayPointRepeatBlock)
 	{
@@ -288,7 +288,7 @@ void Game::onCancelWalk(Direction direction)
 		m_lastCancelPosition = position;
 		m_walkCancelCount = 0;
 	}
-	g_engine.setWalkRequestTime(std::int32_t(g_tickStamp));
+	g_engine.setWalkRequestTime(g_tickStamp);
 	autoWalk(m_autoWalkDestination);
 }
 

@@ -23,10 +23,9 @@ void GUI_Flash::restart()
 	m_outlineShown = true;
 }
 
-// Unsigned differences keep the timing right across the wrap of the millisecond counter.
 void GUI_Flash::render()
 {
-	std::uint32_t now = g_tickStamp;
+	TickStamp now = g_tickStamp;
 	if(now - m_startTime >= FLASH_DURATION_MS)
 	{
 		if(m_handler)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/TickStamp.h"
 #include "foundation/UserEvents.h"
 #include "gui/GUI_Element.h"
 
@@ -23,8 +24,8 @@ public:
 
 private:
 	GuiEventHandler m_handler = nullptr;
-	std::uint32_t m_startTime = 0;
-	std::uint32_t m_toggleTime = 0;
+	TickStamp m_startTime = 0;
+	TickStamp m_toggleTime = 0;
 	std::uint32_t m_eventId = 0;
 	bool m_outlineShown = true;
 };

@@ -107,9 +107,8 @@ void GUI_ListBox::pressRows(std::int32_t x, std::int32_t y)
 	{
 		if(!Rect(m_rect.x + 2, top, m_rect.w - 16, ROW_HEIGHT).contains(x, y))
 			continue;
-		// By signed difference, so that a deadline past the tick counter's wrap still holds; before
-		// the first click there is no deadline to hold.
-		if(m_selection == row && m_clicked && std::int32_t(g_tickStamp - m_doubleClickDeadline) < 0)
+		// Before the first click there is no deadline to hold.
+		if(m_selection == row && m_clicked && g_tickStamp < m_doubleClickDeadline)
 			m_doubleClickArmed = true;
 		m_selection = row;
 		m_clicked = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/TickStamp.h"
 #include "foundation/UserEvents.h"
 #include "gui/ScrollingRows.h"
 
@@ -49,7 +50,7 @@ private:
 	GuiEventHandler m_handler = nullptr;
 	std::vector<std::string> m_items;
 	std::uint32_t m_eventId = 0;
-	std::uint32_t m_doubleClickDeadline = 0;
+	TickStamp m_doubleClickDeadline = 0;
 	bool m_clicked = false; // the deadline belongs to a click
 
 	std::int32_t m_visibleRows = 0;

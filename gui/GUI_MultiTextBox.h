@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/TickStamp.h"
 #include "foundation/UserEvents.h"
 #include "gui/GUI_EditableText.h"
 #include "gui/ScrollingText.h"
@@ -80,7 +81,7 @@ private:
 	GuiEventHandler m_handler = nullptr;
 	std::uint32_t m_eventId = 0;
 	std::int32_t m_maxLength = -1;
-	std::uint32_t m_blinkStamp = 0;
+	TickStamp m_blinkStamp = 0;
 	std::uint32_t m_textInset = 4;
 	std::int32_t m_visibleLines = 0;
 	std::uint8_t m_red;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/TickStamp.h"
 #include "foundation/UserEvents.h"
 #include "gui/GUI_Element.h"
 
@@ -78,7 +79,7 @@ private:
 	float m_pixelsPerUnit = 0.0f;
 	float m_unitsPerPixel = 0.0f;
 	std::uint32_t m_eventId = 0;
-	std::uint32_t m_repeatStamp = 0;
+	TickStamp m_repeatStamp = 0;
 	// While dragging: pointer minus the thumb's leading edge; while paging: the pressed position.
 	std::int32_t m_grab = 0;
 	std::int32_t m_travel = 0;

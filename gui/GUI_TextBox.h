@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/TickStamp.h"
 #include "foundation/UserEvents.h"
 #include "gui/GUI_EditableText.h"
 
@@ -77,7 +78,7 @@ private:
 	std::string m_displayText;
 	std::uint32_t m_eventId = 0;
 	std::int32_t m_maxLength = -1;
-	std::uint32_t m_blinkStamp;
+	TickStamp m_blinkStamp;
 	std::uint32_t m_caretColumn = 0;
 	std::uint32_t m_textInset = 4;
 	std::uint32_t m_firstShown = 0;

@@ -32,11 +32,9 @@ void GUI_ToolTip::setText(std::int32_t x, std::int32_t y, const std::string& tex
 	m_rect = Rect(std::max(x, 0), std::max(y, 0), width, height);
 }
 
-// The show time is compared by signed difference, so a delay that spans the wrap of the
-// millisecond counter still ends after the delay and not at once.
 void GUI_ToolTip::render()
 {
-	if(std::int32_t(g_tickStamp - m_showTime) < 0)
+	if(g_tickStamp < m_showTime)
 		return;
 	Surface* surface = g_engine.getSurface().get();
 	if(!surface)

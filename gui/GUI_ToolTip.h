@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Rect.h"
+#include "foundation/TickStamp.h"
 
 #include <cstdint>
 #include <string>
@@ -24,5 +25,5 @@ public:
 private:
 	std::string m_text;
 	Rect m_rect;
-	std::uint32_t m_showTime = 0;
+	TickStamp m_showTime = 0;
 };

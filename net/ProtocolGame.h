@@ -1,9 +1,10 @@
 #pragma once
 
+#include "foundation/TickStamp.h"
 #include "game/MessageMode.h"
 #include "net/ClientMessageRecords.h"
-#include "net/NetworkMessage.h"
 #include "net/LoginPacket.h"
+#include "net/NetworkMessage.h"
 #include "net/Protocol.h"
 
 #include <cstdint>
@@ -462,7 +463,7 @@ private:
 	std::int32_t m_channelListRequests = 0;
 	std::int32_t m_pingsAnswered = 0;
 	std::int32_t m_pingsSent = 0;
-	std::uint32_t m_pingSentAt = 0;
+	TickStamp m_pingSentAt = 0;
 	std::int32_t m_errorCode = 8;
 	bool m_messageReceived = false;
 	// A server answers one login; a later challenge must not send the credentials and a new key again.

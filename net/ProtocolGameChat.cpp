@@ -41,7 +41,7 @@ void ProtocolGame::parseChannelList(NetworkMessage& message)
 			break;
 		case ChannelListAnswer::Ping:
 			if(++m_pingsAnswered == m_pingsSent)
-				g_pingMs = pingLatency(SDL_GetTicks(), m_pingSentAt);
+				g_pingMs = pingLatency(SDL_GetTicks64(), m_pingSentAt);
 			break;
 		case ChannelListAnswer::Nothing:
 			break;

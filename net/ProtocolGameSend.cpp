@@ -86,7 +86,7 @@ void ProtocolGame::sendPing()
 	// Without a ping of their own, servers answer the channel-list request, which then stands in.
 	sendOpcodeOnly(hasFeature(FeaturePing) ? 0x1D : 0x97);
 	++m_pingsSent;
-	m_pingSentAt = SDL_GetTicks();
+	m_pingSentAt = SDL_GetTicks64();
 }
 
 void ProtocolGame::sendValidationCounter(std::uint16_t counter)

@@ -172,7 +172,7 @@ void ProtocolGame::parsePingBack(NetworkMessage&)
 		return;
 	}
 	if(++m_pingsAnswered == m_pingsSent)
-		g_pingMs = std::uint16_t(SDL_GetTicks() - m_pingSentAt);
+		g_pingMs = std::uint16_t(SDL_GetTicks64() - m_pingSentAt);
 }
 
 void ProtocolGame::parseChallenge(NetworkMessage& message)

@@ -85,8 +85,8 @@ void AnimatedText::draw(std::int32_t x, std::int32_t y, std::int32_t left, std::
 	std::int32_t bottom) const
 {
 	// The text rises 48 pixels per second.
-	std::uint32_t elapsed = g_tickStamp - m_startTick;
-	std::int32_t ty = y + 8 + m_yOffset - std::int32_t(std::uint64_t(elapsed) * 48 / 1000);
+	TickStamp elapsed = g_tickStamp - m_startTick;
+	std::int32_t ty = y + 8 + m_yOffset - std::int32_t(elapsed * 48 / 1000);
 	const std::int32_t half = std::int32_t(m_halfWidth);
 	if(x - half - 1 <= left)
 		x = left + half + 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Position.h"
+#include "foundation/TickStamp.h"
 
 #include <cstdint>
 #include <string>
@@ -29,7 +30,7 @@ public:
 private:
 	std::string m_text;
 	Position m_position;
-	std::uint32_t m_startTick = 0;
+	TickStamp m_startTick = 0;
 	std::uint32_t m_halfWidth = 0;
 	std::int32_t m_yOffset = 0;
 	std::uint8_t m_colorIndex = 0;

@@ -124,7 +124,7 @@ std::int32_t Animator::getPhase(AnimationState& state, std::int32_t stepTime) co
 {
 	if(g_tickStamp == state.m_lastTick || state.m_finished)
 		return state.m_phase;
-	std::int64_t elapsed = std::uint32_t(g_tickStamp - state.m_lastTick);
+	std::int64_t elapsed = std::int64_t(g_tickStamp - state.m_lastTick);
 	if(elapsed < state.m_timeLeft)
 		state.m_timeLeft -= std::int32_t(elapsed);
 	else

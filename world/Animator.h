@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/TickStamp.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -16,7 +18,7 @@ struct AnimationDurations
 // The progress of one animated thing; the Animator of its type moves it on.
 struct AnimationState
 {
-	std::uint32_t m_lastTick = 0;
+	TickStamp m_lastTick = 0;
 	std::int32_t m_loopCounter = 0;
 	std::int32_t m_timeLeft = 0;
 	std::int32_t m_phase = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/TickStamp.h"
 #include "world/Animator.h"
 #include "world/Thing.h"
 
@@ -80,7 +81,7 @@ public:
 	const IconCell& getTypeCell() const { return m_typeCell; }
 	const IconCell& getLargeIconCell() const { return m_largeIconCell; }
 	bool isShieldBlinkOn() const { return m_shieldBlinkOn; }
-	std::uint32_t getBattleListTime() const { return m_battleListTick; }
+	TickStamp getBattleListTime() const { return m_battleListTick; }
 	bool isInBattleList() const { return m_inBattleList; }
 	bool isDrawnThisFrame() const { return m_drawnThisFrame; }
 	bool isLocalPlayer() const { return m_localPlayer; }
@@ -155,13 +156,13 @@ protected:
 	AnimationState m_animationStates[4];
 	Tile* m_drawTile = nullptr;
 	std::int32_t m_halfNameWidth = 0;
-	std::uint32_t m_lastUpdateTick = 0;
-	std::uint32_t m_walkStartTick = 0;
-	std::uint32_t m_walkEndTick = 0;
+	TickStamp m_lastUpdateTick = 0;
+	TickStamp m_walkStartTick = 0;
+	TickStamp m_walkEndTick = 0;
 	std::uint32_t m_stepDuration = 0;
-	std::uint32_t m_timedMarkStartTick = 0;
-	std::uint32_t m_shieldBlinkTick = 0;
-	std::uint32_t m_battleListTick = 0;
+	TickStamp m_timedMarkStartTick = 0;
+	TickStamp m_shieldBlinkTick = 0;
+	TickStamp m_battleListTick = 0;
 	std::int32_t m_stepFactor = 0;
 	std::int32_t m_walkProgress = 0;
 	std::int32_t m_drawOffsetX = 0;

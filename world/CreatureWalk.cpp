@@ -179,7 +179,7 @@ void Creature::advanceStep()
 	m_lastUpdateTick = g_tickStamp;
 	if(m_walking)
 	{
-		std::uint32_t elapsed = g_tickStamp - m_walkStartTick;
+		TickStamp elapsed = g_tickStamp - m_walkStartTick;
 		// A step without duration (ground speed 0) is over at once.
 		m_walkProgress = m_stepDuration == 0
 			? 32

@@ -55,7 +55,7 @@ DistanceEffect::~DistanceEffect()
 // A missile to its own square has no flight time: it has arrived as soon as a millisecond passed.
 float DistanceEffect::getProgress() const
 {
-	float elapsed = float(std::uint32_t(g_tickStamp - m_startTick));
+	float elapsed = float(g_tickStamp - m_startTick);
 	if(m_flightSeconds <= 0.0f)
 		return elapsed > 0.0f ? 2.0f : 0.0f;
 	return elapsed / (1000.0f * m_flightSeconds);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Position.h"
+#include "foundation/TickStamp.h"
 #include "world/LightMap.h"
 #include "world/SpriteCells.h"
 
@@ -36,7 +37,7 @@ protected:
 	Position m_from;
 	Position m_to;
 	float m_flightSeconds = 0.0f;
-	std::uint32_t m_startTick;
+	TickStamp m_startTick;
 	std::uint8_t m_xPattern = 0;
 	std::uint8_t m_yPattern = 0;
 };

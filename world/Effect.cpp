@@ -61,7 +61,7 @@ std::uint8_t Effect::getPhase()
 	}
 	// Held at the phase count: a byte that wrapped would bring a finished effect back after 25.6 s
 	// when nothing swept it in the meantime (under a roof, in a hidden window).
-	return std::uint8_t(std::min<std::uint32_t>((g_tickStamp - m_startTick) / 100, m_phaseCount));
+	return std::uint8_t(std::min<TickStamp>((g_tickStamp - m_startTick) / 100, m_phaseCount));
 }
 
 bool Effect::isPending() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Position.h"
+#include "foundation/TickStamp.h"
 #include "world/Animator.h"
 #include "world/LightMap.h"
 #include "world/SpriteCells.h"
@@ -50,7 +51,7 @@ protected:
 	Position m_position;
 	std::int32_t m_drawX = 0;
 	std::int32_t m_drawY = 0;
-	std::uint32_t m_startTick;
+	TickStamp m_startTick;
 	std::uint8_t m_phase = 0;
 	std::uint8_t m_phaseCount = 0;
 	std::uint8_t m_xPattern = 0;

@@ -4,6 +4,7 @@
 #include "foundation/Position.h"
 #include "foundation/Rect.h"
 #include "foundation/SeededHash.h"
+#include "foundation/TickStamp.h"
 #include "world/AnimatedText.h"
 #include "world/AnimatedTextSquares.h"
 #include "world/PathFindResult.h"
@@ -160,8 +161,8 @@ private:
 	std::uint8_t m_columnTileCounts[FLOORS][COLUMNS] = {};
 	Creature* m_localPlayer = nullptr;
 	Position m_centre;
-	std::uint32_t m_lastEffectSweep = 0;
-	std::uint32_t m_lastMissileSweep = 0;
+	TickStamp m_lastEffectSweep = 0;
+	TickStamp m_lastMissileSweep = 0;
 	std::int32_t m_viewLimitFloor[ROWS][COLUMNS] = {};
 	std::int32_t m_groundFloor[ROWS][COLUMNS] = {};
 	std::int32_t m_fullGroundFloor[ROWS][COLUMNS] = {};

@@ -31,7 +31,7 @@ const ScreenshotText SCREENSHOT_TEXTS[] = {
 
 void ScreenText::addMessage(std::uint8_t mode, const std::string& text)
 {
-	std::uint32_t start = g_tickStamp;
+	TickStamp start = g_tickStamp;
 	const size_t capacity = m_kind == 3 ? 10 : 1;
 	if(m_messages.size() >= capacity)
 	{

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/TickStamp.h"
 #include "world/WrappedLines.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ private:
 	struct Message
 	{
 		std::string text;
-		std::uint32_t endTick = 0;
+		TickStamp endTick = 0;
 		std::uint8_t mode = 0;
 	};
 

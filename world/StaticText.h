@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Position.h"
+#include "foundation/TickStamp.h"
 #include "world/WrappedLines.h"
 
 #include <cstdint>
@@ -28,7 +29,7 @@ private:
 	struct Message
 	{
 		std::string text;
-		std::uint32_t endTick = 0;
+		TickStamp endTick = 0;
 	};
 
 	void compose();

@@ -243,14 +243,17 @@ TEST_F(ServerBrowser, ASecondPressOnTheSameRowWithinASecondOpensItsPage)
 						   {"beta.example.test:7172", "Beta", "10 / 100", "x5", "Open PvP", "8.60"}}));
 	struct Case
 	{
-		std::vector<std::pair<std::int32_t, std::uint32_t>> m_presses; // row, tick
+		std::vector<std::pair<std::int32_t, TickStamp>> m_presses; // row, tick
 		std::vector<std::string> m_opened;
 	};
+	// Where a 32-bit millisecond count wraps, 49.7 days after start.
+	const TickStamp wrap = TickStamp(UINT32_MAX) + 1;
 	const Case cases[] = {
 		{{{0, 20000}, {0, 20500}}, {"http://alpha.example.test/"}},
 		{{{1, 30000}, {1, 30999}}, {"http://beta.example.test:7172/"}},
 		{{{0, 40000}, {0, 41000}}, {}},
 		{{{0, 50000}, {1, 50100}}, {}},
+		{{{1, wrap - 700}, {1, wrap - 100}}, {"http://beta.example.test:7172/"}},
 	};
 	for(const Case& test : cases)
 	{

@@ -2,6 +2,7 @@
 #include "support/GameWire.h"
 #include "ProbeElement.h"
 
+#include "engine/CarriedKeys.h"
 #include "engine/EventDispatch.h"
 #include "engine/Globals.h"
 #include "engine/KeyRepeat.h"
@@ -453,3 +454,136 @@ TEST_F(KeyboardInput, AHotkeyPressedWhileAnArrowIsHeldActsOnceAndTheRepeatContin
 	g_keyRepeat = KeyRepeat();
 	EngineTestAccess::setInGame(g_engine, false);
 }
+
+namespace
+{
+// A window of SDL's that is no longer the engine's: the one made before the window now shown.
+const std::uint32_t OLD_WINDOW = 7;
+
+// A key event as SDL queues it, in the engine's window unless named otherwise.
+struct SdlKey
+{
+	TickStamp at;
+	std::uint32_t type;
+	SDL_Keycode key;
+	std::uint16_t modifiers;
+	std::uint8_t repeat;
+	std::uint32_t window;
+};
+
+// The main loop's frames through SDL's queue: the key repeat's tick, then the queue drained
+// through the dispatch, then the player's step moved on. The events are pushed into SDL's queue
+// when their time has come. Returns what the session sent after the first frame past `from`.
+class HeldKeysAcrossWindows : public KeyboardInput
+{
+protected:
+	void SetUp() override
+	{
+		KeyboardInput::SetUp();
+		g_engine.setupKeyBindings(false);
+		EngineTestAccess::setInGame(g_engine, true);
+		g_keyRepeat = KeyRepeat();
+		g_carriedKeys = CarriedKeys();
+		m_fullscreen = g_engine.getFullscreen();
+	}
+	void TearDown() override
+	{
+		g_keyRepeat = KeyRepeat();
+		g_carriedKeys = CarriedKeys();
+		g_engine.setFullscreen(m_fullscreen);
+		EngineTestAccess::setInGame(g_engine, false);
+		KeyboardInput::TearDown();
+	}
+
+	// Runs 16 ms frames from the fixture's tick stamp to `until`, pushing the events at their time;
+	// counts the switches to and from full screen.
+	void runFrames(const std::vector<SdlKey>& events, TickStamp until)
+	{
+		auto next = events.begin();
+		for(; g_tickStamp <= until; g_tickStamp += 16)
+		{
+			for(; next != events.end() && next->at <= g_tickStamp; ++next)
+			{
+				SDL_Event event;
+				SDL_zero(event);
+				event.type = next->type;
+				event.key.state = next->type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+				event.key.repeat = next->repeat;
+				event.key.keysym.sym = next->key;
+				event.key.keysym.scancode = SDL_GetScancodeFromKey(next->key);
+				event.key.keysym.mod = next->modifiers;
+				event.key.windowID = next->window;
+				ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+			}
+			const bool fullscreen = g_engine.getFullscreen();
+			tickKeyRepeat();
+			drainEvents();
+			m_switches += g_engine.getFullscreen() != fullscreen ? 1 : 0;
+			m_player->advanceStep();
+		}
+	}
+
+	bool m_fullscreen = false;
+	std::int32_t m_switches = 0;
+};
+}
+
+// A walk key held while the window is made anew, then let go: SDL releases it in the old window's
+// name at once and sends nothing when the key really goes up. The walking stops there.
+TEST_F(HeldKeysAcrossWindows, AKeyLetGoInTheOldWindowsNameStopsRepeating)
+{
+	g_tickStamp = 1000;
+	runFrames({{1000, SDL_KEYDOWN, SDLK_UP, 0, 0, 0}}, 2000);
+	EXPECT_FALSE(takeCalls().empty()) << "a held walk key walks";
+	runFrames({{2000, SDL_KEYUP, SDLK_UP, 0, 0, OLD_WINDOW}}, 4000);
+	EXPECT_FALSE(g_keyRepeat.m_held);
+	EXPECT_EQ(takeCalls(), Calls{});
+}
+
+// Ctrl+F as SDL delivers it around the new window it causes (the sequences of a real X server):
+// the old window's releases of the held keys, a fresh press of Ctrl when the new window takes the
+// keyboard, and, for a key still held, a fresh press when the desktop's repeat comes, then SDL's
+// repeats. One switch per press, whether the keys stay held or are let go and pressed again.
+TEST_F(HeldKeysAcrossWindows, CtrlFSwitchesOncePerPressAcrossTheWindowItMakes)
+{
+	std::vector<SdlKey> pressed = {{1000, SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL, 0, 0},
+		{1000, SDL_KEYDOWN, SDLK_f, KMOD_LCTRL, 0, 0}, {1100, SDL_KEYUP, SDLK_f, KMOD_LCTRL, 0, OLD_WINDOW},
+		{1100, SDL_KEYUP, SDLK_LCTRL, 0, 0, OLD_WINDOW}, {1160, SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL, 0, 0}};
+	auto then = [&pressed](std::vector<SdlKey> more) {
+		std::vector<SdlKey> events = pressed;
+		events.insert(events.end(), more.begin(), more.end());
+		return events;
+	};
+	std::vector<SdlKey> heldOn = then({{1670, SDL_KEYDOWN, SDLK_f, KMOD_LCTRL, 0, 0}});
+	for(TickStamp at = 1710; at < 2500; at += 40)
+		heldOn.push_back({at, SDL_KEYDOWN, SDLK_f, KMOD_LCTRL, 1, 0});
+	heldOn.push_back({2500, SDL_KEYUP, SDLK_f, KMOD_LCTRL, 0, 0});
+	heldOn.push_back({2500, SDL_KEYUP, SDLK_LCTRL, 0, 0, 0});
+	const std::vector<SdlKey> pressedAgain = {{1400, SDL_KEYDOWN, SDLK_f, KMOD_LCTRL, 0, 0},
+		{1500, SDL_KEYUP, SDLK_f, KMOD_LCTRL, 0, 0}, {1500, SDL_KEYUP, SDLK_LCTRL, 0, 0, 0}};
+	std::vector<SdlKey> pressedAgainAndHeld = {{1400, SDL_KEYDOWN, SDLK_f, KMOD_LCTRL, 0, 0}};
+	for(TickStamp at = 2060; at < 2500; at += 40)
+		pressedAgainAndHeld.push_back({at, SDL_KEYDOWN, SDLK_f, KMOD_LCTRL, 1, 0});
+	const struct
+	{
+		const char* what;
+		std::vector<SdlKey> events;
+		std::int32_t switches;
+	} cases[] = {
+		{"held past the desktop's repeat delay", heldOn, 1},
+		{"let go while the window is made, pressed again", then(pressedAgain), 2},
+		{"let go while the window is made, pressed again and held", then(pressedAgainAndHeld), 2},
+		{"let go while the window is made, not pressed again", pressed, 1},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		g_tickStamp = 1000;
+		m_switches = 0;
+		runFrames(c.events, 3000);
+		EXPECT_EQ(m_switches, c.switches);
+		g_keyRepeat = KeyRepeat();
+		g_carriedKeys = CarriedKeys();
+	}
+}
+

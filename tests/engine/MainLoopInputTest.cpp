@@ -236,6 +236,52 @@ TEST(FrameLimiter, KeepsTheRateWithinThirtyToTwoHundred)
 	}
 }
 
+namespace
+{
+// A clock the test runs: a sleep moves it on by what was asked.
+TickStamp g_clockNow = 0;
+std::vector<std::uint32_t> g_sleeps;
+TickStamp readTestClock()
+{
+	return g_clockNow;
+}
+void sleepOnTestClock(std::uint32_t milliseconds)
+{
+	g_sleeps.push_back(milliseconds);
+	g_clockNow += milliseconds;
+}
+}
+
+// 49.7 days after start a 32-bit count of milliseconds wraps. A frame due before that point that
+// ends after it is late like any other, and no sleep is ever longer than a frame: quick frames,
+// and the 100 ms frames of a hidden window.
+TEST(FrameLimiter, AFrameEndingPastTheWrapOfA32BitClockSleepsAtMostAFrame)
+{
+	const TickStamp wrap = TickStamp(UINT32_MAX) + 1;
+	for(const std::uint32_t fps : {30u, 60u, 200u})
+	{
+		for(const std::uint32_t work : {3u, 100u})
+		{
+			SCOPED_TRACE(std::to_string(fps) + " frames a second, " + std::to_string(work) + " ms of work a frame");
+			FrameLimiter limiter({readTestClock, sleepOnTestClock});
+			g_clockNow = wrap - 1000;
+			limiter.init();
+			limiter.setTargetFps(fps);
+			g_sleeps.clear();
+			while(g_clockNow < wrap + 1000)
+			{
+				limiter.waitFrame();
+				g_clockNow += work;
+			}
+			for(const std::uint32_t sleep : g_sleeps)
+				EXPECT_LE(float(sleep), limiter.getFrameTime());
+			// Quick frames are paced on both sides of the wrap.
+			if(work == 3)
+				EXPECT_GE(g_sleeps.size(), fps * 2 - 2);
+		}
+	}
+}
+
 TEST(WheelSteps, OneEventMakesAtMostAHundredSteps)
 {
 	struct Case

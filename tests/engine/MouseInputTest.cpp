@@ -97,7 +97,7 @@ protected:
 	}
 	// The session walks on the walk request of the program's engine, which the test's engine does
 	// not set: the request is put on the frame of the release 100 ms later.
-	static void walkRequestOnRelease() { g_engine.setWalkRequestTime(std::int32_t(g_tickStamp + 100)); }
+	static void walkRequestOnRelease() { g_engine.setWalkRequestTime(g_tickStamp + 100); }
 	std::int32_t x(std::int32_t dx) { return screenX(nearPlayer(dx, 0)); }
 	std::int32_t y(std::int32_t dy) { return screenY(nearPlayer(0, dy)); }
 	void moveTo(std::int32_t toX, std::int32_t toY)
@@ -298,7 +298,7 @@ TEST_F(MouseInput, AFarPressTellsTheServerAtOnceAndTheReleaseWalksThroughTheSess
 	g_tickStamp += 100;
 	engine().onLButtonUp(x(2), y(-2));
 	EXPECT_EQ(takeCalls(), (Calls{"sent 69", "sent 64 04 01 01 03 03"}));
-	EXPECT_EQ(engine().getWalkRequestTime(), std::int32_t(g_tickStamp));
+	EXPECT_EQ(engine().getWalkRequestTime(), g_tickStamp);
 
 	// A right press on a far square tells it too; a near one does not.
 	engine().setClassicControl(false);

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/EventDispatch.h"
 #include "engine/Globals.h"
+#include "engine/KeyRepeat.h"
 #include "engine/Program.h"
 #include "engine/SurfaceFactories.h"
 #include "foundation/CpuDispatch.h"
@@ -20,6 +21,11 @@
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
+// Last: Xlib defines macros with common names.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace
 {
@@ -271,3 +277,87 @@ TEST_F(X11Window, LeavingFullScreenEitherWayBringsBackAndSavesTheWindowedSize)
 	g_running = true;
 	g_surfaceLoopActive = true;
 }
+
+// Ctrl+F on the X display's keyboard, pressed and let go through its XTest extension so that SDL
+// reads the keys as it reads any keyboard. Held, it makes the window anew while the keys stay down
+// and the desktop's repeat of F reaches the new window once that has the keyboard: one switch. Let
+// go while the next window is made, the release never reaches SDL; pressed again, it switches
+// again. Let go, nothing repeats.
+TEST_F(X11Window, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitchesOncePerPress)
+{
+	Display* display = XOpenDisplay(nullptr);
+	ASSERT_NE(display, nullptr);
+	int unused = 0;
+	if(!XTestQueryExtension(display, &unused, &unused, &unused, &unused))
+	{
+		XCloseDisplay(display);
+		GTEST_SKIP() << "the X display has no XTest extension";
+	}
+	// The desktop's first repeat comes after the new window has the keyboard, however slowly it is
+	// made here.
+	unsigned int repeatDelay = 0;
+	unsigned int repeatInterval = 0;
+	ASSERT_TRUE(XkbGetAutoRepeatRate(display, XkbUseCoreKbd, &repeatDelay, &repeatInterval));
+	ASSERT_TRUE(XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 2000, 40));
+	initCpuDispatch();
+	writeWholeFile(m_preferences.file("config.cfg"), "WindowedMode = (10,20,800,600,no)\r\n");
+	g_running = true;
+	g_engine.setRendererId(RENDERER_SOFTWARE);
+	g_engine.createWindow();
+	ASSERT_TRUE(g_engine.createSurface());
+	g_surfaceLoopActive = true;
+	g_keyRepeat = KeyRepeat();
+	std::int32_t switches = 0;
+	// Ctrl goes down first and up last.
+	auto ctrlF = [display](bool down) {
+		for(const KeySym symbol : down ? std::vector<KeySym>{XK_Control_L, XK_f} : std::vector<KeySym>{XK_f, XK_Control_L})
+			XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), down, CurrentTime);
+		XFlush(display);
+	};
+	// The main loop's frames for a while of real time, its outer loop making the surface anew.
+	auto run = [&switches](std::uint32_t milliseconds, bool untilSwitch = false) {
+		const std::int32_t before = switches;
+		const Uint64 end = SDL_GetTicks64() + milliseconds;
+		while(SDL_GetTicks64() < end && !(untilSwitch && switches > before))
+		{
+			const bool fullscreen = g_engine.getFullscreen();
+			runFrame();
+			switches += g_engine.getFullscreen() != fullscreen ? 1 : 0;
+			if(!g_surfaceLoopActive)
+			{
+				ASSERT_TRUE(g_engine.createSurface());
+				g_surfaceLoopActive = true;
+			}
+		}
+	};
+	run(300);
+	const struct
+	{
+		const char* m_what;
+		std::uint32_t m_held;
+		bool m_untilSwitch;
+		std::int32_t m_switches;
+	} presses[] = {
+		{"held past the desktop's repeat delay and some repeats", 2500, false, 1},
+		{"let go while the window is made", 1000, true, 2},
+		{"pressed again", 100, false, 3},
+	};
+	for(const auto& press : presses)
+	{
+		SCOPED_TRACE(press.m_what);
+		ctrlF(true);
+		run(press.m_held, press.m_untilSwitch);
+		ctrlF(false);
+		run(500);
+		EXPECT_EQ(switches, press.m_switches);
+		EXPECT_FALSE(g_keyRepeat.m_held);
+	}
+
+	g_engine.shutdown();
+	XkbSetAutoRepeatRate(display, XkbUseCoreKbd, repeatDelay, repeatInterval);
+	XCloseDisplay(display);
+	g_keyRepeat = KeyRepeat();
+	g_running = true;
+	g_surfaceLoopActive = true;
+}
+

@@ -198,6 +198,17 @@ TEST_F(ChatArea, AButtonActsOnlyWhenReleasedOverIt)
 	EXPECT_EQ(picturesAt(right() - 16, 405), (std::vector<std::pair<std::int64_t, std::int64_t>>{{288, 146}}));
 	g_chat.flashIgnoreButton();
 	EXPECT_EQ(picturesAt(right() - 16, 405), (std::vector<std::pair<std::int64_t, std::int64_t>>{{290, 98}}));
+
+	// Also across the wrap of a 32-bit millisecond count, 49.7 days after start.
+	const TickStamp wrap = TickStamp(UINT32_MAX) + 1;
+	g_tickStamp = wrap - 500;
+	g_chat.flashIgnoreButton();
+	for(const auto& [at, picture] : {std::pair{wrap - 400, std::pair<std::int64_t, std::int64_t>{290, 98}},
+			{wrap + 499, {290, 98}}, {wrap + 501, {288, 146}}})
+	{
+		g_tickStamp = at;
+		EXPECT_EQ(picturesAt(right() - 16, 405), (std::vector<std::pair<std::int64_t, std::int64_t>>{picture})) << at;
+	}
 }
 
 TEST_F(ChatArea, TheWasdBoxSwitchesTheWalkingKeys)

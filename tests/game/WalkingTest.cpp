@@ -78,7 +78,7 @@ protected:
 	// A click on the game view in this frame.
 	static void clickTo(const Position& destination)
 	{
-		g_engine.setWalkRequestTime(std::int32_t(g_tickStamp));
+		g_engine.setWalkRequestTime(g_tickStamp);
 		g_game.autoWalk(destination);
 	}
 	// The server moves the player one square, as its move message does.
@@ -216,7 +216,7 @@ TEST_F(Walking, AOneSquarePathIsAKeyStepAndALongOneGoesInSegments)
 
 TEST_F(Walking, TheOwnSquareAndClicksOfOtherFramesPlanNothing)
 {
-	g_engine.setWalkRequestTime(std::int32_t(g_tickStamp - 1));
+	g_engine.setWalkRequestTime(g_tickStamp - 1);
 	g_game.autoWalk(east(5));
 	EXPECT_EQ(g_game.getAutoWalkDestination().x, 0xFFFF);
 	EXPECT_TRUE(g_game.getWayPoints().empty());

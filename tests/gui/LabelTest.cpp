@@ -125,7 +125,7 @@ TEST_F(LabelTest, AFlashBlinksForEightSecondsAndThenReportsOnEveryFrame)
 		{7999, false, 0}, {8000, false, 1}, {8016, false, 1},
 	};
 	// Also across the wrap of the millisecond counter.
-	for(std::uint32_t start : {1000u, 0xFFFFF000u})
+	for(TickStamp start : {1000u, 0xFFFFF000u})
 	{
 		SCOPED_TRACE(start);
 		g_tickStamp = start;

@@ -222,7 +222,7 @@ TEST_F(ToolTipTest, TheBoxStandsAboveThePointerAndInsideTheEngineWindow)
 
 TEST_F(ToolTipTest, TheBoxShowsOnceTheDelayHasPassedAlsoAcrossTheCounterWrap)
 {
-	for(std::uint32_t start : {1000u, 0xFFFFFF00u})
+	for(TickStamp start : {1000u, 0xFFFFFF00u})
 	{
 		SCOPED_TRACE(start);
 		g_tickStamp = start;

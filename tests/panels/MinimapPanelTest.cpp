@@ -128,12 +128,12 @@ TEST_F(MinimapPanelTest, APressWalksUnlessItDraggedTheMapAWholeSquare)
 	g_engine.setWalkRequestTime(0);
 	leftDrag(60, 63);
 	EXPECT_EQ(g_automap.getCenterPosition(), CENTRE);
-	EXPECT_EQ(g_engine.getWalkRequestTime(), std::int32_t(g_tickStamp));
+	EXPECT_EQ(g_engine.getWalkRequestTime(), g_tickStamp);
 	// Four pixels are a square at zoom 4: the map follows the pointer to the right, no walk.
 	g_engine.setWalkRequestTime(0);
 	leftDrag(60, 64);
 	EXPECT_EQ(g_automap.getCenterPosition(), Position(99, 100, 7));
-	EXPECT_EQ(g_engine.getWalkRequestTime(), 0);
+	EXPECT_EQ(g_engine.getWalkRequestTime(), 0u);
 	leftDrag(60, 40);
 	EXPECT_EQ(g_automap.getCenterPosition(), Position(104, 100, 7));
 	// The wheel zooms, the buttons scroll and change floors.
@@ -167,13 +167,13 @@ TEST_F(MinimapPanelTest, AReleaseOnTheViewWalksOnlyAfterAPressOnIt)
 	drainEvents();
 	EngineTestAccess::resetPointer(g_engine);
 	EXPECT_EQ(g_automap.getZoom(), 4);
-	EXPECT_EQ(g_engine.getWalkRequestTime(), 0);
+	EXPECT_EQ(g_engine.getWalkRequestTime(), 0u);
 	g_tickStamp += 1000;
 	g_engine.onMouseMove(x, y);
 	g_engine.onLButtonUp(x, y);
 	drainEvents();
 	EngineTestAccess::resetPointer(g_engine);
-	EXPECT_EQ(g_engine.getWalkRequestTime(), 0);
+	EXPECT_EQ(g_engine.getWalkRequestTime(), 0u);
 }
 
 TEST_F(MinimapPanelTest, MarksAreSetEditedAndDeletedAndKeptInTheAreaFile)

@@ -29,8 +29,8 @@ enum CharacterListEvent : std::uint32_t
 };
 
 bool g_autoEnterPending = false;
-std::uint32_t g_autoEnterDeadline = 0;
-std::uint32_t g_lastListEvent = 0;
+TickStamp g_autoEnterDeadline = 0;
+TickStamp g_lastListEvent = 0;
 // The last press report came soon after the previous report on the same row, so the release that
 // the list reports next finishes a double click.
 bool g_doubleClickPending = false;
@@ -145,7 +145,7 @@ void openCharacterList()
 	if(!g_autoEnterPending)
 		return;
 	g_autoEnterPending = false;
-	if(!g_engine.isInGame() && std::int32_t(g_tickStamp - g_autoEnterDeadline) <= 0)
+	if(!g_engine.isInGame() && g_tickStamp <= g_autoEnterDeadline)
 	{
 		SDL_KeyboardEvent enter = {};
 		enter.type = SDL_KEYDOWN;

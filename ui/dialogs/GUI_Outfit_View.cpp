@@ -93,7 +93,7 @@ std::uint8_t GUI_Outfit_View::animationPhase(const ThingType* type, AnimationSta
 void GUI_Outfit_View::updateAnimation()
 {
 	if(m_walking)
-		m_walkStep = std::int32_t(float(std::uint32_t(g_tickStamp - m_walkStart)) / 15.625f);
+		m_walkStep = std::int32_t(float(g_tickStamp - m_walkStart) / 15.625f);
 	m_outfitPhase = animationPhase(m_outfitType, m_outfitStates);
 	m_mountPhase = animationPhase(m_mountType, m_mountStates);
 }

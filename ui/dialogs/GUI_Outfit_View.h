@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/TickStamp.h"
 #include "gui/GUI_Element.h"
 #include "world/Animator.h"
 
@@ -42,7 +43,7 @@ private:
 	// Outfit groups 0 and 1, then mount groups 0 and 1.
 	AnimationState m_outfitStates[2];
 	AnimationState m_mountStates[2];
-	std::uint32_t m_walkStart = 0;
+	TickStamp m_walkStart = 0;
 	std::int32_t m_walkStep = 0;
 	std::uint8_t m_direction = 2;
 	std::uint8_t m_outfitPhase = 0;

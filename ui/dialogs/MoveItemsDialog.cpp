@@ -72,7 +72,7 @@ void GUI_ItemMove::onKeyDown(const SDL_KeyboardEvent& event)
 	const std::int32_t digit = digitOf(key);
 	if(digit >= 0)
 	{
-		if(std::uint32_t(g_tickStamp - m_lastDigitTick) < DIGIT_GAP_MS)
+		if(g_tickStamp - m_lastDigitTick < DIGIT_GAP_MS)
 			m_typedCount *= 10;
 		else
 			m_typedCount = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/TickStamp.h"
 #include "gui/GUI_Element.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ public:
 
 private:
 	ItemUI* m_item = nullptr;
-	std::uint32_t m_lastDigitTick;
+	TickStamp m_lastDigitTick;
 	std::int32_t m_typedCount = 0;
 };
 

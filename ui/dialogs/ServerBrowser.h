@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/TickStamp.h"
 #include "ui/dialogs/ServerListPage.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ struct ServerBrowserState
 	// 0 while no download is pending.
 	std::uint32_t m_request = 0;
 	std::int32_t m_selection = -1;
-	std::uint32_t m_doubleClickDeadline = 0;
+	TickStamp m_doubleClickDeadline = 0;
 };
 ServerBrowserState& serverBrowserState();
 

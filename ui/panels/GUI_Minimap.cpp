@@ -77,7 +77,7 @@ void GUI_Minimap::onLButtonUp(std::int32_t x, std::int32_t y)
 		return;
 	const MapMark* mark = nullptr;
 	Position position = g_automap.getPositionAtPoint(x - m_rect.x, y - m_rect.y, m_rect.w, m_rect.h, mark);
-	g_engine.setWalkRequestTime(std::int32_t(g_tickStamp));
+	g_engine.setWalkRequestTime(g_tickStamp);
 	g_game.autoWalk(position);
 	if(!mark)
 		g_engine.notifyMouseClick();
