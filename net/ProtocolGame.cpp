@@ -47,16 +47,23 @@ void ProtocolGame::onConnect()
 
 void ProtocolGame::onConnectionError(std::int32_t code)
 {
-	if(!m_messageReceived)
-		m_errorCode = code;
+	m_errorCode = code;
+	m_errorBeforeAnswer = !m_messageReceived;
 }
 
 void ProtocolGame::onClose()
 {
+	// The "Connecting" notice still up means that nothing answered the player: neither the game,
+	// which closes every dialog, nor a message of the server's or the protocol's, which replaces it.
+	const bool waiting = isConnectingNoticeShown();
 	// Also a session that never entered the game has begun to build: from 980 on, what comes before
 	// its enter message (the game-master actions with their full light among it) is already kept.
 	g_engine.leaveGame();
-	showConnectionError(m_errorCode, "game");
+	// A failure after the server's first answer goes unreported in the game, where going back to the
+	// character list says enough; a player still waiting would otherwise wait on the notice for a
+	// connection that is gone.
+	if(m_errorBeforeAnswer || waiting)
+		showConnectionError(m_errorCode, "game");
 	openCharacterList();
 	delete this;
 }

@@ -237,7 +237,6 @@ public:
 	static Item* readMapItem(NetworkMessage& message, std::uint16_t id, const Position& position);
 	static ItemUI* readItem(NetworkMessage& message, std::uint16_t id);
 
-	bool isInGame() const { return m_inGame; }
 	std::int32_t getPingsSent() const { return m_pingsSent; }
 
 	// Session messages.
@@ -463,9 +462,14 @@ private:
 	std::int32_t m_pingsAnswered = 0;
 	std::int32_t m_pingsSent = 0;
 	std::uint32_t m_pingSentAt = 0;
+	// The last failure of the connection, and whether it came before the server's first answer.
 	std::int32_t m_errorCode = 8;
+	bool m_errorBeforeAnswer = false;
 	bool m_messageReceived = false;
 	// A server answers one login; a later challenge must not send the credentials and a new key again.
 	bool m_loginSent = false;
-	bool m_inGame = false;
+	// The current life was entered: the login message and the enter message after it both say so,
+	// and only the first enters. A death ends the life; the server's next enter message, on the
+	// same connection, begins a new one.
+	bool m_lifeEntered = false;
 };

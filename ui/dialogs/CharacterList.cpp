@@ -20,6 +20,8 @@ namespace
 const std::int32_t LIST_ELEMENT = 3000;
 const std::uint32_t RECONNECT_WINDOW_MS = 5000;
 const std::uint32_t DOUBLE_CLICK_MS = 500;
+const char* const CONNECTING_TITLE = "Connecting";
+const char* const CONNECTING_TEXT = "Connecting to the game world. Please wait.";
 
 enum CharacterListEvent : std::uint32_t
 {
@@ -75,7 +77,7 @@ void confirm(GUI_Window* window)
 		g_engine.closeConnection();
 		return;
 	}
-	showMessage("Connecting", "Connecting to the game world. Please wait.");
+	showMessage(CONNECTING_TITLE, CONNECTING_TEXT);
 	g_engine.connect(true);
 	openCharacterList();
 }
@@ -116,12 +118,18 @@ void clearCharacterListReconnect()
 	g_autoEnterPending = false;
 }
 
+bool isConnectingNoticeShown()
+{
+	return isMessageShown(CONNECTING_TITLE, CONNECTING_TEXT);
+}
+
 void openCharacterList()
 {
 	closeDialogOfType(CHARACTER_LIST_DIALOG_TYPE);
 	const bool details = g_engine.hasCharacterListOutfits();
 	const std::int32_t shift = details ? 90 : 0;
-	auto* window = new GUI_Window(Rect(0, 0, 236, 294 + shift), "Select Character", CHARACTER_LIST_DIALOG_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 236, 294 + shift), "Select Character",
+		CHARACTER_LIST_DIALOG_TYPE, DialogOwner::Program);
 	window->addChild(dialogLabel(18, 34, "Select Character:"));
 	window->addChild(dialogLabel(18, 208 + shift, "Account Status:"));
 	g_game.setPremiumAccount(false);

@@ -101,7 +101,7 @@ void openLoginDialog()
 	if(g_engine.findDialog(LOGIN_DIALOG_TYPE))
 		return;
 	const AccountField field = accountField();
-	auto* window = new GUI_Window(Rect(0, 0, 236, 176), "Enter Game", LOGIN_DIALOG_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 236, 176), "Enter Game", LOGIN_DIALOG_TYPE, DialogOwner::Program);
 	window->addChild(dialogLabel(18, 36, field.m_label));
 	window->addChild(dialogLabel(18, 65, "Password:"));
 	window->addChild(dialogLabel(18, 90, "If you don't have\nan account yet:"));
