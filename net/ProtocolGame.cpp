@@ -47,23 +47,16 @@ void ProtocolGame::onConnect()
 
 void ProtocolGame::onConnectionError(std::int32_t code)
 {
-	m_errorCode = code;
-	m_errorBeforeAnswer = !m_messageReceived;
+	m_failure.record(code, m_messageReceived);
 }
 
 void ProtocolGame::onClose()
 {
-	// The "Connecting" notice still up means that nothing answered the player: neither the game,
-	// which closes every dialog, nor a message of the server's or the protocol's, which replaces it.
-	const bool waiting = isConnectingNoticeShown();
 	// Also a session that never entered the game has begun to build: from 980 on, what comes before
 	// its enter message (the game-master actions with their full light among it) is already kept.
+	// Its "Connecting" notice stays, for the report to replace.
 	g_engine.leaveGame();
-	// A failure after the server's first answer goes unreported in the game, where going back to the
-	// character list says enough; a player still waiting would otherwise wait on the notice for a
-	// connection that is gone.
-	if(m_errorBeforeAnswer || waiting)
-		showConnectionError(m_errorCode, "game");
+	reportClosedConnection(m_failure, "game");
 	openCharacterList();
 	delete this;
 }

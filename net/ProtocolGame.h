@@ -5,6 +5,7 @@
 #include "net/NetworkMessage.h"
 #include "net/LoginPacket.h"
 #include "net/Protocol.h"
+#include "net/ProtocolNotices.h"
 
 #include <cstdint>
 #include <string>
@@ -19,7 +20,8 @@ struct ItemUI;
 // The protocol of a connection to a game server. It lives exactly as long as its connection: it
 // logs in when the connection is up (or when the server's challenge arrives), hands every server
 // message to its handler by opcode, and on close leaves the game, reports a connection failure
-// that came before any answer, reopens the character list and deletes itself.
+// that came before any answer or while the player waits on the way in, reopens the character list
+// and deletes itself.
 //
 // [SECTION] Connection and login      ProtocolGame.cpp
 // [SECTION] Opcode dispatch           ProtocolGameDispatch.cpp
@@ -462,9 +464,7 @@ private:
 	std::int32_t m_pingsAnswered = 0;
 	std::int32_t m_pingsSent = 0;
 	std::uint32_t m_pingSentAt = 0;
-	// The last failure of the connection, and whether it came before the server's first answer.
-	std::int32_t m_errorCode = 8;
-	bool m_errorBeforeAnswer = false;
+	ConnectionFailure m_failure;
 	bool m_messageReceived = false;
 	// A server answers one login; a later challenge must not send the credentials and a new key again.
 	bool m_loginSent = false;

@@ -20,8 +20,6 @@ namespace
 const std::int32_t LIST_ELEMENT = 3000;
 const std::uint32_t RECONNECT_WINDOW_MS = 5000;
 const std::uint32_t DOUBLE_CLICK_MS = 500;
-const char* const CONNECTING_TITLE = "Connecting";
-const char* const CONNECTING_TEXT = "Connecting to the game world. Please wait.";
 
 enum CharacterListEvent : std::uint32_t
 {
@@ -77,7 +75,7 @@ void confirm(GUI_Window* window)
 		g_engine.closeConnection();
 		return;
 	}
-	showMessage(CONNECTING_TITLE, CONNECTING_TEXT);
+	showConnectingNotice("Connecting to the game world. Please wait.");
 	g_engine.connect(true);
 	openCharacterList();
 }
@@ -116,11 +114,6 @@ void setCharacterListReconnect()
 void clearCharacterListReconnect()
 {
 	g_autoEnterPending = false;
-}
-
-bool isConnectingNoticeShown()
-{
-	return isMessageShown(CONNECTING_TITLE, CONNECTING_TEXT);
 }
 
 void openCharacterList()

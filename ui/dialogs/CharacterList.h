@@ -14,6 +14,3 @@ void onCharacterList(std::uint32_t eventId, std::int32_t value);
 void setCharacterListReconnect();
 // Disarms it: a logout the player asks for ends at the character list.
 void clearCharacterListReconnect();
-// Whether the notice of "Ok", that the game connection is being made, is shown or waiting: the
-// player still waits for the game world.
-bool isConnectingNoticeShown();

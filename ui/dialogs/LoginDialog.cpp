@@ -87,7 +87,7 @@ void confirm(GUI_Window* window)
 		g_engine.setAccountName(account->getText());
 	if(auto* password = window->findChildAs<GUI_TextBox>(PASSWORD_BOX))
 		g_engine.setPassword(password->getText());
-	showMessage("Connecting", "Your character list is being loaded. Please wait.");
+	showConnectingNotice("Your character list is being loaded. Please wait.");
 	// Only a web address selects the web login; a host such as "httpbin.local" is a plain host.
 	if(isWebLoginHost(g_engine.getLoginHost()))
 		startWebLogin();
