@@ -229,11 +229,17 @@ public:
 	std::int32_t takeSavedWindowPanel(std::uint32_t panelWindowId);
 
 	// Builds the sidebars and reopens the remembered panel windows once the game server has
-	// accepted the character. leaveGame ends the session however it ends, entered or not, and drops
+	// accepted the character, for the session's first life and for each one after a death; it ends
+	// what a life held: the dialogs, the containers, the trades, the targets and the conditions.
+	// leaveGame ends the session however it ends, entered or not, and drops
 	// everything it built: the sidebars, and every dialog once the game was entered, else the
 	// game's own.
 	void enterGame();
 	void leaveGame();
+	// Ends what the player's hands were doing: the press, the use-with or trade-with waiting for its
+	// target and the things it names, the drag start, the context menu and the tooltip. A death ends
+	// it, and so does the session's end.
+	void endInput();
 
 	void loadConfig();
 	void saveConfig();

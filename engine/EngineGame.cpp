@@ -6,7 +6,6 @@
 #include "game/Game.h"
 #include "gui/GUI_Panel.h"
 #include "gui/GUI_Window.h"
-#include "ui/dialogs/DialogTypes.h"
 #include "ui/panels/SidebarWindows.h"
 #include "world/Automap.h"
 #include "world/Map.h"
@@ -115,6 +114,19 @@ void Engine::enterGame()
 	m_savedWindowPanels.clear();
 }
 
+// The menu's entries and the hint name things of the game too. Whatever stayed would be finished by
+// the first click of what comes next: a use-with of a thing that is gone, sent in another life.
+void Engine::endInput()
+{
+	cancelPress();
+	setMouseMode(MOUSE_MODE_NONE);
+	for(ThingLocation& location : m_thingLocations)
+		location = ThingLocation();
+	setDragStart(NO_DRAG_START, NO_DRAG_START);
+	closeContextMenu();
+	discardToolTip();
+}
+
 // Every way a game session ends comes here, whether or not it entered the game: the logout, the
 // server's close, a lost connection, an error before the game was entered, and the way to the
 // character list after a death. Everything the session built goes, so that the next session starts
@@ -122,33 +134,27 @@ void Engine::enterGame()
 void Engine::leaveGame()
 {
 	const bool entered = m_inGame;
-	// The press under way ends with its drags and pressed buttons.
-	cancelPress();
+	endInput();
 	m_inGame = false;
 	g_pingMs = 0;
-	// A use-with or trade-with waiting for its target, and the thing it names, would otherwise act
-	// in the next session: the first click there sent a thing of this one.
-	setMouseMode(MOUSE_MODE_NONE);
-	for(ThingLocation& location : m_thingLocations)
-		location = ThingLocation();
-	setDragStart(NO_DRAG_START, NO_DRAG_START);
 	g_map.shiftTiles(SHIFT_DROP_ALL);
 	g_map.reset();
 	// The explored map of the session is written now rather than only at exit, so that a later
 	// crash cannot take it; a failed save is reported while the console is still there to show it.
 	g_automap.clear();
-	// Their entries and hints belong to the game: a menu chosen over the main menu would run an
-	// in-game handler out of the game.
-	closeContextMenu();
-	discardToolTip();
 	// A session that never entered the game leaves the boxes of the way in (a refusal, the
 	// connection's failure) and the player's own dialogs open, and takes only those of the game.
 	if(entered)
 		closeDialogs();
 	else
-		for(std::int32_t type : GAME_DIALOG_TYPES)
-			while(GUI_Window* dialog = findDialog(type))
+	{
+		std::vector<GUI_Window*> dialogs(m_waitingDialogs);
+		if(m_currentDialog)
+			dialogs.insert(dialogs.begin(), m_currentDialog);
+		for(GUI_Window* dialog : dialogs)
+			if(dialog->getOwner() == DialogOwner::Game)
 				closeDialog(dialog);
+	}
 	closeSidePanels();
 	deleteClosedWindows();
 	g_chat.removeAllChannels();

@@ -73,7 +73,8 @@ void openNameDialog(bool invite)
 	if(g_engine.findDialog(type))
 		return;
 	auto* window = new GUI_Window(Rect(0, 0, 262, 124),
-		invite ? "Invite player to private chat channel" : "Exclude player from private chat channel", type);
+		invite ? "Invite player to private chat channel" : "Exclude player from private chat channel",
+		type, DialogOwner::Game);
 	window->addChild(dialogLabel(18, 34, "Please enter a character name:"));
 	window->addChild(dialogTextBox(Rect(18, 47, 225, 16), "", NAME_FIELD, 32));
 	addOkCancelFooter(*window, invite ? INVITE_CANCEL : EXCLUDE_CANCEL, invite ? INVITE_ADD : EXCLUDE_ADD, onChatMenu,

@@ -40,6 +40,11 @@ void Game::reset()
 		item.reset();
 	for(auto& container : m_containers)
 		container.reset();
+	// A life entered again after a death attacks and follows no one, and starts without the
+	// conditions and the fight of the one before until the server tells of new ones.
+	m_attackTargetId = m_followTargetId = 0;
+	m_conditionIcons = 0;
+	m_inBattle = false;
 	m_hoveredCreatureId = 0;
 	m_npcTrade = NpcTrade();
 	m_playerTrade = PlayerTrade();

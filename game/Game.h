@@ -66,8 +66,10 @@ public:
 	Game(Game&&);
 	Game& operator=(Game&&);
 
-	// For a new stay in the game: frees the inventory and the open containers and resets the XP
-	// rate parts. Statistics, skills, the feature set and the player id survive.
+	// For a new stay in the game, also a life after a death on the same connection: frees the
+	// inventory and the open containers, closes the trades, forgets the targets, the hovered
+	// creature, the conditions and the fight, and resets the XP rate parts. Statistics, skills, the
+	// feature set and the player id survive.
 	void reset();
 	// When a session ends, however it ends: everything it built goes (the targets, the conditions
 	// and battle flags, the game-master actions with their full light, the containers, the trades,

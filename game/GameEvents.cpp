@@ -69,6 +69,9 @@ void Game::clearGmActions()
 
 void Game::onDeath(std::uint8_t deathType, std::uint8_t penaltyPercent)
 {
+	// The life ends, and what the player was doing in it: a use-with picked before would otherwise
+	// be the first click of the next life.
+	g_engine.endInput();
 	showTextMessage(MessageMode::Event, "You are dead.");
 	openDeathDialog(deathType, penaltyPercent);
 }

@@ -15,8 +15,8 @@ const std::int32_t TITLE_BAR_HEIGHT = 17;
 const std::int32_t MAIN_MENU_MARGIN = 60;
 }
 
-GUI_Window::GUI_Window(const Rect& rect, const std::string& title, std::int32_t dialogType)
-	: m_title(title), m_dialogType(dialogType)
+GUI_Window::GUI_Window(const Rect& rect, const std::string& title, std::int32_t dialogType, DialogOwner owner)
+	: m_title(title), m_dialogType(dialogType), m_owner(owner)
 {
 	setRect(rect);
 }

@@ -17,11 +17,20 @@
 const std::int32_t CONFIRM_ELEMENT_ID = 2000;
 const std::int32_t DISMISS_ELEMENT_ID = 2001;
 
+// What a dialog belongs to, said where it is made. The program's own dialogs (the way in, the
+// options, the messages) outlive a game session; the game's, which the player's actions in the game
+// and the server's messages open, end with the session even when it never entered the game.
+enum class DialogOwner
+{
+	Program,
+	Game
+};
+
 class GUI_Window
 {
 public:
 	// Builders pass the rect at (0, 0) and leave the placing to placeOnScreen.
-	GUI_Window(const Rect& rect, const std::string& title, std::int32_t dialogType);
+	GUI_Window(const Rect& rect, const std::string& title, std::int32_t dialogType, DialogOwner owner);
 	~GUI_Window();
 	GUI_Window(const GUI_Window&) = delete;
 	GUI_Window& operator=(const GUI_Window&) = delete;
@@ -53,6 +62,7 @@ public:
 	void placeOnScreen(std::int32_t screenWidth, std::int32_t screenHeight);
 	bool containsPoint(std::int32_t x, std::int32_t y) const { return m_rect.contains(x, y); }
 	std::int32_t getDialogType() const { return m_dialogType; }
+	DialogOwner getOwner() const { return m_owner; }
 	const std::string& getTitle() const { return m_title; }
 	const std::vector<GUI_Element*>& getChildren() const { return m_children.items(); }
 	// The engine marks a dialog it has closed: it stays alive until the engine deletes it.
@@ -82,6 +92,7 @@ private:
 	ChildList m_children;
 	std::string m_title;
 	std::int32_t m_dialogType;
+	DialogOwner m_owner;
 	std::int32_t m_dragOffsetX = 0;
 	std::int32_t m_dragOffsetY = 0;
 	Rect m_rect;

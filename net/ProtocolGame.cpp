@@ -47,16 +47,16 @@ void ProtocolGame::onConnect()
 
 void ProtocolGame::onConnectionError(std::int32_t code)
 {
-	if(!m_messageReceived)
-		m_errorCode = code;
+	m_failure.record(code, m_messageReceived);
 }
 
 void ProtocolGame::onClose()
 {
 	// Also a session that never entered the game has begun to build: from 980 on, what comes before
 	// its enter message (the game-master actions with their full light among it) is already kept.
+	// Its "Connecting" notice stays, for the report to replace.
 	g_engine.leaveGame();
-	showConnectionError(m_errorCode, "game");
+	reportClosedConnection(m_failure, "game");
 	openCharacterList();
 	delete this;
 }

@@ -6,6 +6,7 @@
 #include "net/LoginPacket.h"
 #include "net/NetworkMessage.h"
 #include "net/Protocol.h"
+#include "net/ProtocolNotices.h"
 
 #include <cstdint>
 #include <string>
@@ -20,7 +21,8 @@ struct ItemUI;
 // The protocol of a connection to a game server. It lives exactly as long as its connection: it
 // logs in when the connection is up (or when the server's challenge arrives), hands every server
 // message to its handler by opcode, and on close leaves the game, reports a connection failure
-// that came before any answer, reopens the character list and deletes itself.
+// that came before any answer or while the player waits on the way in, reopens the character list
+// and deletes itself.
 //
 // [SECTION] Connection and login      ProtocolGame.cpp
 // [SECTION] Opcode dispatch           ProtocolGameDispatch.cpp
@@ -238,7 +240,6 @@ public:
 	static Item* readMapItem(NetworkMessage& message, std::uint16_t id, const Position& position);
 	static ItemUI* readItem(NetworkMessage& message, std::uint16_t id);
 
-	bool isInGame() const { return m_inGame; }
 	std::int32_t getPingsSent() const { return m_pingsSent; }
 
 	// Session messages.
@@ -464,9 +465,12 @@ private:
 	std::int32_t m_pingsAnswered = 0;
 	std::int32_t m_pingsSent = 0;
 	TickStamp m_pingSentAt = 0;
-	std::int32_t m_errorCode = 8;
+	ConnectionFailure m_failure;
 	bool m_messageReceived = false;
 	// A server answers one login; a later challenge must not send the credentials and a new key again.
 	bool m_loginSent = false;
-	bool m_inGame = false;
+	// The current life was entered: the login message and the enter message after it both say so,
+	// and only the first enters. A death ends the life; the server's next enter message, on the
+	// same connection, begins a new one.
+	bool m_lifeEntered = false;
 };

@@ -41,9 +41,9 @@ void makeLocalPlayer(std::uint32_t playerId)
 
 void ProtocolGame::enterGame()
 {
-	if(m_inGame)
+	if(m_lifeEntered)
 		return;
-	m_inGame = true;
+	m_lifeEntered = true;
 	g_engine.enterGame();
 }
 
@@ -195,6 +195,7 @@ void ProtocolGame::parseDeath(NetworkMessage& message)
 		penalty = message.getU8();
 	if(getClientVersion() >= 1121)
 		message.getBool();
+	m_lifeEntered = false;
 	g_game.onDeath(deathType, penalty);
 }
 

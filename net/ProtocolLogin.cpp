@@ -109,13 +109,12 @@ LoginRefusal ProtocolLogin::sendLoginPacket()
 
 void ProtocolLogin::onConnectionError(std::int32_t code)
 {
-	if(!m_messageReceived)
-		m_errorCode = code;
+	m_failure.record(code, m_messageReceived);
 }
 
 void ProtocolLogin::onClose()
 {
-	showConnectionError(m_errorCode, "login");
+	reportClosedConnection(m_failure, "login");
 	delete this;
 }
 

@@ -3,6 +3,7 @@
 #include "net/CharacterDetail.h"
 #include "net/LoginPacket.h"
 #include "net/Protocol.h"
+#include "net/ProtocolNotices.h"
 
 #include <cstdint>
 #include <map>
@@ -58,6 +59,6 @@ private:
 	void parseCharacterList(NetworkMessage& message);
 	void parseCharacterListWithOutfits(NetworkMessage& message);
 
-	std::int32_t m_errorCode = 8;
+	ConnectionFailure m_failure;
 	bool m_messageReceived = false;
 };

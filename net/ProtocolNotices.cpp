@@ -32,6 +32,12 @@ void showConnectionError(std::int32_t code, const char* server)
 		showMessage("Connection Failed", std::string("Cannot connect to a ") + server + " server.\n\nError: " + text);
 }
 
+void reportClosedConnection(const ConnectionFailure& failure, const char* server)
+{
+	if(failure.m_beforeAnswer || isConnectingNoticeShown())
+		showConnectionError(failure.m_code, server);
+}
+
 void dropUnsupportedMessage(NetworkMessage& message, std::uint8_t opcode)
 {
 	message.setOffset(message.getLength());

@@ -113,7 +113,7 @@ TEST_F(DeathDialog, KindFollowsTheDeathTypeAndPenalty)
 
 TEST_F(DeathDialog, WaitsBehindAnotherDialogAndIgnoresEventsUntilCurrent)
 {
-	auto* other = new GUI_Window(Rect(0, 0, 100, 100), "Other", 12);
+	auto* other = new GUI_Window(Rect(0, 0, 100, 100), "Other", 12, DialogOwner::Program);
 	g_engine.showDialog(other, false);
 	openDeathDialog(0, 100);
 	onDeathDialog(OK_EVENT, 0);

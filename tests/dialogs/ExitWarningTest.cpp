@@ -15,7 +15,7 @@ using ExitWarning = InGameDialog;
 
 TEST_F(ExitWarning, CoversTheCurrentDialogOnceAndCancelGoesBack)
 {
-	auto* other = new GUI_Window(Rect(0, 0, 100, 100), "Other", 12);
+	auto* other = new GUI_Window(Rect(0, 0, 100, 100), "Other", 12, DialogOwner::Program);
 	g_engine.showDialog(other, false);
 	openExitWarning();
 	const GUI_Window* warning = g_engine.getCurrentDialog();
@@ -54,7 +54,7 @@ TEST_F(ExitWarning, LogoutKeepsTheProgramRunningAndExitEndsIt)
 TEST_F(ExitWarning, IgnoresEventsWhileAnotherDialogIsCurrent)
 {
 	openExitWarning();
-	auto* other = new GUI_Window(Rect(0, 0, 100, 100), "Other", 12);
+	auto* other = new GUI_Window(Rect(0, 0, 100, 100), "Other", 12, DialogOwner::Program);
 	g_engine.showDialog(other, true);
 	for(const std::uint32_t event : {1000u, 1001u, 1002u})
 		onExitWarning(event, 0);

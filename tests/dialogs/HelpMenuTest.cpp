@@ -131,7 +131,7 @@ TEST_F(HelpMenu, MessagesWaitBehindTheMenuAndNeverStack)
 TEST_F(HelpMenu, IgnoresEventsWhileAnotherDialogIsCurrent)
 {
 	openHelpMenu();
-	auto* other = new GUI_Window(Rect(0, 0, 100, 100), "Other", 15);
+	auto* other = new GUI_Window(Rect(0, 0, 100, 100), "Other", 15, DialogOwner::Program);
 	g_engine.showDialog(other, true);
 	for(std::uint32_t event = 1000; event <= 1006; ++event)
 		onHelpMenu(event, 0);

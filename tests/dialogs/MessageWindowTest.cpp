@@ -104,7 +104,7 @@ TEST_F(MessageWindow, SizedToItsTextWithOneLabelPerLine)
 
 TEST_F(MessageWindow, ANewMessageReplacesTheOldOneEvenWhileItWaits)
 {
-	auto* list = new GUI_Window(Rect(0, 0, 200, 100), "Characters", 14);
+	auto* list = new GUI_Window(Rect(0, 0, 200, 100), "Characters", 14, DialogOwner::Program);
 	g_engine.showDialog(list, false);
 	showMessage("First", "one");
 	showMessage("Second", "two");
@@ -134,7 +134,7 @@ TEST_F(MessageWindow, OkOutsideTheGameDropsTheConnectionAndInTheGameLeavesIt)
 
 TEST_F(MessageWindow, TheMessageOfTheDayComesOnTopAndOnlyClosesItself)
 {
-	auto* list = new GUI_Window(Rect(0, 0, 200, 100), "Characters", 14);
+	auto* list = new GUI_Window(Rect(0, 0, 200, 100), "Characters", 14, DialogOwner::Program);
 	g_engine.showDialog(list, false);
 	g_engine.setMotd("Hi");
 	openMotd();

@@ -216,7 +216,7 @@ TEST_F(ModalDialog, OnlyAPriorityDialogCoversTheCurrentOne)
 {
 	for(const bool priority : {false, true})
 	{
-		auto* other = new GUI_Window(Rect(0, 0, 100, 100), "Other", 12);
+		auto* other = new GUI_Window(Rect(0, 0, 100, 100), "Other", 12, DialogOwner::Program);
 		g_engine.showDialog(other, false);
 		openModalDialog(DIALOG_ID, priority, "Q", "Go on?", 1, 2, OK_CANCEL, {});
 		EXPECT_EQ(currentDialogType() == MODAL_DIALOG_TYPE, priority) << priority;

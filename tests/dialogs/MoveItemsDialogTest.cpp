@@ -229,7 +229,7 @@ TEST_F(MoveItems, AnUnknownItemStillSendsTheChosenCount)
 TEST_F(MoveItems, IgnoresEventsWhileAnotherDialogIsCurrent)
 {
 	open(5);
-	auto* other = new GUI_Window(Rect(0, 0, 100, 100), "Other", 12);
+	auto* other = new GUI_Window(Rect(0, 0, 100, 100), "Other", 12, DialogOwner::Program);
 	g_engine.showDialog(other, true);
 	for(const std::uint32_t event : {1000u, 1001u, 1002u, 1003u, 1004u})
 		onMoveItemsDialog(event, 0);

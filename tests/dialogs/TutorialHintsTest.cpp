@@ -141,7 +141,7 @@ TEST_F(TutorialHints, ClosingRepeatsTheLinesAsOneMessage)
 
 TEST_F(TutorialHints, HintsWaitInLineBehindTheCurrentDialog)
 {
-	auto* other = new GUI_Window(Rect(0, 0, 100, 100), "Other", 12);
+	auto* other = new GUI_Window(Rect(0, 0, 100, 100), "Other", 12, DialogOwner::Program);
 	g_engine.showDialog(other, false);
 	showTutorialHint(21);
 	showTutorialHint(22);

@@ -503,10 +503,10 @@ std::vector<std::pair<std::int64_t, std::int64_t>> conditionPictures(RecordingSu
 	return found;
 }
 
-// What a freshly started client holds of a game session: nothing.
-void expectNoSession()
+// Nothing the player's hands were doing is left: no use-with waiting, no thing named, no drag, no
+// menu.
+void expectNoInput()
 {
-	const Game fresh;
 	EXPECT_EQ(g_engine.getMouseMode(), MOUSE_MODE_NONE);
 	for(std::uint8_t index : {0, 1})
 	{
@@ -517,8 +517,26 @@ void expectNoSession()
 	}
 	EXPECT_EQ(EngineTestAccess::getDragStartX(g_engine), INT32_MIN);
 	EXPECT_EQ(g_engine.getContextMenu(), nullptr);
-	for(std::int32_t type : GAME_DIALOG_TYPES)
-		EXPECT_EQ(g_engine.findDialog(type), nullptr) << type;
+}
+
+// The lines of a message box, as its labels show them.
+std::string messageText(const GUI_Window& window)
+{
+	std::vector<std::string> lines;
+	for(const GUI_Element* child : window.getChildren())
+		if(const auto* label = dynamic_cast<const GUI_Label*>(child))
+			lines.push_back(label->getText());
+	std::string text;
+	for(std::size_t line = 0; line < lines.size(); ++line)
+		text += (line ? "\n" : "") + lines[line];
+	return text;
+}
+
+// What a freshly started client holds of a game session: nothing.
+void expectNoSession()
+{
+	const Game fresh;
+	expectNoInput();
 	EXPECT_EQ(g_game.getAttackTargetId(), 0u);
 	EXPECT_EQ(g_game.getFollowTargetId(), 0u);
 	EXPECT_EQ(g_game.getHoveredCreature(), 0u);
@@ -548,31 +566,37 @@ void expectNoSession()
 }
 }
 
-// However a session ends, all it built ends with it: the next session starts as a freshly started
-// client does. Each session below is in a fight with game-master actions, opens the bag, attacks
-// the guard, hovers the battle list, talks and opens a chat message's menu, trades, gets its own
-// channel and picks a flask for a use-with; then it ends its own way, and a click chooses the other
-// character for the next session.
+// However a session or a life ends, all it built ends with it: the next one starts as a freshly
+// started client does. Each session below is in a fight with game-master actions, opens the bag,
+// attacks the guard, hovers the battle list, talks and opens a chat message's menu, trades, gets its
+// own channel and picks a flask for a use-with; then it ends its own way, and either a click chooses
+// the other character for the next session or the server puts the player back into a new life.
 TEST_F(DemoWorldSession, EverythingASessionBuiltEndsWithIt)
 {
 	const std::uint32_t version = 1098;
 	struct Ending
 	{
 		const char* m_name;
-		// The server's event after the trades and the own channel, on the player's fourth word.
+		// The server's events after the trades and the own channel, on the player's fourth word.
 		const char* m_talkEvent;
-		// The player's key that ends the session, when the server does not.
+		// The player's key that ends the session, or answers the death, when the server does not.
 		SDL_Keycode m_key;
 		std::uint16_t m_modifiers;
+		// The message shown over the character list, if any.
+		const char* m_message;
 	};
 	const Ending endings[] = {
-		{"logout", nullptr, SDLK_l, KMOD_LCTRL},
-		{"the server closes", "close", SDLK_UNKNOWN, 0},
-		{"a packet the client cannot read", "garbage", SDLK_UNKNOWN, 0},
-		{"death, then the character list", "death", SDLK_ESCAPE, 0},
-		// The server grants game-master actions and opens a dialog, then closes before the player
-		// enters the world.
-		{"a close before the game was entered", nullptr, SDLK_UNKNOWN, 0},
+		{"logout", nullptr, SDLK_l, KMOD_LCTRL, nullptr},
+		{"the server closes", "close", SDLK_UNKNOWN, 0, nullptr},
+		{"a packet the client cannot read", "garbage", SDLK_UNKNOWN, 0, nullptr},
+		{"death, then the character list", "death", SDLK_ESCAPE, 0, nullptr},
+		// Ok: at this version the server puts the player back on the same connection. A text arrives
+		// behind the death.
+		{"death, then a new life", "death+text", SDLK_RETURN, 0, nullptr},
+		// The server grants game-master actions and opens its dialogs, then closes before the player
+		// enters the world: the player, waiting for the world, is told.
+		{"a close before the game was entered", nullptr, SDLK_UNKNOWN, 0,
+			"Cannot connect to a game server.\n\nError: Failed to call recv()."},
 	};
 	TempFolder folder;
 	std::string error;
@@ -584,11 +608,13 @@ TEST_F(DemoWorldSession, EverythingASessionBuiltEndsWithIt)
 	{
 		SCOPED_TRACE(ending.m_name);
 		const bool beforeEntering = ending.m_key == SDLK_UNKNOWN && !ending.m_talkEvent;
+		const bool death = ending.m_key == SDLK_ESCAPE || ending.m_key == SDLK_RETURN;
+		const bool newLife = ending.m_key == SDLK_RETURN;
 		std::string arguments = "--gm-actions --talk-events trade npctrade ownchannel";
 		if(ending.m_talkEvent)
 			arguments += std::string(" ") + ending.m_talkEvent;
 		if(beforeEntering)
-			arguments += " --events modal --leave-before-entering";
+			arguments += " --events modal text list outfit hint --leave-before-entering";
 		DemoServers servers(version, 2, arguments);
 		// Each session clicks the same places: the anti-automation rules would take that for a
 		// pattern and drop the clicks.
@@ -601,7 +627,7 @@ TEST_F(DemoWorldSession, EverythingASessionBuiltEndsWithIt)
 		pushKey(SDLK_RETURN);
 		if(beforeEntering)
 		{
-			// The login data, the game-master actions and a dialog arrive, then the connection ends.
+			// The login data, the game-master actions and the dialogs arrive, then the connection ends.
 			ASSERT_TRUE(runUntil([login] {
 				return g_connection && g_connection->getSerial() != login && !g_connection->getProtocol();
 			}));
@@ -663,39 +689,67 @@ TEST_F(DemoWorldSession, EverythingASessionBuiltEndsWithIt)
 			ASSERT_EQ(g_engine.getThingLocation(0).m_position, square(10, 6));
 			if(ending.m_talkEvent)
 				talk();
-			if(ending.m_key == SDLK_ESCAPE)
+			if(death)
 			{
+				// The life is over, and the use-with with it.
 				ASSERT_TRUE(runUntil([] { return isCurrentDialog(DEATH_DIALOG_TYPE); }));
+				expectNoInput();
 			}
 			if(ending.m_key != SDLK_UNKNOWN)
 				pushKey(ending.m_key, ending.m_modifiers);
-			ASSERT_TRUE(runUntil([] { return !g_engine.isInGame(); }));
+			if(newLife)
+			{
+				// The new life begins at full health.
+				ASSERT_TRUE(runUntil([] { return g_game.getHealth() == g_game.getMaxHealth(); }));
+				frame();
+			}
+			else
+				ASSERT_TRUE(runUntil([] { return !g_engine.isInGame(); }));
 		}
-		ASSERT_TRUE(runUntil([] { return g_engine.findDialog(CHARACTER_LIST_DIALOG_TYPE) != nullptr; }));
-		expectNoSession();
-
-		// The next character, chosen by a click on its row and entered with Enter. A session that
-		// never entered leaves its "Connecting" box over the list.
-		while(g_engine.getCurrentDialog() && !isCurrentDialog(CHARACTER_LIST_DIALOG_TYPE))
+		if(!newLife)
 		{
-			g_engine.getCurrentDialog()->onKeyDown(keyDown(SDLK_RETURN));
-			frame();
+			ASSERT_TRUE(runUntil([] { return g_engine.findDialog(CHARACTER_LIST_DIALOG_TYPE) != nullptr; }));
+			expectNoSession();
+			// No dialog of the game is left, nor a notice of one to come: the message, if any, and the
+			// character list behind it.
+			std::vector<std::pair<std::int32_t, std::string>> dialogs;
+			for(const GUI_Window* dialog : EngineTestAccess::dialogs(g_engine))
+				dialogs.emplace_back(dialog->getDialogType(),
+					dialog->getDialogType() == MESSAGE_DIALOG_TYPE ? dialog->getTitle() + ": " + messageText(*dialog)
+																	: std::string());
+			std::vector<std::pair<std::int32_t, std::string>> expected;
+			if(ending.m_message)
+				expected.emplace_back(MESSAGE_DIALOG_TYPE, std::string("Connection Failed: ") + ending.m_message);
+			expected.emplace_back(CHARACTER_LIST_DIALOG_TYPE, std::string());
+			ASSERT_EQ(dialogs, expected);
+			// The message's Ok shows the list.
+			if(ending.m_message)
+				pushKey(SDLK_RETURN);
+			ASSERT_TRUE(runUntil([] { return isCurrentDialog(CHARACTER_LIST_DIALOG_TYPE); }));
+
+			// The next character, chosen by a click on its row and entered with Enter.
+			const Rect list = g_engine.getCurrentDialog()->getRect();
+			click(list.x + 18 + 20, list.y + 47 + 2 + 12 + 6);
+			// The list reports its row through the event queue.
+			ASSERT_TRUE(runUntil([] { return g_engine.getSelectedCharacterIndex() == 1; }));
+			pushKey(SDLK_RETURN);
+			awaitDemoWorld();
+			if(HasFatalFailure())
+				return;
+			EXPECT_EQ(g_map.getLocalPlayer()->getName(), "Testdruid");
+			ASSERT_TRUE(runUntil([] { return g_game.getInventoryItem(9) != nullptr; }));
 		}
-		ASSERT_TRUE(isCurrentDialog(CHARACTER_LIST_DIALOG_TYPE));
-		const Rect list = g_engine.getCurrentDialog()->getRect();
-		click(list.x + 18 + 20, list.y + 47 + 2 + 12 + 6);
-		// The list reports its row through the event queue.
-		ASSERT_TRUE(runUntil([] { return g_engine.getSelectedCharacterIndex() == 1; }));
-		pushKey(SDLK_RETURN);
-		awaitDemoWorld();
-		if(HasFatalFailure())
-			return;
-		EXPECT_EQ(g_map.getLocalPlayer()->getName(), "Testdruid");
-		ASSERT_TRUE(runUntil([] { return g_game.getInventoryItem(9) != nullptr; }));
+		// Whether a new session or a new life: no dialog, no container, no trade, no target, no
+		// hovered creature, no conditions and no fight of the one before.
+		EXPECT_EQ(g_engine.getCurrentDialog(), nullptr);
+		EXPECT_EQ(g_game.getOpenContainer(0), nullptr);
+		EXPECT_FALSE(g_game.getPlayerTrade().m_open);
+		EXPECT_FALSE(g_game.getNpcTrade().m_open);
+		EXPECT_EQ(g_game.getAttackTargetId(), 0u);
+		EXPECT_EQ(g_game.getHoveredCreature(), 0u);
 		EXPECT_EQ(g_game.getConditionIcons(), 0u);
 		EXPECT_TRUE(conditionPictures(surface()).empty());
 		EXPECT_FALSE(g_game.isInBattle());
-		EXPECT_EQ(g_game.getAttackTargetId(), 0u);
 		EXPECT_EQ(g_engine.getMouseMode(), MOUSE_MODE_NONE);
 		// The first click walks to the grass it names, and uses nothing.
 		click(viewX(6), viewY(8));

@@ -32,7 +32,7 @@ protected:
 
 	GUI_Window* dialog(const std::string& name, std::int32_t type)
 	{
-		auto* window = new GUI_Window(Rect(0, 0, 200, 100), name, type);
+		auto* window = new GUI_Window(Rect(0, 0, 200, 100), name, type, DialogOwner::Program);
 		window->addChild(new DeletionProbe(name, m_deleted));
 		return window;
 	}

@@ -249,7 +249,7 @@ TEST_F(EnterGame, NoDialogSurvivesLeavingTheGameNotEvenAWaitingOne)
 	g_engine.enterGame();
 	for(std::int32_t type : {17, 12, 5})
 	{
-		auto* dialog = new GUI_Window(Rect(0, 0, 100, 100), "", type);
+		auto* dialog = new GUI_Window(Rect(0, 0, 100, 100), "", type, DialogOwner::Program);
 		dialog->addChild(new DeletionProbe(deleted));
 		g_engine.showDialog(dialog, false);
 	}

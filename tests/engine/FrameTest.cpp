@@ -303,7 +303,7 @@ TEST_F(InGameFrame, OutOfTheGameNoGameViewChatSidebarOrButtonIsDrawnButTheDialog
 {
 	g_engine.enterGame();
 	g_engine.leaveGame();
-	auto* dialog = new GUI_Window(Rect(0, 0, 200, 100), "Message", 12);
+	auto* dialog = new GUI_Window(Rect(0, 0, 200, 100), "Message", 12, DialogOwner::Program);
 	g_engine.showDialog(dialog, true);
 	surface().m_calls.clear();
 	g_engine.renderFrame();

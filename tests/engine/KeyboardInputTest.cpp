@@ -51,7 +51,7 @@ protected:
 	// A dialog with a focused field and a dismiss button, both writing into m_log.
 	GUI_Window* showDialog()
 	{
-		auto* window = new GUI_Window(Rect(0, 0, 200, 100), "Dialog", 5);
+		auto* window = new GUI_Window(Rect(0, 0, 200, 100), "Dialog", 5, DialogOwner::Program);
 		window->addChild(new ProbeElement(FIRST_FIELD_ELEMENT, Rect(10, 20, 100, 20), m_log));
 		window->addChild(new ProbeElement(DIALOG_DISMISS_ELEMENT, Rect(10, 60, 50, 20), m_log));
 		engine().showDialog(window, true);
@@ -148,7 +148,7 @@ TEST_F(KeyboardInput, AShownConsoleTakesEveryEventBeforeTheDialogAndTheGame)
 TEST_F(KeyboardInput, OutOfTheGameKeysDoNothingAndTextGoesToTheMainMenu)
 {
 	EngineTestAccess::setInGame(engine(), false);
-	auto* mainMenu = new GUI_Window(Rect(0, 0, 200, 100), "Main", 0);
+	auto* mainMenu = new GUI_Window(Rect(0, 0, 200, 100), "Main", 0, DialogOwner::Program);
 	mainMenu->addChild(new ProbeElement(FIRST_FIELD_ELEMENT, Rect(10, 20, 100, 20), m_log));
 	engine().setMainMenuWindow(mainMenu);
 	pressKey(SDLK_UP);

@@ -407,7 +407,7 @@ TEST_F(MouseInput, APanelItemIsUsedWithTheClickNoticeAroundTheUse)
 TEST_F(MouseInput, WithADialogOpenPressesAndWheelOutsideItDoNothing)
 {
 	std::vector<std::string> log;
-	auto* window = new GUI_Window(Rect(0, 0, 100, 60), "Dialog", 5);
+	auto* window = new GUI_Window(Rect(0, 0, 100, 60), "Dialog", 5, DialogOwner::Program);
 	window->addChild(new ProbeElement(3000, Rect(0, 20, 100, 40), log));
 	engine().showDialog(window, true);
 	putGround(1, 0);
@@ -570,7 +570,9 @@ TEST_F(MouseInput, DragsAndResizesEndWhereverTheReleaseGoes)
 	};
 	const Case cases[] = {
 		{"a dialog",
-			[](Engine& engine) { engine.showDialog(new GUI_Window(Rect(300, 100, 200, 100), "Dialog", 5), true); }},
+			[](Engine& engine) {
+				engine.showDialog(new GUI_Window(Rect(300, 100, 200, 100), "Dialog", 5, DialogOwner::Program), true);
+			}},
 		{"the context menu",
 			[](Engine& engine) {
 				auto* menu = new GUI_ContextMenu();

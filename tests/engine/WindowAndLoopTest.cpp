@@ -200,7 +200,7 @@ TEST(MainLoop, ADialogClosedDuringAFrameIsDeletedByItsEnd)
 	g_engine.createWindow();
 	ASSERT_TRUE(g_engine.createSurface());
 	g_dialogDeleted = false;
-	auto* dialog = new GUI_Window(Rect(0, 0, 200, 100), "Watched", 12);
+	auto* dialog = new GUI_Window(Rect(0, 0, 200, 100), "Watched", 12, DialogOwner::Program);
 	dialog->addChild(new DeletionWatch());
 	g_engine.showDialog(dialog, false);
 	runFrame();

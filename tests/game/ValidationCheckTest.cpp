@@ -206,7 +206,7 @@ TEST_F(ValidationCheck, BattleProtectionClosesTheWindowOncePerRun)
 
 TEST_F(ValidationCheck, TheQuestionWaitsForNoDialogThenClosesAnyOtherOnItsWay)
 {
-	g_engine.showDialog(new GUI_Window(Rect(0, 0, 100, 100), "Other", 99), false);
+	g_engine.showDialog(new GUI_Window(Rect(0, 0, 100, 100), "Other", 99, DialogOwner::Program), false);
 	g_game.setValidationTimer(400);
 	g_game.updateValidationTimer();
 	EXPECT_EQ(window(), nullptr);

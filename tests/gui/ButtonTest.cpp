@@ -132,7 +132,7 @@ TEST_F(ButtonTest, APointerOutsideTheHolderIsNotOverTheButton)
 
 TEST_F(ButtonTest, ACheckBoxTogglesOnlyOnAClickOfItsOwnAndReportsEveryState)
 {
-	auto* window = new GUI_Window(Rect(0, 0, 300, 200), "Boxes", 5);
+	auto* window = new GUI_Window(Rect(0, 0, 300, 200), "Boxes", 5, DialogOwner::Program);
 	g_engine.showDialog(window, true);
 	auto* button = new GUI_Button(Rect(10, 30, 86, 20), "Ok", 0, "");
 	auto* box = new GUI_CheckBox(Rect(10, 60, 150, 22), "Sound", false, 0, 200, 200, 200);
@@ -231,7 +231,7 @@ TEST_F(ButtonTest, PictureWidgetsDrawTheirRegionAndKeepAPressAcrossANewPicture)
 	EXPECT_EQ(firstPicture(image), (std::vector<std::int64_t>{11, 12, 13, 5, 6, 7, 8}));
 
 	// Not interactive, yet it shows its tooltip: every holder passes pointer moves to all.
-	auto* window = new GUI_Window(Rect(0, 0, 100, 100), "Images", 5);
+	auto* window = new GUI_Window(Rect(0, 0, 100, 100), "Images", 5, DialogOwner::Program);
 	g_engine.showDialog(window, true);
 	window->addChild(new GUI_StaticImage(Rect(10, 20, 30, 30), 3, 0, 0, 0, "Picture"));
 	g_engine.onMouseMove(window->getRect().x + 15, window->getRect().y + 25);

@@ -131,7 +131,7 @@ TEST_F(MenuTest, HoveringFollowsTheRowsAndTheFrameAndGapsHoverNothing)
 
 TEST_F(MenuTest, AnOpenMenuSwallowsKeysPressesAndWheelAndARightReleaseClosesItWithoutAChoice)
 {
-	auto* window = new GUI_Window(Rect(0, 0, 800, 600), "Behind", 5);
+	auto* window = new GUI_Window(Rect(0, 0, 800, 600), "Behind", 5, DialogOwner::Program);
 	g_engine.showDialog(window, true);
 	window->addChild(new ProbeWidget(Rect(0, 0, 800, 600), 3000, m_log));
 	m_log.clear();

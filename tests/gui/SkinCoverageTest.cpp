@@ -38,7 +38,7 @@ TEST_F(SkinCoverageTest, EverySkinRegionTheWidgetsDrawIsPaintedByTheDemoAssets)
 {
 	for(std::int32_t dialogType : {0, 5})
 	{
-		auto* window = new GUI_Window(Rect(0, 0, 500, 400), "Skin", dialogType);
+		auto* window = new GUI_Window(Rect(0, 0, 500, 400), "Skin", dialogType, DialogOwner::Program);
 		std::int32_t y = 20;
 		for(std::int32_t width : {34, 42, 43, 44, 45, 48, 58, 75, 86, 87, 88})
 		{

@@ -16,7 +16,7 @@ protected:
 	// A 200 x 150 dialog shown centred in the 800 x 600 engine window, at (300, 225).
 	GUI_Window* showWindow(std::int32_t dialogType = DIALOG_TYPE, std::int32_t width = 200, std::int32_t height = 150)
 	{
-		auto* window = new GUI_Window(Rect(0, 0, width, height), "Test", dialogType);
+		auto* window = new GUI_Window(Rect(0, 0, width, height), "Test", dialogType, DialogOwner::Program);
 		g_engine.showDialog(window, true);
 		return window;
 	}
@@ -243,10 +243,10 @@ TEST_F(WindowTest, AWindowWiderThanTheEngineWindowIsHeldAtTheLeftEdgeAndResizing
 TEST_F(WindowTest, ClosingTheCurrentDialogBringsTheFirstWaitingOne)
 {
 	GUI_Window* first = showWindow();
-	auto* second = new GUI_Window(Rect(0, 0, 100, 100), "Second", 6);
+	auto* second = new GUI_Window(Rect(0, 0, 100, 100), "Second", 6, DialogOwner::Program);
 	g_engine.showDialog(second, false);
 	EXPECT_EQ(g_engine.getCurrentDialog(), first);
-	auto* top = new GUI_Window(Rect(0, 0, 100, 100), "Top", 7);
+	auto* top = new GUI_Window(Rect(0, 0, 100, 100), "Top", 7, DialogOwner::Program);
 	g_engine.showDialog(top, true);
 	EXPECT_EQ(g_engine.getCurrentDialog(), top);
 	g_engine.closeDialog(top);

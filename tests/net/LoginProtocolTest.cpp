@@ -308,6 +308,22 @@ TEST_F(LoginProtocol, ServerErrorsAndUnknownMessagesShowTheirWindows)
 	EXPECT_TRUE(log.getLines().empty()) << log.getLines().front();
 }
 
+// A server that answers but closes before its character list leaves the player waiting for a list
+// that will not come: the "Connecting" notice gives way to the failure.
+TEST_F(LoginProtocol, AServerClosingBeforeItsListEndsTheWait)
+{
+	startLogin(760);
+	loginPacket();
+	m_peer = PeerFraming();
+	Bytes sessionKey = {0x28};
+	addString(sessionKey, "session-key");
+	ASSERT_TRUE(m_server.write(m_peer.frame(sessionKey)));
+	m_server.closeClient();
+	ASSERT_TRUE(pollUntil([this] { return state() >= Connection::STATE_CLOSED; }));
+	EXPECT_EQ(g_engine.countDialogs(MESSAGE_DIALOG_TYPE), 1u);
+	EXPECT_TRUE(isMessageShown("Connection Failed", "Cannot connect to a login server.\n\nError: Failed to call recv()."));
+}
+
 // A message repeated over a whole packet leaves one box, without building and closing a window for
 // every repetition (the "Connecting" box is the one closed), and the rest of the packet is read.
 TEST_F(LoginProtocol, APacketOfRepeatedErrorsOpensOneBox)

@@ -301,7 +301,7 @@ GUI_SelectableText* multiLineBox()
 
 void openTextDialog()
 {
-	auto* dialog = new GUI_Window(Rect(0, 0, 300, 200), "Text", 5);
+	auto* dialog = new GUI_Window(Rect(0, 0, 300, 200), "Text", 5, DialogOwner::Program);
 	auto* box = new GUI_MultiTextBox(Rect(10, 30, 280, 120), true, "", MULTI_LINE_BOX, 255, 255, 255);
 	box->setText("first line of the text\nsecond line of the text\nthird line of the text");
 	box->setInteractive();
@@ -602,7 +602,7 @@ bool isInSideWindow(const Element& element)
 
 void releaseOnDialog(const Point& rest, std::uint8_t button)
 {
-	auto* dialog = new GUI_Window(Rect(300, 100, 200, 100), "Dialog", 7);
+	auto* dialog = new GUI_Window(Rect(300, 100, 200, 100), "Dialog", 7, DialogOwner::Program);
 	g_engine.showDialog(dialog, true);
 	g_tickStamp += 100;
 	send(SDL_MOUSEBUTTONUP, rest, button);

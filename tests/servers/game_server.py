@@ -17,9 +17,10 @@ quests, text, list, outfit, vips, trade, npctrade, hint, broadcast, grounds (a g
 one transformed into at every stack position of the square east of the player; the square takes
 a ground only at position 0), ownchannel (the player's own private channel), guarddeath (the guard
 dies: its health drops to nothing and it leaves its square), close (the connection ends without a
-logout) and garbage (a packet the client cannot read). With --talk-events, each
-talk of the player gets the next of those. It re-enters the player after a death, answers requests
-for the quest log, a quest line and the outfit window, and prints the client's other answers.
+logout) and garbage (a packet the client cannot read). With --talk-events, each talk of the player
+gets the next of those, or of those joined by "+" (death+text: a text arrives behind the death). It
+re-enters the player after a death, in a new life at full health, answers requests for the quest
+log, a quest line and the outfit window, and prints the client's other answers.
 
     tests/servers/game_server.py --version 1098 --events death modal
 
@@ -315,9 +316,10 @@ def inventory(version):
                     for slot, name, extra in INVENTORY)
 
 
-def player_stats(version):
-    """Message 0xA0: health and mana not full, some capacity left, level 8 halfway."""
-    data = struct.pack("<HH", *HEALTH)
+def player_stats(version, health=HEALTH):
+    """Message 0xA0: health (by default not full) and mana not full, some capacity left, level 8
+    halfway."""
+    data = struct.pack("<HH", *health)
     data += struct.pack("<I", CAPACITY[0] * 100) if version >= 840 else struct.pack("<H", CAPACITY[0])
     if 910 <= version < 1150:
         data += struct.pack("<I", CAPACITY[1] * 100)
@@ -814,16 +816,24 @@ def event_message(version, name):
 
 
 def send_events(session, version, events):
-    """Sends the events in order; "close" ends the connection without a logout and "garbage" sends
-    a packet the client cannot read."""
+    """Sends the events in order, those joined by "+" in one go; "close" ends the connection without
+    a logout and "garbage" sends a packet the client cannot read."""
     while events:
-        name = events.pop(0)
-        if name == "close":
-            session.connection.shutdown(socket.SHUT_RDWR)
-        elif name == "garbage":
-            session.connection.sendall(b"\x04\x00\x01\x02\x03\x04")
-        else:
-            session.send(event_message(version, name))
+        for name in events.pop(0).split("+"):
+            if name == "close":
+                session.connection.shutdown(socket.SHUT_RDWR)
+            elif name == "garbage":
+                session.connection.sendall(b"\x04\x00\x01\x02\x03\x04")
+            else:
+                session.send(event_message(version, name))
+
+
+def event_names(text):
+    """An event of EVENT_NAMES, or several joined by "+"."""
+    unknown = [name for name in text.split("+") if name not in EVENT_NAMES]
+    if unknown:
+        raise argparse.ArgumentTypeError("unknown event: " + ", ".join(unknown))
+    return text
 
 
 def client_message(session, packet):
@@ -842,9 +852,10 @@ def answer_client(session, version, packet):
         return
     opcode = message[0]
     if opcode == 0x0F:
-        # Back into the world after a death.
+        # Back into the world after a death, in a new life: at full health, without conditions.
         session.send(b"\x17" + login_data(version) + b"\x03" + player_record(version, "Testknight") + b"\x0f"
-            + map_description(version))
+            + map_description(version) + inventory(version) + player_stats(version, (HEALTH[1], HEALTH[1]))
+            + player_skills(version))
         session.player = Player()
     elif opcode == 0xF0:
         session.send(quest_log_message())
@@ -864,9 +875,9 @@ def main():
     parser.add_argument("--version", type=int, default=772, help="the client version to answer")
     parser.add_argument("--seconds", type=float, default=300, help="stop after this long")
     parser.add_argument("--logins", type=int, default=10, help="stop after this many logins")
-    parser.add_argument("--events", nargs="*", default=[], choices=EVENT_NAMES, help="server events to send")
-    parser.add_argument("--talk-events", nargs="*", default=[], choices=EVENT_NAMES,
-                        help="server events to send, one for each talk of the player")
+    parser.add_argument("--events", nargs="*", default=[], type=event_names, help="server events to send")
+    parser.add_argument("--talk-events", nargs="*", default=[], type=event_names,
+                        help="server events to send, one for each talk of the player (several joined by +)")
     parser.add_argument("--gm-actions", action="store_true", help="grant the first login game-master actions (before 1100)")
     parser.add_argument("--leave-before-entering", action="store_true",
                         help="end the first login after the events, before the player enters the world")

@@ -47,6 +47,14 @@ struct EngineTestAccess
 			count += dialog->getDialogType() != exceptType ? 1 : 0;
 		return count;
 	}
+	// The current dialog, then the ones waiting behind it in their order.
+	static std::vector<GUI_Window*> dialogs(const Engine& engine)
+	{
+		std::vector<GUI_Window*> open(engine.m_waitingDialogs.begin(), engine.m_waitingDialogs.end());
+		if(engine.m_currentDialog)
+			open.insert(open.begin(), engine.m_currentDialog);
+		return open;
+	}
 	// Dialogs closed and waiting for the end of the frame to be deleted.
 	static std::size_t closedDialogCount(const Engine& engine) { return engine.m_closedDialogs.size(); }
 	static std::int32_t getLastLeftSidebarId(const Engine& engine) { return engine.m_lastLeftSidebarId; }

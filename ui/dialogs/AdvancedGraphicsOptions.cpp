@@ -124,7 +124,8 @@ std::int32_t rendererListIndex()
 void openAdvancedGraphicsOptions()
 {
 	closeDialogOfType(ADVANCED_GRAPHICS_TYPE);
-	auto* window = new GUI_Window(Rect(0, 0, 266, 345), "Advanced Graphics Options", ADVANCED_GRAPHICS_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 266, 345), "Advanced Graphics Options",
+		ADVANCED_GRAPHICS_TYPE, DialogOwner::Program);
 	addSettingsFooter(*window, BUTTONS, onAdvancedGraphicsOptions);
 	std::vector<std::string> engines;
 	for(const EngineRow& row : ENGINE_ROWS)

@@ -37,7 +37,7 @@ void actOnRow(std::int32_t row)
 void openChannelDialog(const std::vector<ChannelDetail>& channels)
 {
 	closeDialogOfType(CHANNEL_DIALOG_TYPE);
-	auto* window = new GUI_Window(Rect(0, 0, 236, 255), "New Channel", CHANNEL_DIALOG_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 236, 255), "New Channel", CHANNEL_DIALOG_TYPE, DialogOwner::Game);
 	window->addChild(dialogLabel(18, 34, "Select a channel:"));
 	window->addChild(dialogLabel(18, 166, "Open a private message channel:"));
 	auto* list = new GUI_ListBox(Rect(18, 47, 200, 104), CHANNEL_LIST);

@@ -75,7 +75,7 @@ void confirm(GUI_Window* window)
 		g_engine.closeConnection();
 		return;
 	}
-	showMessage("Connecting", "Connecting to the game world. Please wait.");
+	showConnectingNotice("Connecting to the game world. Please wait.");
 	g_engine.connect(true);
 	openCharacterList();
 }
@@ -121,7 +121,8 @@ void openCharacterList()
 	closeDialogOfType(CHARACTER_LIST_DIALOG_TYPE);
 	const bool details = g_engine.hasCharacterListOutfits();
 	const std::int32_t shift = details ? 90 : 0;
-	auto* window = new GUI_Window(Rect(0, 0, 236, 294 + shift), "Select Character", CHARACTER_LIST_DIALOG_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 236, 294 + shift), "Select Character",
+		CHARACTER_LIST_DIALOG_TYPE, DialogOwner::Program);
 	window->addChild(dialogLabel(18, 34, "Select Character:"));
 	window->addChild(dialogLabel(18, 208 + shift, "Account Status:"));
 	g_game.setPremiumAccount(false);

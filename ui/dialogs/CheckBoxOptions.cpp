@@ -31,7 +31,8 @@ void store(const CheckBoxDialog& dialog, const GUI_Window& window)
 void openCheckBoxDialog(const CheckBoxDialog& dialog)
 {
 	closeDialogOfType(dialog.m_dialogType);
-	auto* window = new GUI_Window(Rect(0, 0, dialog.m_width, dialog.m_height), dialog.m_title, dialog.m_dialogType);
+	auto* window = new GUI_Window(Rect(0, 0, dialog.m_width, dialog.m_height), dialog.m_title,
+		dialog.m_dialogType, DialogOwner::Program);
 	if(dialog.m_heading)
 		window->addChild(new GUI_Label(Rect(18, 31, 0, 0), dialog.m_heading, 0, 230, 230, 230));
 	for(size_t index = 0; index < dialog.m_boxCount; ++index)

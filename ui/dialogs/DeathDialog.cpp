@@ -66,7 +66,8 @@ void openDeathDialog(std::uint8_t deathType, std::uint8_t penaltyPercent)
 {
 	closeDialogOfType(DEATH_DIALOG_TYPE);
 	const Layout layout = chooseLayout(deathType, penaltyPercent);
-	auto* window = new GUI_Window(Rect(0, 0, layout.m_width, layout.m_height), "You are dead", DEATH_DIALOG_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, layout.m_width, layout.m_height), "You are dead",
+		DEATH_DIALOG_TYPE, DialogOwner::Game);
 	for(const Line& line : layout.m_lines)
 		window->addChild(dialogLabel(18, line.m_y, line.m_text));
 	addOkCancelFooter(*window, CANCEL_EVENT, OK_EVENT, onDeathDialog);

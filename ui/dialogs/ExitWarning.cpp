@@ -20,7 +20,7 @@ void openExitWarning()
 {
 	if(g_engine.findDialog(EXIT_WARNING_DIALOG_TYPE))
 		return;
-	auto* window = new GUI_Window(Rect(0, 0, 518, 134), "Warning", EXIT_WARNING_DIALOG_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 518, 134), "Warning", EXIT_WARNING_DIALOG_TYPE, DialogOwner::Program);
 	const char* const lines[] = {"If you shut down the program, your character might stay in the game.",
 		"Click on \"Logout\" to ensure that your character leaves the game properly.",
 		"Click on \"Exit\" if you want to exit the program without logging out your character."};

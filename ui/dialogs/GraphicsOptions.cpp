@@ -80,7 +80,8 @@ void confirm(GUI_Window& window)
 void openGraphicsOptions()
 {
 	closeDialogOfType(GRAPHICS_OPTIONS_TYPE);
-	auto* window = new GUI_Window(Rect(0, 0, 236, 276), "Graphics Options", GRAPHICS_OPTIONS_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 236, 276), "Graphics Options",
+		GRAPHICS_OPTIONS_TYPE, DialogOwner::Program);
 	window->addChild(
 		dialogCheckBox(Rect(18, 32, 200, 22), "Fullscreen", g_engine.getFullscreen(), FULLSCREEN_BOX, onGraphicsOptions));
 	addSettingsFooter(*window, BUTTONS, onGraphicsOptions);

@@ -49,7 +49,7 @@ void openHelpMenu()
 {
 	if(g_engine.findDialog(HELP_MENU_DIALOG_TYPE))
 		return;
-	auto* window = new GUI_Window(Rect(0, 0, 262, 278), "Help", HELP_MENU_DIALOG_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 262, 278), "Help", HELP_MENU_DIALOG_TYPE, DialogOwner::Program);
 	std::int32_t y = 32;
 	for(const Entry& entry : ENTRIES)
 	{

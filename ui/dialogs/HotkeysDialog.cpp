@@ -39,7 +39,7 @@ const HotkeyBank BANKS[] = {
 void openHotkeysDialog()
 {
 	closeDialogOfType(HOTKEYS_DIALOG_TYPE);
-	auto* window = new GUI_Window(Rect(0, 0, 603, 399), "Hotkeys", HOTKEYS_DIALOG_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 603, 399), "Hotkeys", HOTKEYS_DIALOG_TYPE, DialogOwner::Program);
 	addOkCancelFooter(*window, EVENT_CANCEL, EVENT_OK, onHotkeysDialog);
 	for(const HotkeyBank& bank : BANKS)
 	{

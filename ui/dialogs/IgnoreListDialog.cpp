@@ -177,7 +177,8 @@ void openIgnoreListDialog()
 	closeDialogOfType(IGNORE_LIST_DIALOG_TYPE);
 	g_ignoreListCopy = copyOf(g_engine.getIgnoreList());
 	g_whiteListCopy = copyOf(g_engine.getWhiteList());
-	auto* window = new GUI_Window(Rect(0, 0, 534, 398), "Edit Ignore List and White List", IGNORE_LIST_DIALOG_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 534, 398), "Edit Ignore List and White List",
+		IGNORE_LIST_DIALOG_TYPE, DialogOwner::Game);
 	window->addChild(listBox(Rect(18, 82, 242, 104), IGNORE_ROWS, g_ignoreListCopy));
 	window->addChild(listBox(Rect(274, 82, 242, 104), WHITE_ROWS, g_whiteListCopy));
 	window->addChild(dialogTextBox(Rect(18, 193, 150, 16), "", IGNORE_NAME, 32));

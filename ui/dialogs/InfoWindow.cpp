@@ -39,7 +39,7 @@ void openInfoWindow()
 {
 	if(g_engine.findDialog(INFO_DIALOG_TYPE))
 		return;
-	auto* window = new GUI_Window(Rect(0, 0, 264, 248), "Info", INFO_DIALOG_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 264, 248), "Info", INFO_DIALOG_TYPE, DialogOwner::Program);
 	window->addChild(centredLabel(132, 41, "Quellmark Client"));
 	window->addChild(centredLabel(132, 55, "Version 7.1"));
 	window->addChild(centredLabel(132, 90, "Servers of " + siteName()));
@@ -63,7 +63,7 @@ void openLeaveGameWarning()
 {
 	if(g_engine.findDialog(LEAVE_GAME_DIALOG_TYPE))
 		return;
-	auto* window = new GUI_Window(Rect(0, 0, 269, 100), "Warning", LEAVE_GAME_DIALOG_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 269, 100), "Warning", LEAVE_GAME_DIALOG_TYPE, DialogOwner::Game);
 	window->addChild(dialogLabel(13, 32, "Are you sure you want to leave Quellmark?"));
 	addDialogFooter(*window,
 		{{0, "No", DISMISS_ELEMENT_ID, EVENT_CLOSE}, {1, "Yes", CONFIRM_ELEMENT_ID, EVENT_CONFIRM}},

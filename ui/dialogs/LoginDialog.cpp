@@ -87,7 +87,7 @@ void confirm(GUI_Window* window)
 		g_engine.setAccountName(account->getText());
 	if(auto* password = window->findChildAs<GUI_TextBox>(PASSWORD_BOX))
 		g_engine.setPassword(password->getText());
-	showMessage("Connecting", "Your character list is being loaded. Please wait.");
+	showConnectingNotice("Your character list is being loaded. Please wait.");
 	// Only a web address selects the web login; a host such as "httpbin.local" is a plain host.
 	if(isWebLoginHost(g_engine.getLoginHost()))
 		startWebLogin();
@@ -101,7 +101,7 @@ void openLoginDialog()
 	if(g_engine.findDialog(LOGIN_DIALOG_TYPE))
 		return;
 	const AccountField field = accountField();
-	auto* window = new GUI_Window(Rect(0, 0, 236, 176), "Enter Game", LOGIN_DIALOG_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 236, 176), "Enter Game", LOGIN_DIALOG_TYPE, DialogOwner::Program);
 	window->addChild(dialogLabel(18, 36, field.m_label));
 	window->addChild(dialogLabel(18, 65, "Password:"));
 	window->addChild(dialogLabel(18, 90, "If you don't have\nan account yet:"));

@@ -38,7 +38,7 @@ const MenuButton BUTTONS[] = {
 
 void openMainMenu()
 {
-	auto* window = new GUI_Window(Rect(0, 0, 117, 171), "", 0);
+	auto* window = new GUI_Window(Rect(0, 0, 117, 171), "", 0, DialogOwner::Program);
 	std::int32_t y = 15;
 	for(const MenuButton& entry : BUTTONS)
 	{

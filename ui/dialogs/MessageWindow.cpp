@@ -10,6 +10,7 @@
 namespace
 {
 const std::uint32_t MINIMUM_WIDTH = 274;
+const char* const CONNECTING_TITLE = "Connecting";
 
 // The message box this module built last, to tell a repeated message from a new one.
 GUI_Window* g_shownWindow = nullptr;
@@ -22,6 +23,17 @@ void showMessage(const std::string& title, const std::string& text)
 	g_shownWindow = showTextDialog(MESSAGE_DIALOG_TYPE, title, text, MINIMUM_WIDTH, onMessage, false);
 	g_shownTitle = title;
 	g_shownText = text;
+}
+
+void showConnectingNotice(const std::string& text)
+{
+	showMessage(CONNECTING_TITLE, text);
+}
+
+bool isConnectingNoticeShown()
+{
+	GUI_Window* window = g_engine.findDialog(MESSAGE_DIALOG_TYPE);
+	return window && window == g_shownWindow && g_shownTitle == CONNECTING_TITLE;
 }
 
 bool isMessageShown(const std::string& title, const std::string& text)

@@ -8,6 +8,11 @@
 // drops the connection and any pending web login, so that dismissing a login notice returns the
 // player cleanly to the start screen.
 void showMessage(const std::string& title, const std::string& text);
+// The notice of a connection under way, a message titled "Connecting": the player waits on it until
+// the server's answer or a failure replaces it.
+void showConnectingNotice(const std::string& text);
+// Whether such a notice is shown or waiting: nothing has answered the player yet.
+bool isConnectingNoticeShown();
 void onMessage(std::uint32_t eventId, std::int32_t value);
 // Whether the message box shown or waiting is this very message.
 bool isMessageShown(const std::string& title, const std::string& text);

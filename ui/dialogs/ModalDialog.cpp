@@ -103,7 +103,7 @@ void openModalDialog(std::uint32_t dialogId, bool priority, const std::string& t
 	height += listHeight;
 	width = std::min(width, MAXIMUM_WIDTH);
 
-	auto* window = new GUI_Window(Rect(0, 0, width + 32, height), title, MODAL_DIALOG_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, width + 32, height), title, MODAL_DIALOG_TYPE, DialogOwner::Game);
 	for(size_t i = 0; i < parser.m_lines.size(); ++i)
 	{
 		window->addChild(dialogLabel(16, 34 + LINE_HEIGHT * std::int32_t(i), parser.m_lines[i]));

@@ -108,7 +108,7 @@ void openMoveItemsDialog()
 	closeDialogOfType(MOVE_ITEMS_DIALOG_TYPE);
 	const ThingLocation& source = g_engine.getThingLocation(0);
 	const std::uint16_t count = g_engine.getThingLocation(1).m_thingId;
-	auto* window = new GUI_Window(Rect(0, 0, 245, 130), "Move Items", MOVE_ITEMS_DIALOG_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 245, 130), "Move Items", MOVE_ITEMS_DIALOG_TYPE, DialogOwner::Game);
 	window->addChild(new GUI_ItemMove(Rect(17, 30, 32, 32), source.m_thingId, count, PREVIEW_ID));
 	auto* scrollBar = new GUI_HScrollBar(Rect(60, 60, 169, 12), count - 1, count - 1, SCROLL_BAR_ID);
 	scrollBar->setHandler(onMoveItemsDialog, SCROLL_EVENT);

@@ -69,7 +69,7 @@ void openOptionsMenu()
 	const bool controlButtons = g_clientVersion >= CONTROL_BUTTONS_VERSION;
 	// Everything below the entries moves down by the row the control buttons take.
 	const std::int32_t bottom = CONTROL_BUTTONS_Y + (controlButtons ? ROW_HEIGHT : 0);
-	auto* window = new GUI_Window(Rect(0, 0, 286, bottom + 34), "Options", OPTIONS_MENU_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 286, bottom + 34), "Options", OPTIONS_MENU_TYPE, DialogOwner::Program);
 	for(const MenuEntry& entry : ENTRIES)
 		window->addChild(dialogButton(Rect(18, entry.m_buttonY, 86, 20), entry.m_caption, 0, onOptionsMenu,
 			entry.m_event));

@@ -104,7 +104,7 @@ void openOutfitDialog(std::uint16_t lookType, std::uint8_t head, std::uint8_t bo
 	outfitDialogColors[3] = feet;
 	outfitDialogAddons = addons;
 
-	auto* window = new GUI_Window(Rect(0, 0, 291, 370), "Select Outfit", OUTFIT_DIALOG_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 291, 370), "Select Outfit", OUTFIT_DIALOG_TYPE, DialogOwner::Game);
 	window->addChild(new GUI_Outfit_View(Rect(16, 30, 258, 143), PREVIEW_ELEMENT));
 	auto* colors = new GUI_Outfit_Colors(Rect(18, 204, 254, 114), 0);
 	colors->setInteractive();

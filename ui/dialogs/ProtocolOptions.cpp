@@ -105,7 +105,8 @@ void openProtocolOptions()
 	std::int32_t row = 0;
 	for(std::uint32_t version : clientVersions())
 		g_versionTable[row++] = version;
-	auto* window = new GUI_Window(Rect(0, 0, 236, 448), "Protocol Options", PROTOCOL_OPTIONS_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 236, 448), "Protocol Options",
+		PROTOCOL_OPTIONS_TYPE, DialogOwner::Program);
 	window->addChild(dialogLabel(18, 32, "Server Address:"));
 	window->addChild(dialogLabel(18, 70, "Server Port:"));
 	window->addChild(dialogLabel(18, 108, "Socks Proxy:"));

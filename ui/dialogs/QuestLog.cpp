@@ -41,7 +41,7 @@ void openQuestLog(std::int32_t selectedQuestId, const std::vector<QuestLogDetail
 {
 	closeDialogOfType(QUEST_LOG_DIALOG_TYPE);
 	g_questLog = entries;
-	auto* window = new GUI_Window(Rect(0, 0, 336, 360), "Quest Log", QUEST_LOG_DIALOG_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 336, 360), "Quest Log", QUEST_LOG_DIALOG_TYPE, DialogOwner::Game);
 	auto* list = new GUI_ListBox(Rect(18, 32, 300, 268), QUEST_LIST_ELEMENT);
 	std::int32_t selected = -1;
 	for(size_t row = 0; row < g_questLog.size(); ++row)
@@ -70,7 +70,7 @@ void openQuestLine(std::uint16_t questId, const std::vector<QuestLineDetail>& mi
 		if(quest.m_questId == questId)
 			title = quest.m_name;
 	}
-	auto* window = new GUI_Window(Rect(0, 0, 336, 350), "Quest Line", QUEST_LINE_DIALOG_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 336, 350), "Quest Line", QUEST_LINE_DIALOG_TYPE, DialogOwner::Game);
 	window->addChild(dialogLabel(18, 34, title));
 	auto* list = new GUI_ListBox(Rect(18, 50, 300, 118), MISSION_LIST_ELEMENT);
 	for(const QuestLineDetail& mission : g_missions)

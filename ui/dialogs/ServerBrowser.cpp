@@ -131,7 +131,8 @@ void openServerBrowser()
 	endBrowsing();
 	g_serverBrowser.m_page = 0;
 	g_serverBrowser.m_selection = -1;
-	auto* window = new GUI_Window(Rect(0, 0, 636, 398), "Server Browser (Experimental)", SERVER_BROWSER_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 636, 398), "Server Browser (Experimental)",
+		SERVER_BROWSER_TYPE, DialogOwner::Program);
 	for(std::int32_t k = 0; k < 6; ++k)
 		window->addChild(new GUI_Grouper(Rect(18 + 100 * k, 32, 100, 20), 0));
 	window->addChild(new GUI_Grouper(Rect(18, 52, 600, 300), 0));

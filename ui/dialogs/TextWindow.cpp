@@ -35,7 +35,7 @@ std::uint8_t g_pendingListType = 0;
 GUI_Window* newTextDialog(const char* title)
 {
 	closeDialogOfType(TEXT_DIALOG_TYPE);
-	return new GUI_Window(Rect(0, 0, 286, 269), title, TEXT_DIALOG_TYPE);
+	return new GUI_Window(Rect(0, 0, 286, 269), title, TEXT_DIALOG_TYPE, DialogOwner::Game);
 }
 
 // Who wrote the text and when, as four lines over the text box. Writer and date come from the

@@ -193,7 +193,8 @@ void showHintDialog(const HintDialog& hint)
 {
 	const std::int32_t width = hint.m_width;
 	const std::int32_t height = hint.m_height;
-	auto* window = new GUI_Window(Rect(0, 0, width, height), "Tutorial Hint", TUTORIAL_HINT_DIALOG_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, width, height), "Tutorial Hint",
+		TUTORIAL_HINT_DIALOG_TYPE, DialogOwner::Game);
 	std::int32_t element = FIRST_LINE_ELEMENT;
 	std::int32_t slot = 0;
 	for(const std::string text : hint.m_lines)

@@ -68,7 +68,7 @@ GUI_Label* label(std::int32_t x, std::int32_t y, const std::string& text, bool c
 
 GUI_Window* penaltyNotice()
 {
-	auto* window = new GUI_Window(Rect(0, 0, 350, 85), "Validation Window", VALIDATION_DIALOG_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 350, 85), "Validation Window", VALIDATION_DIALOG_TYPE, DialogOwner::Game);
 	window->addChild(label(18, 31,
 		"The verification code is incorrect.\nPlease wait for a while for obtain the\nVerification code again after "
 		"the penalty time elapses."));
@@ -77,7 +77,7 @@ GUI_Window* penaltyNotice()
 
 GUI_Window* question(bool letter)
 {
-	auto* window = new GUI_Window(Rect(0, 0, 299, 165), "Validation Window", VALIDATION_DIALOG_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 299, 165), "Validation Window", VALIDATION_DIALOG_TYPE, DialogOwner::Game);
 	window->addChild(label(18, 31,
 		letter ? "You are suspected to be away from keyboard.\nWrite the verification letter to continue."
 			   : "You are suspected to be away from keyboard.\nPlease write the verification code to continue."));

@@ -120,7 +120,7 @@ void buildMinimapPanel()
 void openEditMarkDialog()
 {
 	closeDialogOfType(EDIT_MARK_DIALOG_TYPE);
-	auto* window = new GUI_Window(Rect(0, 0, 286, 188), "Edit Mark", EDIT_MARK_DIALOG_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, 286, 188), "Edit Mark", EDIT_MARK_DIALOG_TYPE, DialogOwner::Game);
 	window->addChild(dialogLabel(18, 34, "Enter a short description:"));
 	window->addChild(dialogLabel(18, 80, "Select a type:"));
 	window->addChild(dialogTextBox(Rect(18, 47, 250, 16), g_markEditText, DESCRIPTION_BOX, DESCRIPTION_LIMIT));

@@ -39,7 +39,7 @@ void openNameDialog(std::int32_t dialogType, const std::string& title, const cha
 	std::uint32_t cancelEvent)
 {
 	closeDialogOfType(dialogType);
-	auto* window = new GUI_Window(Rect(0, 0, 360, 121), title, dialogType);
+	auto* window = new GUI_Window(Rect(0, 0, 360, 121), title, dialogType, DialogOwner::Game);
 	window->addChild(dialogLabel(18, 32, prompt));
 	GUI_TextBox* name = dialogTextBox(Rect(16, 46, 328, 16), text, TEXT_FIELD, 32);
 	window->addChild(name);
@@ -108,7 +108,7 @@ void openEditVipDialog(const VipPlayers& entry)
 	const bool withGroups = hasFeature(FeatureVipGroups) && !groupList.empty();
 	const std::int32_t height = withGroups ? EDIT_HEIGHT + 24 * std::int32_t(groupList.size()) + 32 : EDIT_HEIGHT;
 	setVipSelectedIcon(entry.icon);
-	auto* window = new GUI_Window(Rect(0, 0, EDIT_WIDTH, height), "Edit VIP", VIP_EDIT_DIALOG_TYPE);
+	auto* window = new GUI_Window(Rect(0, 0, EDIT_WIDTH, height), "Edit VIP", VIP_EDIT_DIALOG_TYPE, DialogOwner::Game);
 	window->addChild(dialogLabel(18, 32, entry.name));
 	window->addChild(dialogLabel(18, 62, "Select a type:"));
 	window->addChild(dialogLabel(18, 106, "Enter a short description:"));
