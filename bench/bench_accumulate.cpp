@@ -35,6 +35,9 @@
 //   same run; budget 2, since the cost of one more message must not depend on how many came
 //   before (a single packet that happens to grow a table shows in worst_per_bound instead);
 // - worst_per_bound: the slowest packet or frame over the 50 ms that any packet may take; budget 1.
+//   Where a case follows the filling with the largest packet of one message kind (re-opens of what
+//   is open, Server Log lines, private tabs when no id is left), that packet counts here too.
+// The private-tab case fills the 10,000 ids there are.
 // The console case times one press, drag and release on a line of that many bytes without width
 // instead; its growth is the time per byte over that of a line of 1,000 bytes.
 namespace
@@ -45,6 +48,8 @@ const std::uint32_t VERSION = 772;
 const Position CENTRE(100, 100, 7);
 const std::int32_t SCREEN_WIDTH = 1280;
 const std::int32_t SCREEN_HEIGHT = 720;
+// The payload of the largest packet a server can send.
+const std::size_t LARGEST_PACKET = NetworkMessage::BODY_SIZE - 2;
 
 double millisecondsOf(const std::function<void()>& work)
 {
@@ -88,6 +93,9 @@ public:
 		g_game.enableFeature(extra);
 		ProtocolGame().parseMessages(*message);
 	}
+	// Behind the version byte.
+	std::size_t payloadSize() const { return m_bytes.size() - 1; }
+	void cutTo(std::size_t payloadSize) { m_bytes.resize(payloadSize + 1); }
 
 private:
 	std::vector<std::uint8_t> m_bytes;
@@ -138,6 +146,22 @@ Steps fillInSteps(std::int32_t count, const std::function<void(Packet&, std::int
 		steps.add(millisecondsOf([&packet] { packet.receive(); }));
 	}
 	return steps;
+}
+
+// As many whole messages made by message(packet, number) as the largest packet holds.
+Packet fullPacket(const std::function<void(Packet&, std::int32_t)>& message)
+{
+	Packet packet;
+	for(std::int32_t number = 0;; ++number)
+	{
+		const std::size_t before = packet.payloadSize();
+		message(packet, number);
+		if(packet.payloadSize() > LARGEST_PACKET)
+		{
+			packet.cutTo(before);
+			return packet;
+		}
+	}
 }
 
 void report(benchmark::State& state, const Steps& steps, double slowestFrame = 0)
@@ -344,11 +368,13 @@ void BM_AccumulateConsoleClick(benchmark::State& state)
 BENCHMARK(BM_AccumulateConsoleClick)->Arg(1000)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Channels opened by the server, each selected as it opens; then a packet of messages to the
-// channels opened last.
+// channels opened last, the largest packet of re-opens of the open channels, front first, and the
+// largest packet of one-letter Server Log lines.
 void BM_AccumulateChannels(benchmark::State& state)
 {
 	const std::int32_t count = std::int32_t(state.range(0));
 	const std::uint8_t channel = ProtocolGame::toWireMessageMode(MessageMode::Channel);
+	const std::uint8_t broadcast = ProtocolGame::toWireMessageMode(MessageMode::Broadcast);
 	for(auto _ : state)
 	{
 		enterWorld();
@@ -359,12 +385,43 @@ void BM_AccumulateChannels(benchmark::State& state)
 		for(std::int32_t number = count - STEP; number < count; ++number)
 			messages.u8(0xAA).u32(0).text("Speaker").u8(channel).u16(std::uint16_t(1000 + number)).text("Hi.");
 		const double talk = millisecondsOf([&messages] { messages.receive(); });
+		const Packet reopens = fullPacket([count](Packet& packet, std::int32_t number) {
+			packet.u8(0xAC).u16(std::uint16_t(1000 + number % count)).text("Channel");
+		});
+		const double reopen = millisecondsOf([&reopens] { reopens.receive(); });
+		const Packet lines = fullPacket([broadcast](Packet& packet, std::int32_t) { packet.u8(0xB4).u8(broadcast).text("x"); });
+		const double serverLog = millisecondsOf([&lines] { lines.receive(); });
 		state.counters["messages_ms"] = talk;
-		report(state, steps, talk);
+		state.counters["reopen_packet_ms"] = reopen;
+		state.counters["server_log_packet_ms"] = serverLog;
+		report(state, steps, std::max({talk, reopen, serverLog}));
 		leaveWorld();
 	}
 }
 BENCHMARK(BM_AccumulateChannels)->Arg(1000)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Private tabs opened by the server for every id they may take, each for a name of its own; then the
+// largest packet of opens for further names, which find no free id.
+void BM_AccumulatePrivateTabs(benchmark::State& state)
+{
+	const std::int32_t count = LAST_PRIVATE_CHANNEL - FIRST_PRIVATE_CHANNEL + 1;
+	for(auto _ : state)
+	{
+		enterWorld();
+		const Steps steps = fillInSteps(count, [](Packet& packet, std::int32_t number) {
+			packet.u8(0xAD).text("Player " + std::to_string(number));
+		});
+		const Packet further = fullPacket([count](Packet& packet, std::int32_t number) {
+			packet.u8(0xAD).text("Player " + std::to_string(count + number));
+		});
+		const double full = millisecondsOf([&further] { further.receive(); });
+		state.counters["tabs"] = double(g_chat.getChannels().size());
+		state.counters["no_free_id_packet_ms"] = full;
+		report(state, steps, full);
+		leaveWorld();
+	}
+}
+BENCHMARK(BM_AccumulatePrivateTabs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Marks on the squares of one automap area, column by column.
 void BM_AccumulateMapMarks(benchmark::State& state)

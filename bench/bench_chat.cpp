@@ -6,17 +6,22 @@
 #include "game/Chat.h"
 #include "gui/GUI_Console.h"
 #include "render/Surface.h"
+#include "support/TempFolder.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 // BM_ChatAddToCappedTab: 100,000 texts through the chat's single entry into a tab whose console
 // keeps 1000; its reference is the same texts added to a bare console, and add_ratio is the
 // chat's cost per text over the console's, both measured in this run. BM_ChatRender: the chat area
 // with 20 tabs drawn by the software back end, one frame per iteration; copy_ratio is its time over
-// a plain copy of one 1920 x 1080 frame, measured in this run.
+// a plain copy of one 1920 x 1080 frame, measured in this run. BM_ChatSaveTab: a tab of 1000
+// server lines of 600 line breaks each saved to its file; save_ratio is its time over writing the
+// tab's text as it is to a file of its own, measured in this run.
 
 namespace
 {
@@ -97,4 +102,41 @@ void BM_ChatRender(benchmark::State& state)
 	SDL_Quit();
 }
 BENCHMARK(BM_ChatRender)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ChatSaveTab(benchmark::State& state)
+{
+	installBenchFont();
+	TempFolder folder;
+	const std::string savedProgramFolder = g_programFolder;
+	g_programFolder = folder.path();
+	g_chat = Chat();
+	g_chat.resetChannels();
+	std::string broken;
+	for(std::int32_t line = 0; line < 600; ++line)
+		broken += "x\n";
+	for(std::int32_t number = 0; number < 1000; ++number)
+		g_chat.addMessage(-16, MessageMode::Say, 0, "Speaker", 1, broken, 1700000000);
+	const Channel& tab = *g_chat.findChannel(-16);
+	tab.m_console->setRect(Rect(0, 0, 600, 140));
+	tab.m_console->refresh();
+	const std::string& text = tab.m_console->getText();
+	double saveSeconds = 0;
+	double writeSeconds = 0;
+	for(auto _ : state)
+	{
+		auto start = std::chrono::steady_clock::now();
+		g_chat.saveChannel(tab);
+		saveSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		start = std::chrono::steady_clock::now();
+		FILE* file = std::fopen(folder.file("plain.txt").c_str(), "ab");
+		std::fwrite(text.data(), 1, text.size(), file);
+		std::fclose(file);
+		writeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	}
+	state.counters["breaks"] = double(std::count(text.begin(), text.end(), '\n'));
+	state.counters["save_ratio"] = saveSeconds / writeSeconds;
+	g_chat = Chat();
+	g_programFolder = savedProgramFolder;
+}
+BENCHMARK(BM_ChatSaveTab)->Unit(benchmark::kMillisecond)->Iterations(3);
 }

@@ -23,6 +23,7 @@
 #include "engine/ThingLocation.h"
 #include "engine/VipData.h"
 #include "foundation/Rect.h"
+#include "foundation/SeededHash.h"
 #include "foundation/TickStamp.h"
 #include "net/CharacterDetail.h"
 #include "render/Surface.h"
@@ -74,6 +75,10 @@ enum LightingMode : std::uint8_t
 	LIGHTING_PLAIN = 1,
 	LIGHTING_SMOOTH = 2
 };
+
+// An ignore or white list: name -> permanent flag. Speakers a server names are looked up in it and
+// may be added from the chat's menu.
+using NameList = std::unordered_map<std::string, bool, SeededHash>;
 
 // One hotkey: the text it puts into the chat line, and whether it is sent at once.
 struct Hotkey
@@ -493,9 +498,8 @@ public:
 	void setIgnorePrivateMessages(bool on) { m_ignorePrivateMessages = on; }
 	bool isVipMessagesAllowed() const { return m_vipMessagesAllowed; }
 	void setVipMessagesAllowed(bool on) { m_vipMessagesAllowed = on; }
-	// Name -> permanent flag.
-	std::unordered_map<std::string, bool>& getIgnoreList() { return m_ignoreList; }
-	std::unordered_map<std::string, bool>& getWhiteList() { return m_whiteList; }
+	NameList& getIgnoreList() { return m_ignoreList; }
+	NameList& getWhiteList() { return m_whiteList; }
 
 	// [SECTION] Accessors: automatic screenshots
 
@@ -754,8 +758,8 @@ private:
 	std::vector<std::uint16_t> m_mouseClicks;
 	std::vector<std::uint16_t> m_mouseClicksLastTwenty;
 	bool m_clickPatternDetected = false;
-	std::unordered_map<std::string, bool> m_ignoreList;
-	std::unordered_map<std::string, bool> m_whiteList;
+	NameList m_ignoreList;
+	NameList m_whiteList;
 	// Modifier mask -> key code -> index into m_hotkeyUsages.
 	std::map<std::uint16_t, std::map<std::int32_t, std::uint32_t>> m_keyBindings;
 	std::vector<HotkeyUsage> m_hotkeyUsages;

@@ -148,7 +148,7 @@ struct Engine::SettingsFile
 	// Names with the permanent flag, as {"a","b"}; other entries are not kept. The names are
 	// written sorted, so that the same list always gives the same file. Quotes are taken off where
 	// present. An empty name is refused: it would match every notice that names no player.
-	template<std::unordered_map<std::string, bool> Engine::*field>
+	template<NameList Engine::*field>
 	static void readNameList(Engine& engine, std::uint8_t, const std::string& value)
 	{
 		if(value.size() <= 2)
@@ -164,7 +164,7 @@ struct Engine::SettingsFile
 				(engine.*field)[part] = true;
 		}
 	}
-	template<std::unordered_map<std::string, bool> Engine::*field>
+	template<NameList Engine::*field>
 	static void writeNameList(Engine& engine, std::uint8_t, std::vector<std::string>& values)
 	{
 		std::vector<std::string> names;
@@ -186,7 +186,7 @@ struct Engine::SettingsFile
 			text.append(text.size() > 1 ? ",\"" : "\"").append(name).append("\"");
 		values.push_back(text + "}");
 	}
-	template<std::unordered_map<std::string, bool> Engine::*field>
+	template<NameList Engine::*field>
 	static Row nameList(const char* key)
 	{
 		return {key, readNameList<field>, writeNameList<field>};

@@ -40,12 +40,19 @@ std::string& replaceAll(std::string& text, const std::string& from, const std::s
 {
 	if(from.empty())
 		return text;
-	size_t position = 0;
-	while((position = text.find(from, position)) != std::string::npos)
+	// Built anew rather than replaced in place: each replacement in place would move the whole
+	// rest of the text, and a text of many occurrences would cost their count times its length.
+	std::string replaced;
+	size_t start = 0;
+	for(size_t found = text.find(from); found != std::string::npos; found = text.find(from, start))
 	{
-		text.replace(position, from.size(), to);
-		position += to.size();
+		replaced.append(text, start, found - start).append(to);
+		start = found + from.size();
 	}
+	if(start == 0)
+		return text;
+	replaced.append(text, start, std::string::npos);
+	text.swap(replaced);
 	return text;
 }
 

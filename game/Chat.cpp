@@ -153,6 +153,8 @@ void Chat::removeAllChannels()
 	m_channels.clear();
 	m_channelIndex.clear();
 	m_privateIndex.clear();
+	m_serverMessageTabs.clear();
+	m_privateIdsInUse.fill(0);
 	m_currentIndex = 0;
 	m_tabScrollOffset = 0;
 	// What was bound to those tabs goes with them: the tab or message a menu was opened for, the
@@ -164,12 +166,16 @@ void Chat::removeAllChannels()
 	m_ownChannelId = -1;
 }
 
-// The tabs behind the one taken out move up one place, in the list and in the indexes.
+// The tabs behind the one taken out move up one place, in the list and in the indexes. Only the
+// player closes tabs; what a server sends never takes one out.
 void Chat::removeTab(std::size_t index)
 {
-	m_channelIndex.erase(m_channels[index].m_id);
+	const std::int32_t id = m_channels[index].m_id;
+	m_channelIndex.erase(id);
 	if(m_channels[index].m_private)
 		m_privateIndex.erase(m_channels[index].m_name);
+	m_serverMessageTabs.erase(id);
+	markPrivateId(id, false);
 	m_channels.erase(m_channels.begin() + std::ptrdiff_t(index));
 	for(std::size_t place = index; place < m_channels.size(); ++place)
 	{
@@ -183,6 +189,30 @@ std::size_t Chat::indexOf(std::int32_t id) const
 {
 	auto found = m_channelIndex.find(id);
 	return found == m_channelIndex.end() ? m_channels.size() : found->second;
+}
+
+void Chat::markPrivateId(std::int32_t id, bool inUse)
+{
+	if(id < FIRST_PRIVATE_CHANNEL || id > LAST_PRIVATE_CHANNEL)
+		return;
+	const std::uint32_t bit = std::uint32_t(id - FIRST_PRIVATE_CHANNEL);
+	const std::uint64_t mask = std::uint64_t(1) << (bit % 64);
+	std::uint64_t& word = m_privateIdsInUse[bit / 64];
+	word = inUse ? word | mask : word & ~mask;
+}
+
+std::int32_t Chat::smallestFreePrivateId() const
+{
+	for(std::size_t word = 0; word < m_privateIdsInUse.size(); ++word)
+	{
+		const std::uint64_t free = ~m_privateIdsInUse[word];
+		if(free == 0)
+			continue;
+		// The last word has bits beyond the range, never in use.
+		const std::int32_t id = FIRST_PRIVATE_CHANNEL + std::int32_t(word * 64 + std::size_t(__builtin_ctzll(free)));
+		return id <= LAST_PRIVATE_CHANNEL ? id : CHANNEL_NOWHERE;
+	}
+	return CHANNEL_NOWHERE;
 }
 
 void Chat::resetChannels()
@@ -199,10 +229,24 @@ void Chat::openChannel(std::int32_t id, const std::string& name, bool isPrivate,
 {
 	const std::size_t open = indexOf(id);
 	if(open != m_channels.size())
-		removeTab(open);
+	{
+		// Taking the tab out would move every tab behind it; it stays, live again if the server
+		// had closed it.
+		Channel& tab = m_channels[open];
+		if(tab.m_private)
+			m_privateIndex.erase(tab.m_name);
+		tab.m_name = name;
+		tab.m_private = isPrivate;
+		tab.m_closable = closable;
+		tab.m_closedByServer = false;
+		if(isPrivate)
+			m_privateIndex.emplace(name, open);
+		return;
+	}
 	m_channelIndex[id] = m_channels.size();
 	if(isPrivate)
 		m_privateIndex.emplace(name, m_channels.size());
+	markPrivateId(id, true);
 	m_channels.emplace_back(name, id, closable, isPrivate);
 	std::string text;
 	MessageMode mode;
@@ -217,15 +261,11 @@ void Chat::openPrivateChannel(const std::string& name)
 		selectChannelById(open->m_id);
 		return;
 	}
-	for(std::int32_t id = FIRST_PRIVATE_CHANNEL; id <= LAST_PRIVATE_CHANNEL; ++id)
-	{
-		if(!findChannel(id))
-		{
-			openChannel(id, name, true, true);
-			selectChannelById(id);
-			return;
-		}
-	}
+	const std::int32_t id = smallestFreePrivateId();
+	if(id == CHANNEL_NOWHERE)
+		return;
+	openChannel(id, name, true, true);
+	selectChannelById(id);
 }
 
 void Chat::closeChannel(std::int32_t id)
@@ -312,6 +352,12 @@ std::int32_t Chat::getHelpChannelId() const
 	return 7;
 }
 
+void Chat::toggleServerMessages(std::int32_t id)
+{
+	if(m_serverMessageTabs.erase(id) == 0 && findChannel(id))
+		m_serverMessageTabs.insert(id);
+}
+
 void Chat::flashIgnoreButton()
 {
 	m_ignoreFlashUntil = g_tickStamp + FLASH_MILLISECONDS;
@@ -334,14 +380,12 @@ void Chat::addMessage(std::int32_t channelId, MessageMode mode, std::uint32_t st
 		tab.m_flashUntil = g_tickStamp + FLASH_MILLISECONDS;
 		tab.m_unread = true;
 	};
+	if(Channel* tab = findChannel(channelId))
+		deliver(*tab);
 	if(channelId != CHANNEL_SERVER_LOG)
-	{
-		if(Channel* tab = findChannel(channelId))
-			deliver(*tab);
 		return;
-	}
 	// Every tab that shows server messages gets a copy.
-	for(Channel& tab : m_channels)
-		if(tab.m_id == channelId || tab.m_showServerMessages)
-			deliver(tab);
+	for(std::int32_t id : m_serverMessageTabs)
+		if(id != CHANNEL_SERVER_LOG)
+			deliver(*findChannel(id));
 }

@@ -2,14 +2,17 @@
 
 #include "foundation/MixedHash.h"
 #include "foundation/Rect.h"
+#include "foundation/SeededHash.h"
 #include "foundation/TickStamp.h"
 #include "game/MessageMode.h"
 
 #include <SDL.h>
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -36,7 +39,6 @@ struct Channel
 	std::unique_ptr<GUI_Console> m_console;
 	std::int32_t m_id;
 	TickStamp m_flashUntil = 0;
-	bool m_showServerMessages = false;
 	bool m_closable;
 	bool m_private;
 	bool m_closedByServer = false;
@@ -60,6 +62,7 @@ public:
 
 	// The tab list.
 	void resetChannels();
+	// An id that is open keeps its tab where it stands, with its text, under the new title.
 	void openChannel(std::int32_t id, const std::string& name, bool isPrivate, bool closable);
 	void openPrivateChannel(const std::string& name);
 	// Removes the tab when the player may close it.
@@ -79,6 +82,9 @@ public:
 	std::int32_t getOwnChannelId() const { return m_ownChannelId; }
 	void setOwnChannelId(std::int32_t id) { m_ownChannelId = id; }
 	std::int32_t getHelpChannelId() const;
+	// Whether the tab also shows the Server Log's texts; starts false for a new tab.
+	bool showsServerMessages(std::int32_t id) const { return m_serverMessageTabs.count(id) != 0; }
+	void toggleServerMessages(std::int32_t id);
 	void flashIgnoreButton();
 	TickStamp getIgnoreFlashUntil() const { return m_ignoreFlashUntil; }
 
@@ -159,6 +165,9 @@ private:
 	void removeTab(std::size_t index);
 	// The place of the tab, or the number of tabs.
 	std::size_t indexOf(std::int32_t id) const;
+	void markPrivateId(std::int32_t id, bool inUse);
+	// CHANNEL_NOWHERE when every private id is in use.
+	std::int32_t smallestFreePrivateId() const;
 
 	static const std::int32_t NO_HISTORY_LINE = INT32_MIN;
 
@@ -167,7 +176,12 @@ private:
 	// A server may open thousands of channels and address each message to one: the place of each
 	// tab by its id, and of each private tab by its title.
 	std::unordered_map<std::int32_t, std::size_t, MixedHash> m_channelIndex;
-	std::unordered_map<std::string, std::size_t> m_privateIndex;
+	std::unordered_map<std::string, std::size_t, SeededHash> m_privateIndex;
+	// The tabs that also show the Server Log's texts, so that a Server Log text visits only them.
+	std::set<std::int32_t> m_serverMessageTabs;
+	// One bit per private id, set while a tab has it: the smallest free id is found a word at a
+	// time, not by asking for each id in turn.
+	std::array<std::uint64_t, (LAST_PRIVATE_CHANNEL - FIRST_PRIVATE_CHANNEL) / 64 + 1> m_privateIdsInUse{};
 	std::unique_ptr<GUI_TextBox> m_inputBox;
 	std::uint64_t m_currentIndex = 0;
 	std::uint64_t m_tabScrollOffset = 0;

@@ -230,7 +230,7 @@ void Chat::drawButtons(const Rect& area, const Channel& current) const
 		drawSkin(volumeX[m_volume % 3], state[BUTTON_VOLUME] == 1 ? 130 : 114, buttonRect(area, BUTTON_VOLUME));
 		return;
 	}
-	const bool serverShown = current.m_showServerMessages || state[BUTTON_SERVER_MESSAGES] == 1;
+	const bool serverShown = showsServerMessages(current.m_id) || state[BUTTON_SERVER_MESSAGES] == 1;
 	drawSkin(256, serverShown ? 162 : 146, buttonRect(area, BUTTON_SERVER_MESSAGES));
 	drawSkin(208, state[BUTTON_CLOSE_TAB] == 1 ? 162 : 146, buttonRect(area, BUTTON_CLOSE_TAB));
 }
@@ -349,7 +349,7 @@ void Chat::onLButtonUp(const Rect&, std::int32_t x, std::int32_t y)
 				g_game.sendRequestChannels();
 				break;
 			case BUTTON_SERVER_MESSAGES:
-				current->m_showServerMessages = !current->m_showServerMessages;
+				toggleServerMessages(current->m_id);
 				break;
 			case BUTTON_CLOSE_TAB:
 				closeChannel(m_closeTabId);

@@ -174,7 +174,7 @@ void Chat::openTabMenu(std::int32_t x, std::int32_t y, const Channel& tab)
 	{
 		menu->addEntry(CONTEXT_MENU_PLAIN, TAB_CLOSE, "Close", "");
 		menu->addEntry(CONTEXT_MENU_PLAIN | CONTEXT_MENU_SEPARATOR_AFTER, TAB_SERVER_MESSAGES,
-			tab.m_showServerMessages ? "Hide server messages" : "Show server messages", "");
+			showsServerMessages(tab.m_id) ? "Hide server messages" : "Show server messages", "");
 	}
 	menu->addEntry(CONTEXT_MENU_PLAIN, TAB_SAVE, "Save Window", "");
 	menu->addEntry(CONTEXT_MENU_PLAIN, TAB_CLEAR, "Clear Window", "");
@@ -323,7 +323,7 @@ void Chat::onMenuEvent(std::uint32_t eventId)
 			break;
 		case TAB_SERVER_MESSAGES:
 			if(menuTab)
-				menuTab->m_showServerMessages = !menuTab->m_showServerMessages;
+				toggleServerMessages(menuTab->m_id);
 			break;
 		case TAB_SAVE:
 			if(menuTab)

@@ -12,7 +12,6 @@
 
 namespace
 {
-using Names = std::unordered_map<std::string, bool>;
 
 class IgnoreListDialog : public ::testing::Test
 {
@@ -83,7 +82,7 @@ TEST_F(IgnoreListDialog, AddSelectsTheNewRowAndThePermanentBoxRewritesIt)
 		add(hostile);
 	EXPECT_EQ(g_ignoreListCopy.size(), 4u);
 	close();
-	EXPECT_EQ(g_engine.getIgnoreList(), (Names{{"zed", true}, {"Amy", false}, {"Bob", false}}));
+	EXPECT_EQ(g_engine.getIgnoreList(), (NameList{{"zed", true}, {"Amy", false}, {"Bob", false}}));
 	EXPECT_TRUE(g_ignoreListCopy.empty());
 }
 
@@ -105,7 +104,7 @@ TEST_F(IgnoreListDialog, DeleteAndPermanentNeedASelectionAndCancelDiscardsAll)
 	child<GUI_CheckBox>(1006).setChecked(true);
 	event(1000);
 	g_engine.deleteClosedWindows();
-	EXPECT_EQ(g_engine.getWhiteList(), (Names{{"\xC4nn", false}}));
+	EXPECT_EQ(g_engine.getWhiteList(), (NameList{{"\xC4nn", false}}));
 	EXPECT_FALSE(g_engine.getIgnoreYelling());
 
 	// "Ok" takes the switches.

@@ -400,7 +400,7 @@ TEST_F(SettingsFile, NamesThatCouldSplitOrEndTheListAreNotSaved)
 			2)
 			<< hostile;
 		std::unique_ptr<Engine> reloaded = loaded(text);
-		EXPECT_EQ(reloaded->getIgnoreList(), (std::unordered_map<std::string, bool>{{"Amy", true}})) << hostile;
+		EXPECT_EQ(reloaded->getIgnoreList(), (NameList{{"Amy", true}})) << hostile;
 	}
 }
 

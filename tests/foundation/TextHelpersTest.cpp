@@ -45,6 +45,8 @@ TEST(TextHelpers, ReplaceAllNeverSearchesTheInsertedText)
 	};
 	const Case cases[] = {
 		{"a\nb\n", "\n", "\r\n", "a\r\nb\r\n"},
+		{"\r\n\n\nx", "\n", "\r\n", "\r\r\n\r\n\r\nx"},
+		{"aaa", "aa", "b", "ba"},
 		{"aaa", "a", "aa", "aaaaaa"},
 		{"abab", "ab", "", ""},
 		{"abc", "x", "y", "abc"},

@@ -333,8 +333,8 @@ TEST_F(ChatArea, AStaleTabMenuActsOnTheTabItWasOpenedFor)
 		console.refresh();
 		return console.getText();
 	};
-	EXPECT_TRUE(g_chat.findChannel(3)->m_showServerMessages);
-	EXPECT_FALSE(g_chat.findChannel(4)->m_showServerMessages);
+	EXPECT_TRUE(g_chat.showsServerMessages(3));
+	EXPECT_FALSE(g_chat.showsServerMessages(4));
 	EXPECT_NE(readWholeFile(program.file("Trade.txt")).find("Bob: hello"), std::string::npos);
 	EXPECT_TRUE(readWholeFile(program.file("Help.txt")).empty());
 	EXPECT_EQ(textOf(3), "");

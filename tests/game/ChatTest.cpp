@@ -145,15 +145,26 @@ TEST_F(ChatTest, TextsLandByModeAndChannelWithTheirColours)
 
 TEST_F(ChatTest, ServerLogTextsAlsoReachTabsThatShowThem)
 {
-	g_chat.openChannel(5, "Trade", false, true);
+	g_chat.openChannel(8, "Trade", false, true);
 	g_chat.openChannel(9, "Quiet", false, true);
-	g_chat.findChannel(5)->m_showServerMessages = true;
+	g_chat.openChannel(11, "Shown once", false, true);
+	g_chat.toggleServerMessages(8);
+	g_chat.toggleServerMessages(11);
+	g_chat.toggleServerMessages(11);
 	g_chat.addMessage(CHANNEL_SERVER_LOG, MessageMode::Warning, 0, "", 0, "careful", 0);
 	EXPECT_EQ(messagesOf(CHANNEL_SERVER_LOG).size(), 1u);
-	EXPECT_EQ(messagesOf(5).back().m_text, "careful");
-	EXPECT_TRUE(g_chat.findChannel(5)->m_unread);
-	EXPECT_TRUE(messagesOf(9).empty());
-	EXPECT_TRUE(messagesOf(CHANNEL_DEFAULT).empty());
+	EXPECT_EQ(messagesOf(8).back().m_text, "careful");
+	EXPECT_TRUE(g_chat.findChannel(8)->m_unread);
+	for(std::int32_t id : {9, 11, CHANNEL_DEFAULT})
+		EXPECT_TRUE(messagesOf(id).empty()) << id;
+
+	// A tab opened anew where a showing one was closed starts without the Server Log.
+	g_chat.closeChannel(8);
+	g_chat.openChannel(8, "Trade", false, true);
+	EXPECT_FALSE(g_chat.showsServerMessages(8));
+	g_chat.addMessage(CHANNEL_SERVER_LOG, MessageMode::Warning, 0, "", 0, "again", 0);
+	EXPECT_TRUE(messagesOf(8).empty());
+	EXPECT_EQ(messagesOf(CHANNEL_SERVER_LOG).size(), 2u);
 }
 
 TEST_F(ChatTest, TheFirstNpcTextOpensTheNpcTabAndSelectsIt)
@@ -223,17 +234,6 @@ TEST_F(ChatTest, WelcomeTextsByChannelAndVersion)
 	EXPECT_NE(messagesOf(7)[0].m_text.find(getDeploymentSettings().m_homePage + " remember"), std::string::npos);
 }
 
-TEST_F(ChatTest, ReopeningAnIdMovesItsTabToTheEndWithAnEmptyConsole)
-{
-	g_chat.openChannel(3, "A", false, true);
-	g_chat.openChannel(4, "B", false, true);
-	g_chat.addMessage(3, MessageMode::Channel, 0, "x", 0, "old", 0);
-	g_chat.openChannel(3, "A again", false, true);
-	EXPECT_EQ(tabIds(), (std::vector<std::int32_t>{CHANNEL_DEFAULT, CHANNEL_SERVER_LOG, 4, 3}));
-	EXPECT_EQ(g_chat.findChannel(3)->m_name, "A again");
-	EXPECT_TRUE(messagesOf(3).empty());
-}
-
 TEST_F(ChatTest, EveryTabIsFoundAndSelectedAtItsPlaceAfterTabsCameAndWent)
 {
 	for(std::int32_t id = 3; id < 9; ++id)
@@ -244,7 +244,7 @@ TEST_F(ChatTest, EveryTabIsFoundAndSelectedAtItsPlaceAfterTabsCameAndWent)
 	g_chat.openChannel(6, "Again", false, true);
 	g_chat.closeChannel(65536);
 	g_chat.openPrivateChannel("Cid");
-	EXPECT_EQ(tabIds(), (std::vector<std::int32_t>{CHANNEL_DEFAULT, CHANNEL_SERVER_LOG, 3, 5, 7, 8, 65537, 6, 65536}));
+	EXPECT_EQ(tabIds(), (std::vector<std::int32_t>{CHANNEL_DEFAULT, CHANNEL_SERVER_LOG, 3, 5, 6, 7, 8, 65537, 65536}));
 	for(const Channel& tab : g_chat.getChannels())
 	{
 		EXPECT_EQ(g_chat.findChannel(tab.m_id), &tab) << tab.m_id;

@@ -83,6 +83,30 @@ protected:
 		return bytes;
 	}
 
+	// An open-channel message at 1098, without participants or invited players.
+	static Bytes openChannel(std::uint16_t id, const std::string& name)
+	{
+		Bytes bytes = {0xAC};
+		appendU16(bytes, id);
+		addString(bytes, name);
+		appendU16(bytes, 0);
+		appendU16(bytes, 0);
+		return bytes;
+	}
+	static Bytes openPrivateChannel(const std::string& name)
+	{
+		Bytes bytes = {0xAD};
+		addString(bytes, name);
+		return bytes;
+	}
+	static std::vector<std::int32_t> tabIds()
+	{
+		std::vector<std::int32_t> ids;
+		for(const Channel& tab : g_chat.getChannels())
+			ids.push_back(tab.m_id);
+		return ids;
+	}
+
 	// The texts of a tab, each as "speaker: text" or the text alone.
 	static std::vector<std::string> textsOf(std::int32_t id)
 	{
@@ -189,6 +213,63 @@ TEST_F(GameChatDispatch, ChannelsOpenWithTheirParticipantsAndCloseByTheServer)
 	appendU16(close, 9);
 	parse(close);
 	EXPECT_TRUE(g_chat.findChannel(9)->m_closedByServer);
+}
+
+// A channel the server opens again, after the player joined it twice or after the server had
+// closed it, is the tab the player already reads.
+TEST_F(GameChatDispatch, AReopenedChannelKeepsItsPlaceAndItsText)
+{
+	parse(openChannel(9, "Trade"));
+	parse(openChannel(10, "Quiet"));
+	parse(talk("Bob", MessageMode::Channel, channel(9), "selling"));
+	Bytes close = {0xB3};
+	appendU16(close, 9);
+	parse(close);
+	g_chat.toggleServerMessages(9);
+
+	parse(openChannel(9, "Trade Again"));
+	EXPECT_EQ(tabIds(), (std::vector<std::int32_t>{CHANNEL_DEFAULT, CHANNEL_SERVER_LOG, 9, 10}));
+	const Channel& tab = *g_chat.findChannel(9);
+	EXPECT_EQ(g_chat.getCurrentChannel(), &tab);
+	EXPECT_EQ(tab.m_name, "Trade Again");
+	EXPECT_EQ(textsOf(9), (std::vector<std::string>{"Bob: selling",
+							  "The channel has been closed. You need to re-join the channel if you get invited."}));
+	// Open again: the player's lines reach it and closing it leaves the channel; the player's choice
+	// to show the Server Log in it stays.
+	EXPECT_FALSE(tab.m_closedByServer);
+	EXPECT_TRUE(g_chat.showsServerMessages(9));
+	parse(talk("Bob", MessageMode::Channel, channel(9), "still selling"));
+	EXPECT_EQ(textsOf(9).back(), "Bob: still selling");
+}
+
+// Each private tab takes the smallest id no tab has, also after tabs in the middle of the range
+// and at its end were closed; with every id in use an open changes nothing.
+TEST_F(GameChatDispatch, PrivateTabsTakeTheSmallestFreeIdUpToTheLast)
+{
+	const std::int32_t ids = LAST_PRIVATE_CHANNEL - FIRST_PRIVATE_CHANNEL + 1;
+	for(std::int32_t number = 0; number < ids; ++number)
+		parse(openPrivateChannel("P" + std::to_string(number)));
+	ASSERT_EQ(g_chat.getChannels().size(), std::size_t(2 + ids));
+	EXPECT_EQ(g_chat.findPrivateChannel("P9999")->m_id, LAST_PRIVATE_CHANNEL);
+	parse(openPrivateChannel("Late"));
+	EXPECT_EQ(g_chat.findPrivateChannel("Late"), nullptr);
+	EXPECT_EQ(g_chat.getChannels().size(), std::size_t(2 + ids));
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, LAST_PRIVATE_CHANNEL);
+
+	for(std::int32_t id : {LAST_PRIVATE_CHANNEL, 70000, 65541})
+		g_chat.closeChannel(id);
+	const std::pair<const char*, std::int32_t> opens[] = {
+		{"Late", 65541}, {"Later", 70000}, {"Latest", LAST_PRIVATE_CHANNEL}, {"Too late", 0}};
+	for(const auto& [name, id] : opens)
+	{
+		parse(openPrivateChannel(name));
+		const Channel* tab = g_chat.findPrivateChannel(name);
+		EXPECT_EQ(tab ? tab->m_id : 0, id) << name;
+	}
+	// A name that has a tab selects it.
+	parse(openPrivateChannel("P1"));
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, FIRST_PRIVATE_CHANNEL + 1);
+	EXPECT_EQ(g_chat.getChannels().size(), std::size_t(2 + ids));
 }
 
 TEST_F(GameChatDispatch, TextMessagesFloatTheirNumbersAndGoToTheSession)

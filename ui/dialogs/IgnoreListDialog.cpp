@@ -77,7 +77,7 @@ GUI_ListBox* listBox(const Rect& rect, Element element, const std::vector<Black_
 	return interactive(list);
 }
 
-std::vector<Black_White_List> copyOf(const std::unordered_map<std::string, bool>& names)
+std::vector<Black_White_List> copyOf(const NameList& names)
 {
 	std::vector<Black_White_List> entries;
 	for(const auto& [name, permanent] : names)
