@@ -5,6 +5,7 @@
 #include "game/GameFeature.h"
 #include "foundation/MixedHash.h"
 #include "foundation/PlatformHelpers.h"
+#include "foundation/SeededHash.h"
 #include "game/Chat.h"
 #include "gui/GUI_Container.h"
 #include "gui/GUI_ContextMenu.h"
@@ -56,7 +57,7 @@ std::vector<VipPlayers> g_entries;
 // g_entries, made again after a sort or a removal, and how many entries carry each name.
 std::unordered_map<std::uint32_t, std::size_t, MixedHash> g_places;
 bool g_placesStale = false;
-std::unordered_map<std::string, std::uint32_t> g_names;
+std::unordered_map<std::string, std::uint32_t, SeededHash> g_names;
 std::vector<VipGroups> g_groups;
 std::uint8_t g_groupsLeft = 0;
 bool g_needsSort = true;
