@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class GUI_Container;
+class GUI_VipContainer;
 
 struct VipPlayers
 {
@@ -42,8 +42,8 @@ std::uint8_t getVipGroupsLeft();
 bool isVip(const std::string& name);
 bool isVipListOpen();
 void sortVipList();
-// Rebuilds the rows into the list, or into the open window's list when null.
-void buildVipList(GUI_Container* list);
+// Rebuilds the rows near the part in view into the list, or into the open window's list when null.
+void buildVipList(GUI_VipContainer* list);
 // The 12 x 12 icon of types 1 to 10; other types draw nothing.
 void drawVipIcon(std::uint32_t type, std::int32_t x, std::int32_t y);
 void onVipEvent(std::uint32_t eventId, std::int32_t value);
