@@ -14,6 +14,8 @@
 #include "ui/panels/VipList.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -585,4 +587,34 @@ TEST_F(VipListTest, AListOfEntriesInManyGroupsHoldsRowsForAboutWhatItShows)
 	ASSERT_FALSE(texts.empty());
 	EXPECT_EQ(texts.back(), "P1299");
 	EXPECT_LE(list->getChildren().size(), 8 * linesInView);
+}
+
+TEST_F(VipListTest, SortedByStatusTheListStaysInStatusOrderThroughEveryChange)
+{
+	g_engine.setVipSortMethod(1);
+	std::map<std::string, std::uint8_t> statusOf;
+	for(std::uint32_t id = 1; id <= 12; ++id)
+	{
+		const std::string name = "V" + std::to_string(id);
+		statusOf[name] = std::uint8_t(id % 3);
+		setVipEntry(id, name, "", 0, false, statusOf[name], {});
+	}
+	toggleVipList();
+	// Statuses outside 0 to 2 sort by their value as well; a change to the status an entry has
+	// already, to the highest and back to the lowest.
+	const std::pair<std::uint32_t, std::uint8_t> changes[] = {{1, 0}, {12, 2}, {5, 7}, {6, 255}, {7, 1}, {6, 0},
+		{2, 2}, {5, 7}, {11, 255}, {11, 0}, {3, 1}, {9, 2}};
+	for(const auto& [id, status] : changes)
+	{
+		SCOPED_TRACE(std::to_string(id) + " to " + std::to_string(status));
+		updateVipStatus(id, status);
+		statusOf["V" + std::to_string(id)] = status;
+		std::vector<std::uint8_t> drawn;
+		for(const std::string& name : shown())
+			drawn.push_back(statusOf.at(name));
+		EXPECT_EQ(drawn.size(), 12u);
+		EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end(), std::greater<std::uint8_t>()));
+		for(const VipPlayers& entry : getVipEntries())
+			EXPECT_EQ(findVipEntry(entry.id), &entry);
+	}
 }

@@ -65,6 +65,8 @@ bool g_needsSort = true;
 bool g_dirty = false;
 // Counts the changes that may move lines of the list; a status change shown in place moves none.
 std::uint32_t g_layoutVersion = 0;
+// The entries stand in status order, so a status change only moves its entry.
+bool g_statusOrdered = false;
 bool g_vipListOpen = false;
 VipMenuContext g_menuContext;
 std::uint32_t g_selectedIcon = 0;
@@ -99,6 +101,33 @@ void uncountName(const std::string& name)
 	auto counted = g_names.find(name);
 	if(counted != g_names.end() && --counted->second == 0)
 		g_names.erase(counted);
+}
+
+// Moves the entry at the place, whose status changed, to where the status order puts it: one swap
+// for each status it passes, never more than 255, however long the list. Returns its new place.
+std::size_t moveIntoStatusOrder(std::size_t place)
+{
+	auto swapWith = [&place](std::size_t other) {
+		std::swap(g_entries[place], g_entries[other]);
+		g_places[g_entries[place].id] = place;
+		g_places[g_entries[other].id] = other;
+		place = other;
+	};
+	const std::uint8_t status = g_entries[place].status;
+	const auto begin = g_entries.begin();
+	while(place > 0 && g_entries[place - 1].status < status)
+	{
+		const std::uint8_t passed = g_entries[place - 1].status;
+		swapWith(std::size_t(std::partition_point(begin, begin + std::ptrdiff_t(place),
+			[passed](const VipPlayers& entry) { return entry.status > passed; }) - begin));
+	}
+	while(place + 1 < g_entries.size() && g_entries[place + 1].status > status)
+	{
+		const std::uint8_t passed = g_entries[place + 1].status;
+		swapWith(std::size_t(std::partition_point(begin + std::ptrdiff_t(place + 1), g_entries.end(),
+			[passed](const VipPlayers& entry) { return entry.status >= passed; }) - begin) - 1);
+	}
+	return place;
 }
 
 const VipGroups* findGroup(std::uint8_t id)
@@ -232,19 +261,7 @@ class GUI_VipChecker : public GUI_Element
 public:
 	GUI_VipChecker() { m_rect = Rect(19, 2, 0, 0); }
 
-	void render() override
-	{
-		if(g_needsSort)
-		{
-			sortVipList();
-			g_needsSort = false;
-		}
-		if(g_dirty)
-		{
-			buildVipList(nullptr);
-			g_dirty = false;
-		}
-	}
+	void render() override { refreshVipList(nullptr); }
 };
 
 GUI_Element* makeChecker()
@@ -312,6 +329,7 @@ void setVipEntry(std::uint32_t id, const std::string& name, const std::string& d
 	}
 	countName(name);
 	g_needsSort = true;
+	g_statusOrdered = false;
 	markLinesMoved();
 }
 
@@ -327,11 +345,16 @@ void updateVipStatus(std::uint32_t id, std::uint8_t status)
 	VipPlayers* entry = findEntry(id);
 	if(!entry)
 		return;
-	if(g_engine.getBuddySortMethod() == SORT_BY_STATUS)
-		g_needsSort = true;
 	entry->status = status;
-	// The entry's rows show the new status where they stand, unless offline entries are hidden.
-	if(g_engine.getBuddyHideOffline())
+	const bool byStatus = g_engine.getBuddySortMethod() == SORT_BY_STATUS;
+	if(byStatus && g_statusOrdered)
+		entry = &g_entries[moveIntoStatusOrder(std::size_t(entry - g_entries.data()))];
+	else if(byStatus)
+		g_needsSort = true;
+	else
+		g_statusOrdered = false;
+	// The entry's rows show the new status where they stand, unless that moves lines.
+	if(byStatus || g_engine.getBuddyHideOffline())
 		markLinesMoved();
 	else
 		g_dirty = true;
@@ -403,7 +426,22 @@ void sortVipList()
 			break;
 	}
 	g_placesStale = true;
+	g_statusOrdered = g_engine.getBuddySortMethod() == SORT_BY_STATUS;
 	markLinesMoved();
+}
+
+void refreshVipList(GUI_VipContainer* list)
+{
+	if(g_needsSort)
+	{
+		sortVipList();
+		g_needsSort = false;
+	}
+	if(g_dirty)
+	{
+		buildVipList(list);
+		g_dirty = false;
+	}
 }
 
 void buildVipList(GUI_VipContainer* list)
