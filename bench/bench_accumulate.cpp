@@ -1,6 +1,7 @@
 #include "BenchScreen.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "foundation/SeededHash.h"
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "gui/GUI_Console.h"
@@ -21,9 +22,13 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // What a server can pile up: each case brings a list to 1,000, 10,000 or 60,000 entries the way a
@@ -62,10 +67,10 @@ double millisecondsOf(const std::function<void()>& work)
 class Packet
 {
 public:
-	Packet()
+	explicit Packet(std::uint32_t version = VERSION)
 	{
 		for(std::size_t index = 0; index < GAME_INPUT_VERSION_COUNT; ++index)
-			if(GAME_INPUT_VERSIONS[index] == VERSION)
+			if(GAME_INPUT_VERSIONS[index] == version)
 				m_bytes.push_back(std::uint8_t(index));
 	}
 	Packet& u8(std::uint8_t value)
@@ -530,4 +535,205 @@ void BM_AccumulateCreatureIds(benchmark::State& state)
 	}
 }
 BENCHMARK(BM_AccumulateCreatureIds)->Arg(1000)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
+namespace
+{
+// The largest body of a packet.
+const std::size_t PACKET_BYTES = 65534;
+
+double heldMegabytes()
+{
+	const struct mallinfo2 info = mallinfo2();
+	return double(info.uordblks + info.hblkhd) / 1048576.0;
+}
+
+// A packet of outfit windows as servers before outfit lists send them, the current look type 128
+// and a range from look type 0 of state.range(1) look types, as many as state.range(0); then the
+// frame that lets the closed windows go. The cost of a message must not follow the range.
+void BM_OutfitRangeMessages(benchmark::State& state)
+{
+	const auto messages = std::int32_t(state.range(0));
+	const auto last = std::uint16_t(state.range(1) - 1);
+	onScreen(state, [&state, messages, last] {
+		Packet packet;
+		for(std::int32_t number = 0; number < messages; ++number)
+			packet.u8(0xC8).u16(128).u8(1).u8(2).u8(3).u8(4).u16(0).u16(last);
+		const double received = millisecondsOf([&packet] { packet.receive(); });
+		const double frame = millisecondsOf([] { g_engine.deleteClosedWindows(); });
+		state.counters["packet_ms"] = received;
+		state.counters["message_ms"] = received / messages;
+		state.counters["frame_ms"] = frame;
+		state.counters["worst_per_bound"] = std::max(received, frame) / BOUND_MS;
+	});
+}
+// 5,957 messages of 11 bytes fill a packet.
+BENCHMARK(BM_OutfitRangeMessages)
+	->Args({20, 1})
+	->Args({20, 65536})
+	->Args({5957, 1})
+	->Args({5957, 65536})
+	->Unit(benchmark::kMillisecond)
+	->Iterations(1);
+
+const std::size_t LONG_NAME = 256;
+
+// 256-byte names that share one value of the standard library's string hash, made the way anyone
+// can make them: it is the 64-bit murmur hash with the seed 0xc70f6907, whose steps can all be
+// undone, so after 31 words chosen freely a last word brings the state to one value for every name.
+std::string collidingName(std::uint32_t number)
+{
+	const std::uint64_t mul = 0xc6a4a7935bd1e995ull;
+	std::uint64_t inverse = mul;
+	for(std::int32_t step = 0; step < 5; ++step)
+		inverse *= 2 - mul * inverse;
+	auto shiftMix = [](std::uint64_t value) { return value ^ (value >> 47); };
+	std::uint64_t words[LONG_NAME / 8];
+	std::uint64_t hash = 0xc70f6907ull ^ (LONG_NAME * mul);
+	std::uint64_t mixer = 0x9e3779b97f4a7c15ull * (number + 1);
+	for(std::size_t word = 0; word + 1 < LONG_NAME / 8; ++word)
+	{
+		mixer = shiftMix(mixer * mul) + word;
+		words[word] = mixer;
+		hash = (hash ^ shiftMix(words[word] * mul) * mul) * mul;
+	}
+	const std::uint64_t target = 0x0123456789abcdefull;
+	const std::uint64_t data = target * inverse ^ hash;
+	words[LONG_NAME / 8 - 1] = shiftMix(data * inverse) * inverse;
+	std::string name(LONG_NAME, '\0');
+	std::memcpy(&name[0], words, LONG_NAME);
+	return name;
+}
+
+std::string plainLongName(std::uint32_t number)
+{
+	std::string name = scrambledName(std::int32_t(number));
+	name.resize(LONG_NAME, 'x');
+	return name;
+}
+
+// 60,000 VIP entries and then a packet of 246 more, all with 256-byte names, in packets as full as
+// such adds make them: the names share one value of the standard library's string hash, or are
+// plain (name_ratio, the last packet's time over that of plain names). same_std_hash is 1 when the
+// made names do share it, and buckets_hit how many buckets of the seeded hash the last packet's
+// names fall into among those of its 60,246 names.
+void BM_VipNamesMadeToCollide(benchmark::State& state)
+{
+	const std::int32_t count = 60000;
+	const std::int32_t perPacket = 246;
+	auto fill = [count, perPacket](const std::function<std::string(std::uint32_t)>& nameOf) {
+		enterWorld();
+		Steps steps;
+		for(std::int32_t start = 0; start < count + perPacket; start += perPacket)
+		{
+			Packet packet;
+			for(std::int32_t number = start; number < start + perPacket; ++number)
+				packet.u8(0xD2).u32(std::uint32_t(0x10000000 + number)).text(nameOf(std::uint32_t(number))).u8(0);
+			steps.add(millisecondsOf([&packet] { packet.receive(); }));
+		}
+		leaveWorld();
+		return steps;
+	};
+	for(auto _ : state)
+	{
+		const Steps plain = fill(plainLongName);
+		const Steps made = fill(collidingName);
+		std::size_t first = std::hash<std::string>()(collidingName(0));
+		bool same = true;
+		std::unordered_map<std::string, int, SeededHash> seeded;
+		for(std::uint32_t number = 0; number < std::uint32_t(count + perPacket); ++number)
+		{
+			same = same && std::hash<std::string>()(collidingName(number)) == first;
+			seeded.emplace(collidingName(number), 0);
+		}
+		std::unordered_set<std::size_t> buckets;
+		for(std::uint32_t number = std::uint32_t(count); number < std::uint32_t(count + perPacket); ++number)
+			buckets.insert(seeded.bucket(collidingName(number)));
+		state.counters["same_std_hash"] = same ? 1 : 0;
+		state.counters["buckets_hit"] = double(buckets.size());
+		state.counters["plain_last_ms"] = plain.ms.back();
+		state.counters["made_last_ms"] = made.ms.back();
+		state.counters["name_ratio"] = made.ms.back() / plain.ms.back();
+		state.counters["worst_per_bound"] = made.slowest() / BOUND_MS;
+	}
+}
+BENCHMARK(BM_VipNamesMadeToCollide)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 61,200 VIP entries in no group, sorted by name (0) or by status (1), the window's list built, then
+// a packet of 1,000 log-ins and the frame after it, which shows them.
+void BM_VipStatusChangesInALongList(benchmark::State& state)
+{
+	const std::int32_t count = 61200;
+	g_engine.setVipSortMethod(std::uint8_t(state.range(0)));
+	onScreen(state, [&state, count] {
+		GUI_VipContainer list(Rect(0, 0, 160, 200), nullptr, 1006);
+		fillInSteps(count, [](Packet& packet, std::int32_t number) {
+			packet.u8(0xD2).u32(std::uint32_t(0x10000000 + number)).text(scrambledName(number)).u8(0);
+		});
+		refreshVipList(&list);
+		list.render();
+		Packet logins;
+		for(std::int32_t number = 0; number < STEP; ++number)
+			logins.u8(0xD3).u32(std::uint32_t(0x10000000 + number * (count / STEP)));
+		const double states = millisecondsOf([&logins] { logins.receive(); });
+		const double frame = millisecondsOf([&list] {
+			refreshVipList(&list);
+			list.render();
+		});
+		state.counters["states_ms"] = states;
+		state.counters["frame_ms"] = frame;
+		state.counters["worst_per_bound"] = std::max(states, frame) / BOUND_MS;
+	});
+}
+BENCHMARK(BM_VipStatusChangesInALongList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 255 VIP groups and 4,000 entries each in all of them, at 1150, where groups exist; then the frame
+// that sorts and builds the window's list, its time and the memory it leaves held, and a frame after
+// a status change.
+void BM_VipEntriesInEveryGroup(benchmark::State& state)
+{
+	const std::uint32_t version = 1150;
+	const std::int32_t count = 4000;
+	onScreen(state, [&state, version, count] {
+		GUI_VipContainer list(Rect(0, 0, 160, 200), nullptr, 1006);
+		Packet groups(version);
+		groups.u8(0xD4).u8(255);
+		for(std::int32_t id = 1; id <= 255; ++id)
+			groups.u8(std::uint8_t(id)).text("Group " + std::to_string(id)).u8(1);
+		groups.u8(0).receive();
+		std::int32_t number = 0;
+		while(number < count)
+		{
+			Packet packet(version);
+			// An add of at most 290 bytes: a name of up to 16.
+			for(std::size_t bytes = 1; number < count && bytes + 290 <= PACKET_BYTES; ++number, bytes += 290)
+			{
+				packet.u8(0xD2).u32(std::uint32_t(0x10000000 + number)).text(scrambledName(number));
+				packet.text("").u32(0).u8(0).u8(1).u8(255);
+				for(std::int32_t id = 1; id <= 255; ++id)
+					packet.u8(std::uint8_t(id));
+			}
+			packet.receive();
+		}
+		const double heldBefore = heldMegabytes();
+		const double frame = millisecondsOf([&list] {
+			sortVipList();
+			buildVipList(&list);
+			list.render();
+		});
+		const double held = heldMegabytes() - heldBefore;
+		Packet logout(version);
+		logout.u8(0xD3).u32(0x10000000 + count / 2).u8(0);
+		logout.receive();
+		const double statusFrame = millisecondsOf([&list] {
+			buildVipList(&list);
+			list.render();
+		});
+		state.counters["frame_ms"] = frame;
+		state.counters["frame_held_MB"] = held;
+		state.counters["status_frame_ms"] = statusFrame;
+		state.counters["worst_per_bound"] = std::max(frame, statusFrame) / BOUND_MS;
+	});
+}
+BENCHMARK(BM_VipEntriesInEveryGroup)->Unit(benchmark::kMillisecond)->Iterations(1);
 }

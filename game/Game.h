@@ -22,7 +22,7 @@ struct ChannelDetail;
 struct ItemUI;
 struct ModalDialogEntry;
 struct MountDetail;
-struct OutfitDetail;
+class OutfitChoices;
 struct QuestLineDetail;
 struct QuestLogDetail;
 struct VipGroups;
@@ -217,7 +217,7 @@ public:
 		const std::string& text, const std::string& writer, const std::string& date);
 	void onEditList(std::uint8_t listType, std::uint32_t listId, const std::string& text);
 	void onOutfitWindow(std::uint16_t lookType, std::uint8_t head, std::uint8_t body, std::uint8_t legs,
-		std::uint8_t feet, std::uint8_t addons, std::uint16_t mount, std::vector<OutfitDetail>& outfits,
+		std::uint8_t feet, std::uint8_t addons, std::uint16_t mount, OutfitChoices& outfits,
 		std::vector<MountDetail>& mounts);
 	// -1 selects no quest.
 	void onQuestLog(std::int32_t selectedQuestId, const std::vector<QuestLogDetail>& quests);

@@ -88,7 +88,7 @@ void Game::onEditList(std::uint8_t listType, std::uint32_t listId, const std::st
 }
 
 void Game::onOutfitWindow(std::uint16_t lookType, std::uint8_t head, std::uint8_t body, std::uint8_t legs,
-	std::uint8_t feet, std::uint8_t addons, std::uint16_t mount, std::vector<OutfitDetail>& outfits,
+	std::uint8_t feet, std::uint8_t addons, std::uint16_t mount, OutfitChoices& outfits,
 	std::vector<MountDetail>& mounts)
 {
 	openOutfitDialog(lookType, head, body, legs, feet, addons, mount, outfits, mounts);

@@ -117,13 +117,18 @@ void GUI_Container::render()
 		return;
 	surface->setClipRect(m_rect.x, m_rect.y, m_rect.w - BAR_WIDTH, m_rect.h);
 	std::int32_t originX = m_rect.x;
-	std::int32_t originY = m_rect.y + TOP_MARGIN - SCROLL_UNIT * m_scrollBar.getValue();
+	std::int32_t originY = m_rect.y - getViewTop();
 	if(m_viewDirty || originX != m_originX || originY != m_originY)
 		layoutChildren(originX, originY);
 	for(GUI_Element* child : m_viewList)
 		child->render();
 	surface->resetClipRect();
 	m_scrollBar.render();
+}
+
+std::int32_t GUI_Container::getViewTop() const
+{
+	return SCROLL_UNIT * m_scrollBar.getValue() - TOP_MARGIN;
 }
 
 bool GUI_Container::showsPoint(std::int32_t x, std::int32_t y) const

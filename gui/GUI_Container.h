@@ -48,6 +48,8 @@ public:
 	// scrolled partly out of view takes the pointer only there.
 	bool showsPoint(std::int32_t x, std::int32_t y) const;
 	GUI_VScrollBar& getScrollBar() { return m_scrollBar; }
+	// The content height shown at the container's top edge.
+	std::int32_t getViewTop() const;
 	std::int32_t getContentHeight() const { return m_contentHeight; }
 
 	void setRect(const Rect& rect) override;

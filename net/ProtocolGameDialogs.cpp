@@ -4,7 +4,7 @@
 #include "foundation/DebugLog.h"
 #include "game/Game.h"
 #include "game/GameFeature.h"
-#include "game/OutfitDetail.h"
+#include "game/OutfitChoices.h"
 #include "net/OutfitLook.h"
 #include "ui/panels/VipList.h"
 #include "world/Automap.h"
@@ -35,17 +35,15 @@ void skipOutfitMode(NetworkMessage& message)
 
 // The outfits offered in the outfit window: a list, or before lists the range of look types the
 // character may wear, all under one name.
-std::vector<OutfitDetail> readOutfitList(NetworkMessage& message)
+OutfitChoices readOutfitList(NetworkMessage& message)
 {
-	std::vector<OutfitDetail> outfits;
+	OutfitChoices outfits;
 	if(!hasFeature(FeatureOutfitList))
 	{
 		const bool wide = hasFeature(FeatureLookTypeU16);
-		const std::uint32_t first = wide ? message.getU16() : message.getU8();
-		const std::uint32_t last = wide ? message.getU16() : message.getU8();
-		// A 32-bit counter, so that a range ending at 65535 ends.
-		for(std::uint32_t lookType = first; lookType <= last; ++lookType)
-			outfits.push_back({"Your Character", std::uint16_t(lookType), 0});
+		const std::uint16_t first = wide ? message.getU16() : message.getU8();
+		const std::uint16_t last = wide ? message.getU16() : message.getU8();
+		outfits.setRange(first, last, "Your Character");
 		return outfits;
 	}
 	const std::uint16_t count = readOutfitCount(message);
@@ -128,7 +126,7 @@ void ProtocolGame::parseEditList(NetworkMessage& message)
 void ProtocolGame::parseOutfitWindow(NetworkMessage& message)
 {
 	const OutfitLook look = readOutfitLook(message);
-	std::vector<OutfitDetail> outfits = readOutfitList(message);
+	OutfitChoices outfits = readOutfitList(message);
 	std::vector<MountDetail> mounts = readMountList(message);
 	skipOutfitTrailer(message);
 	g_game.onOutfitWindow(look.m_lookType, look.m_head, look.m_body, look.m_legs, look.m_feet, look.m_addons,

@@ -63,9 +63,17 @@ void registerType(std::int32_t category, std::uint16_t id, ThingType type)
 	types[id] = std::move(type);
 }
 
-std::vector<OutfitDetail> threeOutfits()
+OutfitChoices listed(const std::vector<OutfitDetail>& outfits)
 {
-	return {{"Citizen", CITIZEN, 0}, {"Robe", ROBE, 1}, {"Hunter", 6, 3}};
+	OutfitChoices choices;
+	for(const OutfitDetail& outfit : outfits)
+		choices.push_back(outfit);
+	return choices;
+}
+
+OutfitChoices threeOutfits()
+{
+	return listed({{"Citizen", CITIZEN, 0}, {"Robe", ROBE, 1}, {"Hunter", 6, 3}});
 }
 }
 
@@ -90,7 +98,7 @@ protected:
 		g_tickStamp = 0;
 	}
 
-	static void open(std::uint16_t lookType, std::vector<OutfitDetail> outfits, std::uint16_t mount = 0)
+	static void open(std::uint16_t lookType, OutfitChoices outfits, std::uint16_t mount = 0)
 	{
 		std::vector<MountDetail> mounts;
 		openOutfitDialog(lookType, 1, 2, 3, 4, 3, mount, outfits, mounts);
@@ -133,7 +141,7 @@ protected:
 TEST_F(OutfitDialog, OpeningPicksAndCompletesTheLookType)
 {
 	// Look type 0 with an empty list opens nothing.
-	open(0, {});
+	open(0, OutfitChoices());
 	EXPECT_EQ(currentDialogType(), -1);
 
 	// Look type 0 with outfits shows the first.
@@ -146,7 +154,7 @@ TEST_F(OutfitDialog, OpeningPicksAndCompletesTheLookType)
 	open(77, threeOutfits());
 	EXPECT_EQ(shownName(), "Outfit");
 	ASSERT_EQ(outfitDialogOutfits.size(), 4u);
-	EXPECT_EQ(outfitDialogOutfits.back().m_lookType, 77);
+	EXPECT_EQ(outfitDialogOutfits[3].m_lookType, 77);
 	onOutfitDialog(1015, 1);
 	EXPECT_EQ(shownName(), "Citizen");
 	onOutfitDialog(1012, 1);
@@ -171,7 +179,7 @@ TEST_F(OutfitDialog, PreviousAndNextWrapAndNeedMoreThanOneOutfit)
 		EXPECT_EQ(shownName(), step.m_name);
 	}
 
-	open(CITIZEN, {{"Citizen", CITIZEN, 0}});
+	open(CITIZEN, listed({{"Citizen", CITIZEN, 0}}));
 	for(std::uint32_t event : {1012u, 1015u})
 	{
 		onOutfitDialog(event, 1);
@@ -181,7 +189,7 @@ TEST_F(OutfitDialog, PreviousAndNextWrapAndNeedMoreThanOneOutfit)
 
 TEST_F(OutfitDialog, OkSendsTheChosenOutfitWithTheAddonsAndMountAsReceived)
 {
-	std::vector<OutfitDetail> outfits = threeOutfits();
+	OutfitChoices outfits = threeOutfits();
 	std::vector<MountDetail> mounts;
 	// A colour above the palette goes back as it came.
 	openOutfitDialog(CITIZEN, 10, 20, 30, 200, 2, 9, outfits, mounts);
@@ -300,7 +308,7 @@ TEST_F(OutfitDialog, PreviewDrawsGroundMountAndColouredOutfitWithAddons)
 										   spriteOf(2000, outfit, 1, 2, addon, 1, 0), colours}));
 
 	// Without the mount the outfit stands in pose 0 at the base position; addon 2 alone skips row 1.
-	std::vector<OutfitDetail> outfits = threeOutfits();
+	OutfitChoices outfits = threeOutfits();
 	std::vector<MountDetail> mounts;
 	openOutfitDialog(CITIZEN, 1, 2, 3, 4, 2, 0, outfits, mounts);
 	view()->turnCounterClockwise();

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "game/Game.h"
+#include "gui/GUI_Label.h"
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
@@ -251,6 +252,74 @@ TEST_F(GameDialogMessages, OutfitWindowByGeneration)
 		EXPECT_EQ(outfitDialogAddons, 3);
 		g_engine.closeDialogs();
 	}
+}
+
+TEST_F(GameDialogMessages, ARangeOffersEveryLookTypeInItAndStepsAcrossItsEnds)
+{
+	const std::uint32_t PREVIOUS = 1012;
+	const std::uint32_t NEXT = 1015;
+	struct Step
+	{
+		std::uint32_t m_event;
+		std::uint16_t m_lookType;
+		const char* m_name;
+	};
+	struct Case
+	{
+		std::uint32_t m_version;
+		std::uint16_t m_current;
+		std::uint16_t m_first, m_last;
+		std::uint16_t m_shown;
+		const char* m_shownName;
+		std::vector<Step> m_steps;
+	};
+	const char* const ranged = "Your Character";
+	const Case cases[] = {
+		{772, 130, 128, 134, 130, ranged,
+			{{NEXT, 131, ranged}, {NEXT, 132, ranged}, {NEXT, 133, ranged}, {NEXT, 134, ranged}, {NEXT, 128, ranged},
+				{PREVIOUS, 134, ranged}}},
+		// No outfit on: the first of the range, and every look type there is lies a step apart.
+		{772, 0, 0, 0xFFFF, 0, ranged,
+			{{PREVIOUS, 0xFFFF, ranged}, {PREVIOUS, 0xFFFE, ranged}, {NEXT, 0xFFFF, ranged}, {NEXT, 0, ranged},
+				{NEXT, 1, ranged}}},
+		// The current look type outside the range follows its end.
+		{772, 200, 128, 130, 200, "Outfit",
+			{{NEXT, 128, ranged}, {PREVIOUS, 200, "Outfit"}, {PREVIOUS, 130, ranged}, {NEXT, 200, "Outfit"}}},
+		// One-byte look types; an empty range leaves the current look type alone.
+		{760, 250, 250, 255, 250, ranged, {{PREVIOUS, 255, ranged}, {NEXT, 250, ranged}, {NEXT, 251, ranged}}},
+		{760, 5, 9, 8, 5, "Outfit", {{NEXT, 5, "Outfit"}, {PREVIOUS, 5, "Outfit"}}},
+	};
+	auto shownName = [] {
+		GUI_Window* dialog = g_engine.findDialog(OUTFIT_DIALOG_TYPE);
+		auto* label = dialog ? dialog->findChildAs<GUI_Label>(1002) : nullptr;
+		return label ? label->getText() : std::string();
+	};
+	for(const Case& test : cases)
+	{
+		SCOPED_TRACE(std::to_string(&test - cases));
+		const bool wide = test.m_version >= 770;
+		Bytes message = {0xC8};
+		auto lookType = [&](std::uint16_t value) { wide ? appendU16(message, value) : message.push_back(std::uint8_t(value)); };
+		lookType(test.m_current);
+		if(test.m_current == 0)
+			appendU16(message, 0);
+		else
+			message.insert(message.end(), {1, 2, 3, 4});
+		lookType(test.m_first);
+		lookType(test.m_last);
+		ASSERT_NE(parseAndFind(test.m_version, message, OUTFIT_DIALOG_TYPE), nullptr);
+		EXPECT_EQ(outfitDialogLookType, test.m_shown);
+		EXPECT_EQ(shownName(), test.m_shownName);
+		for(const Step& step : test.m_steps)
+		{
+			onOutfitDialog(step.m_event, 1);
+			EXPECT_EQ(outfitDialogLookType, step.m_lookType) << step.m_event;
+			EXPECT_EQ(shownName(), step.m_name) << step.m_event;
+		}
+		g_engine.closeDialogs();
+	}
+	// No outfit on and an empty range: nothing to show.
+	EXPECT_EQ(parseAndFind(760, {0xC8, 0, 0, 0, 9, 8}, OUTFIT_DIALOG_TYPE), nullptr);
 }
 
 TEST_F(GameDialogMessages, VipEntriesStatesAndGroups)

@@ -14,6 +14,8 @@
 #include "ui/panels/VipList.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -435,4 +437,184 @@ TEST_F(VipListTest, ADoubleClickWithoutMovingThePointerMessagesTheEntry)
 	leftClick(x + 1, y);
 	EXPECT_EQ(wire->takeSentText(), message);
 	EngineTestAccess::resetPointer(g_engine);
+}
+
+TEST_F(VipListTest, EveryLineOfALongListIsDrawnInItsPlaceWhereverTheListIsScrolled)
+{
+	useVersion(1110);
+	setVipGroups({{"Friends", 1, true}, {"Empty", 7, true}, {"Guild", 2, true}}, 0);
+	// Every third entry in both groups (one of them naming the guild twice), the next in the guild,
+	// the next in no group; every fourth offline. Added backwards, so only the sort puts them in order.
+	struct Member
+	{
+		std::string m_name;
+		std::vector<std::uint8_t> m_groups;
+		bool m_online;
+	};
+	std::vector<Member> members;
+	for(std::uint32_t k = 0; k < 30; ++k)
+	{
+		const std::vector<std::uint8_t> groups = k == 3 ? std::vector<std::uint8_t>{2, 1, 2}
+			: k % 3 == 0                                 ? std::vector<std::uint8_t>{1, 2}
+			: k % 3 == 1                                 ? std::vector<std::uint8_t>{2}
+														 : std::vector<std::uint8_t>{};
+		members.push_back({(k < 10 ? "M0" : "M") + std::to_string(k), groups, k % 4 != 0});
+	}
+	for(std::uint32_t k = 30; k-- > 0;)
+		setVipEntry(100 + k, members[k].m_name, "", 0, false, members[k].m_online ? 1 : 0, members[k].m_groups);
+	// What the whole list shows: each group's header and its members in name order, a group
+	// without members only its header, then the entries in no group; or every entry.
+	auto wholeList = [&members](bool grouped, bool hideOffline) {
+		std::vector<std::string> lines;
+		auto section = [&](const char* heading, auto isMember) {
+			if(heading)
+				lines.push_back(heading);
+			for(const Member& member : members)
+				if((member.m_online || !hideOffline) && isMember(member))
+					lines.push_back(member.m_name);
+		};
+		auto inGroup = [](std::uint8_t id) {
+			return [id](const Member& member) {
+				return std::count(member.m_groups.begin(), member.m_groups.end(), id) != 0;
+			};
+		};
+		if(!grouped)
+			section(nullptr, [](const Member&) { return true; });
+		else
+		{
+			section("Friends", inGroup(1));
+			section("Empty", inGroup(7));
+			section("Guild", inGroup(2));
+			section("No Group", [](const Member& member) { return member.m_groups.empty(); });
+		}
+		return lines;
+	};
+	toggleVipList();
+	GUI_Container* list = window(PANEL_WINDOW_VIP_LIST)->findChildAs<GUI_Container>(1006);
+	ASSERT_NE(list, nullptr);
+	const Rect area = list->getRect();
+	const struct
+	{
+		bool m_grouped;
+		bool m_hideOffline;
+	} views[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+	for(const auto& view : views)
+	{
+		SCOPED_TRACE(std::to_string(view.m_grouped) + std::to_string(view.m_hideOffline));
+		g_engine.setVipHideGroups(!view.m_grouped);
+		g_engine.setVipHideOffline(view.m_hideOffline);
+		markVipListDirty();
+		const std::vector<std::string> whole = wholeList(view.m_grouped, view.m_hideOffline);
+		// From the top down by wheel steps: each drawing shows a run of the whole list, the runs
+		// move down, and together they show every line, the first at the top and the last at the end.
+		while(list->getScrollBar().getValue() > 0)
+			g_engine.onMouseWheel(area.x + 10, area.y + 10, true);
+		std::vector<bool> drawn(whole.size(), false);
+		std::size_t start = 0;
+		for(std::int32_t last = -1; last != list->getScrollBar().getValue();
+			g_engine.onMouseWheel(area.x + 10, area.y + 10, false))
+		{
+			last = list->getScrollBar().getValue();
+			const std::vector<std::string> texts = shown();
+			ASSERT_FALSE(texts.empty());
+			while(start + texts.size() <= whole.size() &&
+				  !std::equal(texts.begin(), texts.end(), whole.begin() + std::ptrdiff_t(start)))
+				++start;
+			ASSERT_LE(start + texts.size(), whole.size()) << "at " << last << " not a run: " << texts.front();
+			std::fill(drawn.begin() + std::ptrdiff_t(start), drawn.begin() + std::ptrdiff_t(start + texts.size()), true);
+		}
+		EXPECT_EQ(std::count(drawn.begin(), drawn.end(), false), 0);
+		EXPECT_GT(list->getScrollBar().getValue(), 0);
+	}
+}
+
+TEST_F(VipListTest, AStatusChangeShowsInTheRowsOfItsEntry)
+{
+	useVersion(1110);
+	setVipGroups({{"Friends", 1, true}, {"Guild", 2, true}}, 0);
+	setVipEntry(7, "Amy", "", 0, false, 0, {1, 2});
+	setVipEntry(8, "Bob", "", 0, false, 1, {2});
+	toggleVipList();
+	auto colours = [this](const std::string& text) {
+		std::vector<std::vector<std::int64_t>> found;
+		shown();
+		for(const SurfaceCall& call : surface().callsTo("drawText"))
+			if(call.text == text)
+				found.push_back({call.arguments[5], call.arguments[6], call.arguments[7]});
+		return found;
+	};
+	const std::vector<std::int64_t> red = {248, 96, 96};
+	const std::vector<std::int64_t> green = {96, 248, 96};
+	const std::vector<std::int64_t> orange = {255, 152, 84};
+	EXPECT_EQ(colours("Amy"), (std::vector<std::vector<std::int64_t>>{red, red}));
+	updateVipStatus(7, 1);
+	EXPECT_EQ(colours("Amy"), (std::vector<std::vector<std::int64_t>>{green, green}));
+	updateVipStatus(7, 2);
+	EXPECT_EQ(colours("Amy"), (std::vector<std::vector<std::int64_t>>{orange, orange}));
+	// With offline entries hidden a log-out takes the rows away and a log-in brings them back.
+	g_engine.setVipHideOffline(true);
+	updateVipStatus(7, 0);
+	EXPECT_EQ(shown(), (std::vector<std::string>{"Friends", "Guild", "Bob"}));
+	updateVipStatus(7, 1);
+	EXPECT_EQ(shown(), (std::vector<std::string>{"Friends", "Amy", "Guild", "Amy", "Bob"}));
+	updateVipStatus(8, 0);
+	EXPECT_EQ(shown(), (std::vector<std::string>{"Friends", "Amy", "Guild", "Amy"}));
+}
+
+TEST_F(VipListTest, AListOfEntriesInManyGroupsHoldsRowsForAboutWhatItShows)
+{
+	// 300 entries in 250 groups each are 75,000 rows; the list holds those near its view.
+	useVersion(1110);
+	std::vector<VipGroups> groups;
+	std::vector<std::uint8_t> ids;
+	for(std::uint8_t id = 1; id <= 250; ++id)
+	{
+		groups.push_back({"G" + std::to_string(id), id, true});
+		ids.push_back(id);
+	}
+	setVipGroups(groups, 0);
+	for(std::uint32_t k = 0; k < 300; ++k)
+		setVipEntry(k + 1, "P" + std::to_string(1000 + k), "", 0, false, 1, ids);
+	toggleVipList();
+	shown();
+	GUI_Container* list = window(PANEL_WINDOW_VIP_LIST)->findChildAs<GUI_Container>(1006);
+	ASSERT_NE(list, nullptr);
+	const std::size_t linesInView = std::size_t(list->getRect().h / 16 + 1);
+	EXPECT_LE(list->getChildren().size(), 8 * linesInView);
+	// Scrolled to the end: the last group's last row, and still no more.
+	list->getScrollBar().setValue(list->getScrollBar().getMaximum());
+	const std::vector<std::string> texts = shown();
+	ASSERT_FALSE(texts.empty());
+	EXPECT_EQ(texts.back(), "P1299");
+	EXPECT_LE(list->getChildren().size(), 8 * linesInView);
+}
+
+TEST_F(VipListTest, SortedByStatusTheListStaysInStatusOrderThroughEveryChange)
+{
+	g_engine.setVipSortMethod(1);
+	std::map<std::string, std::uint8_t> statusOf;
+	for(std::uint32_t id = 1; id <= 12; ++id)
+	{
+		const std::string name = "V" + std::to_string(id);
+		statusOf[name] = std::uint8_t(id % 3);
+		setVipEntry(id, name, "", 0, false, statusOf[name], {});
+	}
+	toggleVipList();
+	// Statuses outside 0 to 2 sort by their value as well; a change to the status an entry has
+	// already, to the highest and back to the lowest.
+	const std::pair<std::uint32_t, std::uint8_t> changes[] = {{1, 0}, {12, 2}, {5, 7}, {6, 255}, {7, 1}, {6, 0},
+		{2, 2}, {5, 7}, {11, 255}, {11, 0}, {3, 1}, {9, 2}};
+	for(const auto& [id, status] : changes)
+	{
+		SCOPED_TRACE(std::to_string(id) + " to " + std::to_string(status));
+		updateVipStatus(id, status);
+		statusOf["V" + std::to_string(id)] = status;
+		std::vector<std::uint8_t> drawn;
+		for(const std::string& name : shown())
+			drawn.push_back(statusOf.at(name));
+		EXPECT_EQ(drawn.size(), 12u);
+		EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end(), std::greater<std::uint8_t>()));
+		for(const VipPlayers& entry : getVipEntries())
+			EXPECT_EQ(findVipEntry(entry.id), &entry);
+	}
 }

@@ -16,7 +16,7 @@
 
 #include <string>
 
-std::vector<OutfitDetail> outfitDialogOutfits;
+OutfitChoices outfitDialogOutfits;
 std::vector<MountDetail> outfitDialogMounts;
 std::uint16_t outfitDialogLookType = 0;
 std::uint16_t outfitDialogMount = 0;
@@ -50,17 +50,13 @@ void registerMount(std::uint16_t mount, std::vector<MountDetail>& mounts)
 
 size_t currentOutfitIndex()
 {
-	for(size_t i = 0; i < outfitDialogOutfits.size(); ++i)
-	{
-		if(outfitDialogOutfits[i].m_lookType == outfitDialogLookType)
-			return i;
-	}
-	return 0;
+	const size_t place = outfitDialogOutfits.find(outfitDialogLookType);
+	return place < outfitDialogOutfits.size() ? place : 0;
 }
 
 void showOutfit(GUI_Window* dialog, size_t index)
 {
-	const OutfitDetail& outfit = outfitDialogOutfits[index];
+	const OutfitDetail outfit = outfitDialogOutfits[index];
 	outfitDialogLookType = outfit.m_lookType;
 	if(auto* view = dialog->findChildAs<GUI_Outfit_View>(PREVIEW_ELEMENT))
 		view->updateOutfit();
@@ -70,7 +66,7 @@ void showOutfit(GUI_Window* dialog, size_t index)
 }
 
 void openOutfitDialog(std::uint16_t lookType, std::uint8_t head, std::uint8_t body, std::uint8_t legs,
-	std::uint8_t feet, std::uint8_t addons, std::uint16_t mount, std::vector<OutfitDetail>& outfits,
+	std::uint8_t feet, std::uint8_t addons, std::uint16_t mount, OutfitChoices& outfits,
 	std::vector<MountDetail>& mounts)
 {
 	closeDialogOfType(OUTFIT_DIALOG_TYPE);
@@ -78,20 +74,13 @@ void openOutfitDialog(std::uint16_t lookType, std::uint8_t head, std::uint8_t bo
 	{
 		if(outfits.empty())
 			return;
-		lookType = outfits.front().m_lookType;
+		lookType = outfits[0].m_lookType;
 	}
 	std::string name = "Outfit";
-	bool listed = false;
-	for(const OutfitDetail& outfit : outfits)
-	{
-		if(outfit.m_lookType == lookType)
-		{
-			name = outfit.m_name;
-			listed = true;
-			break;
-		}
-	}
-	if(!listed)
+	const size_t place = outfits.find(lookType);
+	if(place < outfits.size())
+		name = outfits[place].m_name;
+	else
 		outfits.push_back({"Outfit", lookType, 0});
 	registerMount(mount, mounts);
 	outfitDialogOutfits = outfits;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/OutfitDetail.h"
+#include "game/OutfitChoices.h"
 
 #include <cstdint>
 #include <vector>
@@ -8,7 +8,7 @@
 // The outfit dialog (dialog type 20): steps through the outfits the server offers, chooses the
 // colours, turns and walks the preview, and sends the choice back. Its state lives from program
 // start to exit; the colour chooser and the preview read and write it directly.
-extern std::vector<OutfitDetail> outfitDialogOutfits;
+extern OutfitChoices outfitDialogOutfits;
 extern std::vector<MountDetail> outfitDialogMounts;
 extern std::uint16_t outfitDialogLookType;
 extern std::uint16_t outfitDialogMount;
@@ -20,6 +20,6 @@ extern std::uint8_t outfitDialogAddons;
 // A look type missing from the list is added to it as "Outfit"; a look type of 0 with an empty
 // list opens nothing.
 void openOutfitDialog(std::uint16_t lookType, std::uint8_t head, std::uint8_t body, std::uint8_t legs,
-	std::uint8_t feet, std::uint8_t addons, std::uint16_t mount, std::vector<OutfitDetail>& outfits,
+	std::uint8_t feet, std::uint8_t addons, std::uint16_t mount, OutfitChoices& outfits,
 	std::vector<MountDetail>& mounts);
 void onOutfitDialog(std::uint32_t eventId, std::int32_t value);

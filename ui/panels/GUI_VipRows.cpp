@@ -20,6 +20,24 @@ Color statusColor(std::uint8_t status)
 }
 }
 
+bool GUI_VipContainer::coversView() const
+{
+	return m_built.found && getViewTop() >= m_built.top && getViewTop() + m_rect.h <= m_built.bottom;
+}
+
+void GUI_VipContainer::setContentHeight(std::int32_t height)
+{
+	m_contentHeight = height;
+	updateScrollRange();
+}
+
+void GUI_VipContainer::render()
+{
+	if(isVisible() && !coversView())
+		buildVipList(this);
+	GUI_Container::render();
+}
+
 void GUI_VipContainer::onLButtonDown(std::int32_t x, std::int32_t y)
 {
 	if(isVisible() && !m_scrollBar.containsPoint(x, y))

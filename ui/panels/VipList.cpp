@@ -5,6 +5,7 @@
 #include "game/GameFeature.h"
 #include "foundation/MixedHash.h"
 #include "foundation/PlatformHelpers.h"
+#include "foundation/SeededHash.h"
 #include "game/Chat.h"
 #include "gui/GUI_Container.h"
 #include "gui/GUI_ContextMenu.h"
@@ -17,6 +18,7 @@
 #include "ui/panels/SidebarWindowFrame.h"
 #include "ui/panels/SidebarWindows.h"
 #include "ui/panels/VipDialogs.h"
+#include "ui/panels/VipLines.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -56,14 +58,24 @@ std::vector<VipPlayers> g_entries;
 // g_entries, made again after a sort or a removal, and how many entries carry each name.
 std::unordered_map<std::uint32_t, std::size_t, MixedHash> g_places;
 bool g_placesStale = false;
-std::unordered_map<std::string, std::uint32_t> g_names;
+std::unordered_map<std::string, std::uint32_t, SeededHash> g_names;
 std::vector<VipGroups> g_groups;
 std::uint8_t g_groupsLeft = 0;
 bool g_needsSort = true;
 bool g_dirty = false;
+// Counts the changes that may move lines of the list; a status change shown in place moves none.
+std::uint32_t g_layoutVersion = 0;
+// The entries stand in status order, so a status change only moves its entry.
+bool g_statusOrdered = false;
 bool g_vipListOpen = false;
 VipMenuContext g_menuContext;
 std::uint32_t g_selectedIcon = 0;
+
+void markLinesMoved()
+{
+	++g_layoutVersion;
+	g_dirty = true;
+}
 
 VipPlayers* findEntry(std::uint32_t id)
 {
@@ -88,6 +100,33 @@ void uncountName(const std::string& name)
 	auto counted = g_names.find(name);
 	if(counted != g_names.end() && --counted->second == 0)
 		g_names.erase(counted);
+}
+
+// Moves the entry at the place, whose status changed, to where the status order puts it: one swap
+// for each status it passes, never more than 255, however long the list. Returns its new place.
+std::size_t moveIntoStatusOrder(std::size_t place)
+{
+	auto swapWith = [&place](std::size_t other) {
+		std::swap(g_entries[place], g_entries[other]);
+		g_places[g_entries[place].id] = place;
+		g_places[g_entries[other].id] = other;
+		place = other;
+	};
+	const std::uint8_t status = g_entries[place].status;
+	const auto begin = g_entries.begin();
+	while(place > 0 && g_entries[place - 1].status < status)
+	{
+		const std::uint8_t passed = g_entries[place - 1].status;
+		swapWith(std::size_t(std::partition_point(begin, begin + std::ptrdiff_t(place),
+			[passed](const VipPlayers& entry) { return entry.status > passed; }) - begin));
+	}
+	while(place + 1 < g_entries.size() && g_entries[place + 1].status > status)
+	{
+		const std::uint8_t passed = g_entries[place + 1].status;
+		swapWith(std::size_t(std::partition_point(begin + std::ptrdiff_t(place + 1), g_entries.end(),
+			[passed](const VipPlayers& entry) { return entry.status >= passed; }) - begin) - 1);
+	}
+	return place;
 }
 
 const VipGroups* findGroup(std::uint8_t id)
@@ -135,14 +174,14 @@ void removeEntry(const VipPlayers& entry)
 	uncountName(entry.name);
 	g_entries.erase(g_entries.begin() + (&entry - g_entries.data()));
 	g_placesStale = true;
-	g_dirty = true;
+	markLinesMoved();
 }
 
 void removeGroup(const VipGroups& group)
 {
 	g_game.sendEditVipGroup(VIP_GROUP_REMOVE, group.id, "");
 	g_groups.erase(g_groups.begin() + (&group - g_groups.data()));
-	g_dirty = true;
+	markLinesMoved();
 }
 
 void onMenuEvent(std::uint32_t eventId)
@@ -200,11 +239,11 @@ void onMenuEvent(std::uint32_t eventId)
 			break;
 		case EVENT_HIDE_OFFLINE:
 			g_engine.setVipHideOffline(!g_engine.getBuddyHideOffline());
-			g_dirty = true;
+			markLinesMoved();
 			break;
 		case EVENT_HIDE_GROUPS:
 			g_engine.setVipHideGroups(!g_engine.getBuddyHideGroups());
-			g_dirty = true;
+			markLinesMoved();
 			break;
 		case EVENT_COPY_NAME:
 			if(entry)
@@ -215,30 +254,13 @@ void onMenuEvent(std::uint32_t eventId)
 	}
 }
 
-bool isShown(const VipPlayers& entry)
-{
-	return !(g_engine.getBuddyHideOffline() && entry.status == 0);
-}
-
 // Sorts and rebuilds the rows when the list changed, each at most once per drawing of the window.
 class GUI_VipChecker : public GUI_Element
 {
 public:
 	GUI_VipChecker() { m_rect = Rect(19, 2, 0, 0); }
 
-	void render() override
-	{
-		if(g_needsSort)
-		{
-			sortVipList();
-			g_needsSort = false;
-		}
-		if(g_dirty)
-		{
-			buildVipList(nullptr);
-			g_dirty = false;
-		}
-	}
+	void render() override { refreshVipList(nullptr); }
 };
 
 GUI_Element* makeChecker()
@@ -259,20 +281,33 @@ GUI_Container* makeList(const Rect& rect, GUI_PanelWindow* window, std::int32_t 
 	return list;
 }
 
-// Adds a section's heading: a header of the group, or the label of the entries in no group.
-std::int32_t addHeading(GUI_Container& list, GUI_Element* heading, std::int32_t y)
+bool isGrouped()
 {
-	list.addChild(heading, false);
-	list.addChild(new GUI_Separator(Rect(2, y + 14, 152, 2), 0), false);
-	return y + 20;
+	return hasFeature(FeatureVipGroups) && !g_engine.getBuddyHideGroups();
 }
 
-std::int32_t addRow(GUI_VipContainer& list, const VipPlayers& entry, std::int32_t y)
+// A group's header or the label of the entries in no group, each over its separator, or an
+// entry's row.
+void addLine(GUI_VipContainer& list, const VipLine& line)
 {
-	auto* row = new GUI_VipPlayer(list, Rect(2, y, 152, 14), entry.name, entry.id, entry.icon, entry.status, 0);
-	row->setInteractive();
-	list.addChild(row, false);
-	return y + 16;
+	if(line.kind == VipLine::ENTRY_ROW)
+	{
+		const VipPlayers& entry = g_entries[line.place];
+		auto* row = new GUI_VipPlayer(list, Rect(2, line.y, 152, 14), entry.name, entry.id, entry.icon, entry.status, 0);
+		row->setInteractive();
+		list.addChild(row, false);
+		return;
+	}
+	if(line.kind == VipLine::GROUP_HEADER)
+	{
+		const VipGroups& group = g_groups[line.place];
+		auto* header = new GUI_VipGroup(list, Rect(3, line.y, 150, 14), group.name, group.id, 0);
+		header->setInteractive();
+		list.addChild(header, false);
+	}
+	else
+		list.addChild(new GUI_DynamicLabel(Rect(3, line.y, 150, 14), "No Group", 0, 248, 248, 248), false);
+	list.addChild(new GUI_Separator(Rect(2, line.y + 14, 152, 2), 0), false);
 }
 }
 
@@ -293,14 +328,15 @@ void setVipEntry(std::uint32_t id, const std::string& name, const std::string& d
 	}
 	countName(name);
 	g_needsSort = true;
-	g_dirty = true;
+	g_statusOrdered = false;
+	markLinesMoved();
 }
 
 void setVipGroups(const std::vector<VipGroups>& groups, std::uint8_t groupsLeft)
 {
 	g_groups = groups;
 	g_groupsLeft = groupsLeft;
-	g_dirty = true;
+	markLinesMoved();
 }
 
 void updateVipStatus(std::uint32_t id, std::uint8_t status)
@@ -308,10 +344,19 @@ void updateVipStatus(std::uint32_t id, std::uint8_t status)
 	VipPlayers* entry = findEntry(id);
 	if(!entry)
 		return;
-	if(g_engine.getBuddySortMethod() == SORT_BY_STATUS)
-		g_needsSort = true;
 	entry->status = status;
-	g_dirty = true;
+	const bool byStatus = g_engine.getBuddySortMethod() == SORT_BY_STATUS;
+	if(byStatus && g_statusOrdered)
+		entry = &g_entries[moveIntoStatusOrder(std::size_t(entry - g_entries.data()))];
+	else if(byStatus)
+		g_needsSort = true;
+	else
+		g_statusOrdered = false;
+	// The entry's rows show the new status where they stand, unless that moves lines.
+	if(byStatus || g_engine.getBuddyHideOffline())
+		markLinesMoved();
+	else
+		g_dirty = true;
 	if(!entry->notify || status == STATUS_NOT_ANNOUNCED)
 		return;
 	g_game.showTextMessage(MessageMode(19), entry->name + (status == 1 ? " has logged in." : " has logged out"));
@@ -323,7 +368,7 @@ void clearVipData()
 	g_places.clear();
 	g_placesStale = false;
 	g_names.clear();
-	g_dirty = true;
+	markLinesMoved();
 }
 
 const std::vector<VipPlayers>& getVipEntries()
@@ -380,7 +425,22 @@ void sortVipList()
 			break;
 	}
 	g_placesStale = true;
-	g_dirty = true;
+	g_statusOrdered = g_engine.getBuddySortMethod() == SORT_BY_STATUS;
+	markLinesMoved();
+}
+
+void refreshVipList(GUI_VipContainer* list)
+{
+	if(g_needsSort)
+	{
+		sortVipList();
+		g_needsSort = false;
+	}
+	if(g_dirty)
+	{
+		buildVipList(list);
+		g_dirty = false;
+	}
 }
 
 void buildVipList(GUI_VipContainer* list)
@@ -390,34 +450,24 @@ void buildVipList(GUI_VipContainer* list)
 	if(!list)
 		return;
 	list->clearChildren(false);
-	if(!hasFeature(FeatureVipGroups) || g_engine.getBuddyHideGroups())
+	GUI_VipContainer::BuiltLines& built = list->getBuiltLines();
+	const bool grouped = isGrouped();
+	const bool hideOffline = g_engine.getBuddyHideOffline();
+	if(built.layoutVersion != g_layoutVersion || built.grouped != grouped || built.hideOffline != hideOffline ||
+		!list->coversView())
 	{
-		std::int32_t y = -6;
-		for(const VipPlayers& entry : g_entries)
-			if(isShown(entry))
-				y = addRow(*list, entry, y);
-		list->updateScrollRange();
-		return;
+		const VipLayout layout(g_entries, g_groups, grouped, hideOffline);
+		// First the height, which may pull the view up, then the lines from a page above the view
+		// to a page below it: a scroll within them needs no new lines.
+		list->setContentHeight(layout.height());
+		const std::int32_t top = list->getViewTop() - list->getRect().h;
+		const std::int32_t bottom = list->getViewTop() + 2 * list->getRect().h;
+		built = {layout.linesBetween(top, bottom), top, bottom, layout.height(), g_layoutVersion, grouped, hideOffline,
+			true};
 	}
-	std::int32_t y = -1;
-	for(const VipGroups& group : g_groups)
-	{
-		auto* header = new GUI_VipGroup(*list, Rect(3, y, 150, 14), group.name, group.id, 0);
-		header->setInteractive();
-		y = addHeading(*list, header, y);
-		for(const VipPlayers& entry : g_entries)
-			if(isShown(entry) && std::count(entry.groups.begin(), entry.groups.end(), group.id) != 0)
-				y = addRow(*list, entry, y);
-	}
-	auto inNoGroup = [](const VipPlayers& entry) { return isShown(entry) && entry.groups.empty(); };
-	if(std::any_of(g_entries.begin(), g_entries.end(), inNoGroup))
-	{
-		y = addHeading(*list, new GUI_DynamicLabel(Rect(3, y, 150, 14), "No Group", 0, 248, 248, 248), y);
-		for(const VipPlayers& entry : g_entries)
-			if(inNoGroup(entry))
-				y = addRow(*list, entry, y);
-	}
-	list->updateScrollRange();
+	for(const VipLine& line : built.lines)
+		addLine(*list, line);
+	list->setContentHeight(built.height);
 }
 
 void drawVipIcon(std::uint32_t type, std::int32_t x, std::int32_t y)
@@ -527,7 +577,7 @@ void applyVipEdit(std::uint32_t id, const std::string& description, std::uint32_
 	entry->icon = icon;
 	entry->notify = notify;
 	entry->groups = groups;
-	g_dirty = true;
+	markLinesMoved();
 	if(g_engine.getBuddySortMethod() == SORT_BY_TYPE)
 		g_needsSort = true;
 }

@@ -42,8 +42,11 @@ std::uint8_t getVipGroupsLeft();
 bool isVip(const std::string& name);
 bool isVipListOpen();
 void sortVipList();
-// Rebuilds the rows into the list, or into the open window's list when null.
+// Rebuilds the rows near the part in view into the list, or into the open window's list when null.
 void buildVipList(GUI_VipContainer* list);
+// What the window does each time it is drawn: sorts the entries when a change asked for it, then
+// rebuilds the rows into the list (as buildVipList) when a change made them stale.
+void refreshVipList(GUI_VipContainer* list);
 // The 12 x 12 icon of types 1 to 10; other types draw nothing.
 void drawVipIcon(std::uint32_t type, std::int32_t x, std::int32_t y);
 void onVipEvent(std::uint32_t eventId, std::int32_t value);
