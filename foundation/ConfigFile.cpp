@@ -141,6 +141,6 @@ void ConfigFile::save()
 		text.append("\r\n").append(entry.m_key).append(SEPARATOR).append(entry.m_value);
 	const FileWrite result = replaceFile(m_path, text);
 	if(result != FileWrite::WRITTEN)
-		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, "[ConfigFile] Could not save: " + describeUnwrittenFile(m_path, result) +
-			"; the previous file is kept");
+		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING,
+			"[ConfigFile] Could not save: " + describeUnwrittenFile(m_path, result) + "; the previous file is kept");
 }

@@ -235,7 +235,8 @@ TEST_F(ScreenshotFolder, TwoInOneSecondAreBothKeptAndNoneReplacesAFile)
 			SDL_Event event;
 			ASSERT_EQ(SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT), 1);
 			name = static_cast<const char*>(event.user.data1);
-			engine.saveScreenshot(static_cast<char*>(event.user.data1), std::uint32_t(std::uintptr_t(event.user.data2)));
+			engine.saveScreenshot(
+				static_cast<char*>(event.user.data1), std::uint32_t(std::uintptr_t(event.user.data2)));
 		}
 		if(names[0] != names[1])
 			engine.renderFrame();
