@@ -146,15 +146,14 @@ TEST(FileWriting, ReplacingAndAppendingWriteThroughLinksAndRefuseAnythingButAReg
 		SCOPED_TRACE(operation.m_what);
 		forEachScene([&operation](const Scene& scene, const std::string& folder, const std::string& other) {
 			const std::string before = lookAtFolder(folder) + lookAtFolder(other);
+			const std::string lands = scene.m_lands ? landing(scene.m_lands, folder, other) : std::string();
+			const bool existed = scene.m_lands && fs::exists(lands);
 			std::string target;
 			EXPECT_EQ(findWriteTarget(folder + "file", target), scene.m_result);
 			EXPECT_EQ(operation.m_write(folder + "file", "new bytes\n"), scene.m_result);
 			if(scene.m_lands)
 			{
-				const std::string lands = landing(scene.m_lands, folder, other);
 				EXPECT_TRUE(fs::equivalent(target, lands)) << target;
-				// Only the scene without a file has none to keep.
-				const bool existed = before.find(OLD) != std::string::npos;
 				EXPECT_EQ(readWholeFile(lands), (operation.m_appends && existed ? OLD : "") + "new bytes\n");
 				if(existed)
 					writeWholeFile(lands, OLD);
