@@ -141,6 +141,7 @@ void Engine::createWindow()
 	}
 	setFontMetrics({engineGlyphAdvance, engineFontTrailingWidth});
 	openMainMenu();
+	showUnsavedSettingsNotice();
 	setupKeyBindings(false);
 }
 

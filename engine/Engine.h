@@ -248,6 +248,8 @@ public:
 
 	void loadConfig();
 	void saveConfig();
+	// Tells the player in the window, when the settings of this run will not be saved, why not.
+	void showUnsavedSettingsNotice();
 	// Adds the default bindings of the arrow or the W/A/S/D layout over what is bound already.
 	void setupKeyBindings(bool wasd);
 	// Binds the key with exactly this modifier mask, replacing its earlier binding.
@@ -625,8 +627,9 @@ public:
 private:
 	// The keys of the settings file with their converters; they read and write the fields.
 	struct SettingsFile;
-	// Set when a settings file was there at start but was not read: it is then never written over.
-	bool m_keepConfigFile = false;
+	// Why the settings of this run will not be saved; empty when they will. A settings file that
+	// was there at start but was not read, or that cannot be written, is never written over.
+	std::string m_unsavedSettingsReason;
 
 	// What a click on the game view or a panel acts on.
 	struct ClickTargets;

@@ -7,6 +7,7 @@
 #include "foundation/DeploymentSettings.h"
 #include "foundation/TextHelpers.h"
 #include "game/Game.h"
+#include "ui/dialogs/MessageWindow.h"
 
 #include <algorithm>
 #include <climits>
@@ -562,12 +563,18 @@ void Engine::loadConfig()
 	ConfigFile file;
 	const std::string path = g_preferencePath + "config.cfg";
 	const FileRead result = file.load(path);
-	// The player's settings of earlier runs are in that file: saving this run's over it would lose
-	// them, so it is left as it is and the player is told now and again at exit.
-	m_keepConfigFile = result != FileRead::READ && result != FileRead::MISSING;
-	if(m_keepConfigFile)
-		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, "[Engine::loadConfig] " +
-			describeUnreadFile(path, result, CONFIG_FILE_MAX_BYTES) +
+	std::string target;
+	const FileWrite writable = findWriteTarget(path, target);
+	// The player's settings of earlier runs are in a file that is there but was not read: saving
+	// this run's over it would lose them, so it is left as it is. A file that cannot be written
+	// would lose this run's. The player is told now, in the window once it is there, and at exit.
+	m_unsavedSettingsReason.clear();
+	if(writable != FileWrite::WRITTEN)
+		m_unsavedSettingsReason = describeUnwrittenFile(path, writable);
+	else if(result != FileRead::READ && result != FileRead::MISSING)
+		m_unsavedSettingsReason = describeUnreadFile(path, result, CONFIG_FILE_MAX_BYTES);
+	if(!m_unsavedSettingsReason.empty())
+		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, "[Engine::loadConfig] " + m_unsavedSettingsReason +
 			"; the default settings are used and the file is left as it is, so this run's settings will not be saved");
 	if(result == FileRead::READ)
 	{
@@ -589,16 +596,17 @@ void Engine::loadConfig()
 void Engine::saveConfig()
 {
 	const std::string path = g_preferencePath + "config.cfg";
-	if(m_keepConfigFile)
+	if(!m_unsavedSettingsReason.empty())
 	{
-		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, "[Engine::saveConfig] " + path +
-			" could not be read at start and is left as it is; the settings of this run are not saved");
+		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, "[Engine::saveConfig] " + m_unsavedSettingsReason +
+			"; the file is left as it is and the settings of this run are not saved");
 		return;
 	}
 	ConfigFile file;
-	if(!file.openForWrite(path))
+	const FileWrite opened = file.openForWrite(path);
+	if(opened != FileWrite::WRITTEN)
 	{
-		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, "[Engine::saveConfig] Cannot write " + path +
+		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, "[Engine::saveConfig] " + describeUnwrittenFile(path, opened) +
 			"; the settings of this run are not saved");
 		return;
 	}
@@ -610,4 +618,12 @@ void Engine::saveConfig()
 		for(const std::string& value : values)
 			file.addValue(row.m_key, value);
 	}
+}
+
+void Engine::showUnsavedSettingsNotice()
+{
+	if(!m_unsavedSettingsReason.empty())
+		showMessage("Settings", m_unsavedSettingsReason +
+			".\n\nThe client uses the default settings and leaves the file as it is:\nsettings changed in this run "
+			"will not be saved.");
 }

@@ -3,8 +3,10 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/DebugLog.h"
+#include "foundation/FileWriting.h"
 #include "foundation/UserEvents.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 
 // Taking a screenshot has three steps: the name is made at once; when the loop dispatches the
@@ -19,9 +21,36 @@ const char SCREENSHOT_FOLDER_NAME[] = "Screenshots/";
 const char* const MONTH_NAMES[12] = {
 	"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+// Pictures of one second share a name: the second is numbered "-2", the third "-3" and so on.
+const std::int32_t MOST_PICTURES_OF_A_NAME = 1000;
+
+// The first of the name and its numbered forms at which nothing is there: a screenshot never
+// replaces a file, be it an earlier picture, a link or a named pipe. Null when none was made; SDL's
+// error then says why.
+SDL_RWops* createPictureFile(const std::string& fileName)
+{
+	const size_t extension = fileName.size() - std::min(fileName.size(), sizeof(".bmp") - 1);
+	for(std::int32_t number = 1; number <= MOST_PICTURES_OF_A_NAME; ++number)
+	{
+		const std::string path = number == 1 ? fileName :
+			fileName.substr(0, extension) + "-" + std::to_string(number) + fileName.substr(extension);
+		FileWrite result = FileWrite::WRITTEN;
+		SDL_RWops* file = createNewFile(path, result);
+		if(file)
+			return file;
+		if(result != FileWrite::EXISTS)
+		{
+			SDL_SetError("%s", describeUnwrittenFile(path, result).c_str());
+			return nullptr;
+		}
+	}
+	SDL_SetError("%d pictures of that name exist already", MOST_PICTURES_OF_A_NAME);
+	return nullptr;
+}
+
 // The pixels as an SDL surface without an alpha mask, so the file has no alpha channel either.
 // False when no file was written; SDL's error then says why.
-bool writeBitmap(const char* fileName, std::uint8_t* pixels, std::int32_t width, std::int32_t height, bool bgra)
+bool writeBitmap(const std::string& fileName, std::uint8_t* pixels, std::int32_t width, std::int32_t height, bool bgra)
 {
 	if(width <= 0 || height <= 0 || width > INT32_MAX / 4)
 	{
@@ -33,7 +62,7 @@ bool writeBitmap(const char* fileName, std::uint8_t* pixels, std::int32_t width,
 	SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(pixels, width, height, 32, width * 4, red, 0x0000FF00, blue, 0);
 	if(!surface)
 		return false;
-	SDL_RWops* file = SDL_RWFromFile(fileName, "wb");
+	SDL_RWops* file = createPictureFile(fileName);
 	const bool written = file && SDL_SaveBMP_RW(surface, file, 1) == 0;
 	SDL_FreeSurface(surface);
 	return written;
@@ -95,7 +124,7 @@ void Engine::presentFrame()
 	if(!pixels)
 		SDL_SetError("the screen could not be read");
 	for(const std::string& fileName : m_pendingScreenshots)
-		if(!pixels || !writeBitmap(fileName.c_str(), pixels, width, height, bgra))
+		if(!pixels || !writeBitmap(fileName, pixels, width, height, bgra))
 			DebugLog::addLogLine(DEBUG_LOG_ERROR,
 				"[Engine::presentFrame] The screenshot " + fileName + " could not be written: " + SDL_GetError());
 	SDL_free(pixels);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FileWriting.h"
 #include "foundation/RegularFile.h"
 
 #include <SDL.h>
@@ -16,9 +17,9 @@ struct ConfigKey
 // Settings files are small; a larger one is refused whole, and the writer never makes one.
 const size_t CONFIG_FILE_MAX_BYTES = 4 * 1024 * 1024;
 
-// Opens the streams a ConfigFile reads from and writes to; a stream for reading that does not open
-// sets `result` to why. Tests replace it to feed bytes from memory or to make a write fail part-way.
-typedef SDL_RWops* (*ConfigStreamOpener)(const char* path, const char* mode, FileRead& result);
+// Opens the stream a ConfigFile reads from; when none opens, `result` says why. Tests replace it to
+// feed bytes from memory.
+typedef SDL_RWops* (*ConfigStreamOpener)(const char* path, FileRead& result);
 
 // The configuration-file syntax: a two-line comment header, then one "key = value" per line. Bytes
 // are kept as they are (no trimming, quoting or encoding); keys are case-sensitive.
@@ -27,11 +28,12 @@ typedef SDL_RWops* (*ConfigStreamOpener)(const char* path, const char* mode, Fil
 // trailing CR is dropped; a line splits at its first " = " (hotkey texts may hold " = " themselves),
 // and a line without one is ignored.
 //
-// Writing: openForWrite, addValue per line in order, then destroy: the destructor writes every entry
-// to a temporary file beside the target and renames it over the target, so a stop or a failed write
-// never leaves an empty or half file; a failed save keeps the old file and logs a warning. Entries
-// that would take the file above CONFIG_FILE_MAX_BYTES are left out, the largest first, each with a
-// warning, so that one oversized value costs itself and not every setting.
+// Writing: openForWrite, addValue per line in order, then destroy: the destructor puts every entry
+// in place of the file with replaceFile, through a symbolic link to the file the link names, so a
+// stop or a failed write never leaves an empty or half file; a failed save keeps the old file and
+// logs a warning. Entries that would take the file above CONFIG_FILE_MAX_BYTES are left out, the
+// largest first, each with a warning, so that one oversized value costs itself and not every
+// setting.
 class ConfigFile
 {
 public:
@@ -44,8 +46,9 @@ public:
 	// nothing: MISSING, or a file that is there but is no regular file, is above
 	// CONFIG_FILE_MAX_BYTES or does not open or read whole. The caller tells the player.
 	FileRead load(const std::string& path);
-	// False when the temporary file cannot be created. The target is not touched before destruction.
-	bool openForWrite(const std::string& path);
+	// WRITTEN when a file can be written at the path (findWriteTarget), else why not; nothing will
+	// be written then. The file is not touched before destruction.
+	FileWrite openForWrite(const std::string& path);
 
 	// The value of the first entry with the key; empty when there is none.
 	std::string getValue(const std::string& key) const;
@@ -59,10 +62,9 @@ public:
 
 private:
 	void dropEntriesOverTheCap();
-	bool writeAll();
-	void saveAndClose();
+	void save();
 
 	std::vector<ConfigKey> m_entries;
-	SDL_RWops* m_file = nullptr;
+	bool m_writing = false;
 	std::string m_path;
 };

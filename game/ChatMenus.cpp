@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "foundation/FileWriting.h"
 #include "foundation/PlatformHelpers.h"
 #include "foundation/TextHelpers.h"
 #include "game/Chat.h"
@@ -12,10 +13,6 @@
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
 #include "ui/panels/VipList.h"
-
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace
 {
@@ -110,16 +107,22 @@ std::string safeFileName(const std::string& name)
 	return safe.empty() ? "channel" : safe;
 }
 
-// Opens for appending, creating it when missing, without following a symbolic link.
-FILE* openForAppending(const std::string& path)
+// Why a tab was not saved, in the words of the status line.
+std::string saveFailure(FileWrite result)
 {
-	const int descriptor = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-	if(descriptor < 0)
-		return nullptr;
-	FILE* file = fdopen(descriptor, "ab");
-	if(!file)
-		close(descriptor);
-	return file;
+	switch(result)
+	{
+		case FileWrite::NOT_OPENED:
+			return " access denied.";
+		case FileWrite::NOT_WRITTEN:
+			return " write error.";
+		case FileWrite::NOT_REGULAR:
+			return ": it is not a regular file.";
+		case FileWrite::DANGLING_LINK:
+			return ": it is a symbolic link to nothing.";
+		default:
+			return ": it is a symbolic link that never reaches a file.";
+	}
 }
 }
 
@@ -344,25 +347,17 @@ void Chat::saveChannel(const Channel& channel)
 	replaceAll(text, "\n", "\r\n");
 	const std::string fileName = safeFileName(channel.m_name) + ".txt";
 	std::string path = g_programFolder + fileName;
-	FILE* file = openForAppending(path);
-	if(!file)
+	const std::string saved = "\r\nChannel " + channel.m_name + " saved at " +
+		formatTime("%a %b %e %T %Y", std::time(nullptr)) + "\r\n" + text + "\r\n";
+	FileWrite result = appendToFile(path, saved);
+	if(result != FileWrite::WRITTEN && result != FileWrite::NOT_WRITTEN)
 	{
 		path = g_preferencePath + fileName;
-		file = openForAppending(path);
+		result = appendToFile(path, saved);
 	}
-	if(!file)
+	if(result != FileWrite::WRITTEN)
 	{
-		g_game.showTextMessage(MessageMode::Event, "Failed to save channel '" + path + "' access denied.");
-		return;
-	}
-	const std::string heading =
-		"\r\nChannel " + channel.m_name + " saved at " + formatTime("%a %b %e %T %Y", std::time(nullptr)) + "\r\n";
-	const std::string saved = heading + text + "\r\n";
-	// A full disk opens the file but takes no text; the closing flushes the rest of the buffer.
-	const bool written = std::fwrite(saved.data(), 1, saved.size(), file) == saved.size();
-	if(std::fclose(file) != 0 || !written)
-	{
-		g_game.showTextMessage(MessageMode::Event, "Failed to save channel '" + path + "' write error.");
+		g_game.showTextMessage(MessageMode::Event, "Failed to save channel '" + path + "'" + saveFailure(result));
 		return;
 	}
 	g_game.showTextMessage(MessageMode::Event, "Channel " + channel.m_name + " appended to '" + path + "'.");

@@ -146,11 +146,17 @@ std::uint32_t GUI_TextBox::insertText(const std::string& text, std::uint32_t pos
 	std::string taken = text.substr(0, available);
 	position = std::min(position, length());
 	std::uint32_t count = 0;
-	for(char byte : taken)
+	for(size_t at = 0; at < taken.size(); ++at)
 	{
-		// A pasted line break between two words becomes the blank between them.
-		if(!m_digitsOnly && byte == '\r')
+		char byte = taken[at];
+		// A pasted line break between two words becomes the blank between them, whichever way the
+		// clipboard ends its lines: CR LF, LF or CR.
+		if(!m_digitsOnly && (byte == '\r' || byte == '\n'))
+		{
+			if(byte == '\n' && at > 0 && taken[at - 1] == '\r')
+				continue;
 			byte = ' ';
+		}
 		if(m_digitsOnly ? !isDigit(byte) : !isTextByte(byte))
 			continue;
 		m_text.insert(m_text.begin() + position + count, byte);

@@ -2,11 +2,13 @@
 
 #include "engine/Globals.h"
 #include "foundation/DebugLog.h"
+#include "foundation/FileWriting.h"
 #include "foundation/RegularFile.h"
 #include "world/AutomapAreaFile.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -74,25 +76,16 @@ void AutomapArea::keepUnreadFile()
 		"[Automap] Could not read " + m_path + "; the file is left as it is and changes to its area are not saved");
 }
 
-bool AutomapArea::save()
+FileWrite AutomapArea::save()
 {
 	if(!hasChanges())
-		return true;
-	std::string temporary = m_path + ".tmp";
-	SDL_RWops* file = SDL_RWFromFile(temporary.c_str(), "wb");
-	if(!file)
-		return false;
+		return FileWrite::WRITTEN;
 	std::vector<std::uint8_t> arrays(2 * std::size_t(AUTOMAP_AREA_SQUARES));
 	m_colors.copyTo(arrays.data());
 	m_speeds.copyTo(arrays.data() + AUTOMAP_AREA_SQUARES);
-	std::vector<std::uint8_t> bytes = makeAutomapAreaFile(arrays.data(), arrays.data() + AUTOMAP_AREA_SQUARES, m_marks);
-	bool written = SDL_RWwrite(file, bytes.data(), 1, bytes.size()) == bytes.size();
-	// Closing flushes what the stream still buffers, so it can fail too.
-	written = SDL_RWclose(file) == 0 && written;
-	if(written && std::rename(temporary.c_str(), m_path.c_str()) == 0)
-		return true;
-	std::remove(temporary.c_str());
-	return false;
+	const std::vector<std::uint8_t> bytes =
+		makeAutomapAreaFile(arrays.data(), arrays.data() + AUTOMAP_AREA_SQUARES, m_marks);
+	return replaceFile(m_path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void AutomapArea::setTile(std::uint16_t x, std::uint16_t y, std::uint8_t color, std::uint8_t speed)

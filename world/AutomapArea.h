@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FileWriting.h"
 #include "foundation/Position.h"
 #include "world/AutomapAreaFile.h"
 #include "world/AutomapLayer.h"
@@ -25,10 +26,10 @@ public:
 	AutomapArea& operator=(const AutomapArea&) = delete;
 
 	bool load();
-	// Writes a temporary file beside the area file and renames it over the old one, so an
-	// interrupted save leaves the old file. Only an area that changed since it was loaded is
-	// written: one that nothing was recorded in gets no file. False when writing failed.
-	bool save();
+	// Puts the area in place of its file (replaceFile), so an interrupted save leaves the old file.
+	// Only an area that changed since it was loaded is written: one that nothing was recorded in
+	// gets no file.
+	FileWrite save();
 	// Whether a save would write: something was recorded since the area was loaded, and its file
 	// may be written.
 	bool hasChanges() const { return m_changed && !m_path.empty() && !m_keepFile; }

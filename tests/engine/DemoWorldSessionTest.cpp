@@ -487,7 +487,8 @@ std::int32_t viewY(std::int32_t row)
 	return g_engine.getGameViewRect().y + (row - 1) * g_engine.getTileSize() + g_engine.getTileSize() / 2;
 }
 
-// The pictures the inventory window draws in its row of condition icons.
+// The pictures the inventory window draws in its row of condition icons: poisoned, hasted, and
+// hungry, which no demo character is.
 std::vector<std::pair<std::int64_t, std::int64_t>> conditionPictures(RecordingSurface& surface)
 {
 	GUI_PanelWindow* inventory = g_engine.findPanelWindow(PANEL_WINDOW_INVENTORY);
@@ -497,7 +498,8 @@ std::vector<std::pair<std::int64_t, std::int64_t>> conditionPictures(RecordingSu
 	inventory->render();
 	std::vector<std::pair<std::int64_t, std::int64_t>> found;
 	for(const SurfaceCall& call : surface.callsTo("drawPicture"))
-		for(const std::pair<std::int64_t, std::int64_t> icon : {std::make_pair(279, 32), std::make_pair(297, 41)})
+		for(const std::pair<std::int64_t, std::int64_t> icon :
+			{std::make_pair(279, 32), std::make_pair(297, 41), std::make_pair(220, 251)})
 			if(call.arguments[1] == icon.first && call.arguments[2] == icon.second)
 				found.push_back(icon);
 	return found;

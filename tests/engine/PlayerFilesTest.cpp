@@ -2,10 +2,13 @@
 #include "engine/Globals.h"
 #include "foundation/ConfigFile.h"
 #include "foundation/DeploymentSettings.h"
+#include "game/Chat.h"
+#include "gui/GUI_Console.h"
 #include "support/AsNobody.h"
 #include "support/LogCapture.h"
 #include "support/PreferenceFolder.h"
 #include "world/Automap.h"
+#include "world/Map.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -39,23 +42,6 @@ struct Kind
 	void (*m_make)(const std::string& path);
 	bool m_asNobody;
 };
-
-// The path as the file system shows it: kind, link target, and the contents' mode and bytes.
-std::string look(const std::string& path)
-{
-	namespace fs = std::filesystem;
-	const fs::file_status status = fs::symlink_status(path);
-	std::string seen = std::to_string(int(status.type())) + " " + std::to_string(int(status.permissions())) + " ";
-	if(fs::is_symlink(status))
-		return seen + fs::read_symlink(path).string();
-	if(fs::is_regular_file(status))
-	{
-		fs::permissions(path, fs::perms::owner_read, fs::perm_options::add);
-		seen += readWholeFile(path);
-		fs::permissions(path, status.permissions());
-	}
-	return seen;
-}
 
 std::string joined(const std::vector<std::string>& lines)
 {
@@ -116,15 +102,14 @@ TEST(PlayerFiles, AFileThatIsThereButNotReadWholeIsKeptAndNamed)
 				continue;
 			SCOPED_TRACE(std::string(place.m_what) + ", " + kind.m_what);
 			kind.m_make(path);
-			const std::string before = look(path);
+			const std::string before = lookAtFolder(folder);
 			auto run = [&place] {
 				LogCapture log;
 				place.m_run();
 				return joined(log.getLines());
 			};
 			const std::string lines = kind.m_asNobody ? runAsNobody(run) : run();
-			EXPECT_EQ(look(path), before);
-			EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+			EXPECT_EQ(lookAtFolder(folder), before);
 			size_t naming = 0;
 			for(size_t at = lines.find(path); at != std::string::npos; at = lines.find(path, at + 1))
 				++naming;
@@ -134,4 +119,126 @@ TEST(PlayerFiles, AFileThatIsThereButNotReadWholeIsKeptAndNamed)
 	}
 	g_automapFolder = savedAutomapFolder;
 	loadDeploymentSettings(folder + "deployment.cfg");
+}
+
+// A file the player keeps in another folder (a dotfiles folder, say) and links into place is
+// written where the link leads, and the link stays. A link that leads to nothing or round in a
+// circle is refused: everything is left as it was, and the player is told.
+TEST(PlayerFiles, AWriteGoesThroughALinkToItsFileAndALinkToNothingOrInACircleIsRefused)
+{
+	PreferenceFolder preferences;
+	const std::string folder = preferences.file("");
+	TempFolder elsewhere;
+	const std::string savedAutomapFolder = g_automapFolder;
+	const std::string savedProgramFolder = g_programFolder;
+	const std::uint32_t savedVersion = g_clientVersion;
+	g_automapFolder = folder;
+	// A chat tab that cannot be saved in the program folder tries the preference folder: the same.
+	g_programFolder = folder;
+	// An area file of earlier runs: nothing explored, no marks.
+	const std::string emptyArea(2 * 65536 + 4, '\0');
+
+	const struct
+	{
+		const char* m_what;
+		const char* m_name;
+		std::string m_old;
+		std::function<void()> m_write;
+		// What the new file holds after the old one.
+		std::function<bool(const std::string& bytes)> m_isWritten;
+	} places[] = {
+		{"settings", "config.cfg", "ConsoleHeight = 300\r\n",
+			[] {
+				Engine engine;
+				engine.loadConfig();
+				engine.saveConfig();
+			},
+			[](const std::string& bytes) {
+				return bytes.rfind("# This is the config file", 0) == 0 &&
+					bytes.find("\r\nConsoleHeight = 300\r\n") != std::string::npos;
+			}},
+		{"explored map", "00000007.map", emptyArea,
+			[] {
+				g_automap.setTile(1, 1, 7, 5, 100);
+				g_automap.clear();
+			},
+			[](const std::string& bytes) { return bytes.size() == 2 * 65536 + 4 && bytes[257] == 5; }},
+		{"chat tab", "Local Chat.txt", "earlier\r\n",
+			[] {
+				// The name of the tab that versions from 870 give the default channel.
+				g_clientVersion = 1098;
+				g_chat.resetChannels();
+				g_chat.addMessage(CHANNEL_DEFAULT, MessageMode::Say, 0, "Bob", 0, "one", 0);
+				g_chat.getCurrentChannel()->m_console->refresh();
+				g_chat.saveChannel(*g_chat.getCurrentChannel());
+			},
+			[](const std::string& bytes) {
+				return bytes.rfind("earlier\r\n\r\nChannel Local Chat saved at ", 0) == 0 &&
+					bytes.find("Bob: one\r\n") != std::string::npos;
+			}},
+	};
+	const struct
+	{
+		const char* m_what;
+		// Makes the link at the path, and what it leads to.
+		void (*m_make)(const std::string& path, const std::string& elsewhere, const std::string& old);
+		// Whether the write goes through.
+		bool m_written;
+	} links[] = {
+		{"a link to a link to a file in another folder",
+			[](const std::string& path, const std::string& elsewhere, const std::string& old) {
+				writeWholeFile(elsewhere + "kept", old);
+				std::filesystem::create_symlink("kept", elsewhere + "hop");
+				std::filesystem::create_symlink(elsewhere + "hop", path);
+			},
+			true},
+		{"a link to nothing",
+			[](const std::string& path, const std::string& elsewhere, const std::string&) {
+				std::filesystem::create_symlink(elsewhere + "gone", path);
+			},
+			false},
+		{"a circle of links",
+			[](const std::string& path, const std::string& elsewhere, const std::string&) {
+				std::filesystem::create_symlink(path, elsewhere + "back");
+				std::filesystem::create_symlink(elsewhere + "back", path);
+			},
+			false},
+	};
+	for(const auto& place : places)
+	{
+		const std::string path = folder + place.m_name;
+		for(const auto& link : links)
+		{
+			SCOPED_TRACE(std::string(place.m_what) + ", " + link.m_what);
+			link.m_make(path, elsewhere.path(), place.m_old);
+			const std::string before = lookAtFolder(folder);
+			const std::string beforeElsewhere = lookAtFolder(elsewhere.path());
+			LogCapture log;
+			place.m_write();
+			// The log carries what the settings and the map say, the status line what the chat says.
+			const std::string told = joined(log.getLines()) + g_map.getScreenText(0).getLastText();
+			EXPECT_EQ(lookAtFolder(folder), before);
+			if(!link.m_written)
+			{
+				EXPECT_EQ(lookAtFolder(elsewhere.path()), beforeElsewhere);
+				EXPECT_NE(told.find(path), std::string::npos) << told;
+			}
+			else
+			{
+				const std::string kept = readWholeFile(elsewhere.file("kept"));
+				EXPECT_TRUE(place.m_isWritten(kept)) << kept;
+				// Nothing is left beside it.
+				EXPECT_EQ(lookAtFolder(elsewhere.path()), beforeElsewhere.substr(0, beforeElsewhere.find("kept: ")) +
+						"kept: " + lookAt(elsewhere.file("kept")) + "\n");
+				EXPECT_EQ(told.find(" is a "), std::string::npos) << told;
+			}
+			std::filesystem::remove(path);
+			for(const auto& entry : std::filesystem::directory_iterator(elsewhere.path()))
+				std::filesystem::remove(entry.path());
+		}
+	}
+	g_chat = Chat();
+	g_clientVersion = savedVersion;
+	g_automapFolder = savedAutomapFolder;
+	g_programFolder = savedProgramFolder;
 }

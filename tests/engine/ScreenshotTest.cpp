@@ -9,10 +9,14 @@
 #include "support/TempFolder.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -211,6 +215,70 @@ TEST_F(ScreenshotFolder, TakingOneMakesTheFolderAndTheEventWritesTheFile)
 	engine.saveScreenshot(static_cast<char*>(event.user.data1), std::uint32_t(std::uintptr_t(event.user.data2)));
 	engine.renderFrame();
 	EXPECT_TRUE(std::filesystem::is_regular_file(name));
+}
+
+// Two screenshots in one second (the key pressed twice, or the key and an automatic one) are both
+// kept: the second is numbered. A screenshot never replaces a file: a link or a named pipe at the
+// name is left as it is, and the picture takes the next number.
+TEST_F(ScreenshotFolder, TwoInOneSecondAreBothKeptAndNoneReplacesAFile)
+{
+	Engine engine;
+	engine.getSurface() = std::make_unique<ProbeSurface>(false);
+	// The names of two screenshots taken one after the other; taken again when a second began
+	// between them.
+	std::string names[2];
+	for(std::int32_t attempt = 0; attempt < 5 && (names[0].empty() || names[0] != names[1]); ++attempt)
+	{
+		for(std::string& name : names)
+		{
+			engine.takeScreenshot();
+			SDL_Event event;
+			ASSERT_EQ(SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT), 1);
+			name = static_cast<const char*>(event.user.data1);
+			engine.saveScreenshot(
+				static_cast<char*>(event.user.data1), std::uint32_t(std::uintptr_t(event.user.data2)));
+		}
+		if(names[0] != names[1])
+			engine.renderFrame();
+	}
+	ASSERT_EQ(names[0], names[1]);
+	std::filesystem::remove_all(m_folder.file("Screenshots"));
+	std::filesystem::create_directory(m_folder.file("Screenshots"));
+	engine.renderFrame();
+	const std::string stem = names[0].substr(0, names[0].size() - 4);
+	std::vector<std::string> pictures;
+	for(const auto& entry : std::filesystem::directory_iterator(m_folder.file("Screenshots")))
+		pictures.push_back(entry.path().string());
+	std::sort(pictures.begin(), pictures.end());
+	EXPECT_EQ(pictures, (std::vector<std::string>{stem + "-2.bmp", stem + ".bmp"}));
+	for(const std::string& picture : pictures)
+	{
+		SDL_Surface* file = SDL_LoadBMP(picture.c_str());
+		EXPECT_NE(file, nullptr) << picture;
+		SDL_FreeSurface(file);
+	}
+
+	// A link at the third name to a file elsewhere, a pipe at the fourth, with a reader so that
+	// opening it would not wait.
+	TempFolder elsewhere;
+	writeWholeFile(elsewhere.file("kept.bmp"), "kept");
+	std::filesystem::create_symlink(elsewhere.file("kept.bmp"), stem + "-3.bmp");
+	ASSERT_EQ(mkfifo((stem + "-4.bmp").c_str(), 0644), 0);
+	const int reader = open((stem + "-4.bmp").c_str(), O_RDONLY | O_NONBLOCK);
+	ASSERT_GE(reader, 0);
+	const std::string before = lookAtFolder(m_folder.file("Screenshots/"));
+	engine.saveScreenshot(SDL_strdup(names[0].c_str()), SCREENSHOT_KIND_BITMAP);
+	engine.renderFrame();
+	EXPECT_EQ(readWholeFile(elsewhere.file("kept.bmp")), "kept");
+	char byte = 0;
+	EXPECT_NE(read(reader, &byte, 1), 1);
+	close(reader);
+	SDL_Surface* fifth = SDL_LoadBMP((stem + "-5.bmp").c_str());
+	EXPECT_NE(fifth, nullptr);
+	SDL_FreeSurface(fifth);
+	std::filesystem::remove(stem + "-5.bmp");
+	EXPECT_EQ(lookAtFolder(m_folder.file("Screenshots/")), before);
+	engine.getSurface().reset();
 }
 
 // A message that arms the automatic screenshot leaves one picture in the screenshot folder, taken

@@ -5,6 +5,7 @@
 #include "game/Game.h"
 #include "support/LogCapture.h"
 #include "support/PreferenceFolder.h"
+#include "ui/dialogs/MessageWindow.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -494,41 +495,74 @@ TEST_F(SettingsFile, SettingsThatCannotBeWrittenAreReported)
 	engine.saveConfig();
 	const std::string errors = testing::internal::GetCapturedStderr();
 	g_preferencePath = previous;
-	const std::string line = "[Engine::saveConfig] Cannot write " + m_preferences.file("plain/config.cfg") +
-		"; the settings of this run are not saved";
+	const std::string line = "[Engine::saveConfig] " + m_preferences.file("plain/config.cfg") +
+		" cannot be created or opened for writing; the settings of this run are not saved";
 	EXPECT_EQ(log.getLines(), std::vector<std::string>{line});
 	EXPECT_EQ(errors, "Warning: " + line + "\n");
 }
 
-// A settings file that is there but cannot be read holds the player's settings of earlier runs:
-// the run starts on the defaults, says so at once, and at exit leaves the file as it was.
-TEST_F(SettingsFile, AFileThatCannotBeReadIsKeptAndThePlayerToldAtStartAndAtExit)
+// A settings file that is there but cannot be read holds the player's settings of earlier runs,
+// and one that cannot be written would take none of this run's: the run starts on the defaults,
+// says so at once, in a message box in the window that the client runs on under, and at exit
+// leaves the file as it was, whatever the player changed meanwhile.
+TEST_F(SettingsFile, AFileThatCannotBeReadOrWrittenIsKeptAndThePlayerToldInTheWindowAtStartAndAtExit)
 {
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	TestPictureFile pictures;
 	const std::string path = m_preferences.file("config.cfg");
 	std::string oversized = "ConsoleHeight = 300\r\n";
 	oversized.resize(4 * 1024 * 1024 + 1, '\n');
-	writeWholeFile(path, oversized);
-	LogCapture log;
-	Engine engine;
-	testing::internal::CaptureStderr();
-	engine.loadConfig();
-	const std::string atStart = testing::internal::GetCapturedStderr();
-	const std::string told = "[Engine::loadConfig] " + path +
-		" is larger than 4194304 bytes; the default settings are used and the file is left as it is, so this "
-		"run's settings will not be saved";
-	EXPECT_EQ(atStart, "Warning: " + told + "\n");
-	EXPECT_EQ(log.getLines(), std::vector<std::string>{told});
-	EXPECT_EQ(engine.getConsoleHeight(), 140);
+	const struct
+	{
+		const char* m_what;
+		std::function<void()> m_make;
+		const char* m_reason;
+	} cases[] = {
+		{"a file above the size cap", [&] { writeWholeFile(path, oversized); }, " is larger than 4194304 bytes"},
+		{"a link to nothing",
+			[&] { std::filesystem::create_symlink(m_preferences.file("gone/config.cfg"), path); },
+			" is a symbolic link to nothing"},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.m_what);
+		c.m_make();
+		const std::string before = lookAtFolder(m_preferences.file(""));
+		const std::string reason = path + c.m_reason;
+		const std::int32_t consoleHeight = g_engine.getConsoleHeight();
+		LogCapture log;
+		testing::internal::CaptureStderr();
+		g_running = true;
+		g_engine.createWindow();
+		const std::string atStart = testing::internal::GetCapturedStderr();
+		ASSERT_NE(g_engine.getWindow(), nullptr);
+		const std::string told = "[Engine::loadConfig] " + reason +
+			"; the default settings are used and the file is left as it is, so this run's settings will not be saved";
+		EXPECT_EQ(atStart, "Warning: " + told + "\n");
+		EXPECT_EQ(log.getLines(), std::vector<std::string>{told});
+		EXPECT_EQ(g_engine.getConsoleHeight(), consoleHeight);
+		// The box is one of the window's dialogs, over the main menu, and the client runs on.
+		EXPECT_TRUE(isMessageShown("Settings", reason +
+			".\n\nThe client uses the default settings and leaves the file as it is:\nsettings changed in "
+			"this run will not be saved."));
+		EXPECT_NE(g_engine.getMainMenuWindow(), nullptr);
+		EXPECT_TRUE(g_running);
 
-	log.clear();
-	testing::internal::CaptureStderr();
-	engine.saveConfig();
-	const std::string atExit = testing::internal::GetCapturedStderr();
-	const std::string toldAgain =
-		"[Engine::saveConfig] " + path + " could not be read at start and is left as it is; the settings of this run are not saved";
-	EXPECT_EQ(atExit, "Warning: " + toldAgain + "\n");
-	EXPECT_EQ(log.getLines(), std::vector<std::string>{toldAgain});
-	EXPECT_EQ(readWholeFile(path), oversized);
+		g_engine.setConsoleHeight(consoleHeight + 60);
+		log.clear();
+		testing::internal::CaptureStderr();
+		g_engine.shutdown();
+		const std::string atExit = testing::internal::GetCapturedStderr();
+		const std::string toldAgain = "[Engine::saveConfig] " + reason +
+			"; the file is left as it is and the settings of this run are not saved";
+		EXPECT_EQ(atExit, "Warning: " + toldAgain + "\n");
+		EXPECT_EQ(log.getLines(), std::vector<std::string>{toldAgain});
+		EXPECT_EQ(lookAtFolder(m_preferences.file("")), before);
+		std::filesystem::remove(path);
+	}
+	g_running = true;
+	SDL_Quit();
 }
 
 TEST_F(SettingsFile, TheWindowSetUpLimitsWhatTheFileAsksFor)

@@ -10,7 +10,9 @@
 #include "foundation/TextWrap.h"
 #include "foundation/UserEvents.h"
 #include "gui/GUI_CheckBox.h"
+#include "gui/DialogWidgets.h"
 #include "gui/GUI_Element.h"
+#include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "render/SurfaceStandIn.h"
 #include "support/PreferenceFolder.h"
@@ -361,3 +363,47 @@ TEST_F(X11Window, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitchesOncePerPress)
 	g_surfaceLoopActive = true;
 }
 
+// The desktop's clipboard ends lines with a line feed, some programs with a carriage return and a
+// line feed: pasted into a one-line box with the paste key, a line break of either kind becomes
+// the blank between the words.
+TEST_F(X11Window, APastedLineBreakOfEitherKindBecomesABlankInAOneLineBox)
+{
+	g_running = true;
+	g_engine.createWindow();
+	ASSERT_NE(g_engine.getWindow(), nullptr);
+	const struct
+	{
+		const char* m_what;
+		const char* m_clipboard;
+		const char* m_pasted;
+	} cases[] = {
+		{"a line feed", "one\ntwo", "one two"},
+		{"a carriage return and a line feed", "one\r\ntwo", "one two"},
+		{"a carriage return", "one\rtwo", "one two"},
+		{"two line feeds and a last one", "one\n\ntwo\n", "one  two "},
+	};
+	for(const auto& [what, clipboard, pasted] : cases)
+	{
+		SCOPED_TRACE(what);
+		auto* dialog = new GUI_Window(Rect(0, 0, 300, 100), "Paste", 5, DialogOwner::Program);
+		GUI_TextBox* box = dialogTextBox(Rect(10, 30, 280, 16), "", 3000, 100);
+		dialog->addChild(box);
+		g_engine.showDialog(dialog, false);
+		ASSERT_EQ(SDL_SetClipboardText(clipboard), 0) << SDL_GetError();
+		SDL_Event paste;
+		SDL_zero(paste);
+		paste.type = SDL_KEYDOWN;
+		paste.key.windowID = SDL_GetWindowID(g_engine.getWindow());
+		paste.key.state = SDL_PRESSED;
+		paste.key.keysym.scancode = SDL_SCANCODE_V;
+		paste.key.keysym.sym = SDLK_v;
+		paste.key.keysym.mod = KMOD_LCTRL;
+		ASSERT_EQ(SDL_PushEvent(&paste), 1);
+		drainEvents();
+		EXPECT_EQ(box->getText(), pasted);
+		g_engine.closeDialog(dialog);
+		g_engine.deleteClosedWindows();
+	}
+	g_engine.shutdown();
+	g_running = true;
+}

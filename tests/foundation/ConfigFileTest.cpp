@@ -3,6 +3,7 @@
 #include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_Console.h"
 #include "support/AsNobody.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <fcntl.h>
@@ -27,51 +28,14 @@ Entries entriesOf(const ConfigFile& config, const std::vector<std::string>& keys
 	return entries;
 }
 
-bool fileExists(const std::string& path)
+// The names in the folder: a save leaves nothing beside the file.
+std::vector<std::string> namesIn(const std::string& folder)
 {
-	SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
-	if(stream)
-		SDL_RWclose(stream);
-	return stream != nullptr;
-}
-
-// A file stream whose writes stop after a budget of bytes, as a full disk or a failing device
-// would make them; the write that crosses the budget is cut short.
-size_t g_writeBudget = 0;
-
-size_t SDLCALL limitedWrite(SDL_RWops* context, const void* data, size_t size, size_t count)
-{
-	SDL_RWops* file = static_cast<SDL_RWops*>(context->hidden.unknown.data1);
-	size_t wanted = size * count;
-	size_t allowed = wanted < g_writeBudget ? wanted : g_writeBudget;
-	size_t written = allowed ? SDL_RWwrite(file, data, 1, allowed) : 0;
-	g_writeBudget -= written;
-	return size ? written / size : 0;
-}
-
-int SDLCALL limitedClose(SDL_RWops* context)
-{
-	int result = SDL_RWclose(static_cast<SDL_RWops*>(context->hidden.unknown.data1));
-	SDL_FreeRW(context);
-	return result;
-}
-
-SDL_RWops* openLimitedStream(const char* path, const char* mode, FileRead&)
-{
-	SDL_RWops* file = SDL_RWFromFile(path, mode);
-	if(!file)
-		return nullptr;
-	SDL_RWops* stream = SDL_AllocRW();
-	stream->type = SDL_RWOPS_UNKNOWN;
-	stream->size = [](SDL_RWops* context) { return SDL_RWsize(static_cast<SDL_RWops*>(context->hidden.unknown.data1)); };
-	stream->seek = [](SDL_RWops* context, Sint64 offset, int whence)
-	{ return SDL_RWseek(static_cast<SDL_RWops*>(context->hidden.unknown.data1), offset, whence); };
-	stream->read = [](SDL_RWops* context, void* data, size_t size, size_t count)
-	{ return SDL_RWread(static_cast<SDL_RWops*>(context->hidden.unknown.data1), data, size, count); };
-	stream->write = limitedWrite;
-	stream->close = limitedClose;
-	stream->hidden.unknown.data1 = file;
-	return stream;
+	std::vector<std::string> names;
+	for(const auto& entry : std::filesystem::directory_iterator(folder))
+		names.push_back(entry.path().filename().string());
+	std::sort(names.begin(), names.end());
+	return names;
 }
 
 class ConfigFileTest : public ::testing::Test
@@ -144,13 +108,13 @@ TEST_F(ConfigFileTest, WriterProducesExactBytes)
 {
 	{
 		ConfigFile config;
-		ASSERT_TRUE(config.openForWrite(m_path));
+		ASSERT_EQ(config.openForWrite(m_path), FileWrite::WRITTEN);
 	}
 	EXPECT_EQ(readWholeFile(m_path), HEADER);
 
 	{
 		ConfigFile config;
-		ASSERT_TRUE(config.openForWrite(m_path));
+		ASSERT_EQ(config.openForWrite(m_path), FileWrite::WRITTEN);
 		config.addValue("Width", "800");
 		config.addValue("Hotkey", "F1 = say hi");
 		config.addValue("Hotkey", "");
@@ -158,7 +122,7 @@ TEST_F(ConfigFileTest, WriterProducesExactBytes)
 	}
 	EXPECT_EQ(readWholeFile(m_path),
 		HEADER + "\r\nWidth = 800\r\nHotkey = F1 = say hi\r\nHotkey = \r\nMulti  Line = one two ");
-	EXPECT_FALSE(fileExists(m_path + ".tmp"));
+	EXPECT_EQ(namesIn(m_folder.path()), std::vector<std::string>{"config.cfg"});
 }
 
 TEST_F(ConfigFileTest, WrittenEntriesLoadBackInOrder)
@@ -166,7 +130,7 @@ TEST_F(ConfigFileTest, WrittenEntriesLoadBackInOrder)
 	const Entries written = {{"Renderer", "2"}, {"Hotkey", "Ctrl+F1 = exura"}, {"Empty", ""}, {"Hotkey", "last"}};
 	{
 		ConfigFile config;
-		ASSERT_TRUE(config.openForWrite(m_path));
+		ASSERT_EQ(config.openForWrite(m_path), FileWrite::WRITTEN);
 		for(const auto& entry : written)
 			config.addValue(entry.first, entry.second);
 	}
@@ -185,32 +149,31 @@ TEST_F(ConfigFileTest, FailedOrUnfinishedSaveKeepsTheOldFile)
 	// A stop before the save has written anything: the old file is still whole.
 	{
 		ConfigFile config;
-		ASSERT_TRUE(config.openForWrite(m_path));
+		ASSERT_EQ(config.openForWrite(m_path), FileWrite::WRITTEN);
 		config.addValue("Width", "800");
 		EXPECT_EQ(readWholeFile(m_path), old);
 	}
 	writeWholeFile(m_path, old);
 
-	ConfigFile::setStreamOpener(openLimitedStream);
+	// A disk that fills up at the start, in the header or in the first entry. (Standard error would
+	// be captured into a file, which the limit would cut short too.)
 	for(size_t budget : {size_t(0), size_t(10), HEADER.size(), HEADER.size() + 5})
 	{
+		SCOPED_TRACE(budget);
 		DiagnosticsConsole::clear();
-		g_writeBudget = budget;
-		testing::internal::CaptureStderr();
 		{
+			FileSizeLimit full(budget);
 			ConfigFile config;
-			ASSERT_TRUE(config.openForWrite(m_path));
+			ASSERT_EQ(config.openForWrite(m_path), FileWrite::WRITTEN);
 			config.addValue("Width", "800");
 			config.addValue("Height", "600");
 		}
-		// The save runs at exit, when the console is no longer seen: standard error carries it too.
-		EXPECT_EQ(testing::internal::GetCapturedStderr(),
-			"Warning: [ConfigFile] Could not save " + m_path + "; the previous file is kept\n")
-			<< "budget " << budget;
-		EXPECT_EQ(readWholeFile(m_path), old) << "budget " << budget;
-		EXPECT_FALSE(fileExists(m_path + ".tmp")) << "budget " << budget;
-		ASSERT_EQ(DiagnosticsConsole::getLines().size(), 1u) << "budget " << budget;
+		EXPECT_EQ(readWholeFile(m_path), old);
+		EXPECT_EQ(namesIn(m_folder.path()), std::vector<std::string>{"config.cfg"});
+		ASSERT_EQ(DiagnosticsConsole::getLines().size(), 1u);
 		EXPECT_EQ(DiagnosticsConsole::getLines().front().m_speaker, "Warning");
+		EXPECT_EQ(DiagnosticsConsole::getLines().front().m_text,
+			"[ConfigFile] Could not save: " + m_path + " could not be written whole; the previous file is kept");
 	}
 	DiagnosticsConsole::clear();
 }
@@ -218,7 +181,7 @@ TEST_F(ConfigFileTest, FailedOrUnfinishedSaveKeepsTheOldFile)
 TEST_F(ConfigFileTest, OpenForWriteFailsWhereNoFileCanBeMade)
 {
 	ConfigFile config;
-	EXPECT_FALSE(config.openForWrite(m_folder.file("missing/config.cfg")));
+	EXPECT_EQ(config.openForWrite(m_folder.file("missing/config.cfg")), FileWrite::NOT_OPENED);
 }
 
 // A settings file is small and a regular file: anything else would cost memory out of proportion or

@@ -9,7 +9,7 @@ const std::uint8_t* g_data;
 size_t g_size;
 
 // Serves the fuzzer's bytes as the file, whatever path is asked for.
-SDL_RWops* openInput(const char*, const char*, FileRead&)
+SDL_RWops* openInput(const char*, FileRead&)
 {
 	return g_size ? SDL_RWFromConstMem(g_data, int(g_size)) : nullptr;
 }

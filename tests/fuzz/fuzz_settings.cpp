@@ -3,8 +3,10 @@
 #include "foundation/ConfigFile.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 // The settings loader over arbitrary bytes. Whatever the file held, what the engine writes back is
 // settled: loading that and writing again gives the same bytes.
@@ -12,50 +14,48 @@
 namespace
 {
 std::string g_input;
-std::string g_output;
 
-size_t captureWrite(SDL_RWops*, const void* bytes, size_t size, size_t count)
+// Reads serve the current input.
+SDL_RWops* openInput(const char*, FileRead&)
 {
-	g_output.append(static_cast<const char*>(bytes), size * count);
-	return count;
+	return g_input.empty() ? nullptr : SDL_RWFromConstMem(g_input.data(), int(g_input.size()));
 }
 
-int closeCapture(SDL_RWops* stream)
+// The engine writes into a folder of this run's own, from which the saved file is read back.
+struct PreferenceFolder
 {
-	SDL_FreeRW(stream);
-	return 0;
-}
-
-// Reads serve the current input; writes are captured in memory, so no file is ever made (the
-// final rename fails and is only logged).
-SDL_RWops* openInMemory(const char*, const char* mode, FileRead&)
-{
-	if(mode[0] == 'r')
-		return g_input.empty() ? nullptr : SDL_RWFromConstMem(g_input.data(), int(g_input.size()));
-	SDL_RWops* stream = SDL_AllocRW();
-	if(stream)
+	PreferenceFolder()
 	{
-		stream->write = captureWrite;
-		stream->close = closeCapture;
+		char made[] = "/tmp/quellmark-fuzz-settings-XXXXXX";
+		if(!mkdtemp(made))
+			std::abort();
+		path = std::string(made) + "/";
 	}
-	return stream;
-}
+	~PreferenceFolder() { rmdir(path.c_str()); }
+
+	std::string path;
+};
 
 std::string loadAndSave(const std::string& input)
 {
 	g_input = input;
-	g_output.clear();
 	Engine engine;
 	engine.loadConfig();
 	engine.saveConfig();
-	return g_output;
+	const std::string path = g_preferencePath + "config.cfg";
+	std::string output;
+	if(readRegularFile(path, CONFIG_FILE_MAX_BYTES, output) != FileRead::READ)
+		std::abort();
+	std::remove(path.c_str());
+	return output;
 }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-	ConfigFile::setStreamOpener(openInMemory);
-	g_preferencePath = "/nonexistent-quellmark-fuzz/";
+	static const PreferenceFolder folder;
+	ConfigFile::setStreamOpener(openInput);
+	g_preferencePath = folder.path;
 	std::string once = loadAndSave(std::string(reinterpret_cast<const char*>(data), size));
 	if(loadAndSave(once) != once)
 		std::abort();

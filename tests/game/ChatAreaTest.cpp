@@ -1,4 +1,5 @@
 #include "support/EngineTestAccess.h"
+#include "support/FileSizeLimit.h"
 #include "support/GameWire.h"
 #include "support/RecordingSurface.h"
 #include "support/TempFolder.h"
@@ -16,10 +17,12 @@
 #include "world/Map.h"
 
 #include <algorithm>
-#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -531,6 +534,48 @@ TEST_F(ChatArea, SavingATabAppendsToAFileInsideTheFolderWhateverItsName)
 	g_preferencePath = savedPreferences;
 }
 
+// A named pipe where the tab's file would be is no file to append to: opening it would wait for a
+// reader, and the client with it. It is left alone, the tab goes to the preference folder, and
+// when a pipe is there too the player is told why nothing was saved.
+TEST_F(ChatArea, SavingATabLeavesANamedPipeAloneAndSaysWhy)
+{
+	TempFolder program;
+	TempFolder preferences;
+	const std::string savedProgram = g_programFolder;
+	const std::string savedPreferences = g_preferencePath;
+	g_programFolder = program.path();
+	g_preferencePath = preferences.path();
+	g_chat.addMessage(CHANNEL_DEFAULT, MessageMode::Say, 0, "Bob", 0, "one", 0);
+	g_chat.getCurrentChannel()->m_console->refresh();
+	// Each pipe has a reader, so that a write that opened it would not wait but leave its bytes there.
+	std::vector<int> readers;
+	const auto makePipe = [&readers](const std::string& path) {
+		ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+		readers.push_back(open(path.c_str(), O_RDONLY | O_NONBLOCK));
+		ASSERT_GE(readers.back(), 0);
+	};
+	makePipe(program.file("Local Chat.txt"));
+	openTabMenu(m_area, 0);
+	g_chat.onMenuEvent(3004);
+	EXPECT_EQ(g_map.getScreenText(0).getLastText(),
+		"Channel Local Chat appended to '" + preferences.file("Local Chat.txt") + "'.");
+	EXPECT_NE(readWholeFile(preferences.file("Local Chat.txt")).find("Bob: one\r\n"), std::string::npos);
+
+	std::filesystem::remove(preferences.file("Local Chat.txt"));
+	makePipe(preferences.file("Local Chat.txt"));
+	g_chat.onMenuEvent(3004);
+	EXPECT_EQ(g_map.getScreenText(0).getLastText(),
+		"Failed to save channel '" + preferences.file("Local Chat.txt") + "': it is not a regular file.");
+	for(int reader : readers)
+	{
+		char byte = 0;
+		EXPECT_NE(read(reader, &byte, 1), 1);
+		close(reader);
+	}
+	g_programFolder = savedProgram;
+	g_preferencePath = savedPreferences;
+}
+
 // A full disk takes the file but not the text: the player is told so, not that the tab was saved.
 // A file-size limit of 0 makes every write fail as a full disk does.
 TEST_F(ChatArea, SavingATabThatCannotBeWrittenSaysItFailed)
@@ -540,16 +585,11 @@ TEST_F(ChatArea, SavingATabThatCannotBeWrittenSaysItFailed)
 	g_programFolder = program.path();
 	g_chat.addMessage(CHANNEL_DEFAULT, MessageMode::Say, 0, "Bob", 0, "one", 0);
 	g_chat.getCurrentChannel()->m_console->refresh();
-	rlimit saved{};
-	ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-	rlimit none = saved;
-	none.rlim_cur = 0;
-	void (*savedSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
 	openTabMenu(m_area, 0);
-	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
-	g_chat.onMenuEvent(3004);
-	setrlimit(RLIMIT_FSIZE, &saved);
-	std::signal(SIGXFSZ, savedSignal);
+	{
+		FileSizeLimit none(0);
+		g_chat.onMenuEvent(3004);
+	}
 	EXPECT_EQ(g_map.getScreenText(0).getLastText(),
 		"Failed to save channel '" + program.file("Local Chat.txt") + "' write error.");
 	g_programFolder = savedProgram;

@@ -304,10 +304,11 @@ MANA = (80, 120)
 # Free capacity in whole units; the total is the stats' or, from 1150, the skills' to say.
 CAPACITY = (1234, 2000)
 SKILLS = (10, 11, 12, 13, 14, 15, 16)
-# Poisoned and hasted.
 # The conditions of each character: Testknight is poisoned, hasted and in a fight; Testdruid has
 # none and is told nothing of them.
 CONDITIONS = {"Testknight": 0xC1, "Testdruid": 0}
+# Seconds of regeneration left from food (from 910): neither character is hungry.
+SATIATED_SECONDS = 600
 
 
 def inventory(version):
@@ -336,7 +337,7 @@ def player_stats(version, health=HEALTH):
     if version >= 780:
         data += struct.pack("<H", 2520)
     if version >= 910:
-        data += struct.pack("<HH", 220, 0)
+        data += struct.pack("<HH", 220, SATIATED_SECONDS)
     if version >= 960:
         data += struct.pack("<H", 720)
     if version >= 1097:

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <set>
 
 TempFolder::TempFolder()
 {
@@ -39,4 +41,33 @@ std::string noiseBytes(size_t size, std::uint32_t seed)
 		byte = char(seed >> 16);
 	}
 	return bytes;
+}
+
+std::string lookAt(const std::string& path)
+{
+	namespace fs = std::filesystem;
+	const fs::file_status status = fs::symlink_status(path);
+	std::string seen = std::to_string(int(status.type())) + " " + std::to_string(int(status.permissions())) + " ";
+	if(fs::is_symlink(status))
+		return seen + fs::read_symlink(path).string();
+	if(fs::is_regular_file(status))
+	{
+		// Root reads the file whatever its permissions; another user is lent the read permission.
+		fs::permissions(path, fs::perms::owner_read, fs::perm_options::add);
+		const std::string bytes = readWholeFile(path);
+		fs::permissions(path, status.permissions());
+		seen += std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>()(bytes));
+	}
+	return seen;
+}
+
+std::string lookAtFolder(const std::string& folder)
+{
+	std::set<std::string> names;
+	for(const auto& entry : std::filesystem::directory_iterator(folder))
+		names.insert(entry.path().filename().string());
+	std::string seen;
+	for(const std::string& name : names)
+		seen += name + ": " + lookAt(folder + name) + "\n";
+	return seen;
 }

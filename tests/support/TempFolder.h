@@ -26,3 +26,9 @@ std::string readWholeFile(const std::string& path);
 void writeWholeFile(const std::string& path, const std::string& bytes);
 // `size` bytes of noise, the same for the same seed: a data file overwritten with garbage.
 std::string noiseBytes(size_t size, std::uint32_t seed);
+// What the file system shows at a path, without following a link or opening a pipe: its kind and
+// permissions, then a link's text, or a regular file's size and a hash of its bytes. Two looks
+// differ when anything there changed.
+std::string lookAt(const std::string& path);
+// lookAt every name in the folder, in name order, each after its name.
+std::string lookAtFolder(const std::string& folder);

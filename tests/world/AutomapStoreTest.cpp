@@ -1,4 +1,6 @@
 #include "AutomapFixture.h"
+#include "support/FileSizeLimit.h"
+#include "support/TempFolder.h"
 
 #include "engine/Globals.h"
 #include "foundation/DebugLog.h"
@@ -319,28 +321,13 @@ TEST_F(AutomapTest, AFileThatCannotBeReadIsLeftAsItIs)
 			},
 			false, nullptr},
 	};
-	// The path as the file system shows it: kind, link target, and the contents' size and hash.
-	auto look = [&path] {
-		const auto status = std::filesystem::symlink_status(path);
-		std::string seen = std::to_string(int(status.type())) + " ";
-		if(std::filesystem::is_symlink(status))
-			return seen + std::filesystem::read_symlink(path).string();
-		if(std::filesystem::is_regular_file(status))
-		{
-			std::filesystem::permissions(path, std::filesystem::perms::owner_read, std::filesystem::perm_options::add);
-			const std::string bytes = readWholeFile(path);
-			std::filesystem::permissions(path, std::filesystem::perms::owner_read, std::filesystem::perm_options::remove);
-			seen += std::to_string(bytes.size()) + " " + std::to_string(std::hash<std::string>()(bytes));
-		}
-		return seen;
-	};
 	for(const auto& c : cases)
 	{
 		SCOPED_TRACE(c.m_what);
 		if(c.m_needs && !std::filesystem::exists(c.m_needs))
 			continue;
 		c.m_make(path, kept);
-		const std::string before = look();
+		const std::string before = lookAtFolder(m_folder.path());
 		KindLog log;
 		{
 			std::optional<ActingAsNobody> nobody;
@@ -355,8 +342,7 @@ TEST_F(AutomapTest, AFileThatCannotBeReadIsLeftAsItIs)
 			g_automap.setMark(2, 2, 7, 1, "New", false);
 			g_automap.clear();
 		}
-		EXPECT_EQ(look(), before);
-		EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+		EXPECT_EQ(lookAtFolder(m_folder.path()), before);
 		EXPECT_EQ(log.failedSaves(), 0u);
 		EXPECT_EQ(log.lines().size(), 1u);
 		if(!log.lines().empty())
@@ -380,16 +366,20 @@ TEST_F(AutomapTest, AFailedSaveKeepsTheOldFile)
 	const std::string saved = readWholeFile(m_folder.file("00000007.map"));
 	ASSERT_EQ(saved.size(), ARRAYS + 4);
 
-	// The temporary file cannot be written.
-	std::filesystem::create_directory(m_folder.file("00000007.map.tmp"));
+	// The disk fills up half-way through the new file.
 	KindLog log;
 	g_automap.setTile(2, 2, 7, 6, 100);
 	testing::internal::CaptureStderr();
-	g_automap.clear();
+	{
+		FileSizeLimit full(ARRAYS / 2);
+		g_automap.clear();
+	}
 	const std::string errors = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(lookAtFolder(m_folder.path()), "00000007.map: " + lookAt(m_folder.file("00000007.map")) + "\n");
 	EXPECT_EQ(readWholeFile(m_folder.file("00000007.map")), saved);
 	ASSERT_EQ(log.failedSaves(), 1u);
-	EXPECT_NE(log.lines()[0].second.find(m_folder.file("00000007.map")), std::string::npos);
+	EXPECT_EQ(log.lines()[0].second, "[Automap] Could not save: " + m_folder.file("00000007.map") +
+		" could not be written whole; the previous file is kept");
 	// Also where it is seen without the console.
 	EXPECT_EQ(errors, "Warning: " + log.lines()[0].second + "\n");
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <SDL.h>
+#include <string>
+#include <string_view>
+
+// The one way the client writes a file the player keeps: settings, explored-map files, saved chat
+// tabs, screenshots. What is at the path is looked at before anything is written, so that the
+// write loses nothing that is there:
+// - a symbolic link is followed to the file it names (a settings file kept in a dotfiles folder,
+//   say), and that file is written; the link stays. A link that leads to nothing or never ends is
+//   refused: following it would put the file where the player does not look for it, or nowhere;
+// - anything but a regular file (a named pipe, a folder, a device) is refused: opening a pipe for
+//   writing would wait for a reader, and the main loop with it. Files are opened without waiting
+//   and checked on the opened descriptor, which no rename can swap.
+enum class FileWrite
+{
+	WRITTEN,
+	NOT_REGULAR,
+	DANGLING_LINK,
+	ENDLESS_LINK,
+	// Only a new file is wanted, and something is at the path.
+	EXISTS,
+	// The file, or a file beside it, could not be made or opened: no folder, no permission.
+	NOT_OPENED,
+	// Opened, but the bytes did not all reach it: a full disk, a size limit.
+	NOT_WRITTEN,
+};
+
+// The file that a write to `path` lands in: `path` itself, or the end of its chain of symbolic
+// links. WRITTEN when that file is a regular file, or is missing from a folder that is there (a
+// write creates it); else why it cannot be written.
+FileWrite findWriteTarget(const std::string& path, std::string& target);
+
+// Puts `bytes` in place of the file that `path` names: they are written to a new file beside it,
+// which is then renamed over it, so that a stop or a failed write leaves the old file whole. A
+// replaced file keeps its permissions.
+FileWrite replaceFile(const std::string& path, std::string_view bytes);
+
+// Appends `bytes` to the file that `path` names, creating it when missing.
+FileWrite appendToFile(const std::string& path, std::string_view bytes);
+
+// A new file at `path` to write to, only when nothing at all is there, a link or a named pipe
+// included (EXISTS). Null when none was made; `result` says why.
+SDL_RWops* createNewFile(const std::string& path, FileWrite& result);
+
+// The words for a file that was not written: "<path> is not a regular file", "... is a symbolic
+// link to nothing" and so on.
+std::string describeUnwrittenFile(const std::string& path, FileWrite result);
