@@ -16,11 +16,13 @@
 #include "gui/GUI_Window.h"
 #include "render/SurfaceStandIn.h"
 #include "support/PreferenceFolder.h"
+#include "support/PrivateXServer.h"
 #include "ui/dialogs/GraphicsOptions.h"
 
 #include <SDL.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 #include <utility>
 #include <vector>
 // Last: Xlib defines macros with common names.
@@ -86,6 +88,31 @@ protected:
 
 	TestPictureFile m_pictures;
 	PreferenceFolder m_preferences;
+};
+
+// A window on an X server of the test's own, for tests that press real keys or use the clipboard.
+class X11WindowOfItsOwn : public X11Window
+{
+protected:
+	void SetUp() override
+	{
+		if(!std::getenv("DISPLAY"))
+			GTEST_SKIP() << "needs an X display";
+		ASSERT_FALSE(m_server.display().empty()) << "Xvfb did not start";
+		m_sharedDisplay = std::getenv("DISPLAY");
+		setenv("DISPLAY", m_server.display().c_str(), 1);
+		X11Window::SetUp();
+	}
+	void TearDown() override
+	{
+		X11Window::TearDown();
+		if(!m_sharedDisplay.empty())
+			setenv("DISPLAY", m_sharedDisplay.c_str(), 1);
+	}
+
+private:
+	PrivateXServer m_server;
+	std::string m_sharedDisplay;
 };
 
 TEST_F(X11Window, OpensAtLeastAtTheMinimumSizeAndPassesResizesToTheSurface)
@@ -285,7 +312,7 @@ TEST_F(X11Window, LeavingFullScreenEitherWayBringsBackAndSavesTheWindowedSize)
 // and the desktop's repeat of F reaches the new window once that has the keyboard: one switch. Let
 // go while the next window is made, the release never reaches SDL; pressed again, it switches
 // again. Let go, nothing repeats.
-TEST_F(X11Window, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitchesOncePerPress)
+TEST_F(X11WindowOfItsOwn, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitchesOncePerPress)
 {
 	Display* display = XOpenDisplay(nullptr);
 	ASSERT_NE(display, nullptr);
@@ -366,7 +393,7 @@ TEST_F(X11Window, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitchesOncePerPress)
 // The desktop's clipboard ends lines with a line feed, some programs with a carriage return and a
 // line feed: pasted into a one-line box with the paste key, a line break of either kind becomes
 // the blank between the words.
-TEST_F(X11Window, APastedLineBreakOfEitherKindBecomesABlankInAOneLineBox)
+TEST_F(X11WindowOfItsOwn, APastedLineBreakOfEitherKindBecomesABlankInAOneLineBox)
 {
 	g_running = true;
 	g_engine.createWindow();

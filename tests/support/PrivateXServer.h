@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+// An X server of the test's own (Xvfb on a free display), for tests that press real keys or use
+// the clipboard: on the display that every test program shares, another program's window may take
+// the keyboard or the clipboard in the middle of the test. The server ends with the object.
+class PrivateXServer
+{
+public:
+	PrivateXServer();
+	~PrivateXServer();
+	PrivateXServer(const PrivateXServer&) = delete;
+	PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+	// The display's name, as ":N", or empty when the server did not start.
+	const std::string& display() const { return m_display; }
+
+private:
+	pid_t m_pid = -1;
+	std::string m_display;
+};
