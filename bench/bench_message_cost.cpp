@@ -1,0 +1,289 @@
+#include "BenchScreen.h"
+#include "HeapBytes.h"
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "render/SoftwareRasterizer.h"
+#include "support/GameInput.h"
+#include "ui/panels/SidebarWindows.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <signal.h>
+#include <sstream>
+#include <string>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+// What one packet of one message costs the client, for every message it reads: the table of packets
+// that tests/servers/message_floods.py writes (bench/message_cost.sh writes it and runs this), each a
+// full packet of one message over and over, as catalogued and in the forms that cost most, at the
+// client versions where the message's form changes. Each version's world is built first through the
+// receive path (60,000 known creatures, channel and private tabs, VIP entries, map marks, speech
+// bubbles; the battle list and the VIP window open) and drawn once; then every packet of that version
+// lands in a copy of it, a child process, which draws a frame of the world as it stands (quiet_ms),
+// takes the packet through the receive path and draws the next frame, on the software back end at
+// 1280 x 720. The table has the packet's and the next frame's time and heap growth; a packet or
+// frame over the 50 ms that any packet may take is marked OVER. A part that takes longer than
+// QUELLMARK_MESSAGE_TIMEOUT seconds (default 60) is stopped and shown as over that.
+// QUELLMARK_MESSAGE_FLOODS names the folder; QUELLMARK_MESSAGE_FILTER keeps only the rows whose
+// message or form contains it.
+namespace
+{
+const double BOUND_MS = 50.0;
+const std::int32_t SCREEN_WIDTH = 1280;
+const std::int32_t SCREEN_HEIGHT = 720;
+const std::uint32_t FRAME_MILLISECONDS = 16;
+const int DEFAULT_TIMEOUT_SECONDS = 60;
+
+// One line of rows.tsv.
+struct Row
+{
+	std::uint32_t version = 0;
+	std::string message;
+	std::string form;
+	std::string file;
+	std::string messages;
+};
+
+// What a child reports of one part (a frame or the packet); a part it never reported has none.
+struct Part
+{
+	double ms = 0;
+	double heapBytes = 0;
+};
+
+std::string environment(const char* name, const std::string& otherwise)
+{
+	const char* value = std::getenv(name);
+	return value && *value ? value : otherwise;
+}
+
+std::vector<std::uint8_t> readFile(const std::string& path)
+{
+	std::ifstream file(path, std::ios::binary);
+	return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::vector<Row> readRows(const std::string& folder, const std::string& filter)
+{
+	std::ifstream table(folder + "/rows.tsv");
+	std::vector<Row> rows;
+	for(std::string line; std::getline(table, line);)
+	{
+		std::stringstream fields(line);
+		Row row;
+		std::string version;
+		std::getline(fields, version, '\t');
+		std::getline(fields, row.message, '\t');
+		std::getline(fields, row.form, '\t');
+		std::getline(fields, row.file, '\t');
+		std::getline(fields, row.messages, '\t');
+		row.version = std::uint32_t(std::strtoul(version.c_str(), nullptr, 10));
+		if(filter.empty() || row.message.find(filter) != std::string::npos || row.form.find(filter) != std::string::npos)
+			rows.push_back(row);
+	}
+	return rows;
+}
+
+// A frame as the main loop makes it: the clock moves on, the world updates, the screen is drawn and
+// the dialogs closed during the frame go.
+Part frame()
+{
+	const double heap = heapBytes();
+	const auto start = std::chrono::steady_clock::now();
+	g_tickStamp += FRAME_MILLISECONDS;
+	g_engine.update();
+	g_engine.renderFrame();
+	g_engine.deleteClosedWindows();
+	return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+		heapBytes() - heap};
+}
+
+Part receive(const std::vector<std::uint8_t>& packet)
+{
+	const double heap = heapBytes();
+	const auto start = std::chrono::steady_clock::now();
+	parseGameInput(packet.data(), packet.size());
+	return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+		heapBytes() - heap};
+}
+
+// The world's packets, each behind its u32 length, through the receive path; then a frame that lays
+// out and builds what the world shows. The packets after it see a world without worker threads, so
+// that a copy made by fork can start its own.
+void buildWorld(const std::string& path)
+{
+	resetAfterGameInput();
+	g_engine.setReopenWindows({PANEL_WINDOW_BATTLE_LIST, PANEL_WINDOW_VIP_LIST});
+	g_tickStamp = 1000000;
+	const std::vector<std::uint8_t> data = readFile(path);
+	for(std::size_t at = 0; at + 4 <= data.size();)
+	{
+		const std::size_t length =
+			std::size_t(data[at]) | std::size_t(data[at + 1]) << 8 | std::size_t(data[at + 2]) << 16 | std::size_t(data[at + 3]) << 24;
+		at += 4;
+		if(length > data.size() - at)
+			break;
+		parseGameInput(data.data() + at, length);
+		at += length;
+	}
+	startRasterizerThreads();
+	frame();
+	stopRasterizerThreads();
+}
+
+// Makes the child's own copy of every writable page now, so that the copying that fork puts off until
+// a page is first written falls on none of the parts measured.
+void copyWritablePages()
+{
+	std::ifstream maps("/proc/self/maps");
+	for(std::string line; std::getline(maps, line);)
+	{
+		unsigned long from = 0;
+		unsigned long to = 0;
+		char access[5] = {};
+		if(std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, access) == 3 && access[0] == 'r' &&
+			access[1] == 'w' && access[3] == 'p')
+			madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+	}
+}
+
+// In the child: a quiet frame, the packet and the next frame, each written to the pipe as it ends. The
+// first frame of a child costs a few hundred milliseconds more, whatever the world holds: it is drawn
+// before them and not shown.
+[[noreturn]] void measureInChild(int pipe, const std::vector<std::uint8_t>& packet)
+{
+	copyWritablePages();
+	startRasterizerThreads();
+	frame();
+	const Part parts[3] = {frame(), receive(packet), frame()};
+	for(const Part& part : parts)
+		if(write(pipe, &part, sizeof(part)) != ssize_t(sizeof(part)))
+			break;
+	// The worker threads and the world die with the process: nothing is torn down.
+	_exit(0);
+}
+
+// The child's parts as they come, each within the timeout; false for a part that did not come.
+struct Measurement
+{
+	Part parts[3];
+	bool received[3] = {false, false, false};
+};
+
+Measurement measure(const std::vector<std::uint8_t>& packet, int timeoutSeconds)
+{
+	Measurement measurement;
+	int ends[2];
+	if(pipe(ends) != 0)
+		return measurement;
+	std::fflush(stdout);
+	const pid_t child = fork();
+	if(child == 0)
+	{
+		close(ends[0]);
+		measureInChild(ends[1], packet);
+	}
+	close(ends[1]);
+	for(std::size_t index = 0; child > 0 && index < 3; ++index)
+	{
+		pollfd ready = {ends[0], POLLIN, 0};
+		if(poll(&ready, 1, timeoutSeconds * 1000) <= 0 ||
+			read(ends[0], &measurement.parts[index], sizeof(Part)) != ssize_t(sizeof(Part)))
+			break;
+		measurement.received[index] = true;
+	}
+	close(ends[0]);
+	if(child > 0)
+	{
+		kill(child, SIGKILL);
+		waitpid(child, nullptr, 0);
+	}
+	return measurement;
+}
+
+std::string milliseconds(const Measurement& measurement, std::size_t part, int timeoutSeconds)
+{
+	char text[32];
+	if(measurement.received[part])
+		std::snprintf(text, sizeof(text), "%.1f", measurement.parts[part].ms);
+	else
+		std::snprintf(text, sizeof(text), ">%d", timeoutSeconds * 1000);
+	return text;
+}
+
+std::string megabytes(const Measurement& measurement, std::size_t part)
+{
+	char text[32];
+	std::snprintf(text, sizeof(text), "%.1f", measurement.parts[part].heapBytes / 1e6);
+	return measurement.received[part] ? text : "-";
+}
+
+bool overBound(const Measurement& measurement)
+{
+	return !measurement.received[1] || !measurement.received[2] || measurement.parts[1].ms > BOUND_MS ||
+		measurement.parts[2].ms > BOUND_MS;
+}
+
+void BM_MessageCost(benchmark::State& state)
+{
+	const std::string folder = environment("QUELLMARK_MESSAGE_FLOODS", "");
+	const int setTimeout = std::atoi(environment("QUELLMARK_MESSAGE_TIMEOUT", "").c_str());
+	const int timeoutSeconds = setTimeout > 0 ? setTimeout : DEFAULT_TIMEOUT_SECONDS;
+	const std::vector<Row> rows = readRows(folder, environment("QUELLMARK_MESSAGE_FILTER", ""));
+	if(rows.empty())
+	{
+		state.SkipWithError("no packets: QUELLMARK_MESSAGE_FLOODS names no folder of message_floods.py");
+		return;
+	}
+	prepareGameInputs();
+	BenchScreen screen(SCREEN_WIDTH, SCREEN_HEIGHT);
+	if(!screen.isReady())
+	{
+		state.SkipWithError("the software back end did not start");
+		return;
+	}
+	std::size_t over = 0;
+	double slowestPacket = 0;
+	double slowestFrame = 0;
+	for(auto _ : state)
+	{
+		std::printf("\n%-7s %-31s %-42s %8s %9s %10s %10s %9s %9s\n", "version", "message", "form", "messages",
+			"quiet_ms", "packet_ms", "packet_MB", "frame_ms", "frame_MB");
+		std::uint32_t worldVersion = 0;
+		for(const Row& row : rows)
+		{
+			if(row.version != worldVersion)
+			{
+				buildWorld(folder + "/world_v" + std::to_string(row.version) + ".bin");
+				worldVersion = row.version;
+			}
+			const Measurement measurement = measure(readFile(folder + "/" + row.file), timeoutSeconds);
+			const bool overIt = overBound(measurement);
+			over += overIt ? 1 : 0;
+			slowestPacket = std::max(slowestPacket, measurement.received[1] ? measurement.parts[1].ms : timeoutSeconds * 1000.0);
+			slowestFrame = std::max(slowestFrame, measurement.received[2] ? measurement.parts[2].ms : timeoutSeconds * 1000.0);
+			std::printf("%-7u %-31s %-42s %8s %9s %10s %10s %9s %9s%s\n", row.version, row.message.c_str(),
+				row.form.c_str(), row.messages.c_str(), milliseconds(measurement, 0, timeoutSeconds).c_str(),
+				milliseconds(measurement, 1, timeoutSeconds).c_str(), megabytes(measurement, 1).c_str(),
+				milliseconds(measurement, 2, timeoutSeconds).c_str(), megabytes(measurement, 2).c_str(),
+				overIt ? "  OVER" : "");
+			std::fflush(stdout);
+		}
+		resetAfterGameInput();
+	}
+	state.counters["rows"] = double(rows.size());
+	state.counters["over_bound"] = double(over);
+	state.counters["slowest_packet_per_bound"] = slowestPacket / BOUND_MS;
+	state.counters["slowest_frame_per_bound"] = slowestFrame / BOUND_MS;
+}
+BENCHMARK(BM_MessageCost)->Unit(benchmark::kMillisecond)->Iterations(1);
+}
