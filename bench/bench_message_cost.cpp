@@ -1,6 +1,7 @@
 #include "BenchScreen.h"
 #include "HeapBytes.h"
 #include "engine/Engine.h"
+#include "engine/EventDispatch.h"
 #include "engine/Globals.h"
 #include "render/SoftwareRasterizer.h"
 #include "support/GameInput.h"
@@ -93,13 +94,14 @@ std::vector<Row> readRows(const std::string& folder, const std::string& filter)
 	return rows;
 }
 
-// A frame as the main loop makes it: the clock moves on, the world updates, the screen is drawn and
-// the dialogs closed during the frame go.
+// A frame as the main loop makes it: the clock moves on, the events queued since the last frame are
+// handled, the world updates, the screen is drawn and the dialogs closed during the frame go.
 Part frame()
 {
 	const double heap = heapBytes();
 	const auto start = std::chrono::steady_clock::now();
 	g_tickStamp += FRAME_MILLISECONDS;
+	drainEvents();
 	g_engine.update();
 	g_engine.renderFrame();
 	g_engine.deleteClosedWindows();
