@@ -126,8 +126,8 @@ Part frame()
 }
 
 // The world's packets, each behind its u32 length, through the receive path; then a frame that lays
-// out and builds what the world shows. The packets after it see a world without worker threads, so
-// that a copy made by fork can start its own.
+// out and builds what the world shows. The frames draw on this thread alone, so that its processor
+// time is the whole frame's, and a copy made by fork has no worker threads to wait for.
 void buildWorld(const std::string& path)
 {
 	resetAfterGameInput();
@@ -144,9 +144,8 @@ void buildWorld(const std::string& path)
 		parseGameInput(data.data() + at, length);
 		at += length;
 	}
-	startRasterizerThreads();
-	frame();
 	stopRasterizerThreads();
+	frame();
 }
 
 // Makes the child's own copy of every writable page now, so that the copying that fork puts off until
@@ -171,7 +170,6 @@ void copyWritablePages()
 [[noreturn]] void measureInChild(int pipe, const std::vector<std::uint8_t>& packet)
 {
 	copyWritablePages();
-	startRasterizerThreads();
 	frame();
 	const Part parts[3] = {frame(), costOf([&packet] { parseGameInput(packet.data(), packet.size()); }), frame()};
 	for(const Part& part : parts)
