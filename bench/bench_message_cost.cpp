@@ -7,13 +7,16 @@
 #include "support/GameInput.h"
 #include "ui/panels/SidebarWindows.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <poll.h>
 #include <signal.h>
 #include <sstream>
@@ -34,16 +37,18 @@
 // takes the packet through the receive path and draws the next frame, on the software back end at
 // 1280 x 720, drawn by the one thread. The table has the packet's and the next frame's time, the
 // processor time of that thread, and what each added to the heap; a packet or frame over the 50 ms
-// that any packet may take is marked OVER. A part that runs longer than QUELLMARK_MESSAGE_TIMEOUT
-// seconds (default 60) is stopped and shown as over that. QUELLMARK_MESSAGE_FLOODS names the folder;
-// QUELLMARK_MESSAGE_FILTER keeps only the rows whose message or form contains it.
+// that any packet may take is marked OVER. A part that takes longer than QUELLMARK_MESSAGE_TIMEOUT
+// seconds by the clock (default 120) is stopped and shown as over that. QUELLMARK_MESSAGE_JOBS children
+// (default 3) run side by side. QUELLMARK_MESSAGE_FLOODS names the folder; QUELLMARK_MESSAGE_FILTER
+// keeps only the rows whose message or form contains it.
 namespace
 {
 const double BOUND_MS = 50.0;
 const std::int32_t SCREEN_WIDTH = 1280;
 const std::int32_t SCREEN_HEIGHT = 720;
 const std::uint32_t FRAME_MILLISECONDS = 16;
-const int DEFAULT_TIMEOUT_SECONDS = 60;
+const int DEFAULT_TIMEOUT_SECONDS = 120;
+const int DEFAULT_JOBS = 3;
 
 // One line of rows.tsv.
 struct Row
@@ -179,72 +184,185 @@ void copyWritablePages()
 	_exit(0);
 }
 
-// The child's parts as they come, each within the timeout; false for a part that did not come.
-struct Measurement
+// A child at work on one row, and the parts it reported so far.
+struct Child
 {
-	Part parts[3];
-	bool received[3] = {false, false, false};
+	pid_t m_pid = -1;
+	int m_pipe = -1;
+	std::size_t m_row = 0;
+	std::chrono::steady_clock::time_point m_deadline;
+	std::size_t m_received = 0;
+	Part m_parts[3];
 };
 
-Measurement measure(const std::vector<std::uint8_t>& packet, int timeoutSeconds)
+// The rows' results, printed in the table's order as they come in.
+class Table
 {
-	Measurement measurement;
-	int ends[2];
-	if(pipe(ends) != 0)
-		return measurement;
-	std::fflush(stdout);
-	const pid_t child = fork();
-	if(child == 0)
-	{
-		close(ends[0]);
-		measureInChild(ends[1], packet);
-	}
-	close(ends[1]);
-	for(std::size_t index = 0; child > 0 && index < 3; ++index)
-	{
-		pollfd ready = {ends[0], POLLIN, 0};
-		if(poll(&ready, 1, timeoutSeconds * 1000) <= 0 ||
-			read(ends[0], &measurement.parts[index], sizeof(Part)) != ssize_t(sizeof(Part)))
-			break;
-		measurement.received[index] = true;
-	}
-	close(ends[0]);
-	if(child > 0)
-	{
-		kill(child, SIGKILL);
-		waitpid(child, nullptr, 0);
-	}
-	return measurement;
-}
+public:
+	Table(const std::vector<Row>& rows, int timeoutSeconds) : m_rows(rows), m_timeoutSeconds(timeoutSeconds) {}
 
-std::string milliseconds(const Measurement& measurement, std::size_t part, int timeoutSeconds)
-{
-	char text[32];
-	if(measurement.received[part])
-		std::snprintf(text, sizeof(text), "%.1f", measurement.parts[part].ms);
-	else
-		std::snprintf(text, sizeof(text), ">%d", timeoutSeconds * 1000);
-	return text;
-}
+	void finish(const Child& child)
+	{
+		m_done.emplace(child.m_row, child);
+		for(auto next = m_done.find(m_printed); next != m_done.end(); next = m_done.find(m_printed))
+		{
+			print(next->second);
+			m_done.erase(next);
+			++m_printed;
+		}
+	}
 
-std::string megabytes(const Measurement& measurement, std::size_t part)
-{
-	char text[32];
-	std::snprintf(text, sizeof(text), "%.1f", measurement.parts[part].heapBytes / 1e6);
-	return measurement.received[part] ? text : "-";
-}
+	std::size_t m_over = 0;
+	double m_slowestPacket = 0;
+	double m_slowestFrame = 0;
 
-bool overBound(const Measurement& measurement)
+private:
+	std::string milliseconds(const Child& child, std::size_t part) const
+	{
+		char text[32];
+		if(child.m_received > part)
+			std::snprintf(text, sizeof(text), "%.1f", child.m_parts[part].ms);
+		else
+			std::snprintf(text, sizeof(text), ">%d", m_timeoutSeconds * 1000);
+		return text;
+	}
+
+	static std::string megabytes(const Child& child, std::size_t part)
+	{
+		char text[32];
+		std::snprintf(text, sizeof(text), "%.1f", child.m_parts[part].heapBytes / 1e6);
+		return child.m_received > part ? text : "-";
+	}
+
+	double partMs(const Child& child, std::size_t part) const
+	{
+		return child.m_received > part ? child.m_parts[part].ms : m_timeoutSeconds * 1000.0;
+	}
+
+	void print(const Child& child)
+	{
+		const Row& row = m_rows[child.m_row];
+		const bool over = partMs(child, 1) > BOUND_MS || partMs(child, 2) > BOUND_MS;
+		m_over += over ? 1 : 0;
+		m_slowestPacket = std::max(m_slowestPacket, partMs(child, 1));
+		m_slowestFrame = std::max(m_slowestFrame, partMs(child, 2));
+		std::printf("%-7u %-31s %-42s %8s %9s %10s %10s %9s %9s%s\n", row.version, row.message.c_str(),
+			row.form.c_str(), row.messages.c_str(), milliseconds(child, 0).c_str(), milliseconds(child, 1).c_str(),
+			megabytes(child, 1).c_str(), milliseconds(child, 2).c_str(), megabytes(child, 2).c_str(),
+			over ? "  OVER" : "");
+		std::fflush(stdout);
+	}
+
+	const std::vector<Row>& m_rows;
+	const int m_timeoutSeconds;
+	std::map<std::size_t, Child> m_done;
+	std::size_t m_printed = 0;
+};
+
+// Up to the job count of children at once, each on a copy of the world as it stands.
+class Children
 {
-	return !measurement.received[1] || !measurement.received[2] || measurement.parts[1].ms > BOUND_MS ||
-		measurement.parts[2].ms > BOUND_MS;
+public:
+	Children(Table& table, std::size_t jobs, int timeoutSeconds)
+		: m_table(table), m_jobs(jobs), m_timeout(std::chrono::seconds(timeoutSeconds))
+	{
+	}
+
+	void start(std::size_t row, const std::vector<std::uint8_t>& packet)
+	{
+		while(m_running.size() >= m_jobs)
+			collect();
+		Child child;
+		child.m_row = row;
+		int ends[2];
+		if(pipe(ends) != 0)
+		{
+			m_table.finish(child);
+			return;
+		}
+		std::fflush(stdout);
+		child.m_pid = fork();
+		if(child.m_pid == 0)
+		{
+			close(ends[0]);
+			measureInChild(ends[1], packet);
+		}
+		close(ends[1]);
+		child.m_pipe = ends[0];
+		child.m_deadline = std::chrono::steady_clock::now() + m_timeout;
+		if(child.m_pid < 0)
+			end(child);
+		else
+			m_running.push_back(child);
+	}
+
+	void finishAll()
+	{
+		while(!m_running.empty())
+			collect();
+	}
+
+private:
+	// Waits for the next part of any child, or the first deadline, and ends the children that are done.
+	void collect()
+	{
+		auto now = std::chrono::steady_clock::now();
+		std::vector<pollfd> ready;
+		auto first = m_running.front().m_deadline;
+		for(const Child& child : m_running)
+		{
+			ready.push_back({child.m_pipe, POLLIN, 0});
+			first = std::min(first, child.m_deadline);
+		}
+		const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(first - now).count();
+		poll(ready.data(), ready.size(), int(std::max<long long>(wait, 0)));
+		now = std::chrono::steady_clock::now();
+		std::vector<Child> running;
+		for(std::size_t index = 0; index < m_running.size(); ++index)
+		{
+			Child& child = m_running[index];
+			bool done = now >= child.m_deadline;
+			if(ready[index].revents != 0)
+			{
+				done = read(child.m_pipe, &child.m_parts[child.m_received], sizeof(Part)) != ssize_t(sizeof(Part)) ||
+					++child.m_received == 3;
+				child.m_deadline = now + m_timeout;
+			}
+			if(done)
+				end(child);
+			else
+				running.push_back(child);
+		}
+		m_running = running;
+	}
+
+	void end(Child& child)
+	{
+		close(child.m_pipe);
+		if(child.m_pid > 0)
+		{
+			kill(child.m_pid, SIGKILL);
+			waitpid(child.m_pid, nullptr, 0);
+		}
+		m_table.finish(child);
+	}
+
+	Table& m_table;
+	const std::size_t m_jobs;
+	const std::chrono::steady_clock::duration m_timeout;
+	std::vector<Child> m_running;
+};
+
+int positiveSetting(const char* name, int otherwise)
+{
+	const int value = std::atoi(environment(name, "").c_str());
+	return value > 0 ? value : otherwise;
 }
 
 void BM_MessageCost(benchmark::State& state)
 {
 	const std::string folder = environment("QUELLMARK_MESSAGE_FLOODS", "");
-	const int setTimeout = std::atoi(environment("QUELLMARK_MESSAGE_TIMEOUT", "").c_str());
-	const int timeoutSeconds = setTimeout > 0 ? setTimeout : DEFAULT_TIMEOUT_SECONDS;
+	const int timeoutSeconds = positiveSetting("QUELLMARK_MESSAGE_TIMEOUT", DEFAULT_TIMEOUT_SECONDS);
 	const std::vector<Row> rows = readRows(folder, environment("QUELLMARK_MESSAGE_FILTER", ""));
 	if(rows.empty())
 	{
@@ -258,39 +376,30 @@ void BM_MessageCost(benchmark::State& state)
 		state.SkipWithError("the software back end did not start");
 		return;
 	}
-	std::size_t over = 0;
-	double slowestPacket = 0;
-	double slowestFrame = 0;
+	Table table(rows, timeoutSeconds);
 	for(auto _ : state)
 	{
 		std::printf("\n%-7s %-31s %-42s %8s %9s %10s %10s %9s %9s\n", "version", "message", "form", "messages",
 			"quiet_ms", "packet_ms", "packet_MB", "frame_ms", "frame_MB");
+		Children children(table, std::size_t(positiveSetting("QUELLMARK_MESSAGE_JOBS", DEFAULT_JOBS)), timeoutSeconds);
 		std::uint32_t worldVersion = 0;
-		for(const Row& row : rows)
+		for(std::size_t index = 0; index < rows.size(); ++index)
 		{
-			if(row.version != worldVersion)
+			if(rows[index].version != worldVersion)
 			{
-				buildWorld(folder + "/world_v" + std::to_string(row.version) + ".bin");
-				worldVersion = row.version;
+				children.finishAll();
+				buildWorld(folder + "/world_v" + std::to_string(rows[index].version) + ".bin");
+				worldVersion = rows[index].version;
 			}
-			const Measurement measurement = measure(readFile(folder + "/" + row.file), timeoutSeconds);
-			const bool overIt = overBound(measurement);
-			over += overIt ? 1 : 0;
-			slowestPacket = std::max(slowestPacket, measurement.received[1] ? measurement.parts[1].ms : timeoutSeconds * 1000.0);
-			slowestFrame = std::max(slowestFrame, measurement.received[2] ? measurement.parts[2].ms : timeoutSeconds * 1000.0);
-			std::printf("%-7u %-31s %-42s %8s %9s %10s %10s %9s %9s%s\n", row.version, row.message.c_str(),
-				row.form.c_str(), row.messages.c_str(), milliseconds(measurement, 0, timeoutSeconds).c_str(),
-				milliseconds(measurement, 1, timeoutSeconds).c_str(), megabytes(measurement, 1).c_str(),
-				milliseconds(measurement, 2, timeoutSeconds).c_str(), megabytes(measurement, 2).c_str(),
-				overIt ? "  OVER" : "");
-			std::fflush(stdout);
+			children.start(index, readFile(folder + "/" + rows[index].file));
 		}
+		children.finishAll();
 		resetAfterGameInput();
 	}
 	state.counters["rows"] = double(rows.size());
-	state.counters["over_bound"] = double(over);
-	state.counters["slowest_packet_per_bound"] = slowestPacket / BOUND_MS;
-	state.counters["slowest_frame_per_bound"] = slowestFrame / BOUND_MS;
+	state.counters["over_bound"] = double(table.m_over);
+	state.counters["slowest_packet_per_bound"] = table.m_slowestPacket / BOUND_MS;
+	state.counters["slowest_frame_per_bound"] = table.m_slowestFrame / BOUND_MS;
 }
 BENCHMARK(BM_MessageCost)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
