@@ -25,7 +25,7 @@ import os
 import struct
 
 from catalogue import (BAG, CENTRE, COLUMNS, FLASK, GOLD_COIN, GROUND, ROWS, VERSIONS, Wire, catalogue,
-                       empty_tiles, floors, login, map_description, status_mode)
+                       empty_tiles, floors, login, map_description, npc_trade_offer)
 from heavy_packets import PAYLOAD, fill, new_area_each_time
 
 # The versions every message is measured at, whether or not its form changed there.
@@ -261,21 +261,6 @@ def outfit_window(version):
     return one(w.bytes())
 
 
-def npc_offer(version):
-    w = Wire(version, 0x7A)
-    if version >= 910:
-        w.str("Trader")
-    if version >= 1203:
-        w.u16(GOLD_COIN)
-    if version >= 1240:
-        w.str("gold")
-    count = 2500 if version >= 980 else 255
-    w.u16(count) if version >= 980 else w.u8(count)
-    for item in range(count):
-        w.u16(FLASK).u8(0).str("flask").u32(120, 5, 2)
-    return one(w.bytes())
-
-
 def player_goods(version):
     w = Wire(version, 0x7B)
     w.u64(1000) if version >= 973 else w.u32(1000)
@@ -405,7 +390,7 @@ FORMS = [
      lambda v: lambda i: Wire(v, 0x87).u8(255).u32(*[creature_id(i * 255 + n) for n in range(255)]).bytes()),
     ("creature trappers", "255 unknown creatures each",
      lambda v: lambda i: Wire(v, 0x87).u8(255).u32(*[0x7F000000 + i * 255 + n for n in range(255)]).bytes()),
-    ("npc trade offer", "the longest list", npc_offer),
+    ("npc trade offer", "the longest list", lambda v: one(npc_trade_offer(v, 2500 if v >= 980 else 255))),
     ("player goods", "the longest list", player_goods),
     ("trade own", "the longest list", lambda v: trade(v, 0x7D)),
     ("trade counter", "the longest list", lambda v: trade(v, 0x7E)),
