@@ -176,10 +176,14 @@ void copyWritablePages()
 {
 	copyWritablePages();
 	frame();
-	const Part parts[3] = {frame(), costOf([&packet] { parseGameInput(packet.data(), packet.size()); }), frame()};
-	for(const Part& part : parts)
-		if(write(pipe, &part, sizeof(part)) != ssize_t(sizeof(part)))
+	const std::function<Part()> parts[3] = {frame,
+		[&packet] { return costOf([&packet] { parseGameInput(packet.data(), packet.size()); }); }, frame};
+	for(const auto& part : parts)
+	{
+		const Part cost = part();
+		if(write(pipe, &cost, sizeof(cost)) != ssize_t(sizeof(cost)))
 			break;
+	}
 	// The worker threads and the world die with the process: nothing is torn down.
 	_exit(0);
 }
