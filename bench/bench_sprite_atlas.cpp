@@ -1,3 +1,4 @@
+#include "HeapBytes.h"
 #include "render/GpuCacheDevice.h"
 #include "render/QuadBatch.h"
 #include "render/SpriteAtlas.h"
@@ -6,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
-#include <malloc.h>
 #include <new>
 
 // One outfit seen in many colours: its 48 frames (consecutive base sprites) in N colourings, drawn
@@ -38,13 +38,6 @@ public:
 private:
 	TextureHandle m_textures = 0;
 };
-
-// What the heap holds, large blocks (which malloc maps on their own) included.
-double heapBytes()
-{
-	const struct mallinfo2 info = mallinfo2();
-	return double(info.uordblks) + double(info.hblkhd);
-}
 
 std::uint8_t* blankSprite()
 {

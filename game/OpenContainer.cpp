@@ -8,6 +8,8 @@
 namespace
 {
 const std::uint16_t FIRST_CONTAINER_ROW = 0x40;
+// A listed item's slot position names its index in one byte.
+const std::size_t NAMED_SLOTS = 256;
 }
 
 OpenContainer::OpenContainer(std::uint8_t id, std::unique_ptr<ItemUI> containerItem, std::string name,
@@ -53,7 +55,14 @@ void OpenContainer::addItem(std::uint16_t slot, std::unique_ptr<ItemUI> item)
 	// An item the client does not know is counted but never listed.
 	if(!item)
 		return;
-	m_items.insert(m_items.begin() + std::ptrdiff_t(std::min(index, m_items.size())), std::move(item));
+	// An unpaged list that a server keeps adding to holds no more items than slot positions can name:
+	// the one pushed past the last goes, as off a full page.
+	const std::size_t at = std::min(index, m_items.size());
+	if(at >= NAMED_SLOTS)
+		return;
+	m_items.insert(m_items.begin() + std::ptrdiff_t(at), std::move(item));
+	if(m_items.size() > NAMED_SLOTS)
+		m_items.pop_back();
 	renumber();
 }
 

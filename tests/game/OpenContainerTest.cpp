@@ -114,6 +114,22 @@ TEST(OpenContainer, PagingOfAddsUpdatesAndRemovals)
 	}
 }
 
+// A listed item's slot position names its index in one byte: an unpaged list that a server keeps
+// adding to stops at 256 items, each at its own position, the last pushed out by an add at the front
+// and an add behind the last dropped; the size counts them all.
+TEST(OpenContainer, UnpagedListHoldsWhatSlotPositionsName)
+{
+	auto open = container(false, 8, 0, 256, 256);
+	open->addItem(0, item(NEW_ITEM));
+	open->addItem(300, item(NEW_ITEM + 1));
+	ASSERT_EQ(open->getItems().size(), 256u);
+	EXPECT_EQ(open->getItems().front()->getId(), NEW_ITEM);
+	EXPECT_EQ(open->getItems()[1]->getId(), 1);
+	EXPECT_EQ(open->getItems().back()->getId(), 255);
+	EXPECT_EQ(open->getSize(), 258);
+	describe(*open);
+}
+
 TEST(OpenContainer, UnknownItemsAreCountedButNeverListed)
 {
 	auto open = container(false, 8, 0, 2, 2);

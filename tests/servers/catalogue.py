@@ -588,19 +588,25 @@ def status_mode(version):
     return 18
 
 
+def npc_trade_offer(version, count):
+    """An NPC's offer of count flasks."""
+    offer = Wire(version, 0x7A)
+    if version >= 910:
+        offer.str("Trader")
+    if version >= 1203:
+        offer.u16(GOLD_COIN)
+    if version >= 1240:
+        offer.str("gold")
+    offer.u16(count) if version >= 980 else offer.u8(count)
+    for _ in range(count):
+        offer.u16(FLASK).u8(0).str("flask").u32(120, 5, 2)
+    return offer.bytes()
+
+
 def trade_and_dialog_messages(version):
     """Trade, text, list and outfit windows, VIPs, map marks, quests and the modal dialog."""
     v = version
     W = lambda opcode: Wire(v, opcode)  # noqa: E731
-    offer = W(0x7A)
-    if v >= 910:
-        offer.str("Trader")
-    if v >= 1203:
-        offer.u16(GOLD_COIN)
-    if v >= 1240:
-        offer.str("gold")
-    offer.u16(1) if v >= 980 else offer.u8(1)
-    offer.u16(FLASK).u8(0).str("flask").u32(120, 5, 2)
     goods = W(0x7B)
     goods.u64(1000) if v >= 973 else goods.u32(1000)
     goods.u8(1).u16(GOLD_COIN).u8(3)
@@ -636,7 +642,7 @@ def trade_and_dialog_messages(version):
     return [
         ("validation timer", W(0x05).u16(30).bytes()),
         ("login wait", W(0x16).str("Please wait.").u8(5).bytes()),
-        ("npc trade offer", offer.bytes()),
+        ("npc trade offer", npc_trade_offer(v, 1)),
         ("player goods", goods.bytes()),
         ("close npc trade", W(0x7C).bytes()),
         ("trade own", W(0x7D).str("Testknight").u8(1).item(GOLD_COIN, 7).bytes()),

@@ -1,0 +1,543 @@
+#!/usr/bin/env python3
+"""Floods of every server message the client reads, for the message-cost benchmark: for each message
+of the scripted server's catalogue, one packet of the largest size holding that message over and over,
+first as the catalogue writes it and then in the forms that cost the client most (the largest counts
+and ranges, ids and names that already exist, names that share one value of the standard library's
+string hash, places far from the player, removals after adds), at each client version where the
+message's form changes and at 772, 1098 and 1250. Each version also gets the world the packets land
+in: what a server can pile up where the messages build it.
+
+    tests/servers/message_floods.py FOLDER [--versions 772,1098,1250]
+
+writes into FOLDER:
+- rows.tsv: one line per packet: client version, message, form, packet file, message count;
+- world_vNNN.bin: the packets that build the world of version NNN, each behind its u32 length;
+- vNNN/*.bin: the packets, each as the game fuzz target takes it (the first byte picks the version).
+
+The world: the player in the game; 60,000 known creatures; 60,000 channel tabs; every private tab
+the client can number, 2,000 of them with names of one hash value; 60,000 VIP entries, 4,000 with
+names of one hash value, from 1110 in 255 groups, those 4,000 in every group; 60,000 map marks in
+the player's automap area; and as many speech bubbles as the client keeps, far from the player, of
+speakers whose bubble keys share one hash value.
+"""
+import argparse
+import os
+import struct
+
+from catalogue import (BAG, CENTRE, COLUMNS, FLASK, GOLD_COIN, GROUND, ROWS, VERSIONS, Wire, catalogue,
+                       empty_tiles, floors, login, map_description, npc_trade_offer)
+from heavy_packets import PAYLOAD, fill, new_area_each_time
+
+# The versions every message is measured at, whether or not its form changed there.
+ALWAYS = (772, 1098, 1250)
+
+CREATURES = 60000
+FIRST_CREATURE = 0x40000001
+CHANNELS = 60000
+FIRST_CHANNEL = 1000
+PRIVATE_TABS = 75535 - 65536 + 1
+COLLIDING_PRIVATE_TABS = 2000
+VIP_ENTRIES = 60000
+FIRST_VIP = 0x20000001
+COLLIDING_VIP_ENTRIES = 4000
+VIP_GROUPS = 255
+MARKS = 60000
+BUBBLES = 1000
+# Far enough from the player to lie in another automap area, on the player's floor.
+FAR = (CENTRE[0] + 300, CENTRE[1] + 300, CENTRE[2])
+OUTSIDE_WINDOW = (CENTRE[0] + 40, CENTRE[1], CENTRE[2])
+
+# Message modes of the client's own numbering that the floods use.
+SAY = 1
+PRIVATE_FROM = 4
+CHANNEL = 7
+
+# The standard library's string hash (64-bit): every step can be undone, so for any leading bytes
+# the last eight can be chosen to give any value.
+M64 = (1 << 64) - 1
+MUL = (0xC6A4A793 << 32) + 0x5BD1E995
+MUL_INVERSE = pow(MUL, -1, 1 << 64)
+SEED = 0xC70F6907
+SHARED_HASH = 0x5EED
+
+
+def shift_mix(value):
+    return value ^ (value >> 47)
+
+
+def colliding(head, body):
+    """body followed by eight bytes such that head + body + those bytes has the shared hash; the
+    length of head + body must be a multiple of eight."""
+    leading = head + body
+    hash_value = (SEED ^ ((len(leading) + 8) * MUL)) & M64
+    for at in range(0, len(leading), 8):
+        block = shift_mix(int.from_bytes(leading[at:at + 8], "little") * MUL & M64) * MUL & M64
+        hash_value = (hash_value ^ block) * MUL & M64
+    last = shift_mix(shift_mix(SHARED_HASH) * MUL_INVERSE & M64)
+    block = (last * MUL_INVERSE & M64) ^ hash_value
+    tail = shift_mix(block * MUL_INVERSE & M64) * MUL_INVERSE & M64
+    return (body + tail.to_bytes(8, "little")).decode("latin-1")
+
+
+def colliding_name(number, head=b""):
+    """The number-th name that shares the hash value with the others when it follows head: 32 bytes,
+    and 0 to 7 more to round head and name up to a multiple of eight."""
+    body = (b"Hash %d " % number).ljust(24 + -len(head) % 8, b".")
+    return colliding(head, body)
+
+
+def wire_mode(version, mode):
+    """The wire byte of one of the floods' message modes at the version."""
+    if version >= 900 or mode in (SAY,):
+        return mode
+    column = 0 if version < 723 else (1 if version < 820 else 2)
+    return {PRIVATE_FROM: (4, 4, 6), CHANNEL: (5, 5, 7)}[mode][column]
+
+
+def talk(version, name, mode, text="Hello.", position=None, channel=None):
+    w = Wire(version, 0xAA)
+    if version >= 770:
+        w.u32(0)
+    w.str(name)
+    if version >= 780:
+        w.u16(8)
+    w.u8(wire_mode(version, mode))
+    if position:
+        w.position(*position)
+    if channel is not None:
+        w.u16(channel)
+    return w.str(text).bytes()
+
+
+def creature_id(number):
+    return FIRST_CREATURE + number % CREATURES
+
+
+def channel_id(number):
+    return FIRST_CHANNEL + number * 7919 % CHANNELS
+
+
+def vip_id(number):
+    return FIRST_VIP + number % VIP_ENTRIES
+
+
+def vip_add(version, player_id, name, groups=()):
+    w = Wire(version, 0xD2).u32(player_id).str(name)
+    if version >= 963:
+        w.str("").u32(0).u8(0)
+    w.u8(0)
+    if version >= 1110:
+        w.u8(len(groups)).u8(*groups)
+    return w.bytes()
+
+
+def vip_groups(version, count, name_length=1):
+    w = Wire(version, 0xD4).u8(count)
+    for group in range(count):
+        w.u8(group + 1).str(("Group %d" % group).ljust(name_length, ".")).u8(1)
+    return w.u8(0).bytes()
+
+
+def map_mark(version, position, text="mark"):
+    w = Wire(version, 0xDD)
+    if version >= 1180:
+        w.u8(0)
+    return w.position(*position).u8(1).str(text).bytes()
+
+
+def mark_square(number):
+    return (number // 256, number % 256, CENTRE[2])
+
+
+def bubble_speaker(number):
+    head = bytes([SAY]) + struct.pack("<HHB", *FAR)
+    return colliding_name(number, head)
+
+
+def new_creature(version, remove_id, new_id, name="Creature"):
+    """A creature record new to the client, in place of the known creature remove_id (0 for none)."""
+    return struct.pack("<HI", 0x61, remove_id) + Wire(version).new_creature(new_id, name).bytes()[4:]
+
+
+def one(message):
+    return lambda index: message
+
+
+def world(version):
+    """The messages that build the world of the version, in order."""
+    messages = [message for _, message in login(version)] + [map_description(version)]
+    messages += [Wire(version, 0x03).new_creature(creature_id(n), "Creature %d" % n, 1).bytes()
+                 for n in range(CREATURES)]
+    members = b"" if version < 872 else struct.pack("<HH", 0, 0)
+    messages += [Wire(version, 0xAC).u16(FIRST_CHANNEL + n).str("Channel %d" % n).raw(members).bytes()
+                 for n in range(CHANNELS)]
+    messages += [Wire(version, 0xAD).str(colliding_name(n) if n < COLLIDING_PRIVATE_TABS else "Friend %d" % n).bytes()
+                 for n in range(PRIVATE_TABS)]
+    grouped = version >= 1110
+    if grouped:
+        messages.append(vip_groups(version, VIP_GROUPS))
+    all_groups = tuple(range(1, VIP_GROUPS + 1))
+    messages += [vip_add(version, vip_id(n), colliding_name(n), all_groups if grouped else ())
+                 for n in range(COLLIDING_VIP_ENTRIES)]
+    messages += [vip_add(version, vip_id(n), "Friend %d" % n) for n in range(COLLIDING_VIP_ENTRIES, VIP_ENTRIES)]
+    messages += [map_mark(version, mark_square(n)) for n in range(MARKS)]
+    messages += [talk(version, bubble_speaker(n), SAY, position=FAR) for n in range(BUBBLES)]
+    return messages
+
+
+def full_container(version, container_id, name="a bag"):
+    """A container of 255 gold coins, as the catalogue opens its bag."""
+    w = Wire(version, 0x6E).u8(container_id).item(BAG).str(name).u8(255).u8(0)
+    if version >= 1220:
+        w.u8(0)
+    if version >= 984:
+        w.u8(1, 0).u16(255, 0)
+    w.u8(255)
+    for _ in range(255):
+        w.item(GOLD_COIN, 100)
+    return w.bytes()
+
+
+def container_slot(version, opcode, slot):
+    w = Wire(version, opcode).u8(0)
+    if version >= 984:
+        w.u16(slot)
+    elif opcode != 0x70:
+        w.u8(slot)
+    return w
+
+
+def after_first(first, then):
+    """first, then then(index) for every further message: adds before removals and the like."""
+    return lambda index: first if index == 0 else then(index)
+
+
+def crowded_description(version):
+    """A map description whose first squares each hold ten creatures new to the client, every one
+    taking the place of a known creature."""
+    x, y, z = CENTRE
+    w = Wire(version, 0x64).position(x, y, z)
+    squares = COLUMNS * ROWS * len(floors(version, z))
+    number = 0
+    for square in range(squares):
+        if len(w.data) > PAYLOAD - 600:
+            return w.raw(empty_tiles(squares - square)).bytes()
+        if 910 <= version <= 1184:
+            w.u16(0)
+        for _ in range(10):
+            w.raw(new_creature(version, creature_id(number), 0x50000000 + number))
+            number += 1
+        w.u16(0xFF00)
+    return w.bytes()
+
+
+def floor_down_and_up(version):
+    """A step below ground and back: three floors come into view, then six."""
+    down = Wire(version, 0xBF).raw(empty_tiles(3 * COLUMNS * ROWS)).bytes()
+    up = Wire(version, 0xBE).raw(empty_tiles(6 * COLUMNS * ROWS)).bytes()
+    return lambda index: down if index % 2 == 0 else up
+
+
+def outfit_window(version):
+    """The outfit window with the most choices: every look type, or the longest lists that fit."""
+    w = Wire(version, 0xC8).creature_outfit()
+    if version < 780:
+        return one(w.look_type(0).look_type(0xFFFF if version >= 770 else 0xFF).bytes())
+    wide = version >= 1185
+    count = 2500 if wide else 255
+    w.u16(count) if wide else w.u8(count)
+    for look in range(count):
+        w.u16(look).str("Outfit").u8(3)
+        if wide:
+            w.u8(0)
+    if version >= 870:
+        w.u16(count) if wide else w.u8(count)
+        for look in range(count):
+            w.u16(look).str("Mount")
+            if wide:
+                w.u8(0)
+    if wide:
+        w.u8(4).u8(0).u16(0)
+    return one(w.bytes())
+
+
+def player_goods(version):
+    w = Wire(version, 0x7B)
+    w.u64(1000) if version >= 973 else w.u32(1000)
+    w.u8(255)
+    for item in range(255):
+        w.u16(item).u8(3)
+    return one(w.bytes())
+
+
+def trade(version, opcode):
+    w = Wire(version, opcode).str("Other").u8(255)
+    for _ in range(255):
+        w.item(GOLD_COIN, 7)
+    return one(w.bytes())
+
+
+def long_text(version, opcode):
+    """A text window or list of the longest text, one line break after the other."""
+    lines = "\n" * 60000
+    if opcode == 0x96:
+        w = Wire(version, 0x96).u32(1).item(GROUND).u16(0xFFFF).str(lines, "writer")
+        if version >= 790:
+            w.str("date")
+        return one(w.bytes())
+    return one(Wire(version, 0x97).u8(0).u32(1).str(lines).bytes())
+
+
+def quest_log(version):
+    w = Wire(version, 0xF0).u16(6000)
+    for quest in range(6000):
+        w.u16(quest).str("quest").u8(0)
+    return one(w.bytes())
+
+
+def quest_line(version):
+    w = Wire(version, 0xF1).u16(1).u8(255)
+    for mission in range(255):
+        if version >= 1121:
+            w.u16(mission)
+        w.str("mission", "description")
+    return one(w.bytes())
+
+
+def modal_dialog(version):
+    w = Wire(version, 0xFA).u32(1).str("title", "text").u8(255)
+    for button in range(255):
+        w.str("Ok").u8(button)
+    if version >= 970:
+        w.u8(255)
+        for choice in range(255):
+            w.str("choice").u8(choice)
+    w.u8(1, 1)
+    if version >= 970:
+        w.u8(0)
+    return one(w.bytes())
+
+
+def members_channel(version):
+    if version < 872:
+        return None
+    w = Wire(version, 0xAC).u16(channel_id(1)).str("Trade").u16(8000)
+    for member in range(8000):
+        w.str("m%d" % member)
+    return one(w.u16(0).bytes())
+
+
+def creature_marks(version):
+    if version >= 1035:
+        return lambda index: Wire(version, 0x93).u32(creature_id(index)).u8(0).u8(3).bytes()
+    return lambda index: Wire(version, 0x93).u8(255).raw(
+        b"".join(struct.pack("<IBB", creature_id(index * 255 + n), 0, 3) for n in range(255))).bytes()
+
+
+def by_creature(opcode, fields):
+    """A message about one known creature after the other."""
+    return lambda version: lambda index: Wire(version, opcode).u32(creature_id(index)).raw(fields(version)).bytes()
+
+
+def automap_lists(version):
+    if version < 1180:
+        return None
+    w = Wire(version, 0xDD).u8(1).u16(15000)
+    for entry in range(15000):
+        w.u16(entry).u8(1, 2)
+    return one(w.u16(0).u16(0).bytes())
+
+
+# The adversarial forms: (catalogue message, form, function of the version giving message_at(index),
+# or None where the form does not exist at that version).
+FORMS = [
+    ("map description", "a new automap area each", lambda v: lambda i: map_description_at(v, i)),
+    ("map description", "new creatures in place of known ones", lambda v: one(crowded_description(v))),
+    ("tile update", "outside the map window", lambda v: one(tile_update(v, OUTSIDE_WINDOW))),
+    ("tile add thing", "new creatures", lambda v: lambda i: tile_add(v, new_creature(v, 0, 0x50000000 + i))),
+    ("tile add thing", "new creatures in place of known ones",
+     lambda v: lambda i: tile_add(v, new_creature(v, creature_id(i), 0x50000000 + i))),
+    ("tile add thing", "outside the map window", lambda v: one(tile_add(v, Wire(v).item(FLASK).bytes(),
+                                                                           OUTSIDE_WINDOW))),
+    ("tile transform creature", "every known creature",
+     lambda v: lambda i: Wire(v, 0x6B).u16(0xFFFF).u32(creature_id(i)).u16(0x62).u32(creature_id(i))
+     .common_part(False).bytes()),
+    ("tile remove thing", "every known creature", lambda v: lambda i: Wire(v, 0x6C).u16(0xFFFF)
+     .u32(creature_id(i)).bytes()),
+    ("tile move creature", "every known creature", lambda v: lambda i: Wire(v, 0x6D).u16(0xFFFF)
+     .u32(creature_id(i)).position(*CENTRE).bytes()),
+    ("floor change down", "down and up again", floor_down_and_up),
+    ("container open", "every container id, full", lambda v: lambda i: full_container(v, i % 256)),
+    ("container add item", "into a full container",
+     lambda v: after_first(full_container(v, 0), lambda i: container_slot(v, 0x70, 0).item(GOLD_COIN, 5).bytes())),
+    ("container remove item", "from a full container",
+     lambda v: after_first(full_container(v, 0), lambda i: (
+         container_slot(v, 0x72, 0).item(GROUND) if v >= 984 else container_slot(v, 0x72, 0)).bytes())),
+    ("creature mark", "every known creature", by_creature(0x86, lambda v: b"\x05")),
+    ("creature update", "every known creature", by_creature(0x8B, lambda v: b"\x0b\x50")),
+    ("creature health", "every known creature", by_creature(0x8C, lambda v: b"\x5a")),
+    ("creature light", "every known creature", by_creature(0x8D, lambda v: b"\x03\xd7")),
+    ("creature outfit", "every known creature, another colouring",
+     lambda v: lambda i: Wire(v, 0x8E).u32(creature_id(i)).look_type(128).u8(i % 133, i // 133 % 133, 7, 9)
+     .raw(b"\x00" if v >= 780 else b"").raw(b"\x00\x00" if v >= 870 else b"").bytes()),
+    ("creature speed", "every known creature",
+     by_creature(0x8F, lambda v: struct.pack("<HH", 110, 220) if v >= 1059 else struct.pack("<H", 220))),
+    ("creature skull", "every known creature", by_creature(0x90, lambda v: b"\x01")),
+    ("creature party", "every known creature", by_creature(0x91, lambda v: b"\x02")),
+    ("creature unpassable", "every known creature", by_creature(0x92, lambda v: b"\x01")),
+    ("creature marks", "every known creature", creature_marks),
+    ("creature trappers", "255 known creatures each",
+     lambda v: lambda i: Wire(v, 0x87).u8(255).u32(*[creature_id(i * 255 + n) for n in range(255)]).bytes()),
+    ("creature trappers", "255 unknown creatures each",
+     lambda v: lambda i: Wire(v, 0x87).u8(255).u32(*[0x7F000000 + i * 255 + n for n in range(255)]).bytes()),
+    ("npc trade offer", "the longest list", lambda v: one(npc_trade_offer(v, 2500 if v >= 980 else 255))),
+    ("player goods", "the longest list", player_goods),
+    ("trade own", "the longest list", lambda v: trade(v, 0x7D)),
+    ("trade counter", "the longest list", lambda v: trade(v, 0x7E)),
+    ("edit text window", "the longest text of line breaks", lambda v: long_text(v, 0x96)),
+    ("edit list", "the longest text of line breaks", lambda v: long_text(v, 0x97)),
+    ("outfit window", "the most choices", outfit_window),
+    ("vip add", "known entries again", lambda v: lambda i: vip_add(v, vip_id(i * 37), "Friend %d" % i)),
+    ("vip add", "names of one hash value",
+     lambda v: lambda i: vip_add(v, 0x30000000 + i, colliding_name(COLLIDING_VIP_ENTRIES + i))),
+    ("vip add", "in every group",
+     lambda v: (lambda i: vip_add(v, vip_id(i), "Friend %d" % i, tuple(range(1, 256)))) if v >= 1110 else None),
+    ("vip state", "every known entry",
+     lambda v: lambda i: Wire(v, 0xD3).u32(vip_id(i)).raw(b"\x01" if v >= 980 else b"").bytes()),
+    ("vip groups or logout", "the most groups",
+     lambda v: one(vip_groups(v, 255, 200)) if v >= 1110 else (lambda i: Wire(v, 0xD4).u32(vip_id(i)).bytes())),
+    ("map mark", "known marks again", lambda v: lambda i: map_mark(v, mark_square(i * 37 % MARKS), "again")),
+    ("map mark", "a new automap area each",
+     lambda v: lambda i: map_mark(v, (256 * (2 + i % 200), 256 * (2 + i // 200), CENTRE[2]))),
+    ("map mark", "the longest lists", automap_lists),
+    ("quest log", "the longest list", quest_log),
+    ("quest line", "the longest list", quest_line),
+    ("modal dialog", "the most buttons and choices", modal_dialog),
+    ("talk", "far away, speakers of one bubble-key hash",
+     lambda v: lambda i: talk(v, bubble_speaker(BUBBLES + i), SAY, position=FAR)),
+    ("talk", "far away, a new speaker each",
+     lambda v: lambda i: talk(v, "Far %d" % i, SAY, position=(FAR[0] + i % 100, FAR[1] + i // 100, FAR[2]))),
+    ("talk", "private, names of one hash value",
+     lambda v: lambda i: talk(v, colliding_name(i % COLLIDING_PRIVATE_TABS), PRIVATE_FROM)),
+    ("talk", "to every channel", lambda v: lambda i: talk(v, "Speaker", CHANNEL, channel=channel_id(i))),
+    ("open channel", "open tabs again",
+     lambda v: lambda i: Wire(v, 0xAC).u16(channel_id(i)).str("Again").raw(
+         b"" if v < 872 else struct.pack("<HH", 0, 0)).bytes()),
+    ("open channel", "the most members", members_channel),
+    ("open own channel", "open tabs again",
+     lambda v: lambda i: Wire(v, 0xB2).u16(channel_id(i)).str("Again").raw(
+         b"" if v < 872 else struct.pack("<HH", 0, 0)).bytes()),
+    ("open private channel", "open tabs again",
+     lambda v: lambda i: Wire(v, 0xAD).str("Friend %d" % (COLLIDING_PRIVATE_TABS + i)).bytes()),
+    ("open private channel", "names of one hash value",
+     lambda v: lambda i: Wire(v, 0xAD).str(colliding_name(COLLIDING_PRIVATE_TABS + i)).bytes()),
+    ("close channel", "every open tab", lambda v: lambda i: Wire(v, 0xB3).u16(channel_id(i)).bytes()),
+    ("channel event", "every open tab",
+     lambda v: lambda i: Wire(v, 0xF3).u16(channel_id(i)).str("Friend").u8(i % 2).bytes()),
+    ("channel list", "the longest list",
+     lambda v: one(Wire(v, 0xAB).u8(255).raw(b"".join(struct.pack("<H", n) + struct.pack("<H", 3) + b"abc"
+                                                       for n in range(255))).bytes())),
+    ("text message", "into every channel",
+     lambda v: (lambda i: Wire(v, 0xB4).u8(6 if v >= 900 else 8).u16(channel_id(i)).str("Line.").bytes())
+     if v >= 840 else None),
+    ("echo", "a count beyond the packet", lambda v: one(Wire(v, 0x63).u32(0xFFFFFFFF).bytes())),
+]
+
+
+def map_description_at(version, index):
+    """An empty map description in the middle of the index-th automap area of the player's floor."""
+    x, y, z = struct.unpack("<HHB", new_area_each_time(index)[1:6])
+    squares = COLUMNS * ROWS * len(floors(version, z))
+    return Wire(version, 0x64).position(x, y, z).raw(empty_tiles(squares)).bytes()
+
+
+def tile_update(version, position):
+    w = Wire(version, 0x69).position(*position)
+    if 910 <= version <= 1184:
+        w.u16(0)
+    return w.item(GOLD_COIN).u16(0xFF00).bytes()
+
+
+def tile_add(version, thing, position=CENTRE):
+    w = Wire(version, 0x6A).position(*position)
+    if version >= 841:
+        w.u8(255)
+    return w.raw(thing).bytes()
+
+
+def packet(version, message_at):
+    """One fuzz-target input: the version's index, then as many messages as the packet holds."""
+    payload = fill(message_at)
+    count = 0
+    at = 0
+    while at < len(payload):
+        at += len(message_at(count))
+        count += 1
+    return bytes([VERSIONS.index(version)]) + payload, count
+
+
+def rows(versions):
+    """(version, message, form, message_at) for every packet to measure: each message and form at the
+    first version, wherever its first message differs from the version before, and at ALWAYS."""
+    last = {}
+    for version in VERSIONS:
+        forms = [(name, "as catalogued", one(message)) for name, message in catalogue(version)]
+        for name, form, make in FORMS:
+            message_at = make(version)
+            if message_at:
+                forms.append((name, form, message_at))
+        for name, form, message_at in forms:
+            sample = message_at(1)
+            changed = last.get((name, form)) != sample
+            last[(name, form)] = sample
+            if version in versions and (changed or version in ALWAYS):
+                yield version, name, form, message_at
+
+
+def world_file(version):
+    data = bytearray()
+    chunk = bytearray()
+    for message in world(version):
+        if len(chunk) + len(message) > PAYLOAD:
+            data += struct.pack("<I", len(chunk) + 1) + bytes([VERSIONS.index(version)]) + chunk
+            chunk = bytearray()
+        chunk += message
+    data += struct.pack("<I", len(chunk) + 1) + bytes([VERSIONS.index(version)]) + chunk
+    return bytes(data)
+
+
+def file_name(name, form):
+    return "".join(c if c.isalnum() else "_" for c in "%s-%s" % (name, form)) + ".bin"
+
+
+def write(folder, versions):
+    os.makedirs(folder, exist_ok=True)
+    used = set()
+    with open(os.path.join(folder, "rows.tsv"), "w") as table:
+        for version, name, form, message_at in rows(versions):
+            data, count = packet(version, message_at)
+            path = os.path.join("v%d" % version, file_name(name, form))
+            os.makedirs(os.path.join(folder, "v%d" % version), exist_ok=True)
+            with open(os.path.join(folder, path), "wb") as out:
+                out.write(data)
+            table.write("%d\t%s\t%s\t%s\t%d\n" % (version, name, form, path, count))
+            used.add(version)
+    for version in sorted(used):
+        with open(os.path.join(folder, "world_v%d.bin" % version), "wb") as out:
+            out.write(world_file(version))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("folder", help="where the packets, the worlds and rows.tsv go")
+    parser.add_argument("--versions", help="client versions separated by commas (default: all of the catalogue's)")
+    arguments = parser.parse_args()
+    versions = [int(v) for v in arguments.versions.split(",")] if arguments.versions else VERSIONS
+    unknown = [v for v in versions if v not in VERSIONS]
+    if unknown:
+        parser.error("not a catalogue version: %s" % ", ".join(map(str, unknown)))
+    write(arguments.folder, set(versions))
+
+
+if __name__ == "__main__":
+    main()
