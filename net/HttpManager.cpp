@@ -28,10 +28,14 @@ size_t writeReply(char* data, size_t size, size_t count, void* user)
 	return bytes;
 }
 
-// Owner-only, so that no other user can read what the reply holds.
+// Owner-only, so that no other user can read what the reply holds. The file is the client's own and
+// goes once it is read, so whatever is at its name goes first: a leftover of a stopped download, or
+// a symbolic link or a named pipe put there, which would carry the reply into another file or keep
+// the main loop waiting for a reader. O_EXCL then makes a new file that no link can redirect.
 std::FILE* openPrivateFile(const std::string& path)
 {
-	const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+	unlink(path.c_str());
+	const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
 	if(descriptor < 0)
 		return nullptr;
 	std::FILE* file = fdopen(descriptor, "wb");

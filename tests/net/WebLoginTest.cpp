@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -280,19 +281,49 @@ TEST_F(WebLogin, RequestsEndOnceEachAndCancelledOnesNeverComplete)
 	EXPECT_EQ(g_httpManager.findRequest(cancelled), nullptr);
 }
 
-TEST_F(WebLogin, AReplyWrittenToAFileIsForItsOwnerOnly)
+// Whatever is at the reply file's name, the reply lands in a new file there that only its owner can
+// read: a leftover is replaced, a link is not followed into the file it names, and a named pipe does
+// not keep the download waiting for a reader.
+TEST_F(WebLogin, AReplyWrittenToAFileIsForItsOwnerOnlyWhateverWasAtItsName)
 {
-	TempFolder folder;
-	const std::string path = folder.file("servers.dat");
-	g_httpManager.startRequest(g_engine.getLoginHost(), path, "", recordCompletion, 1);
-	takeRequest();
-	ASSERT_TRUE(m_server.write(bytes(httpReply("200 OK", "[]"))));
-	m_server.closeClient();
-	ASSERT_TRUE(frameUntil([] { return !g_completions.empty(); }));
-	struct stat status = {};
-	ASSERT_EQ(stat(path.c_str(), &status), 0);
-	EXPECT_EQ(status.st_mode & 0777, 0600u);
-	EXPECT_EQ(readWholeFile(path), "[]");
+	const struct
+	{
+		const char* m_what;
+		std::function<void(const TempFolder&)> m_make;
+	} cases[] = {
+		{"nothing", [](const TempFolder&) {}},
+		{"a leftover that others could read",
+			[](const TempFolder& folder) {
+				writeWholeFile(folder.file("servers.dat"), "an older page, longer than the reply");
+				chmod(folder.file("servers.dat").c_str(), 0644);
+			}},
+		{"a link to another file",
+			[](const TempFolder& folder) {
+				writeWholeFile(folder.file("elsewhere"), "kept");
+				ASSERT_EQ(symlink("elsewhere", folder.file("servers.dat").c_str()), 0);
+			}},
+		{"a named pipe", [](const TempFolder& folder) { ASSERT_EQ(mkfifo(folder.file("servers.dat").c_str(), 0600), 0); }},
+	};
+	for(const auto& [what, make] : cases)
+	{
+		SCOPED_TRACE(what);
+		TempFolder folder;
+		make(folder);
+		const std::string path = folder.file("servers.dat");
+		g_completions.clear();
+		g_httpManager.startRequest(g_engine.getLoginHost(), path, "", recordCompletion, 1);
+		takeRequest();
+		ASSERT_TRUE(m_server.write(bytes(httpReply("200 OK", "[]"))));
+		m_server.closeClient();
+		ASSERT_TRUE(frameUntil([] { return !g_completions.empty(); }));
+		struct stat status = {};
+		ASSERT_EQ(lstat(path.c_str(), &status), 0);
+		EXPECT_TRUE(S_ISREG(status.st_mode));
+		EXPECT_EQ(status.st_mode & 0777, 0600u);
+		EXPECT_EQ(readWholeFile(path), "[]");
+		if(lstat(folder.file("elsewhere").c_str(), &status) == 0)
+			EXPECT_EQ(readWholeFile(folder.file("elsewhere")), "kept");
+	}
 }
 
 TEST_F(WebLogin, APasswordSentInClearBeyondTheLoopbackIsWarnedOf)
