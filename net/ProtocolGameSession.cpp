@@ -195,7 +195,6 @@ void ProtocolGame::parseDeath(NetworkMessage& message)
 		penalty = message.getU8();
 	if(getClientVersion() >= 1121)
 		message.getBool();
-	m_lifeEntered = false;
 	g_game.onDeath(deathType, penalty);
 }
 
