@@ -46,7 +46,8 @@ std::size_t ChatTabs::openBefore(std::size_t count) const
 
 std::size_t ChatTabs::slotAt(std::size_t place) const
 {
-	// Down the tree from its widest entry: the last slot in front of which fewer than place + 1 are open.
+	// Down the tree from its widest entry: the most slots holding no more than place open tabs; the
+	// slot behind them holds the tab.
 	std::size_t slot = 0;
 	std::size_t before = place;
 	std::size_t step = 1;

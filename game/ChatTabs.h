@@ -2,8 +2,8 @@
 
 #include "game/Channel.h"
 
-#include <cstddef>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <string>
