@@ -21,7 +21,10 @@
 // with 20 tabs drawn by the software back end, one frame per iteration; copy_ratio is its time over
 // a plain copy of one 1920 x 1080 frame, measured in this run. BM_ChatSaveTab: a tab of 1000
 // server lines of 600 line breaks each saved to its file; save_ratio is its time over writing the
-// tab's text as it is to a file of its own, measured in this run.
+// tab's text as it is to a file of its own, measured in this run. BM_ChatCloseAmongMany: the player
+// closes 2,000 of 60,000 tabs, first those at the front, each with every other tab behind it, then
+// those at the back, with none behind; behind_ratio is the first's time over the second's, measured
+// in this run: a closed tab must not cost the tabs behind it.
 
 namespace
 {
@@ -139,4 +142,35 @@ void BM_ChatSaveTab(benchmark::State& state)
 	g_programFolder = savedProgramFolder;
 }
 BENCHMARK(BM_ChatSaveTab)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+const std::int32_t MANY_TABS = 60000;
+const std::int32_t CLOSED_TABS = 2000;
+
+// The seconds the player takes to close the tabs with the ids from first on, of many open ones.
+double secondsToClose(std::int32_t first)
+{
+	g_chat = Chat();
+	g_chat.resetChannels();
+	for(std::int32_t id = 0; id < MANY_TABS; ++id)
+		g_chat.openChannel(id, "Channel " + std::to_string(id), false, true);
+	const auto start = std::chrono::steady_clock::now();
+	for(std::int32_t id = first; id < first + CLOSED_TABS; ++id)
+		g_chat.closeChannel(id);
+	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_ChatCloseAmongMany(benchmark::State& state)
+{
+	double frontSeconds = 0;
+	double backSeconds = 0;
+	for(auto _ : state)
+	{
+		frontSeconds += secondsToClose(0);
+		backSeconds += secondsToClose(MANY_TABS - CLOSED_TABS);
+	}
+	state.counters["seconds_per_close"] = frontSeconds / double(state.iterations()) / CLOSED_TABS;
+	state.counters["behind_ratio"] = frontSeconds / backSeconds;
+	g_chat = Chat();
+}
+BENCHMARK(BM_ChatCloseAmongMany)->Unit(benchmark::kMillisecond)->Iterations(3);
 }

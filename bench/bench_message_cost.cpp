@@ -154,18 +154,30 @@ void buildWorld(const std::string& path)
 }
 
 // Makes the child's own copy of every writable page now, so that the copying that fork puts off until
-// a page is first written falls on none of the parts measured.
+// a page is first written falls on none of the parts measured. The kernel's copy is not the whole of
+// it: on a virtual machine whose hypervisor keeps page tables of its own, the first access to each
+// page after fork still costs several microseconds there, unseen by the kernel, until this process
+// itself has touched the page; a packet that reaches 20,000 tabs would pay that 20,000 times over, a
+// cost of the fork alone, which the client running on does not have. So every page is written once.
 void copyWritablePages()
 {
+	const unsigned long pageBytes = static_cast<unsigned long>(sysconf(_SC_PAGESIZE));
 	std::ifstream maps("/proc/self/maps");
 	for(std::string line; std::getline(maps, line);)
 	{
 		unsigned long from = 0;
 		unsigned long to = 0;
 		char access[5] = {};
-		if(std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, access) == 3 && access[0] == 'r' &&
-			access[1] == 'w' && access[3] == 'p')
-			madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+		if(std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, access) != 3 || access[0] != 'r' ||
+			access[1] != 'w' || access[3] != 'p')
+			continue;
+		if(madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0)
+			continue;
+		for(unsigned long page = from; page < to; page += pageBytes)
+		{
+			volatile char* byte = reinterpret_cast<volatile char*>(page);
+			*byte = *byte;
+		}
 	}
 }
 

@@ -133,12 +133,6 @@ bool welcomeText(std::int32_t id, std::string& text, MessageMode& mode)
 }
 }
 
-Channel::Channel(const std::string& name, std::int32_t id, bool closable, bool isPrivate)
-	: m_name(name), m_console(std::make_unique<GUI_Console>(Rect(), 0)), m_id(id), m_closable(closable),
-	  m_private(isPrivate)
-{
-}
-
 Chat::Chat() : m_inputBox(std::make_unique<GUI_TextBox>(Rect(), "", 0, 223, 223, 223))
 {
 	m_inputBox->setMaxLength(255);
@@ -150,9 +144,8 @@ Chat& Chat::operator=(Chat&&) noexcept = default;
 
 void Chat::removeAllChannels()
 {
-	m_channels.clear();
-	m_channelIndex.clear();
-	m_privateIndex.clear();
+	m_tabs.clear();
+	m_privateIds.clear();
 	m_serverMessageTabs.clear();
 	m_privateIdsInUse.fill(0);
 	m_currentIndex = 0;
@@ -166,29 +159,14 @@ void Chat::removeAllChannels()
 	m_ownChannelId = -1;
 }
 
-// The tabs behind the one taken out move up one place, in the list and in the indexes. Only the
-// player closes tabs; what a server sends never takes one out.
-void Chat::removeTab(std::size_t index)
+void Chat::removeTab(const Channel& tab)
 {
-	const std::int32_t id = m_channels[index].m_id;
-	m_channelIndex.erase(id);
-	if(m_channels[index].m_private)
-		m_privateIndex.erase(m_channels[index].m_name);
+	const std::int32_t id = tab.m_id;
+	if(tab.m_private)
+		m_privateIds.erase(tab.m_name);
 	m_serverMessageTabs.erase(id);
 	markPrivateId(id, false);
-	m_channels.erase(m_channels.begin() + std::ptrdiff_t(index));
-	for(std::size_t place = index; place < m_channels.size(); ++place)
-	{
-		m_channelIndex[m_channels[place].m_id] = place;
-		if(m_channels[place].m_private)
-			m_privateIndex[m_channels[place].m_name] = place;
-	}
-}
-
-std::size_t Chat::indexOf(std::int32_t id) const
-{
-	auto found = m_channelIndex.find(id);
-	return found == m_channelIndex.end() ? m_channels.size() : found->second;
+	m_tabs.remove(id);
 }
 
 void Chat::markPrivateId(std::int32_t id, bool inUse)
@@ -227,27 +205,24 @@ void Chat::resetChannels()
 
 void Chat::openChannel(std::int32_t id, const std::string& name, bool isPrivate, bool closable)
 {
-	const std::size_t open = indexOf(id);
-	if(open != m_channels.size())
+	if(Channel* open = m_tabs.find(id))
 	{
-		// Taking the tab out would move every tab behind it; it stays, live again if the server
-		// had closed it.
-		Channel& tab = m_channels[open];
-		if(tab.m_private)
-			m_privateIndex.erase(tab.m_name);
-		tab.m_name = name;
-		tab.m_private = isPrivate;
-		tab.m_closable = closable;
-		tab.m_closedByServer = false;
+		// The tab stays where it stands with its text, live again if the server had closed it.
+		if(open->m_private)
+			m_privateIds.erase(open->m_name);
+		open->m_name = name;
+		open->m_private = isPrivate;
+		open->m_closable = closable;
+		open->m_closedByServer = false;
 		if(isPrivate)
-			m_privateIndex.emplace(name, open);
+			m_privateIds.emplace(name, id);
 		return;
 	}
-	m_channelIndex[id] = m_channels.size();
+	if(!m_tabs.append(name, id, closable, isPrivate))
+		return;
 	if(isPrivate)
-		m_privateIndex.emplace(name, m_channels.size());
+		m_privateIds.emplace(name, id);
 	markPrivateId(id, true);
-	m_channels.emplace_back(name, id, closable, isPrivate);
 	std::string text;
 	MessageMode mode;
 	if(welcomeText(id, text, mode))
@@ -270,11 +245,12 @@ void Chat::openPrivateChannel(const std::string& name)
 
 void Chat::closeChannel(std::int32_t id)
 {
-	const std::size_t index = indexOf(id);
-	if(index == m_channels.size() || !m_channels[index].m_closable)
+	const Channel* tab = m_tabs.find(id);
+	if(!tab || !tab->m_closable)
 		return;
-	const bool closedByServer = m_channels[index].m_closedByServer;
-	removeTab(index);
+	const std::size_t index = m_tabs.placeOf(id);
+	const bool closedByServer = tab->m_closedByServer;
+	removeTab(*tab);
 	// Private tabs have ids only the client knows; nothing is sent for them.
 	if(id == CHANNEL_NPC)
 		g_game.sendCloseNpcChannel();
@@ -283,7 +259,7 @@ void Chat::closeChannel(std::int32_t id)
 	if(id == m_ownChannelId)
 		m_ownChannelId = -1;
 	// The selection stays on its tab; only when the current tab goes does the next take its place.
-	if(index < m_currentIndex || (m_currentIndex != 0 && m_currentIndex == m_channels.size()))
+	if(index < m_currentIndex || (m_currentIndex != 0 && m_currentIndex == m_tabs.size()))
 		--m_currentIndex;
 }
 
@@ -297,44 +273,43 @@ void Chat::onChannelClosed(std::int32_t id)
 
 Channel* Chat::findChannel(std::int32_t id)
 {
-	const std::size_t index = indexOf(id);
-	return index == m_channels.size() ? nullptr : &m_channels[index];
+	return m_tabs.find(id);
 }
 
 Channel* Chat::findPrivateChannel(const std::string& name)
 {
-	auto found = m_privateIndex.find(name);
-	return found == m_privateIndex.end() ? nullptr : &m_channels[found->second];
+	auto found = m_privateIds.find(name);
+	return found == m_privateIds.end() ? nullptr : m_tabs.find(found->second);
 }
 
 Channel* Chat::getCurrentChannel()
 {
-	if(m_currentIndex >= m_channels.size())
+	if(m_currentIndex >= m_tabs.size())
 		m_currentIndex = 0;
-	return m_channels.empty() ? nullptr : &m_channels[m_currentIndex];
+	return m_tabs.empty() ? nullptr : &m_tabs[m_currentIndex];
 }
 
 void Chat::selectChannelById(std::int32_t id)
 {
-	const std::size_t index = indexOf(id);
-	if(index != m_channels.size())
+	const std::size_t index = m_tabs.placeOf(id);
+	if(index != m_tabs.size())
 		m_currentIndex = index;
 }
 
 void Chat::selectNextChannel()
 {
-	if(m_channels.empty())
+	if(m_tabs.empty())
 		return;
-	if(++m_currentIndex >= m_channels.size())
+	if(++m_currentIndex >= m_tabs.size())
 		m_currentIndex = 0;
 }
 
 void Chat::selectPreviousChannel()
 {
-	if(m_channels.empty())
+	if(m_tabs.empty())
 		return;
-	if(m_currentIndex == 0 || m_currentIndex > m_channels.size())
-		m_currentIndex = m_channels.size();
+	if(m_currentIndex == 0 || m_currentIndex > m_tabs.size())
+		m_currentIndex = m_tabs.size();
 	--m_currentIndex;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "foundation/MixedHash.h"
 #include "foundation/Rect.h"
 #include "foundation/SeededHash.h"
 #include "foundation/TickStamp.h"
+#include "game/ChatTabs.h"
 #include "game/MessageMode.h"
 
 #include <SDL.h>
@@ -18,32 +18,8 @@
 #include <utility>
 #include <vector>
 
-class GUI_Console;
 class GUI_TextBox;
 struct ConsoleMessage;
-
-// Fixed and local channel ids; server channels use 0 to 65535, private tabs 65536 to 75535.
-const std::int32_t CHANNEL_DEFAULT = -16;
-const std::int32_t CHANNEL_SERVER_LOG = -15;
-const std::int32_t CHANNEL_NPC = -14;
-const std::int32_t CHANNEL_NOWHERE = -13;
-const std::int32_t FIRST_PRIVATE_CHANNEL = 65536;
-const std::int32_t LAST_PRIVATE_CHANNEL = 75535;
-
-// One tab of the chat area; its console shows the channel's messages.
-struct Channel
-{
-	Channel(const std::string& name, std::int32_t id, bool closable, bool isPrivate);
-
-	std::string m_name;
-	std::unique_ptr<GUI_Console> m_console;
-	std::int32_t m_id;
-	TickStamp m_flashUntil = 0;
-	bool m_closable;
-	bool m_private;
-	bool m_closedByServer = false;
-	bool m_unread = false;
-};
 
 // The chat area below the game view: the tabs with their consoles, where every text lands, and
 // the input line with what typed lines send.
@@ -77,7 +53,7 @@ public:
 	void selectChannelById(std::int32_t id);
 	void selectNextChannel();
 	void selectPreviousChannel();
-	const std::vector<Channel>& getChannels() const { return m_channels; }
+	const ChatTabs& getChannels() const { return m_tabs; }
 	// -1 when the player has no private channel.
 	std::int32_t getOwnChannelId() const { return m_ownChannelId; }
 	void setOwnChannelId(std::int32_t id) { m_ownChannelId = id; }
@@ -162,9 +138,7 @@ private:
 	void openTabMenu(std::int32_t x, std::int32_t y, const Channel& tab);
 	void openInputMenu(std::int32_t x, std::int32_t y);
 	void openMessageMenu(std::int32_t x, std::int32_t y, const Channel& current);
-	void removeTab(std::size_t index);
-	// The place of the tab, or the number of tabs.
-	std::size_t indexOf(std::int32_t id) const;
+	void removeTab(const Channel& tab);
 	void markPrivateId(std::int32_t id, bool inUse);
 	// CHANNEL_NOWHERE when every private id is in use.
 	std::int32_t smallestFreePrivateId() const;
@@ -172,11 +146,9 @@ private:
 	static const std::int32_t NO_HISTORY_LINE = INT32_MIN;
 
 	std::deque<std::string> m_history;
-	std::vector<Channel> m_channels;
-	// A server may open thousands of channels and address each message to one: the place of each
-	// tab by its id, and of each private tab by its title.
-	std::unordered_map<std::int32_t, std::size_t, MixedHash> m_channelIndex;
-	std::unordered_map<std::string, std::size_t, SeededHash> m_privateIndex;
+	ChatTabs m_tabs;
+	// A server may open thousands of private tabs and name each in a message: the id of each by its title.
+	std::unordered_map<std::string, std::int32_t, SeededHash> m_privateIds;
 	// The tabs that also show the Server Log's texts, so that a Server Log text visits only them.
 	std::set<std::int32_t> m_serverMessageTabs;
 	// One bit per private id, set while a tab has it: the smallest free id is found a word at a

@@ -103,7 +103,7 @@ void drawSkin(std::int32_t srcX, std::int32_t srcY, const Rect& destination)
 std::pair<std::size_t, std::size_t> Chat::getTabRange(std::int32_t width)
 {
 	const std::size_t fit = width < 100 ? 0 : std::size_t((width - 100) / TAB_WIDTH);
-	const std::size_t hidden = m_channels.size() > fit ? m_channels.size() - fit : 0;
+	const std::size_t hidden = m_tabs.size() > fit ? m_tabs.size() - fit : 0;
 	if(hidden == 0)
 		m_tabScrollOffset = 0;
 	else if(m_tabScrollOffset > hidden)
@@ -133,10 +133,10 @@ std::size_t Chat::tabAt(const Rect& area, std::int32_t x, std::int32_t y)
 {
 	const Rect strip = tabStrip(area);
 	if(!strip.contains(x, y))
-		return m_channels.size();
+		return m_tabs.size();
 	const std::size_t fit = getTabRange(area.w).second;
 	const std::size_t index = m_tabScrollOffset + std::size_t((x - strip.x) / TAB_WIDTH);
-	return index < std::min<std::size_t>(m_channels.size(), m_tabScrollOffset + fit + 1) ? index : m_channels.size();
+	return index < std::min<std::size_t>(m_tabs.size(), m_tabScrollOffset + fit + 1) ? index : m_tabs.size();
 }
 
 Rect Chat::getWasdBox(const Rect& area) const
@@ -166,10 +166,12 @@ void Chat::drawArrow(const Rect& area, Button arrow, std::size_t first, std::siz
 {
 	bool flash = false;
 	bool unread = false;
+	auto tab = m_tabs.from(first);
 	for(std::size_t index = first; index < end && !flash; ++index)
 	{
-		flash = g_tickStamp <= m_channels[index].m_flashUntil;
-		unread = unread || m_channels[index].m_unread;
+		flash = g_tickStamp <= tab->m_flashUntil;
+		unread = unread || tab->m_unread;
+		++tab;
 	}
 	const bool right = arrow == BUTTON_RIGHT_ARROW;
 	const bool pressed = m_buttonStates[arrow] == 1;
@@ -187,10 +189,12 @@ void Chat::drawTabs(const Rect& area, std::size_t fit)
 	const Rect strip = tabStrip(area);
 	Surface& surface = *g_engine.getSurface();
 	surface.setClipRect(strip.x, strip.y, strip.w, strip.h);
-	const std::size_t end = std::min<std::size_t>(m_channels.size(), m_tabScrollOffset + fit + 1);
+	const std::size_t end = std::min<std::size_t>(m_tabs.size(), m_tabScrollOffset + fit + 1);
+	auto walk = m_tabs.from(m_tabScrollOffset);
 	for(std::size_t index = m_tabScrollOffset; index < end; ++index)
 	{
-		const Channel& tab = m_channels[index];
+		const Channel& tab = *walk;
+		++walk;
 		const std::int32_t tabX = strip.x + TAB_WIDTH * std::int32_t(index - m_tabScrollOffset);
 		const bool isCurrent = index == m_currentIndex;
 		if(isCurrent)
@@ -248,7 +252,7 @@ void Chat::render(const Rect& area)
 
 	const auto [hidden, fit] = getTabRange(area.w);
 	if(isButtonShown(BUTTON_RIGHT_ARROW, *current, hidden))
-		drawArrow(area, BUTTON_RIGHT_ARROW, m_tabScrollOffset + fit, m_channels.size());
+		drawArrow(area, BUTTON_RIGHT_ARROW, m_tabScrollOffset + fit, m_tabs.size());
 	if(isButtonShown(BUTTON_LEFT_ARROW, *current, hidden))
 	{
 		drawArrow(area, BUTTON_LEFT_ARROW, 0, m_tabScrollOffset);
@@ -299,7 +303,7 @@ void Chat::onLButtonDown(const Rect& area, std::int32_t x, std::int32_t y)
 		}
 	}
 	const std::size_t tab = tabAt(area, x, y);
-	if(tab < m_channels.size())
+	if(tab < m_tabs.size())
 	{
 		m_currentIndex = tab;
 		return;
@@ -369,7 +373,7 @@ void Chat::onLButtonUp(const Rect&, std::int32_t x, std::int32_t y)
 	}
 	m_inputBox->onLButtonUp(x, y);
 	// The tab may have changed under a held selection drag; the console that took the press ends it.
-	for(Channel& tab : m_channels)
+	for(Channel& tab : m_tabs)
 		tab.m_console->onLButtonUp(x, y);
 }
 
@@ -379,7 +383,7 @@ void Chat::cancelPress()
 	std::fill(std::begin(m_buttonStates), std::end(m_buttonStates), 0);
 	m_rightPressInside = false;
 	m_inputBox->cancelPress();
-	for(Channel& tab : m_channels)
+	for(Channel& tab : m_tabs)
 		tab.m_console->cancelPress();
 }
 

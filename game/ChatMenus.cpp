@@ -149,10 +149,10 @@ void Chat::onRButtonUp(const Rect& area, std::int32_t x, std::int32_t y)
 		return;
 	m_rightPressInside = false;
 	const std::size_t tab = tabAt(area, x, y);
-	if(tab < m_channels.size())
+	if(tab < m_tabs.size())
 	{
 		m_currentIndex = tab;
-		openTabMenu(x, y, m_channels[tab]);
+		openTabMenu(x, y, m_tabs[tab]);
 	}
 	else if(!Rect(area.x + 43, area.y + 5, area.w - 125, 18).contains(x, y))
 	{

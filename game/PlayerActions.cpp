@@ -102,7 +102,7 @@ void Game::sendLogout()
 
 void Game::sendEnterGame()
 {
-	send(&ProtocolGame::sendEnterGame);
+	send(&ProtocolGame::sendEnterNewLife);
 }
 
 void Game::sendAutoWalk(const std::vector<Direction>& path)

@@ -38,7 +38,7 @@ void addLine(std::int32_t kind, const std::string& text)
 [[maybe_unused]] const bool INSTALLED = (DebugLog::setSink(addLine), true);
 }
 
-const std::deque<ConsoleMessage>& DiagnosticsConsole::getLines()
+const RingQueue<ConsoleMessage>& DiagnosticsConsole::getLines()
 {
 	return console().getMessages();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "foundation/RingQueue.h"
+
 #include <SDL.h>
 #include <cstdint>
-#include <deque>
 
 struct ConsoleMessage;
 
@@ -14,7 +15,7 @@ class DiagnosticsConsole
 {
 public:
 	// The lines kept, oldest first; the speaker names the kind.
-	static const std::deque<ConsoleMessage>& getLines();
+	static const RingQueue<ConsoleMessage>& getLines();
 	static void clear();
 
 	static void onKeyDown(const SDL_KeyboardEvent& event);

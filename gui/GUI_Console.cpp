@@ -38,10 +38,10 @@ void GUI_Console::addMessage(std::int32_t type, std::time_t time, const std::str
 	const std::string& text, std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::int32_t mode)
 {
 	++m_counter;
+	if(m_messages.size() == MAXIMUM_MESSAGES)
+		m_messages.pop_front();
 	m_messages.push_back(
 		ConsoleMessage{m_counter, speaker, text, formatTime("%H:%M", time), mode, type, level, red, green, blue});
-	if(m_messages.size() > MAXIMUM_MESSAGES)
-		m_messages.pop_front();
 	m_messagesAdded = true;
 	m_stickToBottom = m_scrollBar.getValue() == m_scrollBar.getMaximum();
 }

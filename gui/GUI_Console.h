@@ -1,11 +1,11 @@
 #pragma once
 
+#include "foundation/RingQueue.h"
 #include "gui/GUI_SelectableText.h"
 #include "gui/ScrollingText.h"
 
 #include <cstdint>
 #include <ctime>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -58,7 +58,7 @@ public:
 	void clear();
 	// The message shown at the point's height, or null; valid until the console's list changes.
 	const ConsoleMessage* messageAt(std::int32_t x, std::int32_t y);
-	const std::deque<ConsoleMessage>& getMessages() const { return m_messages; }
+	const RingQueue<ConsoleMessage>& getMessages() const { return m_messages; }
 
 	void setCaret(std::uint32_t position);
 	void moveCaret(std::int32_t n) override;
@@ -96,7 +96,7 @@ private:
 	std::uint64_t m_counter = 0;
 	// The newest message whose display text is in the console text.
 	std::uint64_t m_joinedId = 0;
-	std::deque<ConsoleMessage> m_messages;
+	RingQueue<ConsoleMessage> m_messages;
 	std::vector<ConsoleLine> m_lines;
 	std::int32_t m_visibleLines = 0;
 	std::uint8_t m_font = 0;

@@ -163,6 +163,12 @@ void ProtocolGame::sendEnterGame()
 	sendOpcodeOnly(0x0F);
 }
 
+void ProtocolGame::sendEnterNewLife()
+{
+	m_lifeEntered = false;
+	sendEnterGame();
+}
+
 void ProtocolGame::sendEchoBytes(const std::uint8_t* bytes, std::uint32_t count)
 {
 	NetworkMessage message(getHeaderSize());

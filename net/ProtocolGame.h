@@ -66,6 +66,9 @@ public:
 	void sendWorldNameLine(const std::string& worldName);
 	void sendPingBack();
 	void sendEnterGame();
+	// The player's Ok to go on after a death: asks to enter again, and the server's next enter
+	// message begins the new life.
+	void sendEnterNewLife();
 	void sendEchoBytes(const std::uint8_t* bytes, std::uint32_t count);
 	// The empty client message 0xEA that tells the server of a click far from the player.
 	void sendAutoWalkNotice();
@@ -470,7 +473,8 @@ private:
 	// A server answers one login; a later challenge must not send the credentials and a new key again.
 	bool m_loginSent = false;
 	// The current life was entered: the login message and the enter message after it both say so,
-	// and only the first enters. A death ends the life; the server's next enter message, on the
-	// same connection, begins a new one.
+	// and only the first enters. A new one begins with the server's next enter message after the
+	// player answered a death with Ok, on the same connection; not after the death alone, or a
+	// server sending deaths and entries in turn would rebuild the whole game for every pair.
 	bool m_lifeEntered = false;
 };

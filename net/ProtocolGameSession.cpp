@@ -133,8 +133,8 @@ void ProtocolGame::parseEnterGame(NetworkMessage&)
 void ProtocolGame::parseUpdateRequired(NetworkMessage& message)
 {
 	message.skipString();
-	showMessage("Error", "Please update Quellmark client to the latest version.");
-	openCharacterList();
+	if(showMessageOnce("Error", "Please update Quellmark client to the latest version."))
+		openCharacterList();
 }
 
 void ProtocolGame::parseLoginError(NetworkMessage& message)
@@ -156,7 +156,7 @@ void ProtocolGame::parseLoginSuccess(NetworkMessage& message)
 void ProtocolGame::parseLoginTokenError(NetworkMessage& message)
 {
 	message.getU8();
-	showMessage("Two-Factor Authentification", "A new authentification token is required.\nPlease login again.");
+	showMessageOnce("Two-Factor Authentification", "A new authentification token is required.\nPlease login again.");
 }
 
 void ProtocolGame::parsePing(NetworkMessage&)
@@ -195,7 +195,6 @@ void ProtocolGame::parseDeath(NetworkMessage& message)
 		penalty = message.getU8();
 	if(getClientVersion() >= 1121)
 		message.getBool();
-	m_lifeEntered = false;
 	g_game.onDeath(deathType, penalty);
 }
 

@@ -149,6 +149,27 @@ TEST_F(ChatArea, TabsScrollWhenTheyDoNotFitAndTheArrowsShowWhatIsHidden)
 	EXPECT_FALSE(g_chat.findChannel(15)->m_unread);
 }
 
+TEST_F(ChatArea, AfterClosesTheTabsDrawnAndTheArrowsFollowThePlacesLeft)
+{
+	for(std::int32_t id = 11; id <= 22; ++id)
+		g_chat.openChannel(id, "Tab " + std::to_string(id), false, true);
+	for(std::int32_t id : {12, 14, 16})
+		g_chat.closeChannel(id);
+	// Eleven tabs, five fit: two scroll out to the left, four stay hidden to the right.
+	click(right() - 80, 410);
+	click(right() - 80, 410);
+	ASSERT_EQ(g_chat.getTabScrollOffset(), 2u);
+	EXPECT_EQ(texts(), (std::vector<std::string>{"Tab 11", "Tab 13", "Tab 15", "Tab 17", "Tab 18", "Tab 19"}));
+	g_chat.addMessage(21, MessageMode::Channel, 0, "Bob", 0, "hi", 0);
+	EXPECT_EQ(picturesAt(right() - 82, 405), (std::vector<std::pair<std::int64_t, std::int64_t>>{{114, 254}}));
+	EXPECT_EQ(picturesAt(25, 405), (std::vector<std::pair<std::int64_t, std::int64_t>>{{306, 200}}));
+	g_chat.addMessage(CHANNEL_SERVER_LOG, MessageMode::Warning, 0, "", 0, "careful", 0);
+	EXPECT_EQ(picturesAt(25, 405), (std::vector<std::pair<std::int64_t, std::int64_t>>{{96, 254}}));
+	// A click on the fourth tab drawn selects the tab at that place.
+	click(43 + 96 * 3 + 10, 410);
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, 17);
+}
+
 TEST_F(ChatArea, LongTitlesAreCutAndTabColoursShowNewMessages)
 {
 	g_chat.openChannel(1, "Twelve chars", false, true);

@@ -51,9 +51,9 @@ protected:
 		return m_wire.takeSentText();
 	}
 	GameWire m_wire;
-	static const std::deque<ConsoleMessage>& messagesOf(std::int32_t id)
+	static const RingQueue<ConsoleMessage>& messagesOf(std::int32_t id)
 	{
-		static const std::deque<ConsoleMessage> none;
+		static const RingQueue<ConsoleMessage> none;
 		Channel* tab = g_chat.findChannel(id);
 		return tab ? tab->m_console->getMessages() : none;
 	}
@@ -259,6 +259,76 @@ TEST_F(ChatTest, EveryTabIsFoundAndSelectedAtItsPlaceAfterTabsCameAndWent)
 	g_chat.resetChannels();
 	EXPECT_EQ(g_chat.findChannel(3), nullptr);
 	EXPECT_EQ(g_chat.findPrivateChannel("Amy"), nullptr);
+}
+
+// However tabs come and go, those behind a closed one move up one place and a new one opens at the
+// end; each is found, selected and walked at its place. The list: 200 server channels 0..199 behind
+// the two fixed tabs, then the closes.
+TEST_F(ChatTest, ClosedTabsLetTheTabsBehindMoveUpWhateverTheOrderOfCloses)
+{
+	struct Case
+	{
+		const char* name;
+		std::vector<std::int32_t> closes;
+	};
+	std::vector<Case> cases = {{"front to back", {}}, {"back to front", {}}, {"every other, then the rest", {}},
+		{"the newest while more open", {}}};
+	for(std::int32_t id = 0; id < 200; ++id)
+	{
+		cases[0].closes.push_back(id);
+		cases[1].closes.push_back(199 - id);
+		cases[2].closes.push_back(id * 2 % 200 + id * 2 / 200);
+	}
+	for(const Case& test : cases)
+	{
+		g_chat.resetChannels();
+		std::vector<std::int32_t> expected = {CHANNEL_DEFAULT, CHANNEL_SERVER_LOG};
+		for(std::int32_t id = 0; id < 200; ++id)
+		{
+			g_chat.openChannel(id, "Channel " + std::to_string(id), false, true);
+			expected.push_back(id);
+		}
+		std::vector<std::int32_t> closes = test.closes;
+		std::int32_t next = 200;
+		if(closes.empty())
+		{
+			// Close the newest tab, open two, and so on: the list grows while tabs keep closing.
+			for(std::int32_t round = 0; round < 150; ++round)
+			{
+				g_chat.closeChannel(expected.back());
+				expected.pop_back();
+				for(std::int32_t opened = 0; opened < 2; ++opened, ++next)
+				{
+					g_chat.openChannel(next, "Channel " + std::to_string(next), false, true);
+					expected.push_back(next);
+				}
+			}
+			// A closed id opened again comes last.
+			g_chat.openChannel(199, "Again", false, true);
+			expected.push_back(199);
+			for(std::int32_t id = 0; id < 200; id += 3)
+				closes.push_back(id);
+		}
+		for(std::int32_t id : closes)
+		{
+			g_chat.closeChannel(id);
+			expected.erase(std::find(expected.begin(), expected.end(), id));
+			ASSERT_EQ(tabIds(), expected) << test.name << ", after closing " << id;
+		}
+		ASSERT_EQ(g_chat.getChannels().size(), expected.size()) << test.name;
+		for(std::size_t place = 0; place < expected.size(); ++place)
+		{
+			const std::int32_t id = expected[place];
+			EXPECT_EQ(g_chat.getChannels()[place].m_id, id) << test.name << " at " << place;
+			EXPECT_EQ(g_chat.findChannel(id), &g_chat.getChannels()[place]) << test.name << " " << id;
+			g_chat.selectChannelById(id);
+			EXPECT_EQ(g_chat.getCurrentChannel()->m_id, id) << test.name;
+			g_chat.selectNextChannel();
+			EXPECT_EQ(g_chat.getCurrentChannel()->m_id, expected[(place + 1) % expected.size()]) << test.name;
+		}
+		for(std::int32_t id : closes)
+			EXPECT_EQ(g_chat.findChannel(id), nullptr) << test.name << " " << id;
+	}
 }
 
 TEST_F(ChatTest, PrivateTabsTakeTheSmallestFreeIdAndAreFoundByExactName)

@@ -418,25 +418,42 @@ TEST_F(GameDialogMessages, APacketOfThirtyThousandTutorialHintsOpensOnlyAFewWind
 	EXPECT_LT(allocatedBytes() - before, std::size_t(4) << 20);
 }
 
-// A refused login repeated over a whole packet leaves one "Sorry" box and one character list, and
-// an advice repeated so leaves one box, without building and closing a pair of windows for every
-// repetition: the rest of the packet is still read.
-TEST_F(GameDialogMessages, APacketOfRepeatedRefusalsOpensOneBoxAndOneCharacterList)
+// A message that opens a box or the death dialog, repeated over a whole packet, leaves one window of
+// each kind it opens, without building and closing windows for every repetition: the rest of the
+// packet is still read.
+TEST_F(GameDialogMessages, APacketOfARepeatedBoxOrDeathOpensOneWindowOfEachKind)
 {
-	for(const std::uint8_t opcode : {std::uint8_t(0x14), std::uint8_t(0x15)})
+	Bytes banned;
+	addString(banned, "Your account is banned.");
+	Bytes outdated;
+	addString(outdated, "7.72");
+	const struct
 	{
-		SCOPED_TRACE(int(opcode));
+		std::uint8_t m_opcode;
+		Bytes m_body;
+		std::int32_t m_dialogType;
+		bool m_characterList;
+	} cases[] = {
+		{0x11, outdated, MESSAGE_DIALOG_TYPE, true},
+		{0x14, banned, MESSAGE_DIALOG_TYPE, true},
+		{0x15, banned, MESSAGE_DIALOG_TYPE, false},
+		{0x18, {0}, MESSAGE_DIALOG_TYPE, false},
+		{0x28, {}, DEATH_DIALOG_TYPE, false},
+	};
+	for(const auto& test : cases)
+	{
+		SCOPED_TRACE(int(test.m_opcode));
 		Bytes repeated;
 		for(std::size_t i = 0; i < 2000; ++i)
 		{
-			repeated.push_back(opcode);
-			addString(repeated, "Your account is banned.");
+			repeated.push_back(test.m_opcode);
+			repeated.insert(repeated.end(), test.m_body.begin(), test.m_body.end());
 		}
 		g_engine.deleteClosedWindows();
 		EXPECT_TRUE(parseAligned(772, repeated));
 		EXPECT_LE(EngineTestAccess::closedDialogCount(g_engine), 1u);
-		EXPECT_EQ(g_engine.countDialogs(MESSAGE_DIALOG_TYPE), 1u);
-		EXPECT_EQ(g_engine.countDialogs(CHARACTER_LIST_DIALOG_TYPE), opcode == 0x14 ? 1u : 0u);
+		EXPECT_EQ(g_engine.countDialogs(test.m_dialogType), 1u);
+		EXPECT_EQ(g_engine.countDialogs(CHARACTER_LIST_DIALOG_TYPE), test.m_characterList ? 1u : 0u);
 		g_engine.closeDialogs();
 		g_engine.deleteClosedWindows();
 	}

@@ -2,10 +2,12 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "game/Chat.h"
 #include "game/Game.h"
 #include "gui/GUI_Window.h"
 #include "net/ProtocolGame.h"
 #include "net/SecureRandom.h"
+#include "ui/dialogs/DeathDialog.h"
 #include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/MessageWindow.h"
 #include "world/ClassicThingTypeFile.h"
@@ -307,6 +309,57 @@ TEST_F(GameProtocol, EnteringTheGamePingsAndTheEcho)
 		EXPECT_FALSE(g_engine.isInGame());
 		EXPECT_EQ(messageWindow(), nullptr);
 		EXPECT_TRUE(characterListOpen());
+	}
+}
+
+// A death ends the life; the next begins when the player answers the death with Ok, which asks the
+// server to enter again. Enter messages the server sends on its own change nothing, however often
+// they follow deaths: each new life rebuilds the whole game.
+TEST_F(GameProtocol, AfterADeathOnlyThePlayersOkBeginsANewLife)
+{
+	const std::uint32_t okEvent = 1001;
+	for(std::uint32_t version : {772u, 1098u, 1250u})
+	{
+		SCOPED_TRACE(version);
+		logIn(version);
+		serverSends({0x0F});
+		ASSERT_TRUE(pollUntil([] { return g_engine.isInGame(); }));
+		Bytes messages = {0xAC, 5, 0};
+		addString(messages, "Trade");
+		if(hasFeature(FeatureChannelMembers))
+			messages.insert(messages.end(), {0, 0, 0, 0});
+		for(int pair = 0; pair < 3; ++pair)
+		{
+			messages.push_back(0x28);
+			if(hasFeature(FeatureDeathType))
+				messages.push_back(0);
+			if(hasFeature(FeatureDeathPenalty))
+				messages.push_back(100);
+			if(version >= 1121)
+				messages.push_back(0);
+			messages.push_back(0x0F);
+		}
+		messages.push_back(0x15);
+		addString(messages, "read");
+		serverSends(messages);
+		ASSERT_TRUE(pollUntil([] { return isMessageShown("For Your Information", "read"); }));
+		// Entering again would have closed the tab and the death dialog.
+		EXPECT_NE(g_chat.findChannel(5), nullptr);
+		EXPECT_EQ(g_engine.countDialogs(DEATH_DIALOG_TYPE), 1u);
+
+		g_engine.closeDialog(g_engine.findDialog(MESSAGE_DIALOG_TYPE));
+		g_game.enableFeature(FeatureEnterAfterDeath);
+		onDeathDialog(okEvent, 0);
+		Bytes asked;
+		for(int message = 0; message < 8 && asked != bytesOf({0x0F}); ++message)
+			asked = nextMessage();
+		EXPECT_EQ(asked, bytesOf({0x0F}));
+		serverSends({0x0F});
+		ASSERT_TRUE(pollUntil([] { return g_chat.findChannel(5) == nullptr; }));
+
+		g_engine.closeDialogs();
+		m_server.closeClient();
+		ASSERT_TRUE(pollUntil([this] { return state() >= Connection::STATE_CLOSED; }));
 	}
 }
 

@@ -3,9 +3,9 @@
 of the scripted server's catalogue, one packet of the largest size holding that message over and over,
 first as the catalogue writes it and then in the forms that cost the client most (the largest counts
 and ranges, ids and names that already exist, names that share one value of the standard library's
-string hash, places far from the player, removals after adds), at each client version where the
-message's form changes and at 772, 1098 and 1250. Each version also gets the world the packets land
-in: what a server can pile up where the messages build it.
+string hash, places far from the player, removals after adds, deaths and entries in turn), at each
+client version where the message's form changes and at 772, 1098 and 1250. Each version also gets the
+world the packets land in: what a server can pile up where the messages build it.
 
     tests/servers/message_floods.py FOLDER [--versions 772,1098,1250]
 
@@ -231,6 +231,17 @@ def crowded_description(version):
     return w.bytes()
 
 
+def catalogued(version, name):
+    """The catalogue's instance of the message at the version."""
+    return dict(catalogue(version))[name]
+
+
+def death_and_entry(version):
+    """A death, then an entry into the game, in turn: an entry may begin a new life after a death."""
+    death, entry = catalogued(version, "death"), catalogued(version, "enter game")
+    return lambda index: death if index % 2 == 0 else entry
+
+
 def floor_down_and_up(version):
     """A step below ground and back: three floors come into view, then six."""
     down = Wire(version, 0xBF).raw(empty_tiles(3 * COLUMNS * ROWS)).bytes()
@@ -367,6 +378,7 @@ FORMS = [
     ("tile move creature", "every known creature", lambda v: lambda i: Wire(v, 0x6D).u16(0xFFFF)
      .u32(creature_id(i)).position(*CENTRE).bytes()),
     ("floor change down", "down and up again", floor_down_and_up),
+    ("death", "then enter game, in turn", death_and_entry),
     ("container open", "every container id, full", lambda v: lambda i: full_container(v, i % 256)),
     ("container add item", "into a full container",
      lambda v: after_first(full_container(v, 0), lambda i: container_slot(v, 0x70, 0).item(GOLD_COIN, 5).bytes())),
