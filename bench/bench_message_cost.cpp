@@ -154,18 +154,25 @@ void buildWorld(const std::string& path)
 }
 
 // Makes the child's own copy of every writable page now, so that the copying that fork puts off until
-// a page is first written falls on none of the parts measured.
-void copyWritablePages()
+// a page is first written falls on none of the parts measured. Then reads each of them once: where the
+// processor's page tables are kept by a hypervisor, a new process pays for its first touch of each
+// page (some ten microseconds here), and a part that walks a list of 60,000 entries would pay for
+// the fork rather than for its own work.
+void copyAndMapWritablePages()
 {
+	const unsigned long pageSize = static_cast<unsigned long>(sysconf(_SC_PAGESIZE));
 	std::ifstream maps("/proc/self/maps");
 	for(std::string line; std::getline(maps, line);)
 	{
 		unsigned long from = 0;
 		unsigned long to = 0;
 		char access[5] = {};
-		if(std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, access) == 3 && access[0] == 'r' &&
-			access[1] == 'w' && access[3] == 'p')
-			madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+		if(std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, access) != 3 || access[0] != 'r' ||
+			access[1] != 'w' || access[3] != 'p')
+			continue;
+		madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+		for(unsigned long page = from; page < to; page += pageSize)
+			static_cast<void>(*reinterpret_cast<const volatile char*>(page));
 	}
 }
 
@@ -174,7 +181,7 @@ void copyWritablePages()
 // before them and not shown.
 [[noreturn]] void measureInChild(int pipe, const std::vector<std::uint8_t>& packet)
 {
-	copyWritablePages();
+	copyAndMapWritablePages();
 	frame();
 	const std::function<Part()> parts[3] = {frame,
 		[&packet] { return costOf([&packet] { parseGameInput(packet.data(), packet.size()); }); }, frame};
