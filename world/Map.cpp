@@ -51,7 +51,7 @@ Tile* Map::getTile(const Position& position) const
 	std::int32_t column = 0, row = 0;
 	if(!slotOf(position, std::int32_t(m_centre.z) - std::int32_t(position.z), column, row))
 		return nullptr;
-	return m_tiles[position.z][row][column];
+	return slot(position.z, row, column);
 }
 
 Tile* Map::getOrCreateTile(const Position& position)
@@ -102,19 +102,20 @@ void Map::deleteTiles(const Position& position, std::int32_t floorOffset, std::i
 	slotOf(position, floorOffset, column, row);
 	if(position.z >= FLOORS || column < 0 || column >= COLUMNS)
 		return;
-	const std::uint8_t& left = m_columnTileCounts[position.z][column];
+	const std::uint8_t& left = columnTileCount(position.z, column);
 	if(left == 0)
 		return;
 	// Squares past y 65535 start again at the world's top edge, far outside the window.
 	const std::int32_t end = std::min({row + count, row + 65536 - std::int32_t(position.y), ROWS});
 	for(std::int32_t slotRow = std::max(row, 0); slotRow < end && left > 0; ++slotRow)
-		dropTile(position.z, column, m_tiles[position.z][slotRow][column]);
+		dropTile(position.z, column, slot(position.z, slotRow, column));
 }
 
 void Map::addTile(const Position& position, std::int32_t column, Tile*& cell)
 {
 	cell = new Tile(position);
-	++m_columnTileCounts[position.z][column];
+	++m_floorTileCounts[position.z];
+	++columnTileCount(position.z, column);
 }
 
 void Map::dropTile(std::uint8_t floor, std::int32_t column, Tile*& cell)
@@ -123,62 +124,45 @@ void Map::dropTile(std::uint8_t floor, std::int32_t column, Tile*& cell)
 		return;
 	delete cell;
 	cell = nullptr;
-	--m_columnTileCounts[floor][column];
+	--m_floorTileCounts[floor];
+	--columnTileCount(floor, column);
 }
 
 void Map::shiftTiles(std::uint8_t direction)
 {
+	if(direction > 3)
+	{
+		for(std::uint8_t floor = 0; floor < FLOORS; ++floor)
+		{
+			clearDistanceEffects(floor);
+			// Only the columns that hold tiles, and only until they are empty: a packet of map
+			// descriptions empties the whole window once per message.
+			for(std::int32_t column = 0; column < COLUMNS; ++column)
+				for(std::int32_t row = 0; row < ROWS && columnTileCount(floor, column) > 0; ++row)
+					dropTile(floor, column, slot(floor, row, column));
+		}
+		return;
+	}
+	// Per direction the row or the column (the other is -1) that leaves the window, and how far the
+	// rings turn so that its slots come in again, emptied, on the other side.
+	static const struct
+	{
+		std::int32_t m_row, m_column, m_rowTurn, m_columnTurn;
+	} STEPS[] = {{ROWS - 1, -1, ROWS - 1, 0}, {-1, 0, 0, 1}, {0, -1, 1, 0}, {-1, COLUMNS - 1, 0, COLUMNS - 1}};
+	const auto& step = STEPS[direction];
 	for(std::uint8_t floor = 0; floor < FLOORS; ++floor)
 	{
-		if(direction > 3)
-			clearDistanceEffects(floor);
-		auto& tiles = m_tiles[floor];
-		auto& counts = m_columnTileCounts[floor];
-		switch(direction)
-		{
-			case 0:
-				for(std::int32_t column = 0; column < COLUMNS; ++column)
-					dropTile(floor, column, tiles[ROWS - 1][column]);
-				for(std::int32_t row = ROWS - 1; row > 0; --row)
-					std::copy(std::begin(tiles[row - 1]), std::end(tiles[row - 1]), tiles[row]);
-				std::fill(std::begin(tiles[0]), std::end(tiles[0]), nullptr);
-				break;
-			case 1:
-				for(auto& row : tiles)
-				{
-					dropTile(floor, 0, row[0]);
-					std::move(&row[1], &row[COLUMNS], &row[0]);
-					row[COLUMNS - 1] = nullptr;
-				}
-				std::move(&counts[1], &counts[COLUMNS], &counts[0]);
-				counts[COLUMNS - 1] = 0;
-				break;
-			case 2:
-				for(std::int32_t column = 0; column < COLUMNS; ++column)
-					dropTile(floor, column, tiles[0][column]);
-				for(std::int32_t row = 0; row < ROWS - 1; ++row)
-					std::copy(std::begin(tiles[row + 1]), std::end(tiles[row + 1]), tiles[row]);
-				std::fill(std::begin(tiles[ROWS - 1]), std::end(tiles[ROWS - 1]), nullptr);
-				break;
-			case 3:
-				for(auto& row : tiles)
-				{
-					dropTile(floor, COLUMNS - 1, row[COLUMNS - 1]);
-					std::move_backward(&row[0], &row[COLUMNS - 1], &row[COLUMNS]);
-					row[0] = nullptr;
-				}
-				std::move_backward(&counts[0], &counts[COLUMNS - 1], &counts[COLUMNS]);
-				counts[0] = 0;
-				break;
-			default:
-				// Only the columns that hold tiles, and only until they are empty: a packet of map
-				// descriptions empties the whole window once per message.
-				for(std::int32_t column = 0; column < COLUMNS; ++column)
-					for(std::int32_t row = 0; row < ROWS && counts[column] > 0; ++row)
-						dropTile(floor, column, tiles[row][column]);
-				break;
-		}
+		if(m_floorTileCounts[floor] == 0)
+			continue;
+		if(step.m_row >= 0)
+			for(std::int32_t column = 0; column < COLUMNS; ++column)
+				dropTile(floor, column, slot(floor, step.m_row, column));
+		else
+			for(std::int32_t row = 0; row < ROWS; ++row)
+				dropTile(floor, step.m_column, slot(floor, row, step.m_column));
 	}
+	m_firstRow = inRing(step.m_rowTurn, m_firstRow, ROWS);
+	m_firstColumn = inRing(step.m_columnTurn, m_firstColumn, COLUMNS);
 }
 
 void Map::addCreature(std::uint32_t id, Creature* creature)
@@ -356,7 +340,7 @@ void Map::drawOverlays(std::int32_t viewX, std::int32_t viewY, std::int32_t widt
 	for(std::int32_t row = walk.firstRow; row < walk.firstRow + 12; ++row)
 		for(std::int32_t column = walk.firstColumn; column < walk.firstColumn + 16; ++column)
 		{
-			Tile* tile = m_tiles[floor][row][column];
+			Tile* tile = slot(floor, row, column);
 			if(!tile)
 				continue;
 			std::int32_t x = walk.offsetX + walk.shiftX + 16 + 32 * (column - walk.firstColumn);
@@ -412,9 +396,9 @@ Tile* Map::getTileAtScreenPoint(std::int32_t x, std::int32_t y, const Rect& game
 		for(std::int32_t r = row + 1; r >= row - 1 && !creature; --r)
 			for(std::int32_t c = column + 1; c >= column - 1 && !creature; --c)
 			{
-				if(r < 0 || r >= ROWS || c < 0 || c >= COLUMNS || !m_tiles[floor][r][c])
+				if(r < 0 || r >= ROWS || c < 0 || c >= COLUMNS || !slot(floor, r, c))
 					continue;
-				Tile* tile = m_tiles[floor][r][c];
+				Tile* tile = slot(floor, r, c);
 				std::int32_t e = std::int32_t(float(tile->getElevation()) * scale);
 				Rect cell(gameView.x + (c - 1) * tileSize - e, gameView.y + (r - 1) * tileSize - e, tileSize + e,
 					tileSize + e);
@@ -422,7 +406,7 @@ Tile* Map::getTileAtScreenPoint(std::int32_t x, std::int32_t y, const Rect& game
 			}
 		if(row < 0 || row >= ROWS || column < 0 || column >= COLUMNS)
 			continue;
-		Tile* tile = m_tiles[floor][row][column];
+		Tile* tile = slot(floor, row, column);
 		Rect square(gameView.x + (column - 1) * tileSize, gameView.y + (row - 1) * tileSize, tileSize, tileSize);
 		if(tile && square.contains(x, y) && tile->isPickable())
 		{
@@ -480,7 +464,7 @@ void Map::computeDrawnFloors()
 				*table = m_firstDrawnFloor;
 			for(std::int32_t floor = m_lastDrawnFloor; floor < m_firstDrawnFloor; ++floor)
 			{
-				const Tile* tile = m_tiles[floor][row][column];
+				const Tile* tile = slot(floor, row, column);
 				if(!tile)
 					continue;
 				const bool passes[3] = {tile->coversView(false), tile->hasGround(), tile->hasFullGround()};
@@ -536,7 +520,7 @@ void Map::drawFloor(std::int32_t floor, std::int32_t offsetX, std::int32_t offse
 	for(std::int32_t row = 0; row < ROWS; ++row)
 		for(std::int32_t column = 0; column < COLUMNS; ++column)
 		{
-			Tile* tile = m_tiles[floor][row][column];
+			Tile* tile = slot(floor, row, column);
 			if(!tile)
 				continue;
 			std::int32_t x = offsetX - 32 + 32 * column;
@@ -548,11 +532,11 @@ void Map::drawFloor(std::int32_t floor, std::int32_t offsetX, std::int32_t offse
 				for(const auto& [dr, dc] : neighbours)
 				{
 					std::int32_t r = row + dr, c = column + dc;
-					if(r >= 0 && c >= 0 && m_tiles[floor][r][c])
-						m_tiles[floor][r][c]->redrawTopLayer(x + 32 * dc, y + 32 * dr);
+					if(r >= 0 && c >= 0 && slot(floor, r, c))
+						slot(floor, r, c)->redrawTopLayer(x + 32 * dc, y + 32 * dr);
 				}
 			}
-			if(lighting && floor == 8 && m_tiles[7][row][column] && m_tiles[7][row][column]->isTranslucent())
+			if(lighting && floor == 8 && slot(7, row, column) && slot(7, row, column)->isTranslucent())
 				addLightSource(x, y, {1, 215});
 		}
 }

@@ -136,8 +136,26 @@ private:
 	std::size_t bubbleToEvict();
 	// The slot of a position with a floor offset; false outside the window.
 	bool slotOf(const Position& position, std::int32_t floorOffset, std::int32_t& column, std::int32_t& row) const;
-	Tile*& slot(std::uint8_t floor, std::int32_t row, std::int32_t column) { return m_tiles[floor][row][column]; }
-	// Every tile of the window is made and deleted through these two, which keep the column's count.
+	// Where a row or column of the window lies in m_tiles, given where the window's first one lies.
+	static std::int32_t inRing(std::int32_t index, std::int32_t first, std::int32_t size)
+	{
+		index += first;
+		return index < size ? index : index - size;
+	}
+	// The slot of the window's square at a row and column.
+	Tile*& slot(std::int32_t floor, std::int32_t row, std::int32_t column)
+	{
+		return m_tiles[floor][inRing(row, m_firstRow, ROWS)][inRing(column, m_firstColumn, COLUMNS)];
+	}
+	Tile* slot(std::int32_t floor, std::int32_t row, std::int32_t column) const
+	{
+		return m_tiles[floor][inRing(row, m_firstRow, ROWS)][inRing(column, m_firstColumn, COLUMNS)];
+	}
+	std::uint8_t& columnTileCount(std::int32_t floor, std::int32_t column)
+	{
+		return m_columnTileCounts[floor][inRing(column, m_firstColumn, COLUMNS)];
+	}
+	// Every tile of the window is made and deleted through these two, which keep the counts.
 	void addTile(const Position& position, std::int32_t column, Tile*& cell);
 	void dropTile(std::uint8_t floor, std::int32_t column, Tile*& cell);
 	void drawFloor(std::int32_t floor, std::int32_t offsetX, std::int32_t offsetY);
@@ -157,8 +175,14 @@ private:
 	Position m_bubblesSeenFrom;
 	ScreenText m_screenTexts[SCREEN_TEXT_KINDS] = {ScreenText(0), ScreenText(1), ScreenText(2), ScreenText(3)};
 	Tile* m_tiles[FLOORS][ROWS][COLUMNS] = {};
-	// The tiles in each column of each floor, so that emptying squares that hold none costs nothing.
+	// The tiles of each floor and of each column of each floor, so that emptying squares that hold
+	// none costs nothing.
+	std::uint16_t m_floorTileCounts[FLOORS] = {};
 	std::uint8_t m_columnTileCounts[FLOORS][COLUMNS] = {};
+	// The window's rows and columns are rings: its row 0 and column 0 lie at these of m_tiles and
+	// m_columnTileCounts, so that a step turns the rings and leaves every tile where it is.
+	std::int32_t m_firstRow = 0;
+	std::int32_t m_firstColumn = 0;
 	Creature* m_localPlayer = nullptr;
 	Position m_centre;
 	TickStamp m_lastEffectSweep = 0;

@@ -232,6 +232,76 @@ TEST_F(VipListTest, ABurstOfEntriesIsSortedAndBuiltOnceWhenDrawn)
 	EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
 }
 
+TEST_F(VipListTest, EntriesAddedRenamedEditedOrRemovedAfterASortTakeTheirPlacesAtTheNext)
+{
+	// Names and icons by id; the list must hold exactly these, in the order of the sort method.
+	std::map<std::uint32_t, std::pair<std::string, std::uint32_t>> listed;
+	auto set = [&listed](std::uint32_t id, const std::string& name, std::uint32_t icon) {
+		setVipEntry(id, name, "", icon, false, 1, {});
+		listed[id] = {name, icon};
+	};
+	auto expectListed = [this, &listed](std::uint8_t method) {
+		shown();
+		const std::vector<VipPlayers>& entries = getVipEntries();
+		ASSERT_EQ(entries.size(), listed.size());
+		for(std::size_t place = 0; place < entries.size(); ++place)
+		{
+			const VipPlayers& entry = entries[place];
+			ASSERT_EQ(listed.count(entry.id), 1u) << entry.id;
+			EXPECT_EQ(entry.name, listed[entry.id].first);
+			EXPECT_EQ(entry.icon, listed[entry.id].second);
+			EXPECT_EQ(findVipEntry(entry.id), &entry);
+			EXPECT_TRUE(isVip(entry.name));
+			if(place > 0)
+				EXPECT_FALSE(method == 0 ? entry.name < entries[place - 1].name : entry.icon < entries[place - 1].icon)
+					<< place;
+		}
+	};
+	// Names and icons out of order; the ids tell the entries apart.
+	for(std::uint32_t id = 1; id <= 40; ++id)
+		set(id, "N" + std::to_string((id * 17) % 41), (id * 7) % 11);
+	toggleVipList();
+	expectListed(0);
+
+	// New entries, entries renamed under their ids (to the front, the end and between) and removals
+	// of the first, the last and one inside; then the drawing sorts.
+	for(std::uint32_t id = 41; id <= 50; ++id)
+		set(id, "M" + std::to_string(id), id % 11);
+	set(3, "A", 3);
+	set(7, "Z", 7);
+	set(12, "N20a", 4);
+	set(45, "B", 2);
+	const std::vector<VipPlayers>& entries = getVipEntries();
+	for(const char* which : {"first", "last", "inside"})
+	{
+		SCOPED_TRACE(which);
+		const std::string where = which;
+		const VipPlayers& entry = entries[where == "first" ? 0 : where == "last" ? entries.size() - 1 : 20];
+		const std::uint32_t id = entry.id;
+		const std::string name = entry.name;
+		openVipContextMenu(10, 10, entryContext(id));
+		choose("Remove " + name);
+		listed.erase(id);
+		EXPECT_FALSE(isVip(name));
+		EXPECT_EQ(findVipEntry(id), nullptr);
+	}
+	expectListed(0);
+
+	// By type: every entry, then only those whose edit changed the icon.
+	openVipContextMenu(10, 10, VipMenuContext());
+	choose("Sort by type");
+	expectListed(2);
+	for(const std::uint32_t id : {5u, 18u, 33u, 47u})
+	{
+		applyVipEdit(id, "", 10 - listed[id].second, false, {});
+		listed[id].second = 10 - listed[id].second;
+	}
+	expectListed(2);
+	openVipContextMenu(10, 10, VipMenuContext());
+	choose("Sort by name");
+	expectListed(0);
+}
+
 TEST_F(VipListTest, RightClicksOpenTheMenuOfTheRowTheHeaderOrTheWindow)
 {
 	useVersion(1110);

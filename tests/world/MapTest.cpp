@@ -3,6 +3,7 @@
 #include "engine/Globals.h"
 #include "foundation/MessageBox.h"
 #include "support/LogCapture.h"
+#include "support/MapTestAccess.h"
 #include "ui/panels/BattleList.h"
 #include "world/Creature.h"
 #include "world/DistanceEffect.h"
@@ -11,6 +12,7 @@
 #include "world/Map.h"
 #include "world/Tile.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,64 @@ TEST_F(MapTest, ShiftingMovesEveryFloorOneSquare)
 	g_map.shiftTiles(8);
 	EXPECT_EQ(g_map.getTile(Position(97, 100, 7)), nullptr);
 	EXPECT_EQ(g_missileCount, 0);
+}
+
+TEST_F(MapTest, ALongWalkKeepsEveryTileAtItsSquareAndDropsWhatLeavesTheWindow)
+{
+	// Runs of steps longer than the window each way, then turns at every step. A tile is put on
+	// every empty square of three floors before each run and looked for at each step: a square that
+	// stayed in the window keeps its tile, one that left it lost it for good.
+	const std::uint8_t floors[] = {5, 6, 7};
+	const struct
+	{
+		std::uint8_t m_direction;
+		std::int32_t m_steps;
+	} runs[] = {{0, 20}, {1, 23}, {2, 31}, {3, 40}, {0, 3}, {1, 1}, {2, 1}, {3, 2}, {2, 15}, {1, 19}};
+	const std::int32_t stepX[] = {0, 1, 0, -1};
+	const std::int32_t stepY[] = {-1, 0, 1, 0};
+	Position centre = CENTRE;
+	// The squares of the window around the centre, by the floor's shift of one square per level up.
+	auto window = [&centre](std::uint8_t floor) {
+		std::vector<Position> squares;
+		const std::int32_t shift = std::int32_t(centre.z) - floor;
+		for(std::int32_t row = 0; row < Map::ROWS; ++row)
+			for(std::int32_t column = 0; column < Map::COLUMNS; ++column)
+				squares.emplace_back(std::uint16_t(centre.x - 8 + shift + column),
+					std::uint16_t(centre.y - 6 + shift + row), floor);
+		return squares;
+	};
+	auto key = [](const Position& square) {
+		return std::uint64_t(square.z) << 32 | std::uint64_t(square.y) << 16 | square.x;
+	};
+	std::map<std::uint64_t, Tile*> placed;
+	for(const auto& run : runs)
+	{
+		for(std::uint8_t floor : floors)
+			for(const Position& square : window(floor))
+				if(!g_map.getTile(square))
+					placed[key(square)] = g_map.getOrCreateTile(square);
+		for(std::int32_t step = 0; step < run.m_steps; ++step)
+		{
+			SCOPED_TRACE(testing::Message() << int(run.m_direction) << " step " << step);
+			g_map.shiftTiles(run.m_direction);
+			centre = centre.translatedBy(stepX[run.m_direction], stepY[run.m_direction], 0);
+			g_map.setCenterPosition(centre);
+			std::map<std::uint64_t, Tile*> kept;
+			for(std::uint8_t floor : floors)
+				for(const Position& square : window(floor))
+				{
+					auto found = placed.find(key(square));
+					Tile* expected = found == placed.end() ? nullptr : found->second;
+					ASSERT_EQ(g_map.getTile(square), expected) << square.x << "," << square.y << "," << int(floor);
+					if(expected)
+						kept.emplace(key(square), expected);
+				}
+			std::size_t tiles = 0;
+			MapTestAccess::forEachTile(g_map, [&tiles](const Tile&) { ++tiles; });
+			ASSERT_EQ(tiles, kept.size());
+			placed.swap(kept);
+		}
+	}
 }
 
 TEST_F(MapTest, ATileLeftOnAFloorIsStillDeletedAfterItsNeighboursWent)

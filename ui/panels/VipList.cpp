@@ -3,9 +3,7 @@
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/GameFeature.h"
-#include "foundation/MixedHash.h"
 #include "foundation/PlatformHelpers.h"
-#include "foundation/SeededHash.h"
 #include "game/Chat.h"
 #include "gui/GUI_Container.h"
 #include "gui/GUI_ContextMenu.h"
@@ -21,14 +19,10 @@
 #include "ui/panels/VipLines.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace
 {
 const std::uint8_t STATUS_NOT_ANNOUNCED = 2;
-const std::uint8_t SORT_BY_NAME = 0;
-const std::uint8_t SORT_BY_STATUS = 1;
-const std::uint8_t SORT_BY_TYPE = 2;
 
 // The context menu's entries.
 enum MenuEvent : std::uint32_t
@@ -53,20 +47,13 @@ enum MenuEvent : std::uint32_t
 const FrameLook VIP = {PANEL_WINDOW_VIP_LIST, "VIP", 313, 60, "Click here to configure the vip window", 1000,
 	onVipEvent};
 
-std::vector<VipPlayers> g_entries;
-// A server may list thousands of entries and send a status for each: the place of each id in
-// g_entries, made again after a sort or a removal, and how many entries carry each name.
-std::unordered_map<std::uint32_t, std::size_t, MixedHash> g_places;
-bool g_placesStale = false;
-std::unordered_map<std::string, std::uint32_t, SeededHash> g_names;
+VipEntries g_entries;
 std::vector<VipGroups> g_groups;
 std::uint8_t g_groupsLeft = 0;
 bool g_needsSort = true;
 bool g_dirty = false;
 // Counts the changes that may move lines of the list; a status change shown in place moves none.
 std::uint32_t g_layoutVersion = 0;
-// The entries stand in status order, so a status change only moves its entry.
-bool g_statusOrdered = false;
 bool g_vipListOpen = false;
 VipMenuContext g_menuContext;
 std::uint32_t g_selectedIcon = 0;
@@ -75,58 +62,6 @@ void markLinesMoved()
 {
 	++g_layoutVersion;
 	g_dirty = true;
-}
-
-VipPlayers* findEntry(std::uint32_t id)
-{
-	if(g_placesStale)
-	{
-		g_places.clear();
-		for(std::size_t place = 0; place < g_entries.size(); ++place)
-			g_places.emplace(g_entries[place].id, place);
-		g_placesStale = false;
-	}
-	auto found = g_places.find(id);
-	return found == g_places.end() ? nullptr : &g_entries[found->second];
-}
-
-void countName(const std::string& name)
-{
-	++g_names[name];
-}
-
-void uncountName(const std::string& name)
-{
-	auto counted = g_names.find(name);
-	if(counted != g_names.end() && --counted->second == 0)
-		g_names.erase(counted);
-}
-
-// Moves the entry at the place, whose status changed, to where the status order puts it: one swap
-// for each status it passes, never more than 255, however long the list. Returns its new place.
-std::size_t moveIntoStatusOrder(std::size_t place)
-{
-	auto swapWith = [&place](std::size_t other) {
-		std::swap(g_entries[place], g_entries[other]);
-		g_places[g_entries[place].id] = place;
-		g_places[g_entries[other].id] = other;
-		place = other;
-	};
-	const std::uint8_t status = g_entries[place].status;
-	const auto begin = g_entries.begin();
-	while(place > 0 && g_entries[place - 1].status < status)
-	{
-		const std::uint8_t passed = g_entries[place - 1].status;
-		swapWith(std::size_t(std::partition_point(begin, begin + std::ptrdiff_t(place),
-			[passed](const VipPlayers& entry) { return entry.status > passed; }) - begin));
-	}
-	while(place + 1 < g_entries.size() && g_entries[place + 1].status > status)
-	{
-		const std::uint8_t passed = g_entries[place + 1].status;
-		swapWith(std::size_t(std::partition_point(begin + std::ptrdiff_t(place + 1), g_entries.end(),
-			[passed](const VipPlayers& entry) { return entry.status >= passed; }) - begin) - 1);
-	}
-	return place;
 }
 
 const VipGroups* findGroup(std::uint8_t id)
@@ -158,7 +93,7 @@ VipPlayers* menuEntry()
 {
 	if(g_menuContext.kind != VIP_MENU_ENTRY || !g_engine.findPanelWindow(PANEL_WINDOW_VIP_LIST))
 		return nullptr;
-	return findEntry(g_menuContext.playerId);
+	return g_entries.find(g_menuContext.playerId);
 }
 
 const VipGroups* menuGroup()
@@ -171,9 +106,7 @@ const VipGroups* menuGroup()
 void removeEntry(const VipPlayers& entry)
 {
 	g_game.sendRemoveVip(entry.id);
-	uncountName(entry.name);
-	g_entries.erase(g_entries.begin() + (&entry - g_entries.data()));
-	g_placesStale = true;
+	g_entries.remove(entry);
 	markLinesMoved();
 }
 
@@ -229,13 +162,13 @@ void onMenuEvent(std::uint32_t eventId)
 				openAddVipGroupDialog();
 			break;
 		case EVENT_SORT_BY_NAME:
-			changeSortMethod(SORT_BY_NAME);
+			changeSortMethod(VIP_SORT_BY_NAME);
 			break;
 		case EVENT_SORT_BY_TYPE:
-			changeSortMethod(SORT_BY_TYPE);
+			changeSortMethod(VIP_SORT_BY_TYPE);
 			break;
 		case EVENT_SORT_BY_STATUS:
-			changeSortMethod(SORT_BY_STATUS);
+			changeSortMethod(VIP_SORT_BY_STATUS);
 			break;
 		case EVENT_HIDE_OFFLINE:
 			g_engine.setVipHideOffline(!g_engine.getBuddyHideOffline());
@@ -292,7 +225,7 @@ void addLine(GUI_VipContainer& list, const VipLine& line)
 {
 	if(line.kind == VipLine::ENTRY_ROW)
 	{
-		const VipPlayers& entry = g_entries[line.place];
+		const VipPlayers& entry = g_entries.list()[line.place];
 		auto* row = new GUI_VipPlayer(list, Rect(2, line.y, 152, 14), entry.name, entry.id, entry.icon, entry.status, 0);
 		row->setInteractive();
 		list.addChild(row, false);
@@ -314,21 +247,8 @@ void addLine(GUI_VipContainer& list, const VipLine& line)
 void setVipEntry(std::uint32_t id, const std::string& name, const std::string& description, std::uint32_t icon,
 	bool notify, std::uint8_t status, const std::vector<std::uint8_t>& groups)
 {
-	VipPlayers entry{groups, name, description, id, icon, status, notify};
-	if(VipPlayers* listed = findEntry(id))
-	{
-		// The old name leaves the index unless another entry still carries it.
-		uncountName(listed->name);
-		*listed = std::move(entry);
-	}
-	else
-	{
-		g_places.emplace(id, g_entries.size());
-		g_entries.push_back(std::move(entry));
-	}
-	countName(name);
+	g_entries.set({groups, name, description, id, icon, status, notify});
 	g_needsSort = true;
-	g_statusOrdered = false;
 	markLinesMoved();
 }
 
@@ -341,17 +261,16 @@ void setVipGroups(const std::vector<VipGroups>& groups, std::uint8_t groupsLeft)
 
 void updateVipStatus(std::uint32_t id, std::uint8_t status)
 {
-	VipPlayers* entry = findEntry(id);
+	VipPlayers* entry = g_entries.find(id);
 	if(!entry)
 		return;
 	entry->status = status;
-	const bool byStatus = g_engine.getBuddySortMethod() == SORT_BY_STATUS;
-	if(byStatus && g_statusOrdered)
-		entry = &g_entries[moveIntoStatusOrder(std::size_t(entry - g_entries.data()))];
-	else if(byStatus)
+	const bool byStatus = g_engine.getBuddySortMethod() == VIP_SORT_BY_STATUS;
+	if(byStatus)
+	{
+		g_entries.markUnsorted(*entry);
 		g_needsSort = true;
-	else
-		g_statusOrdered = false;
+	}
 	// The entry's rows show the new status where they stand, unless that moves lines.
 	if(byStatus || g_engine.getBuddyHideOffline())
 		markLinesMoved();
@@ -365,15 +284,12 @@ void updateVipStatus(std::uint32_t id, std::uint8_t status)
 void clearVipData()
 {
 	g_entries.clear();
-	g_places.clear();
-	g_placesStale = false;
-	g_names.clear();
 	markLinesMoved();
 }
 
 const std::vector<VipPlayers>& getVipEntries()
 {
-	return g_entries;
+	return g_entries.list();
 }
 
 const std::vector<VipGroups>& getVipGroups()
@@ -388,7 +304,7 @@ std::uint8_t getVipGroupsLeft()
 
 bool isVip(const std::string& name)
 {
-	return g_names.count(name) != 0;
+	return g_entries.hasName(name);
 }
 
 bool isVipListOpen()
@@ -408,24 +324,7 @@ void toggleVipList()
 
 void sortVipList()
 {
-	auto sortBy = [](auto earlier) { std::sort(g_entries.begin(), g_entries.end(), earlier); };
-	switch(g_engine.getBuddySortMethod())
-	{
-		case SORT_BY_NAME:
-			// Byte by byte as unsigned values, a prefix first.
-			sortBy([](const VipPlayers& a, const VipPlayers& b) { return a.name < b.name; });
-			break;
-		case SORT_BY_STATUS:
-			sortBy([](const VipPlayers& a, const VipPlayers& b) { return a.status > b.status; });
-			break;
-		case SORT_BY_TYPE:
-			sortBy([](const VipPlayers& a, const VipPlayers& b) { return a.icon < b.icon; });
-			break;
-		default:
-			break;
-	}
-	g_placesStale = true;
-	g_statusOrdered = g_engine.getBuddySortMethod() == SORT_BY_STATUS;
+	g_entries.sort(g_engine.getBuddySortMethod());
 	markLinesMoved();
 }
 
@@ -456,7 +355,7 @@ void buildVipList(GUI_VipContainer* list)
 	if(built.layoutVersion != g_layoutVersion || built.grouped != grouped || built.hideOffline != hideOffline ||
 		!list->coversView())
 	{
-		const VipLayout layout(g_entries, g_groups, grouped, hideOffline);
+		const VipLayout layout(g_entries.list(), g_groups, grouped, hideOffline);
 		// First the height, which may pull the view up, then the lines from a page above the view
 		// to a page below it: a scroll within them needs no new lines.
 		list->setContentHeight(layout.height());
@@ -506,7 +405,7 @@ void openVipContextMenu(std::int32_t x, std::int32_t y, const VipMenuContext& co
 {
 	g_menuContext = context;
 	auto* menu = new GUI_ContextMenu();
-	const VipPlayers* entry = context.kind == VIP_MENU_ENTRY ? findEntry(context.playerId) : nullptr;
+	const VipPlayers* entry = context.kind == VIP_MENU_ENTRY ? g_entries.find(context.playerId) : nullptr;
 	if(entry)
 	{
 		menu->addEntry(CONTEXT_MENU_PLAIN, EVENT_EDIT, "Edit " + entry->name, "");
@@ -529,9 +428,9 @@ void openVipContextMenu(std::int32_t x, std::int32_t y, const VipMenuContext& co
 	if(canAddGroup())
 		menu->addEntry(CONTEXT_MENU_PLAIN, EVENT_ADD_GROUP, "Add new group", "");
 	menu->addSeparator();
-	menu->addEntry(sortMark(SORT_BY_NAME), EVENT_SORT_BY_NAME, "Sort by name", "");
-	menu->addEntry(sortMark(SORT_BY_TYPE), EVENT_SORT_BY_TYPE, "Sort by type", "");
-	menu->addEntry(sortMark(SORT_BY_STATUS), EVENT_SORT_BY_STATUS, "Sort by status", "");
+	menu->addEntry(sortMark(VIP_SORT_BY_NAME), EVENT_SORT_BY_NAME, "Sort by name", "");
+	menu->addEntry(sortMark(VIP_SORT_BY_TYPE), EVENT_SORT_BY_TYPE, "Sort by type", "");
+	menu->addEntry(sortMark(VIP_SORT_BY_STATUS), EVENT_SORT_BY_STATUS, "Sort by status", "");
 	menu->addEntry(CONTEXT_MENU_PLAIN, EVENT_HIDE_OFFLINE,
 		g_engine.getBuddyHideOffline() ? "Show offline VIPs" : "Hide offline VIPs", "");
 	if(hasFeature(FeatureVipGroups))
@@ -554,7 +453,7 @@ const VipMenuContext& getVipMenuContext()
 
 VipPlayers* findVipEntry(std::uint32_t id)
 {
-	return findEntry(id);
+	return g_entries.find(id);
 }
 
 std::uint32_t getVipSelectedIcon()
@@ -570,7 +469,7 @@ void setVipSelectedIcon(std::uint32_t icon)
 void applyVipEdit(std::uint32_t id, const std::string& description, std::uint32_t icon, bool notify,
 	const std::vector<std::uint8_t>& groups)
 {
-	VipPlayers* entry = findEntry(id);
+	VipPlayers* entry = g_entries.find(id);
 	if(!entry)
 		return;
 	entry->description = description;
@@ -578,8 +477,11 @@ void applyVipEdit(std::uint32_t id, const std::string& description, std::uint32_
 	entry->notify = notify;
 	entry->groups = groups;
 	markLinesMoved();
-	if(g_engine.getBuddySortMethod() == SORT_BY_TYPE)
+	if(g_engine.getBuddySortMethod() == VIP_SORT_BY_TYPE)
+	{
+		g_entries.markUnsorted(*entry);
 		g_needsSort = true;
+	}
 }
 
 void markVipListDirty()

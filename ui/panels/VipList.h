@@ -3,23 +3,13 @@
 // The VIP list: the characters the player watches, their groups and online states as the server
 // reports them, shown in the VIP window (toggleVipList in SidebarWindows.h).
 
+#include "ui/panels/VipEntries.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class GUI_VipContainer;
-
-struct VipPlayers
-{
-	std::vector<std::uint8_t> groups;
-	std::string name;
-	std::string description;
-	std::uint32_t id = 0;
-	std::uint32_t icon = 0;
-	// 0 offline, 1 online, 2 a third state that is never announced.
-	std::uint8_t status = 0;
-	bool notify = false;
-};
 
 struct VipGroups
 {
@@ -35,6 +25,7 @@ void setVipGroups(const std::vector<VipGroups>& groups, std::uint8_t groupsLeft)
 void updateVipStatus(std::uint32_t id, std::uint8_t status);
 // At each login: the entries go, the groups stay until the server sends new ones.
 void clearVipData();
+// In the order shown once sorted; new entries wait at the end for the next sort.
 const std::vector<VipPlayers>& getVipEntries();
 const std::vector<VipGroups>& getVipGroups();
 std::uint8_t getVipGroupsLeft();
