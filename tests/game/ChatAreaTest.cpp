@@ -26,6 +26,25 @@
 
 namespace
 {
+// The folders a saved tab goes to, temporary for one test and put back after it, however it ends.
+struct SaveFolders
+{
+	SaveFolders()
+	{
+		g_programFolder = program.path();
+		g_preferencePath = preferences.path();
+	}
+	~SaveFolders()
+	{
+		g_programFolder = savedProgram;
+		g_preferencePath = savedPreferences;
+	}
+	TempFolder program;
+	TempFolder preferences;
+	const std::string savedProgram = g_programFolder;
+	const std::string savedPreferences = g_preferencePath;
+};
+
 using Arguments = std::vector<std::int64_t>;
 
 // The chat area drawn into a recording surface, at (0, 400) and 580 pixels wide.
@@ -334,9 +353,8 @@ TEST_F(ChatArea, AStaleCloseClosesOnlyTheTabItWasFor)
 // the choice arrives.
 TEST_F(ChatArea, AStaleTabMenuActsOnTheTabItWasOpenedFor)
 {
-	TempFolder program;
-	const std::string savedProgram = g_programFolder;
-	g_programFolder = program.path();
+	SaveFolders folders;
+	TempFolder& program = folders.program;
 	g_chat.openChannel(3, "Trade", false, true);
 	g_chat.openChannel(4, "Help", false, true);
 	for(const std::int32_t id : {3, 4})
@@ -370,7 +388,6 @@ TEST_F(ChatArea, AStaleTabMenuActsOnTheTabItWasOpenedFor)
 	g_chat.onMenuEvent(3005);
 	EXPECT_NE(textOf(4), "");
 	g_engine.closeContextMenu();
-	g_programFolder = savedProgram;
 }
 
 // "Copy" and "Select all" of a message menu act on the tab whose message was right-clicked, whichever
@@ -514,12 +531,9 @@ TEST_F(ChatArea, CopyingAMessageAddsTheTimeWhenShownAndDropsColourEscapes)
 
 TEST_F(ChatArea, SavingATabAppendsToAFileInsideTheFolderWhateverItsName)
 {
-	TempFolder program;
-	TempFolder preferences;
-	const std::string savedProgram = g_programFolder;
-	const std::string savedPreferences = g_preferencePath;
-	g_programFolder = program.path();
-	g_preferencePath = preferences.path();
+	SaveFolders folders;
+	TempFolder& program = folders.program;
+	TempFolder& preferences = folders.preferences;
 	g_chat.addMessage(CHANNEL_DEFAULT, MessageMode::Say, 0, "Bob", 0, "one", 0);
 	g_chat.addMessage(CHANNEL_DEFAULT, MessageMode::Say, 0, "Bob", 0, "two", 0);
 	g_chat.getCurrentChannel()->m_console->refresh();
@@ -551,8 +565,6 @@ TEST_F(ChatArea, SavingATabAppendsToAFileInsideTheFolderWhateverItsName)
 	g_chat.onMenuEvent(3004);
 	EXPECT_EQ(g_map.getScreenText(0).getLastText(),
 		"Failed to save channel '" + preferences.file("missing/Local Chat.txt") + "' access denied.");
-	g_programFolder = savedProgram;
-	g_preferencePath = savedPreferences;
 }
 
 // A named pipe where the tab's file would be is no file to append to: opening it would wait for a
@@ -560,12 +572,9 @@ TEST_F(ChatArea, SavingATabAppendsToAFileInsideTheFolderWhateverItsName)
 // when a pipe is there too the player is told why nothing was saved.
 TEST_F(ChatArea, SavingATabLeavesANamedPipeAloneAndSaysWhy)
 {
-	TempFolder program;
-	TempFolder preferences;
-	const std::string savedProgram = g_programFolder;
-	const std::string savedPreferences = g_preferencePath;
-	g_programFolder = program.path();
-	g_preferencePath = preferences.path();
+	SaveFolders folders;
+	TempFolder& program = folders.program;
+	TempFolder& preferences = folders.preferences;
 	g_chat.addMessage(CHANNEL_DEFAULT, MessageMode::Say, 0, "Bob", 0, "one", 0);
 	g_chat.getCurrentChannel()->m_console->refresh();
 	// Each pipe has a reader, so that a write that opened it would not wait but leave its bytes there.
@@ -593,17 +602,14 @@ TEST_F(ChatArea, SavingATabLeavesANamedPipeAloneAndSaysWhy)
 		EXPECT_NE(read(reader, &byte, 1), 1);
 		close(reader);
 	}
-	g_programFolder = savedProgram;
-	g_preferencePath = savedPreferences;
 }
 
 // A full disk takes the file but not the text: the player is told so, not that the tab was saved.
 // A file-size limit of 0 makes every write fail as a full disk does.
 TEST_F(ChatArea, SavingATabThatCannotBeWrittenSaysItFailed)
 {
-	TempFolder program;
-	const std::string savedProgram = g_programFolder;
-	g_programFolder = program.path();
+	SaveFolders folders;
+	TempFolder& program = folders.program;
 	g_chat.addMessage(CHANNEL_DEFAULT, MessageMode::Say, 0, "Bob", 0, "one", 0);
 	g_chat.getCurrentChannel()->m_console->refresh();
 	openTabMenu(m_area, 0);
@@ -613,5 +619,4 @@ TEST_F(ChatArea, SavingATabThatCannotBeWrittenSaysItFailed)
 	}
 	EXPECT_EQ(g_map.getScreenText(0).getLastText(),
 		"Failed to save channel '" + program.file("Local Chat.txt") + "' write error.");
-	g_programFolder = savedProgram;
 }

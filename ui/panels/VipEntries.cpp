@@ -76,15 +76,11 @@ void VipEntries::remove(const VipPlayers& entry)
 	m_unsorted.pop_back();
 }
 
+// Made anew rather than emptied: a map's clear walks every bucket it ever grew, and a server can end
+// and begin a session in every message of a packet after tens of thousands of entries.
 void VipEntries::clear()
 {
-	m_entries.clear();
-	m_handleAt.clear();
-	m_placeOf.clear();
-	m_unsorted.clear();
-	m_unsortedCount = 0;
-	m_handles.clear();
-	m_names.clear();
+	*this = VipEntries();
 }
 
 void VipEntries::markUnsorted(const VipPlayers& entry)
