@@ -209,6 +209,31 @@ TEST_F(OutfitDialog, OkSendsTheChosenOutfitWithTheAddonsAndMountAsReceived)
 	EXPECT_TRUE(outfitDialogOutfits.empty());
 }
 
+// A server may send the outfit window again while it is open: the window stays where it is and Ok
+// sends what the last message chose; a message with nothing to offer closes it.
+TEST_F(OutfitDialog, AnotherMessageShowsItsChoicesInTheOpenWindow)
+{
+	OutfitChoices outfits = threeOutfits();
+	std::vector<MountDetail> mounts;
+	openOutfitDialog(CITIZEN, 10, 20, 30, 40, 0, 0, outfits, mounts);
+	GUI_Window* first = g_engine.getCurrentDialog();
+	ASSERT_NE(first, nullptr);
+	first->moveTo(7, 9);
+	outfits = threeOutfits();
+	openOutfitDialog(ROBE, 1, 2, 3, 4, 1, 0, outfits, mounts);
+	ASSERT_EQ(g_engine.getCurrentDialog(), first);
+	EXPECT_EQ(first->getRect().x, 7);
+	EXPECT_EQ(shownName(), "Robe");
+	g_game.enableFeature(FeatureOutfitAddons);
+	pressKey(SDLK_RETURN);
+	// Look type 5, the colours 1 to 4 and the addons 1.
+	EXPECT_EQ(takeSent(), Sent({"sent d3 05 01 02 03 04 01"}));
+
+	open(CITIZEN, threeOutfits());
+	open(0, OutfitChoices());
+	EXPECT_EQ(currentDialogType(), -1);
+}
+
 TEST_F(OutfitDialog, ColourChooserChoosesOnPressAndReleaseOnTheSameCell)
 {
 	// The chooser at (100, 50): palette cell (column c, row r) has its top-left at (104 + 13c, 70 + 13r).

@@ -27,12 +27,12 @@ GUI_Outfit_View::GUI_Outfit_View(const Rect& rect, std::int32_t elementId)
 {
 	m_rect = rect;
 	m_id = elementId;
-	m_groundType = g_thingTypes.getThingType(THING_CATEGORY_ITEM, GROUND_ITEM);
 	updateOutfit();
 }
 
 void GUI_Outfit_View::updateOutfit()
 {
+	m_groundType = g_thingTypes.getThingType(THING_CATEGORY_ITEM, GROUND_ITEM);
 	m_outfitType = g_thingTypes.getThingType(THING_CATEGORY_OUTFIT, outfitDialogLookType);
 	m_mountType = outfitDialogMount ? g_thingTypes.getThingType(THING_CATEGORY_OUTFIT, outfitDialogMount) : nullptr;
 	resetAnimation();

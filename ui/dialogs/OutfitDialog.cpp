@@ -69,11 +69,13 @@ void openOutfitDialog(std::uint16_t lookType, std::uint8_t head, std::uint8_t bo
 	std::uint8_t feet, std::uint8_t addons, std::uint16_t mount, OutfitChoices& outfits,
 	std::vector<MountDetail>& mounts)
 {
-	closeDialogOfType(OUTFIT_DIALOG_TYPE);
 	if(lookType == 0)
 	{
 		if(outfits.empty())
+		{
+			closeDialogOfType(OUTFIT_DIALOG_TYPE);
 			return;
+		}
 		lookType = outfits[0].m_lookType;
 	}
 	std::string name = "Outfit";
@@ -93,6 +95,13 @@ void openOutfitDialog(std::uint16_t lookType, std::uint8_t head, std::uint8_t bo
 	outfitDialogColors[3] = feet;
 	outfitDialogAddons = addons;
 
+	// A window that is open already shows the new choices where it stands: a server may send this
+	// message over a whole packet, and a window built for each would cost thousands of windows.
+	if(GUI_Window* open = g_engine.findDialog(OUTFIT_DIALOG_TYPE))
+	{
+		showOutfit(open, currentOutfitIndex());
+		return;
+	}
 	auto* window = new GUI_Window(Rect(0, 0, 291, 370), "Select Outfit", OUTFIT_DIALOG_TYPE, DialogOwner::Game);
 	window->addChild(new GUI_Outfit_View(Rect(16, 30, 258, 143), PREVIEW_ELEMENT));
 	auto* colors = new GUI_Outfit_Colors(Rect(18, 204, 254, 114), 0);
