@@ -9,7 +9,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev libdeflate-dev libpng-dev
   xvfb xauth xfonts-base libgl1-mesa-dri mesa-vulkan-drivers libvulkan-dev
   vulkan-validationlayers glslang-tools spirv-tools
-  clang libclang-rt-14-dev python3)
+  clang libclang-rt-14-dev lld python3)
 
 install_packages() {
   local missing=()
