@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "game/Game.h"
+#include "gui/GUI_CheckBox.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Window.h"
 #include "support/RecordingSurface.h"
@@ -219,11 +220,21 @@ TEST_F(OutfitDialog, AnotherMessageShowsItsChoicesInTheOpenWindow)
 	GUI_Window* first = g_engine.getCurrentDialog();
 	ASSERT_NE(first, nullptr);
 	first->moveTo(7, 9);
+	view()->turnClockwise();
+	auto* movement = dynamic_cast<GUI_CheckBox*>(first->findChild(1004));
+	ASSERT_NE(movement, nullptr);
+	movement->setChecked(true);
+	onOutfitDialog(1004, 1);
+	ASSERT_TRUE(view()->isWalking());
 	outfits = threeOutfits();
 	openOutfitDialog(ROBE, 1, 2, 3, 4, 1, 0, outfits, mounts);
 	ASSERT_EQ(g_engine.getCurrentDialog(), first);
 	EXPECT_EQ(first->getRect().x, 7);
 	EXPECT_EQ(shownName(), "Robe");
+	// The preview starts again facing south and standing, its box unticked.
+	EXPECT_EQ(view()->getDirection(), 2);
+	EXPECT_FALSE(view()->isWalking());
+	EXPECT_FALSE(movement->isChecked());
 	g_game.enableFeature(FeatureOutfitAddons);
 	pressKey(SDLK_RETURN);
 	// Look type 5, the colours 1 to 4 and the addons 1.

@@ -22,6 +22,12 @@ public:
 	void turnCounterClockwise() { m_direction = std::uint8_t((m_direction + 3) % 4); }
 	void startMovement();
 	void stopMovement();
+	// As a new preview begins.
+	void faceSouthStanding()
+	{
+		m_direction = 2;
+		stopMovement();
+	}
 
 	std::uint8_t getDirection() const { return m_direction; }
 	bool isWalking() const { return m_walking; }

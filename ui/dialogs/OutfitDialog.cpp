@@ -95,11 +95,17 @@ void openOutfitDialog(std::uint16_t lookType, std::uint8_t head, std::uint8_t bo
 	outfitDialogColors[3] = feet;
 	outfitDialogAddons = addons;
 
-	// A window that is open already shows the new choices where it stands: a server may send this
-	// message over a whole packet, and a window built for each would cost thousands of windows.
+	// A window that is open already shows the new choices where it stands, its preview facing south
+	// and standing as in a new one: a server may send this message over a whole packet, and a window
+	// built for each would cost thousands of windows.
 	if(GUI_Window* open = g_engine.findDialog(OUTFIT_DIALOG_TYPE))
 	{
 		showOutfit(open, currentOutfitIndex());
+		if(auto* view = open->findChildAs<GUI_Outfit_View>(PREVIEW_ELEMENT))
+			view->faceSouthStanding();
+		auto* movement = open->findChildAs<GUI_CheckBox>(MOVEMENT_EVENT);
+		if(movement && movement->isChecked())
+			movement->setChecked(false);
 		return;
 	}
 	auto* window = new GUI_Window(Rect(0, 0, 291, 370), "Select Outfit", OUTFIT_DIALOG_TYPE, DialogOwner::Game);
