@@ -1,4 +1,5 @@
 #include "BenchScreen.h"
+#include "HeapBytes.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/SeededHash.h"
@@ -24,7 +25,6 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <malloc.h>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -539,15 +539,6 @@ BENCHMARK(BM_AccumulateCreatureIds)->Arg(1000)->Arg(10000)->Arg(60000)->Unit(ben
 
 namespace
 {
-// The largest body of a packet.
-const std::size_t PACKET_BYTES = 65534;
-
-double heldMegabytes()
-{
-	const struct mallinfo2 info = mallinfo2();
-	return double(info.uordblks + info.hblkhd) / 1048576.0;
-}
-
 // A packet of outfit windows as servers before outfit lists send them, the current look type 128
 // and a range from look type 0 of state.range(1) look types, as many as state.range(0); then the
 // frame that lets the closed windows go. The cost of a message must not follow the range.
@@ -706,7 +697,7 @@ void BM_VipEntriesInEveryGroup(benchmark::State& state)
 		{
 			Packet packet(version);
 			// An add of at most 290 bytes: a name of up to 16.
-			for(std::size_t bytes = 1; number < count && bytes + 290 <= PACKET_BYTES; ++number, bytes += 290)
+			for(std::size_t bytes = 1; number < count && bytes + 290 <= LARGEST_PACKET; ++number, bytes += 290)
 			{
 				packet.u8(0xD2).u32(std::uint32_t(0x10000000 + number)).text(scrambledName(number));
 				packet.text("").u32(0).u8(0).u8(1).u8(255);
@@ -715,13 +706,13 @@ void BM_VipEntriesInEveryGroup(benchmark::State& state)
 			}
 			packet.receive();
 		}
-		const double heldBefore = heldMegabytes();
+		const double heldBefore = heapBytes();
 		const double frame = millisecondsOf([&list] {
 			sortVipList();
 			buildVipList(&list);
 			list.render();
 		});
-		const double held = heldMegabytes() - heldBefore;
+		const double held = (heapBytes() - heldBefore) / 1048576.0;
 		Packet logout(version);
 		logout.u8(0xD3).u32(0x10000000 + count / 2).u8(0);
 		logout.receive();

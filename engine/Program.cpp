@@ -184,8 +184,9 @@ void runFrame()
 		g_frameLimiter.waitFrame();
 	else if(g_displayPacing.isOn())
 		g_displayPacing.waitFrame();
-	g_frameDelta = std::uint32_t(SDL_GetTicks64() - g_tickStamp);
-	g_tickStamp = SDL_GetTicks64();
+	const TickStamp now = SDL_GetTicks64();
+	g_frameDelta = std::uint32_t(now - g_tickStamp);
+	g_tickStamp = now;
 	tickKeyRepeat();
 	drainEvents();
 	if(g_tickStamp - g_lastSecondUpdate >= 1000)

@@ -41,8 +41,6 @@ std::vector<std::string> namesIn(const std::string& folder)
 class ConfigFileTest : public ::testing::Test
 {
 protected:
-	void TearDown() override { ConfigFile::setStreamOpener(nullptr); }
-
 	TempFolder m_folder;
 	std::string m_path = m_folder.file("config.cfg");
 };

@@ -7,7 +7,7 @@ string hash, places far from the player, removals after adds, deaths and entries
 client version where the message's form changes and at 772, 1098 and 1250. Each version also gets the
 world the packets land in: what a server can pile up where the messages build it.
 
-    tests/servers/message_floods.py FOLDER [--versions 772,1098,1250]
+    tests/servers/message_floods.py FOLDER [--versions 772,1098,1250]    # default: every version
 
 writes into FOLDER:
 - rows.tsv: one line per packet: client version, message, form, packet file, message count;

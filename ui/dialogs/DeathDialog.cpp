@@ -36,13 +36,13 @@ struct Layout
 };
 
 const char* const LAMENT = "Alas! Brave adventurer, you have met a sad fate.";
+const char* const CLOSING = "Simply click on 'Ok' to resume your journeys!";
 
-// The dialog this module built last and what it was built for: a server may repeat its death message
-// over a whole packet, and the dialog that shows it already is left as it stands.
-GUI_Window* g_shownWindow = nullptr;
+// What the death dialog that shows was built for: a server may repeat its death message over a
+// whole packet, and the dialog that shows it already is left as it stands. Only this module builds
+// death dialogs, so one that shows is the one built last.
 std::uint8_t g_shownDeathType = 0;
 std::uint8_t g_shownPenaltyPercent = 0;
-const char* const CLOSING = "Simply click on 'Ok' to resume your journeys!";
 
 Layout chooseLayout(std::uint8_t deathType, std::uint8_t penaltyPercent)
 {
@@ -70,8 +70,7 @@ Layout chooseLayout(std::uint8_t deathType, std::uint8_t penaltyPercent)
 
 void openDeathDialog(std::uint8_t deathType, std::uint8_t penaltyPercent)
 {
-	GUI_Window* shown = g_engine.findDialog(DEATH_DIALOG_TYPE);
-	if(shown && shown == g_shownWindow && deathType == g_shownDeathType && penaltyPercent == g_shownPenaltyPercent)
+	if(g_engine.findDialog(DEATH_DIALOG_TYPE) && deathType == g_shownDeathType && penaltyPercent == g_shownPenaltyPercent)
 		return;
 	closeDialogOfType(DEATH_DIALOG_TYPE);
 	const Layout layout = chooseLayout(deathType, penaltyPercent);
@@ -81,7 +80,6 @@ void openDeathDialog(std::uint8_t deathType, std::uint8_t penaltyPercent)
 		window->addChild(dialogLabel(18, line.m_y, line.m_text));
 	addOkCancelFooter(*window, CANCEL_EVENT, OK_EVENT, onDeathDialog);
 	g_engine.showDialog(window, false);
-	g_shownWindow = window;
 	g_shownDeathType = deathType;
 	g_shownPenaltyPercent = penaltyPercent;
 }

@@ -105,7 +105,7 @@ void VipEntries::uncountName(const std::string& name)
 
 void VipEntries::sort(std::uint8_t method)
 {
-	if(method == m_sortedBy && m_unsortedCount == 0)
+	if(isSortedBy(method))
 		return;
 	// Another method places every entry anew.
 	if(method != m_sortedBy)

@@ -55,6 +55,8 @@ public:
 	// Orders the entries by the method: by name byte by byte as unsigned values, a prefix first; by
 	// status, the highest first; by icon type. Entries with equal keys keep no defined order.
 	void sort(std::uint8_t method);
+	// Sorted by the method with nothing set or marked since.
+	bool isSortedBy(std::uint8_t method) const { return method == m_sortedBy && m_unsortedCount == 0; }
 
 private:
 	using Handle = std::uint32_t;

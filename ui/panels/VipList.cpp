@@ -50,7 +50,6 @@ const FrameLook VIP = {PANEL_WINDOW_VIP_LIST, "VIP", 313, 60, "Click here to con
 VipEntries g_entries;
 std::vector<VipGroups> g_groups;
 std::uint8_t g_groupsLeft = 0;
-bool g_needsSort = true;
 bool g_dirty = false;
 // Counts the changes that may move lines of the list; a status change shown in place moves none.
 std::uint32_t g_layoutVersion = 0;
@@ -85,7 +84,6 @@ void changeSortMethod(std::uint8_t method)
 	if(g_engine.getBuddySortMethod() == method)
 		return;
 	g_engine.setVipSortMethod(method);
-	g_needsSort = true;
 }
 
 // The entry the menu was opened on, while the window is open; else null.
@@ -201,13 +199,16 @@ GUI_Element* makeChecker()
 	return new GUI_VipChecker();
 }
 
+// Sorts when an entry or the method changed since the last sort.
+void sortVipListIfChanged()
+{
+	if(!g_entries.isSortedBy(g_engine.getBuddySortMethod()))
+		sortVipList();
+}
+
 GUI_Container* makeList(const Rect& rect, GUI_PanelWindow* window, std::int32_t elementId)
 {
-	if(g_needsSort)
-	{
-		sortVipList();
-		g_needsSort = false;
-	}
+	sortVipListIfChanged();
 	auto* list = new GUI_VipContainer(rect, window, elementId);
 	list->setInteractive();
 	buildVipList(list);
@@ -248,7 +249,6 @@ void setVipEntry(std::uint32_t id, const std::string& name, const std::string& d
 	bool notify, std::uint8_t status, const std::vector<std::uint8_t>& groups)
 {
 	g_entries.set({groups, name, description, id, icon, status, notify});
-	g_needsSort = true;
 	markLinesMoved();
 }
 
@@ -267,10 +267,7 @@ void updateVipStatus(std::uint32_t id, std::uint8_t status)
 	entry->status = status;
 	const bool byStatus = g_engine.getBuddySortMethod() == VIP_SORT_BY_STATUS;
 	if(byStatus)
-	{
 		g_entries.markUnsorted(*entry);
-		g_needsSort = true;
-	}
 	// The entry's rows show the new status where they stand, unless that moves lines.
 	if(byStatus || g_engine.getBuddyHideOffline())
 		markLinesMoved();
@@ -330,11 +327,7 @@ void sortVipList()
 
 void refreshVipList(GUI_VipContainer* list)
 {
-	if(g_needsSort)
-	{
-		sortVipList();
-		g_needsSort = false;
-	}
+	sortVipListIfChanged();
 	if(g_dirty)
 	{
 		buildVipList(list);
@@ -478,10 +471,7 @@ void applyVipEdit(std::uint32_t id, const std::string& description, std::uint32_
 	entry->groups = groups;
 	markLinesMoved();
 	if(g_engine.getBuddySortMethod() == VIP_SORT_BY_TYPE)
-	{
 		g_entries.markUnsorted(*entry);
-		g_needsSort = true;
-	}
 }
 
 void markVipListDirty()
