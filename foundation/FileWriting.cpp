@@ -20,10 +20,13 @@ std::string folderOf(const std::string& path)
 	return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-bool isFolder(const std::string& path)
+// A folder this user may make files in: every write below makes one there, a new file beside
+// the one it replaces among them.
+bool isWritableFolder(const std::string& path)
 {
+	const char* folder = path.empty() ? "." : path.c_str();
 	struct stat status;
-	return stat(path.empty() ? "." : path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+	return stat(folder, &status) == 0 && S_ISDIR(status.st_mode) && access(folder, W_OK | X_OK) == 0;
 }
 
 // The text of a symbolic link; empty when it cannot be read.
@@ -61,10 +64,10 @@ FileWrite findWriteTarget(const std::string& path, std::string& target)
 		{
 			if(links > 0)
 				return errno == ENOENT || errno == ENOTDIR ? FileWrite::DANGLING_LINK : FileWrite::NOT_OPENED;
-			return errno == ENOENT && isFolder(folderOf(target)) ? FileWrite::WRITTEN : FileWrite::NOT_OPENED;
+			return errno == ENOENT && isWritableFolder(folderOf(target)) ? FileWrite::WRITTEN : FileWrite::NOT_OPENED;
 		}
 		if(S_ISREG(status.st_mode))
-			return FileWrite::WRITTEN;
+			return isWritableFolder(folderOf(target)) ? FileWrite::WRITTEN : FileWrite::NOT_OPENED;
 		if(!S_ISLNK(status.st_mode))
 			return FileWrite::NOT_REGULAR;
 		// A relative link names its file from the link's own folder.
@@ -147,21 +150,26 @@ SDL_RWops* createNewFile(const std::string& path, FileWrite& result)
 	return stream;
 }
 
-std::string describeUnwrittenFile(const std::string& path, FileWrite result)
+std::string unwrittenReason(FileWrite result)
 {
 	switch(result)
 	{
 		case FileWrite::NOT_REGULAR:
-			return path + " is not a regular file";
+			return "is not a regular file";
 		case FileWrite::DANGLING_LINK:
-			return path + " is a symbolic link to nothing";
+			return "is a symbolic link to nothing";
 		case FileWrite::ENDLESS_LINK:
-			return path + " is a symbolic link that never reaches a file";
+			return "is a symbolic link that never reaches a file";
 		case FileWrite::EXISTS:
-			return path + " exists already";
+			return "exists already";
 		case FileWrite::NOT_OPENED:
-			return path + " cannot be created or opened for writing";
+			return "cannot be created or opened for writing";
 		default:
-			return path + " could not be written whole";
+			return "could not be written whole";
 	}
+}
+
+std::string describeUnwrittenFile(const std::string& path, FileWrite result)
+{
+	return path + " " + unwrittenReason(result);
 }

@@ -28,8 +28,8 @@ enum class FileWrite
 };
 
 // The file that a write to `path` lands in: `path` itself, or the end of its chain of symbolic
-// links. WRITTEN when that file is a regular file, or is missing from a folder that is there (a
-// write creates it); else why it cannot be written.
+// links. WRITTEN when that file is a regular file, or is missing, in a folder that this user may
+// make files in (a write creates it, or a new file beside it); else why it cannot be written.
 FileWrite findWriteTarget(const std::string& path, std::string& target);
 
 // Puts `bytes` in place of the file that `path` names: they are written to a new file beside it,
@@ -44,6 +44,7 @@ FileWrite appendToFile(const std::string& path, std::string_view bytes);
 // included (EXISTS). Null when none was made; `result` says why.
 SDL_RWops* createNewFile(const std::string& path, FileWrite& result);
 
-// The words for a file that was not written: "<path> is not a regular file", "... is a symbolic
-// link to nothing" and so on.
+// Why a file was not written: "is not a regular file", "is a symbolic link to nothing" and so on.
+std::string unwrittenReason(FileWrite result);
+// The same with the file's path in front.
 std::string describeUnwrittenFile(const std::string& path, FileWrite result);

@@ -110,19 +110,11 @@ std::string safeFileName(const std::string& name)
 // Why a tab was not saved, in the words of the status line.
 std::string saveFailure(FileWrite result)
 {
-	switch(result)
-	{
-		case FileWrite::NOT_OPENED:
-			return " access denied.";
-		case FileWrite::NOT_WRITTEN:
-			return " write error.";
-		case FileWrite::NOT_REGULAR:
-			return ": it is not a regular file.";
-		case FileWrite::DANGLING_LINK:
-			return ": it is a symbolic link to nothing.";
-		default:
-			return ": it is a symbolic link that never reaches a file.";
-	}
+	if(result == FileWrite::NOT_OPENED)
+		return " access denied.";
+	if(result == FileWrite::NOT_WRITTEN)
+		return " write error.";
+	return ": it " + unwrittenReason(result) + ".";
 }
 }
 

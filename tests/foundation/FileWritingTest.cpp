@@ -1,5 +1,6 @@
 #include "foundation/FileWriting.h"
 
+#include "support/AsNobody.h"
 #include "support/TempFolder.h"
 
 #include <fcntl.h>
@@ -186,7 +187,10 @@ TEST(FileWriting, ANewFileIsMadeOnlyWhereNothingIs)
 	});
 }
 
-TEST(FileWriting, NothingIsWrittenInAFolderThatIsNotThere)
+// A folder that is not there, or one this user may not make files in (a preference folder left
+// to root by a run with sudo, say): nothing is written, and the look before a write says so, so that
+// the player can be told before anything is lost.
+TEST(FileWriting, NothingIsWrittenInAFolderThatIsNotThereOrNotTheUsers)
 {
 	TempFolder folder;
 	const std::string path = folder.file("missing/file");
@@ -198,4 +202,19 @@ TEST(FileWriting, NothingIsWrittenInAFolderThatIsNotThere)
 	EXPECT_EQ(createNewFile(path, result), nullptr);
 	EXPECT_EQ(result, FileWrite::NOT_OPENED);
 	EXPECT_TRUE(fs::is_empty(folder.path()));
+
+	// Root makes files anywhere: the folder's owner's own look is taken by "nobody".
+	const std::string kept = folder.file("kept");
+	writeWholeFile(kept, "old");
+	fs::permissions(kept, fs::perms::all);
+	fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+	const std::string seen = runAsNobody([&folder, &kept] {
+		std::string found;
+		return std::to_string(int(findWriteTarget(kept, found))) + " " +
+			std::to_string(int(findWriteTarget(folder.file("new"), found))) + " " +
+			std::to_string(int(replaceFile(kept, "new")));
+	});
+	const std::string refused = std::to_string(int(FileWrite::NOT_OPENED));
+	EXPECT_EQ(seen, refused + " " + refused + " " + refused);
+	EXPECT_EQ(readWholeFile(kept), "old");
 }
