@@ -5,6 +5,8 @@
 #include "foundation/DebugLog.h"
 #include "foundation/FileWriting.h"
 #include "foundation/UserEvents.h"
+#include "game/Game.h"
+#include "ui/dialogs/MessageWindow.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -12,8 +14,7 @@
 // Taking a screenshot has three steps: the name is made at once; when the loop dispatches the
 // screenshot event the name waits for the next frame; that frame is kept as it is presented (a
 // back end may not be able to read its screen later) and written. A screenshot that cannot be
-// written (no folder, no file, no pixels) is named in the diagnostics console and the program goes
-// on.
+// written (no folder, no file, no pixels) is told to the player and the program goes on.
 
 namespace
 {
@@ -124,9 +125,18 @@ void Engine::presentFrame()
 	if(!pixels)
 		SDL_SetError("the screen could not be read");
 	for(const std::string& fileName : m_pendingScreenshots)
-		if(!pixels || !writeBitmap(fileName, pixels, width, height, bgra))
-			DebugLog::addLogLine(DEBUG_LOG_ERROR,
-				"[Engine::presentFrame] The screenshot " + fileName + " could not be written: " + SDL_GetError());
+	{
+		if(pixels && writeBitmap(fileName, pixels, width, height, bgra))
+			continue;
+		// The player asked for a picture and has none: told where the player looks, the status line
+		// in the game and a box elsewhere, once however many pictures failed alike.
+		const std::string told = "The screenshot " + fileName + " could not be written: " + SDL_GetError();
+		DebugLog::addLogLineAndPrint(DEBUG_LOG_ERROR, "[Engine::presentFrame] " + told);
+		if(m_inGame)
+			g_game.showTextMessage(MessageMode::Event, told + ".");
+		else
+			showMessageOnce("Screenshot", told + ".");
+	}
 	SDL_free(pixels);
 	m_pendingScreenshots.clear();
 }

@@ -7,6 +7,7 @@
 #include "support/LogCapture.h"
 #include "support/RecordingSurface.h"
 #include "support/TempFolder.h"
+#include "ui/dialogs/MessageWindow.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -279,6 +280,38 @@ TEST_F(ScreenshotFolder, TwoInOneSecondAreBothKeptAndNoneReplacesAFile)
 	std::filesystem::remove(stem + "-5.bmp");
 	EXPECT_EQ(lookAtFolder(m_folder.file("Screenshots/")), before);
 	engine.getSurface().reset();
+}
+
+// A picture that cannot be written, because the screen cannot be read or because the screenshot
+// folder is a file, is told to the player: a box outside the game, the status line in it.
+TEST_F(ScreenshotFolder, AScreenshotThatCannotBeWrittenIsToldToThePlayer)
+{
+	writeWholeFile(m_folder.file("Screenshots"), "not a folder");
+	const struct
+	{
+		const char* m_what;
+		bool m_unreadable;
+		const char* m_reason;
+	} cases[] = {
+		{"the screen cannot be read", true, "the screen could not be read"},
+		{"the folder is a file", false, "Screenshots/shot.bmp cannot be created or opened for writing"},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.m_what);
+		g_engine.getSurface() = std::make_unique<ProbeSurface>(false, c.m_unreadable);
+		const std::string name = m_folder.file("Screenshots/shot.bmp");
+		LogCapture log;
+		testing::internal::CaptureStderr();
+		g_engine.saveScreenshot(SDL_strdup(name.c_str()), SCREENSHOT_KIND_BITMAP);
+		g_engine.renderFrame();
+		testing::internal::GetCapturedStderr();
+		const std::string reason = c.m_unreadable ? c.m_reason : m_folder.file(c.m_reason);
+		EXPECT_TRUE(isMessageShown("Screenshot", "The screenshot " + name + " could not be written: " + reason + "."));
+		EXPECT_EQ(readWholeFile(m_folder.file("Screenshots")), "not a folder");
+		g_engine.closeDialogs();
+	}
+	g_engine.getSurface().reset();
 }
 
 // A message that arms the automatic screenshot leaves one picture in the screenshot folder, taken
