@@ -56,12 +56,7 @@ void GUI_TextBox::setMaskChar(std::uint8_t character)
 
 void GUI_TextBox::setText(const std::string& text, bool resetCaret)
 {
-	m_text.clear();
-	for(char byte : text)
-	{
-		if(m_digitsOnly ? isDigit(byte) : isTextByte(byte))
-			m_text.push_back(byte);
-	}
+	m_text = takenBytes(text);
 	if(m_text.size() > std::uint32_t(m_maxLength))
 		m_text.resize(std::uint32_t(m_maxLength));
 	rebuildDisplayText();
@@ -138,33 +133,35 @@ std::uint32_t GUI_TextBox::room() const
 	return length() >= maximum ? 0 : maximum - length();
 }
 
-std::uint32_t GUI_TextBox::insertText(const std::string& text, std::uint32_t position)
+std::string GUI_TextBox::takenBytes(const std::string& text) const
 {
-	std::uint32_t available = room();
-	if(available == 0)
-		return 0;
-	std::string taken = text.substr(0, available);
-	position = std::min(position, length());
-	std::uint32_t count = 0;
-	for(size_t at = 0; at < taken.size(); ++at)
+	std::string taken;
+	for(size_t at = 0; at < text.size(); ++at)
 	{
-		char byte = taken[at];
-		// A pasted line break between two words becomes the blank between them, whichever way the
-		// clipboard ends its lines: CR LF, LF or CR.
+		char byte = text[at];
 		if(!m_digitsOnly && (byte == '\r' || byte == '\n'))
 		{
-			if(byte == '\n' && at > 0 && taken[at - 1] == '\r')
+			if(byte == '\n' && at > 0 && text[at - 1] == '\r')
 				continue;
 			byte = ' ';
 		}
-		if(m_digitsOnly ? !isDigit(byte) : !isTextByte(byte))
-			continue;
-		m_text.insert(m_text.begin() + position + count, byte);
-		++count;
+		if(m_digitsOnly ? isDigit(byte) : isTextByte(byte))
+			taken.push_back(byte);
 	}
+	return taken;
+}
+
+std::uint32_t GUI_TextBox::insertText(const std::string& text, std::uint32_t position)
+{
+	const std::uint32_t available = room();
+	if(available == 0)
+		return 0;
+	const std::string taken = takenBytes(text.substr(0, available));
+	position = std::min(position, length());
+	m_text.insert(position, taken);
 	rebuildDisplayText();
 	notify(1);
-	return count;
+	return std::uint32_t(taken.size());
 }
 
 void GUI_TextBox::eraseText(std::uint32_t count, std::uint32_t position)

@@ -8,7 +8,7 @@
 
 // Every way text gets into a box keeps the same bytes: Latin-1's letters and signs, so that a
 // typed or a server's name keeps its letters; control bytes are dropped. Only line breaks differ:
-// the multi-line box keeps line feeds, the single-line box makes a pasted line break one blank.
+// the multi-line box keeps line feeds, the single-line box makes a line break one blank.
 namespace
 {
 const std::uint16_t CTRL = 0xC0;
@@ -40,7 +40,7 @@ TEST_F(TextPaths, EveryWayIntoABoxKeepsLatin1LettersAndDropsControlBytes)
 			pasted, "Bj\xf6rn\x7f X"},
 		{"single-line box, set by the program",
 			[] { return std::make_unique<GUI_TextBox>(Rect(0, 0, 300, 20), "", 0, 255, 255, 255); },
-			[](GUI_EditableText& box) { static_cast<GUI_TextBox&>(box).setText(LATIN1, true); }, "Bj\xf6rn\x7fX"},
+			[](GUI_EditableText& box) { static_cast<GUI_TextBox&>(box).setText(LATIN1, true); }, "Bj\xf6rn\x7f X"},
 		{"multi-line box, typed",
 			[] { return std::make_unique<GUI_MultiTextBox>(Rect(0, 0, 118, 78), true, "", 0, 255, 255, 255); }, typed,
 			"Bj\xf6rn\x7f\nX"},
