@@ -41,6 +41,8 @@ const ReopenedWindow REOPENED_WINDOWS[] = {
 // windows follow, and last the layout places everything.
 void Engine::enterGame()
 {
+	// A new life on the same connection too: nothing begun before it is finished in it.
+	endInput();
 	m_inGame = true;
 	g_pingMs = 0;
 	g_chat.resetChannels();
