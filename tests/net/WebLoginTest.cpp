@@ -13,12 +13,14 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -286,6 +288,8 @@ TEST_F(WebLogin, RequestsEndOnceEachAndCancelledOnesNeverComplete)
 // not keep the download waiting for a reader.
 TEST_F(WebLogin, AReplyWrittenToAFileIsForItsOwnerOnlyWhateverWasAtItsName)
 {
+	// The pipe has a reader, so that a download that opened it would not wait but leave its bytes there.
+	std::vector<int> readers;
 	const struct
 	{
 		const char* m_what;
@@ -302,7 +306,12 @@ TEST_F(WebLogin, AReplyWrittenToAFileIsForItsOwnerOnlyWhateverWasAtItsName)
 				writeWholeFile(folder.file("elsewhere"), "kept");
 				ASSERT_EQ(symlink("elsewhere", folder.file("servers.dat").c_str()), 0);
 			}},
-		{"a named pipe", [](const TempFolder& folder) { ASSERT_EQ(mkfifo(folder.file("servers.dat").c_str(), 0600), 0); }},
+		{"a named pipe",
+			[&readers](const TempFolder& folder) {
+				ASSERT_EQ(mkfifo(folder.file("servers.dat").c_str(), 0600), 0);
+				readers.push_back(open(folder.file("servers.dat").c_str(), O_RDONLY | O_NONBLOCK));
+				ASSERT_GE(readers.back(), 0);
+			}},
 	};
 	for(const auto& [what, make] : cases)
 	{
@@ -323,6 +332,12 @@ TEST_F(WebLogin, AReplyWrittenToAFileIsForItsOwnerOnlyWhateverWasAtItsName)
 		EXPECT_EQ(readWholeFile(path), "[]");
 		if(lstat(folder.file("elsewhere").c_str(), &status) == 0)
 			EXPECT_EQ(readWholeFile(folder.file("elsewhere")), "kept");
+	}
+	for(int reader : readers)
+	{
+		char byte = 0;
+		EXPECT_NE(read(reader, &byte, 1), 1);
+		close(reader);
 	}
 }
 
