@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "engine/MouseMode.h"
 #include "game/Game.h"
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_Element.h"
@@ -53,6 +54,18 @@ TEST_F(EnterGame, TheFirstGameHasTheFourMainWindowsInSidebarOneAndAnEmptySidebar
 	// The console gets the height the tile size left over; the chosen height stays.
 	EXPECT_EQ(g_engine.getConsoleRect().h, 145);
 	EXPECT_EQ(g_engine.getConsoleHeight(), 140);
+}
+
+// A life begins as the first one did, also on the same connection after a death: a use-with picked
+// meanwhile (the dead player's map stays shown until the server enters again) is not finished in it.
+TEST_F(EnterGame, EnteringAgainEndsWhatTheHandsWereDoing)
+{
+	g_engine.enterGame();
+	g_engine.setThingLocation(0, 0, 100, 8, 6, 7, 1);
+	g_engine.setMouseMode(MOUSE_MODE_USE_WITH);
+	g_engine.enterGame();
+	EXPECT_EQ(g_engine.getMouseMode(), MOUSE_MODE_NONE);
+	EXPECT_EQ(g_engine.getThingLocation(0).m_position.x, 0xFFFF);
 }
 
 TEST_F(EnterGame, AWindowResizedAndBackGetsItsLayoutBackAndTheChosenChatHeightStays)
