@@ -421,12 +421,14 @@ TEST_F(GameDialogMessages, APacketOfThirtyThousandTutorialHintsOpensOnlyAFewWind
 // A message that opens a box or the death dialog, repeated over a whole packet, leaves one window of
 // each kind it opens, without building and closing windows for every repetition: the rest of the
 // packet is still read.
-TEST_F(GameDialogMessages, APacketOfARepeatedBoxOrDeathOpensOneWindowOfEachKind)
+TEST_F(GameDialogMessages, APacketOfARepeatedBoxDeathOrOutfitWindowOpensOneWindowOfEachKind)
 {
 	Bytes banned;
 	addString(banned, "Your account is banned.");
 	Bytes outdated;
 	addString(outdated, "7.72");
+	// Look type 130 in the colours 1 to 4, the range 128 to 134.
+	const Bytes outfits = {0x82, 0, 1, 2, 3, 4, 0x80, 0, 0x86, 0};
 	const struct
 	{
 		std::uint8_t m_opcode;
@@ -439,6 +441,7 @@ TEST_F(GameDialogMessages, APacketOfARepeatedBoxOrDeathOpensOneWindowOfEachKind)
 		{0x15, banned, MESSAGE_DIALOG_TYPE, false},
 		{0x18, {0}, MESSAGE_DIALOG_TYPE, false},
 		{0x28, {}, DEATH_DIALOG_TYPE, false},
+		{0xC8, outfits, OUTFIT_DIALOG_TYPE, false},
 	};
 	for(const auto& test : cases)
 	{
