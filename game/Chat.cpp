@@ -151,9 +151,9 @@ void Chat::removeAllChannels()
 	m_currentIndex = 0;
 	m_tabScrollOffset = 0;
 	// What was bound to those tabs goes with them: the tab or message a menu was opened for, the
-	// tab a held close button closes, a right press that would open a menu and the player's own
-	// channel.
-	m_menuTabId = m_closeTabId = CHANNEL_NOWHERE;
+	// tab a held close button closes or whose console a left press is held in, a right press that
+	// would open a menu and the player's own channel.
+	m_menuTabId = m_closeTabId = m_pressedConsoleTabId = CHANNEL_NOWHERE;
 	g_chatMenuMessage = ConsoleMessage{};
 	m_rightPressInside = false;
 	m_ownChannelId = -1;

@@ -164,6 +164,8 @@ private:
 	// move on before the release or the chosen entry arrives.
 	std::int32_t m_closeTabId = CHANNEL_NOWHERE;
 	std::int32_t m_menuTabId = CHANNEL_NOWHERE;
+	// The tab whose console took the held left press: the tab may change under a selection drag.
+	std::int32_t m_pressedConsoleTabId = CHANNEL_NOWHERE;
 	TickStamp m_ignoreFlashUntil = 0;
 	std::uint8_t m_buttonStates[BUTTON_COUNT] = {};
 	std::uint8_t m_volume = 0;

@@ -10,6 +10,7 @@
 #include "ui/dialogs/IgnoreListDialog.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -317,6 +318,7 @@ void Chat::onLButtonDown(const Rect& area, std::int32_t x, std::int32_t y)
 	{
 		m_inputBox->clearSelection();
 		current->m_console->onLButtonDown(x, y);
+		m_pressedConsoleTabId = current->m_id;
 	}
 	if(getWasdBox(area).contains(x, y))
 	{
@@ -372,9 +374,8 @@ void Chat::onLButtonUp(const Rect&, std::int32_t x, std::int32_t y)
 		break;
 	}
 	m_inputBox->onLButtonUp(x, y);
-	// The tab may have changed under a held selection drag; the console that took the press ends it.
-	for(Channel& tab : m_tabs)
-		tab.m_console->onLButtonUp(x, y);
+	if(Channel* pressed = findChannel(std::exchange(m_pressedConsoleTabId, CHANNEL_NOWHERE)))
+		pressed->m_console->onLButtonUp(x, y);
 }
 
 void Chat::cancelPress()
@@ -383,8 +384,8 @@ void Chat::cancelPress()
 	std::fill(std::begin(m_buttonStates), std::end(m_buttonStates), 0);
 	m_rightPressInside = false;
 	m_inputBox->cancelPress();
-	for(Channel& tab : m_tabs)
-		tab.m_console->cancelPress();
+	if(Channel* pressed = findChannel(std::exchange(m_pressedConsoleTabId, CHANNEL_NOWHERE)))
+		pressed->m_console->cancelPress();
 }
 
 void Chat::onMouseMove(const Rect& area, std::int32_t x, std::int32_t y)
