@@ -58,7 +58,7 @@ bool AutomapArea::load()
 	const bool read = readAutomapAreaFile(file, arrays.data(), arrays.data() + AUTOMAP_AREA_SQUARES, m_marks);
 	SDL_RWclose(file);
 	for(auto place = m_marks.begin(); place != m_marks.end(); ++place)
-		addMarkPlace(place->x, place->y, place);
+		m_markPlaces.emplace(markKey(place->x, place->y), place);
 	m_colors.assign(arrays.data());
 	m_speeds.assign(arrays.data() + AUTOMAP_AREA_SQUARES);
 	m_dirty = true;
@@ -100,16 +100,11 @@ void AutomapArea::setTile(std::uint16_t x, std::uint16_t y, std::uint8_t color, 
 	}
 }
 
-void AutomapArea::addMarkPlace(std::uint16_t x, std::uint16_t y, MapMarks::iterator place)
-{
-	m_markPlaces.emplace(MarkKey(markKey(x, y), m_nextMarkNumber++), place);
-}
-
 void AutomapArea::setMark(std::uint16_t x, std::uint16_t y, std::uint8_t type, const std::string& description,
 	bool remove)
 {
-	const auto found = m_markPlaces.lower_bound(MarkKey(markKey(x, y), 0));
-	if(found != m_markPlaces.end() && found->first.first == markKey(x, y))
+	const auto found = m_markPlaces.lower_bound(markKey(x, y));
+	if(found != m_markPlaces.end() && found->first == markKey(x, y))
 	{
 		if(remove)
 		{
@@ -126,6 +121,6 @@ void AutomapArea::setMark(std::uint16_t x, std::uint16_t y, std::uint8_t type, c
 	}
 	if(remove)
 		return;
-	addMarkPlace(x, y, m_marks.insert(m_marks.end(), MapMark{description, x, y, type}));
+	m_markPlaces.emplace(markKey(x, y), m_marks.insert(m_marks.end(), MapMark{description, x, y, type}));
 	m_changed = true;
 }

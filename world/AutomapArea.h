@@ -61,19 +61,16 @@ public:
 
 private:
 	static std::size_t indexOf(std::uint16_t x, std::uint16_t y) { return std::size_t(x & 255) * 256 + (y & 255); }
-	// A square (x << 16 | y) and a mark's number in the list's order.
-	using MarkKey = std::pair<std::uint32_t, std::uint64_t>;
 
 	void keepUnreadFile();
-	void addMarkPlace(std::uint16_t x, std::uint16_t y, MapMarks::iterator place);
 
 	std::string m_path;
 	MapMarks m_marks;
 	// An area holds up to a mark per square, and each mark the server sends looks for the first
 	// mark of its square, which it changes or removes: the marks by square and, on one square, in
-	// the list's order (only a file can put two marks on a square).
-	std::map<MarkKey, MapMarks::iterator> m_markPlaces;
-	std::uint64_t m_nextMarkNumber = 0;
+	// the list's order (only a file can put two marks on a square), which is the order they were put
+	// in: a multimap keeps equal keys in the order of insertion.
+	std::multimap<std::uint32_t, MapMarks::iterator> m_markPlaces;
 	Position m_basePosition;
 	std::int32_t m_serial;
 	bool m_dirty = false;
