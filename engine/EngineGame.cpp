@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "gui/GUI_Panel.h"
 #include "gui/GUI_Window.h"
+#include "ui/dialogs/MessageWindow.h"
 #include "ui/panels/SidebarWindows.h"
 #include "world/Automap.h"
 #include "world/Map.h"
@@ -161,4 +162,8 @@ void Engine::leaveGame()
 	deleteClosedWindows();
 	g_chat.removeAllChannels();
 	g_game.endSession();
+	// The player's explored map, not saved, is told where the player looks, over what comes next.
+	const std::string unsaved = g_automap.takeSaveFailure();
+	if(!unsaved.empty())
+		showMessageOnce("Explored Map", "The explored map could not be saved: " + unsaved + ".\n\nThe previous file is kept.");
 }

@@ -101,9 +101,10 @@ void Automap::shrink()
 void Automap::saveArea(AutomapArea& area, bool reportFailure)
 {
 	const FileWrite result = area.save();
-	if(result != FileWrite::WRITTEN && reportFailure)
-		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING,
-			"[Automap] Could not save: " + describeUnwrittenFile(area.getPath(), result) + "; the previous file is kept");
+	if(result == FileWrite::WRITTEN || !reportFailure)
+		return;
+	m_saveFailure = describeUnwrittenFile(area.getPath(), result);
+	DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, "[Automap] Could not save: " + m_saveFailure + "; the previous file is kept");
 }
 
 AutomapArea* Automap::getAreaToChange(std::uint16_t x, std::uint16_t y, std::uint8_t z)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <tsl/robin_map.h>
+#include <utility>
 #include <vector>
 
 // The explored map for the minimap and the path finder: a cache of areas loaded on demand, the
@@ -47,6 +48,9 @@ public:
 	// Records the waiting marks, then saves and releases every cached area; a failed save logs a
 	// "Warning".
 	void clear();
+	// Why the last save that failed since the last call failed ("<path> could not be written
+	// whole"); empty when none did.
+	std::string takeSaveFailure() { return std::exchange(m_saveFailure, std::string()); }
 	std::size_t getAreaCount() const { return m_areas.size(); }
 
 	void setTile(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::uint8_t color, std::uint8_t speed);
@@ -128,6 +132,7 @@ private:
 	std::size_t m_newAreasLeft = 0;
 	bool m_dropReported = false;
 	std::vector<HeldMark> m_heldMarks;
+	std::string m_saveFailure;
 };
 
 // Held by a pass that keeps area pointers (a path search, a minimap drawing or hit test): while

@@ -9,8 +9,11 @@
 #include "gui/GUI_Panel.h"
 #include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_Window.h"
+#include "support/FileSizeLimit.h"
 #include "support/GameWire.h"
 #include "support/TempFolder.h"
+#include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/MessageWindow.h"
 #include "ui/panels/SidebarWindows.h"
 #include "world/Automap.h"
 #include "world/Creature.h"
@@ -331,6 +334,22 @@ TEST_F(EnterGame, LeavingTheGameWritesTheExploredMap)
 	g_automap.setTile(300, 40, 7, 12, 100);
 	g_engine.leaveGame();
 	EXPECT_TRUE(std::filesystem::exists(folder.file("00100007.map")));
+	EXPECT_EQ(g_engine.countDialogs(MESSAGE_DIALOG_TYPE), 0u);
+
+	// A save that fails (a full disk) is told in a box once the session has gone.
+	const std::string saved = readWholeFile(folder.file("00100007.map"));
+	g_engine.enterGame();
+	g_automap.setTile(301, 40, 7, 12, 100);
+	testing::internal::CaptureStderr();
+	{
+		FileSizeLimit full(0);
+		g_engine.leaveGame();
+	}
+	testing::internal::GetCapturedStderr();
+	EXPECT_TRUE(isMessageShown("Explored Map", "The explored map could not be saved: " +
+		folder.file("00100007.map") + " could not be written whole.\n\nThe previous file is kept."));
+	EXPECT_EQ(readWholeFile(folder.file("00100007.map")), saved);
+	g_engine.closeDialogs();
 	g_automapFolder = savedFolder;
 }
 
