@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/HostName.h"
+#include "foundation/SecretWipe.h"
 #include "net/Protocol.h"
 #include "net/ProtocolNotices.h"
 
@@ -35,7 +36,7 @@ Connection::~Connection()
 	m_polling = false;
 	close();
 	// The credentials leave no copy behind in freed memory.
-	std::fill(m_proxyAuth.begin(), m_proxyAuth.end(), '\0');
+	wipeSecret(m_proxyAuth);
 }
 
 void Connection::destroy(Connection* connection)

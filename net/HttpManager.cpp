@@ -1,5 +1,7 @@
 #include "net/HttpManager.h"
 
+#include "foundation/SecretWipe.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -42,13 +44,6 @@ std::FILE* openPrivateFile(const std::string& path)
 	if(!file)
 		close(descriptor);
 	return file;
-}
-
-// Passwords and session keys travel in bodies and replies: they are overwritten before release.
-void wipe(std::string& text)
-{
-	std::fill(text.begin(), text.end(), '\0');
-	text.clear();
 }
 }
 
@@ -153,7 +148,8 @@ void HttpManager::endRequest(HttpRequest& request)
 			request.m_success = false;
 		request.m_file = nullptr;
 	}
-	wipe(request.m_body);
+	// A web login's body holds the password, its reply the session key.
+	wipeSecret(request.m_body);
 	if(request.m_callback)
 		pushGuiEvent(request.m_callback, request.m_argument, std::int32_t(request.m_id));
 	pushGuiEvent(removeFinishedRequest, request.m_id, 0);
@@ -192,8 +188,8 @@ void HttpManager::removeRequest(std::uint32_t id, bool)
 		}
 		if(request->m_file)
 			std::fclose(request->m_file);
-		wipe(request->m_body);
-		wipe(request->m_reply);
+		wipeSecret(request->m_body);
+		wipeSecret(request->m_reply);
 		delete request;
 		m_requests.erase(it);
 		return;

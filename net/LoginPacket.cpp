@@ -1,12 +1,11 @@
 #include "net/LoginPacket.h"
 
 #include "engine/Engine.h"
+#include "foundation/SecretWipe.h"
 #include "game/GameFeature.h"
 #include "net/Protocol.h"
 #include "net/SecureRandom.h"
 #include "ui/dialogs/MessageWindow.h"
-
-#include <cstring>
 
 namespace
 {
@@ -26,6 +25,12 @@ void reportLoginRefusal(LoginRefusal refusal)
 	g_engine.closeConnection();
 }
 
+void passwordSent()
+{
+	if(hasFeature(FeatureSessionKey))
+		g_engine.forgetPassword();
+}
+
 LoginPacket::LoginPacket(std::uint8_t opcode)
 	: m_message(std::make_unique<NetworkMessage>(hasChecksumWord() ? 6 : 2))
 {
@@ -39,8 +44,8 @@ LoginPacket::LoginPacket(std::uint8_t opcode)
 
 LoginPacket::~LoginPacket()
 {
-	std::memset(m_message->getBuffer(), 0, NetworkMessage::BODY_SIZE);
-	std::memset(m_key, 0, sizeof(m_key));
+	wipeSecret(m_message->getBuffer(), NetworkMessage::BODY_SIZE);
+	wipeSecret(m_key, sizeof(m_key));
 }
 
 bool LoginPacket::addXteaKey()
@@ -56,7 +61,7 @@ bool LoginPacket::addXteaKey()
 			std::uint32_t(bytes[4 * i + 2]) << 8 | bytes[4 * i + 3];
 		m_message->addU32(m_key[i]);
 	}
-	std::memset(bytes, 0, sizeof(bytes));
+	wipeSecret(bytes, sizeof(bytes));
 	return true;
 }
 

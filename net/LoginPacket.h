@@ -18,6 +18,10 @@ enum class LoginRefusal : std::uint8_t
 // Tells the player why the login did not go out and closes the connection, which leaves the server
 // without a login. Nothing happens for None.
 void reportLoginRefusal(LoginRefusal refusal);
+// Once the password is on its way to the login server: with session keys the game login sends the
+// key instead, nothing reads the password again, and it is wiped. Without, the game login needs it
+// for every entry from the character list.
+void passwordSent();
 
 // What the login server's and the game server's login messages share. Both are built before the
 // base switches its checksum on: the framing area is 6 bytes when a checksum word will lead the

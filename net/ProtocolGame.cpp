@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "foundation/SecretWipe.h"
 #include "game/Game.h"
 #include "game/GameFeature.h"
 #include "net/CharacterDetail.h"
@@ -11,7 +12,6 @@
 #include "ui/dialogs/CharacterList.h"
 #include "world/ClassicThingTypeFile.h"
 
-#include <cstring>
 #include <memory>
 
 namespace
@@ -132,7 +132,7 @@ bool ProtocolGame::sendSessionLoginPacket()
 	const bool fits = g_rsaKey.finishBlock(*message, blockStart);
 	if(fits)
 		send(*message);
-	std::memset(message->getBuffer(), 0, NetworkMessage::BODY_SIZE);
+	wipeSecret(message->getBuffer(), NetworkMessage::BODY_SIZE);
 	return fits;
 }
 

@@ -33,6 +33,7 @@ void closeConnectingMessage()
 	if(GUI_Window* window = g_engine.findDialog(MESSAGE_DIALOG_TYPE))
 		g_engine.closeDialog(window);
 }
+
 }
 
 std::int32_t premiumDaysUntil(std::int64_t end, std::int64_t now)
@@ -104,6 +105,7 @@ LoginRefusal ProtocolLogin::sendLoginPacket()
 			return LoginRefusal::TooLong;
 	}
 	packet.send(*this, CHECKSUM_ADLER32);
+	passwordSent();
 	return LoginRefusal::None;
 }
 

@@ -3,8 +3,10 @@
 #include "engine/Engine.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Json.h"
+#include "foundation/SecretWipe.h"
 #include "net/Connection.h"
 #include "net/HttpManager.h"
+#include "net/LoginPacket.h"
 #include "net/ProtocolLogin.h"
 #include "net/ProtocolNotices.h"
 #include "ui/dialogs/MessageWindow.h"
@@ -196,7 +198,8 @@ void startWebLogin()
 	if(strncasecmp(url.c_str(), "http://", 7) == 0 && !isLoopbackUrl(url))
 		DebugLog::addLogLine(DEBUG_LOG_WARNING, "[startWebLogin] The password goes to the login server unencrypted (http).");
 	g_webLoginRequestId = g_httpManager.startRequest(url, std::string(), body, onWebLoginDone, 0);
-	std::fill(body.begin(), body.end(), '\0');
+	wipeSecret(body);
+	passwordSent();
 }
 
 void onWebLoginDone(std::uint32_t, std::int32_t id)
@@ -211,7 +214,7 @@ void onWebLoginDone(std::uint32_t, std::int32_t id)
 	}
 	std::string reply = g_httpManager.takeReply(g_webLoginRequestId);
 	parseWebLoginReply(reply);
-	std::fill(reply.begin(), reply.end(), '\0');
+	wipeSecret(reply);
 }
 
 void parseWebLoginReply(const std::string& reply)

@@ -108,6 +108,7 @@ TEST_F(LoginProtocol, TheLoginPacketAtEachGenerationAndTheReplyThatFollows)
 	{
 		SCOPED_TRACE(test.m_version);
 		g_engine.setAccountName(test.m_accountAsText ? "player@example.test" : "1234567");
+		g_engine.setPassword("secret");
 		g_engine.setAuthToken(test.m_graphicsAndToken ? "654321" : "");
 		log.clear();
 		startLogin(test.m_version);
@@ -181,6 +182,9 @@ TEST_F(LoginProtocol, TheLoginPacketAtEachGenerationAndTheReplyThatFollows)
 			EXPECT_EQ(token.u8(), 0xFF);
 		}
 		EXPECT_EQ(reader.m_position, packet.size());
+		// From 1074 the game login sends the session key, so the password goes once it is sent;
+		// before, every entry from the character list sends it again.
+		EXPECT_EQ(g_engine.getPassword(), test.m_version >= 1074 ? "" : "secret");
 
 		// The reply: message of the day, session key and character list in one packet, then a close.
 		m_peer = PeerFraming();

@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 #include "engine/EventDispatch.h"
+#include "engine/Globals.h"
+#include "game/Game.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Window.h"
 #include "net/HttpManager.h"
@@ -432,6 +434,27 @@ TEST_F(WebLogin, HttpsIsTrustedOnlyThroughAKnownAuthority)
 		}
 	}
 	g_httpManager.setCertificateAuthority(std::string());
+}
+
+// With session keys (from 1074) the game login sends the key, so the password goes once the
+// request has it; before, every entry from the character list sends the password again.
+TEST_F(WebLogin, ThePasswordGoesOnceSentWhenTheGameLoginTakesASessionKey)
+{
+	const std::uint32_t savedVersion = g_clientVersion;
+	for(const std::uint32_t version : {772u, 1098u})
+	{
+		SCOPED_TRACE(version);
+		g_clientVersion = version;
+		g_game.setupFeatures(version, version);
+		g_engine.setPassword("secret \"pass\"");
+		startWebLogin();
+		const std::string request = takeRequest();
+		EXPECT_NE(request.find("\"password\":\"secret \\\"pass\\\"\""), std::string::npos) << request;
+		EXPECT_EQ(g_engine.getPassword(), version >= 1074 ? "" : "secret \"pass\"");
+		cleanupWebLogin();
+	}
+	g_clientVersion = savedVersion;
+	g_game.setupFeatures(savedVersion, savedVersion);
 }
 
 TEST(WebLoginHost, OnlyWebAddressesSelectTheWebLogin)
