@@ -1,9 +1,13 @@
 #include "net/LoginPacket.h"
 
 #include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/HostName.h"
 #include "foundation/SecretWipe.h"
 #include "game/GameFeature.h"
+#include "net/Connection.h"
 #include "net/Protocol.h"
+#include "net/RsaKey.h"
 #include "net/SecureRandom.h"
 #include "ui/dialogs/MessageWindow.h"
 
@@ -17,11 +21,23 @@ bool hasChecksumWord()
 
 void reportLoginRefusal(LoginRefusal refusal)
 {
-	if(refusal == LoginRefusal::None)
-		return;
-	showMessage("Connection Failed", refusal == LoginRefusal::NoRandomKey
-										 ? "No secure random numbers for the encryption key are available."
-										 : "The account name or password is too long.");
+	const char* text = nullptr;
+	switch(refusal)
+	{
+		case LoginRefusal::None:
+			return;
+		case LoginRefusal::NoRandomKey:
+			text = "No secure random numbers for the encryption key are available.";
+			break;
+		case LoginRefusal::TooLong:
+			text = "The account name or password is too long.";
+			break;
+		case LoginRefusal::BuiltInKey:
+			text = "The built-in RSA key serves only servers on this machine:\nanyone could read what is sent "
+				   "under it.\n\nSet your servers' key as RsaModulus in \"deployment.cfg\".";
+			break;
+	}
+	showMessage("Connection Failed", text);
 	g_engine.closeConnection();
 }
 
@@ -29,6 +45,11 @@ void passwordSent()
 {
 	if(hasFeature(FeatureSessionKey))
 		g_engine.forgetPassword();
+}
+
+bool rsaKeyServesPeer()
+{
+	return g_rsaKey.isChosen() || (g_connection && !g_connection->hasProxy() && isThisMachine(g_connection->getHost()));
 }
 
 LoginPacket::LoginPacket(std::uint8_t opcode)

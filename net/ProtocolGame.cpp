@@ -76,6 +76,8 @@ bool ProtocolGame::login(std::uint32_t challengeTimestamp, std::uint8_t challeng
 
 LoginRefusal ProtocolGame::sendLoginPacket(std::uint32_t challengeTimestamp, std::uint8_t challengeRandom)
 {
+	if(hasFeature(FeatureRsa) && !rsaKeyServesPeer())
+		return LoginRefusal::BuiltInKey;
 	const std::uint32_t version = getClientVersion();
 	LoginPacket packet(0x0A);
 	NetworkMessage& message = packet.message();
@@ -123,6 +125,8 @@ LoginRefusal ProtocolGame::sendLoginPacket(std::uint32_t challengeTimestamp, std
 
 bool ProtocolGame::sendSessionLoginPacket()
 {
+	if(!rsaKeyServesPeer())
+		return false;
 	auto message = std::make_unique<NetworkMessage>(getHeaderSize());
 	message->addU8(0x0B);
 	const std::uint32_t blockStart = message->getOffset();

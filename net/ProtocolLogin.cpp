@@ -63,6 +63,8 @@ void ProtocolLogin::onConnect()
 
 LoginRefusal ProtocolLogin::sendLoginPacket()
 {
+	if(hasFeature(FeatureRsa) && !rsaKeyServesPeer())
+		return LoginRefusal::BuiltInKey;
 	LoginPacket packet(0x01);
 	NetworkMessage& message = packet.message();
 	message.addU32(g_datSignature);

@@ -47,7 +47,8 @@ public:
 	void onClose() override;
 
 private:
-	// Why nothing was sent: the secrets do not fit their RSA blocks or no key could be made.
+	// Why nothing was sent: the secrets do not fit their RSA blocks, no key could be made, or the
+	// built-in RSA key would carry them beyond this machine.
 	LoginRefusal sendLoginPacket();
 	void parseError(NetworkMessage& message);
 	void parseTokenSuccess(NetworkMessage& message);

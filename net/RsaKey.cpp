@@ -35,6 +35,7 @@ bool RsaKey::setModulus(const std::string& text)
 		if(bigIntBitLength(modulus, BIG_INT_WORDS) == MODULUS_BITS && (modulus[0] & 1))
 		{
 			std::memcpy(m_modulus, modulus, sizeof(modulus));
+			m_chosen = true;
 			return true;
 		}
 	}

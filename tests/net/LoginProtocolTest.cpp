@@ -2,11 +2,13 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "foundation/DeploymentSettings.h"
 #include "game/Game.h"
 #include "gui/GUI_Console.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Window.h"
 #include "net/ProtocolLogin.h"
+#include "net/RsaKey.h"
 #include "net/SecureRandom.h"
 #include "support/EngineTestAccess.h"
 #include "support/LogCapture.h"
@@ -47,19 +49,22 @@ protected:
 		NetFixture::TearDown();
 		g_engine.closeDialogs();
 		g_engine.deleteClosedWindows();
+		g_engine.setProxy("");
+		g_rsaKey = RsaKey();
 		g_clientVersion = m_savedVersion;
 		g_game.setupFeatures(g_clientVersion, g_clientVersion);
 	}
 
-	// Starts a login at the version the way the login dialog does: "Connecting", then connect.
-	void startLogin(std::uint32_t version)
+	// Starts a login at the version the way the login dialog does: "Connecting", then connect; by
+	// default to the scripted server.
+	void startLogin(std::uint32_t version, const std::string& host = "127.0.0.1", std::uint16_t port = 0)
 	{
 		g_clientVersion = version;
 		g_game.setupFeatures(version, version);
 		g_engine.closeDialogs();
 		showMessage("Connecting", "Your character list is being loaded. Please wait.");
-		g_engine.setLoginHost("127.0.0.1");
-		g_engine.setLoginPort(std::to_string(m_server.getPort()));
+		g_engine.setLoginHost(host);
+		g_engine.setLoginPort(std::to_string(port ? port : m_server.getPort()));
 		m_stream.clear();
 		m_consumed = 0;
 		g_engine.connect(false);
@@ -478,4 +483,70 @@ TEST_F(LoginProtocol, ALoginWithoutARandomKeyIsNeverSent)
 	m_server.acceptClient(200);
 	EXPECT_FALSE(m_server.waitReceived(1, 200));
 	EXPECT_TRUE(m_server.received().empty());
+}
+
+// The built-in key's private half is in the project's sources, so a login under it reaches no other
+// machine; a listener on this machine's own network address stands for one. A proxy takes the
+// bytes beyond this machine whatever the host. The loopback login without a proxy is the one of
+// the generations test above.
+TEST_F(LoginProtocol, TheBuiltInKeyCarriesNoLoginBeyondThisMachine)
+{
+	const std::string away = otherAddressOfThisMachine();
+	if(away.empty())
+		GTEST_SKIP() << "this machine has no address outside the loopback";
+	ScriptedServer remote(away);
+	ASSERT_NE(remote.getPort(), 0);
+	const std::string connectReply = "HTTP/1.1 200 Connection established\r\n\r\n";
+	struct Case
+	{
+		const char* m_name;
+		bool m_viaProxy;
+		bool m_chosen;
+	};
+	const Case cases[] = {
+		{"another machine", false, false},
+		{"this machine through a proxy", true, false},
+		{"another machine under a chosen key", false, true},
+	};
+	for(const Case& test : cases)
+	{
+		SCOPED_TRACE(test.m_name);
+		if(test.m_chosen)
+			ASSERT_TRUE(g_rsaKey.setModulus(DEFAULT_RSA_MODULUS));
+		g_engine.setProxy(test.m_viaProxy ? "127.0.0.1:" + std::to_string(m_server.getPort()) : "");
+		ScriptedServer& peer = test.m_viaProxy ? m_server : remote;
+		startLogin(772, test.m_viaProxy ? "127.0.0.1" : away, test.m_viaProxy ? 7171 : remote.getPort());
+		ASSERT_TRUE(pollUntil([&] { return peer.acceptClient(0) || !g_connection; }));
+		std::size_t before = 0;
+		if(test.m_viaProxy)
+		{
+			ASSERT_TRUE(pollUntil([&] {
+				peer.drain();
+				const std::string head(peer.received().begin(), peer.received().end());
+				return head.find("\r\n\r\n") != std::string::npos;
+			}));
+			ASSERT_EQ(std::string(peer.received().begin(), peer.received().begin() + 8), "CONNECT ");
+			before = peer.received().size();
+			ASSERT_TRUE(peer.write(Bytes(connectReply.begin(), connectReply.end())));
+		}
+		if(test.m_chosen)
+		{
+			EXPECT_TRUE(pollUntil([&] {
+				peer.drain();
+				return peer.received().size() >= before + 2;
+			}));
+		}
+		else
+		{
+			ASSERT_TRUE(pollUntil([] { return g_connection == nullptr; }));
+			ASSERT_NE(messageWindow(), nullptr);
+			const std::string text = windowText(messageWindow());
+			EXPECT_NE(text.find("RsaModulus"), std::string::npos) << text;
+			EXPECT_NE(text.find("\"deployment.cfg\""), std::string::npos) << text;
+			EXPECT_FALSE(peer.waitReceived(before + 1, 200));
+			EXPECT_EQ(peer.received().size(), before);
+		}
+		g_engine.closeConnection();
+		peer.closeClient();
+	}
 }
