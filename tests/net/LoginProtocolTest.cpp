@@ -18,7 +18,9 @@
 #include "world/ClassicThingTypeFile.h"
 #include "world/SpriteCatalog.h"
 
+#include <algorithm>
 #include <ctime>
+#include <functional>
 #include <zlib.h>
 
 namespace
@@ -549,4 +551,155 @@ TEST_F(LoginProtocol, TheBuiltInKeyCarriesNoLoginBeyondThisMachine)
 		g_engine.closeConnection();
 		peer.closeClient();
 	}
+}
+
+namespace
+{
+// One received packet of the login server, parsed at the version as the connection hands it over.
+void parseLoginReply(std::uint32_t version, const Bytes& payload)
+{
+	g_clientVersion = version;
+	g_game.setupFeatures(version, version);
+	auto message = std::make_unique<NetworkMessage>();
+	std::copy(payload.begin(), payload.end(), message->getBuffer());
+	message->setLength(std::uint32_t(payload.size()));
+	auto protocol = std::make_unique<ProtocolLogin>();
+	protocol->parseMessages(*message);
+}
+
+const char HOSTILE_WORLD[] = "PING\r\nSET pwned 1\r\nQUIT\r\n";
+}
+
+// From 1102 the world name is a raw line to the address the list names: a name that is no plain
+// word or two never makes it into the list, in any layout.
+TEST_F(LoginProtocol, AWorldNameThatIsNotOnePlainLineLeavesItsCharacterOut)
+{
+	const std::string longest(32, 'w');
+	struct Case
+	{
+		std::string m_worldName;
+		bool m_kept;
+	};
+	const Case names[] = {
+		{"Quellwelt", true},
+		{"Neue Welt", true},
+		{"Gr\xFCnwald", true},
+		{longest, true},
+		{longest + "w", false},
+		{HOSTILE_WORLD, false},
+		{"Quellwelt\n", false},
+		{std::string("Quell\0welt", 10), false},
+		{"Quell\x7Fwelt", false},
+	};
+	const auto oldList = [](const std::string& world) {
+		Bytes reply = {0x64, 2};
+		for(const char* name : {"Knight", "Druid"})
+		{
+			addString(reply, name);
+			addString(reply, name == std::string("Knight") ? world : "Quellwelt");
+			reply.insert(reply.end(), {0x7F, 0x00, 0x00, 0x01});
+			appendU16(reply, 7172);
+		}
+		appendU16(reply, 0);
+		return reply;
+	};
+	const auto worldList = [](const std::string& world) {
+		Bytes reply = {0x64, 2, 0};
+		addString(reply, world);
+		addString(reply, "127.0.0.1");
+		appendU16(reply, 7172);
+		reply.push_back(0);
+		reply.push_back(1);
+		addString(reply, "Quellwelt");
+		addString(reply, "127.0.0.1");
+		appendU16(reply, 7172);
+		reply.push_back(0);
+		reply.insert(reply.end(), {2, 0});
+		addString(reply, "Knight");
+		reply.push_back(1);
+		addString(reply, "Druid");
+		reply.insert(reply.end(), {0, 0});
+		appendU32(reply, 0);
+		return reply;
+	};
+	const auto outfitList = [](const std::string& world) {
+		Bytes reply = {0x65, 2};
+		for(const char* name : {"Knight", "Druid"})
+		{
+			reply.insert(reply.end(), 4 + 5 + 16, 0);
+			addString(reply, "Knight");
+			addString(reply, name);
+			addString(reply, name == std::string("Knight") ? world : "Quellwelt");
+			reply.insert(reply.end(), {0x7F, 0x00, 0x00, 0x01});
+			appendU16(reply, 7172);
+		}
+		appendU16(reply, 0);
+		return reply;
+	};
+	struct Layout
+	{
+		const char* m_name;
+		std::uint32_t m_version;
+		std::function<Bytes(const std::string&)> m_reply;
+	};
+	const Layout layouts[] = {
+		{"0x64 before 1012", 772, oldList},
+		{"0x64 with worlds", 1102, worldList},
+		{"0x65", 1102, outfitList},
+	};
+	LogCapture log;
+	for(const Layout& layout : layouts)
+	{
+		for(const Case& test : names)
+		{
+			SCOPED_TRACE(std::string(layout.m_name) + ": " + test.m_worldName);
+			log.clear();
+			parseLoginReply(layout.m_version, layout.m_reply(test.m_worldName));
+			std::vector<std::string> characters;
+			for(const CharacterDetail& character : g_engine.getCharacterList())
+				characters.push_back(character.m_name);
+			const std::vector<std::string> expected =
+				test.m_kept ? std::vector<std::string>{"Knight", "Druid"} : std::vector<std::string>{"Druid"};
+			EXPECT_EQ(characters, expected);
+			EXPECT_EQ(log.getLines().size(), test.m_kept ? 0u : 1u);
+			g_engine.closeDialogs();
+		}
+	}
+}
+
+// The end to end form: a hostile list names a service on this machine as the world of a character
+// whose world name carries commands for it. Entering the game as the player would sends nothing of
+// them there.
+TEST_F(LoginProtocol, AHostileWorldNameReachesNoServiceOnThisMachine)
+{
+	ScriptedServer service;
+	ASSERT_NE(service.getPort(), 0);
+	Bytes reply = {0x64, 2, 0};
+	addString(reply, HOSTILE_WORLD);
+	addString(reply, "127.0.0.1");
+	appendU16(reply, service.getPort());
+	reply.push_back(0);
+	reply.push_back(1);
+	addString(reply, "Quellwelt");
+	addString(reply, "127.0.0.1");
+	appendU16(reply, service.getPort());
+	reply.push_back(0);
+	reply.insert(reply.end(), {2, 0});
+	addString(reply, "Knight");
+	reply.push_back(1);
+	addString(reply, "Druid");
+	reply.insert(reply.end(), {0, 0});
+	appendU32(reply, 0);
+	parseLoginReply(1102, reply);
+
+	g_engine.setSessionKey("session-key");
+	g_engine.connect(true);
+	ASSERT_TRUE(pollUntil([&] { return service.acceptClient(0) || !g_connection; }));
+	ASSERT_TRUE(pollUntil([&] {
+		service.drain();
+		return std::find(service.received().begin(), service.received().end(), '\n') != service.received().end();
+	}));
+	const std::string sent(service.received().begin(), service.received().end());
+	EXPECT_EQ(sent, "Quellwelt\n");
+	EXPECT_EQ(sent.find("PING"), std::string::npos);
 }

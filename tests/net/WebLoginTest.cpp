@@ -436,6 +436,22 @@ TEST_F(WebLogin, HttpsIsTrustedOnlyThroughAKnownAuthority)
 	g_httpManager.setCertificateAuthority(std::string());
 }
 
+// From 1102 the world name is a raw line to the address the reply names: a name that is no plain
+// word or two leaves its characters out of the list.
+TEST_F(WebLogin, AWorldNameThatIsNotOnePlainLineLeavesItsCharactersOut)
+{
+	LogCapture log;
+	parseWebLoginReply("{\"playdata\":{\"worlds\":["
+					   "{\"id\":0,\"name\":\"PING\\r\\nSET pwned 1\\r\\nQUIT\\r\\n\",\"externaladdress\":\"127.0.0.1\","
+					   "\"externalport\":6379},"
+					   "{\"id\":1,\"name\":\"Quellwelt\",\"externaladdress\":\"127.0.0.1\",\"externalport\":7172}],"
+					   "\"characters\":[{\"worldid\":0,\"name\":\"Knight\"},{\"worldid\":1,\"name\":\"Druid\"},"
+					   "{\"worldid\":0,\"name\":\"Sorcerer\"}]}}");
+	ASSERT_EQ(g_engine.getCharacterList().size(), 1u);
+	EXPECT_EQ(g_engine.getCharacterList()[0].m_name, "Druid");
+	EXPECT_EQ(log.getLines().size(), 1u);
+}
+
 // With session keys (from 1074) the game login sends the key, so the password goes once the
 // request has it; before, every entry from the character list sends the password again.
 TEST_F(WebLogin, ThePasswordGoesOnceSentWhenTheGameLoginTakesASessionKey)
