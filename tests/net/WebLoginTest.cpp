@@ -351,12 +351,21 @@ TEST_F(WebLogin, APasswordSentInClearBeyondTheLoopbackIsWarnedOf)
 		std::size_t m_warnings;
 	};
 	// 192.0.2.1 is a documentation address: the request is cancelled before it could get anywhere.
+	// The host is the one libcurl goes to, whatever the address begins with.
 	const Case cases[] = {
 		{"http://192.0.2.1:9/login", 1},
 		{"HTTP://192.0.2.1:9/login", 1},
+		{"http://localhost@attacker.example/", 1},
+		{"http://127.0.0.1:80@attacker.example/", 1},
+		{"http://localhost.attacker.example/", 1},
+		{"http://127.attacker.example/", 1},
+		{"http://[::1]@attacker.example/", 1},
 		{"https://192.0.2.1:9/login", 0},
+		{"https://localhost@attacker.example/", 0},
 		{"http://localhost:9/login", 0},
-		{"http://127.0.0.1:9/login", 0},
+		{"http://127.0.0.1:7171/login", 0},
+		{"http://localhost/", 0},
+		{"http://[::1]/", 0},
 	};
 	LogCapture log;
 	for(const Case& test : cases)
