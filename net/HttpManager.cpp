@@ -1,6 +1,7 @@
 #include "net/HttpManager.h"
 
 #include "foundation/SecretWipe.h"
+#include "net/CurlHandle.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -75,7 +76,7 @@ std::uint32_t HttpManager::startRequest(const std::string& url, const std::strin
 	const bool toFile = !filePath.empty();
 	if(toFile)
 		request->m_file = openPrivateFile(filePath);
-	CURL* handle = (toFile && !request->m_file) || !m_multiHandle ? nullptr : curl_easy_init();
+	CURL* handle = (toFile && !request->m_file) || !m_multiHandle ? nullptr : newCurlHandle("http,https");
 	if(!handle)
 	{
 		endRequest(*request);
@@ -84,7 +85,6 @@ std::uint32_t HttpManager::startRequest(const std::string& url, const std::strin
 	request->m_handle = handle;
 	request->m_success = true;
 	curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-	curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
 	curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 1L);
 	curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeReply);
 	curl_easy_setopt(handle, CURLOPT_WRITEDATA, request);

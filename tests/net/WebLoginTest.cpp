@@ -380,17 +380,19 @@ TEST_F(WebLogin, APasswordSentInClearBeyondTheLoopbackIsWarnedOf)
 	}
 }
 
-// An HTTPS peer with a certificate of the tests' own authority, in a process of its own that ends
-// after one connection or 20 seconds.
+// An HTTPS peer with a certificate of the tests' own authority for 127.0.0.1 and "localhost", in a
+// process of its own that listens on the loopback address given and ends after one connection or
+// 20 seconds.
 class HttpsPeer
 {
 public:
-	explicit HttpsPeer(const std::string& reply)
+	explicit HttpsPeer(const std::string& reply, const std::string& host = "127.0.0.1") : m_host(host)
 	{
 		const char* tests = std::getenv("QUELLMARK_TEST_SOURCE_DIR");
 		const std::string folder = tests ? tests : "tests";
 		const std::string command = "python3 " + folder + "/servers/https_peer.py --cert " + folder +
-			"/net/data/test_server.pem --key " + folder + "/net/data/test_server.key --reply '" + reply + "'";
+			"/net/data/test_server.pem --key " + folder + "/net/data/test_server.key --host " + host +
+			" --reply '" + reply + "'";
 		m_process = popen(command.c_str(), "r");
 		char line[32] = {};
 		if(m_process && std::fgets(line, sizeof(line), m_process))
@@ -404,7 +406,7 @@ public:
 	HttpsPeer(const HttpsPeer&) = delete;
 	HttpsPeer& operator=(const HttpsPeer&) = delete;
 
-	std::string url() const { return "https://127.0.0.1:" + std::to_string(m_port) + "/login"; }
+	std::string url() const { return "https://" + m_host + ":" + std::to_string(m_port) + "/login"; }
 	int port() const { return m_port; }
 	static std::string authority()
 	{
@@ -413,24 +415,33 @@ public:
 	}
 
 private:
+	std::string m_host;
 	FILE* m_process = nullptr;
 	int m_port = 0;
 };
 
-TEST_F(WebLogin, HttpsIsTrustedOnlyThroughAKnownAuthority)
+// A certificate counts only from a known authority and for the host the address names: a peer at
+// 127.0.0.2 with the certificate of 127.0.0.1 is refused.
+TEST_F(WebLogin, HttpsIsTrustedOnlyThroughAKnownAuthorityForItsOwnHost)
 {
-	for(const bool trusted : {false, true})
+	struct Case
 	{
-		SCOPED_TRACE(trusted);
-		HttpsPeer peer("{\"session\":{\"sessionkey\":\"tls-key\"},\"playdata\":{}}");
+		const char* m_host;
+		bool m_trusted;
+		bool m_accepted;
+	};
+	for(const Case test : {Case{"127.0.0.1", false, false}, Case{"127.0.0.2", true, false}, Case{"127.0.0.1", true, true}})
+	{
+		SCOPED_TRACE(std::string(test.m_host) + (test.m_trusted ? ", known authority" : ""));
+		HttpsPeer peer("{\"session\":{\"sessionkey\":\"tls-key\"},\"playdata\":{}}", test.m_host);
 		ASSERT_NE(peer.port(), 0);
-		g_httpManager.setCertificateAuthority(trusted ? HttpsPeer::authority() : std::string());
+		g_httpManager.setCertificateAuthority(test.m_trusted ? HttpsPeer::authority() : std::string());
 		g_engine.setLoginHost(peer.url());
 		g_engine.setSessionKey("");
 		showMessage("Connecting", "Your character list is being loaded. Please wait.");
 		startWebLogin();
 		ASSERT_TRUE(frameUntil([this] { return !messageWindow() || messageWindow()->getTitle() != "Connecting"; }));
-		if(trusted)
+		if(test.m_accepted)
 		{
 			EXPECT_EQ(messageWindow(), nullptr);
 			EXPECT_EQ(g_engine.getSessionKey(), "tls-key");
