@@ -23,6 +23,7 @@
 #include "engine/ThingLocation.h"
 #include "engine/VipData.h"
 #include "foundation/Rect.h"
+#include "foundation/SecretWipe.h"
 #include "foundation/SeededHash.h"
 #include "foundation/TickStamp.h"
 #include "net/CharacterDetail.h"
@@ -594,10 +595,18 @@ public:
 	void setProxyAuth(std::string proxyAuth) { m_proxyAuth = std::move(proxyAuth); }
 	const std::string& getAccountName() const { return m_accountName; }
 	void setAccountName(std::string name) { m_accountName = std::move(name); }
+	// The password and the session key are wiped where they are replaced, and forgotten once nothing
+	// can log in with them any more.
 	const std::string& getPassword() const { return m_password; }
-	void setPassword(std::string password) { m_password = std::move(password); }
+	void setPassword(std::string password) { replaceSecret(m_password, password); }
 	const std::string& getSessionKey() const { return m_sessionKey; }
-	void setSessionKey(std::string key) { m_sessionKey = std::move(key); }
+	void setSessionKey(std::string key) { replaceSecret(m_sessionKey, key); }
+	void forgetPassword() { wipeSecret(m_password); }
+	void forgetAccountSecrets()
+	{
+		wipeSecret(m_password);
+		wipeSecret(m_sessionKey);
+	}
 	const std::string& getAuthToken() const { return m_authToken; }
 	void setAuthToken(std::string token) { m_authToken = std::move(token); }
 	std::uint32_t getLastMotd() const { return m_lastMotd; }

@@ -108,7 +108,8 @@ void applyDeploymentSettings()
 {
 	loadDeploymentSettings(g_preferencePath + "deployment.cfg");
 	const DeploymentSettings& settings = getDeploymentSettings();
-	g_rsaKey.setModulus(settings.m_rsaModulus);
+	if(settings.m_rsaModulusChosen)
+		g_rsaKey.setModulus(settings.m_rsaModulus);
 	g_engine.setLoginHost(settings.m_loginHost);
 	g_engine.setLoginPort(std::to_string(settings.m_loginPort));
 	g_clientVersion = settings.m_clientVersion;

@@ -178,6 +178,7 @@ DeploymentSettings defaultDeploymentSettings()
 {
 	DeploymentSettings settings;
 	settings.m_rsaModulus = DEFAULT_RSA_MODULUS;
+	settings.m_rsaModulusChosen = false;
 	settings.m_loginHost = "127.0.0.1";
 	settings.m_loginPort = 7171;
 	settings.m_clientVersion = 772;
@@ -199,6 +200,7 @@ void loadDeploymentSettings(const std::string& path)
 		return;
 	const std::vector<ConfigKey> entries = parseLines(text);
 	readText(entries, "RsaModulus", g_deploymentSettings.m_rsaModulus, nullptr);
+	g_deploymentSettings.m_rsaModulusChosen = !valueOf(entries, "RsaModulus").empty();
 	readText(entries, "LoginHost", g_deploymentSettings.m_loginHost, isLoginHost);
 	readText(entries, "HomePage", g_deploymentSettings.m_homePage, isWebAddress);
 	readText(entries, "ServerListHost", g_deploymentSettings.m_serverListHost, nullptr);

@@ -11,6 +11,9 @@
 struct DeploymentSettings
 {
 	std::string m_rsaModulus;
+	// The file gave the modulus. Only a chosen key serves servers beyond this machine, even when it
+	// is the built-in one.
+	bool m_rsaModulusChosen;
 	std::string m_loginHost;
 	std::uint16_t m_loginPort;
 	std::uint32_t m_clientVersion;

@@ -1,6 +1,8 @@
 #include "foundation/HostName.h"
 
+#include <arpa/inet.h>
 #include <cctype>
+#include <strings.h>
 
 namespace
 {
@@ -38,4 +40,22 @@ bool isPlainHost(const std::string& host)
 			return false;
 	}
 	return true;
+}
+
+bool isThisMachine(const std::string& host)
+{
+	// The C functions below would stop at a NUL and judge only what comes before it.
+	if(host.find('\0') != std::string::npos)
+		return false;
+	if(strcasecmp(host.c_str(), "localhost") == 0)
+		return true;
+	// inet_pton takes only four decimal parts without leading zeros, unlike the resolver, which
+	// also reads "127.1" or octal parts.
+	in_addr v4;
+	if(inet_pton(AF_INET, host.c_str(), &v4) == 1)
+		return (ntohl(v4.s_addr) >> 24) == 127;
+	in6_addr v6;
+	if(host.size() < 2 || host.front() != '[' || host.back() != ']')
+		return false;
+	return inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }

@@ -2,6 +2,8 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/HostName.h"
+#include "foundation/SecretWipe.h"
+#include "net/CurlHandle.h"
 #include "net/Protocol.h"
 #include "net/ProtocolNotices.h"
 
@@ -35,7 +37,7 @@ Connection::~Connection()
 	m_polling = false;
 	close();
 	// The credentials leave no copy behind in freed memory.
-	std::fill(m_proxyAuth.begin(), m_proxyAuth.end(), '\0');
+	wipeSecret(m_proxyAuth);
 }
 
 void Connection::destroy(Connection* connection)
@@ -79,7 +81,7 @@ Protocol* Connection::getProtocol() const
 void Connection::setUp()
 {
 	m_multiHandle = curl_multi_init();
-	m_easyHandle = curl_easy_init();
+	m_easyHandle = newCurlHandle("http");
 	if(!m_multiHandle || !m_easyHandle)
 	{
 		fail(ERROR_CONNECT);
@@ -100,7 +102,6 @@ void Connection::setUp()
 	}
 	const std::string url = "http://" + m_host;
 	curl_easy_setopt(m_easyHandle, CURLOPT_URL, url.c_str());
-	curl_easy_setopt(m_easyHandle, CURLOPT_PROTOCOLS_STR, "http");
 	curl_easy_setopt(m_easyHandle, CURLOPT_PORT, long(m_port));
 	curl_easy_setopt(m_easyHandle, CURLOPT_PROXY, m_proxy.c_str());
 	if(!m_proxy.empty())

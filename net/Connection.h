@@ -68,6 +68,7 @@ public:
 	// Null once the connection has closed.
 	Protocol* getProtocol() const;
 	const std::string& getHost() const { return m_host; }
+	bool hasProxy() const { return !m_proxy.empty(); }
 	std::uint16_t getPort() const { return m_port; }
 	std::uint32_t getState() const { return m_state; }
 	// Tells this connection from every other of the run, also from a later one that the allocator

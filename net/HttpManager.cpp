@@ -1,5 +1,8 @@
 #include "net/HttpManager.h"
 
+#include "foundation/SecretWipe.h"
+#include "net/CurlHandle.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -43,13 +46,6 @@ std::FILE* openPrivateFile(const std::string& path)
 		close(descriptor);
 	return file;
 }
-
-// Passwords and session keys travel in bodies and replies: they are overwritten before release.
-void wipe(std::string& text)
-{
-	std::fill(text.begin(), text.end(), '\0');
-	text.clear();
-}
 }
 
 HttpManager::~HttpManager()
@@ -80,7 +76,7 @@ std::uint32_t HttpManager::startRequest(const std::string& url, const std::strin
 	const bool toFile = !filePath.empty();
 	if(toFile)
 		request->m_file = openPrivateFile(filePath);
-	CURL* handle = (toFile && !request->m_file) || !m_multiHandle ? nullptr : curl_easy_init();
+	CURL* handle = (toFile && !request->m_file) || !m_multiHandle ? nullptr : newCurlHandle("http,https");
 	if(!handle)
 	{
 		endRequest(*request);
@@ -89,7 +85,6 @@ std::uint32_t HttpManager::startRequest(const std::string& url, const std::strin
 	request->m_handle = handle;
 	request->m_success = true;
 	curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-	curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
 	curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 1L);
 	curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeReply);
 	curl_easy_setopt(handle, CURLOPT_WRITEDATA, request);
@@ -153,7 +148,8 @@ void HttpManager::endRequest(HttpRequest& request)
 			request.m_success = false;
 		request.m_file = nullptr;
 	}
-	wipe(request.m_body);
+	// A web login's body holds the password, its reply the session key.
+	wipeSecret(request.m_body);
 	if(request.m_callback)
 		pushGuiEvent(request.m_callback, request.m_argument, std::int32_t(request.m_id));
 	pushGuiEvent(removeFinishedRequest, request.m_id, 0);
@@ -192,8 +188,8 @@ void HttpManager::removeRequest(std::uint32_t id, bool)
 		}
 		if(request->m_file)
 			std::fclose(request->m_file);
-		wipe(request->m_body);
-		wipe(request->m_reply);
+		wipeSecret(request->m_body);
+		wipeSecret(request->m_reply);
 		delete request;
 		m_requests.erase(it);
 		return;

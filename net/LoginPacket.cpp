@@ -1,12 +1,15 @@
 #include "net/LoginPacket.h"
 
 #include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/HostName.h"
+#include "foundation/SecretWipe.h"
 #include "game/GameFeature.h"
+#include "net/Connection.h"
 #include "net/Protocol.h"
+#include "net/RsaKey.h"
 #include "net/SecureRandom.h"
 #include "ui/dialogs/MessageWindow.h"
-
-#include <cstring>
 
 namespace
 {
@@ -18,12 +21,35 @@ bool hasChecksumWord()
 
 void reportLoginRefusal(LoginRefusal refusal)
 {
-	if(refusal == LoginRefusal::None)
-		return;
-	showMessage("Connection Failed", refusal == LoginRefusal::NoRandomKey
-										 ? "No secure random numbers for the encryption key are available."
-										 : "The account name or password is too long.");
+	const char* text = nullptr;
+	switch(refusal)
+	{
+		case LoginRefusal::None:
+			return;
+		case LoginRefusal::NoRandomKey:
+			text = "No secure random numbers for the encryption key are available.";
+			break;
+		case LoginRefusal::TooLong:
+			text = "The account name or password is too long.";
+			break;
+		case LoginRefusal::BuiltInKey:
+			text = "The built-in RSA key serves only servers on this machine:\nanyone could read what is sent "
+				   "under it.\n\nSet your servers' key as RsaModulus in \"deployment.cfg\".";
+			break;
+	}
+	showMessage("Connection Failed", text);
 	g_engine.closeConnection();
+}
+
+void passwordSent()
+{
+	if(hasFeature(FeatureSessionKey))
+		g_engine.forgetPassword();
+}
+
+bool rsaKeyServesPeer()
+{
+	return g_rsaKey.isChosen() || (g_connection && !g_connection->hasProxy() && isThisMachine(g_connection->getHost()));
 }
 
 LoginPacket::LoginPacket(std::uint8_t opcode)
@@ -39,8 +65,8 @@ LoginPacket::LoginPacket(std::uint8_t opcode)
 
 LoginPacket::~LoginPacket()
 {
-	std::memset(m_message->getBuffer(), 0, NetworkMessage::BODY_SIZE);
-	std::memset(m_key, 0, sizeof(m_key));
+	wipeSecret(m_message->getBuffer(), NetworkMessage::BODY_SIZE);
+	wipeSecret(m_key, sizeof(m_key));
 }
 
 bool LoginPacket::addXteaKey()
@@ -56,7 +82,7 @@ bool LoginPacket::addXteaKey()
 			std::uint32_t(bytes[4 * i + 2]) << 8 | bytes[4 * i + 3];
 		m_message->addU32(m_key[i]);
 	}
-	std::memset(bytes, 0, sizeof(bytes));
+	wipeSecret(bytes, sizeof(bytes));
 	return true;
 }
 

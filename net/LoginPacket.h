@@ -12,12 +12,21 @@ enum class LoginRefusal : std::uint8_t
 {
 	None,
 	NoRandomKey,
-	TooLong
+	TooLong,
+	BuiltInKey
 };
 
 // Tells the player why the login did not go out and closes the connection, which leaves the server
 // without a login. Nothing happens for None.
 void reportLoginRefusal(LoginRefusal refusal);
+// Whether the RSA key may carry secrets to the server of the live connection: a key the deployment
+// chose to any server; the built-in key, which anyone with the project's sources can undo, only to
+// this machine reached without a proxy (a proxy takes the bytes wherever it goes).
+bool rsaKeyServesPeer();
+// Once the password is on its way to the login server: with session keys the game login sends the
+// key instead, nothing reads the password again, and it is wiped. Without, the game login needs it
+// for every entry from the character list.
+void passwordSent();
 
 // What the login server's and the game server's login messages share. Both are built before the
 // base switches its checksum on: the framing area is 6 bytes when a checksum word will lead the

@@ -2,6 +2,7 @@
 
 #include "engine/Globals.h"
 #include "foundation/CpuDispatch.h"
+#include "foundation/SecretWipe.h"
 #include "net/Connection.h"
 #include "net/NetworkMessage.h"
 
@@ -19,6 +20,8 @@ std::uint8_t g_inflateBuffer[NetworkMessage::BODY_SIZE];
 
 Protocol::~Protocol()
 {
+	// Whoever has the key reads the whole session that was recorded.
+	wipeSecret(m_xteaKey, sizeof(m_xteaKey));
 	if(m_inflateStream)
 	{
 		inflateEnd(m_inflateStream);

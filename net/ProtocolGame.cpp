@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "foundation/SecretWipe.h"
 #include "game/Game.h"
 #include "game/GameFeature.h"
 #include "net/CharacterDetail.h"
@@ -11,7 +12,6 @@
 #include "ui/dialogs/CharacterList.h"
 #include "world/ClassicThingTypeFile.h"
 
-#include <cstring>
 #include <memory>
 
 namespace
@@ -76,6 +76,8 @@ bool ProtocolGame::login(std::uint32_t challengeTimestamp, std::uint8_t challeng
 
 LoginRefusal ProtocolGame::sendLoginPacket(std::uint32_t challengeTimestamp, std::uint8_t challengeRandom)
 {
+	if(hasFeature(FeatureRsa) && !rsaKeyServesPeer())
+		return LoginRefusal::BuiltInKey;
 	const std::uint32_t version = getClientVersion();
 	LoginPacket packet(0x0A);
 	NetworkMessage& message = packet.message();
@@ -123,6 +125,8 @@ LoginRefusal ProtocolGame::sendLoginPacket(std::uint32_t challengeTimestamp, std
 
 bool ProtocolGame::sendSessionLoginPacket()
 {
+	if(!rsaKeyServesPeer())
+		return false;
 	auto message = std::make_unique<NetworkMessage>(getHeaderSize());
 	message->addU8(0x0B);
 	const std::uint32_t blockStart = message->getOffset();
@@ -132,7 +136,7 @@ bool ProtocolGame::sendSessionLoginPacket()
 	const bool fits = g_rsaKey.finishBlock(*message, blockStart);
 	if(fits)
 		send(*message);
-	std::memset(message->getBuffer(), 0, NetworkMessage::BODY_SIZE);
+	wipeSecret(message->getBuffer(), NetworkMessage::BODY_SIZE);
 	return fits;
 }
 

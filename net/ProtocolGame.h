@@ -58,8 +58,10 @@ public:
 	void onClose() override;
 
 	// The login message 0x0A, with the server's challenge (0 and 0 when there is none); why nothing
-	// was sent: the credentials would not fit the encrypted block or no key could be made.
+	// was sent: the credentials would not fit the encrypted block, no key could be made, or the
+	// built-in RSA key would carry them beyond this machine.
 	LoginRefusal sendLoginPacket(std::uint32_t challengeTimestamp, std::uint8_t challengeRandom);
+	// The session login 0x0B; false, with nothing sent, for the same reasons but the random key.
 	bool sendSessionLoginPacket();
 
 	bool canSend() const { return true; }

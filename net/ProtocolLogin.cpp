@@ -19,6 +19,7 @@
 #include "world/ClassicThingTypeFile.h"
 #include "world/SpriteCatalog.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -33,6 +34,30 @@ void closeConnectingMessage()
 	if(GUI_Window* window = g_engine.findDialog(MESSAGE_DIALOG_TYPE))
 		g_engine.closeDialog(window);
 }
+
+// From 1102 the world name goes as a line of its own to whatever address the list names, a service
+// on the player's machine among them: a name with a line break, or any control byte, would reach it
+// as commands of the server's choosing. Real world names are a word or two.
+const std::size_t WORLD_NAME_MAX_BYTES = 32;
+
+bool isWorldName(const std::string& name)
+{
+	return name.size() <= WORLD_NAME_MAX_BYTES &&
+		std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
+}
+
+void leaveOutUnusableWorldNames(std::vector<CharacterDetail>& characters)
+{
+	const auto kept = std::remove_if(characters.begin(), characters.end(),
+		[](const CharacterDetail& character) { return !isWorldName(character.m_worldName); });
+	const auto count = std::distance(kept, characters.end());
+	if(count == 0)
+		return;
+	characters.erase(kept, characters.end());
+	DebugLog::addLogLine(DEBUG_LOG_WARNING, "[handOverCharacterList] Left out " + std::to_string(count) +
+			" character(s) whose world name has control bytes or more than " + std::to_string(WORLD_NAME_MAX_BYTES) +
+			" bytes.");
+}
 }
 
 std::int32_t premiumDaysUntil(std::int64_t end, std::int64_t now)
@@ -45,6 +70,7 @@ std::int32_t premiumDaysUntil(std::int64_t end, std::int64_t now)
 
 void handOverCharacterList(CharacterListDetail list)
 {
+	leaveOutUnusableWorldNames(list.m_characters);
 	closeConnectingMessage();
 	g_engine.setCharacterList(std::move(list.m_characters));
 	g_engine.setAccountStatus(list.m_accountStatus);
@@ -62,6 +88,8 @@ void ProtocolLogin::onConnect()
 
 LoginRefusal ProtocolLogin::sendLoginPacket()
 {
+	if(hasFeature(FeatureRsa) && !rsaKeyServesPeer())
+		return LoginRefusal::BuiltInKey;
 	LoginPacket packet(0x01);
 	NetworkMessage& message = packet.message();
 	message.addU32(g_datSignature);
@@ -104,6 +132,7 @@ LoginRefusal ProtocolLogin::sendLoginPacket()
 			return LoginRefusal::TooLong;
 	}
 	packet.send(*this, CHECKSUM_ADLER32);
+	passwordSent();
 	return LoginRefusal::None;
 }
 

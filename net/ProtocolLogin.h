@@ -29,7 +29,9 @@ struct CharacterListDetail
 	bool m_outfits = false;
 };
 
-// Closes the "Connecting" message and opens the character list with the reply's data.
+// Closes the "Connecting" message and opens the character list with the reply's data. A character
+// whose world name could not go to the game server as one plain line is left out, with a line in
+// the log.
 void handOverCharacterList(CharacterListDetail list);
 // Days left of a premium end (Unix time) at now: whole days, at least 1 while it lies ahead; an
 // end in the past gives 0.
@@ -47,7 +49,8 @@ public:
 	void onClose() override;
 
 private:
-	// Why nothing was sent: the secrets do not fit their RSA blocks or no key could be made.
+	// Why nothing was sent: the secrets do not fit their RSA blocks, no key could be made, or the
+	// built-in RSA key would carry them beyond this machine.
 	LoginRefusal sendLoginPacket();
 	void parseError(NetworkMessage& message);
 	void parseTokenSuccess(NetworkMessage& message);

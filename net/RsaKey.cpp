@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/DeploymentSettings.h"
+#include "foundation/SecretWipe.h"
 #include "net/NetworkMessage.h"
 
 #include <cstring>
@@ -34,6 +35,7 @@ bool RsaKey::setModulus(const std::string& text)
 		if(bigIntBitLength(modulus, BIG_INT_WORDS) == MODULUS_BITS && (modulus[0] & 1))
 		{
 			std::memcpy(m_modulus, modulus, sizeof(modulus));
+			m_chosen = true;
 			return true;
 		}
 	}
@@ -54,6 +56,8 @@ void RsaKey::encrypt(std::uint8_t* block) const
 	}
 	std::uint32_t cipher[BIG_INT_WORDS];
 	bigIntModPow(message, m_exponent, m_modulus, cipher);
+	// The block in clear: the credentials and the session's XTEA key.
+	wipeSecret(message, sizeof(message));
 	for(int i = 0; i < BIG_INT_WORDS; ++i)
 	{
 		const std::uint32_t word = cipher[BIG_INT_WORDS - 1 - i];

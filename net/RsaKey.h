@@ -17,9 +17,13 @@ public:
 	// The compiled-in default modulus.
 	RsaKey();
 
-	// Loads a modulus given as decimal text. Anything but an odd number of exactly 1024 bits is
-	// refused with an "Error" line, and the modulus in force stays.
+	// Loads a modulus given as decimal text, which then counts as chosen. Anything but an odd number
+	// of exactly 1024 bits is refused with an "Error" line, and the modulus in force stays.
 	bool setModulus(const std::string& text);
+	// False while the built-in modulus is in force without the deployment having chosen it: its
+	// private half ships with the project's sources, so a block under it hides nothing from anyone
+	// who has them.
+	bool isChosen() const { return m_chosen; }
 	// Replaces the 128 bytes by their encryption.
 	void encrypt(std::uint8_t* block) const;
 	// Closes a block that a login packet wrote from blockStart (its first byte 0): pads it with
@@ -30,6 +34,7 @@ public:
 private:
 	std::uint32_t m_modulus[BIG_INT_WORDS];
 	std::uint32_t m_exponent = 65537;
+	bool m_chosen = false;
 };
 
 extern RsaKey g_rsaKey;

@@ -2,16 +2,19 @@
 
 #include "engine/Engine.h"
 #include "foundation/DebugLog.h"
+#include "foundation/HostName.h"
 #include "foundation/Json.h"
+#include "foundation/SecretWipe.h"
 #include "net/Connection.h"
 #include "net/HttpManager.h"
+#include "net/LoginPacket.h"
 #include "net/ProtocolLogin.h"
 #include "net/ProtocolNotices.h"
 #include "ui/dialogs/MessageWindow.h"
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
+#include <curl/curl.h>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -159,14 +162,23 @@ void readPlayData(const JSON_VALUE* playData, CharacterListDetail& list)
 	}
 }
 
-bool isLoopbackUrl(const std::string& url)
+// Whether the password would cross a network in clear: a plain http address whose host, as libcurl
+// reads the address, is not this machine. Read as text, "http://localhost@attacker.example/" would
+// seem to stay on this machine. An address libcurl cannot read is warned of too.
+bool sendsInClearAway(const std::string& url)
 {
-	for(const char* prefix : {"http://127.", "http://localhost", "http://[::1]"})
-	{
-		if(strncasecmp(url.c_str(), prefix, std::strlen(prefix)) == 0)
-			return true;
-	}
-	return false;
+	CURLU* parsed = curl_url();
+	char* scheme = nullptr;
+	char* host = nullptr;
+	bool away = true;
+	if(parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+		curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+		curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK)
+		away = strcasecmp(scheme, "http") == 0 && !isThisMachine(host);
+	curl_free(scheme);
+	curl_free(host);
+	curl_url_cleanup(parsed);
+	return away;
 }
 }
 
@@ -193,10 +205,11 @@ void startWebLogin()
 	const JSON_VALUE request(std::move(members));
 	std::string body = jsonToText(&request);
 	const std::string& url = g_engine.getLoginHost();
-	if(strncasecmp(url.c_str(), "http://", 7) == 0 && !isLoopbackUrl(url))
+	if(sendsInClearAway(url))
 		DebugLog::addLogLine(DEBUG_LOG_WARNING, "[startWebLogin] The password goes to the login server unencrypted (http).");
 	g_webLoginRequestId = g_httpManager.startRequest(url, std::string(), body, onWebLoginDone, 0);
-	std::fill(body.begin(), body.end(), '\0');
+	wipeSecret(body);
+	passwordSent();
 }
 
 void onWebLoginDone(std::uint32_t, std::int32_t id)
@@ -211,7 +224,7 @@ void onWebLoginDone(std::uint32_t, std::int32_t id)
 	}
 	std::string reply = g_httpManager.takeReply(g_webLoginRequestId);
 	parseWebLoginReply(reply);
-	std::fill(reply.begin(), reply.end(), '\0');
+	wipeSecret(reply);
 }
 
 void parseWebLoginReply(const std::string& reply)

@@ -17,6 +17,7 @@
 #include "ui/dialogs/InfoWindow.h"
 #include "ui/dialogs/LoginDialog.h"
 #include "ui/dialogs/MainMenu.h"
+#include "ui/dialogs/MessageWindow.h"
 #include "world/SpriteCatalog.h"
 #include "world/ThingTypeDatabase.h"
 
@@ -414,6 +415,51 @@ TEST_F(StartDialogs, OkInTheGameLogsOutAndEntersTheNewCharacterWithinFiveSeconds
 		EXPECT_EQ(g_connection != nullptr, wait < 5000) << wait;
 		g_engine.closeConnection();
 		g_engine.closeDialogs();
+	}
+}
+
+// The password and the session key stay while the character list can enter the game with them,
+// after a logout too, and are wiped once only a new login could follow.
+TEST_F(StartDialogs, TheAccountSecretsGoOnceNothingCanLogInWithThem)
+{
+	g_engine.setCharacterList({character("Knight", "Quellwelt")});
+	struct Case
+	{
+		const char* m_name;
+		bool m_inGame;
+		bool m_listOpen;
+		bool m_message;
+		std::uint32_t m_listEvent;
+		bool m_forgotten;
+	};
+	const Case cases[] = {
+		{"logged out, the list back", false, true, false, 0, false},
+		{"Cancel on the list", false, true, false, 1000, true},
+		{"Cancel on the list in the game", true, true, false, 1000, false},
+		{"a failed game connection's message over the list", false, true, true, 0, false},
+		{"a failed login's message", false, false, true, 0, true},
+		{"a message in the game", true, false, true, 0, false},
+	};
+	for(const Case& test : cases)
+	{
+		SCOPED_TRACE(test.m_name);
+		g_engine.setPassword("secret");
+		g_engine.setSessionKey("session-key");
+		EngineTestAccess::setInGame(g_engine, test.m_inGame);
+		// As a failed connection leaves them: its message first, the list waiting behind it.
+		if(test.m_message)
+			showMessage("Connection Failed", "Cannot connect to a game server.\n\nError: Connection refused.");
+		if(test.m_listOpen)
+			openCharacterList();
+		if(test.m_message)
+			onMessage(1000, 0);
+		if(test.m_listEvent)
+			onCharacterList(test.m_listEvent, 0);
+		EXPECT_EQ(g_engine.getPassword(), test.m_forgotten ? "" : "secret");
+		EXPECT_EQ(g_engine.getSessionKey(), test.m_forgotten ? "" : "session-key");
+		EngineTestAccess::setInGame(g_engine, false);
+		g_engine.closeDialogs();
+		g_engine.deleteClosedWindows();
 	}
 }
 

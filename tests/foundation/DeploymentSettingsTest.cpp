@@ -34,6 +34,7 @@ TEST_F(DeploymentSettingsTest, WithoutAFileTheCompiledInDefaultsHold)
 	loadDeploymentSettings(m_folder.file("deployment.cfg"));
 	const DeploymentSettings& settings = getDeploymentSettings();
 	EXPECT_EQ(settings.m_rsaModulus, DEFAULT_RSA_MODULUS);
+	EXPECT_FALSE(settings.m_rsaModulusChosen);
 	EXPECT_EQ(settings.m_loginHost, "127.0.0.1");
 	EXPECT_EQ(settings.m_loginPort, 7171);
 	EXPECT_EQ(settings.m_clientVersion, 772u);
@@ -48,6 +49,7 @@ TEST_F(DeploymentSettingsTest, TheFileOverridesEachKey)
 	const DeploymentSettings& settings = getDeploymentSettings();
 	// The modulus is checked where it is used, by the RSA key.
 	EXPECT_EQ(settings.m_rsaModulus, "123");
+	EXPECT_TRUE(settings.m_rsaModulusChosen);
 	EXPECT_EQ(settings.m_loginHost, "login.example.test");
 	EXPECT_EQ(settings.m_loginPort, 7272);
 	EXPECT_EQ(settings.m_clientVersion, 1098u);
@@ -233,6 +235,9 @@ TEST_F(DeploymentSettingsTest, TheReadmeSampleWorksWhenPasted)
 	const DeploymentSettings& settings = getDeploymentSettings();
 	const DeploymentSettings defaults = defaultDeploymentSettings();
 	EXPECT_EQ(settings.m_rsaModulus, defaults.m_rsaModulus);
+	// Pasted with only the login host changed, the sample must not make the test servers' key serve
+	// a real server.
+	EXPECT_FALSE(settings.m_rsaModulusChosen);
 	EXPECT_EQ(settings.m_loginHost, defaults.m_loginHost);
 	EXPECT_EQ(settings.m_loginPort, defaults.m_loginPort);
 	EXPECT_EQ(settings.m_clientVersion, defaults.m_clientVersion);

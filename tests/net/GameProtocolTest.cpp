@@ -2,10 +2,12 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "foundation/DeploymentSettings.h"
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "gui/GUI_Window.h"
 #include "net/ProtocolGame.h"
+#include "net/RsaKey.h"
 #include "net/SecureRandom.h"
 #include "ui/dialogs/DeathDialog.h"
 #include "ui/dialogs/DialogTypes.h"
@@ -51,6 +53,7 @@ protected:
 		g_engine.closeDialogs();
 		g_engine.deleteClosedWindows();
 		g_engine.setCharacterList({});
+		g_rsaKey = RsaKey();
 		g_clientVersion = m_savedVersion;
 		g_game.setupFeatures(g_clientVersion, g_clientVersion);
 	}
@@ -449,6 +452,71 @@ TEST_F(GameProtocol, ALoginWithoutARandomKeyIsNeverSent)
 		EXPECT_TRUE(isMessageShown("Connection Failed", "No secure random numbers for the encryption key are available."));
 		m_server.drain();
 		EXPECT_EQ(m_server.received().size(), m_consumed);
+	}
+}
+
+// The game login carries the password or the session key under the RSA key, to the address the
+// character list names: under the built-in key no further than this machine. A listener on this
+// machine's own network address stands for another machine; the world-name line holds no secret.
+TEST_F(GameProtocol, TheBuiltInKeyCarriesNoGameLoginBeyondThisMachine)
+{
+	const std::string away = otherAddressOfThisMachine();
+	if(away.empty())
+		GTEST_SKIP() << "this machine has no address outside the loopback";
+	ScriptedServer remote(away);
+	ASSERT_NE(remote.getPort(), 0);
+	g_engine.getCharacterList()[0].m_worldAddress = away;
+	g_engine.getCharacterList()[0].m_worldPort = remote.getPort();
+	struct Case
+	{
+		std::uint32_t m_version;
+		bool m_chosen;
+	};
+	for(const Case test : {Case{772, false}, Case{1102, false}, Case{772, true}})
+	{
+		SCOPED_TRACE(std::to_string(test.m_version) + (test.m_chosen ? " under a chosen key" : ""));
+		if(test.m_chosen)
+			ASSERT_TRUE(g_rsaKey.setModulus(DEFAULT_RSA_MODULUS));
+		setVersion(test.m_version);
+		g_engine.closeDialogs();
+		g_engine.connect(true);
+		ASSERT_TRUE(pollUntil([&] { return remote.acceptClient(0) || !g_connection; }));
+		std::size_t before = 0;
+		if(hasFeature(FeatureWorldNameLine))
+		{
+			ASSERT_TRUE(pollUntil([&] {
+				remote.drain();
+				return std::find(remote.received().begin(), remote.received().end(), '\n') != remote.received().end();
+			}));
+			before = remote.received().size();
+			EXPECT_EQ(std::string(remote.received().begin(), remote.received().end()), "Demo\n");
+		}
+		if(hasFeature(FeatureLoginChallenge))
+		{
+			PeerFraming challenge;
+			challenge.m_checksumMode = 3;
+			Bytes payload = {0x1F};
+			appendU32(payload, CHALLENGE_TIMESTAMP);
+			payload.push_back(CHALLENGE_RANDOM);
+			ASSERT_TRUE(remote.write(challenge.frame(payload)));
+		}
+		if(test.m_chosen)
+		{
+			EXPECT_TRUE(pollUntil([&] {
+				remote.drain();
+				return remote.received().size() >= before + 2;
+			}));
+		}
+		else
+		{
+			ASSERT_TRUE(pollUntil([] { return g_connection == nullptr; }));
+			const std::string text = windowText(messageWindow());
+			EXPECT_NE(text.find("RsaModulus"), std::string::npos) << text;
+			EXPECT_FALSE(remote.waitReceived(before + 1, 200));
+			EXPECT_EQ(remote.received().size(), before);
+		}
+		g_engine.closeConnection();
+		remote.closeClient();
 	}
 }
 

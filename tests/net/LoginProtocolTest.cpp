@@ -2,11 +2,13 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "foundation/DeploymentSettings.h"
 #include "game/Game.h"
 #include "gui/GUI_Console.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Window.h"
 #include "net/ProtocolLogin.h"
+#include "net/RsaKey.h"
 #include "net/SecureRandom.h"
 #include "support/EngineTestAccess.h"
 #include "support/LogCapture.h"
@@ -16,7 +18,9 @@
 #include "world/ClassicThingTypeFile.h"
 #include "world/SpriteCatalog.h"
 
+#include <algorithm>
 #include <ctime>
+#include <functional>
 #include <zlib.h>
 
 namespace
@@ -47,19 +51,22 @@ protected:
 		NetFixture::TearDown();
 		g_engine.closeDialogs();
 		g_engine.deleteClosedWindows();
+		g_engine.setProxy("");
+		g_rsaKey = RsaKey();
 		g_clientVersion = m_savedVersion;
 		g_game.setupFeatures(g_clientVersion, g_clientVersion);
 	}
 
-	// Starts a login at the version the way the login dialog does: "Connecting", then connect.
-	void startLogin(std::uint32_t version)
+	// Starts a login at the version the way the login dialog does: "Connecting", then connect; by
+	// default to the scripted server.
+	void startLogin(std::uint32_t version, const std::string& host = "127.0.0.1", std::uint16_t port = 0)
 	{
 		g_clientVersion = version;
 		g_game.setupFeatures(version, version);
 		g_engine.closeDialogs();
 		showMessage("Connecting", "Your character list is being loaded. Please wait.");
-		g_engine.setLoginHost("127.0.0.1");
-		g_engine.setLoginPort(std::to_string(m_server.getPort()));
+		g_engine.setLoginHost(host);
+		g_engine.setLoginPort(std::to_string(port ? port : m_server.getPort()));
 		m_stream.clear();
 		m_consumed = 0;
 		g_engine.connect(false);
@@ -108,6 +115,7 @@ TEST_F(LoginProtocol, TheLoginPacketAtEachGenerationAndTheReplyThatFollows)
 	{
 		SCOPED_TRACE(test.m_version);
 		g_engine.setAccountName(test.m_accountAsText ? "player@example.test" : "1234567");
+		g_engine.setPassword("secret");
 		g_engine.setAuthToken(test.m_graphicsAndToken ? "654321" : "");
 		log.clear();
 		startLogin(test.m_version);
@@ -181,6 +189,9 @@ TEST_F(LoginProtocol, TheLoginPacketAtEachGenerationAndTheReplyThatFollows)
 			EXPECT_EQ(token.u8(), 0xFF);
 		}
 		EXPECT_EQ(reader.m_position, packet.size());
+		// From 1074 the game login sends the session key, so the password goes once it is sent;
+		// before, every entry from the character list sends it again.
+		EXPECT_EQ(g_engine.getPassword(), test.m_version >= 1074 ? "" : "secret");
 
 		// The reply: message of the day, session key and character list in one packet, then a close.
 		m_peer = PeerFraming();
@@ -474,4 +485,221 @@ TEST_F(LoginProtocol, ALoginWithoutARandomKeyIsNeverSent)
 	m_server.acceptClient(200);
 	EXPECT_FALSE(m_server.waitReceived(1, 200));
 	EXPECT_TRUE(m_server.received().empty());
+}
+
+// The built-in key's private half is in the project's sources, so a login under it reaches no other
+// machine; a listener on this machine's own network address stands for one. A proxy takes the
+// bytes beyond this machine whatever the host. The loopback login without a proxy is the one of
+// the generations test above.
+TEST_F(LoginProtocol, TheBuiltInKeyCarriesNoLoginBeyondThisMachine)
+{
+	const std::string away = otherAddressOfThisMachine();
+	if(away.empty())
+		GTEST_SKIP() << "this machine has no address outside the loopback";
+	ScriptedServer remote(away);
+	ASSERT_NE(remote.getPort(), 0);
+	const std::string connectReply = "HTTP/1.1 200 Connection established\r\n\r\n";
+	struct Case
+	{
+		const char* m_name;
+		bool m_viaProxy;
+		bool m_chosen;
+	};
+	const Case cases[] = {
+		{"another machine", false, false},
+		{"this machine through a proxy", true, false},
+		{"another machine under a chosen key", false, true},
+	};
+	for(const Case& test : cases)
+	{
+		SCOPED_TRACE(test.m_name);
+		if(test.m_chosen)
+			ASSERT_TRUE(g_rsaKey.setModulus(DEFAULT_RSA_MODULUS));
+		g_engine.setProxy(test.m_viaProxy ? "127.0.0.1:" + std::to_string(m_server.getPort()) : "");
+		ScriptedServer& peer = test.m_viaProxy ? m_server : remote;
+		startLogin(772, test.m_viaProxy ? "127.0.0.1" : away, test.m_viaProxy ? 7171 : remote.getPort());
+		ASSERT_TRUE(pollUntil([&] { return peer.acceptClient(0) || !g_connection; }));
+		std::size_t before = 0;
+		if(test.m_viaProxy)
+		{
+			ASSERT_TRUE(pollUntil([&] {
+				peer.drain();
+				const std::string head(peer.received().begin(), peer.received().end());
+				return head.find("\r\n\r\n") != std::string::npos;
+			}));
+			ASSERT_EQ(std::string(peer.received().begin(), peer.received().begin() + 8), "CONNECT ");
+			before = peer.received().size();
+			ASSERT_TRUE(peer.write(Bytes(connectReply.begin(), connectReply.end())));
+		}
+		if(test.m_chosen)
+		{
+			EXPECT_TRUE(pollUntil([&] {
+				peer.drain();
+				return peer.received().size() >= before + 2;
+			}));
+		}
+		else
+		{
+			ASSERT_TRUE(pollUntil([] { return g_connection == nullptr; }));
+			ASSERT_NE(messageWindow(), nullptr);
+			const std::string text = windowText(messageWindow());
+			EXPECT_NE(text.find("RsaModulus"), std::string::npos) << text;
+			EXPECT_NE(text.find("\"deployment.cfg\""), std::string::npos) << text;
+			EXPECT_FALSE(peer.waitReceived(before + 1, 200));
+			EXPECT_EQ(peer.received().size(), before);
+		}
+		g_engine.closeConnection();
+		peer.closeClient();
+	}
+}
+
+namespace
+{
+// One received packet of the login server, parsed at the version as the connection hands it over.
+void parseLoginReply(std::uint32_t version, const Bytes& payload)
+{
+	g_clientVersion = version;
+	g_game.setupFeatures(version, version);
+	auto message = std::make_unique<NetworkMessage>();
+	std::copy(payload.begin(), payload.end(), message->getBuffer());
+	message->setLength(std::uint32_t(payload.size()));
+	auto protocol = std::make_unique<ProtocolLogin>();
+	protocol->parseMessages(*message);
+}
+
+const char HOSTILE_WORLD[] = "PING\r\nSET pwned 1\r\nQUIT\r\n";
+}
+
+// From 1102 the world name is a raw line to the address the list names: a name that is no plain
+// word or two never makes it into the list, in any layout.
+TEST_F(LoginProtocol, AWorldNameThatIsNotOnePlainLineLeavesItsCharacterOut)
+{
+	const std::string longest(32, 'w');
+	struct Case
+	{
+		std::string m_worldName;
+		bool m_kept;
+	};
+	const Case names[] = {
+		{"Quellwelt", true},
+		{"Neue Welt", true},
+		{"Gr\xFCnwald", true},
+		{longest, true},
+		{longest + "w", false},
+		{HOSTILE_WORLD, false},
+		{"Quellwelt\n", false},
+		{std::string("Quell\0welt", 10), false},
+		{"Quell\x7Fwelt", false},
+	};
+	const auto oldList = [](const std::string& world) {
+		Bytes reply = {0x64, 2};
+		for(const char* name : {"Knight", "Druid"})
+		{
+			addString(reply, name);
+			addString(reply, name == std::string("Knight") ? world : "Quellwelt");
+			reply.insert(reply.end(), {0x7F, 0x00, 0x00, 0x01});
+			appendU16(reply, 7172);
+		}
+		appendU16(reply, 0);
+		return reply;
+	};
+	const auto worldList = [](const std::string& world) {
+		Bytes reply = {0x64, 2, 0};
+		addString(reply, world);
+		addString(reply, "127.0.0.1");
+		appendU16(reply, 7172);
+		reply.push_back(0);
+		reply.push_back(1);
+		addString(reply, "Quellwelt");
+		addString(reply, "127.0.0.1");
+		appendU16(reply, 7172);
+		reply.push_back(0);
+		reply.insert(reply.end(), {2, 0});
+		addString(reply, "Knight");
+		reply.push_back(1);
+		addString(reply, "Druid");
+		reply.insert(reply.end(), {0, 0});
+		appendU32(reply, 0);
+		return reply;
+	};
+	const auto outfitList = [](const std::string& world) {
+		Bytes reply = {0x65, 2};
+		for(const char* name : {"Knight", "Druid"})
+		{
+			reply.insert(reply.end(), 4 + 5 + 16, 0);
+			addString(reply, "Knight");
+			addString(reply, name);
+			addString(reply, name == std::string("Knight") ? world : "Quellwelt");
+			reply.insert(reply.end(), {0x7F, 0x00, 0x00, 0x01});
+			appendU16(reply, 7172);
+		}
+		appendU16(reply, 0);
+		return reply;
+	};
+	struct Layout
+	{
+		const char* m_name;
+		std::uint32_t m_version;
+		std::function<Bytes(const std::string&)> m_reply;
+	};
+	const Layout layouts[] = {
+		{"0x64 before 1012", 772, oldList},
+		{"0x64 with worlds", 1102, worldList},
+		{"0x65", 1102, outfitList},
+	};
+	LogCapture log;
+	for(const Layout& layout : layouts)
+	{
+		for(const Case& test : names)
+		{
+			SCOPED_TRACE(std::string(layout.m_name) + ": " + test.m_worldName);
+			log.clear();
+			parseLoginReply(layout.m_version, layout.m_reply(test.m_worldName));
+			std::vector<std::string> characters;
+			for(const CharacterDetail& character : g_engine.getCharacterList())
+				characters.push_back(character.m_name);
+			const std::vector<std::string> expected =
+				test.m_kept ? std::vector<std::string>{"Knight", "Druid"} : std::vector<std::string>{"Druid"};
+			EXPECT_EQ(characters, expected);
+			EXPECT_EQ(log.getLines().size(), test.m_kept ? 0u : 1u);
+			g_engine.closeDialogs();
+		}
+	}
+}
+
+// The end to end form: a hostile list names a service on this machine as the world of a character
+// whose world name carries commands for it. Entering the game as the player would sends nothing of
+// them there.
+TEST_F(LoginProtocol, AHostileWorldNameReachesNoServiceOnThisMachine)
+{
+	ScriptedServer service;
+	ASSERT_NE(service.getPort(), 0);
+	Bytes reply = {0x64, 2, 0};
+	addString(reply, HOSTILE_WORLD);
+	addString(reply, "127.0.0.1");
+	appendU16(reply, service.getPort());
+	reply.push_back(0);
+	reply.push_back(1);
+	addString(reply, "Quellwelt");
+	addString(reply, "127.0.0.1");
+	appendU16(reply, service.getPort());
+	reply.push_back(0);
+	reply.insert(reply.end(), {2, 0});
+	addString(reply, "Knight");
+	reply.push_back(1);
+	addString(reply, "Druid");
+	reply.insert(reply.end(), {0, 0});
+	appendU32(reply, 0);
+	parseLoginReply(1102, reply);
+
+	g_engine.setSessionKey("session-key");
+	g_engine.connect(true);
+	ASSERT_TRUE(pollUntil([&] { return service.acceptClient(0) || !g_connection; }));
+	ASSERT_TRUE(pollUntil([&] {
+		service.drain();
+		return std::find(service.received().begin(), service.received().end(), '\n') != service.received().end();
+	}));
+	const std::string sent(service.received().begin(), service.received().end());
+	EXPECT_EQ(sent, "Quellwelt\n");
+	EXPECT_EQ(sent.find("PING"), std::string::npos);
 }

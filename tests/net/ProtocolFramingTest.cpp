@@ -2,6 +2,9 @@
 
 #include "engine/Globals.h"
 
+#include <algorithm>
+#include <new>
+
 namespace
 {
 using Bytes = std::vector<std::uint8_t>;
@@ -219,4 +222,22 @@ TEST(ProtocolConstants, DataFileVersions)
 	for(const auto& [client, dataFile] : cases)
 		EXPECT_EQ(Protocol::getDataFileVersion(client), dataFile) << client;
 	EXPECT_EQ(Protocol::getClientType(), 106);
+}
+
+// Whoever has a session's XTEA key reads all of it that was recorded, so the key goes with its
+// protocol. The protocol is built in storage of the test's own, which stays readable after the
+// destructor; the test cannot tell a wipe the optimiser may drop from one it may not.
+TEST(ProtocolLifetime, TheXteaKeyIsWipedWhenItsProtocolGoes)
+{
+	alignas(RecordingProtocol) unsigned char storage[sizeof(RecordingProtocol)];
+	ProtocolRecord record;
+	auto* protocol = new(storage) RecordingProtocol(record);
+	protocol->setXteaKey(KEY);
+	const auto holdsKey = [&storage] {
+		const auto* key = reinterpret_cast<const unsigned char*>(KEY);
+		return std::search(storage, storage + sizeof(storage), key, key + sizeof(KEY)) != storage + sizeof(storage);
+	};
+	ASSERT_TRUE(holdsKey());
+	protocol->~RecordingProtocol();
+	EXPECT_FALSE(holdsKey());
 }

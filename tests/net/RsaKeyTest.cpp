@@ -265,7 +265,10 @@ TEST(RsaKey, OnlyOddModuliOfExactlyTenHundredTwentyFourBitsAreTaken)
 		RsaKey key;
 		log.clear();
 		testing::internal::CaptureStderr();
+		EXPECT_FALSE(key.isChosen());
 		EXPECT_EQ(key.setModulus(test.m_text), test.m_taken) << test.m_text;
+		// Only a modulus taken counts as the deployment's choice, the built-in one's too.
+		EXPECT_EQ(key.isChosen(), test.m_taken) << test.m_text;
 		const std::string errors = testing::internal::GetCapturedStderr();
 		EXPECT_EQ(log.getLines().empty(), test.m_taken) << test.m_text;
 		// The modulus comes from the deployment file, whose errors reach standard error too.

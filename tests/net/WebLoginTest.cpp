@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 #include "engine/EventDispatch.h"
+#include "engine/Globals.h"
+#include "game/Game.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Window.h"
 #include "net/HttpManager.h"
@@ -349,12 +351,21 @@ TEST_F(WebLogin, APasswordSentInClearBeyondTheLoopbackIsWarnedOf)
 		std::size_t m_warnings;
 	};
 	// 192.0.2.1 is a documentation address: the request is cancelled before it could get anywhere.
+	// The host is the one libcurl goes to, whatever the address begins with.
 	const Case cases[] = {
 		{"http://192.0.2.1:9/login", 1},
 		{"HTTP://192.0.2.1:9/login", 1},
+		{"http://localhost@attacker.example/", 1},
+		{"http://127.0.0.1:80@attacker.example/", 1},
+		{"http://localhost.attacker.example/", 1},
+		{"http://127.attacker.example/", 1},
+		{"http://[::1]@attacker.example/", 1},
 		{"https://192.0.2.1:9/login", 0},
+		{"https://localhost@attacker.example/", 0},
 		{"http://localhost:9/login", 0},
-		{"http://127.0.0.1:9/login", 0},
+		{"http://127.0.0.1:7171/login", 0},
+		{"http://localhost/", 0},
+		{"http://[::1]/", 0},
 	};
 	LogCapture log;
 	for(const Case& test : cases)
@@ -369,17 +380,19 @@ TEST_F(WebLogin, APasswordSentInClearBeyondTheLoopbackIsWarnedOf)
 	}
 }
 
-// An HTTPS peer with a certificate of the tests' own authority, in a process of its own that ends
-// after one connection or 20 seconds.
+// An HTTPS peer with a certificate of the tests' own authority for 127.0.0.1 and "localhost", in a
+// process of its own that listens on the loopback address given and ends after one connection or
+// 20 seconds.
 class HttpsPeer
 {
 public:
-	explicit HttpsPeer(const std::string& reply)
+	explicit HttpsPeer(const std::string& reply, const std::string& host = "127.0.0.1") : m_host(host)
 	{
 		const char* tests = std::getenv("QUELLMARK_TEST_SOURCE_DIR");
 		const std::string folder = tests ? tests : "tests";
 		const std::string command = "python3 " + folder + "/servers/https_peer.py --cert " + folder +
-			"/net/data/test_server.pem --key " + folder + "/net/data/test_server.key --reply '" + reply + "'";
+			"/net/data/test_server.pem --key " + folder + "/net/data/test_server.key --host " + host +
+			" --reply '" + reply + "'";
 		m_process = popen(command.c_str(), "r");
 		char line[32] = {};
 		if(m_process && std::fgets(line, sizeof(line), m_process))
@@ -393,7 +406,7 @@ public:
 	HttpsPeer(const HttpsPeer&) = delete;
 	HttpsPeer& operator=(const HttpsPeer&) = delete;
 
-	std::string url() const { return "https://127.0.0.1:" + std::to_string(m_port) + "/login"; }
+	std::string url() const { return "https://" + m_host + ":" + std::to_string(m_port) + "/login"; }
 	int port() const { return m_port; }
 	static std::string authority()
 	{
@@ -402,24 +415,33 @@ public:
 	}
 
 private:
+	std::string m_host;
 	FILE* m_process = nullptr;
 	int m_port = 0;
 };
 
-TEST_F(WebLogin, HttpsIsTrustedOnlyThroughAKnownAuthority)
+// A certificate counts only from a known authority and for the host the address names: a peer at
+// 127.0.0.2 with the certificate of 127.0.0.1 is refused.
+TEST_F(WebLogin, HttpsIsTrustedOnlyThroughAKnownAuthorityForItsOwnHost)
 {
-	for(const bool trusted : {false, true})
+	struct Case
 	{
-		SCOPED_TRACE(trusted);
-		HttpsPeer peer("{\"session\":{\"sessionkey\":\"tls-key\"},\"playdata\":{}}");
+		const char* m_host;
+		bool m_trusted;
+		bool m_accepted;
+	};
+	for(const Case test : {Case{"127.0.0.1", false, false}, Case{"127.0.0.2", true, false}, Case{"127.0.0.1", true, true}})
+	{
+		SCOPED_TRACE(std::string(test.m_host) + (test.m_trusted ? ", known authority" : ""));
+		HttpsPeer peer("{\"session\":{\"sessionkey\":\"tls-key\"},\"playdata\":{}}", test.m_host);
 		ASSERT_NE(peer.port(), 0);
-		g_httpManager.setCertificateAuthority(trusted ? HttpsPeer::authority() : std::string());
+		g_httpManager.setCertificateAuthority(test.m_trusted ? HttpsPeer::authority() : std::string());
 		g_engine.setLoginHost(peer.url());
 		g_engine.setSessionKey("");
 		showMessage("Connecting", "Your character list is being loaded. Please wait.");
 		startWebLogin();
 		ASSERT_TRUE(frameUntil([this] { return !messageWindow() || messageWindow()->getTitle() != "Connecting"; }));
-		if(trusted)
+		if(test.m_accepted)
 		{
 			EXPECT_EQ(messageWindow(), nullptr);
 			EXPECT_EQ(g_engine.getSessionKey(), "tls-key");
@@ -432,6 +454,43 @@ TEST_F(WebLogin, HttpsIsTrustedOnlyThroughAKnownAuthority)
 		}
 	}
 	g_httpManager.setCertificateAuthority(std::string());
+}
+
+// From 1102 the world name is a raw line to the address the reply names: a name that is no plain
+// word or two leaves its characters out of the list.
+TEST_F(WebLogin, AWorldNameThatIsNotOnePlainLineLeavesItsCharactersOut)
+{
+	LogCapture log;
+	parseWebLoginReply("{\"playdata\":{\"worlds\":["
+					   "{\"id\":0,\"name\":\"PING\\r\\nSET pwned 1\\r\\nQUIT\\r\\n\",\"externaladdress\":\"127.0.0.1\","
+					   "\"externalport\":6379},"
+					   "{\"id\":1,\"name\":\"Quellwelt\",\"externaladdress\":\"127.0.0.1\",\"externalport\":7172}],"
+					   "\"characters\":[{\"worldid\":0,\"name\":\"Knight\"},{\"worldid\":1,\"name\":\"Druid\"},"
+					   "{\"worldid\":0,\"name\":\"Sorcerer\"}]}}");
+	ASSERT_EQ(g_engine.getCharacterList().size(), 1u);
+	EXPECT_EQ(g_engine.getCharacterList()[0].m_name, "Druid");
+	EXPECT_EQ(log.getLines().size(), 1u);
+}
+
+// With session keys (from 1074) the game login sends the key, so the password goes once the
+// request has it; before, every entry from the character list sends the password again.
+TEST_F(WebLogin, ThePasswordGoesOnceSentWhenTheGameLoginTakesASessionKey)
+{
+	const std::uint32_t savedVersion = g_clientVersion;
+	for(const std::uint32_t version : {772u, 1098u})
+	{
+		SCOPED_TRACE(version);
+		g_clientVersion = version;
+		g_game.setupFeatures(version, version);
+		g_engine.setPassword("secret \"pass\"");
+		startWebLogin();
+		const std::string request = takeRequest();
+		EXPECT_NE(request.find("\"password\":\"secret \\\"pass\\\"\""), std::string::npos) << request;
+		EXPECT_EQ(g_engine.getPassword(), version >= 1074 ? "" : "secret \"pass\"");
+		cleanupWebLogin();
+	}
+	g_clientVersion = savedVersion;
+	g_game.setupFeatures(savedVersion, savedVersion);
 }
 
 TEST(WebLoginHost, OnlyWebAddressesSelectTheWebLogin)

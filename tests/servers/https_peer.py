@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""A one-shot HTTPS peer for the web-login tests: listens on 127.0.0.1 on a free port (printed as the
-first line of its output), answers each request with the JSON reply given, and stops after
---requests connections or --seconds, whichever comes first."""
+"""A one-shot HTTPS peer for the web-login tests: listens on a loopback address (127.0.0.1 unless
+--host names another) on a free port (printed as the first line of its output), answers each
+request with the JSON reply given, and stops after --requests connections or --seconds, whichever
+comes first."""
 import argparse
 import http.server
 import ssl
@@ -43,11 +44,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--cert", required=True)
     parser.add_argument("--key", required=True)
+    parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--reply", default="{}")
     parser.add_argument("--requests", type=int, default=1)
     parser.add_argument("--seconds", type=float, default=20)
     arguments = parser.parse_args()
-    server = Server(("127.0.0.1", 0), Handler)
+    if not arguments.host.startswith("127."):
+        parser.error("--host must be a loopback address")
+    server = Server((arguments.host, 0), Handler)
     server.reply = arguments.reply.encode()
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(arguments.cert, arguments.key)

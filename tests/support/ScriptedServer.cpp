@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -25,14 +27,35 @@ bool waitFor(int socket, short events, std::uint32_t timeoutMs)
 }
 }
 
-ScriptedServer::ScriptedServer() : m_deadline(steadyMilliseconds() + LIFETIME_MS)
+std::string otherAddressOfThisMachine()
 {
+	ifaddrs* interfaces = nullptr;
+	if(getifaddrs(&interfaces) != 0)
+		return std::string();
+	std::string found;
+	for(const ifaddrs* entry = interfaces; entry && found.empty(); entry = entry->ifa_next)
+	{
+		if(!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || !(entry->ifa_flags & IFF_UP) ||
+			(entry->ifa_flags & IFF_LOOPBACK))
+			continue;
+		char text[INET_ADDRSTRLEN] = {};
+		const in_addr address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr;
+		if((ntohl(address.s_addr) >> 24) != 127 && inet_ntop(AF_INET, &address, text, sizeof(text)))
+			found = text;
+	}
+	freeifaddrs(interfaces);
+	return found;
+}
+
+ScriptedServer::ScriptedServer(const std::string& host) : m_deadline(steadyMilliseconds() + LIFETIME_MS)
+{
+	sockaddr_in address = {};
+	address.sin_family = AF_INET;
+	if(inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1)
+		return;
 	m_listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
 	if(m_listener < 0)
 		return;
-	sockaddr_in address = {};
-	address.sin_family = AF_INET;
-	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
 	socklen_t size = sizeof(address);
 	if(bind(m_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(m_listener, 4) != 0 ||
 		getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)

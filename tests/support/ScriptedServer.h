@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-// A loopback peer that tests script byte by byte from their own thread: it listens on 127.0.0.1
-// on a free port, takes one client at a time, writes exactly what the test asks when it asks, and
+// A peer that tests script byte by byte from their own thread: it listens on 127.0.0.1 (or the IPv4
+// address given) on a free port, takes one client at a time, writes exactly what the test asks when it asks, and
 // records everything the client sent. It never runs by itself, so the test decides the timing
 // between its writes and the client's polls. Every wait is bounded, and it neither records nor
 // writes more than TRAFFIC_LIMIT bytes in its life; past its deadline every operation fails.
@@ -17,7 +17,7 @@ public:
 	static constexpr std::uint32_t LIFETIME_MS = 60000;
 	static constexpr std::uint32_t WAIT_MS = 3000;
 
-	ScriptedServer();
+	explicit ScriptedServer(const std::string& address = "127.0.0.1");
 	~ScriptedServer();
 	ScriptedServer(const ScriptedServer&) = delete;
 	ScriptedServer& operator=(const ScriptedServer&) = delete;
@@ -54,6 +54,10 @@ private:
 	bool m_clientClosed = false;
 	std::vector<std::uint8_t> m_received;
 };
+
+// An IPv4 address of this machine outside the loopback, of an interface that is up; empty when there
+// is none. A listener there stands for another machine: the client cannot tell it from one.
+std::string otherAddressOfThisMachine();
 
 // Milliseconds of a steady clock.
 std::uint64_t steadyMilliseconds();

@@ -166,8 +166,12 @@ void onCharacterList(std::uint32_t eventId, std::int32_t value)
 	{
 		case EVENT_CANCEL:
 			g_engine.closeDialog(current);
+			// Back at the start screen only a new login could follow, with what the player types then.
 			if(!g_engine.isInGame())
+			{
 				g_engine.closeConnection();
+				g_engine.forgetAccountSecrets();
+			}
 			break;
 		case EVENT_OK:
 			confirm(current);

@@ -64,4 +64,8 @@ void onMessage(std::uint32_t eventId, std::int32_t)
 		return;
 	g_engine.closeConnection();
 	cleanupWebLogin();
+	// Without a character list to enter from, only a new login could follow, with what the player
+	// types then.
+	if(!g_engine.findDialog(CHARACTER_LIST_DIALOG_TYPE))
+		g_engine.forgetAccountSecrets();
 }

@@ -6,7 +6,8 @@
 // The general message box (dialog type 12): the title, one label per text line and "Ok". There is
 // one at a time: a new message replaces the one shown or waiting. Outside the game its "Ok" also
 // drops the connection and any pending web login, so that dismissing a login notice returns the
-// player cleanly to the start screen.
+// player cleanly to the start screen; with no character list to go back to, the account's password
+// and session key are wiped too.
 void showMessage(const std::string& title, const std::string& text);
 // The notice of a connection under way, a message titled "Connecting": the player waits on it until
 // the server's answer or a failure replaces it.
