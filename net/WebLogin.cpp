@@ -162,9 +162,24 @@ void readPlayData(const JSON_VALUE* playData, CharacterListDetail& list)
 	}
 }
 
+// The request manager leaves the proxy to libcurl, which takes a plain http request to the proxy
+// that one of these names, whatever the address's host. Its exceptions (no_proxy) are not weighed:
+// a warning too many is harmless, one too few is not.
+bool hasProxyFromEnvironment()
+{
+	for(const char* name : {"http_proxy", "all_proxy", "ALL_PROXY"})
+	{
+		const char* value = std::getenv(name);
+		if(value && *value)
+			return true;
+	}
+	return false;
+}
+
 // Whether the password would cross a network in clear: a plain http address whose host, as libcurl
-// reads the address, is not this machine. Read as text, "http://localhost@attacker.example/" would
-// seem to stay on this machine. An address libcurl cannot read is warned of too.
+// reads the address, is not this machine, or that goes through a proxy. Read as text,
+// "http://localhost@attacker.example/" would seem to stay on this machine. An address libcurl
+// cannot read is warned of too.
 bool sendsInClearAway(const std::string& url)
 {
 	CURLU* parsed = curl_url();
@@ -174,7 +189,7 @@ bool sendsInClearAway(const std::string& url)
 	if(parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
 		curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
 		curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK)
-		away = strcasecmp(scheme, "http") == 0 && !isThisMachine(host);
+		away = strcasecmp(scheme, "http") == 0 && (!isThisMachine(host) || hasProxyFromEnvironment());
 	curl_free(scheme);
 	curl_free(host);
 	curl_url_cleanup(parsed);

@@ -422,7 +422,6 @@ TEST_F(StartDialogs, OkInTheGameLogsOutAndEntersTheNewCharacterWithinFiveSeconds
 // after a logout too, and are wiped once only a new login could follow.
 TEST_F(StartDialogs, TheAccountSecretsGoOnceNothingCanLogInWithThem)
 {
-	g_engine.setCharacterList({character("Knight", "Quellwelt")});
 	struct Case
 	{
 		const char* m_name;
@@ -431,6 +430,7 @@ TEST_F(StartDialogs, TheAccountSecretsGoOnceNothingCanLogInWithThem)
 		bool m_message;
 		std::uint32_t m_listEvent;
 		bool m_forgotten;
+		bool m_emptyList = false;
 	};
 	const Case cases[] = {
 		{"logged out, the list back", false, true, false, 0, false},
@@ -439,10 +439,13 @@ TEST_F(StartDialogs, TheAccountSecretsGoOnceNothingCanLogInWithThem)
 		{"a failed game connection's message over the list", false, true, true, 0, false},
 		{"a failed login's message", false, false, true, 0, true},
 		{"a message in the game", true, false, true, 0, false},
+		{"Ok on an empty list", false, true, false, 1001, true, true},
 	};
 	for(const Case& test : cases)
 	{
 		SCOPED_TRACE(test.m_name);
+		g_engine.setCharacterList(test.m_emptyList ? std::vector<CharacterDetail>() :
+													 std::vector<CharacterDetail>{character("Knight", "Quellwelt")});
 		g_engine.setPassword("secret");
 		g_engine.setSessionKey("session-key");
 		EngineTestAccess::setInGame(g_engine, test.m_inGame);

@@ -91,14 +91,15 @@ protected:
 		return std::string(bytes.begin(), end);
 	}
 
-	void sendChallenge()
+	void sendChallenge() { sendChallenge(m_server); }
+	void sendChallenge(ScriptedServer& server)
 	{
 		PeerFraming challenge;
 		challenge.m_checksumMode = 3;
 		Bytes payload = {0x1F};
 		appendU32(payload, CHALLENGE_TIMESTAMP);
 		payload.push_back(CHALLENGE_RANDOM);
-		ASSERT_TRUE(m_server.write(challenge.frame(payload)));
+		ASSERT_TRUE(server.write(challenge.frame(payload)));
 	}
 
 	// The next packet of the client without its length prefix, still framed.
@@ -492,14 +493,7 @@ TEST_F(GameProtocol, TheBuiltInKeyCarriesNoGameLoginBeyondThisMachine)
 			EXPECT_EQ(std::string(remote.received().begin(), remote.received().end()), "Demo\n");
 		}
 		if(hasFeature(FeatureLoginChallenge))
-		{
-			PeerFraming challenge;
-			challenge.m_checksumMode = 3;
-			Bytes payload = {0x1F};
-			appendU32(payload, CHALLENGE_TIMESTAMP);
-			payload.push_back(CHALLENGE_RANDOM);
-			ASSERT_TRUE(remote.write(challenge.frame(payload)));
-		}
+			sendChallenge(remote);
 		if(test.m_chosen)
 		{
 			EXPECT_TRUE(pollUntil([&] {

@@ -568,6 +568,29 @@ void parseLoginReply(std::uint32_t version, const Bytes& payload)
 }
 
 const char HOSTILE_WORLD[] = "PING\r\nSET pwned 1\r\nQUIT\r\n";
+
+// A list of the 1012 layout: Knight on the world given, Druid on "Quellwelt", both at the port on
+// this machine.
+Bytes worldListReply(const std::string& world, std::uint16_t port)
+{
+	Bytes reply = {0x64, 2, 0};
+	addString(reply, world);
+	addString(reply, "127.0.0.1");
+	appendU16(reply, port);
+	reply.push_back(0);
+	reply.push_back(1);
+	addString(reply, "Quellwelt");
+	addString(reply, "127.0.0.1");
+	appendU16(reply, port);
+	reply.push_back(0);
+	reply.insert(reply.end(), {2, 0});
+	addString(reply, "Knight");
+	reply.push_back(1);
+	addString(reply, "Druid");
+	reply.insert(reply.end(), {0, 0});
+	appendU32(reply, 0);
+	return reply;
+}
 }
 
 // From 1102 the world name is a raw line to the address the list names: a name that is no plain
@@ -603,25 +626,7 @@ TEST_F(LoginProtocol, AWorldNameThatIsNotOnePlainLineLeavesItsCharacterOut)
 		appendU16(reply, 0);
 		return reply;
 	};
-	const auto worldList = [](const std::string& world) {
-		Bytes reply = {0x64, 2, 0};
-		addString(reply, world);
-		addString(reply, "127.0.0.1");
-		appendU16(reply, 7172);
-		reply.push_back(0);
-		reply.push_back(1);
-		addString(reply, "Quellwelt");
-		addString(reply, "127.0.0.1");
-		appendU16(reply, 7172);
-		reply.push_back(0);
-		reply.insert(reply.end(), {2, 0});
-		addString(reply, "Knight");
-		reply.push_back(1);
-		addString(reply, "Druid");
-		reply.insert(reply.end(), {0, 0});
-		appendU32(reply, 0);
-		return reply;
-	};
+	const auto worldList = [](const std::string& world) { return worldListReply(world, 7172); };
 	const auto outfitList = [](const std::string& world) {
 		Bytes reply = {0x65, 2};
 		for(const char* name : {"Knight", "Druid"})
@@ -674,23 +679,7 @@ TEST_F(LoginProtocol, AHostileWorldNameReachesNoServiceOnThisMachine)
 {
 	ScriptedServer service;
 	ASSERT_NE(service.getPort(), 0);
-	Bytes reply = {0x64, 2, 0};
-	addString(reply, HOSTILE_WORLD);
-	addString(reply, "127.0.0.1");
-	appendU16(reply, service.getPort());
-	reply.push_back(0);
-	reply.push_back(1);
-	addString(reply, "Quellwelt");
-	addString(reply, "127.0.0.1");
-	appendU16(reply, service.getPort());
-	reply.push_back(0);
-	reply.insert(reply.end(), {2, 0});
-	addString(reply, "Knight");
-	reply.push_back(1);
-	addString(reply, "Druid");
-	reply.insert(reply.end(), {0, 0});
-	appendU32(reply, 0);
-	parseLoginReply(1102, reply);
+	parseLoginReply(1102, worldListReply(HOSTILE_WORLD, service.getPort()));
 
 	g_engine.setSessionKey("session-key");
 	g_engine.connect(true);

@@ -349,10 +349,16 @@ TEST_F(WebLogin, APasswordSentInClearBeyondTheLoopbackIsWarnedOf)
 	{
 		std::string m_host;
 		std::size_t m_warnings;
+		// A proxy that the environment names for libcurl: the request goes there in clear.
+		const char* m_proxyVariable = nullptr;
 	};
 	// 192.0.2.1 is a documentation address: the request is cancelled before it could get anywhere.
 	// The host is the one libcurl goes to, whatever the address begins with.
 	const Case cases[] = {
+		{"http://127.0.0.1:7171/login", 1, "http_proxy"},
+		{"http://localhost/", 1, "all_proxy"},
+		{"http://[::1]/", 1, "ALL_PROXY"},
+		{"https://192.0.2.1:9/login", 0, "ALL_PROXY"},
 		{"http://192.0.2.1:9/login", 1},
 		{"HTTP://192.0.2.1:9/login", 1},
 		{"http://localhost@attacker.example/", 1},
@@ -371,10 +377,15 @@ TEST_F(WebLogin, APasswordSentInClearBeyondTheLoopbackIsWarnedOf)
 	for(const Case& test : cases)
 	{
 		log.clear();
+		if(test.m_proxyVariable)
+			setenv(test.m_proxyVariable, "http://192.0.2.1:9", 1);
 		g_engine.setLoginHost(test.m_host);
 		startWebLogin();
 		cleanupWebLogin();
-		EXPECT_EQ(log.getLines().size(), test.m_warnings) << test.m_host;
+		if(test.m_proxyVariable)
+			unsetenv(test.m_proxyVariable);
+		EXPECT_EQ(log.getLines().size(), test.m_warnings)
+			<< test.m_host << " " << (test.m_proxyVariable ? test.m_proxyVariable : "");
 		for(const std::string& line : log.getLines())
 			EXPECT_EQ(line.find("secret"), std::string::npos);
 	}

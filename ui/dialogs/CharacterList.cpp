@@ -60,6 +60,13 @@ GUI_Label* statusLine(std::int32_t y)
 	return dialogLabel(18, y, line);
 }
 
+// Back at the start screen only a new login could follow, with what the player types then.
+void returnToStartScreen()
+{
+	g_engine.closeConnection();
+	g_engine.forgetAccountSecrets();
+}
+
 void confirm(GUI_Window* window)
 {
 	g_engine.closeDialog(window);
@@ -69,10 +76,10 @@ void confirm(GUI_Window* window)
 		setCharacterListReconnect();
 		return;
 	}
-	// An empty list has nothing to connect to; the login connection goes as with "Cancel".
+	// An empty list has nothing to connect to: the player goes back as with "Cancel".
 	if(!g_engine.hasSelectedCharacter())
 	{
-		g_engine.closeConnection();
+		returnToStartScreen();
 		return;
 	}
 	showConnectingNotice("Connecting to the game world. Please wait.");
@@ -166,12 +173,8 @@ void onCharacterList(std::uint32_t eventId, std::int32_t value)
 	{
 		case EVENT_CANCEL:
 			g_engine.closeDialog(current);
-			// Back at the start screen only a new login could follow, with what the player types then.
 			if(!g_engine.isInGame())
-			{
-				g_engine.closeConnection();
-				g_engine.forgetAccountSecrets();
-			}
+				returnToStartScreen();
 			break;
 		case EVENT_OK:
 			confirm(current);
