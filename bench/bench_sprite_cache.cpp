@@ -35,9 +35,10 @@
 //   quiet_ms     a frame of the same view with every sprite cached (for N beyond the caches, a view
 //                of 5,000 creatures), the reference;
 //   next_ratio   the frame after the new colourings, over the quiet frame;
-//   worst_ratio  the slowest of the ten frames after that one, over the quiet frame;
+//   worst_ratio  the slowest of the 30 frames after that one (fewer when they take over ten
+//                seconds), over the quiet frame;
 //   whole_after  (atlas only) the frames, from the one after the new colourings, until every new
-//                colouring is made; 0 when eleven frames do not make them all.
+//                colouring is made; 0 when 31 frames do not make them all.
 
 namespace
 {
@@ -46,7 +47,7 @@ const std::int32_t WINDOW_HEIGHT = 720;
 const std::int32_t VIEW_WIDTH = 480;
 const std::int32_t VIEW_HEIGHT = 352;
 const std::int32_t QUIET_LIMIT = 5000;
-const std::int32_t FRAMES_AFTER = 10;
+const std::int32_t FRAMES_AFTER = 30;
 
 struct OutfitSprite
 {
@@ -122,14 +123,21 @@ void measure(benchmark::State& state, std::int32_t count, const std::function<vo
 	double next = 0.0;
 	double worst = 0.0;
 	std::int32_t wholeAfter = 0;
+	// Up to this many frames, each run of frames stopping once it has taken this long: a view that
+	// no cache holds may cost seconds a frame.
+	const int framesAtMost = 20;
+	const double secondsAtMost = 10.0;
 	for(auto _ : state)
 	{
-		// Enough frames for every sprite of the reference view to be made and cached.
-		for(int fill = 0; fill < 20; ++fill)
-			frame(reference);
-		quiet = secondsOf([&] { frame(reference); });
-		for(int fill = 0; fill < 20; ++fill)
-			frame(view);
+		// Enough frames for every sprite of the views to be made and cached.
+		for(const std::vector<Creature>* filling : {&reference, &view})
+		{
+			double spent = 0.0;
+			for(int fill = 0; fill < framesAtMost && spent < secondsAtMost; ++fill)
+				spent += secondsOf([&] { frame(*filling); });
+			if(filling == &reference)
+				quiet = secondsOf([&] { frame(reference); });
+		}
 		for(std::size_t n = 0; n < view.size(); ++n)
 			view[n].colors = colouring(std::int32_t(n), 1);
 		const std::int64_t madeBefore = made ? made() : 0;
@@ -137,9 +145,12 @@ void measure(benchmark::State& state, std::int32_t count, const std::function<vo
 		next = secondsOf([&] { frame(view); });
 		wholeAfter = whole() ? 1 : 0;
 		worst = 0.0;
-		for(int after = 0; after < FRAMES_AFTER; ++after)
+		double spent = 0.0;
+		for(int after = 0; after < FRAMES_AFTER && spent < secondsAtMost; ++after)
 		{
-			worst = std::max(worst, secondsOf([&] { frame(view); }));
+			double seconds = secondsOf([&] { frame(view); });
+			spent += seconds;
+			worst = std::max(worst, seconds);
 			if(wholeAfter == 0 && whole())
 				wholeAfter = after + 2;
 		}

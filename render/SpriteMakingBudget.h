@@ -11,13 +11,17 @@
 class SpriteMakingBudget
 {
 public:
-	// In units of about a microsecond of making on the software back end: an outfit sprite fetches
-	// two sprites and tints one.
-	static constexpr std::int32_t plainCost = 2;
+	// Relative costs, as measured on the software back end, whose making is the slowest: preparing
+	// a sprite's image for drawing (run-length encoding it) costs several times what fetching its
+	// pixels does, so an outfit sprite, which fetches two sprites and tints one, costs little more
+	// than a plain one.
+	static constexpr std::int32_t plainCost = 4;
 	static constexpr std::int32_t coloredCost = 5;
-	// A frame's allowance: enough that the demo world or an ordinary crowd comes out whole in its
-	// first frame, little enough that spending it all keeps a frame well inside its time.
-	static constexpr std::int32_t perFrame = 12000;
+	// A frame's allowance: 800 outfit sprites or 1,000 plain ones. The demo world, or a hundred
+	// players with both addons on a view of five hundred kinds of ground and thing, comes out whole
+	// in its first frame; making a full allowance of images on the software back end took 7 to 20 ms
+	// on a loaded machine, and up to 50 ms where each new image also had to be given fresh memory.
+	static constexpr std::int32_t perFrame = 4000;
 
 	static std::int32_t costOf(const SpriteRequest& request) { return request.colored ? coloredCost : plainCost; }
 

@@ -347,7 +347,7 @@ TEST_F(SpriteAtlasTest, AFrameNeedingMoreSpritesThanCellsEndsAndAViewOfFewerCome
 	rebuild(4096);
 	device.checkShownSprites = true;
 	// Frames of a view of 20,000 sprites until they have filled the cells, then one more.
-	for(int frame = 0; frame < 10; ++frame)
+	for(int frame = 0; frame < 20; ++frame)
 	{
 		nextFrame();
 		drawRange(1, 20000);

@@ -101,11 +101,11 @@ std::vector<SpriteRequest> crowd(std::uint32_t creatures, std::uint32_t squaresP
 
 TEST_F(SpriteSlotsTest, AnOrdinaryViewComesOutWholeInItsFirstFrame)
 {
-	// A full view of eight floors of ground and things, and a hundred creatures of two-by-two
-	// squares with both addons in colourings of their own.
+	// Five hundred kinds of ground and thing, and a hundred players of one square with both addons
+	// in colourings of their own.
 	open(16384);
-	std::vector<SpriteRequest> view = plainSprites(1, 2000);
-	std::vector<SpriteRequest> creatures = crowd(100, 4);
+	std::vector<SpriteRequest> view = plainSprites(1, 500);
+	std::vector<SpriteRequest> creatures = crowd(100, 1);
 	view.insert(view.end(), creatures.begin(), creatures.end());
 	EXPECT_EQ(drawFrame(view), view.size());
 }
