@@ -19,8 +19,8 @@ public:
 	static constexpr std::int32_t coloredCost = 5;
 	// A frame's allowance: 800 outfit sprites or 1,000 plain ones. The demo world, or a hundred
 	// players with both addons on a view of five hundred kinds of ground and thing, comes out whole
-	// in its first frame; making a full allowance of images on the software back end took 7 to 20 ms
-	// on a loaded machine, and up to 50 ms where each new image also had to be given fresh memory.
+	// in its first frame, and a frame that spends it all on the software back end stayed under
+	// 30 ms on a loaded machine (BM_SpriteMaking).
 	static constexpr std::int32_t perFrame = 4000;
 
 	static std::int32_t costOf(const SpriteRequest& request) { return request.colored ? coloredCost : plainCost; }
