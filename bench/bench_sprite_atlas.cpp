@@ -22,6 +22,7 @@ const std::uint32_t OUTFIT_FRAMES = 48;
 const std::uint32_t FIRST_BASE = 1000;
 const std::int32_t REFERENCE_COLOURINGS = 10;
 const std::int32_t FRAMES_MEASURED = 20;
+const std::int32_t FILL_FRAMES = 25;
 
 class NullDevice final : public GpuCacheDevice
 {
@@ -81,8 +82,10 @@ AtlasCost measureAtlas(std::int32_t colourings)
 	source.loadColoredSprite = [](std::uint32_t, std::uint32_t, std::uint32_t) { return blankSprite(); };
 	SpriteAtlas atlas(device, batch, "Bench", source);
 	atlas.rebuild(4096);
-	// The first frame caches every sprite; the frames measured find them all.
-	drawOutfits(atlas, batch, colourings);
+	// The first frames cache every sprite, a frame's making at a time; the frames measured find
+	// them all.
+	for(std::int32_t frame = 0; frame < FILL_FRAMES; ++frame)
+		drawOutfits(atlas, batch, colourings);
 	const double bytesHeld = heapBytes() - heldBefore;
 	const auto start = std::chrono::steady_clock::now();
 	for(std::int32_t frame = 0; frame < FRAMES_MEASURED; ++frame)

@@ -1,10 +1,16 @@
 #include "render/SoftwareSpriteCache.h"
 
-#include "render/SurfaceFailure.h"
-
-SoftwareSpriteCache::SoftwareSpriteCache()
+namespace
 {
-	m_sprites.reserve(CAPACITY);
+const std::int32_t SPRITE_SIZE = 32;
+}
+
+SoftwareSpriteCache::SoftwareSpriteCache(SpritePixelSource source) :
+	m_images(std::size_t(CAPACITY), nullptr),
+	m_slots(CAPACITY, std::move(source), [this](std::int32_t slot, const std::uint8_t* pixels) {
+		return writeImage(slot, pixels);
+	})
+{
 }
 
 SoftwareSpriteCache::~SoftwareSpriteCache()
@@ -14,58 +20,45 @@ SoftwareSpriteCache::~SoftwareSpriteCache()
 
 void SoftwareSpriteCache::beginFrame()
 {
-	m_evictionSteps = 0;
-	++m_frameNumber;
+	m_slots.beginFrame();
 }
 
-SDL_Surface* SoftwareSpriteCache::find(std::uint64_t key)
+SDL_Surface* SoftwareSpriteCache::find(const SpriteRequest& request)
 {
-	auto it = m_sprites.find(key);
-	if(it == m_sprites.end())
-		return nullptr;
-	it.value().m_lastUsedFrame = m_frameNumber;
-	if(!m_queue.empty() && m_queue.front() == key)
-	{
-		m_queue.pop();
-		m_queue.push(key);
-	}
-	return it->second.m_image;
-}
-
-bool SoftwareSpriteCache::insert(std::uint64_t key, SDL_Surface* image)
-{
-	if(m_sprites.size() >= size_t(CAPACITY))
-	{
-		for(;;)
-		{
-			// A full cache with nothing queued, or a queued key without its sprite, means the queue
-			// no longer tells the cache's age order.
-			auto it = m_queue.empty() ? m_sprites.end() : m_sprites.find(m_queue.front());
-			if(it == m_sprites.end())
-			{
-				failSurface("Software", "Sprite Manager failure.");
-				return false;
-			}
-			std::uint64_t oldest = m_queue.front();
-			m_queue.pop();
-			if(++m_evictionSteps >= CAPACITY || it->second.m_lastUsedFrame != m_frameNumber)
-			{
-				SDL_FreeSurface(it->second.m_image);
-				m_sprites.erase(it);
-				break;
-			}
-			m_queue.push(oldest);
-		}
-	}
-	m_sprites.insert({key, SoftwareSprite{image, m_frameNumber}});
-	m_queue.push(key);
-	return true;
+	std::int32_t slot = m_slots.obtain(request);
+	return slot < 0 ? nullptr : m_images[std::size_t(slot)];
 }
 
 void SoftwareSpriteCache::clear()
 {
-	for(auto& entry : m_sprites)
-		SDL_FreeSurface(entry.second.m_image);
-	m_sprites.clear();
-	m_queue.clear();
+	// Images are made in slot order and SDL adds each to the head of its target's list at its first
+	// blit; freed newest first, each is found at the head of that list instead of at its end.
+	for(auto image = m_images.rbegin(); image != m_images.rend(); ++image)
+	{
+		SDL_FreeSurface(*image);
+		*image = nullptr;
+	}
+	m_slots.clear();
+}
+
+bool SoftwareSpriteCache::writeImage(std::int32_t slot, const std::uint8_t* pixels)
+{
+	SDL_Surface*& image = m_images[std::size_t(slot)];
+	if(!image)
+	{
+		image = SDL_CreateRGBSurfaceWithFormat(0, SPRITE_SIZE, SPRITE_SIZE, 32, m_imageFormat);
+		if(!image)
+			return false;
+		SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_BLEND);
+		SDL_SetSurfaceRLE(image, 1);
+	}
+	// Locking an encoded image decodes it and unlocking encodes the new pixels, all without
+	// touching the image's blit map, so the target's list is not searched.
+	if(SDL_LockSurface(image) != 0)
+		return false;
+	// Blue, green, red, alpha bytes read as one little-endian word are ARGB8888.
+	bool converted = SDL_ConvertPixels(SPRITE_SIZE, SPRITE_SIZE, SDL_PIXELFORMAT_ARGB8888, pixels, SPRITE_SIZE * 4,
+						 image->format->format, image->pixels, image->pitch) == 0;
+	SDL_UnlockSurface(image);
+	return converted;
 }

@@ -1,48 +1,42 @@
 #pragma once
 
-#include "foundation/MixedHash.h"
-#include "render/KeyRingQueue.h"
+#include "render/SpritePixelSource.h"
+#include "render/SpriteRequest.h"
+#include "render/SpriteSlots.h"
 
 #include <SDL.h>
 #include <cstdint>
-#include <tsl/robin_map.h>
+#include <vector>
 
-// One cached sprite image of the software back end and the last frame that drew it.
-struct SoftwareSprite
-{
-	SDL_Surface* m_image;
-	std::uint32_t m_lastUsedFrame;
-};
-
-// Up to 16384 sprite images by sprite key, evicted oldest first. Sprites drawn in the current frame
-// go to the back of the queue instead of out, until the frame has examined more keys than the queue
-// holds: from then on a miss evicts the oldest queued sprite whatever frame drew it, so a frame that
-// needs more sprites than fit still ends.
+// The software back end's sprite images, one per slot of the shared sprite slots, blended by their
+// alpha and run-length encoded. The image of an evicted sprite is written over with the next
+// sprite's pixels rather than freed: SDL keeps in each target a list of every image blitted onto
+// it, and freeing an image searches that list, which grows as long as the cache.
 class SoftwareSpriteCache
 {
 public:
-	static const std::int32_t CAPACITY = 16384;
+	static constexpr std::int32_t CAPACITY = 16384;
 
-	SoftwareSpriteCache();
+	// The source hands out pixels in blue, green, red, alpha order.
+	explicit SoftwareSpriteCache(SpritePixelSource source);
 	~SoftwareSpriteCache();
 	SoftwareSpriteCache(const SoftwareSpriteCache&) = delete;
 	SoftwareSpriteCache& operator=(const SoftwareSpriteCache&) = delete;
 
-	// Counts the frame that protects its sprites and restarts the eviction steps.
+	// The pixel format of the images made from now on: the target's, so that blits never convert.
+	void setImageFormat(std::uint32_t format) { m_imageFormat = format; }
 	void beginFrame();
-	// The cached image, marked as drawn in this frame; null when the key is not cached.
-	SDL_Surface* find(std::uint64_t key);
-	// Takes ownership of a freshly loaded image; evicts a sprite first when the cache is full. False,
-	// with the image still the caller's, after a broken age order was reported.
-	bool insert(std::uint64_t key, SDL_Surface* image);
+	// The image to draw the sprite from, or null to draw nothing (see SpriteSlots::obtain).
+	SDL_Surface* find(const SpriteRequest& request);
 	// Frees every image.
 	void clear();
 
-	size_t size() const { return m_sprites.size(); }
+	std::int32_t size() const { return m_slots.size(); }
 
 private:
-	tsl::robin_map<std::uint64_t, SoftwareSprite, MixedHash> m_sprites;
-	KeyRingQueue<std::uint64_t, CAPACITY> m_queue;
-	std::int32_t m_evictionSteps = 0;
-	std::uint32_t m_frameNumber = 0;
+	bool writeImage(std::int32_t slot, const std::uint8_t* pixels);
+
+	std::vector<SDL_Surface*> m_images;
+	std::uint32_t m_imageFormat = SDL_PIXELFORMAT_ARGB8888;
+	SpriteSlots m_slots;
 };

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "foundation/MixedHash.h"
 #include "foundation/Rect.h"
 #include "render/GpuCacheDevice.h"
-#include "render/KeyRingQueue.h"
 #include "render/QuadBatch.h"
 #include "render/SpritePixelSource.h"
+#include "render/SpriteSlots.h"
 
 #include <cstdint>
-#include <tsl/robin_map.h>
 #include <vector>
 
 // How the atlas splits its cells into square pages for a device's maximum texture size. Every
@@ -21,22 +19,10 @@ struct AtlasLayout
 };
 AtlasLayout chooseAtlasLayout(std::int32_t maxTextureSize);
 
-// Where a cached sprite lives: the pixel position of its cell in an atlas page, and whether the
-// device took its pixels (a cell it refused is drawn from only once a later write succeeds).
-struct SpriteSlot
-{
-	std::int32_t x;
-	std::int32_t y;
-	std::uint32_t page;
-	std::uint32_t lastUsedFrame;
-	bool written;
-};
-
 // The Sprite Manager of the GPU back ends: recently drawn 32 x 32 sprites in a few large atlas
-// textures, so that a frame of sprites samples few textures. Sprites are keyed by sprite key; when
-// every cell is taken the oldest key gives up its cell, but never one drawn in the current frame
-// (its quads may still wait in the batch) until a frame has looked at a full cache's worth of keys;
-// after that each eviction flushes the batch first.
+// textures, so that a frame of sprites samples few textures. Each slot of the shared sprite slots
+// is one cell; since a slot drawn in the current frame is never taken, no cell is written while a
+// queued quad may still sample it.
 class SpriteAtlas
 {
 public:
@@ -56,29 +42,29 @@ public:
 	void release();
 	void beginFrame();
 
-	// Draw the src part (sprite pixels) of a sprite scaled into dst. An id above the sprite count,
-	// or a sprite whose pixels cannot be had, draws nothing and caches nothing.
+	// Draw the src part (sprite pixels) of a sprite scaled into dst, as SpriteSlots::obtain allows.
 	void drawSprite(std::uint32_t spriteId, const Rect& dst, const Rect& src);
 	void drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors, const Rect& dst,
 		const Rect& src);
 
 private:
-	typedef tsl::robin_map<std::uint64_t, SpriteSlot, MixedHash>::iterator SlotIterator;
+	struct Cell
+	{
+		std::int32_t page;
+		std::int32_t x;
+		std::int32_t y;
+	};
 
-	void draw(std::uint64_t key, std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors, bool colored,
-		const Rect& dst, const Rect& src);
-	bool cacheSprite(std::uint64_t key, std::uint8_t* pixels, SpriteSlot& slot);
-	SlotIterator findVictim();
+	void draw(const SpriteRequest& request, const Rect& dst, const Rect& src);
+	// Slots fill page 0 row by row, then page 1, and so on.
+	Cell cellOf(std::int32_t slot) const;
+	bool writeCell(std::int32_t slot, const std::uint8_t* pixels);
 
 	GpuCacheDevice& m_device;
 	QuadBatch& m_batch;
 	const char* m_engineName;
-	SpritePixelSource m_source;
-	tsl::robin_map<std::uint64_t, SpriteSlot, MixedHash> m_slots;
-	KeyRingQueue<std::uint64_t, capacity> m_keys;
+	SpriteSlots m_slots;
 	AtlasLayout m_layout = {};
 	float m_inversePageSize = 0.0f;
 	std::vector<TextureHandle> m_pages;
-	std::uint32_t m_frame = 0;
-	std::int32_t m_evictions = 0;
 };

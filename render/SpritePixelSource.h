@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/SpriteRequest.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -13,6 +15,12 @@ struct SpritePixelSource
 	std::function<std::uint8_t*(std::uint32_t spriteId)> loadSprite;
 	std::function<std::uint8_t*(std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors)>
 		loadColoredSprite;
+
+	std::uint8_t* load(const SpriteRequest& request) const
+	{
+		return request.colored ? loadColoredSprite(request.spriteId, request.maskId, request.outfitColors)
+							   : loadSprite(request.spriteId);
+	}
 };
 
 // The engine's sprite loaders and the loaded sprite count, with pixels in blue-green-red-alpha

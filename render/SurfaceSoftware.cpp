@@ -17,9 +17,7 @@
 #include "foundation/NumberHelpers.h"
 #include "render/RoundUpToPowerOfTwo.h"
 #include "render/SoftwareRasterizer.h"
-#include "render/SpriteKey.h"
 #include "render/SurfaceFailure.h"
-#include "world/SpriteCatalog.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -91,7 +89,7 @@ void copyPixelRows(std::uint8_t* destination, std::int32_t destinationPitch, con
 
 // [SECTION] Construction, device and frame
 
-SurfaceSoftware::SurfaceSoftware()
+SurfaceSoftware::SurfaceSoftware() : m_sprites(engineSpritePixelSource(true))
 {
 	// A window made for OpenGL or Vulkan cannot hand out a plain surface.
 	g_engine.recreateWindow(false, false);
@@ -144,6 +142,7 @@ bool SurfaceSoftware::createDevice()
 		if(!createBackBuffer(g_engine.getWindowWidth(), g_engine.getWindowHeight()))
 			return false;
 	}
+	m_sprites.setImageFormat(m_imageFormat);
 	m_adapterName = SDL_strdup(getCpuBrandString());
 	m_memoryMB = roundUpToPowerOfTwo(std::uint32_t(std::max(SDL_GetSystemRAM(), 0)));
 	return true;
@@ -500,51 +499,6 @@ void SurfaceSoftware::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t
 
 // [SECTION] Sprites
 
-SDL_Surface* SurfaceSoftware::cacheSprite(std::uint64_t key, std::uint8_t* pixels)
-{
-	if(!pixels)
-		return nullptr;
-	SDL_Surface* image = wrapPixels(pixels, SPRITE_SIZE, SPRITE_SIZE);
-	if(!image)
-		return nullptr;
-	SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_BLEND);
-	SDL_SetSurfaceRLE(image, 1);
-	if(m_sprites.insert(key, image))
-		return image;
-	SDL_FreeSurface(image);
-	return nullptr;
-}
-
-SDL_Surface* SurfaceSoftware::loadSpriteImage(std::uint64_t key, std::uint32_t spriteId)
-{
-	return cacheSprite(key, g_engine.loadSprite(spriteId, true));
-}
-
-SDL_Surface* SurfaceSoftware::loadColoredSpriteImage(std::uint64_t key, std::uint32_t baseId,
-	std::uint32_t maskId, std::uint32_t outfitColors)
-{
-	return cacheSprite(key, g_engine.loadColoredSprite(baseId, maskId, outfitColors, true));
-}
-
-SDL_Surface* SurfaceSoftware::getSpriteImage(std::uint32_t spriteId)
-{
-	if(spriteId > g_spriteCount)
-		return nullptr;
-	SDL_Surface* image = m_sprites.find(spriteKey(spriteId));
-	return image ? image : loadSpriteImage(spriteKey(spriteId), spriteId);
-}
-
-SDL_Surface* SurfaceSoftware::getColoredSpriteImage(std::uint32_t baseId, std::uint32_t maskId,
-	std::uint32_t outfitColors)
-{
-	std::uint32_t spriteCount = g_spriteCount;
-	if(baseId > spriteCount || maskId > spriteCount)
-		return nullptr;
-	std::uint64_t key = coloredSpriteKey(baseId, outfitColors);
-	SDL_Surface* image = m_sprites.find(key);
-	return image ? image : loadColoredSpriteImage(key, baseId, maskId, outfitColors);
-}
-
 void SurfaceSoftware::blitSprite(SDL_Surface* image, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW,
 	std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH)
 {
@@ -560,27 +514,29 @@ void SurfaceSoftware::blitSprite(SDL_Surface* image, std::int32_t dstX, std::int
 
 void SurfaceSoftware::drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y)
 {
-	blitSprite(getSpriteImage(spriteId), x, y, SPRITE_SIZE, SPRITE_SIZE, 0, 0, SPRITE_SIZE, SPRITE_SIZE);
+	blitSprite(m_sprites.find(SpriteRequest::plain(spriteId)), x, y, SPRITE_SIZE, SPRITE_SIZE, 0, 0, SPRITE_SIZE,
+		SPRITE_SIZE);
 }
 
 void SurfaceSoftware::drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW,
 	std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH)
 {
-	blitSprite(getSpriteImage(spriteId), dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH);
+	blitSprite(m_sprites.find(SpriteRequest::plain(spriteId)), dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH);
 }
 
 void SurfaceSoftware::drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
 	std::uint32_t outfitColors)
 {
-	blitSprite(getColoredSpriteImage(baseId, maskId, outfitColors), x, y, SPRITE_SIZE, SPRITE_SIZE, 0, 0, SPRITE_SIZE,
-		SPRITE_SIZE);
+	blitSprite(m_sprites.find(SpriteRequest::coloredSprite(baseId, maskId, outfitColors)), x, y, SPRITE_SIZE,
+		SPRITE_SIZE, 0, 0, SPRITE_SIZE, SPRITE_SIZE);
 }
 
 void SurfaceSoftware::drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX,
 	std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
 	std::int32_t srcH, std::uint32_t outfitColors)
 {
-	blitSprite(getColoredSpriteImage(baseId, maskId, outfitColors), dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH);
+	blitSprite(m_sprites.find(SpriteRequest::coloredSprite(baseId, maskId, outfitColors)), dstX, dstY, dstW, dstH,
+		srcX, srcY, srcW, srcH);
 }
 
 // [SECTION] Automap areas

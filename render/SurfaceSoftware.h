@@ -112,15 +112,6 @@ private:
 	// the first request at that position was at least as large, else the sheet at (x, y).
 	SDL_Surface* pictureSource(std::uint16_t sheet, SDL_Surface* sheetImage, SDL_Rect& source);
 
-	// The cached sprite image, loaded and cached on a miss; null when it cannot be had.
-	SDL_Surface* getSpriteImage(std::uint32_t spriteId);
-	SDL_Surface* getColoredSpriteImage(std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors);
-	SDL_Surface* loadSpriteImage(std::uint64_t key, std::uint32_t spriteId);
-	SDL_Surface* loadColoredSpriteImage(std::uint64_t key, std::uint32_t baseId, std::uint32_t maskId,
-		std::uint32_t outfitColors);
-	// Wraps fetched sprite pixels (null when the fetch failed) in a blended image and takes it into
-	// the cache; frees it when the cache reported a broken order.
-	SDL_Surface* cacheSprite(std::uint64_t key, std::uint8_t* pixels);
 	void blitSprite(SDL_Surface* image, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH,
 		std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH);
 

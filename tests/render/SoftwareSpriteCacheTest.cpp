@@ -2,79 +2,118 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace
 {
-const std::uint64_t FULL = SoftwareSpriteCache::CAPACITY;
+const std::uint32_t BACKGROUND = 0xFF302010;
 
-SDL_Surface* makeImage()
+// Sprite n: its left half transparent, its right half opaque in a colour of its own, in blue,
+// green, red, alpha bytes as the engine hands them to the software back end.
+std::uint8_t* halfSprite(std::uint32_t id)
 {
-	return SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+	auto* pixels = static_cast<std::uint8_t*>(SDL_calloc(32 * 32, 4));
+	for(int y = 0; y < 32; ++y)
+		for(int x = 16; x < 32; ++x)
+		{
+			std::uint8_t* pixel = pixels + (y * 32 + x) * 4;
+			pixel[0] = std::uint8_t(id);
+			pixel[1] = std::uint8_t(id >> 8);
+			pixel[2] = 0x40;
+			pixel[3] = 255;
+		}
+	return pixels;
 }
 
-// A cache filled in one frame with keys 1 to 16384. Its queue holds 16383 keys, so key 1 lost its
-// place when key 16384 was pushed: the queue runs from key 2 to key 16384.
-class FullSpriteCache : public ::testing::Test
+// The software sprite cache drawing into a 64 x 64 target of its image format, as the back end
+// blits: every image blitted where it is drawn, so SDL maps and encodes it for the target.
+class SoftwareSpriteCacheTest : public ::testing::Test
 {
 protected:
-	void SetUp() override
+	void open(std::uint32_t format)
 	{
-		m_cache.beginFrame();
-		for(std::uint64_t key = 1; key <= FULL; ++key)
-			ASSERT_TRUE(m_cache.insert(key, makeImage()));
-		ASSERT_EQ(m_cache.size(), FULL);
+		SpritePixelSource source;
+		source.spriteCount = [] { return 100000u; };
+		source.loadSprite = [this](std::uint32_t id)
+		{
+			loads.push_back(id);
+			return halfSprite(id);
+		};
+		source.loadColoredSprite = [](std::uint32_t, std::uint32_t, std::uint32_t) { return nullptr; };
+		cache = std::make_unique<SoftwareSpriteCache>(source);
+		cache->setImageFormat(format);
+		target.reset(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, format));
+		ASSERT_NE(target, nullptr);
 	}
 
-	bool cached(std::uint64_t key) { return m_cache.find(key) != nullptr; }
+	// Draws the sprite at (0, 0) over the background; false when nothing was drawn.
+	bool drawAlone(std::uint32_t id)
+	{
+		SDL_FillRect(target.get(), nullptr, SDL_MapRGBA(target->format, 0x30, 0x20, 0x10, 0xFF));
+		return draw(id);
+	}
+	bool draw(std::uint32_t id)
+	{
+		SDL_Surface* image = cache->find(SpriteRequest::plain(id));
+		if(!image)
+			return false;
+		SDL_Rect destination = {0, 0, 32, 32};
+		return SDL_UpperBlit(image, nullptr, target.get(), &destination) == 0;
+	}
+	// Draws the sprites in frames of a thousand.
+	void drawInFrames(std::uint32_t first, std::uint32_t last)
+	{
+		for(std::uint32_t id = first; id <= last; ++id)
+		{
+			if((id - first) % 1000 == 0)
+				cache->beginFrame();
+			ASSERT_TRUE(draw(id)) << id;
+		}
+	}
 
-	SoftwareSpriteCache m_cache;
+	// The target's pixel as 0xAARRGGBB.
+	std::uint32_t pixelAt(int x, int y)
+	{
+		std::uint32_t raw = static_cast<const std::uint32_t*>(target->pixels)[y * target->pitch / 4 + x];
+		std::uint8_t r, g, b, a;
+		SDL_GetRGBA(raw, target->format, &r, &g, &b, &a);
+		return std::uint32_t(a) << 24 | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b;
+	}
+
+	void expectDrawn(std::uint32_t id)
+	{
+		ASSERT_TRUE(drawAlone(id)) << id;
+		EXPECT_EQ(pixelAt(4, 4), BACKGROUND) << "sprite " << id << ": its transparent half";
+		EXPECT_EQ(pixelAt(20, 30), 0xFF400000u | (id & 0xFFFF)) << "sprite " << id << ": its opaque half";
+	}
+
+	std::unique_ptr<SoftwareSpriteCache> cache;
+	std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> target{nullptr, SDL_FreeSurface};
+	std::vector<std::uint32_t> loads;
 };
 }
 
-TEST_F(FullSpriteCache, ANewSpriteEvictsTheOldestNotDrawnInThisFrame)
+TEST_F(SoftwareSpriteCacheTest, AnEvictedSpriteIsMadeAgainAndDrawnInItsOwnPixels)
 {
-	m_cache.beginFrame();
-	// Key 3 is drawn where it stands; key 2, the oldest, goes to the back of the queue.
-	ASSERT_TRUE(cached(3));
-	ASSERT_TRUE(cached(2));
-	ASSERT_TRUE(m_cache.insert(FULL + 1, makeImage()));
-	EXPECT_EQ(m_cache.size(), FULL);
-	EXPECT_FALSE(cached(4));
-	EXPECT_TRUE(cached(3));
-	EXPECT_TRUE(cached(2));
-	EXPECT_TRUE(cached(FULL + 1));
+	for(std::uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888})
+	{
+		SCOPED_TRACE(SDL_GetPixelFormatName(format));
+		open(format);
+		drawInFrames(1, SoftwareSpriteCache::CAPACITY);
+		// A hundred new sprites take the images of the hundred least recently drawn.
+		drawInFrames(SoftwareSpriteCache::CAPACITY + 1, SoftwareSpriteCache::CAPACITY + 100);
+		EXPECT_EQ(cache->size(), SoftwareSpriteCache::CAPACITY);
+		cache->beginFrame();
+		expectDrawn(SoftwareSpriteCache::CAPACITY + 1);
+		loads.clear();
+		expectDrawn(1);
+		expectDrawn(200);
+		EXPECT_EQ(loads, std::vector<std::uint32_t>{1});
 
-	// The next one takes key 5, the oldest left.
-	m_cache.beginFrame();
-	ASSERT_TRUE(m_cache.insert(FULL + 2, makeImage()));
-	EXPECT_FALSE(cached(5));
-	EXPECT_EQ(m_cache.size(), FULL);
-}
-
-TEST_F(FullSpriteCache, AFrameThatDrewEverySpriteStillFindsRoom)
-{
-	m_cache.beginFrame();
-	for(std::uint64_t key = 1; key <= FULL; ++key)
-		ASSERT_TRUE(cached(key));
-	// Every queued sprite was drawn in this frame: the search walks the whole queue once, then the
-	// oldest goes anyway; from then on each miss of the frame evicts the oldest at once.
-	ASSERT_TRUE(m_cache.insert(FULL + 1, makeImage()));
-	EXPECT_EQ(m_cache.size(), FULL);
-	EXPECT_FALSE(cached(2));
-	ASSERT_TRUE(m_cache.insert(FULL + 2, makeImage()));
-	EXPECT_FALSE(cached(3));
-	EXPECT_TRUE(cached(4));
-	EXPECT_EQ(m_cache.size(), FULL);
-}
-
-TEST_F(FullSpriteCache, ClearingEmptiesTheCacheAndItsAgeOrder)
-{
-	m_cache.clear();
-	EXPECT_EQ(m_cache.size(), 0u);
-	EXPECT_FALSE(cached(1));
-	EXPECT_FALSE(cached(FULL));
-	m_cache.beginFrame();
-	for(std::uint64_t key = 1; key <= FULL + 1; ++key)
-		ASSERT_TRUE(m_cache.insert(key, makeImage()));
-	EXPECT_EQ(m_cache.size(), FULL);
+		cache->clear();
+		EXPECT_EQ(cache->size(), 0);
+		expectDrawn(200);
+		EXPECT_EQ(loads, (std::vector<std::uint32_t>{1, 200}));
+	}
 }

@@ -73,6 +73,22 @@ protected:
 		for(std::uint32_t id = first; id <= last; ++id)
 			draw(id);
 	}
+	// Ends the frame as a back end does, drawing what is queued, and starts the next.
+	void nextFrame()
+	{
+		batch.flush();
+		atlas->beginFrame();
+	}
+	// Draws many sprites as the frames of a view filling up would, a thousand a frame.
+	void drawInFrames(std::uint32_t first, std::uint32_t last)
+	{
+		for(std::uint32_t id = first; id <= last; ++id)
+		{
+			if((id - first) % 1000 == 0)
+				nextFrame();
+			draw(id);
+		}
+	}
 
 	// Forgets the uploads so far (the clearing of the pages among them).
 	void rebuild(std::int32_t maxTextureSize)
@@ -164,7 +180,7 @@ TEST_F(SpriteAtlasTest, CellsFillEachPageRowByRowThenTheNextPage)
 	for(const Case& test : cases)
 	{
 		rebuild(test.maxTextureSize);
-		drawRange(1, std::uint32_t(test.slot) + 1);
+		drawInFrames(1, std::uint32_t(test.slot) + 1);
 		EXPECT_TRUE(cellOfUpload(test.slot) == test.cell)
 			<< test.maxTextureSize << " slot " << test.slot << ": page " << cellOfUpload(test.slot).page << " at "
 			<< cellOfUpload(test.slot).x << ", " << cellOfUpload(test.slot).y;
@@ -250,8 +266,8 @@ TEST_F(SpriteAtlasTest, ASpriteWithoutPixelsTakesNoCell)
 	EXPECT_EQ(device.mismatches, 0);
 }
 
-// A cell the device refused to write keeps its sprite's place but shows nothing, not the sprite
-// that was there before; the next draw writes it again.
+// A cell the device refused to write shows nothing, not the sprite that was there before; the
+// next draw writes it again.
 TEST_F(SpriteAtlasTest, ACellThatCouldNotBeWrittenIsWrittenAtTheNextDraw)
 {
 	rebuild(1024);
@@ -295,69 +311,70 @@ TEST_F(SpriteAtlasTest, OutfitSpritesAreKeyedByBaseAndColoursOnly)
 	EXPECT_NE(vertices[8].u, vertices[0].u);
 }
 
-TEST_F(SpriteAtlasTest, EvictionPassesOverSpritesDrawnInTheCurrentFrame)
+TEST_F(SpriteAtlasTest, ANewSpriteTakesTheCellOfTheLeastRecentlyDrawn)
 {
 	rebuild(4096);
 	device.checkShownSprites = true;
-	atlas->beginFrame();
-	drawRange(1, 16384);
-	batch.flush();
+	drawInFrames(1, 16384);
 
-	// Sprite 1's key fell out of the full ring. Sprite 2, at the front, moves to the back; sprite 5,
-	// in the middle, keeps its place but is drawn in the frame that evicts.
-	atlas->beginFrame();
+	// Sprites 2 and 5 are drawn again; the four new sprites of the next frame take the cells of
+	// sprites 1, 3, 4 and 6, the least recently drawn.
+	nextFrame();
 	draw(2);
-	atlas->beginFrame();
 	draw(5);
+	nextFrame();
 	std::size_t drawsBefore = device.draws.size();
 	drawRange(20001, 20004);
-	EXPECT_EQ(device.draws.size(), drawsBefore) << "an ordinary eviction flushes nothing";
-	const std::int32_t victimColumns[] = {2, 3, 5, 6};
+	EXPECT_EQ(device.draws.size(), drawsBefore) << "an eviction flushes nothing";
+	const std::int32_t victimColumns[] = {0, 2, 3, 5};
 	for(std::size_t n = 0; n < 4; ++n)
 		EXPECT_TRUE(cellOfUpload(16384 + n) == (Cell{0, victimColumns[n] * 32, 0})) << "sprite " << 20001 + n;
 
 	loads.clear();
-	draw(1);
 	draw(2);
 	draw(5);
 	EXPECT_TRUE(loads.empty());
-	draw(3);
-	EXPECT_EQ(loads, std::vector<std::uint32_t>{3});
+	draw(1);
+	EXPECT_EQ(loads, std::vector<std::uint32_t>{1});
 	batch.flush();
 	EXPECT_EQ(device.mismatches, 0);
 }
 
-TEST_F(SpriteAtlasTest, AFrameWithMoreSpritesThanCellsIsDrawnCompletely)
+TEST_F(SpriteAtlasTest, AFrameNeedingMoreSpritesThanCellsEndsAndAViewOfFewerComesOutWhole)
 {
-	// One page: no change of texture flushes the batch, so every quad of the frame is still
-	// queued when the cells run out.
+	// One page: no change of texture flushes the batch, so every quad of a frame is still queued
+	// when its cells run out.
 	rebuild(4096);
 	device.checkShownSprites = true;
-	atlas->beginFrame();
+	// Frames of a view of 20,000 sprites until they have filled the cells, then one more.
+	for(int frame = 0; frame < 20; ++frame)
+	{
+		nextFrame();
+		drawRange(1, 20000);
+	}
+	nextFrame();
+	std::size_t made = loads.size();
+	std::int64_t quadsBefore = device.quadsDrawn();
 	drawRange(1, 20000);
-	batch.flush();
-
-	// Each quad showed its own sprite: a cell was overwritten only after the quads waiting on it
-	// had been drawn.
-	EXPECT_EQ(device.quadsDrawn(), 20000);
+	nextFrame();
+	// That frame draws the sprites that took the cells, makes none again, and no cell is written
+	// while a queued quad samples it.
+	EXPECT_EQ(made, 16384u);
+	EXPECT_EQ(loads.size(), made) << "the frame made sprites again";
+	EXPECT_EQ(device.quadsDrawn() - quadsBefore, 16384);
 	EXPECT_EQ(device.mismatches, 0);
 	EXPECT_TRUE(g_errors.empty());
-	EXPECT_EQ(device.cellUploads().size(), 20000u);
-	// Once a full ring of keys has been passed over, the oldest queued key (sprite 2) goes.
-	EXPECT_TRUE(cellOfUpload(16384) == (Cell{0, 32, 0}));
 
-	// The first sprite lost its place in the ring and was never a candidate.
-	loads.clear();
-	draw(1);
-	EXPECT_TRUE(loads.empty());
-	batch.flush();
-
-	// A new frame searches again and evicts without flushing.
-	atlas->beginFrame();
-	std::size_t drawsBefore = device.draws.size();
-	draw(30000);
-	EXPECT_EQ(device.draws.size(), drawsBefore);
-	batch.flush();
+	// The view moves on to 5,000 sprites, 3,616 of them not cached: once made, the frame is whole.
+	for(int frame = 0; frame < 10; ++frame)
+	{
+		nextFrame();
+		quadsBefore = device.quadsDrawn();
+		drawRange(15001, 20000);
+	}
+	nextFrame();
+	EXPECT_EQ(device.quadsDrawn() - quadsBefore, 5000);
+	EXPECT_EQ(loads.size(), made + 3616);
 	EXPECT_EQ(device.mismatches, 0);
 }
 
@@ -392,7 +409,7 @@ TEST_F(SpriteAtlasTest, APageThatCannotBeMadeIsFatal)
 	EXPECT_EQ(device.liveTextures(), 2);
 
 	// Were the program to go on, a cell on a missing page would draw nothing.
-	drawRange(1, 2049);
+	drawInFrames(1, 2049);
 	batch.flush();
 	EXPECT_EQ(device.quadsDrawn(), 2048);
 }

@@ -1,0 +1,119 @@
+#include "render/SpriteSlots.h"
+
+#include <SDL.h>
+
+SpriteSlots::SpriteSlots(std::int32_t capacity, SpritePixelSource source, SlotWriter write) :
+	m_source(std::move(source)), m_write(std::move(write)), m_slots(std::size_t(capacity))
+{
+	m_keys.reserve(std::size_t(capacity));
+	m_free.reserve(std::size_t(capacity));
+	clear();
+}
+
+void SpriteSlots::beginFrame()
+{
+	++m_frame;
+	m_budget.beginFrame();
+}
+
+std::int32_t SpriteSlots::obtain(const SpriteRequest& request)
+{
+	std::uint32_t spriteCount = m_source.spriteCount();
+	if(request.spriteId > spriteCount || (request.colored && request.maskId > spriteCount))
+		return -1;
+	auto found = m_keys.find(request.key());
+	if(found != m_keys.end())
+	{
+		std::int32_t slot = found->second;
+		if(slot != m_newest)
+		{
+			unlink(slot);
+			append(slot);
+		}
+		m_slots[std::size_t(slot)].lastUsedFrame = m_frame;
+		return slot;
+	}
+	// A colouring that must wait shows the outfit's base sprite uncoloured, which every creature of
+	// that outfit shares, rather than no creature at all.
+	if(!hasRoom() || !m_budget.take(SpriteMakingBudget::costOf(request)))
+		return request.colored ? obtain(SpriteRequest::plain(request.spriteId)) : -1;
+
+	std::uint8_t* pixels = m_source.load(request);
+	if(!pixels)
+		return -1;
+	std::int32_t slot = claim(request.key());
+	bool written = m_write(slot, pixels);
+	SDL_free(pixels);
+	if(written)
+		return slot;
+	release(slot);
+	return -1;
+}
+
+void SpriteSlots::clear()
+{
+	m_keys.clear();
+	m_free.clear();
+	for(std::int32_t slot = capacity() - 1; slot >= 0; --slot)
+		m_free.push_back(slot);
+	m_oldest = -1;
+	m_newest = -1;
+}
+
+bool SpriteSlots::hasRoom() const
+{
+	return !m_free.empty() || (m_oldest >= 0 && m_slots[std::size_t(m_oldest)].lastUsedFrame != m_frame);
+}
+
+std::int32_t SpriteSlots::claim(std::uint64_t key)
+{
+	std::int32_t slot;
+	if(!m_free.empty())
+	{
+		slot = m_free.back();
+		m_free.pop_back();
+	}
+	else
+	{
+		slot = m_oldest;
+		m_keys.erase(m_slots[std::size_t(slot)].key);
+		unlink(slot);
+	}
+	m_slots[std::size_t(slot)].key = key;
+	m_slots[std::size_t(slot)].lastUsedFrame = m_frame;
+	m_keys.emplace(key, slot);
+	append(slot);
+	return slot;
+}
+
+void SpriteSlots::release(std::int32_t slot)
+{
+	m_keys.erase(m_slots[std::size_t(slot)].key);
+	unlink(slot);
+	m_free.push_back(slot);
+}
+
+void SpriteSlots::append(std::int32_t slot)
+{
+	Slot& entry = m_slots[std::size_t(slot)];
+	entry.older = m_newest;
+	entry.newer = -1;
+	if(m_newest >= 0)
+		m_slots[std::size_t(m_newest)].newer = slot;
+	else
+		m_oldest = slot;
+	m_newest = slot;
+}
+
+void SpriteSlots::unlink(std::int32_t slot)
+{
+	Slot& entry = m_slots[std::size_t(slot)];
+	if(entry.older >= 0)
+		m_slots[std::size_t(entry.older)].newer = entry.newer;
+	else
+		m_oldest = entry.newer;
+	if(entry.newer >= 0)
+		m_slots[std::size_t(entry.newer)].older = entry.older;
+	else
+		m_newest = entry.older;
+}

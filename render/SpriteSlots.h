@@ -1,0 +1,69 @@
+#pragma once
+
+#include "foundation/MixedHash.h"
+#include "render/SpriteMakingBudget.h"
+#include "render/SpritePixelSource.h"
+#include "render/SpriteRequest.h"
+
+#include <cstdint>
+#include <functional>
+#include <tsl/robin_map.h>
+#include <vector>
+
+// Which sprite each slot of a back end's sprite cache holds, shared by the software back end's
+// images and the GPU back ends' atlas cells; the cache keeps what a slot stores. Slots are kept in
+// order of last use, so a hit and an eviction each cost the same however full the cache is. A new
+// sprite takes a never used slot (in order from 0) while there is one, else the least recently
+// used slot, but never one drawn in the current frame: its image may still be waiting to be drawn.
+// A frame that needs more sprites than there are slots therefore draws what fits and leaves the
+// rest out, every frame alike, until the view needs fewer.
+class SpriteSlots
+{
+public:
+	// Puts a new sprite's pixels into a slot's storage, which may still hold the image of the
+	// sprite that had the slot before. False when the storage could not take them.
+	typedef std::function<bool(std::int32_t slot, const std::uint8_t* pixels)> SlotWriter;
+
+	SpriteSlots(std::int32_t capacity, SpritePixelSource source, SlotWriter write);
+
+	// Starts a frame: no slot is yet drawn in it, and its making budget is full.
+	void beginFrame();
+	// The slot to draw the sprite from, or -1 to draw nothing. A sprite not cached is made when the
+	// frame's budget allows and a slot is free to take, else it waits for a later frame; an outfit
+	// sprite waiting for its colouring shows its base sprite uncoloured meanwhile. Ids above the
+	// sprite count, and sprites whose pixels cannot be had, draw nothing and take no slot.
+	std::int32_t obtain(const SpriteRequest& request);
+	// Forgets every sprite; the slots' storage stays the cache's to free or reuse.
+	void clear();
+
+	std::int32_t capacity() const { return std::int32_t(m_slots.size()); }
+	std::int32_t size() const { return std::int32_t(m_keys.size()); }
+
+private:
+	struct Slot
+	{
+		std::uint64_t key;
+		// Neighbours in the order of use, -1 at either end.
+		std::int32_t older;
+		std::int32_t newer;
+		std::uint32_t lastUsedFrame;
+	};
+
+	bool hasRoom() const;
+	std::int32_t claim(std::uint64_t key);
+	void release(std::int32_t slot);
+	// Puts a slot that is in no order at the newest end; takes one out of the order.
+	void append(std::int32_t slot);
+	void unlink(std::int32_t slot);
+
+	SpritePixelSource m_source;
+	SlotWriter m_write;
+	SpriteMakingBudget m_budget;
+	std::vector<Slot> m_slots;
+	tsl::robin_map<std::uint64_t, std::int32_t, MixedHash> m_keys;
+	// Slots holding no sprite, the next to take at the back.
+	std::vector<std::int32_t> m_free;
+	std::int32_t m_oldest = -1;
+	std::int32_t m_newest = -1;
+	std::uint32_t m_frame = 0;
+};

@@ -1,0 +1,214 @@
+#include "render/SpriteSlots.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace
+{
+// What a slot shows: the sprite id, or for an outfit sprite its base id with the colours above.
+std::uint64_t shown(const SpriteRequest& request)
+{
+	return request.colored ? std::uint64_t(request.outfitColors) << 32 | request.spriteId : request.spriteId;
+}
+
+// Pixels that carry what they show in their first eight bytes, as the engine's loaders would
+// hand them out.
+std::uint8_t* pixelsShowing(std::uint64_t what)
+{
+	auto* pixels = static_cast<std::uint8_t*>(SDL_calloc(32 * 32, 4));
+	std::memcpy(pixels, &what, sizeof(what));
+	return pixels;
+}
+
+// Sprite slots over a source that counts what it makes, with storage that remembers what each
+// slot was last written with.
+class SpriteSlotsTest : public ::testing::Test
+{
+protected:
+	void open(std::int32_t capacity)
+	{
+		SpritePixelSource source;
+		source.spriteCount = [] { return 1000000u; };
+		source.loadSprite = [this](std::uint32_t id) -> std::uint8_t*
+		{
+			made.push_back(shown(SpriteRequest::plain(id)));
+			return pixelsShowing(id);
+		};
+		source.loadColoredSprite = [this](std::uint32_t base, std::uint32_t mask, std::uint32_t colors)
+		{
+			SpriteRequest request = SpriteRequest::coloredSprite(base, mask, colors);
+			made.push_back(shown(request));
+			return pixelsShowing(shown(request));
+		};
+		storage.assign(std::size_t(capacity), 0);
+		slots = std::make_unique<SpriteSlots>(capacity, source,
+			[this](std::int32_t slot, const std::uint8_t* pixels)
+			{
+				std::memcpy(&storage[std::size_t(slot)], pixels, sizeof(std::uint64_t));
+				return true;
+			});
+	}
+
+	// What a draw of the request shows this frame; 0 for nothing.
+	std::uint64_t draw(const SpriteRequest& request)
+	{
+		std::int32_t slot = slots->obtain(request);
+		return slot < 0 ? 0 : storage[std::size_t(slot)];
+	}
+	std::uint64_t draw(std::uint32_t id) { return draw(SpriteRequest::plain(id)); }
+
+	// Draws each sprite of the view once in a new frame; returns how many showed themselves.
+	std::size_t drawFrame(const std::vector<SpriteRequest>& view)
+	{
+		slots->beginFrame();
+		std::size_t right = 0;
+		for(const SpriteRequest& request : view)
+			right += draw(request) == shown(request) ? 1 : 0;
+		return right;
+	}
+
+	std::unique_ptr<SpriteSlots> slots;
+	std::vector<std::uint64_t> storage;
+	std::vector<std::uint64_t> made;
+};
+
+std::vector<SpriteRequest> plainSprites(std::uint32_t first, std::uint32_t last)
+{
+	std::vector<SpriteRequest> view;
+	for(std::uint32_t id = first; id <= last; ++id)
+		view.push_back(SpriteRequest::plain(id));
+	return view;
+}
+
+// A crowd of outfits with both addons, each standing on its own ground: every creature a colouring
+// of its own, the grounds repeating.
+std::vector<SpriteRequest> crowd(std::uint32_t creatures, std::uint32_t squaresPerLook)
+{
+	std::vector<SpriteRequest> view;
+	for(std::uint32_t creature = 0; creature < creatures; ++creature)
+	{
+		view.push_back(SpriteRequest::plain(1 + creature % 50));
+		for(std::uint32_t layer = 0; layer < 3 * squaresPerLook; ++layer)
+			view.push_back(SpriteRequest::coloredSprite(1000 + 2 * layer, 1001 + 2 * layer, creature + 1));
+	}
+	return view;
+}
+}
+
+TEST_F(SpriteSlotsTest, AnOrdinaryViewComesOutWholeInItsFirstFrame)
+{
+	// Five hundred kinds of ground and thing, and a hundred players of one square with both addons
+	// in colourings of their own.
+	open(16384);
+	std::vector<SpriteRequest> view = plainSprites(1, 500);
+	std::vector<SpriteRequest> creatures = crowd(100, 1);
+	view.insert(view.end(), creatures.begin(), creatures.end());
+	EXPECT_EQ(drawFrame(view), view.size());
+}
+
+TEST_F(SpriteSlotsTest, WhatAFrameCannotMakeIsMadeInTheFramesAfterItEachOnce)
+{
+	// Five thousand creatures in view take new colourings at once.
+	open(16384);
+	std::vector<SpriteRequest> view = crowd(5000, 1);
+	std::vector<std::size_t> madePerFrame;
+	std::vector<std::size_t> shownPerFrame;
+	while(madePerFrame.size() < 100 && (shownPerFrame.empty() || shownPerFrame.back() < view.size()))
+	{
+		std::size_t before = made.size();
+		shownPerFrame.push_back(drawFrame(view));
+		madePerFrame.push_back(made.size() - before);
+	}
+	ASSERT_EQ(shownPerFrame.back(), view.size()) << "the view never came out whole";
+	EXPECT_GT(shownPerFrame.size(), 2u) << "the first frames made every colouring";
+	// Each sprite was made once, no frame made more than the first, and what a frame made stayed.
+	EXPECT_EQ(made.size(), 50u + 5000u * 3);
+	for(std::size_t frame = 1; frame < madePerFrame.size(); ++frame)
+	{
+		EXPECT_LE(madePerFrame[frame], madePerFrame[0]) << "frame " << frame;
+		EXPECT_GE(shownPerFrame[frame], shownPerFrame[frame - 1] + madePerFrame[frame]) << "frame " << frame;
+	}
+}
+
+TEST_F(SpriteSlotsTest, AColouringThatMustWaitShowsItsBaseSpriteUncoloured)
+{
+	open(16384);
+	const SpriteRequest outfit = SpriteRequest::coloredSprite(7, 8, 0x01020304);
+	const SpriteRequest otherOutfit = SpriteRequest::coloredSprite(9, 10, 0x01020304);
+	slots->beginFrame();
+	ASSERT_EQ(draw(7), 7u);
+	// Spend the frame's budget.
+	std::uint32_t id = 100;
+	while(draw(id) != 0)
+		++id;
+	made.clear();
+	EXPECT_EQ(draw(outfit), 7u) << "the base sprite, which is cached";
+	EXPECT_EQ(draw(otherOutfit), 0u) << "a base sprite not cached either waits too";
+	EXPECT_TRUE(made.empty());
+
+	slots->beginFrame();
+	EXPECT_EQ(draw(outfit), shown(outfit));
+	EXPECT_EQ(made, std::vector<std::uint64_t>{shown(outfit)});
+}
+
+TEST_F(SpriteSlotsTest, EvictsTheLeastRecentlyUsedSprite)
+{
+	open(4);
+	drawFrame(plainSprites(1, 4));
+	// Sprites 3 and 1 are drawn again: the order of use is now 2, 4, 3, 1.
+	drawFrame({SpriteRequest::plain(3), SpriteRequest::plain(1)});
+	made.clear();
+	drawFrame(plainSprites(5, 6));
+	EXPECT_EQ(made, (std::vector<std::uint64_t>{5, 6}));
+	made.clear();
+	drawFrame({SpriteRequest::plain(3), SpriteRequest::plain(1), SpriteRequest::plain(5), SpriteRequest::plain(6)});
+	EXPECT_TRUE(made.empty()) << "sprites 2 and 4 went";
+	drawFrame(plainSprites(2, 2));
+	EXPECT_EQ(made, std::vector<std::uint64_t>{2});
+
+	// A sprite drawn in every frame outlives any stream of others, wherever it was first cached.
+	made.clear();
+	for(std::uint32_t id = 100; id < 200; ++id)
+		drawFrame({SpriteRequest::plain(6), SpriteRequest::plain(id)});
+	EXPECT_EQ(std::count(made.begin(), made.end(), 6u), 0);
+	EXPECT_EQ(made.size(), 100u);
+}
+
+TEST_F(SpriteSlotsTest, AFrameNeedingMoreSpritesThanSlotsDrawsWhatFitsUntilTheViewNeedsFewer)
+{
+	open(4);
+	std::vector<SpriteRequest> view = plainSprites(1, 6);
+	view.push_back(SpriteRequest::coloredSprite(2, 20, 5));
+	// The sprites drawn first take the slots; the rest of the frame, the uncached colouring beside
+	// its cached base sprite among them, is left out rather than taking a slot from a sprite that
+	// this frame has drawn.
+	for(int frame = 0; frame < 3; ++frame)
+	{
+		made.clear();
+		slots->beginFrame();
+		const std::uint64_t expected[] = {1, 2, 3, 4, 0, 0, 2};
+		for(std::size_t n = 0; n < view.size(); ++n)
+			EXPECT_EQ(draw(view[n]), expected[n]) << "frame " << frame << ", sprite " << n;
+		EXPECT_EQ(made.size(), frame == 0 ? 4u : 0u) << "a frame that does not fit makes nothing again";
+	}
+
+	// The view shrinks: its new sprites take the slots of those it no longer shows at once.
+	made.clear();
+	EXPECT_EQ(drawFrame({SpriteRequest::plain(5), SpriteRequest::plain(6), view[6]}), 3u);
+	EXPECT_EQ(made, (std::vector<std::uint64_t>{5, 6, shown(view[6])}));
+}
+
+TEST_F(SpriteSlotsTest, ClearingForgetsEverySprite)
+{
+	open(4);
+	drawFrame(plainSprites(1, 4));
+	slots->clear();
+	EXPECT_EQ(slots->size(), 0);
+	made.clear();
+	EXPECT_EQ(drawFrame(plainSprites(1, 4)), 4u);
+	EXPECT_EQ(made.size(), 4u);
+}
