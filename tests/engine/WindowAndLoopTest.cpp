@@ -391,9 +391,9 @@ TEST_F(X11WindowOfItsOwn, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitchesOnceP
 }
 
 // The desktop's clipboard ends lines with a line feed, some programs with a carriage return and a
-// line feed: pasted into a one-line box with the paste key, a line break of either kind becomes
-// the blank between the words.
-TEST_F(X11WindowOfItsOwn, APastedLineBreakOfEitherKindBecomesABlankInAOneLineBox)
+// line feed, and a table copied from a sheet parts its cells with tabs: pasted into a one-line box
+// with the paste key, a line break of any kind or a tab becomes the blank between the words.
+TEST_F(X11WindowOfItsOwn, APastedLineBreakOrTabBecomesABlankInAOneLineBox)
 {
 	g_running = true;
 	g_engine.createWindow();
@@ -408,6 +408,7 @@ TEST_F(X11WindowOfItsOwn, APastedLineBreakOfEitherKindBecomesABlankInAOneLineBox
 		{"a carriage return and a line feed", "one\r\ntwo", "one two"},
 		{"a carriage return", "one\rtwo", "one two"},
 		{"two line feeds and a last one", "one\n\ntwo\n", "one  two "},
+		{"a tab", "one\ttwo", "one two"},
 	};
 	for(const auto& [what, clipboard, pasted] : cases)
 	{
