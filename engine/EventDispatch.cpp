@@ -101,15 +101,17 @@ void dispatchKeyEvent(SDL_KeyboardEvent& event)
 		return;
 	}
 	// SDL's own repeats never reach the engine: the key repeat makes its own presses. One right
-	// behind a press held back shows a key held throughout a new window: its repeat goes on.
+	// behind a press held back shows a key held throughout a new window: its repeat goes on. One
+	// that comes later is the first repeat of a real press, held down.
 	if(event.repeat != 0)
 	{
+		pressHeldBack(g_carriedKeys.giveUpAfterWait(event.timestamp));
 		if(g_carriedKeys.continues(key))
 			g_keyRepeat.onKeyPressed(key, g_tickStamp);
 		return;
 	}
 	pressHeldBack(g_carriedKeys.giveUpFor(SDLK_UNKNOWN));
-	if(!g_carriedKeys.holdBack(event, g_tickStamp))
+	if(!g_carriedKeys.holdBack(event))
 		pressKey(event);
 }
 
