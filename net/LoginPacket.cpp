@@ -22,7 +22,8 @@ void reportLoginRefusal(LoginRefusal refusal)
 		return;
 	showMessage("Connection Failed", refusal == LoginRefusal::NoRandomKey
 										 ? "No secure random numbers for the encryption key are available."
-										 : "The account name or password is too long.");
+										 : "The account name or password is too long.",
+		DialogOwner::Program);
 	g_engine.closeConnection();
 }
 

@@ -148,7 +148,7 @@ TEST_F(WebLogin, TheRequestAndACannedReplyBecomeTheCharacterList)
 	EXPECT_EQ(body, "{\"accountname\":\"player@example.test\",\"email\":\"player@example.test\","
 					"\"password\":\"secret \\\"pass\\\"\",\"stayloggedin\":true,\"type\":\"login\"}");
 
-	showMessage("Connecting", "Your character list is being loaded. Please wait.");
+	showMessage("Connecting", "Your character list is being loaded. Please wait.", DialogOwner::Program);
 	answer(httpReply("200 OK",
 		"{\"session\":{\"sessionkey\":\"key-1\",\"ispremium\":true,\"premiumuntil\":0,\"status\":\"frozen\"},"
 		"\"playdata\":{\"worlds\":[{\"id\":3,\"name\":\"Quellwelt\",\"previewstate\":1,"
@@ -210,7 +210,7 @@ TEST_F(WebLogin, FailedLoginsShowTheirMessages)
 	{
 		SCOPED_TRACE(test.m_name);
 		g_engine.setCharacterList({CharacterDetail()});
-		showMessage("Connecting", "Your character list is being loaded. Please wait.");
+		showMessage("Connecting", "Your character list is being loaded. Please wait.", DialogOwner::Program);
 		startWebLogin();
 		takeRequest();
 		answer(test.m_reply);
@@ -230,7 +230,7 @@ TEST_F(WebLogin, FailedLoginsShowTheirMessages)
 TEST_F(WebLogin, ALoginSiteThatAcceptsAndStallsEndsInTheFailedMessage)
 {
 	g_httpManager.setTimeouts(HttpManager::CONNECT_TIMEOUT_MS, 300);
-	showMessage("Connecting", "Your character list is being loaded. Please wait.");
+	showMessage("Connecting", "Your character list is being loaded. Please wait.", DialogOwner::Program);
 	startWebLogin();
 	takeRequest();
 	ASSERT_TRUE(frameUntil([this] { return messageWindow() && messageWindow()->getTitle() != "Connecting"; }));
@@ -416,7 +416,7 @@ TEST_F(WebLogin, HttpsIsTrustedOnlyThroughAKnownAuthority)
 		g_httpManager.setCertificateAuthority(trusted ? HttpsPeer::authority() : std::string());
 		g_engine.setLoginHost(peer.url());
 		g_engine.setSessionKey("");
-		showMessage("Connecting", "Your character list is being loaded. Please wait.");
+		showMessage("Connecting", "Your character list is being loaded. Please wait.", DialogOwner::Program);
 		startWebLogin();
 		ASSERT_TRUE(frameUntil([this] { return !messageWindow() || messageWindow()->getTitle() != "Connecting"; }));
 		if(trusted)
