@@ -15,9 +15,11 @@
 // BM_PasteMegabytesIntoALine: Ctrl+V with 10 MB of text on the clipboard, into the chat's input
 // line (argument 0, 255 characters) and into the login dialog's account field (argument 1, ten
 // digits at 772). paste_ms is one paste; paste_ratio is its time over SDL handing over the same
-// clipboard text (SDL_GetClipboardText and SDL_free), which every paste pays, measured in this run:
-// a paste must cost what the box keeps, not what the clipboard holds. The clipboard is SDL's own
-// (the dummy video driver), so no desktop transfer is measured.
+// clipboard text (SDL_GetClipboardText and SDL_free), which every paste pays, measured in this run
+// in turns with the pastes: a paste must cost what the box keeps, not what the clipboard holds.
+// SDL's copy of the text touches fresh memory or not as the allocator decides, which moves both
+// figures alike. The clipboard is SDL's own (the dummy video driver), so no desktop transfer is
+// measured.
 
 namespace
 {
@@ -37,12 +39,11 @@ SDL_KeyboardEvent ctrlV()
 	return event;
 }
 
-double secondsPerRun(const std::function<void()>& run)
+double secondsOf(const std::function<void()>& run)
 {
 	const auto start = std::chrono::steady_clock::now();
-	for(int time = 0; time < PASTES; ++time)
-		run();
-	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / PASTES;
+	run();
+	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_PasteMegabytesIntoALine(benchmark::State& state)
@@ -71,16 +72,16 @@ void BM_PasteMegabytesIntoALine(benchmark::State& state)
 	}
 	double pasteSeconds = 0;
 	double handOverSeconds = 0;
+	// In turns, so that both find the memory of the last copy alike.
 	for(auto _ : state)
-	{
-		pasteSeconds += secondsPerRun([box] {
+		for(int paste = 0; paste < PASTES; ++paste)
+		{
 			box->setText("", true);
-			box->onKeyDown(ctrlV());
-		});
-		handOverSeconds += secondsPerRun([] { SDL_free(SDL_GetClipboardText()); });
-	}
+			pasteSeconds += secondsOf([box] { box->onKeyDown(ctrlV()); });
+			handOverSeconds += secondsOf([] { SDL_free(SDL_GetClipboardText()); });
+		}
 	state.counters["kept"] = double(box->getText().size());
-	state.counters["paste_ms"] = pasteSeconds * 1000 / double(state.iterations());
+	state.counters["paste_ms"] = pasteSeconds * 1000 / double(state.iterations() * PASTES);
 	state.counters["paste_ratio"] = pasteSeconds / handOverSeconds;
 	g_engine.closeDialogs();
 	g_engine.deleteClosedWindows();

@@ -150,7 +150,7 @@ void dispatchButtonEvent(const SDL_MouseButtonEvent& event)
 // The window holds the pointer while a button is down, so that the release still comes when the
 // pointer left the window meanwhile. Each change of that hold is a round trip to the desktop: taken
 // and given back at every press and release, by SDL as it reads them and again as they were
-// dispatched, it made a click a hundred times dearer than a wheel step, and a flood of clicks
+// dispatched, it made a click dozens of times dearer than a wheel step, and a flood of clicks
 // stopped the frames. So SDL is told to hold nothing by itself (a hint SDL_Quit forgets, hence
 // each time), and the frame sets the hold once, from the buttons down when its events are done.
 void holdPointerWhileButtonsDown()
@@ -273,10 +273,11 @@ void dispatchEvent(SDL_Event& event)
 	}
 }
 
-// A frame takes the events that were there when it began, from one look at the desktop: a poll
-// would look again each time, and a flood of clicks arriving as fast as they are dispatched would
-// hold the frame for as long as it lasts. Whatever comes meanwhile, from the desktop or pushed by
-// the dispatch itself, waits for the next frame.
+// A frame takes the events that were there when it began, from one look at the desktop. SDL's poll
+// may look again at every call (older SDLs always, newer ones told so with SDL_POLL_SENTINEL=0), and
+// a flood of clicks arriving as fast as they are dispatched would hold the frame for as long as it
+// lasts. Whatever comes meanwhile, from the desktop or pushed by the dispatch itself, waits for the
+// next frame.
 void drainEvents()
 {
 	SDL_PumpEvents();
