@@ -14,9 +14,5 @@ cmake --build "$BUILD" -j "$JOBS" --target quellmark_bench >/dev/null
 
 FLOODS="$(mktemp -d)"
 trap 'rm -rf "$FLOODS"' EXIT
-if [ "$VERSIONS" = all ]; then
-  "$ROOT/tests/servers/message_floods.py" "$FLOODS"
-else
-  "$ROOT/tests/servers/message_floods.py" "$FLOODS" --versions "$VERSIONS"
-fi
+"$ROOT/tests/servers/message_floods.py" "$FLOODS" --versions "$VERSIONS"
 QUELLMARK_MESSAGE_FLOODS="$FLOODS" "$BUILD/bench/quellmark_bench" --benchmark_filter=BM_MessageCost

@@ -7,7 +7,7 @@ CarriedKeys g_carriedKeys;
 namespace
 {
 // Desktops repeat a held key every 30 to 100 ms and wait 200 ms and more before the first repeat.
-const TickStamp REPEAT_FOLLOWS_WITHIN_MS = 150;
+const std::int32_t REPEAT_FOLLOWS_WITHIN_MS = 150;
 }
 
 void CarriedKeys::onLetGo(SDL_Keycode key)
@@ -16,14 +16,13 @@ void CarriedKeys::onLetGo(SDL_Keycode key)
 		m_letGo.push_back(key);
 }
 
-bool CarriedKeys::holdBack(const SDL_KeyboardEvent& press, TickStamp now)
+bool CarriedKeys::holdBack(const SDL_KeyboardEvent& press)
 {
 	auto found = std::find(m_letGo.begin(), m_letGo.end(), press.keysym.sym);
 	if(found == m_letGo.end())
 		return false;
 	m_letGo.erase(found);
 	m_heldBack = press;
-	m_heldBackSince = now;
 	return true;
 }
 
@@ -43,9 +42,11 @@ std::optional<SDL_KeyboardEvent> CarriedKeys::giveUpFor(SDL_Keycode key)
 	return press;
 }
 
+// SDL's stamps are the low 32 bits of the clock. The difference is taken in those bits, signed: an
+// event read after the frame's clock was taken is stamped later than it.
 std::optional<SDL_KeyboardEvent> CarriedKeys::giveUpAfterWait(TickStamp now)
 {
-	if(!m_heldBack || now - m_heldBackSince <= REPEAT_FOLLOWS_WITHIN_MS)
+	if(!m_heldBack || std::int32_t(std::uint32_t(now) - m_heldBack->timestamp) <= REPEAT_FOLLOWS_WITHIN_MS)
 		return std::nullopt;
 	return giveUpFor(SDLK_UNKNOWN);
 }

@@ -165,5 +165,6 @@ void Engine::leaveGame()
 	// The player's explored map, not saved, is told where the player looks, over what comes next.
 	const std::string unsaved = g_automap.takeSaveFailure();
 	if(!unsaved.empty())
-		showMessageOnce("Explored Map", "The explored map could not be saved: " + unsaved + ".\n\nThe previous file is kept.");
+		showMessageOnce("Explored Map", "The explored map could not be saved: " + unsaved + ".\n\nThe previous file is kept.",
+			DialogOwner::Program);
 }

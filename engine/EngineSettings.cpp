@@ -625,5 +625,6 @@ void Engine::showUnsavedSettingsNotice()
 	if(!m_unsavedSettingsReason.empty())
 		showMessage("Settings", m_unsavedSettingsReason +
 			".\n\nThe client uses the default settings and leaves the file as it is:\nsettings changed in this run "
-			"will not be saved.");
+			"will not be saved.",
+			DialogOwner::Program);
 }

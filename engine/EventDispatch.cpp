@@ -101,15 +101,17 @@ void dispatchKeyEvent(SDL_KeyboardEvent& event)
 		return;
 	}
 	// SDL's own repeats never reach the engine: the key repeat makes its own presses. One right
-	// behind a press held back shows a key held throughout a new window: its repeat goes on.
+	// behind a press held back shows a key held throughout a new window: its repeat goes on. One
+	// that comes later is the first repeat of a real press, held down.
 	if(event.repeat != 0)
 	{
+		pressHeldBack(g_carriedKeys.giveUpAfterWait(event.timestamp));
 		if(g_carriedKeys.continues(key))
 			g_keyRepeat.onKeyPressed(key, g_tickStamp);
 		return;
 	}
 	pressHeldBack(g_carriedKeys.giveUpFor(SDLK_UNKNOWN));
-	if(!g_carriedKeys.holdBack(event, g_tickStamp))
+	if(!g_carriedKeys.holdBack(event))
 		pressKey(event);
 }
 
@@ -131,7 +133,6 @@ void dispatchButtonEvent(const SDL_MouseButtonEvent& event)
 	bool left = event.button == SDL_BUTTON_LEFT;
 	if(event.state == SDL_PRESSED)
 	{
-		SDL_CaptureMouse(SDL_TRUE);
 		if(left)
 			g_engine.onLButtonDown(event.x, event.y);
 		else
@@ -139,12 +140,27 @@ void dispatchButtonEvent(const SDL_MouseButtonEvent& event)
 	}
 	else
 	{
-		SDL_CaptureMouse(SDL_FALSE);
 		if(left)
 			g_engine.onLButtonUp(event.x, event.y);
 		else
 			g_engine.onRButtonUp(event.x, event.y);
 	}
+}
+
+// The window holds the pointer while a button is down, so that the release still comes when the
+// pointer left the window meanwhile. Each change of that hold is a round trip to the desktop: taken
+// and given back at every press and release, by SDL as it reads them and again as they were
+// dispatched, it made a click dozens of times dearer than a wheel step, and a flood of clicks
+// stopped the frames. So SDL is told to hold nothing by itself (a hint SDL_Quit forgets, hence
+// each time), and the frame sets the hold once, from the buttons down when its events are done.
+void holdPointerWhileButtonsDown()
+{
+	SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+	const bool down = (SDL_GetMouseState(nullptr, nullptr) & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)) != 0;
+	SDL_Window* focused = SDL_GetKeyboardFocus();
+	const bool held = focused && (SDL_GetWindowFlags(focused) & SDL_WINDOW_MOUSE_CAPTURE) != 0;
+	if(down != held)
+		SDL_CaptureMouse(down ? SDL_TRUE : SDL_FALSE);
 }
 
 void dispatchWheelEvent(const SDL_MouseWheelEvent& event)
@@ -257,15 +273,22 @@ void dispatchEvent(SDL_Event& event)
 	}
 }
 
+// A frame takes the events that were there when it began, from one look at the desktop. SDL's poll
+// may look again at every call (older SDLs always, newer ones told so with SDL_POLL_SENTINEL=0), and
+// a flood of clicks arriving as fast as they are dispatched would hold the frame for as long as it
+// lasts. Whatever comes meanwhile, from the desktop or pushed by the dispatch itself, waits for the
+// next frame.
 void drainEvents()
 {
+	SDL_PumpEvents();
+	const int count = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
 	// The text events are counted before the first is taken: the throttle spreads them over the
 	// time since the last pump.
-	SDL_PumpEvents();
 	const int textEvents = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
 	g_textInputThrottle.beginPump(g_tickStamp, std::uint32_t(std::max(textEvents, 0)));
 	SDL_Event event;
-	while(SDL_PollEvent(&event))
+	for(int taken = 0; taken < count && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1; ++taken)
 		dispatchEvent(event);
 	pressHeldBack(g_carriedKeys.giveUpAfterWait(g_tickStamp));
+	holdPointerWhileButtonsDown();
 }

@@ -5,7 +5,7 @@
 
 // Turns SDL events into calls on the engine, on the main thread, inside the frame loop.
 
-// Every event waiting in SDL's queue, in order.
+// The events waiting in SDL's queue when it begins, in order; those that come meanwhile wait.
 void drainEvents();
 void dispatchEvent(SDL_Event& event);
 

@@ -135,7 +135,7 @@ void Engine::presentFrame()
 		if(m_inGame)
 			g_game.showTextMessage(MessageMode::Event, told + ".");
 		else
-			showMessageOnce("Screenshot", told + ".");
+			showMessageOnce("Screenshot", told + ".", DialogOwner::Program);
 	}
 	SDL_free(pixels);
 	m_pendingScreenshots.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 // True for an absolute http:// or https:// address with a host and without whitespace or control
@@ -15,9 +17,10 @@ void openUrl(const std::string& address);
 using UrlOpener = void (*)(const std::string& address);
 UrlOpener setUrlOpener(UrlOpener opener);
 
-// The clipboard text converted from UTF-8 to Latin-1, in a buffer the caller frees with SDL_free;
-// null when there is no text or it cannot be converted.
-char* getClipboardTextLatin1();
+// The clipboard text converted from UTF-8 to Latin-1, its first `maximum` characters at most:
+// a clipboard may hold megabytes where the box pasted into keeps a line, and only what is kept is
+// converted. Characters Latin-1 lacks are left out. Nothing when there is no text or no converter.
+std::optional<std::string> getClipboardTextLatin1(std::size_t maximum);
 
 // Puts a zero-terminated Latin-1 text on the clipboard as UTF-8; does nothing when it cannot be
 // converted.

@@ -163,7 +163,7 @@ void Chat::removeTab(const Channel& tab)
 {
 	const std::int32_t id = tab.m_id;
 	if(tab.m_private)
-		m_privateIds.erase(tab.m_name);
+		forgetPrivateName(tab.m_name, id);
 	m_serverMessageTabs.erase(id);
 	markPrivateId(id, false);
 	m_tabs.remove(id);
@@ -209,7 +209,7 @@ void Chat::openChannel(std::int32_t id, const std::string& name, bool isPrivate,
 	{
 		// The tab stays where it stands with its text, live again if the server had closed it.
 		if(open->m_private)
-			m_privateIds.erase(open->m_name);
+			forgetPrivateName(open->m_name, id);
 		open->m_name = name;
 		open->m_private = isPrivate;
 		open->m_closable = closable;
@@ -276,10 +276,25 @@ Channel* Chat::findChannel(std::int32_t id)
 	return m_tabs.find(id);
 }
 
+// Tabs of one title are found in tab order: the first answers, and the next once it closes.
 Channel* Chat::findPrivateChannel(const std::string& name)
 {
-	auto found = m_privateIds.find(name);
-	return found == m_privateIds.end() ? nullptr : m_tabs.find(found->second);
+	auto [entry, end] = m_privateIds.equal_range(name);
+	std::size_t first = m_tabs.size();
+	for(; entry != end; ++entry)
+		first = std::min(first, m_tabs.placeOf(entry->second));
+	return first < m_tabs.size() ? &m_tabs[first] : nullptr;
+}
+
+void Chat::forgetPrivateName(const std::string& name, std::int32_t id)
+{
+	auto [entry, end] = m_privateIds.equal_range(name);
+	for(; entry != end; ++entry)
+		if(entry->second == id)
+		{
+			m_privateIds.erase(entry);
+			return;
+		}
 }
 
 Channel* Chat::getCurrentChannel()

@@ -139,6 +139,8 @@ private:
 	void openInputMenu(std::int32_t x, std::int32_t y);
 	void openMessageMenu(std::int32_t x, std::int32_t y, const Channel& current);
 	void removeTab(const Channel& tab);
+	// Takes the one entry of the tab out of the index of private titles.
+	void forgetPrivateName(const std::string& name, std::int32_t id);
 	void markPrivateId(std::int32_t id, bool inUse);
 	// CHANNEL_NOWHERE when every private id is in use.
 	std::int32_t smallestFreePrivateId() const;
@@ -147,8 +149,9 @@ private:
 
 	std::deque<std::string> m_history;
 	ChatTabs m_tabs;
-	// A server may open thousands of private tabs and name each in a message: the id of each by its title.
-	std::unordered_map<std::string, std::int32_t, SeededHash> m_privateIds;
+	// A server may open thousands of private tabs and name each in a message: the id of each by its
+	// title. Titles need not differ: a tab may be opened by id under any title.
+	std::unordered_multimap<std::string, std::int32_t, SeededHash> m_privateIds;
 	// The tabs that also show the Server Log's texts, so that a Server Log text visits only them.
 	std::set<std::int32_t> m_serverMessageTabs;
 	// One bit per private id, set while a tab has it: the smallest free id is found a word at a

@@ -252,7 +252,7 @@ void Game::showTextMessage(MessageMode mode, const std::string& text, std::uint1
 				showTextMessage(MessageMode::Info, text);
 			break;
 		case MessageMode::Market:
-			showMessage("Market Message", text);
+			showMessage("Market Message", text, DialogOwner::Game);
 			break;
 		default:
 			break;

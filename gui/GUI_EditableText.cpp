@@ -2,7 +2,7 @@
 
 #include "foundation/PlatformHelpers.h"
 
-#include <SDL.h>
+#include <optional>
 
 void GUI_EditableText::insertAtCaret(const std::string& text)
 {
@@ -11,15 +11,34 @@ void GUI_EditableText::insertAtCaret(const std::string& text)
 		moveCaret(std::int32_t(count));
 }
 
+std::string GUI_EditableText::keptText(const std::string& text, char lineBreak)
+{
+	std::string kept;
+	kept.reserve(text.size());
+	for(std::size_t at = 0; at < text.size(); ++at)
+	{
+		const char byte = text[at];
+		if(byte == '\t')
+			kept.push_back(' ');
+		else if(byte == '\r' || byte == '\n')
+		{
+			if(byte == '\n' && at > 0 && text[at - 1] == '\r')
+				continue;
+			kept.push_back(lineBreak);
+		}
+		else if(std::uint8_t(byte) >= 32)
+			kept.push_back(byte);
+	}
+	return kept;
+}
+
+// A clipboard may hold megabytes: only what the box has room for is converted.
 void GUI_EditableText::pasteClipboard()
 {
 	if(hasSelection())
 		deleteSelection();
-	char* clipboard = getClipboardTextLatin1();
-	if(!clipboard)
-		return;
-	insertAtCaret(clipboard);
-	SDL_free(clipboard);
+	if(std::optional<std::string> clipboard = getClipboardTextLatin1(room()))
+		insertAtCaret(*clipboard);
 }
 
 void GUI_EditableText::eraseByKey(bool backward)

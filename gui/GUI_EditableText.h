@@ -20,9 +20,14 @@ protected:
 	explicit GUI_EditableText(const std::string& text) : GUI_SelectableText(text) {}
 
 	// The one rule of what a box takes from typing, pasting and setText: every Latin-1 byte from
-	// 32 to 255, so typed and server-sent names keep their letters; control bytes are dropped. Each
-	// box says besides what becomes of its line breaks.
-	static bool isTextByte(char byte) { return std::uint8_t(byte) >= 32; }
+	// 32 to 255, so typed and server-sent names keep their letters. A tab becomes a blank and a
+	// line break of any kind (a line feed, a carriage return with a line feed, a lone carriage
+	// return) the box's line break, so that the words on either side stay apart; other control
+	// bytes are dropped.
+	static std::string keptText(const std::string& text, char lineBreak);
+
+	// The bytes a paste may still take; cut to this before the box's own filter.
+	virtual std::uint32_t room() const = 0;
 
 	// Inserts at the caret and moves the caret past what was taken.
 	void insertAtCaret(const std::string& text);

@@ -45,10 +45,7 @@ void GUI_MultiTextBox::setTextColor(std::uint8_t red, std::uint8_t green, std::u
 
 void GUI_MultiTextBox::setText(const std::string& text)
 {
-	m_text.clear();
-	for(char byte : text)
-		if(keepsByte(byte))
-			m_text.push_back(byte);
+	m_text = keptText(text, '\n');
 	if(m_text.size() > std::uint32_t(m_maxLength))
 		m_text.resize(std::uint32_t(m_maxLength));
 	clampIntoText();
@@ -142,20 +139,22 @@ std::uint32_t GUI_MultiTextBox::positionAt(std::int32_t x, std::int32_t y)
 		LINE_HEIGHT, x, y, m_text, m_font, [left](const MultiLine&) { return left; }));
 }
 
-std::uint32_t GUI_MultiTextBox::insertText(const std::string& text, std::uint32_t position)
+std::uint32_t GUI_MultiTextBox::room() const
 {
 	std::uint32_t maximum = std::uint32_t(m_maxLength);
-	std::uint32_t room = length() >= maximum ? 0 : maximum - length();
-	if(room == 0)
+	return length() >= maximum ? 0 : maximum - length();
+}
+
+std::uint32_t GUI_MultiTextBox::insertText(const std::string& text, std::uint32_t position)
+{
+	const std::uint32_t available = room();
+	if(available == 0)
 		return 0;
-	position = std::min(position, length());
-	std::uint32_t count = 0;
-	for(char byte : text.substr(0, room))
-		if(keepsByte(byte))
-			m_text.insert(m_text.begin() + position + count++, byte);
+	const std::string taken = keptText(text.substr(0, available), '\n');
+	m_text.insert(std::min(position, length()), taken);
 	notify(1);
 	m_linesDirty = true;
-	return count;
+	return std::uint32_t(taken.size());
 }
 
 void GUI_MultiTextBox::eraseText(std::uint32_t count, std::uint32_t position)

@@ -68,8 +68,7 @@ protected:
 	std::uint32_t positionUnder(std::int32_t x, std::int32_t y) override;
 
 private:
-	// Line feeds break the lines; every other byte follows the boxes' rule.
-	static bool keepsByte(char byte) { return byte == '\n' || isTextByte(byte); }
+	std::uint32_t room() const override;
 	static std::uint32_t addLine(void* context, bool splitInsideWord, size_t start, size_t length);
 	std::int32_t widthOf(size_t start, size_t count) const;
 	void notify(std::int32_t value);

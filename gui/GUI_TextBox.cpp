@@ -8,6 +8,7 @@
 #include "gui/ThinFrame.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -135,20 +136,11 @@ std::uint32_t GUI_TextBox::room() const
 
 std::string GUI_TextBox::takenBytes(const std::string& text) const
 {
-	std::string taken;
-	for(size_t at = 0; at < text.size(); ++at)
-	{
-		char byte = text[at];
-		if(!m_digitsOnly && (byte == '\r' || byte == '\n'))
-		{
-			if(byte == '\n' && at > 0 && text[at - 1] == '\r')
-				continue;
-			byte = ' ';
-		}
-		if(m_digitsOnly ? isDigit(byte) : isTextByte(byte))
-			taken.push_back(byte);
-	}
-	return taken;
+	if(!m_digitsOnly)
+		return keptText(text, ' ');
+	std::string digits;
+	std::copy_if(text.begin(), text.end(), std::back_inserter(digits), isDigit);
+	return digits;
 }
 
 std::uint32_t GUI_TextBox::insertText(const std::string& text, std::uint32_t position)

@@ -64,9 +64,9 @@ public:
 	void render() override;
 
 private:
-	std::uint32_t room() const;
-	// The bytes of a text the box takes, in order: a line break of any kind (CR LF, LF or CR) is the
-	// blank between two words of its one line, and what the box does not take is left out.
+	std::uint32_t room() const override;
+	// The bytes of a text the box takes, in order: its digits in a digits-only box; otherwise a line
+	// break is the blank between two words of its one line.
 	std::string takenBytes(const std::string& text) const;
 	std::int32_t widthOf(std::uint32_t start, std::uint32_t count) const;
 	void rebuildDisplayText();

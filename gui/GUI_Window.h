@@ -2,6 +2,7 @@
 
 #include "foundation/Rect.h"
 #include "gui/ChildList.h"
+#include "gui/DialogOwner.h"
 
 #include <SDL.h>
 #include <cstdint>
@@ -16,15 +17,6 @@
 // title-less frame, a fixed place and never drags.
 const std::int32_t CONFIRM_ELEMENT_ID = 2000;
 const std::int32_t DISMISS_ELEMENT_ID = 2001;
-
-// What a dialog belongs to, said where it is made. The program's own dialogs (the way in, the
-// options, the messages) outlive a game session; the game's, which the player's actions in the game
-// and the server's messages open, end with the session even when it never entered the game.
-enum class DialogOwner
-{
-	Program,
-	Game
-};
 
 class GUI_Window
 {

@@ -37,7 +37,7 @@ void reportLoginRefusal(LoginRefusal refusal)
 				   "under it.\n\nSet your servers' key as RsaModulus in \"deployment.cfg\".";
 			break;
 	}
-	showMessage("Connection Failed", text);
+	showMessage("Connection Failed", text, DialogOwner::Program);
 	g_engine.closeConnection();
 }
 

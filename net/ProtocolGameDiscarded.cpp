@@ -622,7 +622,8 @@ void ProtocolGame::parseCharacterData(NetworkMessage& message)
 	{
 		showMessage("Error",
 			"No data available at the moment. Please try again later. Note that it takes approximately 15 "
-			"minutes if this character has recently logged out from a game world.");
+			"minutes if this character has recently logged out from a game world.",
+			DialogOwner::Game);
 		return;
 	}
 	skipCharacterData(message, kind);

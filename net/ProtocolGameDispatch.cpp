@@ -230,5 +230,5 @@ void ProtocolGame::parseMessage(NetworkMessage& message)
 		(this->*handler)(message);
 		return;
 	}
-	dropUnsupportedMessage(message, opcode);
+	dropUnsupportedMessage(message, opcode, DialogOwner::Game);
 }

@@ -133,19 +133,19 @@ void ProtocolGame::parseEnterGame(NetworkMessage&)
 void ProtocolGame::parseUpdateRequired(NetworkMessage& message)
 {
 	message.skipString();
-	if(showMessageOnce("Error", "Please update Quellmark client to the latest version."))
+	if(showMessageOnce("Error", "Please update Quellmark client to the latest version.", DialogOwner::Program))
 		openCharacterList();
 }
 
 void ProtocolGame::parseLoginError(NetworkMessage& message)
 {
-	if(showMessageOnce("Sorry", message.getString()))
+	if(showMessageOnce("Sorry", message.getString(), DialogOwner::Program))
 		openCharacterList();
 }
 
 void ProtocolGame::parseLoginAdvice(NetworkMessage& message)
 {
-	showMessageOnce("For Your Information", message.getString());
+	showMessageOnce("For Your Information", message.getString(), DialogOwner::Program);
 }
 
 void ProtocolGame::parseLoginSuccess(NetworkMessage& message)
@@ -156,7 +156,8 @@ void ProtocolGame::parseLoginSuccess(NetworkMessage& message)
 void ProtocolGame::parseLoginTokenError(NetworkMessage& message)
 {
 	message.getU8();
-	showMessageOnce("Two-Factor Authentification", "A new authentification token is required.\nPlease login again.");
+	showMessageOnce("Two-Factor Authentification", "A new authentification token is required.\nPlease login again.",
+		DialogOwner::Program);
 }
 
 void ProtocolGame::parsePing(NetworkMessage&)

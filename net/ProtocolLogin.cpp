@@ -184,14 +184,14 @@ void ProtocolLogin::parseMessage(NetworkMessage& message)
 			parseCharacterListWithOutfits(message);
 			break;
 		default:
-			dropUnsupportedMessage(message, opcode);
+			dropUnsupportedMessage(message, opcode, DialogOwner::Program);
 			break;
 	}
 }
 
 void ProtocolLogin::parseError(NetworkMessage& message)
 {
-	showMessageOnce("Sorry", message.getString());
+	showMessageOnce("Sorry", message.getString(), DialogOwner::Program);
 }
 
 void ProtocolLogin::parseTokenSuccess(NetworkMessage& message)
@@ -202,7 +202,8 @@ void ProtocolLogin::parseTokenSuccess(NetworkMessage& message)
 void ProtocolLogin::parseTokenError(NetworkMessage& message)
 {
 	message.getU8();
-	showMessageOnce("Two-Factor Authentification", "Invalid authentification token.\nPlease enter a new, valid token:");
+	showMessageOnce("Two-Factor Authentification", "Invalid authentification token.\nPlease enter a new, valid token:",
+		DialogOwner::Program);
 }
 
 void ProtocolLogin::parseMotd(NetworkMessage& message)
@@ -225,7 +226,7 @@ void ProtocolLogin::parseUpdateRequired(NetworkMessage& message)
 {
 	message.getU8();
 	message.getU32();
-	showMessageOnce("Error", "Client needs update.");
+	showMessageOnce("Error", "Client needs update.", DialogOwner::Program);
 }
 
 void ProtocolLogin::parseIgnoredString(NetworkMessage& message)

@@ -29,7 +29,8 @@ const char* connectionErrorText(std::int32_t code)
 void showConnectionError(std::int32_t code, const char* server)
 {
 	if(const char* text = connectionErrorText(code))
-		showMessage("Connection Failed", std::string("Cannot connect to a ") + server + " server.\n\nError: " + text);
+		showMessage("Connection Failed", std::string("Cannot connect to a ") + server + " server.\n\nError: " + text,
+			DialogOwner::Program);
 }
 
 void reportClosedConnection(const ConnectionFailure& failure, const char* server)
@@ -38,10 +39,10 @@ void reportClosedConnection(const ConnectionFailure& failure, const char* server
 		showConnectionError(failure.m_code, server);
 }
 
-void dropUnsupportedMessage(NetworkMessage& message, std::uint8_t opcode)
+void dropUnsupportedMessage(NetworkMessage& message, std::uint8_t opcode, DialogOwner owner)
 {
 	message.setOffset(message.getLength());
 	char text[64];
 	std::snprintf(text, sizeof(text), "Received unsupported packet header: 0x%02X", opcode);
-	showMessageOnce("Error", text);
+	showMessageOnce("Error", text, owner);
 }

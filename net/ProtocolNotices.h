@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/DialogOwner.h"
+
 #include <cstdint>
 
 class NetworkMessage;
@@ -30,5 +32,6 @@ struct ConnectionFailure
 // after an answer is silent, the answer having told the player what there was to tell.
 void reportClosedConnection(const ConnectionFailure& failure, const char* server);
 // The bytes behind an unknown opcode cannot be told apart, so the rest of the message goes, and an
-// "Error" box names the opcode; a server repeating it while the box is open gets no second box.
-void dropUnsupportedMessage(NetworkMessage& message, std::uint8_t opcode);
+// "Error" box names the opcode; a server repeating it while the box is open gets no second box. The
+// box of a game server's message is the game's.
+void dropUnsupportedMessage(NetworkMessage& message, std::uint8_t opcode, DialogOwner owner);

@@ -262,7 +262,7 @@ void parseWebLoginReply(const std::string& reply)
 		if(code != 6 && code != 8)
 		{
 			const JSON_VALUE* text = root->getMember("errorMessage");
-			showMessage("Sorry", text && text->isString() ? text->getString() : "Unknown message.");
+			showMessage("Sorry", text && text->isString() ? text->getString() : "Unknown message.", DialogOwner::Program);
 		}
 		return;
 	}

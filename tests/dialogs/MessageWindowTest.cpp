@@ -94,7 +94,7 @@ TEST_F(MessageWindow, SizedToItsTextWithOneLabelPerLine)
 	};
 	for(const Case& test : cases)
 	{
-		showMessage("Title", test.m_text);
+		showMessage("Title", test.m_text, DialogOwner::Program);
 		const GUI_Window* window = g_engine.findDialog(MESSAGE_DIALOG_TYPE);
 		expectLayout(window, test.m_width, test.m_height);
 		EXPECT_EQ(window->getTitle(), "Title");
@@ -106,8 +106,8 @@ TEST_F(MessageWindow, ANewMessageReplacesTheOldOneEvenWhileItWaits)
 {
 	auto* list = new GUI_Window(Rect(0, 0, 200, 100), "Characters", 14, DialogOwner::Program);
 	g_engine.showDialog(list, false);
-	showMessage("First", "one");
-	showMessage("Second", "two");
+	showMessage("First", "one", DialogOwner::Program);
+	showMessage("Second", "two", DialogOwner::Program);
 	EXPECT_EQ(g_engine.getCurrentDialog(), list);
 	g_engine.closeDialog(list);
 	const GUI_Window* message = g_engine.getCurrentDialog();
@@ -123,7 +123,7 @@ TEST_F(MessageWindow, OkOutsideTheGameDropsTheConnectionAndInTheGameLeavesIt)
 	{
 		EngineTestAccess::setInGame(g_engine, inGame);
 		g_engine.connect(false);
-		showMessage("Connecting", "Your character list is being loaded. Please wait.");
+		showMessage("Connecting", "Your character list is being loaded. Please wait.", DialogOwner::Program);
 		// Enter and Escape press the two "Ok" buttons; the press reaches the handler as a deferred call.
 		g_engine.getCurrentDialog()->onKeyDown(keyDown(inGame ? SDLK_ESCAPE : SDLK_RETURN));
 		drainEvents();

@@ -451,7 +451,7 @@ TEST_F(StartDialogs, TheAccountSecretsGoOnceNothingCanLogInWithThem)
 		EngineTestAccess::setInGame(g_engine, test.m_inGame);
 		// As a failed connection leaves them: its message first, the list waiting behind it.
 		if(test.m_message)
-			showMessage("Connection Failed", "Cannot connect to a game server.\n\nError: Connection refused.");
+			showMessage("Connection Failed", "Cannot connect to a game server.\n\nError: Connection refused.", DialogOwner::Program);
 		if(test.m_listOpen)
 			openCharacterList();
 		if(test.m_message)

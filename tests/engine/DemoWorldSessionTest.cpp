@@ -568,6 +568,33 @@ void expectNoSession()
 }
 }
 
+// Ok on the death dialog enters the same character again, in a new life at full health and without
+// its conditions: from 980 the client asks the server on the same connection, before it logs out
+// and logs in again, and the server gives the new life either way.
+TEST_F(DemoWorldSession, TheDeathsOkEntersTheSameCharacterAgainInANewLife)
+{
+	for(std::uint32_t version : {772u, 1098u})
+	{
+		SCOPED_TRACE(version);
+		TempFolder folder;
+		std::string error;
+		ASSERT_TRUE(writeDemoAssets(folder.path(), version, error)) << error;
+		DemoServers servers(version, 2, "--events death");
+		enterDemoWorld(version, folder, servers);
+		if(HasFatalFailure())
+			return;
+		ASSERT_TRUE(runUntil([] { return isCurrentDialog(DEATH_DIALOG_TYPE); }));
+		EXPECT_EQ(g_game.getHealth(), 150);
+		pushKey(SDLK_RETURN);
+		ASSERT_TRUE(runUntil([] { return g_engine.isInGame() && g_game.getHealth() == 200; }));
+		frame();
+		EXPECT_EQ(g_game.getMaxHealth(), 200);
+		EXPECT_EQ(g_map.getLocalPlayer()->getName(), "Testknight");
+		EXPECT_EQ(g_game.getConditionIcons(), 0u);
+		leaveDemoWorld();
+	}
+}
+
 // However a session or a life ends, all it built ends with it: the next one starts as a freshly
 // started client does. Each session below is in a fight with game-master actions, opens the bag,
 // attacks the guard, hovers the battle list, talks and opens a chat message's menu, trades, gets its

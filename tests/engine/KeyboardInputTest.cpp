@@ -472,8 +472,8 @@ struct SdlKey
 };
 
 // The main loop's frames through SDL's queue: the key repeat's tick, then the queue drained
-// through the dispatch, then the player's step moved on. The events are pushed into SDL's queue
-// when their time has come. Returns what the session sent after the first frame past `from`.
+// through the dispatch, then the player's step moved on. The events whose time has come go into
+// SDL's queue as SDL takes them from the desktop at the frame's start, stamped with that moment.
 class HeldKeysAcrossWindows : public KeyboardInput
 {
 protected:
@@ -495,25 +495,27 @@ protected:
 		KeyboardInput::TearDown();
 	}
 
-	// Runs 16 ms frames from the fixture's tick stamp to `until`, pushing the events at their time;
-	// counts the switches to and from full screen.
-	void runFrames(const std::vector<SdlKey>& events, TickStamp until)
+	// Runs 16 ms frames from the fixture's tick stamp to `until`, but for one that starts at
+	// `longFrame` and lasts `longFrameMs`, pushing the events at their time; counts the switches
+	// to and from full screen.
+	void runFrames(const std::vector<SdlKey>& events, TickStamp until, TickStamp longFrame = 0, TickStamp longFrameMs = 0)
 	{
 		auto next = events.begin();
-		for(; g_tickStamp <= until; g_tickStamp += 16)
+		for(; g_tickStamp <= until; g_tickStamp += g_tickStamp == longFrame ? longFrameMs : 16)
 		{
 			for(; next != events.end() && next->at <= g_tickStamp; ++next)
 			{
 				SDL_Event event;
 				SDL_zero(event);
 				event.type = next->type;
+				event.key.timestamp = std::uint32_t(g_tickStamp);
 				event.key.state = next->type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
 				event.key.repeat = next->repeat;
 				event.key.keysym.sym = next->key;
 				event.key.keysym.scancode = SDL_GetScancodeFromKey(next->key);
 				event.key.keysym.mod = next->modifiers;
 				event.key.windowID = next->window;
-				ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+				ASSERT_EQ(SDL_PeepEvents(&event, 1, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 1) << SDL_GetError();
 			}
 			const bool fullscreen = g_engine.getFullscreen();
 			tickKeyRepeat();
@@ -543,7 +545,10 @@ TEST_F(HeldKeysAcrossWindows, AKeyLetGoInTheOldWindowsNameStopsRepeating)
 // Ctrl+F as SDL delivers it around the new window it causes (the sequences of a real X server):
 // the old window's releases of the held keys, a fresh press of Ctrl when the new window takes the
 // keyboard, and, for a key still held, a fresh press when the desktop's repeat comes, then SDL's
-// repeats. One switch per press, whether the keys stay held or are let go and pressed again.
+// repeats. One switch per press, whether the keys stay held or are let go and pressed again, and
+// whether a frame takes the desktop's repeat delay: a real press and its first repeat read
+// together after it are still that far apart by their stamps, while a fresh press and the repeats
+// of a held key read together carry one stamp.
 TEST_F(HeldKeysAcrossWindows, CtrlFSwitchesOncePerPressAcrossTheWindowItMakes)
 {
 	std::vector<SdlKey> pressed = {{1000, SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL, 0, 0},
@@ -569,18 +574,23 @@ TEST_F(HeldKeysAcrossWindows, CtrlFSwitchesOncePerPressAcrossTheWindowItMakes)
 		const char* what;
 		std::vector<SdlKey> events;
 		std::int32_t switches;
+		TickStamp longFrame;
 	} cases[] = {
-		{"held past the desktop's repeat delay", heldOn, 1},
-		{"let go while the window is made, pressed again", then(pressedAgain), 2},
-		{"let go while the window is made, pressed again and held", then(pressedAgainAndHeld), 2},
-		{"let go while the window is made, not pressed again", pressed, 1},
+		{"held past the desktop's repeat delay", heldOn, 1, 0},
+		{"held past the desktop's repeat delay, read after a long frame", heldOn, 1, 1608},
+		{"let go while the window is made, pressed again", then(pressedAgain), 2, 0},
+		{"let go while the window is made, pressed again and held", then(pressedAgainAndHeld), 2, 0},
+		{"pressed again and held, its first repeat read after a long frame", then(pressedAgainAndHeld), 2, 1400},
+		{"let go while the window is made, not pressed again", pressed, 1, 0},
 	};
+	// The desktop's repeat delay in these events.
+	const TickStamp repeatDelayMs = 660;
 	for(const auto& c : cases)
 	{
 		SCOPED_TRACE(c.what);
 		g_tickStamp = 1000;
 		m_switches = 0;
-		runFrames(c.events, 3000);
+		runFrames(c.events, 3000, c.longFrame, repeatDelayMs);
 		EXPECT_EQ(m_switches, c.switches);
 		g_keyRepeat = KeyRepeat();
 		g_carriedKeys = CarriedKeys();

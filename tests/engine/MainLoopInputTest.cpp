@@ -337,6 +337,39 @@ TEST_F(MainLoopInput, DeferredEventsReachTheirHandlersInPushOrder)
 	EXPECT_EQ(g_guiCalls, expected);
 }
 
+namespace
+{
+// Each call pushes the next, as a flood does that comes as fast as the frame dispatches it; it
+// stops after a while, so that a pass that takes the newcomers too ends.
+std::int32_t g_relayed = 0;
+void relay(std::uint32_t, std::int32_t)
+{
+	if(++g_relayed < 1000)
+		pushGuiEvent(relay, 0, 0);
+}
+}
+
+// A frame takes the events that were there when it began; what comes meanwhile waits for the next.
+// SDL's poll can be told not to stop at what it found (SDL_POLL_SENTINEL=0 in the environment), and
+// older SDLs never stopped.
+TEST_F(MainLoopInput, EventsComingWhileTheFrameDispatchesWaitForTheNextFrame)
+{
+	for(const char* sentinel : {"1", "0"})
+	{
+		SCOPED_TRACE(sentinel);
+		SDL_SetHint(SDL_HINT_POLL_SENTINEL, sentinel);
+		g_relayed = 0;
+		pushGuiEvent(relay, 0, 0);
+		pushGuiEvent(relay, 0, 0);
+		drainEvents();
+		EXPECT_EQ(g_relayed, 2);
+		drainEvents();
+		EXPECT_EQ(g_relayed, 4);
+		SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+	}
+	SDL_ResetHint(SDL_HINT_POLL_SENTINEL);
+}
+
 TEST_F(MainLoopInput, TheSecondTickTakesOneAutomaticScreenshotPerArming)
 {
 	g_engine.setAutoScreenshotPending(true);

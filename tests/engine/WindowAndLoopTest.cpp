@@ -390,10 +390,62 @@ TEST_F(X11WindowOfItsOwn, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitchesOnceP
 	g_surfaceLoopActive = true;
 }
 
+// The window holds the pointer while a button is down, so that a release outside the window still
+// comes, and no longer: not after a press and its release, nor after clicks made faster than the
+// frames take them. The buttons are the X display's, pressed through its XTest extension.
+TEST_F(X11WindowOfItsOwn, TheWindowHoldsThePointerWhileAButtonIsDown)
+{
+	Display* display = XOpenDisplay(nullptr);
+	ASSERT_NE(display, nullptr);
+	int unused = 0;
+	if(!XTestQueryExtension(display, &unused, &unused, &unused, &unused))
+	{
+		XCloseDisplay(display);
+		GTEST_SKIP() << "the X display has no XTest extension";
+	}
+	g_running = true;
+	g_engine.createWindow();
+	SDL_Window* window = g_engine.getWindow();
+	ASSERT_NE(window, nullptr);
+	auto frame = [display] {
+		XSync(display, False);
+		SDL_Delay(20);
+		g_tickStamp = SDL_GetTicks64();
+		drainEvents();
+	};
+	for(int wait = 0; wait < 100 && SDL_GetKeyboardFocus() != window; ++wait)
+		frame();
+	ASSERT_EQ(SDL_GetKeyboardFocus(), window);
+	int x = 0;
+	int y = 0;
+	SDL_GetWindowPosition(window, &x, &y);
+	XTestFakeMotionEvent(display, -1, x + 20, y + 20, CurrentTime);
+	frame();
+	auto held = [window] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_MOUSE_CAPTURE) != 0; };
+
+	XTestFakeButtonEvent(display, 1, True, CurrentTime);
+	frame();
+	EXPECT_TRUE(held());
+	XTestFakeButtonEvent(display, 1, False, CurrentTime);
+	frame();
+	EXPECT_FALSE(held());
+	for(int click = 0; click < 100; ++click)
+	{
+		XTestFakeButtonEvent(display, 3, True, CurrentTime);
+		XTestFakeButtonEvent(display, 3, False, CurrentTime);
+	}
+	frame();
+	EXPECT_FALSE(held());
+
+	g_engine.shutdown();
+	g_running = true;
+	XCloseDisplay(display);
+}
+
 // The desktop's clipboard ends lines with a line feed, some programs with a carriage return and a
-// line feed: pasted into a one-line box with the paste key, a line break of either kind becomes
-// the blank between the words.
-TEST_F(X11WindowOfItsOwn, APastedLineBreakOfEitherKindBecomesABlankInAOneLineBox)
+// line feed, and a table copied from a sheet parts its cells with tabs: pasted into a one-line box
+// with the paste key, a line break of any kind or a tab becomes the blank between the words.
+TEST_F(X11WindowOfItsOwn, APastedLineBreakOrTabBecomesABlankInAOneLineBox)
 {
 	g_running = true;
 	g_engine.createWindow();
@@ -408,6 +460,7 @@ TEST_F(X11WindowOfItsOwn, APastedLineBreakOfEitherKindBecomesABlankInAOneLineBox
 		{"a carriage return and a line feed", "one\r\ntwo", "one two"},
 		{"a carriage return", "one\rtwo", "one two"},
 		{"two line feeds and a last one", "one\n\ntwo\n", "one  two "},
+		{"a tab", "one\ttwo", "one two"},
 	};
 	for(const auto& [what, clipboard, pasted] : cases)
 	{

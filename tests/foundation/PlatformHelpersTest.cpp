@@ -63,15 +63,28 @@ TEST(PlatformHelpers, ClipboardConvertsBetweenLatin1AndUtf8)
 	EXPECT_STREQ(utf8, "caf\xc3\xa9 \xc2\xa9 ok");
 	SDL_free(utf8);
 
-	char* latin1 = getClipboardTextLatin1();
-	ASSERT_NE(latin1, nullptr);
-	EXPECT_STREQ(latin1, "caf\xe9 \xa9 ok");
-	SDL_free(latin1);
+	EXPECT_EQ(getClipboardTextLatin1(100), "caf\xe9 \xa9 ok");
 
-	SDL_SetClipboardText("\xc3\xbc" "ber");
-	latin1 = getClipboardTextLatin1();
-	ASSERT_NE(latin1, nullptr);
-	EXPECT_STREQ(latin1, "\xfc" "ber");
-	SDL_free(latin1);
+	// Only what the box can keep comes out: its number of Latin-1 characters, however many bytes
+	// each takes in UTF-8; a character Latin-1 lacks (the euro sign) is left out and takes no room.
+	const struct
+	{
+		const char* clipboard;
+		std::size_t maximum;
+		const char* latin1;
+	} cases[] = {
+		{"\xc3\xbc" "ber", 100, "\xfc" "ber"},
+		{"\xc3\xbc" "ber", 2, "\xfc" "b"},
+		{"caf\xc3\xa9 au lait", 4, "caf\xe9"},
+		{"\xe2\x82\xac" "5 each", 3, "5 e"},
+		{"abc", 0, ""},
+		{"", 10, ""},
+	};
+	for(const auto& test : cases)
+	{
+		SCOPED_TRACE(test.clipboard);
+		ASSERT_EQ(SDL_SetClipboardText(test.clipboard), 0) << SDL_GetError();
+		EXPECT_EQ(getClipboardTextLatin1(test.maximum), test.latin1);
+	}
 	SDL_Quit();
 }

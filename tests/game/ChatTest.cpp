@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 using Calls = std::vector<std::string>;
@@ -350,6 +352,35 @@ TEST_F(ChatTest, PrivateTabsTakeTheSmallestFreeIdAndAreFoundByExactName)
 	// A server channel of the same name is no private tab.
 	g_chat.openChannel(2, "Eve", false, true);
 	EXPECT_EQ(g_chat.findPrivateChannel("Eve"), nullptr);
+}
+
+// Tabs opened by id may share a private title: the first in tab order is found, and whichever of
+// them goes, by its close or by a new title, the other is found by the title still.
+TEST_F(ChatTest, PrivateTabsOfOneTitleAreFoundInTabOrderWhicheverGoes)
+{
+	const struct
+	{
+		const char* what;
+		std::function<void()> change;
+		std::int32_t found;
+	} cases[] = {
+		{"both open", [] {}, 65537},
+		{"the first closed", [] { g_chat.closeChannel(65537); }, 65536},
+		{"the second closed", [] { g_chat.closeChannel(65536); }, 65537},
+		{"the first renamed", [] { g_chat.openChannel(65537, "Amy", true, true); }, 65536},
+		{"the second made a server channel's", [] { g_chat.openChannel(65536, "Bob", false, true); }, 65537},
+	};
+	for(const auto& test : cases)
+	{
+		SCOPED_TRACE(test.what);
+		g_chat.resetChannels();
+		// The first tab has the larger id.
+		g_chat.openChannel(65537, "Bob", true, true);
+		g_chat.openChannel(65536, "Bob", true, true);
+		test.change();
+		ASSERT_NE(g_chat.findPrivateChannel("Bob"), nullptr);
+		EXPECT_EQ(g_chat.findPrivateChannel("Bob")->m_id, test.found);
+	}
 }
 
 TEST_F(ChatTest, ClosingTabsKeepsTheSelectionSensibleAndTellsTheServerOnlyWhatItKnows)

@@ -102,11 +102,11 @@ TEST_F(MultiTextBoxTest, CaretMovesScrollItsLineIntoViewAndKeepTheColumn)
 TEST_F(MultiTextBoxTest, PastingKeepsLineFeedsAndEnterAddsOneAndTheMaximumHolds)
 {
 	GUI_MultiTextBox box(BOX, true, "", 0, 255, 255, 255);
-	SDL_SetClipboardText("one\r\ntwo\tthree");
+	SDL_SetClipboardText("one\r\ntwo\tthree\rfour");
 	press(box, SDLK_v, CTRL);
-	EXPECT_EQ(box.getText(), "one\ntwothree");
+	EXPECT_EQ(box.getText(), "one\ntwo three\nfour");
 	press(box, SDLK_RETURN);
-	EXPECT_EQ(box.getText(), "one\ntwothree\n");
+	EXPECT_EQ(box.getText(), "one\ntwo three\nfour\n");
 
 	GUI_MultiTextBox key(BOX, true, "", 0, 255, 255, 255);
 	key.setMaxLength(320);

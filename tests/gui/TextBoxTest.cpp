@@ -65,11 +65,12 @@ TEST_F(TextBoxTest, PastingIsCutToTheRoomAndFilteredAfterwards)
 TEST_F(TextBoxTest, SetTextKeepsTextOrDigitsAndBringsCaretAndSelectionBack)
 {
 	GUI_TextBox box(Rect(0, 0, 300, 20), "", 0, 255, 255, 255);
-	box.setText("caf\xe9\t!", true);
+	box.setText("caf\xe9\x01!", true);
 	EXPECT_EQ(box.getText(), "caf\xe9!");
-	// A text with line breaks (a mark's description from a file or a server) keeps its words apart.
-	box.setText("north\ngate\r\nway\rout", true);
-	EXPECT_EQ(box.getText(), "north gate way out");
+	// A text with line breaks or tabs (a mark's description from a file or a server) keeps its
+	// words apart.
+	box.setText("north\ngate\r\nway\rout\tthere", true);
+	EXPECT_EQ(box.getText(), "north gate way out there");
 	box.setDigitsOnly(true);
 	box.setText("12-34", true);
 	EXPECT_EQ(box.getText(), "1234");

@@ -7,20 +7,23 @@
 #include <memory>
 
 // Every way text gets into a box keeps the same bytes: Latin-1's letters and signs, so that a
-// typed or a server's name keeps its letters; control bytes are dropped. Only line breaks differ:
-// the multi-line box keeps line feeds, the single-line box makes a line break one blank.
+// typed or a server's name keeps its letters; a tab is a blank between words; other control bytes
+// are dropped. Only line breaks differ: the multi-line box makes a line break of any kind one line
+// feed, the single-line box one blank.
 namespace
 {
 const std::uint16_t CTRL = 0xC0;
-// "Björn", a control byte, a tab, DEL, a Windows line break and a last letter: as SDL delivers them
-// (UTF-8), and as the client's Latin-1.
-const char UTF8[] = "Bj\xc3\xb6rn\x01\t\x7f\r\nX";
-const char LATIN1[] = "Bj\xf6rn\x01\t\x7f\r\nX";
+// "Björn", a control byte, a tab, DEL, a Windows line break, a letter, an old Macintosh line break
+// and a last letter: as SDL delivers them (UTF-8), and as the client's Latin-1.
+const char UTF8[] = "Bj\xc3\xb6rn\x01\t\x7f\r\nX\rY";
+const char LATIN1[] = "Bj\xf6rn\x01\t\x7f\r\nX\rY";
+const char ONE_LINE[] = "Bj\xf6rn \x7f X Y";
+const char LINES[] = "Bj\xf6rn \x7f\nX\nY";
 }
 
 using TextPaths = GuiTest;
 
-TEST_F(TextPaths, EveryWayIntoABoxKeepsLatin1LettersAndDropsControlBytes)
+TEST_F(TextPaths, EveryWayIntoABoxKeepsLatin1LettersAndWordsApartAndDropsControlBytes)
 {
 	auto typed = [](GUI_EditableText& box) { box.onTextInput(LATIN1); };
 	auto pasted = [](GUI_EditableText& box) {
@@ -35,21 +38,21 @@ TEST_F(TextPaths, EveryWayIntoABoxKeepsLatin1LettersAndDropsControlBytes)
 		std::string m_kept;
 	} cases[] = {
 		{"single-line box, typed", [] { return std::make_unique<GUI_TextBox>(Rect(0, 0, 300, 20), "", 0, 255, 255, 255); },
-			typed, "Bj\xf6rn\x7f X"},
+			typed, ONE_LINE},
 		{"single-line box, pasted", [] { return std::make_unique<GUI_TextBox>(Rect(0, 0, 300, 20), "", 0, 255, 255, 255); },
-			pasted, "Bj\xf6rn\x7f X"},
+			pasted, ONE_LINE},
 		{"single-line box, set by the program",
 			[] { return std::make_unique<GUI_TextBox>(Rect(0, 0, 300, 20), "", 0, 255, 255, 255); },
-			[](GUI_EditableText& box) { static_cast<GUI_TextBox&>(box).setText(LATIN1, true); }, "Bj\xf6rn\x7f X"},
+			[](GUI_EditableText& box) { static_cast<GUI_TextBox&>(box).setText(LATIN1, true); }, ONE_LINE},
 		{"multi-line box, typed",
 			[] { return std::make_unique<GUI_MultiTextBox>(Rect(0, 0, 118, 78), true, "", 0, 255, 255, 255); }, typed,
-			"Bj\xf6rn\x7f\nX"},
+			LINES},
 		{"multi-line box, pasted",
 			[] { return std::make_unique<GUI_MultiTextBox>(Rect(0, 0, 118, 78), true, "", 0, 255, 255, 255); }, pasted,
-			"Bj\xf6rn\x7f\nX"},
+			LINES},
 		{"multi-line box, set by the program",
 			[] { return std::make_unique<GUI_MultiTextBox>(Rect(0, 0, 118, 78), true, "", 0, 255, 255, 255); },
-			[](GUI_EditableText& box) { static_cast<GUI_MultiTextBox&>(box).setText(LATIN1); }, "Bj\xf6rn\x7f\nX"},
+			[](GUI_EditableText& box) { static_cast<GUI_MultiTextBox&>(box).setText(LATIN1); }, LINES},
 	};
 	for(const auto& c : cases)
 	{

@@ -283,7 +283,7 @@ TEST_F(GameProtocol, EnteringTheGamePingsAndTheEcho)
 			modes.push_back(g_engine.getPvpMode());
 		EXPECT_EQ(nextMessage(), modes);
 		// A second enter-game message must not enter again, which would close every dialog.
-		showMessage("Note", "still here");
+		showMessage("Note", "still here", DialogOwner::Program);
 		serverSends({0x0F});
 		settleAndPoll();
 		EXPECT_TRUE(isMessageShown("Note", "still here"));

@@ -64,7 +64,7 @@ protected:
 		g_clientVersion = version;
 		g_game.setupFeatures(version, version);
 		g_engine.closeDialogs();
-		showMessage("Connecting", "Your character list is being loaded. Please wait.");
+		showMessage("Connecting", "Your character list is being loaded. Please wait.", DialogOwner::Program);
 		g_engine.setLoginHost(host);
 		g_engine.setLoginPort(std::to_string(port ? port : m_server.getPort()));
 		m_stream.clear();

@@ -150,7 +150,7 @@ TEST_F(WebLogin, TheRequestAndACannedReplyBecomeTheCharacterList)
 	EXPECT_EQ(body, "{\"accountname\":\"player@example.test\",\"email\":\"player@example.test\","
 					"\"password\":\"secret \\\"pass\\\"\",\"stayloggedin\":true,\"type\":\"login\"}");
 
-	showMessage("Connecting", "Your character list is being loaded. Please wait.");
+	showMessage("Connecting", "Your character list is being loaded. Please wait.", DialogOwner::Program);
 	answer(httpReply("200 OK",
 		"{\"session\":{\"sessionkey\":\"key-1\",\"ispremium\":true,\"premiumuntil\":0,\"status\":\"frozen\"},"
 		"\"playdata\":{\"worlds\":[{\"id\":3,\"name\":\"Quellwelt\",\"previewstate\":1,"
@@ -212,7 +212,7 @@ TEST_F(WebLogin, FailedLoginsShowTheirMessages)
 	{
 		SCOPED_TRACE(test.m_name);
 		g_engine.setCharacterList({CharacterDetail()});
-		showMessage("Connecting", "Your character list is being loaded. Please wait.");
+		showMessage("Connecting", "Your character list is being loaded. Please wait.", DialogOwner::Program);
 		startWebLogin();
 		takeRequest();
 		answer(test.m_reply);
@@ -232,7 +232,7 @@ TEST_F(WebLogin, FailedLoginsShowTheirMessages)
 TEST_F(WebLogin, ALoginSiteThatAcceptsAndStallsEndsInTheFailedMessage)
 {
 	g_httpManager.setTimeouts(HttpManager::CONNECT_TIMEOUT_MS, 300);
-	showMessage("Connecting", "Your character list is being loaded. Please wait.");
+	showMessage("Connecting", "Your character list is being loaded. Please wait.", DialogOwner::Program);
 	startWebLogin();
 	takeRequest();
 	ASSERT_TRUE(frameUntil([this] { return messageWindow() && messageWindow()->getTitle() != "Connecting"; }));
@@ -449,7 +449,7 @@ TEST_F(WebLogin, HttpsIsTrustedOnlyThroughAKnownAuthorityForItsOwnHost)
 		g_httpManager.setCertificateAuthority(test.m_trusted ? HttpsPeer::authority() : std::string());
 		g_engine.setLoginHost(peer.url());
 		g_engine.setSessionKey("");
-		showMessage("Connecting", "Your character list is being loaded. Please wait.");
+		showMessage("Connecting", "Your character list is being loaded. Please wait.", DialogOwner::Program);
 		startWebLogin();
 		ASSERT_TRUE(frameUntil([this] { return !messageWindow() || messageWindow()->getTitle() != "Connecting"; }));
 		if(test.m_accepted)

@@ -19,8 +19,9 @@ a ground only at position 0), ownchannel (the player's own private channel), gua
 dies: its health drops to nothing and it leaves its square), close (the connection ends without a
 logout) and garbage (a packet the client cannot read). With --talk-events, each talk of the player
 gets the next of those, or of those joined by "+" (death+text: a text arrives behind the death). It
-re-enters the player after a death, in a new life at full health, answers requests for the quest
-log, a quest line and the outfit window, and prints the client's other answers.
+re-enters the player after a death, on the same connection or the next login of that character,
+in a new life at full health, answers requests for the quest log, a quest line and the outfit
+window, and prints the client's other answers.
 
     tests/servers/game_server.py --version 1098 --events death modal
 
@@ -85,6 +86,7 @@ class Session:
         self.checksum = 2 if version >= 1111 else (1 if version >= 830 else 0)
         self.key = None
         self.sequence = 0
+        self.name = "Testknight"
 
     def receive_exactly(self, size):
         data = b""
@@ -374,8 +376,11 @@ def condition_icons(version, name):
     return b"\xa2" + (struct.pack("<H", conditions) if version >= 780 else bytes([conditions]))
 
 
-def side_bar(version, name):
-    """What the side bar shows of the player, sent once the player is in the game."""
+def side_bar(version, name, new_life=False):
+    """What the side bar shows of the player, sent once the player is in the game; a new life after a
+    death begins at full health, without conditions."""
+    if new_life:
+        return inventory(version) + player_stats(version, (HEALTH[1], HEALTH[1])) + player_skills(version)
     return inventory(version) + player_stats(version) + player_skills(version) + condition_icons(version, name)
 
 
@@ -625,8 +630,13 @@ def serve_game(connection, version, deadline, options):
     else:
         session.send(b"\x0a" + login_data(version) + b"\x03" + player_record(version, name) + gm)
     # Full daylight, then the world around the player.
+    # A character that died comes back in a new life, whether it enters again on a new login (before
+    # 980) or asks for it on the same connection.
+    new_life = name in DIED
+    DIED.discard(name)
+    session.name = name
     session.send(b"\x82" + bytes([250, 215]) + map_description(version, name))
-    session.send(side_bar(version, name))
+    session.send(side_bar(version, name, new_life))
     send_events(session, version, EVENTS)
     # Stays in the game, the horse wandering, sparkles over the woman and a ping now and then, until
     # the client leaves or the peer's time is up.
@@ -652,6 +662,8 @@ EVENT_NAMES = ["death", "modal", "quests", "text", "list", "outfit", "vips", "tr
 # the talk events.
 EVENTS = []
 TALK_EVENTS = []
+# The characters that died and have not entered again.
+DIED = set()
 
 
 def death_message(version):
@@ -827,6 +839,8 @@ def send_events(session, version, events):
                 session.connection.sendall(b"\x04\x00\x01\x02\x03\x04")
             else:
                 session.send(event_message(version, name))
+                if name == "death":
+                    DIED.add(session.name)
 
 
 def event_names(text):
@@ -853,10 +867,10 @@ def answer_client(session, version, packet):
         return
     opcode = message[0]
     if opcode == 0x0F:
-        # Back into the world after a death, in a new life: at full health, without conditions.
-        session.send(b"\x17" + login_data(version) + b"\x03" + player_record(version, "Testknight") + b"\x0f"
-            + map_description(version) + inventory(version) + player_stats(version, (HEALTH[1], HEALTH[1]))
-            + player_skills(version))
+        # Back into the world after a death, on the same connection.
+        DIED.discard(session.name)
+        session.send(b"\x17" + login_data(version) + b"\x03" + player_record(version, session.name) + b"\x0f"
+            + map_description(version, session.name) + side_bar(version, session.name, new_life=True))
         session.player = Player()
     elif opcode == 0xF0:
         session.send(quest_log_message())

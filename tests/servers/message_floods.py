@@ -7,7 +7,7 @@ string hash, places far from the player, removals after adds, deaths and entries
 client version where the message's form changes and at 772, 1098 and 1250. Each version also gets the
 world the packets land in: what a server can pile up where the messages build it.
 
-    tests/servers/message_floods.py FOLDER [--versions 772,1098,1250]    # default: every version
+    tests/servers/message_floods.py FOLDER [--versions 772,1098,1250]    # the default; "all" for every version
 
 writes into FOLDER:
 - rows.tsv: one line per packet: client version, message, form, packet file, message count;
@@ -542,12 +542,17 @@ def write(folder, versions):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("folder", help="where the packets, the worlds and rows.tsv go")
-    parser.add_argument("--versions", help="client versions separated by commas (default: all of the catalogue's)")
+    parser.add_argument("--versions", default=",".join(map(str, ALWAYS)),
+                        help="client versions separated by commas, or all for every version of the catalogue "
+                             "(default: %(default)s)")
     arguments = parser.parse_args()
-    versions = [int(v) for v in arguments.versions.split(",")] if arguments.versions else VERSIONS
-    unknown = [v for v in versions if v not in VERSIONS]
-    if unknown:
-        parser.error("not a catalogue version: %s" % ", ".join(map(str, unknown)))
+    if arguments.versions == "all":
+        versions = VERSIONS
+    else:
+        versions = [int(v) if v.isdigit() else v for v in arguments.versions.split(",")]
+        unknown = [v for v in versions if v not in VERSIONS]
+        if unknown:
+            parser.error("not a catalogue version: %s" % ", ".join(map(str, unknown)))
     write(arguments.folder, set(versions))
 
 

@@ -74,7 +74,7 @@ void onHelpMenu(std::uint32_t eventId, std::int32_t)
 			g_engine.closeDialog(current);
 			break;
 		case HELP_TUTORIAL_HINTS:
-			showMessage("Tutorial Hints", "TODO");
+			showMessage("Tutorial Hints", "TODO", DialogOwner::Program);
 			break;
 		case HELP_TUTOR:
 			if(g_engine.isInGame())
@@ -82,7 +82,7 @@ void onHelpMenu(std::uint32_t eventId, std::int32_t)
 			g_engine.closeDialog(current);
 			break;
 		case HELP_RULE_VIOLATIONS:
-			showMessage("Rule Violations", "TODO");
+			showMessage("Rule Violations", "TODO", DialogOwner::Program);
 			break;
 		case HELP_MANUAL:
 		case HELP_FAQ:

@@ -47,7 +47,8 @@ AccountField accountField()
 
 void reportMissingFile(const std::string& path)
 {
-	showMessage("Quellmark Client - Error", "Cannot open file '" + path + "'.\n\nPlease re-install the program.");
+	showMessage("Quellmark Client - Error", "Cannot open file '" + path + "'.\n\nPlease re-install the program.",
+		DialogOwner::Program);
 }
 
 // The sprites and thing types are read on the first login, not at start-up; the asset catalog

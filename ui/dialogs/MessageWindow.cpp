@@ -18,16 +18,16 @@ std::string g_shownTitle;
 std::string g_shownText;
 }
 
-void showMessage(const std::string& title, const std::string& text)
+void showMessage(const std::string& title, const std::string& text, DialogOwner owner)
 {
-	g_shownWindow = showTextDialog(MESSAGE_DIALOG_TYPE, title, text, MINIMUM_WIDTH, onMessage, false);
+	g_shownWindow = showTextDialog(MESSAGE_DIALOG_TYPE, title, text, MINIMUM_WIDTH, onMessage, false, owner);
 	g_shownTitle = title;
 	g_shownText = text;
 }
 
 void showConnectingNotice(const std::string& text)
 {
-	showMessage(CONNECTING_TITLE, text);
+	showMessage(CONNECTING_TITLE, text, DialogOwner::Program);
 }
 
 bool isConnectingNoticeShown()
@@ -42,11 +42,11 @@ bool isMessageShown(const std::string& title, const std::string& text)
 	return window && window == g_shownWindow && title == g_shownTitle && text == g_shownText;
 }
 
-bool showMessageOnce(const std::string& title, const std::string& text)
+bool showMessageOnce(const std::string& title, const std::string& text, DialogOwner owner)
 {
 	if(isMessageShown(title, text))
 		return false;
-	showMessage(title, text);
+	showMessage(title, text, owner);
 	return true;
 }
 

@@ -13,7 +13,8 @@ const std::uint32_t MINIMUM_WIDTH = 120;
 
 void openMotd()
 {
-	showTextDialog(MOTD_DIALOG_TYPE, "Message of The Day", g_engine.getMotd(), MINIMUM_WIDTH, onMotd, true);
+	showTextDialog(MOTD_DIALOG_TYPE, "Message of The Day", g_engine.getMotd(), MINIMUM_WIDTH, onMotd, true,
+		DialogOwner::Program);
 }
 
 void onMotd(std::uint32_t eventId, std::int32_t)

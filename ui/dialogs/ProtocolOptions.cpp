@@ -142,7 +142,7 @@ void onProtocolOptions(std::uint32_t eventId, std::int32_t)
 	{
 		if(!holdsUsablePort(*current))
 		{
-			showMessage("Protocol Options", "The server port must be a number from 1 to 65535.");
+			showMessage("Protocol Options", "The server port must be a number from 1 to 65535.", DialogOwner::Program);
 			return;
 		}
 		apply(*current);

@@ -16,7 +16,7 @@ const std::int32_t BASE_HEIGHT = 91;
 }
 
 GUI_Window* showTextDialog(std::int32_t dialogType, const std::string& title, const std::string& text,
-	std::uint32_t minimumWidth, GuiEventHandler handler, bool onTop)
+	std::uint32_t minimumWidth, GuiEventHandler handler, bool onTop, DialogOwner owner)
 {
 	closeDialogOfType(dialogType);
 	const std::vector<std::string> lines = splitString(text, "\n", -1);
@@ -27,7 +27,7 @@ GUI_Window* showTextDialog(std::int32_t dialogType, const std::string& title, co
 		width = std::max(width, std::int32_t(g_engine.getTextWidth(0, line)));
 		height += LINE_HEIGHT;
 	}
-	auto* window = new GUI_Window(Rect(0, 0, width + 36, height), title, dialogType, DialogOwner::Program);
+	auto* window = new GUI_Window(Rect(0, 0, width + 36, height), title, dialogType, owner);
 	for(std::size_t i = 0; i < lines.size(); ++i)
 		window->addChild(new GUI_Label(Rect(18, 34 + LINE_HEIGHT * std::int32_t(i), 43, 20), lines[i], 0, 180, 180, 180));
 	addOkFooter(*window, TEXT_DIALOG_OK_EVENT, handler);
