@@ -43,6 +43,9 @@ struct VulkanCalls
 	// Memory objects allocated and not yet freed, and the most there were at once.
 	std::int32_t liveAllocations = 0;
 	std::int32_t peakAllocations = 0;
+	// Buffer-to-image copies that write a texel twice, which Vulkan forbids within one command and
+	// the validation layer does not check.
+	std::int32_t overlappingCopies = 0;
 };
 struct VulkanFakes
 {
@@ -69,6 +72,7 @@ PFN_vkGetPhysicalDeviceProperties g_realGetProperties;
 PFN_vkGetPhysicalDeviceQueueFamilyProperties g_realGetQueueFamilies;
 PFN_vkGetPhysicalDeviceSurfaceCapabilitiesKHR g_realGetCapabilities;
 PFN_vkAllocateMemory g_realAllocateMemory;
+PFN_vkCmdCopyBufferToImage g_realCopyBufferToImage;
 PFN_vkFreeMemory g_realFreeMemory;
 
 VKAPI_ATTR void VKAPI_CALL recordDrawIndexed(VkCommandBuffer commands, std::uint32_t indexCount,
@@ -183,6 +187,23 @@ VKAPI_ATTR void VKAPI_CALL countFreeMemory(VkDevice device, VkDeviceMemory memor
 	g_realFreeMemory(device, memory, allocator);
 }
 
+VKAPI_ATTR void VKAPI_CALL checkCopyBufferToImage(VkCommandBuffer commands, VkBuffer buffer, VkImage image,
+	VkImageLayout layout, std::uint32_t count, const VkBufferImageCopy* regions)
+{
+	const auto overlap = [](const VkBufferImageCopy& first, const VkBufferImageCopy& second) {
+		return first.imageOffset.x < second.imageOffset.x + std::int32_t(second.imageExtent.width) &&
+			second.imageOffset.x < first.imageOffset.x + std::int32_t(first.imageExtent.width) &&
+			first.imageOffset.y < second.imageOffset.y + std::int32_t(second.imageExtent.height) &&
+			second.imageOffset.y < first.imageOffset.y + std::int32_t(first.imageExtent.height);
+	};
+	bool overlapping = false;
+	for(std::uint32_t first = 0; first < count && !overlapping; ++first)
+		for(std::uint32_t second = first + 1; second < count && !overlapping; ++second)
+			overlapping = overlap(regions[first], regions[second]);
+	g_calls.overlappingCopies += overlapping ? 1 : 0;
+	g_realCopyBufferToImage(commands, buffer, image, layout, count, regions);
+}
+
 struct Wrapper
 {
 	const char* name;
@@ -210,6 +231,7 @@ const Wrapper WRAPPERS[] = {
 	wrap("vkGetPhysicalDeviceSurfaceCapabilitiesKHR", fakeGetCapabilities, g_realGetCapabilities),
 	wrap("vkAllocateMemory", countAllocateMemory, g_realAllocateMemory),
 	wrap("vkFreeMemory", countFreeMemory, g_realFreeMemory),
+	wrap("vkCmdCopyBufferToImage", checkCopyBufferToImage, g_realCopyBufferToImage),
 };
 
 VKAPI_ATTR PFN_vkVoidFunction VKAPI_CALL wrappingProcAddr(VkInstance instance, const char* name)
@@ -894,6 +916,7 @@ TEST_F(VulkanTest, FramesOfMoreSpritesThanTheAtlasHoldsShowEachWithAFewMemoryObj
 			EXPECT_EQ(firstWrongSprite(screen, sprites[0], sprites[1]), "");
 		}
 		EXPECT_LE(g_calls.peakAllocations - before, 12);
+		EXPECT_EQ(g_calls.overlappingCopies, 0);
 		g_engine.shutdown();
 	}
 }
@@ -941,22 +964,23 @@ TEST_F(VulkanTest, AFrameRecordedAgainAfterPartOfItRanIsPresentedOnce)
 	}
 }
 
-// An automap area whose image changes between two of its draws in one frame is written twice
-// before either draw runs. The two writes cover the same texels, which one copy may not do: the
-// second waits for the first, and the area shows its last image.
-TEST_F(VulkanTest, AnAreaWrittenTwiceBeforeItsDrawsRunShowsItsLastImage)
+// An automap area whose image changes between its draws in one frame is written again while its
+// last write still waits for the draws. Both writes cover the same texels, which one copy command
+// may not do: the later waits for the earlier, and the area shows its last image.
+TEST_F(VulkanTest, AnAreaWrittenAgainBeforeItsDrawsRunShowsItsLastImage)
 {
 	ASSERT_NE(openSurface(), nullptr);
 	beginFrame();
-	// Colour indices 180 and 5 are pure red and pure blue.
-	std::vector<std::uint8_t> area(256 * 256, 180);
-	bool dirty = true;
-	m_surface->drawAutomapArea(1, dirty, area.data(), 0, 0, 64, 64, 0, 0, 64, 64);
-	std::fill(area.begin(), area.end(), 5);
-	dirty = true;
-	m_surface->drawAutomapArea(1, dirty, area.data(), 100, 0, 64, 64, 0, 0, 64, 64);
-	EXPECT_FALSE(dirty);
+	// Colour indices 180, 30 and 5 are pure red, green and blue.
+	for(std::uint8_t index : {180, 30, 5})
+	{
+		std::vector<std::uint8_t> area(256 * 256, index);
+		bool dirty = true;
+		m_surface->drawAutomapArea(1, dirty, area.data(), index, 0, 64, 64, 0, 0, 64, 64);
+		EXPECT_FALSE(dirty);
+	}
 	Screen screen = endFrame();
 	ASSERT_TRUE(screen.pixels);
-	EXPECT_EQ(screen.at(130, 30), (Pixel{0, 0, 255}));
+	EXPECT_EQ(screen.at(30, 30), (Pixel{0, 0, 255}));
+	EXPECT_EQ(g_calls.overlappingCopies, 0);
 }
