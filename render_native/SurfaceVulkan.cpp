@@ -41,7 +41,9 @@ SurfaceVulkan::~SurfaceVulkan()
 		{
 			destroyBuffer(frame.stagingBuffer);
 			destroyBuffer(frame.vertexBuffer);
+			destroyBuffer(frame.texels.buffer);
 		}
+		destroyBuffer(m_uploadStaging.buffer);
 		destroyBuffer(m_indexBuffer);
 		for(VkSampler& sampler : m_samplers)
 			destroyHandle(m_vk.vkDestroySampler, sampler);

@@ -7,24 +7,36 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tsl/robin_set.h>
 #include <vector>
 
-// A buffer with the memory bound to it.
+// A buffer with the memory bound to it, and where that memory is mapped when it stays mapped.
 struct VulkanBuffer
 {
 	VkBuffer buffer = VK_NULL_HANDLE;
 	VkDeviceMemory memory = VK_NULL_HANDLE;
 	VkDeviceSize size = 0;
+	std::uint8_t* mapped = nullptr;
+};
+
+// Host memory the device copies texels from: one buffer, mapped for its whole life, filled front to
+// back and emptied once the copies that read it have run.
+struct TexelStaging
+{
+	VulkanBuffer buffer;
+	VkDeviceSize used = 0;
 };
 
 // The Vulkan 1.0 back end, loaded through SDL's Vulkan loader. Every quad is a vertex of the shared
 // quad batch; a frame's vertices collect in one list that goes to the device in one copy at the end
 // of the frame, and the draws recorded meanwhile address them by position. Two frames are in
-// flight, each with its own command buffer, vertex buffer and list of objects whose release waits
-// for that frame's fence. The swap chain, render passes and pipelines are rebuilt together when the
-// window changes size or the surface reports them out of date. Its definitions lie in one file per
-// concern: SurfaceVulkan.cpp (loading and device), SurfaceVulkanSwapchain.cpp, SurfaceVulkanFrames.cpp
-// (frames and memory), SurfaceVulkanTextures.cpp, SurfaceVulkanDrawing.cpp, SurfaceVulkanGameView.cpp.
+// flight, each with its own command buffer, vertex buffer, texel staging and list of objects whose
+// release waits for that frame's fence. Texels written into a texture that may already be drawn
+// from wait as pending copies, issued together before the next draw. The swap chain, render passes
+// and pipelines are rebuilt together when the window changes size or the surface reports them out
+// of date. Its definitions lie in one file per concern: SurfaceVulkan.cpp (loading and device),
+// SurfaceVulkanSwapchain.cpp, SurfaceVulkanFrames.cpp (frames and memory), SurfaceVulkanTextures.cpp,
+// SurfaceVulkanUploads.cpp (texel uploads), SurfaceVulkanDrawing.cpp, SurfaceVulkanGameView.cpp.
 class SurfaceVulkan : public TextureRecordSurface<VulkanTexture>
 {
 public:
@@ -88,6 +100,8 @@ private:
 		// The frame's vertices, copied through the staging buffer at its end.
 		VulkanBuffer vertexBuffer;
 		VulkanBuffer stagingBuffer;
+		// What the frame writes into textures it may already have drawn from.
+		TexelStaging texels;
 		// The screen as this frame left it, copied before presenting while frames are kept for
 		// screenshots.
 		VulkanBuffer screenCopy;
@@ -102,6 +116,35 @@ private:
 	static constexpr std::uint64_t noTimeout = ~std::uint64_t(0);
 	// Room for this many vertices in each frame's vertex buffer before it has to grow.
 	static constexpr std::size_t initialVertexCapacity = 1048576;
+	// A frame's texel staging starts at this size and doubles while a frame needs more, up to the
+	// cap (8,192 sprites); a frame that needs still more is submitted in parts. Textures written
+	// whole, and any texture between frames, go through one buffer of the starting size, a band
+	// of rows at a time.
+	static constexpr VkDeviceSize texelStagingSize = 4 << 20;
+	static constexpr VkDeviceSize texelStagingCap = 32 << 20;
+
+	// A texel copy that waits in the frame until the next draw.
+	struct PendingCopy
+	{
+		TextureHandle texture;
+		VkBuffer staging;
+		VkBufferImageCopy region;
+	};
+	// A 32 x 32 block of a texture that a pending copy writes: a second write into it must wait for
+	// the first, since one copy command may not write a texel twice.
+	struct PendingBlock
+	{
+		TextureHandle texture;
+		std::uint32_t block;
+		bool operator==(const PendingBlock& other) const
+		{
+			return texture == other.texture && block == other.block;
+		}
+	};
+	struct PendingBlockHash
+	{
+		std::size_t operator()(const PendingBlock& key) const;
+	};
 
 	// A texture's handle is the address of its record.
 	static VulkanTexture& textureOf(TextureHandle handle) { return *reinterpret_cast<VulkanTexture*>(handle); }
@@ -183,19 +226,40 @@ private:
 		std::size_t size, VkAccessFlags readBy);
 	bool beginUploadCommands();
 	void submitUploadCommands();
+	// Begins the frame's command buffer with its vertex and index buffers bound.
+	void beginFrameCommands();
+	// Submits what the frame recorded; the last part signals the frame's semaphore and fence.
+	void submitFrameCommands(bool last);
+	// Copies the frame's vertices to the device; grown is set when the buffer had to grow instead.
+	void uploadFrameVertices(bool& grown);
+	// Runs what the frame recorded so far and waits for it, then goes on recording the frame.
+	void submitFramePart();
 
 	// Textures (SurfaceVulkanTextures.cpp).
 	// The texture made anew with the pixels (rows packed, top first; null makes it transparent);
 	// handle 0 when it cannot be made.
 	BatchTexture createTexture(VulkanTexture& texture, std::int32_t width, std::int32_t height, bool linear,
 		bool renderTarget, const std::uint8_t* pixels) override;
-	bool uploadRegion(VulkanTexture& texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-		const std::uint8_t* pixels, bool fresh);
 	void recordImageBarrier(VkCommandBuffer commands, VkImage image, VkImageLayout from, VkImageLayout to,
 		VkAccessFlags fromAccess, VkAccessFlags toAccess, VkPipelineStageFlags fromStage, VkPipelineStageFlags toStage);
 	void releaseTexture(VulkanTexture& texture);
 	void deferTexture(VulkanTexture& texture);
 	void releaseDeferred(Frame& frame);
+
+	// Texel uploads (SurfaceVulkanUploads.cpp).
+	// Writes the pixels (rows packed, top first; null writes zeros) into the region. A fresh texture
+	// (its texels undefined so far) and any texture between frames are written at once; otherwise
+	// the copy waits until the next draw. False when the device could not take them.
+	bool uploadRegion(VulkanTexture& texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+		const std::uint8_t* pixels, bool fresh);
+	// Room for as many of the rows as fit, at offset; 0 when none fit below the limit.
+	std::int32_t reserveRows(TexelStaging& staging, VkDeviceSize limit, VkDeviceSize rowBytes, std::int32_t rows,
+		VkDeviceSize& offset);
+	bool copyNow(VulkanTexture& texture, const VkBufferImageCopy& region, bool fresh);
+	void recordTexelCopies(VkCommandBuffer commands, VkImage image, VkBuffer staging, const VkBufferImageCopy* regions,
+		std::uint32_t count, bool fresh);
+	// Records the pending copies (closing the render pass) and forgets them.
+	void issuePendingCopies();
 
 	// Recording (SurfaceVulkanDrawing.cpp; what the game view asks for in SurfaceVulkanGameView.cpp).
 	void endRenderPass();
@@ -204,6 +268,9 @@ private:
 	void bindPipeline(Pipeline pipeline);
 	void pushConstants();
 	void applyScissor();
+	// The viewport, scissor and push constants of the current target, which a command buffer does
+	// not keep from another.
+	void applyTargetState();
 	void appendVertices(const BatchVertex* vertices, std::size_t count);
 	void recordScreenCopy();
 	// Strips of stripLength vertices each into the frame's vertices, one draw each.
@@ -251,6 +318,10 @@ private:
 
 	VulkanBuffer m_indexBuffer;
 	std::vector<BatchVertex> m_vertices;
+	TexelStaging m_uploadStaging;
+	std::vector<PendingCopy> m_pendingCopies;
+	tsl::robin_set<PendingBlock, PendingBlockHash> m_pendingBlocks;
+	std::vector<VkBufferImageCopy> m_copyRegions;
 
 	// The frame being recorded.
 	std::int32_t m_currentFrame = 0;
@@ -260,6 +331,11 @@ private:
 	bool m_redrawFrame = false;
 	bool m_rebuildAfterPresent = false;
 	bool m_frameUploads = false;
+	// A part of the frame was submitted: it waited for the swap-chain image.
+	bool m_imageWaited = false;
+	// The recording cannot be submitted (the vertex buffer it draws from was replaced while parts
+	// of it ran): the frame is recorded again.
+	bool m_frameDiscarded = false;
 	VulkanTexture* m_currentTarget = nullptr;
 	std::int32_t m_targetWidth = 0;
 	std::int32_t m_targetHeight = 0;

@@ -43,6 +43,8 @@ void SurfaceVulkan::ensureRenderPass()
 
 void SurfaceVulkan::beginTarget(VulkanTexture* target, bool clear)
 {
+	// Between two passes is where the writes waiting for a draw cost nothing more.
+	issuePendingCopies();
 	endRenderPass();
 	VkCommandBuffer commands = m_frames[m_currentFrame].commands;
 	m_currentTarget = target;
@@ -63,12 +65,17 @@ void SurfaceVulkan::beginTarget(VulkanTexture* target, bool clear)
 	m_vk.vkCmdBeginRenderPass(commands, &passInfo, VK_SUBPASS_CONTENTS_INLINE);
 	m_passOpen = true;
 	m_boundPipeline = Pipeline::None;
-	VkViewport viewport = {0.0f, 0.0f, float(m_targetWidth), float(m_targetHeight), 0.0f, 1.0f};
-	m_vk.vkCmdSetViewport(commands, 0, 1, &viewport);
 	m_clip = {{0, 0}, {std::uint32_t(m_targetWidth), std::uint32_t(m_targetHeight)}};
-	applyScissor();
 	m_pushConstants.vkSize[0] = 2.0f / float(m_targetWidth);
 	m_pushConstants.vkSize[1] = 2.0f / float(m_targetHeight);
+	applyTargetState();
+}
+
+void SurfaceVulkan::applyTargetState()
+{
+	VkViewport viewport = {0.0f, 0.0f, float(m_targetWidth), float(m_targetHeight), 0.0f, 1.0f};
+	m_vk.vkCmdSetViewport(m_frames[m_currentFrame].commands, 0, 1, &viewport);
+	applyScissor();
 	pushConstants();
 }
 
@@ -102,6 +109,7 @@ void SurfaceVulkan::drawQuads(const TextureHandle* textures, std::int32_t textur
 {
 	if(!m_recording)
 		return;
+	issuePendingCopies();
 	ensureRenderPass();
 	TextureHandle texture = textureCount > 0 ? textures[0] : 0;
 	bindPipeline(texture ? m_texturedPipeline : Pipeline::Solid);

@@ -177,9 +177,9 @@ void SurfaceVulkan::beginFrame()
 	if(m_redrawFrame)
 	{
 		// The first recording of this frame was thrown away: its image is still held and its
-		// fence waited for. Texels it meant to write into the caches were never written, so the
-		// caches start again. What waits for release may still be used by the other frame in
-		// flight, so it waits on unless the device is idle anyway.
+		// fence waited for. Texels it meant to write into the caches were never written, or only
+		// those of the parts that ran, so the caches start again. What waits for release may still
+		// be used by the other frame in flight, so it waits on unless the device is idle anyway.
 		m_redrawFrame = false;
 		if(m_frameUploads)
 		{
@@ -227,23 +227,91 @@ void SurfaceVulkan::beginFrame()
 		}
 		m_vk.vkResetFences(m_device, 1, &frame.inFlight);
 		releaseDeferred(frame);
+		m_imageWaited = false;
 	}
 	m_frameUploads = false;
+	m_frameDiscarded = false;
+	frame.texels.used = 0;
 	m_vertices.clear();
 	m_drawBase = 0;
-
-	VkCommandBuffer commands = frame.commands;
-	VkCommandBufferBeginInfo beginInfo = {};
-	beginInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
-	beginInfo.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
-	m_vk.vkResetCommandBuffer(commands, VK_COMMAND_BUFFER_RESET_RELEASE_RESOURCES_BIT);
-	m_vk.vkBeginCommandBuffer(commands, &beginInfo);
-	VkDeviceSize offset = 0;
-	m_vk.vkCmdBindVertexBuffers(commands, 0, 1, &frame.vertexBuffer.buffer, &offset);
-	m_vk.vkCmdBindIndexBuffer(commands, m_indexBuffer.buffer, 0, VK_INDEX_TYPE_UINT16);
+	beginFrameCommands();
 	m_recording = true;
 	m_atlas.beginFrame();
 	beginTarget(nullptr, false);
+}
+
+void SurfaceVulkan::beginFrameCommands()
+{
+	Frame& frame = m_frames[m_currentFrame];
+	VkCommandBufferBeginInfo beginInfo = {};
+	beginInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
+	beginInfo.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
+	m_vk.vkResetCommandBuffer(frame.commands, VK_COMMAND_BUFFER_RESET_RELEASE_RESOURCES_BIT);
+	m_vk.vkBeginCommandBuffer(frame.commands, &beginInfo);
+	VkDeviceSize offset = 0;
+	m_vk.vkCmdBindVertexBuffers(frame.commands, 0, 1, &frame.vertexBuffer.buffer, &offset);
+	m_vk.vkCmdBindIndexBuffer(frame.commands, m_indexBuffer.buffer, 0, VK_INDEX_TYPE_UINT16);
+}
+
+void SurfaceVulkan::submitFrameCommands(bool last)
+{
+	Frame& frame = m_frames[m_currentFrame];
+	// The first part to run waits for the swap-chain image; the last signals that the frame is
+	// drawn, for presenting it and for reusing what the frame owns.
+	VkPipelineStageFlags waitStage = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT;
+	VkSubmitInfo submitInfo = {};
+	submitInfo.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
+	if(!m_imageWaited)
+	{
+		submitInfo.waitSemaphoreCount = 1;
+		submitInfo.pWaitSemaphores = &frame.imageAvailable;
+		submitInfo.pWaitDstStageMask = &waitStage;
+		m_imageWaited = true;
+	}
+	submitInfo.commandBufferCount = 1;
+	submitInfo.pCommandBuffers = &frame.commands;
+	if(last)
+	{
+		submitInfo.signalSemaphoreCount = 1;
+		submitInfo.pSignalSemaphores = &frame.renderFinished;
+	}
+	m_vk.vkQueueSubmit(m_graphicsQueue, 1, &submitInfo, last ? frame.inFlight : VK_NULL_HANDLE);
+}
+
+void SurfaceVulkan::uploadFrameVertices(bool& grown)
+{
+	if(!updateVertexBuffer(m_vertices.data(), m_vertices.size() * sizeof(BatchVertex), grown))
+	{
+		showErrorMessageBox(true, "SurfaceVulkan::updateVertexBuffer: Failed to upload buffer to gpu.");
+		std::exit(-1);
+	}
+}
+
+void SurfaceVulkan::submitFramePart()
+{
+	// The frame's texel staging is full at its cap. What the frame recorded so far runs now, and
+	// once it has run the staging is written again from its start.
+	issuePendingCopies();
+	endRenderPass();
+	m_vk.vkEndCommandBuffer(m_frames[m_currentFrame].commands);
+	if(!m_frameDiscarded)
+	{
+		bool grown = false;
+		uploadFrameVertices(grown);
+		// A grown vertex buffer replaced the one the recording draws from: the frame is recorded
+		// again at its end, and until then nothing of it runs.
+		m_frameDiscarded = grown;
+		if(!grown)
+		{
+			submitFrameCommands(false);
+			m_vk.vkQueueWaitIdle(m_graphicsQueue);
+		}
+	}
+	m_frames[m_currentFrame].texels.used = 0;
+	beginFrameCommands();
+	// The render pass opens again with the next draw.
+	m_boundPipeline = Pipeline::None;
+	applyTargetState();
 }
 
 void SurfaceVulkan::endFrame()
@@ -251,6 +319,7 @@ void SurfaceVulkan::endFrame()
 	if(!m_recording)
 		return;
 	m_batch.flush();
+	issuePendingCopies();
 	endRenderPass();
 	const std::int32_t index = m_currentFrame;
 	Frame& frame = m_frames[index];
@@ -261,12 +330,8 @@ void SurfaceVulkan::endFrame()
 	m_recording = false;
 	m_currentTarget = nullptr;
 
-	bool redraw = false;
-	if(!updateVertexBuffer(m_vertices.data(), m_vertices.size() * sizeof(BatchVertex), redraw))
-	{
-		showErrorMessageBox(true, "SurfaceVulkan::updateVertexBuffer: Failed to upload buffer to gpu.");
-		std::exit(-1);
-	}
+	bool redraw = m_frameDiscarded;
+	uploadFrameVertices(redraw);
 	if(redraw)
 	{
 		m_redrawFrame = true;
@@ -274,17 +339,7 @@ void SurfaceVulkan::endFrame()
 		return;
 	}
 
-	VkPipelineStageFlags waitStage = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT;
-	VkSubmitInfo submitInfo = {};
-	submitInfo.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
-	submitInfo.waitSemaphoreCount = 1;
-	submitInfo.pWaitSemaphores = &frame.imageAvailable;
-	submitInfo.pWaitDstStageMask = &waitStage;
-	submitInfo.commandBufferCount = 1;
-	submitInfo.pCommandBuffers = &frame.commands;
-	submitInfo.signalSemaphoreCount = 1;
-	submitInfo.pSignalSemaphores = &frame.renderFinished;
-	m_vk.vkQueueSubmit(m_graphicsQueue, 1, &submitInfo, frame.inFlight);
+	submitFrameCommands(true);
 	m_lastScreenCopy = keepFrame ? index : -1;
 
 	VkPresentInfoKHR presentInfo = {};

@@ -1,12 +1,9 @@
 #include "render_native/SurfaceVulkan.h"
 
-#include "foundation/CpuDispatch.h"
-
 #include <memory>
-#include <vector>
 
-// Textures and their uploads, their release when no frame in flight uses them any more, and the
-// textures of the shared caches.
+// Textures, their release when no frame in flight uses them any more, and the textures of the
+// shared caches.
 
 void SurfaceVulkan::flushCaches()
 {
@@ -97,12 +94,6 @@ BatchTexture SurfaceVulkan::createTexture(VulkanTexture& texture, std::int32_t w
 	m_vk.vkUpdateDescriptorSets(m_device, 1, &write, 0, nullptr);
 
 	// A new texture starts transparent (or with its picture) and ready to be sampled.
-	std::vector<std::uint8_t> clear;
-	if(!pixels)
-	{
-		clear.assign(std::size_t(width) * std::size_t(height) * 4, 0);
-		pixels = clear.data();
-	}
 	if(!uploadRegion(texture, 0, 0, width, height, pixels, true))
 	{
 		releaseTexture(texture);
@@ -117,61 +108,6 @@ void SurfaceVulkan::recordImageBarrier(VkCommandBuffer commands, VkImage image, 
 	const VkImageMemoryBarrier barrier = {VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER, nullptr, fromAccess, toAccess, from, to,
 		VK_QUEUE_FAMILY_IGNORED, VK_QUEUE_FAMILY_IGNORED, image, {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1}};
 	m_vk.vkCmdPipelineBarrier(commands, fromStage, toStage, 0, 0, nullptr, 0, nullptr, 1, &barrier);
-}
-
-bool SurfaceVulkan::uploadRegion(VulkanTexture& texture, std::int32_t x, std::int32_t y, std::int32_t width,
-	std::int32_t height, const std::uint8_t* pixels, bool fresh)
-{
-	const VkDeviceSize size = VkDeviceSize(width) * VkDeviceSize(height) * 4;
-	VulkanBuffer staging;
-	void* mapped = nullptr;
-	if(!createBuffer(staging, size, VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
-		   VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT) ||
-		m_vk.vkMapMemory(m_device, staging.memory, 0, size, 0, &mapped) != VK_SUCCESS)
-	{
-		destroyBuffer(staging);
-		return false;
-	}
-	g_cpuDispatch.copyMemory(mapped, pixels, std::size_t(size));
-	m_vk.vkUnmapMemory(m_device, staging.memory);
-
-	// Inside a frame a texture that may already be drawn from is written in the frame's own
-	// command buffer, between the draws before and after it; a new texture, and any texture
-	// between frames, is written at once.
-	const bool inFrame = m_recording && !fresh;
-	VkCommandBuffer commands = inFrame ? m_frames[m_currentFrame].commands : m_uploadCommandBuffer;
-	if(inFrame)
-		endRenderPass();
-	else if(!beginUploadCommands())
-	{
-		destroyBuffer(staging);
-		return false;
-	}
-	if(fresh)
-		recordImageBarrier(commands, texture.image, VK_IMAGE_LAYOUT_UNDEFINED, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 0,
-			VK_ACCESS_TRANSFER_WRITE_BIT, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT);
-	else
-		recordImageBarrier(commands, texture.image, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL,
-			VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, VK_ACCESS_SHADER_READ_BIT, VK_ACCESS_TRANSFER_WRITE_BIT,
-			VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT);
-	VkBufferImageCopy region = {};
-	region.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
-	region.imageOffset = {x, y, 0};
-	region.imageExtent = {std::uint32_t(width), std::uint32_t(height), 1};
-	m_vk.vkCmdCopyBufferToImage(commands, staging.buffer, texture.image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1,
-		&region);
-	recordImageBarrier(commands, texture.image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
-		VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL, VK_ACCESS_TRANSFER_WRITE_BIT, VK_ACCESS_SHADER_READ_BIT,
-		VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT);
-	if(inFrame)
-	{
-		m_frames[m_currentFrame].deferredBuffers.push_back(staging);
-		m_frameUploads = true;
-		return true;
-	}
-	submitUploadCommands();
-	destroyBuffer(staging);
-	return true;
 }
 
 void SurfaceVulkan::releaseTexture(VulkanTexture& texture)

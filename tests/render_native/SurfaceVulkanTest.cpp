@@ -20,6 +20,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,12 @@ struct VulkanCalls
 	std::vector<std::pair<std::uint32_t, std::uint32_t>> textureImages;
 	std::int32_t pipelines = 0;
 	std::uint32_t realMemoryMB = 0;
+	// Memory objects allocated and not yet freed, and the most there were at once.
+	std::int32_t liveAllocations = 0;
+	std::int32_t peakAllocations = 0;
+	// Buffer-to-image copies that write a texel twice, which Vulkan forbids within one command and
+	// the validation layer does not check.
+	std::int32_t overlappingCopies = 0;
 };
 struct VulkanFakes
 {
@@ -64,6 +71,9 @@ PFN_vkCreateGraphicsPipelines g_realCreatePipelines;
 PFN_vkGetPhysicalDeviceProperties g_realGetProperties;
 PFN_vkGetPhysicalDeviceQueueFamilyProperties g_realGetQueueFamilies;
 PFN_vkGetPhysicalDeviceSurfaceCapabilitiesKHR g_realGetCapabilities;
+PFN_vkAllocateMemory g_realAllocateMemory;
+PFN_vkCmdCopyBufferToImage g_realCopyBufferToImage;
+PFN_vkFreeMemory g_realFreeMemory;
 
 VKAPI_ATTR void VKAPI_CALL recordDrawIndexed(VkCommandBuffer commands, std::uint32_t indexCount,
 	std::uint32_t instanceCount, std::uint32_t firstIndex, std::int32_t vertexOffset, std::uint32_t firstInstance)
@@ -160,6 +170,40 @@ VKAPI_ATTR VkResult VKAPI_CALL fakeGetCapabilities(VkPhysicalDevice device, VkSu
 	return result;
 }
 
+VKAPI_ATTR VkResult VKAPI_CALL countAllocateMemory(VkDevice device, const VkMemoryAllocateInfo* info,
+	const VkAllocationCallbacks* allocator, VkDeviceMemory* memory)
+{
+	VkResult result = g_realAllocateMemory(device, info, allocator, memory);
+	if(result == VK_SUCCESS)
+		g_calls.peakAllocations = std::max(g_calls.peakAllocations, ++g_calls.liveAllocations);
+	return result;
+}
+
+VKAPI_ATTR void VKAPI_CALL countFreeMemory(VkDevice device, VkDeviceMemory memory,
+	const VkAllocationCallbacks* allocator)
+{
+	if(memory)
+		--g_calls.liveAllocations;
+	g_realFreeMemory(device, memory, allocator);
+}
+
+VKAPI_ATTR void VKAPI_CALL checkCopyBufferToImage(VkCommandBuffer commands, VkBuffer buffer, VkImage image,
+	VkImageLayout layout, std::uint32_t count, const VkBufferImageCopy* regions)
+{
+	const auto overlap = [](const VkBufferImageCopy& first, const VkBufferImageCopy& second) {
+		return first.imageOffset.x < second.imageOffset.x + std::int32_t(second.imageExtent.width) &&
+			second.imageOffset.x < first.imageOffset.x + std::int32_t(first.imageExtent.width) &&
+			first.imageOffset.y < second.imageOffset.y + std::int32_t(second.imageExtent.height) &&
+			second.imageOffset.y < first.imageOffset.y + std::int32_t(first.imageExtent.height);
+	};
+	bool overlapping = false;
+	for(std::uint32_t first = 0; first < count && !overlapping; ++first)
+		for(std::uint32_t second = first + 1; second < count && !overlapping; ++second)
+			overlapping = overlap(regions[first], regions[second]);
+	g_calls.overlappingCopies += overlapping ? 1 : 0;
+	g_realCopyBufferToImage(commands, buffer, image, layout, count, regions);
+}
+
 struct Wrapper
 {
 	const char* name;
@@ -185,6 +229,9 @@ const Wrapper WRAPPERS[] = {
 	wrap("vkGetPhysicalDeviceProperties", fakeGetProperties, g_realGetProperties),
 	wrap("vkGetPhysicalDeviceQueueFamilyProperties", fakeGetQueueFamilies, g_realGetQueueFamilies),
 	wrap("vkGetPhysicalDeviceSurfaceCapabilitiesKHR", fakeGetCapabilities, g_realGetCapabilities),
+	wrap("vkAllocateMemory", countAllocateMemory, g_realAllocateMemory),
+	wrap("vkFreeMemory", countFreeMemory, g_realFreeMemory),
+	wrap("vkCmdCopyBufferToImage", checkCopyBufferToImage, g_realCopyBufferToImage),
 };
 
 VKAPI_ATTR PFN_vkVoidFunction VKAPI_CALL wrappingProcAddr(VkInstance instance, const char* name)
@@ -789,4 +836,151 @@ TEST_F(VulkanTest, ASceneWithSpriteUploadsAmidTheMapDrawsWhatItShould)
 		EXPECT_EQ(screen.at(608, 508), (Pixel{1, 254, 100}));
 		EXPECT_EQ(screen.at(624, 508), (Pixel{0, 0, 0}));
 	}
+}
+
+namespace
+{
+// More distinct sprites than the atlas has cells, each of one opaque colour of its own.
+const std::uint32_t MANY_SPRITES = 20000;
+
+Pixel manySpriteColour(std::uint32_t id)
+{
+	return {std::int32_t(id % 256), std::int32_t(id / 256), 200};
+}
+
+std::vector<Canvas> manySprites()
+{
+	std::vector<Canvas> sprites;
+	sprites.reserve(MANY_SPRITES);
+	for(std::uint32_t id = 1; id <= MANY_SPRITES; ++id)
+	{
+		Pixel colour = manySpriteColour(id);
+		sprites.push_back(
+			solidSprite(Rgba{std::uint8_t(colour.r), std::uint8_t(colour.g), std::uint8_t(colour.b), 255}));
+	}
+	return sprites;
+}
+
+// Sprite n shrunk to 4 x 4 pixels, in column (n - 1) % 200 and row (n - 1) / 200 of such squares.
+void drawManySprites(Surface& surface, std::uint32_t first, std::uint32_t last)
+{
+	for(std::uint32_t id = first; id <= last; ++id)
+		surface.drawSpriteScaled(id, std::int32_t((id - 1) % 200) * 4, std::int32_t((id - 1) / 200) * 4, 4, 4, 0, 0,
+			32, 32);
+}
+
+// Empty when the square of every sprite from first to last shows its colour; otherwise the first
+// that does not.
+std::string firstWrongSprite(const Screen& screen, std::uint32_t first, std::uint32_t last)
+{
+	for(std::uint32_t id = first; id <= last; ++id)
+	{
+		Pixel shown = screen.at(std::int32_t((id - 1) % 200) * 4 + 2, std::int32_t((id - 1) / 200) * 4 + 2);
+		if(!(shown == manySpriteColour(id)))
+		{
+			std::ostringstream text;
+			text << "sprite " << id << " shows " << shown << " instead of " << manySpriteColour(id);
+			return text.str();
+		}
+	}
+	return "";
+}
+}
+
+// Frames of 20,000 distinct sprites through the atlas: its 16,384 cells written in one frame, more
+// than a frame's staging holds; then a frame that draws all of them and 100 more, each of which
+// takes the cell of a sprite drawn earlier in the same frame, and both must show in their own
+// places; then new sprites in the cells of those no longer drawn. Tens of thousands of writes hold
+// a few memory objects, not one each (many drivers allow only 4,096 at once), with the validation
+// layer watching. (Its synchronization checks cost memory for every cell written and every
+// barrier after it: a thrashing frame's thousands of overwrites would take gigabytes there.)
+TEST_F(VulkanTest, FramesOfMoreSpritesThanTheAtlasHoldsShowEachWithAFewMemoryObjects)
+{
+	m_sprites.reset();
+	m_sprites = std::make_unique<TestSpriteFile>(manySprites());
+	const std::uint32_t frames[][2] = {{1, 16384}, {1, 16484}, {4001, MANY_SPRITES}};
+	for(std::uint32_t maxTextureSize : {4096u, 1024u})
+	{
+		SCOPED_TRACE(maxTextureSize);
+		g_fakes.maxTextureSize = maxTextureSize;
+		ASSERT_NE(openSurface(), nullptr);
+		const std::int32_t before = g_calls.liveAllocations;
+		g_calls.peakAllocations = before;
+		for(const auto& sprites : frames)
+		{
+			SCOPED_TRACE(sprites[0]);
+			beginFrame();
+			drawManySprites(*m_surface, sprites[0], sprites[1]);
+			Screen screen = endFrame();
+			ASSERT_TRUE(screen.pixels);
+			EXPECT_EQ(firstWrongSprite(screen, sprites[0], sprites[1]), "");
+		}
+		EXPECT_LE(g_calls.peakAllocations - before, 12);
+		EXPECT_EQ(g_calls.overlappingCopies, 0);
+		g_engine.shutdown();
+	}
+}
+
+// A frame whose writes outgrow their staging runs in parts; when its vertices then outgrow their
+// buffer, the frame is recorded again. The part that ran already waited for the swap-chain image,
+// which the frame recorded again must not wait for a second time.
+TEST_F(VulkanTest, AFrameRecordedAgainAfterPartOfItRanIsPresentedOnce)
+{
+	m_sprites.reset();
+	m_sprites = std::make_unique<TestSpriteFile>(manySprites());
+	ASSERT_NE(openSurface(), nullptr);
+	// Outfits in new colourings, each a new sprite for the atlas.
+	std::uint32_t colouring = 0;
+	const auto drawOutfits = [&](std::int32_t count) {
+		for(std::int32_t outfit = 0; outfit < count; ++outfit)
+			m_surface->drawColoredSprite(1, 2, outfit % 800, 0, ++colouring);
+	};
+	// The first frame grows its staging to the most it takes.
+	beginFrame();
+	drawOutfits(16000);
+	m_surface->endFrame();
+	beginFrame();
+	m_surface->endFrame();
+
+	g_calls.presents = 0;
+	g_calls.vertexBuffers.clear();
+	beginFrame();
+	drawOutfits(8200);
+	// 262145 quads are one vertex too many for the first buffer.
+	for(std::int32_t quad = 0; quad < 262145; ++quad)
+		m_surface->fillRect(quad % 800, 599, 1, 1, 255, 0, 0, 255);
+	drawOutfits(8200);
+	m_surface->endFrame();
+	EXPECT_EQ(g_calls.presents, 1);
+	EXPECT_FALSE(g_calls.vertexBuffers.empty());
+
+	for(std::int32_t frame = 0; frame < 2; ++frame)
+	{
+		beginFrame();
+		drawManySprites(*m_surface, 1, 1000);
+		Screen screen = endFrame();
+		ASSERT_TRUE(screen.pixels);
+		EXPECT_EQ(firstWrongSprite(screen, 1, 1000), "");
+	}
+}
+
+// An automap area whose image changes between its draws in one frame is written again while its
+// last write still waits for the draws. Both writes cover the same texels, which one copy command
+// may not do: the later waits for the earlier, and the area shows its last image.
+TEST_F(VulkanTest, AnAreaWrittenAgainBeforeItsDrawsRunShowsItsLastImage)
+{
+	ASSERT_NE(openSurface(), nullptr);
+	beginFrame();
+	// Colour indices 180, 30 and 5 are pure red, green and blue.
+	for(std::uint8_t index : {180, 30, 5})
+	{
+		std::vector<std::uint8_t> area(256 * 256, index);
+		bool dirty = true;
+		m_surface->drawAutomapArea(1, dirty, area.data(), index, 0, 64, 64, 0, 0, 64, 64);
+		EXPECT_FALSE(dirty);
+	}
+	Screen screen = endFrame();
+	ASSERT_TRUE(screen.pixels);
+	EXPECT_EQ(screen.at(30, 30), (Pixel{0, 0, 255}));
+	EXPECT_EQ(g_calls.overlappingCopies, 0);
 }

@@ -1,0 +1,126 @@
+#include "BenchPictures.h"
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/CpuDispatch.h"
+#include "game/GameFeature.h"
+#include "render/Surface.h"
+#include "tools/make_assets/SpriteWriter.h"
+#include "world/SpriteCatalog.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+// Frames that write many sprites into the Vulkan back end's atlas, in a 1280 x 720 X window (Xvfb,
+// where Vulkan runs on Mesa's CPU rasterizer). A recolouring frame shows 4,700 outfits in
+// colourings never drawn before, as after one packet of outfit messages; a thrashing frame shows
+// 21,800 colourings, more than the atlas holds, so every one of its draws writes a cell, frame
+// after frame. The counter per_quiet is the frame's time over that of a quiet frame in the same run
+// with as many outfits, in 4,700 colourings that are all cached.
+
+namespace
+{
+const std::int32_t SCREEN_WIDTH = 1280;
+const std::int32_t SCREEN_HEIGHT = 720;
+const std::int32_t CACHED_COLOURINGS = 4700;
+const std::int32_t FRAMES_MEASURED = 8;
+
+// Sprite 1 is an outfit's base, sprite 2 its mask with the four parts in its quarters.
+void writeOutfitSprites(const std::string& path)
+{
+	Canvas base(32, 32);
+	base.fill(0, 0, 32, 32, Rgba{200, 200, 200, 255});
+	Canvas mask(32, 32);
+	mask.fill(0, 0, 16, 16, Rgba{255, 255, 0, 255});
+	mask.fill(16, 0, 16, 16, Rgba{255, 0, 0, 255});
+	mask.fill(0, 16, 16, 16, Rgba{0, 255, 0, 255});
+	mask.fill(16, 16, 16, 16, Rgba{0, 0, 255, 255});
+	std::ofstream(path, std::ios::binary) << writeSpriteFile(0x41544C53, {base, mask}, hasFeature(FeatureSpriteIdsU32));
+}
+
+// The n-th colouring: head, body and legs each one of the 133 outfit colours.
+std::uint32_t colouring(std::uint32_t n)
+{
+	return n % 133 | (n / 133 % 133) << 8 | (n / 17689 % 133) << 16;
+}
+
+// Seconds per frame of frames showing count outfits each, in the colourings from first on, over
+// and over when there are more outfits than colourings. With fresh set, each later frame shows the
+// colourings after those of the frame before.
+double secondsPerFrame(Surface& surface, std::uint32_t first, std::int32_t colourings, std::int32_t count, bool fresh,
+	std::int32_t frames)
+{
+	const auto start = std::chrono::steady_clock::now();
+	for(std::int32_t frame = 0; frame < frames; ++frame)
+	{
+		surface.beginFrame();
+		for(std::int32_t outfit = 0; outfit < count; ++outfit)
+			surface.drawColoredSprite(1, 2, (outfit * 37) % (SCREEN_WIDTH - 32), (outfit * 53) % (SCREEN_HEIGHT - 32),
+				colouring(first + std::uint32_t(outfit % colourings)));
+		surface.endFrame();
+		if(fresh)
+			first += std::uint32_t(colourings);
+	}
+	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+
+void BM_VulkanAtlasWrites(benchmark::State& state, std::int32_t outfits, bool fresh)
+{
+	if(!std::getenv("DISPLAY"))
+	{
+		state.SkipWithError("needs an X display");
+		return;
+	}
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+	if(SDL_Init(SDL_INIT_VIDEO) != 0)
+	{
+		state.SkipWithError((std::string("no SDL video: ") + SDL_GetError()).c_str());
+		return;
+	}
+	initCpuDispatch();
+	char* folder = SDL_GetPrefPath("Quellmark", "Benchmark");
+	const std::string savedPictureFile = g_pictureFile;
+	const std::uint16_t savedPictureCount = g_pictureCount;
+	g_pictureFile = std::string(folder ? folder : "./") + "Data2.bin";
+	const std::string spriteFile = std::string(folder ? folder : "./") + "Data.bin";
+	SDL_free(folder);
+	writeBenchPictures(g_pictureFile);
+	g_pictureCount = 4;
+	writeOutfitSprites(spriteFile);
+	g_spriteCatalog.loadSpriteFile(spriteFile);
+
+	g_engine.onWindowMinimized();
+	g_engine.onWindowResized(SCREEN_WIDTH, SCREEN_HEIGHT);
+	g_engine.setRendererId(RENDERER_VULKAN);
+	if(g_engine.createSurface())
+	{
+		Surface& surface = *g_engine.getSurface();
+		// The frames before those measured cache the quiet outfits, and let both frames in flight
+		// make what writing frames need; the frames measured draw colourings never drawn before.
+		secondsPerFrame(surface, 0, CACHED_COLOURINGS, outfits, false, 3);
+		const double quiet = secondsPerFrame(surface, 0, CACHED_COLOURINGS, outfits, false, FRAMES_MEASURED);
+		secondsPerFrame(surface, 1000000, outfits, outfits, fresh, 2);
+		double writing = 0.0;
+		for(auto _ : state)
+			writing = secondsPerFrame(surface, 2000000, outfits, outfits, fresh, FRAMES_MEASURED);
+		state.counters["frame_ms"] = writing * 1000.0;
+		state.counters["quiet_ms"] = quiet * 1000.0;
+		state.counters["per_quiet"] = writing / quiet;
+	}
+	else
+		state.SkipWithError("the back end did not start");
+
+	g_engine.shutdown();
+	g_spriteCatalog.unload();
+	g_pictureFile = savedPictureFile;
+	g_pictureCount = savedPictureCount;
+	SDL_Quit();
+}
+}
+
+BENCHMARK_CAPTURE(BM_VulkanAtlasWrites, recolouring, 4700, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VulkanAtlasWrites, thrashing, 21800, false)->Iterations(1)->Unit(benchmark::kMillisecond);
