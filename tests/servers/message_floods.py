@@ -69,7 +69,8 @@ FIRST_CROWD = 0x60000001
 OUTFIT_CITIZEN = 1
 BOTH_ADDONS = 3
 TORCH_LIGHT = (7, 206)
-STACK_TORCHES = 9
+# The things a square holds.
+FULL_STACK = 10
 BUBBLE_LINE = 230
 ANIMATED_NUMBER = 200
 # Far enough from the player to lie in another automap area, on the player's floor.
@@ -255,10 +256,15 @@ def crowd_creature(version, number):
                                                 TORCH_LIGHT).bytes()
 
 
+def ground_of(version, square, ground):
+    """A ground on the player's floor only: a ground on a floor above would hide the floors over it."""
+    return Wire(version).item(ground).bytes() if square[2] == CENTRE[2] else b""
+
+
 def crowd_world(version):
     messages = entered(version)
     for index, square in enumerate(squares_in_view(version)):
-        things = Wire(version).item(GROUND).item(TORCH).bytes()
+        things = ground_of(version, square, GROUND) + Wire(version).item(TORCH).bytes()
         things += b"".join(crowd_creature(version, index * CROWD_PER_SQUARE + k) for k in range(CROWD_PER_SQUARE))
         messages.append(tile_update_of(version, square, things))
     return messages
@@ -305,8 +311,12 @@ def in_view_number(version, squares, number):
 
 
 def stacks_world(version):
-    things = Wire(version).item(WATER).bytes() + Wire(version).item(TORCH).bytes() * STACK_TORCHES
-    return entered(version) + [tile_update_of(version, square, things) for square in squares_in_view(version)]
+    messages = entered(version)
+    for square in squares_in_view(version):
+        ground = ground_of(version, square, WATER)
+        messages.append(tile_update_of(version, square, ground + Wire(version).item(TORCH).bytes() * (
+            FULL_STACK - (1 if ground else 0))))
+    return messages
 
 
 # The worlds by name, and the messages that build each.
