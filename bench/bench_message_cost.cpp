@@ -7,6 +7,7 @@
 #include "render/SoftwareRasterizer.h"
 #include "support/GameInput.h"
 #include "support/LoginInput.h"
+#include "ui/dialogs/MessageWindow.h"
 #include "ui/panels/SidebarWindows.h"
 
 #include <algorithm>
@@ -151,15 +152,18 @@ Part frame()
 	});
 }
 
-// The world's packets, each behind its u32 length, through the receive path (none for the start
-// screen); then a frame that lays out and builds what the world shows. The frames draw on this thread
-// alone, so that its processor time is the whole frame's, and a copy made by fork has no worker
-// threads to wait for.
+// The world's packets, each behind its u32 length, through the receive path; then a frame that lays
+// out and builds what the world shows. Without packets it is the start screen as the login server
+// finds it, with the notice the login dialog leaves while the reply is awaited. The frames draw on
+// this thread alone, so that its processor time is the whole frame's, and a copy made by fork has no
+// worker threads to wait for.
 void buildWorld(const std::string& path)
 {
 	resetAfterGameInput();
 	g_engine.setReopenWindows({PANEL_WINDOW_BATTLE_LIST, PANEL_WINDOW_VIP_LIST});
 	g_tickStamp = 1000000;
+	if(path.empty())
+		showConnectingNotice("Your character list is being loaded. Please wait.");
 	const std::vector<std::uint8_t> data = path.empty() ? std::vector<std::uint8_t>() : readFile(path);
 	for(std::size_t at = 0; at + 4 <= data.size();)
 	{
