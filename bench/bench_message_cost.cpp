@@ -459,10 +459,10 @@ void BM_MessageCost(benchmark::State& state)
 		return;
 	}
 	prepareGameInputs();
-	BenchScreen screen(SCREEN_WIDTH, SCREEN_HEIGHT);
+	BenchScreen screen(SCREEN_WIDTH, SCREEN_HEIGHT, rows.front().version);
 	if(!screen.isReady())
 	{
-		state.SkipWithError("the software back end did not start");
+		state.SkipWithError("the software back end or the demo asset set did not start");
 		return;
 	}
 	Table table(rows, timeoutSeconds);
@@ -471,7 +471,7 @@ void BM_MessageCost(benchmark::State& state)
 	{
 		table.printHeader();
 		Children children(table, std::size_t(positiveSetting("QUELLMARK_MESSAGE_JOBS", DEFAULT_JOBS)), timeoutSeconds);
-		std::uint32_t assetVersion = 0;
+		std::uint32_t assetVersion = rows.front().version;
 		const Row* world = nullptr;
 		for(std::size_t index = 0; index < rows.size() && assetsLoaded; ++index)
 		{
@@ -493,7 +493,6 @@ void BM_MessageCost(benchmark::State& state)
 		children.finishAll();
 		resetAfterGameInput();
 	}
-	unloadDemoWorld();
 	if(!assetsLoaded)
 	{
 		state.SkipWithError("the demo asset set did not load");

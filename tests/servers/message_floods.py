@@ -291,12 +291,20 @@ def second_recolouring(version):
     return lambda index: following(already + index)
 
 
+def number_squares(version):
+    """The squares of the player's floor where animated texts show: those that exist, within reach."""
+    x, y, z = CENTRE
+    return [s for s in squares_in_view(version) if s[2] == z and abs(s[0] - x) <= 8 and abs(s[1] - y) <= 6]
+
+
 def texts_world(version):
     messages = entered(version)
+    messages += [tile_update_of(version, square, ground_of(version, square, GROUND))
+                 for square in squares_in_view(version) if square[2] == CENTRE[2]]
     squares = list(squares_in_view(version))
     messages += [in_view_talk(version, squares, n) for n in range(BUBBLES)]
     if version < 1200:
-        messages += [in_view_number(version, squares, n) for n in range(ANIMATED_TEXTS)]
+        messages += [in_view_number(version, n) for n in range(ANIMATED_TEXTS)]
     return messages
 
 
@@ -305,9 +313,13 @@ def in_view_talk(version, squares, number):
     return talk(version, "Speaker %d" % number, SAY, line, squares[number % len(squares)])
 
 
-def in_view_number(version, squares, number):
+def in_view_number(version, number):
+    """The number-th animated text, each of a square in another colour: numbers of one square and
+    colour become one."""
+    squares = number_squares(version)
     digits = (str(number) + "0123456789" * ANIMATED_NUMBER)[:ANIMATED_NUMBER]
-    return Wire(version, 0x84).position(*squares[number % len(squares)]).u8(180).str(digits).bytes()
+    colour = 1 + number // len(squares) % 255
+    return Wire(version, 0x84).position(*squares[number % len(squares)]).u8(colour).str(digits).bytes()
 
 
 def stacks_world(version):
@@ -631,7 +643,7 @@ IN_VIEW_FORMS = [
     ("texts", "talk", "in view, new speakers of the longest bubble lines",
      lambda v: lambda i: in_view_talk(v, list(squares_in_view(v)), BUBBLES + i)),
     ("texts", "animated text", "in view, the longest numbers",
-     lambda v: (lambda i: in_view_number(v, list(squares_in_view(v)), ANIMATED_TEXTS + i)) if v < 1200 else None),
+     lambda v: (lambda i: in_view_number(v, ANIMATED_TEXTS + i)) if v < 1200 else None),
     ("stacks", "world light", "dark", lambda v: one(Wire(v, 0x82).u8(0, 215).bytes())),
 ]
 
