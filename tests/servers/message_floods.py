@@ -73,6 +73,10 @@ TORCH_LIGHT = (7, 206)
 FULL_STACK = 10
 BUBBLE_LINE = 230
 ANIMATED_NUMBER = 200
+
+# The login server's replies at their largest: the text of a message of the day, a character's name.
+MOTD = 65000
+CHARACTER_NAME = 230
 # Far enough from the player to lie in another automap area, on the player's floor.
 FAR = (CENTRE[0] + 300, CENTRE[1] + 300, CENTRE[2])
 OUTSIDE_WINDOW = (CENTRE[0] + 40, CENTRE[1], CENTRE[2])
@@ -647,9 +651,6 @@ IN_VIEW_FORMS = [
     ("stacks", "world light", "dark", lambda v: one(Wire(v, 0x82).u8(0, 215).bytes())),
 ]
 
-CHARACTER_NAME = 230
-
-
 def motd(text):
     return one(b"\x14" + struct.pack("<H", len(text) + 2) + b"1\n" + text.encode("latin-1"))
 
@@ -676,8 +677,6 @@ def character_list(version):
         w.u8(1).u32(0)
     return one(w.bytes())
 
-
-MOTD = 65000
 
 # The login server's replies at their largest, measured at ALWAYS: (message, form, function of the
 # version giving message_at(index)).
