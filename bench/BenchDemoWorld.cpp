@@ -5,7 +5,10 @@
 #include "engine/PictureFile.h"
 #include "foundation/TextWrap.h"
 #include "game/Game.h"
+#include "game/GameFeature.h"
+#include "render/Surface.h"
 #include "tools/make_assets/DemoAssets.h"
+#include "world/AppearancesFile.h"
 #include "world/ClassicThingTypeFile.h"
 #include "world/SpriteCatalog.h"
 #include "world/ThingTypeDatabase.h"
@@ -18,13 +21,13 @@ namespace
 std::string g_savedPictureFile;
 }
 
-bool loadDemoWorld()
+bool loadDemoWorld(std::uint32_t clientVersion)
 {
 	char* prefPath = SDL_GetPrefPath("Quellmark", "DemoBenchmark");
 	std::string folder = prefPath ? prefPath : "./";
 	SDL_free(prefPath);
 	std::string error;
-	if(!writeDemoAssets(folder, 772, error))
+	if(!writeDemoAssets(folder, clientVersion, error))
 		return false;
 	g_savedPictureFile = g_pictureFile;
 	g_pictureFile = folder + "Data2.bin";
@@ -36,9 +39,16 @@ bool loadDemoWorld()
 	g_engine.buildFont(2, 256, 64, 32, 7, 8, 8, 8);
 	setFontMetrics({[](std::uint8_t font, std::uint8_t character) { return g_engine.getGlyphAdvance(font, character); },
 		[](std::uint8_t font) { return g_engine.getFontTrailingWidth(font); }});
-	g_clientVersion = 772;
-	g_game.setupFeatures(772, 772);
-	return g_spriteCatalog.loadSpriteFile(folder + "Data.bin") && loadThingTypes(g_thingTypes, folder + "Data3.bin");
+	g_clientVersion = clientVersion;
+	g_game.setupFeatures(clientVersion, clientVersion);
+	// As the client reads them for the version: the asset catalog from its first version on.
+	const bool loaded = hasFeature(FeatureAssetCatalog)
+		? g_spriteCatalog.loadCatalog(folder + "catalog-content.json") &&
+			loadAppearances(g_thingTypes, folder + g_appearancesFile)
+		: g_spriteCatalog.loadSpriteFile(folder + "Data.bin") && loadThingTypes(g_thingTypes, folder + "Data3.bin");
+	if(g_engine.getSurface())
+		g_engine.getSurface()->flushCaches();
+	return loaded;
 }
 
 void unloadDemoWorld()

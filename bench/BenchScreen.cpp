@@ -1,5 +1,6 @@
 #include "BenchScreen.h"
 
+#include "BenchDemoWorld.h"
 #include "BenchPictures.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
@@ -21,6 +22,24 @@ BenchScreen::BenchScreen(std::int32_t width, std::int32_t height)
 	SDL_free(folder);
 	writeBenchPictures(g_pictureFile);
 	g_pictureCount = 4;
+	start(width, height);
+}
+
+// The pictures go to the back end when it starts, so the demo set is loaded first.
+BenchScreen::BenchScreen(std::int32_t width, std::int32_t height, std::uint32_t demoVersion)
+	: m_savedPictureFile(g_pictureFile), m_savedPictureCount(g_pictureCount), m_demo(true)
+{
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+	if(SDL_Init(SDL_INIT_VIDEO) != 0)
+		return;
+	m_videoStarted = true;
+	initCpuDispatch();
+	if(loadDemoWorld(demoVersion))
+		start(width, height);
+}
+
+void BenchScreen::start(std::int32_t width, std::int32_t height)
+{
 	g_engine.onWindowMinimized();
 	g_engine.onWindowResized(width, height);
 	g_engine.setRendererId(RENDERER_SOFTWARE);
@@ -31,6 +50,8 @@ BenchScreen::~BenchScreen()
 {
 	if(m_videoStarted)
 		g_engine.shutdown();
+	if(m_demo)
+		unloadDemoWorld();
 	g_pictureFile = m_savedPictureFile;
 	g_pictureCount = m_savedPictureCount;
 }

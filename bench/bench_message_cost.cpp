@@ -1,3 +1,4 @@
+#include "BenchDemoWorld.h"
 #include "BenchScreen.h"
 #include "HeapBytes.h"
 #include "engine/Engine.h"
@@ -5,6 +6,8 @@
 #include "engine/Globals.h"
 #include "render/SoftwareRasterizer.h"
 #include "support/GameInput.h"
+#include "support/LoginInput.h"
+#include "ui/dialogs/MessageWindow.h"
 #include "ui/panels/SidebarWindows.h"
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -30,17 +34,22 @@
 // What one packet of one message costs the client, for every message it reads: the table of packets
 // that tests/servers/message_floods.py writes (bench/message_cost.sh writes it and runs this), each a
 // full packet of one message over and over, as catalogued and in the forms that cost most, at the
-// client versions where the message's form changes. Each version's world is built first through the
-// receive path (60,000 known creatures, channel and private tabs, VIP entries, map marks, speech
-// bubbles; the battle list and the VIP window open) and drawn once; then every packet of that version
-// lands in a copy of it, a child process, which draws a frame of the world as it stands (quiet_ms),
-// takes the packet through the receive path and draws the next frame, on the software back end at
-// 1280 x 720, drawn by the one thread. The table has the packet's and the next frame's time, the
-// processor time of that thread, and what each added to the heap; a packet or frame over the 50 ms
-// that any packet may take is marked OVER. A part that takes longer than QUELLMARK_MESSAGE_TIMEOUT
-// seconds by the clock (default 120) is stopped and shown as over that. QUELLMARK_MESSAGE_JOBS children
+// client versions where the message's form changes, and the login server's replies at their largest.
+// Each packet names the world it lands in, built first through the receive path with the demo asset
+// set of its version loaded and drawn once: the world of what the client keeps out of view (known
+// creatures, channel and private tabs, VIP entries, map marks, the fullest console and far speech
+// bubbles; the battle list and the VIP window open), worlds of creatures, texts or lit, animated items
+// on every square in view, or the start screen for the login server's replies. Every packet of a
+// world lands in a copy of it, a child process, which draws a frame of the world as it stands
+// (quiet_ms), takes the packet through the receive path, draws the next frame and then a few more
+// (a freeze shows in the frames after), on the software back end at 1280 x 720, drawn by the one
+// thread. The table has the processor time of that thread for each part and what the packet and the
+// next frame added to the heap. A row is OVER when the packet and its next frame together take more
+// than the 50 ms any packet may take, or any frame after them does. A part that takes longer than
+// QUELLMARK_MESSAGE_TIMEOUT seconds by the clock (default 120) is stopped and shown as over that; a
+// child that dies is shown as a crash with its signal or exit status. QUELLMARK_MESSAGE_JOBS children
 // (default 3) run side by side. QUELLMARK_MESSAGE_FLOODS names the folder; QUELLMARK_MESSAGE_FILTER
-// keeps only the rows whose message or form contains it.
+// keeps only the rows whose world, message or form contains it.
 namespace
 {
 const double BOUND_MS = 50.0;
@@ -49,11 +58,22 @@ const std::int32_t SCREEN_HEIGHT = 720;
 const std::uint32_t FRAME_MILLISECONDS = 16;
 const int DEFAULT_TIMEOUT_SECONDS = 120;
 const int DEFAULT_JOBS = 3;
+// The frames drawn after the packet's next frame.
+const std::size_t FRAMES_AFTER = 4;
+// What a child reports, in order: the quiet frame, the packet, the next frame and the frames after.
+const std::size_t QUIET = 0;
+const std::size_t PACKET = 1;
+const std::size_t NEXT_FRAME = 2;
+const std::size_t FIRST_AFTER = 3;
+const std::size_t PARTS = FIRST_AFTER + FRAMES_AFTER;
 
-// One line of rows.tsv.
+// One line of rows.tsv. A row without a world file is a login server's reply, taken on the start
+// screen.
 struct Row
 {
 	std::uint32_t version = 0;
+	std::string world;
+	std::string worldFile;
 	std::string message;
 	std::string form;
 	std::string file;
@@ -89,12 +109,14 @@ std::vector<Row> readRows(const std::string& folder, const std::string& filter)
 		Row row;
 		std::string version;
 		std::getline(fields, version, '\t');
+		std::getline(fields, row.world, '\t');
+		std::getline(fields, row.worldFile, '\t');
 		std::getline(fields, row.message, '\t');
 		std::getline(fields, row.form, '\t');
 		std::getline(fields, row.file, '\t');
 		std::getline(fields, row.messages, '\t');
 		row.version = std::uint32_t(std::strtoul(version.c_str(), nullptr, 10));
-		if(filter.empty() || row.message.find(filter) != std::string::npos || row.form.find(filter) != std::string::npos)
+		if(filter.empty() || (row.world + '\t' + row.message + '\t' + row.form).find(filter) != std::string::npos)
 			rows.push_back(row);
 	}
 	return rows;
@@ -131,14 +153,18 @@ Part frame()
 }
 
 // The world's packets, each behind its u32 length, through the receive path; then a frame that lays
-// out and builds what the world shows. The frames draw on this thread alone, so that its processor
-// time is the whole frame's, and a copy made by fork has no worker threads to wait for.
+// out and builds what the world shows. Without packets it is the start screen as the login server
+// finds it, with the notice the login dialog leaves while the reply is awaited. The frames draw on
+// this thread alone, so that its processor time is the whole frame's, and a copy made by fork has no
+// worker threads to wait for.
 void buildWorld(const std::string& path)
 {
 	resetAfterGameInput();
 	g_engine.setReopenWindows({PANEL_WINDOW_BATTLE_LIST, PANEL_WINDOW_VIP_LIST});
 	g_tickStamp = 1000000;
-	const std::vector<std::uint8_t> data = readFile(path);
+	if(path.empty())
+		showConnectingNotice("Your character list is being loaded. Please wait.");
+	const std::vector<std::uint8_t> data = path.empty() ? std::vector<std::uint8_t>() : readFile(path);
 	for(std::size_t at = 0; at + 4 <= data.size();)
 	{
 		const std::size_t length =
@@ -181,18 +207,17 @@ void copyWritablePages()
 	}
 }
 
-// In the child: a quiet frame, the packet and the next frame, each written to the pipe as it ends. The
-// first frame of a child costs a few hundred milliseconds more, whatever the world holds: it is drawn
-// before them and not shown.
-[[noreturn]] void measureInChild(int pipe, const std::vector<std::uint8_t>& packet)
+// In the child: a quiet frame, the packet, the next frame and the frames after, each written to the
+// pipe as it ends. The first frame of a child costs a few hundred milliseconds more, whatever the
+// world holds: it is drawn before them and not shown.
+[[noreturn]] void measureInChild(int pipe, const std::vector<std::uint8_t>& packet, bool loginReply)
 {
 	copyWritablePages();
 	frame();
-	const std::function<Part()> parts[3] = {frame,
-		[&packet] { return costOf([&packet] { parseGameInput(packet.data(), packet.size()); }); }, frame};
-	for(const auto& part : parts)
+	const auto parse = loginReply ? parseLoginInput : parseGameInput;
+	for(std::size_t part = 0; part < PARTS; ++part)
 	{
-		const Part cost = part();
+		const Part cost = part == PACKET ? costOf([&] { parse(packet.data(), packet.size()); }) : frame();
 		if(write(pipe, &cost, sizeof(cost)) != ssize_t(sizeof(cost)))
 			break;
 	}
@@ -200,7 +225,8 @@ void copyWritablePages()
 	_exit(0);
 }
 
-// A child at work on one row, and the parts it reported so far.
+// A child at work on one row, the parts it reported so far and, once it is gone, how it ended: a
+// crash (its signal or exit status) or stopped at the timeout; empty when it ended well.
 struct Child
 {
 	pid_t m_pid = -1;
@@ -208,14 +234,32 @@ struct Child
 	std::size_t m_row = 0;
 	std::chrono::steady_clock::time_point m_deadline;
 	std::size_t m_received = 0;
-	Part m_parts[3];
+	Part m_parts[PARTS];
+	bool m_timedOut = false;
+	std::string m_crash;
 };
+
+// How a child that did not end well ended, from its wait status; empty for an exit status of 0.
+std::string crashOf(int status)
+{
+	if(WIFSIGNALED(status))
+		return "signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
+	if(WIFEXITED(status) && WEXITSTATUS(status) != 0)
+		return "exit status " + std::to_string(WEXITSTATUS(status));
+	return "";
+}
 
 // The rows' results, printed in the table's order as they come in.
 class Table
 {
 public:
 	Table(const std::vector<Row>& rows, int timeoutSeconds) : m_rows(rows), m_timeoutSeconds(timeoutSeconds) {}
+
+	void printHeader() const
+	{
+		std::printf("\n%-7s %-16s %-31s %-50s %8s %9s %10s %10s %9s %9s %9s\n", "version", "world", "message", "form",
+			"messages", "quiet_ms", "packet_ms", "packet_MB", "frame_ms", "frame_MB", "after_ms");
+	}
 
 	void finish(const Child& child)
 	{
@@ -229,15 +273,24 @@ public:
 	}
 
 	std::size_t m_over = 0;
-	double m_slowestPacket = 0;
-	double m_slowestFrame = 0;
+	std::size_t m_crashes = 0;
+	double m_slowestPacketAndFrame = 0;
+	double m_slowestAfter = 0;
 
 private:
+	// A part never reported took at least the timeout, or was cut short by a crash.
+	double partMs(const Child& child, std::size_t part) const
+	{
+		return child.m_received > part ? child.m_parts[part].ms : m_timeoutSeconds * 1000.0;
+	}
+
 	std::string milliseconds(const Child& child, std::size_t part) const
 	{
 		char text[32];
 		if(child.m_received > part)
 			std::snprintf(text, sizeof(text), "%.1f", child.m_parts[part].ms);
+		else if(!child.m_crash.empty())
+			std::snprintf(text, sizeof(text), "-");
 		else
 			std::snprintf(text, sizeof(text), ">%d", m_timeoutSeconds * 1000);
 		return text;
@@ -250,22 +303,33 @@ private:
 		return child.m_received > part ? text : "-";
 	}
 
-	double partMs(const Child& child, std::size_t part) const
+	// The slowest of the frames after the next one: the first never reported stands for them.
+	std::size_t slowestAfter(const Child& child) const
 	{
-		return child.m_received > part ? child.m_parts[part].ms : m_timeoutSeconds * 1000.0;
+		std::size_t slowest = FIRST_AFTER;
+		for(std::size_t part = FIRST_AFTER; part < PARTS && part <= child.m_received; ++part)
+			if(partMs(child, part) > partMs(child, slowest))
+				slowest = part;
+		return slowest;
 	}
 
 	void print(const Child& child)
 	{
 		const Row& row = m_rows[child.m_row];
-		const bool over = partMs(child, 1) > BOUND_MS || partMs(child, 2) > BOUND_MS;
+		const double packetAndFrame = partMs(child, PACKET) + partMs(child, NEXT_FRAME);
+		const std::size_t after = slowestAfter(child);
+		const bool over = packetAndFrame > BOUND_MS || partMs(child, after) > BOUND_MS;
 		m_over += over ? 1 : 0;
-		m_slowestPacket = std::max(m_slowestPacket, partMs(child, 1));
-		m_slowestFrame = std::max(m_slowestFrame, partMs(child, 2));
-		std::printf("%-7u %-31s %-42s %8s %9s %10s %10s %9s %9s%s\n", row.version, row.message.c_str(),
-			row.form.c_str(), row.messages.c_str(), milliseconds(child, 0).c_str(), milliseconds(child, 1).c_str(),
-			megabytes(child, 1).c_str(), milliseconds(child, 2).c_str(), megabytes(child, 2).c_str(),
-			over ? "  OVER" : "");
+		m_crashes += child.m_crash.empty() ? 0 : 1;
+		m_slowestPacketAndFrame = std::max(m_slowestPacketAndFrame, packetAndFrame);
+		m_slowestAfter = std::max(m_slowestAfter, partMs(child, after));
+		const std::string verdict =
+			!child.m_crash.empty() ? "  CRASH: " + child.m_crash : (over ? "  OVER" : "");
+		std::printf("%-7u %-16s %-31s %-50s %8s %9s %10s %10s %9s %9s %9s%s\n", row.version, row.world.c_str(),
+			row.message.c_str(), row.form.c_str(), row.messages.c_str(), milliseconds(child, QUIET).c_str(),
+			milliseconds(child, PACKET).c_str(), megabytes(child, PACKET).c_str(),
+			milliseconds(child, NEXT_FRAME).c_str(), megabytes(child, NEXT_FRAME).c_str(),
+			milliseconds(child, after).c_str(), verdict.c_str());
 		std::fflush(stdout);
 	}
 
@@ -284,7 +348,7 @@ public:
 	{
 	}
 
-	void start(std::size_t row, const std::vector<std::uint8_t>& packet)
+	void start(std::size_t row, const std::vector<std::uint8_t>& packet, bool loginReply)
 	{
 		while(m_running.size() >= m_jobs)
 			collect();
@@ -301,7 +365,7 @@ public:
 		if(child.m_pid == 0)
 		{
 			close(ends[0]);
-			measureInChild(ends[1], packet);
+			measureInChild(ends[1], packet, loginReply);
 		}
 		close(ends[1]);
 		child.m_pipe = ends[0];
@@ -337,11 +401,14 @@ private:
 		for(std::size_t index = 0; index < m_running.size(); ++index)
 		{
 			Child& child = m_running[index];
-			bool done = now >= child.m_deadline;
+			child.m_timedOut = now >= child.m_deadline;
+			bool done = child.m_timedOut;
 			if(ready[index].revents != 0)
 			{
+				// A read that brings no part is the end of the pipe: the child is gone.
 				done = read(child.m_pipe, &child.m_parts[child.m_received], sizeof(Part)) != ssize_t(sizeof(Part)) ||
-					++child.m_received == 3;
+					++child.m_received == PARTS;
+				child.m_timedOut = false;
 				child.m_deadline = now + m_timeout;
 			}
 			if(done)
@@ -352,13 +419,19 @@ private:
 		m_running = running;
 	}
 
+	// A child stopped at its deadline is killed; any other has ended or is about to, and its status
+	// tells whether it crashed.
 	void end(Child& child)
 	{
 		close(child.m_pipe);
 		if(child.m_pid > 0)
 		{
-			kill(child.m_pid, SIGKILL);
-			waitpid(child.m_pid, nullptr, 0);
+			if(child.m_timedOut)
+				kill(child.m_pid, SIGKILL);
+			int status = 0;
+			waitpid(child.m_pid, &status, 0);
+			if(!child.m_timedOut)
+				child.m_crash = crashOf(status);
 		}
 		m_table.finish(child);
 	}
@@ -386,36 +459,50 @@ void BM_MessageCost(benchmark::State& state)
 		return;
 	}
 	prepareGameInputs();
-	BenchScreen screen(SCREEN_WIDTH, SCREEN_HEIGHT);
+	BenchScreen screen(SCREEN_WIDTH, SCREEN_HEIGHT, rows.front().version);
 	if(!screen.isReady())
 	{
-		state.SkipWithError("the software back end did not start");
+		state.SkipWithError("the software back end or the demo asset set did not start");
 		return;
 	}
 	Table table(rows, timeoutSeconds);
+	bool assetsLoaded = true;
 	for(auto _ : state)
 	{
-		std::printf("\n%-7s %-31s %-42s %8s %9s %10s %10s %9s %9s\n", "version", "message", "form", "messages",
-			"quiet_ms", "packet_ms", "packet_MB", "frame_ms", "frame_MB");
+		table.printHeader();
 		Children children(table, std::size_t(positiveSetting("QUELLMARK_MESSAGE_JOBS", DEFAULT_JOBS)), timeoutSeconds);
-		std::uint32_t worldVersion = 0;
-		for(std::size_t index = 0; index < rows.size(); ++index)
+		std::uint32_t assetVersion = rows.front().version;
+		const Row* world = nullptr;
+		for(std::size_t index = 0; index < rows.size() && assetsLoaded; ++index)
 		{
-			if(rows[index].version != worldVersion)
+			const Row& row = rows[index];
+			if(!world || row.version != world->version || row.world != world->world)
 			{
 				children.finishAll();
-				buildWorld(folder + "/world_v" + std::to_string(rows[index].version) + ".bin");
-				worldVersion = rows[index].version;
+				if(row.version != assetVersion)
+				{
+					unloadDemoWorld();
+					assetsLoaded = loadDemoWorld(row.version);
+					assetVersion = row.version;
+				}
+				buildWorld(row.worldFile.empty() ? "" : folder + "/" + row.worldFile);
+				world = &row;
 			}
-			children.start(index, readFile(folder + "/" + rows[index].file));
+			children.start(index, readFile(folder + "/" + row.file), row.worldFile.empty());
 		}
 		children.finishAll();
 		resetAfterGameInput();
 	}
+	if(!assetsLoaded)
+	{
+		state.SkipWithError("the demo asset set did not load");
+		return;
+	}
 	state.counters["rows"] = double(rows.size());
 	state.counters["over_bound"] = double(table.m_over);
-	state.counters["slowest_packet_per_bound"] = table.m_slowestPacket / BOUND_MS;
-	state.counters["slowest_frame_per_bound"] = table.m_slowestFrame / BOUND_MS;
+	state.counters["crashes"] = double(table.m_crashes);
+	state.counters["slowest_packet_and_frame_per_bound"] = table.m_slowestPacketAndFrame / BOUND_MS;
+	state.counters["slowest_frame_after_per_bound"] = table.m_slowestAfter / BOUND_MS;
 }
 BENCHMARK(BM_MessageCost)->Unit(benchmark::kMillisecond)->Iterations(1);
 }

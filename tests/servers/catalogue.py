@@ -4,7 +4,7 @@ handles, encoded for one client version, in an order a server could send them (l
 map around the player, then everything else; the messages that end a session come last).
 
 The items are those of the demo asset set: ground 100, water 103 (animated), gold coins 109
-(stackable), a flask 110 (fluid container) and a bag 113 (container).
+(stackable), a flask 110 (fluid container), a bag 113 (container) and a torch 115 (lit, animated).
 
     tests/servers/catalogue.py --version 772            one line per message: name and hex bytes
     tests/servers/catalogue.py --seeds tests/fuzz/seeds/game
@@ -31,6 +31,7 @@ WATER = 103
 GOLD_COIN = 109
 FLASK = 110
 BAG = 113
+TORCH = 115
 MONSTER_ID = 0x40000001
 CENTRE = (100, 100, 7)
 COLUMNS, ROWS = 18, 14
@@ -88,34 +89,35 @@ class Wire:
             self.u8(count)
         if item_id == BAG and v >= 1150:
             self.u8(1).u32(7)
-        if item_id == WATER and v >= 910:
+        if item_id in (WATER, TORCH) and v >= 910:
             self.u8(255)
         return self
 
     def look_type(self, look_type):
         return self.u16(look_type) if self.version >= 770 else self.u8(look_type)
 
-    def outfit(self, look_type=128):
+    def outfit(self, look_type=128, colours=(78, 69, 58, 76), addons=0):
         """The outfit block without a mount: colours (and addons from 780) or an item look."""
         self.look_type(look_type)
         if look_type == 0:
             return self.u16(GROUND)
-        self.u8(78, 69, 58, 76)
+        self.u8(*colours)
         if self.version >= 780:
-            self.u8(0)
+            self.u8(addons)
         return self
 
-    def creature_outfit(self, look_type=128):
+    def creature_outfit(self, look_type=128, colours=(78, 69, 58, 76), addons=0):
         """The outfit of a creature record: the block and, from 870, the mount."""
-        self.outfit(look_type)
+        self.outfit(look_type, colours, addons)
         if self.version >= 870:
             self.u16(0)
         return self
 
-    def common_part(self, new):
-        """A creature record after its name: health, direction, outfit, light, speed and flags."""
+    def common_part(self, new, look=(), light=(0, 0)):
+        """A creature record after its name: health, direction, outfit (the arguments of
+        creature_outfit), light (intensity and colour), speed and flags."""
         v = self.version
-        self.u8(100, 2).creature_outfit().u8(0, 0).u16(220)
+        self.u8(100, 2).creature_outfit(*look).u8(*light).u16(220)
         if v >= 1240:
             self.u8(1).u8(3).u16(1)
         self.u8(0, 0)
@@ -137,11 +139,11 @@ class Wire:
             self.u8(0)
         return self
 
-    def new_creature(self, creature_id, name, kind=0):
+    def new_creature(self, creature_id, name, kind=0, look=(), light=(0, 0)):
         self.u32(0, creature_id)
         if self.version >= 910:
             self.u8(kind)
-        return self.str(name).common_part(True)
+        return self.str(name).common_part(True, look, light)
 
     def skill(self, with_percent=True):
         v = self.version

@@ -4,45 +4,79 @@ of the scripted server's catalogue, one packet of the largest size holding that 
 first as the catalogue writes it and then in the forms that cost the client most (the largest counts
 and ranges, ids and names that already exist, names that share one value of the standard library's
 string hash, places far from the player, removals after adds, deaths and entries in turn), at each
-client version where the message's form changes and at 772, 1098 and 1250. Each version also gets the
-world the packets land in: what a server can pile up where the messages build it.
+client version where the message's form changes and at 772, 1098 and 1250. Beside them, the login
+server's replies at their largest, and packets that land in worlds full of things in view. Each
+packet names the world it lands in: what a server can pile up where the messages build it.
 
     tests/servers/message_floods.py FOLDER [--versions 772,1098,1250]    # the default; "all" for every version
 
 writes into FOLDER:
-- rows.tsv: one line per packet: client version, message, form, packet file, message count;
-- world_vNNN.bin: the packets that build the world of version NNN, each behind its u32 length;
-- vNNN/*.bin: the packets, each as the game fuzz target takes it (the first byte picks the version).
+- rows.tsv: one line per packet: client version, world, world file (empty for the login server's
+  replies, which land on the start screen), message, form, packet file, message count;
+- world_vNNN_WORLD.bin: the packets that build a world of version NNN, each behind its u32 length;
+- vNNN/*.bin: the packets, each as the game or login fuzz target takes it (the first byte picks the
+  version).
 
-The world: the player in the game; 60,000 known creatures; 60,000 channel tabs; every private tab
-the client can number, 2,000 of them with names of one hash value; 60,000 VIP entries, 4,000 with
-names of one hash value, from 1110 in 255 groups, those 4,000 in every group; 60,000 map marks in
-the player's automap area; and as many speech bubbles as the client keeps, far from the player, of
-speakers whose bubble keys share one hash value.
+The worlds:
+- known: what the client keeps out of view, grown to the counts below: known creatures; channel
+  tabs; every private tab the client can number, 2,000 of them with names of one hash value; VIP
+  entries, 4,000 with names of one hash value, from 1110 in 255 groups, every entry in every group;
+  map marks in the player's automap area; the Default console full of the longest lines; and as many
+  speech bubbles as the client keeps, far from the player, of speakers whose bubble keys share one
+  hash value;
+- crowd: eight creatures on every square of every floor in view, each with a torch's light, both
+  addons and one of eight colourings, and a torch on every square;
+- crowd recoloured: the crowd after one packet that gave creatures in view colourings of their own;
+- texts: speech bubbles of the longest lines and animated texts of the longest numbers in view, as
+  many as the client keeps;
+- stacks: full stacks of lit, animated items on every square of every floor in view.
 """
 import argparse
 import os
 import struct
 
-from catalogue import (BAG, CENTRE, COLUMNS, FLASK, GOLD_COIN, GROUND, ROWS, VERSIONS, Wire, catalogue,
-                       empty_tiles, floors, login, map_description, npc_trade_offer)
-from heavy_packets import PAYLOAD, fill, new_area_each_time
+from catalogue import (BAG, CENTRE, COLUMNS, FLASK, GOLD_COIN, GROUND, ROWS, TORCH, VERSIONS, WATER, Wire,
+                       catalogue, empty_tiles, floors, login, map_description, npc_trade_offer)
+from heavy_packets import LOGIN_VERSIONS, PAYLOAD, fill, new_area_each_time
 
 # The versions every message is measured at, whether or not its form changed there.
 ALWAYS = (772, 1098, 1250)
 
-CREATURES = 60000
-FIRST_CREATURE = 0x40000001
+# What the known world holds: the client's ceiling where it keeps one, else as much as the benchmark
+# piles up. Change a count here when its ceiling changes.
+CREATURES = 240000
 CHANNELS = 60000
-FIRST_CHANNEL = 1000
 PRIVATE_TABS = 75535 - 65536 + 1
-COLLIDING_PRIVATE_TABS = 2000
 VIP_ENTRIES = 60000
-FIRST_VIP = 0x20000001
-COLLIDING_VIP_ENTRIES = 4000
 VIP_GROUPS = 255
 MARKS = 60000
 BUBBLES = 1000
+ANIMATED_TEXTS = 1000
+CONSOLE_LINES = 1000
+# The longest line a talk message carries in one packet.
+CONSOLE_LINE = 65000
+
+FIRST_CREATURE = 0x40000001
+FIRST_CHANNEL = 1000
+COLLIDING_PRIVATE_TABS = 2000
+FIRST_VIP = 0x20000001
+COLLIDING_VIP_ENTRIES = 4000
+
+# The worlds in view: creatures and items on every square of the map window's floors but the
+# player's, and the texts at their longest (a bubble's line, an animated text's number).
+CROWD_PER_SQUARE = 8
+FIRST_CROWD = 0x60000001
+OUTFIT_CITIZEN = 1
+BOTH_ADDONS = 3
+TORCH_LIGHT = (7, 206)
+# The things a square holds.
+FULL_STACK = 10
+BUBBLE_LINE = 230
+ANIMATED_NUMBER = 200
+
+# The login server's replies at their largest: the text of a message of the day, a character's name.
+MOTD = 65000
+CHARACTER_NAME = 230
 # Far enough from the player to lie in another automap area, on the player's floor.
 FAR = (CENTRE[0] + 300, CENTRE[1] + 300, CENTRE[2])
 OUTSIDE_WINDOW = (CENTRE[0] + 40, CENTRE[1], CENTRE[2])
@@ -163,9 +197,14 @@ def one(message):
     return lambda index: message
 
 
-def world(version):
-    """The messages that build the world of the version, in order."""
-    messages = [message for _, message in login(version)] + [map_description(version)]
+def entered(version):
+    """The player in the game on an empty map: where every world starts."""
+    return [message for _, message in login(version)] + [map_description(version)]
+
+
+def known_world(version):
+    """The messages that build the known world of the version, in order."""
+    messages = entered(version)
     messages += [Wire(version, 0x03).new_creature(creature_id(n), "Creature %d" % n, 1).bytes()
                  for n in range(CREATURES)]
     members = b"" if version < 872 else struct.pack("<HH", 0, 0)
@@ -177,12 +216,133 @@ def world(version):
     if grouped:
         messages.append(vip_groups(version, VIP_GROUPS))
     all_groups = tuple(range(1, VIP_GROUPS + 1))
-    messages += [vip_add(version, vip_id(n), colliding_name(n), all_groups if grouped else ())
-                 for n in range(COLLIDING_VIP_ENTRIES)]
-    messages += [vip_add(version, vip_id(n), "Friend %d" % n) for n in range(COLLIDING_VIP_ENTRIES, VIP_ENTRIES)]
+    groups = all_groups if grouped else ()
+    messages += [vip_add(version, vip_id(n), colliding_name(n), groups) for n in range(COLLIDING_VIP_ENTRIES)]
+    messages += [vip_add(version, vip_id(n), "Friend %d" % n, groups) for n in range(COLLIDING_VIP_ENTRIES, VIP_ENTRIES)]
     messages += [map_mark(version, mark_square(n)) for n in range(MARKS)]
+    # Said far away, the lines fill the Default console; their bubbles make way for those below.
+    line = ("A line as long as a packet carries. " * (CONSOLE_LINE // 36 + 1))[:CONSOLE_LINE]
+    messages += [talk(version, "Far", SAY, line, FAR) for _ in range(CONSOLE_LINES)]
     messages += [talk(version, bubble_speaker(n), SAY, position=FAR) for n in range(BUBBLES)]
     return messages
+
+
+def squares_in_view(version):
+    """Every square of the map window on every floor the player sees, but the player's own."""
+    x, y, z = CENTRE
+    for floor in floors(version, z):
+        offset = z - floor
+        for column in range(COLUMNS):
+            for row in range(ROWS):
+                square = (x - 8 + offset + column, y - 6 + offset + row, floor)
+                if square != CENTRE:
+                    yield square
+
+
+def tile_update_of(version, position, things):
+    w = Wire(version, 0x69).position(*position)
+    if 910 <= version <= 1184:
+        w.u16(0)
+    return w.raw(things).u16(0xFF00).bytes()
+
+
+def colouring(number, round):
+    """The colours of the number-th creature of the crowd: one of eight at first (round 0), then in
+    each round of recolouring one of its own, unlike every other creature's and every other round's."""
+    if round == 0:
+        return (number % CROWD_PER_SQUARE * 16, 94, 79, 114)
+    return (number % 133, number // 133 % 133, round, 7)
+
+
+def crowd_creature(version, number):
+    look = (OUTFIT_CITIZEN, colouring(number, 0), BOTH_ADDONS)
+    return Wire(version).u16(0x61).new_creature(FIRST_CROWD + number, "Crowd %d" % number, 1, look,
+                                                TORCH_LIGHT).bytes()
+
+
+def ground_of(version, square, ground):
+    """A ground on the player's floor only: a ground on a floor above would hide the floors over it."""
+    return Wire(version).item(ground).bytes() if square[2] == CENTRE[2] else b""
+
+
+def crowd_world(version):
+    messages = entered(version)
+    for index, square in enumerate(squares_in_view(version)):
+        things = ground_of(version, square, GROUND) + Wire(version).item(TORCH).bytes()
+        things += b"".join(crowd_creature(version, index * CROWD_PER_SQUARE + k) for k in range(CROWD_PER_SQUARE))
+        messages.append(tile_update_of(version, square, things))
+    return messages
+
+
+def recolouring(version, round):
+    """Outfit messages giving the crowd's creatures colourings of their own, from the first on."""
+    def message_at(index):
+        return (Wire(version, 0x8E).u32(FIRST_CROWD + index)
+                .outfit(OUTFIT_CITIZEN, colouring(index, round), BOTH_ADDONS)
+                .raw(b"\x00\x00" if version >= 870 else b"").bytes())
+    return message_at
+
+
+def crowd_recoloured_world(version):
+    first = recolouring(version, 1)
+    return crowd_world(version) + [first(n) for n in range(packet(version, first)[1])]
+
+
+def second_recolouring(version):
+    """The next packet of new colourings, for the creatures the first packet left alone."""
+    already = packet(version, recolouring(version, 1))[1]
+    following = recolouring(version, 2)
+    return lambda index: following(already + index)
+
+
+def number_squares(version):
+    """The squares of the player's floor where animated texts show: those that exist, within reach."""
+    x, y, z = CENTRE
+    return [s for s in squares_in_view(version) if s[2] == z and abs(s[0] - x) <= 8 and abs(s[1] - y) <= 6]
+
+
+def texts_world(version):
+    messages = entered(version)
+    messages += [tile_update_of(version, square, ground_of(version, square, GROUND))
+                 for square in squares_in_view(version) if square[2] == CENTRE[2]]
+    squares = list(squares_in_view(version))
+    messages += [in_view_talk(version, squares, n) for n in range(BUBBLES)]
+    if version < 1200:
+        messages += [in_view_number(version, n) for n in range(ANIMATED_TEXTS)]
+    return messages
+
+
+def in_view_talk(version, squares, number):
+    line = ("%d says: " % number + "words " * BUBBLE_LINE)[:BUBBLE_LINE]
+    return talk(version, "Speaker %d" % number, SAY, line, squares[number % len(squares)])
+
+
+def in_view_number(version, number):
+    """The number-th animated text, each of a square in another colour: numbers of one square and
+    colour become one."""
+    squares = number_squares(version)
+    digits = (str(number) + "0123456789" * ANIMATED_NUMBER)[:ANIMATED_NUMBER]
+    colour = 1 + number // len(squares) % 255
+    return Wire(version, 0x84).position(*squares[number % len(squares)]).u8(colour).str(digits).bytes()
+
+
+def stacks_world(version):
+    messages = entered(version)
+    for square in squares_in_view(version):
+        ground = ground_of(version, square, WATER)
+        messages.append(tile_update_of(version, square, ground + Wire(version).item(TORCH).bytes() * (
+            FULL_STACK - (1 if ground else 0))))
+    return messages
+
+
+# The worlds by name, and the messages that build each.
+WORLDS = {
+    "known": known_world,
+    "crowd": crowd_world,
+    "crowd recoloured": crowd_recoloured_world,
+    "texts": texts_world,
+    "stacks": stacks_world,
+}
 
 
 def full_container(version, container_id, name="a bag"):
@@ -477,22 +637,80 @@ def tile_add(version, thing, position=CENTRE):
     return w.raw(thing).bytes()
 
 
-def packet(version, message_at):
-    """One fuzz-target input: the version's index, then as many messages as the packet holds."""
+# Packets that land in the worlds in view: (world, message, form, function of the version giving
+# message_at(index), or None where the form does not exist at that version).
+IN_VIEW_FORMS = [
+    ("crowd", "creature outfit", "creatures in view, a colouring of their own each",
+     lambda v: recolouring(v, 1)),
+    ("crowd recoloured", "creature outfit", "creatures in view, a second packet of own colourings",
+     second_recolouring),
+    ("texts", "talk", "in view, new speakers of the longest bubble lines",
+     lambda v: lambda i: in_view_talk(v, list(squares_in_view(v)), BUBBLES + i)),
+    ("texts", "animated text", "in view, the longest numbers",
+     lambda v: (lambda i: in_view_number(v, ANIMATED_TEXTS + i)) if v < 1200 else None),
+    ("stacks", "world light", "dark", lambda v: one(Wire(v, 0x82).u8(0, 215).bytes())),
+]
+
+def motd(text):
+    return one(b"\x14" + struct.pack("<H", len(text) + 2) + b"1\n" + text.encode("latin-1"))
+
+
+def character_list(version):
+    """255 characters with the longest names a packet of 255 holds."""
+    names = [("%03d " % n + "Longname " * CHARACTER_NAME)[:CHARACTER_NAME] for n in range(255)]
+    w = Wire(version, 0x64)
+    if version < 1012:
+        w.u8(255)
+        for name in names:
+            w.str(name, "World").u8(127, 0, 0, 1).u16(7172)
+            if version >= 971:
+                w.u8(0)
+    else:
+        w.u8(1).u8(0).str("World", "127.0.0.1").u16(7172).u8(0).u8(255)
+        for name in names:
+            w.u8(0).str(name)
+    if version < 1080:
+        w.u16(30)
+    else:
+        if version >= 1082:
+            w.u8(0)
+        w.u8(1).u32(0)
+    return one(w.bytes())
+
+
+# The login server's replies at their largest, measured at ALWAYS: (message, form, function of the
+# version giving message_at(index)).
+LOGIN_FORMS = [
+    ("message of the day", "one line of 65,000 characters",
+     lambda v: motd(("The news of the day. " * (MOTD // 21 + 1))[:MOTD])),
+    ("message of the day", "65,000 line breaks", lambda v: motd("\n" * MOTD)),
+    ("character list", "255 entries of 230-character names", character_list),
+    ("error", "a new text each", lambda v: lambda i: Wire(v, 0x0A).str("Error number %d." % i).bytes()),
+]
+
+
+def packet(version, message_at, versions=VERSIONS):
+    """One fuzz-target input: the version's index in the target's versions, then as many messages as
+    the packet holds."""
     payload = fill(message_at)
     count = 0
     at = 0
     while at < len(payload):
         at += len(message_at(count))
         count += 1
-    return bytes([VERSIONS.index(version)]) + payload, count
+    return bytes([versions.index(version)]) + payload, count
 
 
 def rows(versions):
-    """(version, message, form, message_at) for every packet to measure: each message and form at the
-    first version, wherever its first message differs from the version before, and at ALWAYS."""
+    """(version, world, message, form, message_at) for every packet to measure, in order of version
+    and world: the login server's replies at ALWAYS; each message and form of the catalogue at the
+    first version, wherever its first message differs from the version before, and at ALWAYS; the
+    packets in view at ALWAYS."""
     last = {}
     for version in VERSIONS:
+        if version in versions and version in ALWAYS:
+            for name, form, make in LOGIN_FORMS:
+                yield version, "login", name, form, make(version)
         forms = [(name, "as catalogued", one(message)) for name, message in catalogue(version)]
         for name, form, make in FORMS:
             message_at = make(version)
@@ -503,13 +721,18 @@ def rows(versions):
             changed = last.get((name, form)) != sample
             last[(name, form)] = sample
             if version in versions and (changed or version in ALWAYS):
-                yield version, name, form, message_at
+                yield version, "known", name, form, message_at
+        if version in versions and version in ALWAYS:
+            for world, name, form, make in IN_VIEW_FORMS:
+                message_at = make(version)
+                if message_at:
+                    yield version, world, name, form, message_at
 
 
-def world_file(version):
+def world_file(version, world):
     data = bytearray()
     chunk = bytearray()
-    for message in world(version):
+    for message in WORLDS[world](version):
         if len(chunk) + len(message) > PAYLOAD:
             data += struct.pack("<I", len(chunk) + 1) + bytes([VERSIONS.index(version)]) + chunk
             chunk = bytearray()
@@ -518,25 +741,28 @@ def world_file(version):
     return bytes(data)
 
 
-def file_name(name, form):
-    return "".join(c if c.isalnum() else "_" for c in "%s-%s" % (name, form)) + ".bin"
+def file_name(*parts):
+    return "".join(c if c.isalnum() else "_" for c in "-".join(parts)) + ".bin"
 
 
 def write(folder, versions):
     os.makedirs(folder, exist_ok=True)
-    used = set()
+    worlds = set()
     with open(os.path.join(folder, "rows.tsv"), "w") as table:
-        for version, name, form, message_at in rows(versions):
-            data, count = packet(version, message_at)
-            path = os.path.join("v%d" % version, file_name(name, form))
+        for version, world, name, form, message_at in rows(versions):
+            login_reply = world == "login"
+            data, count = packet(version, message_at, LOGIN_VERSIONS if login_reply else VERSIONS)
+            path = os.path.join("v%d" % version, file_name(world, name, form))
             os.makedirs(os.path.join(folder, "v%d" % version), exist_ok=True)
             with open(os.path.join(folder, path), "wb") as out:
                 out.write(data)
-            table.write("%d\t%s\t%s\t%s\t%d\n" % (version, name, form, path, count))
-            used.add(version)
-    for version in sorted(used):
-        with open(os.path.join(folder, "world_v%d.bin" % version), "wb") as out:
-            out.write(world_file(version))
+            world_path = "" if login_reply else file_name("world_v%d" % version, world)
+            table.write("%d\t%s\t%s\t%s\t%s\t%s\t%d\n" % (version, world, world_path, name, form, path, count))
+            if world_path:
+                worlds.add((version, world, world_path))
+    for version, world, world_path in sorted(worlds):
+        with open(os.path.join(folder, world_path), "wb") as out:
+            out.write(world_file(version, world))
 
 
 def main():
