@@ -302,9 +302,8 @@ std::uint32_t battleId(std::int32_t number)
 }
 
 // Creatures with names in no order joining a battle list sorted by name, each thousand followed by
-// a frame's visibility pass; then a thousand of them leaving, and a frame. The frames walk the whole
-// list, as the pass does in every frame: frame_ratio is the slowest of them over a frame in which
-// nobody came or went, in the same run.
+// a frame's visibility pass; then a thousand of them leaving, and a frame: frame_ratio is the slowest
+// of them over a frame in which nobody came or went, in the same run.
 void BM_AccumulateBattleList(benchmark::State& state)
 {
 	const std::int32_t count = std::int32_t(state.range(0));
@@ -312,7 +311,6 @@ void BM_AccumulateBattleList(benchmark::State& state)
 	{
 		enterWorld();
 		g_engine.setBattleSortMethod(BATTLE_SORT_NAME_ASCENDING);
-		sortBattleList();
 		Steps steps;
 		double slowestFrame = 0;
 		for(std::int32_t start = 0; start < count; start += STEP)
