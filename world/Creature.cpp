@@ -74,8 +74,8 @@ std::int32_t barPercent(std::uint8_t percent)
 
 void Creature::setName(const std::string& name)
 {
-	m_name = name;
-	m_halfNameWidth = std::int32_t(g_engine.getTextWidth(1, name) / 2);
+	m_name = name.substr(0, MAX_NAME_LENGTH);
+	m_halfNameWidth = std::int32_t(g_engine.getTextWidth(1, m_name) / 2);
 }
 
 void Creature::setHealthPercent(std::uint8_t percent)
