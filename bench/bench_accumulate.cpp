@@ -403,8 +403,8 @@ void BM_AccumulateChannels(benchmark::State& state)
 }
 BENCHMARK(BM_AccumulateChannels)->Arg(1000)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Private tabs opened by the server for every id they may take, each for a name of its own; then the
-// largest packet of opens for further names, which find no free id.
+// Private tabs opened by the server for every id they may take, each for a name of its own (the chat
+// keeps the newest of them); then the largest packet of opens for further names.
 void BM_AccumulatePrivateTabs(benchmark::State& state)
 {
 	const std::int32_t count = LAST_PRIVATE_CHANNEL - FIRST_PRIVATE_CHANNEL + 1;
@@ -419,7 +419,7 @@ void BM_AccumulatePrivateTabs(benchmark::State& state)
 		});
 		const double full = millisecondsOf([&further] { further.receive(); });
 		state.counters["tabs"] = double(g_chat.getChannels().size());
-		state.counters["no_free_id_packet_ms"] = full;
+		state.counters["further_opens_packet_ms"] = full;
 		report(state, steps, full);
 		leaveWorld();
 	}

@@ -139,6 +139,8 @@ private:
 	void openInputMenu(std::int32_t x, std::int32_t y);
 	void openMessageMenu(std::int32_t x, std::int32_t y, const Channel& current);
 	void removeTab(const Channel& tab);
+	// Past MAX_CHAT_TABS a tab makes way before a new one opens.
+	void makeRoomForTab();
 	void markPrivateId(std::int32_t id, bool inUse);
 	// CHANNEL_NOWHERE when every private id is in use.
 	std::int32_t smallestFreePrivateId() const;
@@ -173,6 +175,8 @@ private:
 	bool m_wasdLabelShown = true;
 	bool m_resizing = false;
 	bool m_rightPressInside = false;
+	// The ceiling of the tabs is told once until the tabs are reset.
+	bool m_tabCeilingReported = false;
 };
 
 extern Chat g_chat;
