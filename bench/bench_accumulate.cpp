@@ -302,9 +302,8 @@ std::uint32_t battleId(std::int32_t number)
 }
 
 // Creatures with names in no order joining a battle list sorted by name, each thousand followed by
-// a frame's visibility pass; then a thousand of them leaving, and a frame. The frames walk the whole
-// list, as the pass does in every frame: frame_ratio is the slowest of them over a frame in which
-// nobody came or went, in the same run.
+// a frame's visibility pass; then a thousand of them leaving, and a frame: frame_ratio is the slowest
+// of them over a frame in which nobody came or went, in the same run.
 void BM_AccumulateBattleList(benchmark::State& state)
 {
 	const std::int32_t count = std::int32_t(state.range(0));
@@ -312,7 +311,6 @@ void BM_AccumulateBattleList(benchmark::State& state)
 	{
 		enterWorld();
 		g_engine.setBattleSortMethod(BATTLE_SORT_NAME_ASCENDING);
-		sortBattleList();
 		Steps steps;
 		double slowestFrame = 0;
 		for(std::int32_t start = 0; start < count; start += STEP)
@@ -405,8 +403,8 @@ void BM_AccumulateChannels(benchmark::State& state)
 }
 BENCHMARK(BM_AccumulateChannels)->Arg(1000)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Private tabs opened by the server for every id they may take, each for a name of its own; then the
-// largest packet of opens for further names, which find no free id.
+// Private tabs opened by the server for every id they may take, each for a name of its own (the chat
+// keeps the newest of them); then the largest packet of opens for further names.
 void BM_AccumulatePrivateTabs(benchmark::State& state)
 {
 	const std::int32_t count = LAST_PRIVATE_CHANNEL - FIRST_PRIVATE_CHANNEL + 1;
@@ -421,7 +419,7 @@ void BM_AccumulatePrivateTabs(benchmark::State& state)
 		});
 		const double full = millisecondsOf([&further] { further.receive(); });
 		state.counters["tabs"] = double(g_chat.getChannels().size());
-		state.counters["no_free_id_packet_ms"] = full;
+		state.counters["further_opens_packet_ms"] = full;
 		report(state, steps, full);
 		leaveWorld();
 	}

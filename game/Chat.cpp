@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "foundation/DebugLog.h"
 #include "foundation/DeploymentSettings.h"
 #include "game/Game.h"
 #include "gui/GUI_Console.h"
@@ -157,6 +158,7 @@ void Chat::removeAllChannels()
 	g_chatMenuMessage = ConsoleMessage{};
 	m_rightPressInside = false;
 	m_ownChannelId = -1;
+	m_tabCeilingReported = false;
 }
 
 void Chat::removeTab(const Channel& tab)
@@ -218,6 +220,7 @@ void Chat::openChannel(std::int32_t id, const std::string& name, bool isPrivate,
 			m_privateIds.emplace(name, id);
 		return;
 	}
+	makeRoomForTab();
 	if(!m_tabs.append(name, id, closable, isPrivate))
 		return;
 	if(isPrivate)
@@ -227,6 +230,23 @@ void Chat::openChannel(std::int32_t id, const std::string& name, bool isPrivate,
 	MessageMode mode;
 	if(welcomeText(id, text, mode))
 		addMessage(id, mode, 0, "", 0, text, std::time(nullptr));
+}
+
+// The oldest tab the player may close, other than the one shown, goes as if closed.
+void Chat::makeRoomForTab()
+{
+	if(m_tabs.size() < MAX_CHAT_TABS)
+		return;
+	std::size_t place = 0;
+	while(place < m_tabs.size() && (!m_tabs[place].m_closable || place == m_currentIndex))
+		++place;
+	if(place == m_tabs.size())
+		return;
+	if(!m_tabCeilingReported)
+		DebugLog::addLogLine(DEBUG_LOG_WARNING, "[Chat] " + std::to_string(MAX_CHAT_TABS) +
+			" tabs are open; the oldest makes way for a new one");
+	m_tabCeilingReported = true;
+	closeChannel(m_tabs[place].m_id);
 }
 
 void Chat::openPrivateChannel(const std::string& name)

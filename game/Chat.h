@@ -141,6 +141,8 @@ private:
 	void removeTab(const Channel& tab);
 	// Takes the one entry of the tab out of the index of private titles.
 	void forgetPrivateName(const std::string& name, std::int32_t id);
+	// Past MAX_CHAT_TABS a tab makes way before a new one opens.
+	void makeRoomForTab();
 	void markPrivateId(std::int32_t id, bool inUse);
 	// CHANNEL_NOWHERE when every private id is in use.
 	std::int32_t smallestFreePrivateId() const;
@@ -176,6 +178,8 @@ private:
 	bool m_wasdLabelShown = true;
 	bool m_resizing = false;
 	bool m_rightPressInside = false;
+	// The ceiling of the tabs is told once until the tabs are reset.
+	bool m_tabCeilingReported = false;
 };
 
 extern Chat g_chat;

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// A server may open a channel or a private tab in every message, each tab with a console of its
+// own: beyond this many the chat lets the oldest tab go (Chat::openChannel).
+const std::size_t MAX_CHAT_TABS = 64;
+
 // The chat's tabs in the order they opened: found by id at once, and by place or the place of an id
 // in steps that grow with the logarithm of their number. A server may open tens of thousands of tabs;
 // a tab that closes must not cost the tabs behind it. So a tab keeps the slot it opened in, a closed

@@ -1,6 +1,7 @@
 #include "gui/GUI_Console.h"
 
 #include "engine/Engine.h"
+#include "foundation/DebugLog.h"
 #include "foundation/PlatformHelpers.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/TextWrap.h"
@@ -34,21 +35,45 @@ GUI_Console::GUI_Console(const Rect& rect, std::int32_t elementId)
 	m_id = elementId;
 }
 
+// The message and its display text, and a display line for each line feed: a text of line feeds
+// alone makes as many lines.
+size_t GUI_Console::bytesOf(const ConsoleMessage& message)
+{
+	const size_t lineFeeds = size_t(std::count(message.m_text.begin(), message.m_text.end(), '\n'));
+	return sizeof(ConsoleMessage) + 2 * (message.m_speaker.size() + message.m_text.size()) +
+		sizeof(ConsoleLine) * (1 + lineFeeds);
+}
+
 void GUI_Console::addMessage(std::int32_t type, std::time_t time, const std::string& speaker, std::uint16_t level,
 	const std::string& text, std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::int32_t mode)
 {
 	++m_counter;
-	if(m_messages.size() == MAXIMUM_MESSAGES)
-		m_messages.pop_front();
 	m_messages.push_back(
 		ConsoleMessage{m_counter, speaker, text, formatTime("%H:%M", time), mode, type, level, red, green, blue});
+	m_bytes += bytesOf(m_messages.back());
+	bool bytesReached = false;
+	while(m_messages.size() > MAXIMUM_MESSAGES || (m_bytes > MAX_BYTES && m_messages.size() > 1))
+	{
+		bytesReached = bytesReached || m_messages.size() <= MAXIMUM_MESSAGES;
+		m_bytes -= bytesOf(m_messages.front());
+		m_messages.pop_front();
+	}
 	m_messagesAdded = true;
 	m_stickToBottom = m_scrollBar.getValue() == m_scrollBar.getMaximum();
+	// Last: the diagnostics console is a console too, and takes the line in this very call.
+	if(bytesReached && !m_bytesReported)
+	{
+		m_bytesReported = true;
+		DebugLog::addLogLine(DEBUG_LOG_WARNING, "[Console] The messages of a console reached " +
+			std::to_string(MAX_BYTES >> 10) + " KiB; the oldest make way for new ones");
+	}
 }
 
 void GUI_Console::clear()
 {
 	m_counter = 0;
+	m_bytes = 0;
+	m_bytesReported = false;
 	m_scrollBar.setMaximum(0);
 	m_scrollBar.setValue(0);
 	m_messages.clear();

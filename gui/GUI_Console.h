@@ -40,7 +40,7 @@ struct ConsoleLine
 };
 
 // The read-only scrolling message view of the chat channels and the diagnostics console. It keeps
-// the newest 1000 messages, joins their display texts ("12:05 Speaker[42]: text") into one
+// the newest 1000 messages, and of them no more than MAX_BYTES take, joins their display texts ("12:05 Speaker[42]: text") into one
 // console text with line feeds, wraps it into lines drawn bottom-aligned, follows new messages
 // while the view stands at the bottom, and lets the user select and copy (colour escapes
 // removed). It draws no background or frame of its own.
@@ -51,6 +51,11 @@ struct ConsoleLine
 class GUI_Console : public ScrollingText<GUI_SelectableText>
 {
 public:
+	// A server may send texts of 64 KiB, and chat tabs by the dozen: past this, reckoned as what the
+	// messages, their display text and lines take, the oldest messages go as past the 1000th. A
+	// thousand of the longest lines a player can type fit.
+	static constexpr size_t MAX_BYTES = 512 * 1024;
+
 	GUI_Console(const Rect& rect, std::int32_t elementId);
 
 	void addMessage(std::int32_t type, std::time_t time, const std::string& speaker, std::uint16_t level,
@@ -79,6 +84,7 @@ protected:
 
 private:
 	struct WrapContext;
+	static size_t bytesOf(const ConsoleMessage& message);
 	static std::uint32_t addLine(void* context, bool splitInsideWord, size_t start, size_t length);
 	void appendDisplayText(const ConsoleMessage& message);
 	void wrapMessage(const ConsoleMessage& message, size_t start);
@@ -94,6 +100,10 @@ private:
 	std::int32_t firstRowTop() const;
 
 	std::uint64_t m_counter = 0;
+	// What the messages take, as bytesOf reckons it.
+	size_t m_bytes = 0;
+	// The ceiling of the bytes is told once per console.
+	bool m_bytesReported = false;
 	// The newest message whose display text is in the console text.
 	std::uint64_t m_joinedId = 0;
 	RingQueue<ConsoleMessage> m_messages;

@@ -100,7 +100,21 @@ void Automap::shrink()
 
 void Automap::saveArea(AutomapArea& area, bool reportFailure)
 {
+	const bool writes = area.hasChanges();
+	const bool allowed = !writes || m_files.mayWrite(area.getPath(), area.hasPlayerMarks(),
+		[this](std::uint32_t other) { return m_areas.find(other) != m_areas.end(); });
+	if(m_files.takeLimitReached() && !m_filesLimitReported)
+	{
+		m_filesLimitReported = true;
+		DebugLog::addLogLine(DEBUG_LOG_WARNING, "[Automap] The automap folder holds " +
+			std::to_string(AutomapFiles::MAX_AREA_FILES) +
+			" area files; the one written longest ago without marks makes way, or the new area is not saved");
+	}
+	if(!allowed)
+		return;
 	const FileWrite result = area.save();
+	if(writes && result == FileWrite::WRITTEN)
+		m_files.noteWritten(area.getPath(), !area.getMarks().empty());
 	if(result == FileWrite::WRITTEN || !reportFailure)
 		return;
 	m_saveFailure = describeUnwrittenFile(area.getPath(), result);
@@ -137,7 +151,7 @@ void Automap::setTile(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::uin
 }
 
 void Automap::setMark(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::uint8_t type,
-	const std::string& description, bool remove)
+	const std::string& description, bool remove, MarkAuthor author)
 {
 	if(z > LAST_FLOOR)
 	{
@@ -145,17 +159,28 @@ void Automap::setMark(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::uin
 			" dropped (X: " + std::to_string(x) + ", Y: " + std::to_string(y) + ")");
 		return;
 	}
-	MapMark mark{description.substr(0, MAX_MARK_DESCRIPTION), x, y, type};
+	MapMark mark{description.substr(0, MAX_MARK_DESCRIPTION), x, y, type, author == MarkAuthor::SERVER};
 	if(m_heldMarks.empty())
 		if(AutomapArea* area = getAreaToChange(x, y, z))
 		{
-			area->setMark(x, y, type, mark.description, remove);
+			recordMark(*area, mark, remove);
 			return;
 		}
 	if(m_heldMarks.size() < MAX_HELD_MARKS)
 		m_heldMarks.push_back(HeldMark{std::move(mark), z, remove});
 	else
 		reportDrop("Too many map marks wait for their areas; further ones are dropped");
+}
+
+void Automap::recordMark(AutomapArea& area, const MapMark& mark, bool remove)
+{
+	if(area.setMark(mark.x, mark.y, mark.type, mark.description, remove,
+		   mark.byServer ? MarkAuthor::SERVER : MarkAuthor::PLAYER) ||
+		m_marksLimitReported)
+		return;
+	m_marksLimitReported = true;
+	DebugLog::addLogLine(DEBUG_LOG_WARNING, "[Automap] An area holds " + std::to_string(AutomapArea::MAX_MARKS) +
+		" marks; the oldest the server put there make way for its new ones");
 }
 
 void Automap::applyHeldMarks()
@@ -172,7 +197,7 @@ void Automap::recordHeldMarks()
 		AutomapArea* area = getAreaToChange(held->mark.x, held->mark.y, held->z);
 		if(!area)
 			break;
-		area->setMark(held->mark.x, held->mark.y, held->mark.type, held->mark.description, held->remove);
+		recordMark(*area, held->mark, held->remove);
 	}
 	m_heldMarks.erase(m_heldMarks.begin(), held);
 }

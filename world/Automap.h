@@ -3,6 +3,7 @@
 #include "foundation/MixedHash.h"
 #include "foundation/Position.h"
 #include "world/AutomapArea.h"
+#include "world/AutomapFiles.h"
 #include "world/MapMark.h"
 
 #include <cstdint>
@@ -55,9 +56,10 @@ public:
 
 	void setTile(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::uint8_t color, std::uint8_t speed);
 	// Marks of floors above 15 are dropped with an "Error" line. While earlier marks wait, later
-	// ones wait behind them, so that the changes of one square keep their order.
+	// ones wait behind them, so that the changes of one square keep their order. The server's marks
+	// are held to AutomapArea::MAX_MARKS an area; the player's never make way.
 	void setMark(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::uint8_t type, const std::string& description,
-		bool remove);
+		bool remove, MarkAuthor author = MarkAuthor::SERVER);
 	// Once a frame: records the waiting marks in order, bringing in at most NEW_AREAS_PER_PACKET
 	// areas.
 	void applyHeldMarks();
@@ -99,7 +101,10 @@ private:
 	// A new area in the cache, after making room in a full one.
 	AutomapArea* addArea(std::uint32_t key, std::uint16_t x, std::uint16_t y, std::uint8_t z);
 	void shrink();
+	// Writes the area's file when it changed and AutomapFiles lets it.
 	void saveArea(AutomapArea& area, bool reportFailure);
+	// Tells the first time a mark made way or was kept out.
+	void recordMark(AutomapArea& area, const MapMark& mark, bool remove);
 	// The area to record a change in, or null when the packet being handled may bring no more
 	// areas into the cache.
 	AutomapArea* getAreaToChange(std::uint16_t x, std::uint16_t y, std::uint8_t z);
@@ -133,6 +138,9 @@ private:
 	bool m_dropReported = false;
 	std::vector<HeldMark> m_heldMarks;
 	std::string m_saveFailure;
+	AutomapFiles m_files;
+	bool m_marksLimitReported = false;
+	bool m_filesLimitReported = false;
 };
 
 // Held by a pass that keeps area pointers (a path search, a minimap drawing or hit test): while

@@ -100,12 +100,17 @@ void AutomapArea::setTile(std::uint16_t x, std::uint16_t y, std::uint8_t color, 
 	}
 }
 
-void AutomapArea::setMark(std::uint16_t x, std::uint16_t y, std::uint8_t type, const std::string& description,
-	bool remove)
+bool AutomapArea::setMark(std::uint16_t x, std::uint16_t y, std::uint8_t type, const std::string& description,
+	bool remove, MarkAuthor author)
 {
+	const bool byServer = author == MarkAuthor::SERVER;
+	m_playerMarks = m_playerMarks || !byServer;
 	const auto found = m_markPlaces.lower_bound(markKey(x, y));
 	if(found != m_markPlaces.end() && found->first == markKey(x, y))
 	{
+		MapMark& mark = *found->second;
+		if(mark.byServer && (remove || !byServer))
+			--m_serverMarks;
 		if(remove)
 		{
 			m_marks.erase(found->second);
@@ -113,14 +118,37 @@ void AutomapArea::setMark(std::uint16_t x, std::uint16_t y, std::uint8_t type, c
 		}
 		else
 		{
-			found->second->type = type;
-			found->second->description = description;
+			mark.type = type;
+			mark.description = description;
+			mark.byServer = mark.byServer && byServer;
 		}
 		m_changed = true;
-		return;
+		return true;
 	}
 	if(remove)
-		return;
-	m_markPlaces.emplace(markKey(x, y), m_marks.insert(m_marks.end(), MapMark{description, x, y, type}));
+		return true;
+	const bool full = byServer && m_marks.size() >= MAX_MARKS;
+	if(full && !dropOldestServerMark())
+		return false;
+	m_markPlaces.emplace(markKey(x, y), m_marks.insert(m_marks.end(), MapMark{description, x, y, type, byServer}));
+	m_serverMarks += byServer ? 1 : 0;
 	m_changed = true;
+	return !full;
+}
+
+bool AutomapArea::dropOldestServerMark()
+{
+	if(m_serverMarks == 0)
+		return false;
+	auto oldest = std::find_if(m_marks.begin(), m_marks.end(), [](const MapMark& mark) { return mark.byServer; });
+	auto places = m_markPlaces.equal_range(markKey(oldest->x, oldest->y));
+	for(auto place = places.first; place != places.second; ++place)
+		if(place->second == oldest)
+		{
+			m_markPlaces.erase(place);
+			break;
+		}
+	m_marks.erase(oldest);
+	--m_serverMarks;
+	return true;
 }

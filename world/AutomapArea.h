@@ -6,6 +6,7 @@
 #include "world/AutomapLayer.h"
 #include "world/MapMark.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -38,8 +39,19 @@ public:
 	std::uint8_t getSpeed(std::uint16_t x, std::uint16_t y) const { return m_speeds.get(indexOf(x, y)); }
 	// Only a new colour marks the image for the surface.
 	void setTile(std::uint16_t x, std::uint16_t y, std::uint8_t color, std::uint8_t speed);
-	// Changes the first mark at exactly (x, y) in place, removes it, or appends a new one.
-	void setMark(std::uint16_t x, std::uint16_t y, std::uint8_t type, const std::string& description, bool remove);
+	// A server may put a mark on every square of every area it shows: a new mark of the server finds
+	// room while the area holds fewer marks than this, else in place of the oldest the server put
+	// there in this run; when there is none, it is dropped. Marks read from the file and the player's
+	// own are never taken out for it. So a file this program writes holds at most this many marks
+	// and the player's.
+	static constexpr std::size_t MAX_MARKS = 256;
+
+	// Changes the first mark at exactly (x, y) in place, removes it, or appends a new one. False when
+	// MAX_MARKS made a mark of the server give way or kept a new one out.
+	bool setMark(std::uint16_t x, std::uint16_t y, std::uint8_t type, const std::string& description, bool remove,
+		MarkAuthor author = MarkAuthor::SERVER);
+	// Whether the player made or changed a mark here in this run.
+	bool hasPlayerMarks() const { return m_playerMarks; }
 	const MapMarks& getMarks() const { return m_marks; }
 
 	const std::string& getPath() const { return m_path; }
@@ -63,6 +75,8 @@ private:
 	static std::size_t indexOf(std::uint16_t x, std::uint16_t y) { return std::size_t(x & 255) * 256 + (y & 255); }
 
 	void keepUnreadFile();
+	// Takes out the oldest mark the server put here in this run; false when there is none.
+	bool dropOldestServerMark();
 
 	std::string m_path;
 	MapMarks m_marks;
@@ -78,6 +92,8 @@ private:
 	bool m_changed = false;
 	// The file is there but could not be read whole.
 	bool m_keepFile = false;
+	bool m_playerMarks = false;
+	std::size_t m_serverMarks = 0;
 	AutomapLayer m_colors{0};
 	AutomapLayer m_speeds{AUTOMAP_UNEXPLORED_SPEED};
 };

@@ -74,8 +74,8 @@ std::int32_t barPercent(std::uint8_t percent)
 
 void Creature::setName(const std::string& name)
 {
-	m_name = name;
-	m_halfNameWidth = std::int32_t(g_engine.getTextWidth(1, name) / 2);
+	m_name = name.substr(0, MAX_NAME_LENGTH);
+	m_halfNameWidth = std::int32_t(g_engine.getTextWidth(1, m_name) / 2);
 }
 
 void Creature::setHealthPercent(std::uint8_t percent)
@@ -143,9 +143,10 @@ void Creature::setSkull(std::uint8_t skull)
 
 void Creature::setPartyShield(std::uint8_t shield)
 {
-	if(shield != m_partyShield)
-		markPartyListDirty();
+	const bool changed = shield != m_partyShield;
 	setIcon(SHIELDS, shield, m_partyShield, m_partyShieldCell);
+	if(changed)
+		notePartyShield(*this);
 	if(m_partyShield == 7 || m_partyShield == 8)
 	{
 		m_shieldBlinkTick = g_tickStamp;
@@ -341,7 +342,7 @@ bool Creature::isPartyShieldShown()
 void Creature::drawOverlay(std::int32_t viewX, std::int32_t viewY, std::int32_t x, std::int32_t y, float scale,
 	bool visible)
 {
-	setDrawnThisFrame(true);
+	noteCreatureDrawn(*this);
 	Surface* surface = g_engine.getSurface().get();
 	Creature* player = g_map.getLocalPlayer();
 	if(m_healthPercent == 0 || !surface || !player)

@@ -4,6 +4,7 @@
 #include "world/Animator.h"
 #include "world/Thing.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,10 @@ struct IconCell
 class Creature : public Thing
 {
 public:
+	// A name is a short label over the creature; a longer one from the server is cut. The map keeps
+	// every creature standing in its window, tens of thousands when a server fills it.
+	static constexpr std::size_t MAX_NAME_LENGTH = 255;
+
 	Creature() = default;
 	Creature(const Creature&) = delete;
 	Creature& operator=(const Creature&) = delete;

@@ -35,8 +35,7 @@ Map::Map()
 Map::~Map()
 {
 	shiftTiles(8);
-	for(auto& [id, creature] : m_creatures)
-		delete creature;
+	m_creatures.forEach([](Creature* creature) { delete creature; });
 }
 
 bool Map::slotOf(const Position& position, std::int32_t floorOffset, std::int32_t& column, std::int32_t& row) const
@@ -171,17 +170,42 @@ void Map::addCreature(std::uint32_t id, Creature* creature)
 	if(getCreatureById(id) == creature)
 		return;
 	removeCreature(id);
-	m_creatures[id] = creature;
+	m_creatures.add(id, creature);
 	addBattleCreature(creature);
+	if(m_creatures.size() > KnownCreatures::MAX_KNOWN_CREATURES)
+		forgetOldestUnseenCreature(*creature);
+}
+
+bool Map::isSeen(const Creature& creature) const
+{
+	if(&creature == m_localPlayer)
+		return true;
+	const Tile* tile = getTile(creature.getPosition());
+	return tile && std::find(tile->getCreatures().begin(), tile->getCreatures().end(), &creature) !=
+		tile->getCreatures().end();
+}
+
+// The creature that just came is never the one: its reader goes on with it.
+void Map::forgetOldestUnseenCreature(const Creature& arrived)
+{
+	Creature* oldest = m_creatures.oldest(
+		[this, &arrived](const Creature& creature) { return &creature == &arrived || isSeen(creature); });
+	if(!oldest)
+		return;
+	if(!m_creatureCeilingReported)
+		DebugLog::addLogLine(DEBUG_LOG_WARNING, "[Map] More than " +
+			std::to_string(KnownCreatures::MAX_KNOWN_CREATURES) +
+			" creatures are known; the oldest of those not in view are forgotten");
+	m_creatureCeilingReported = true;
+	removeCreature(oldest->getId());
 }
 
 // A creature that goes leaves every tile that lists it first, so that no tile keeps a deleted one.
 void Map::removeCreature(std::uint32_t id)
 {
-	auto found = m_creatures.find(id);
-	if(found == m_creatures.end())
+	Creature* creature = m_creatures.find(id);
+	if(!creature)
 		return;
-	Creature* creature = found->second;
 	removeBattleCreature(creature);
 	if(Tile* tile = getTile(creature->getPosition()))
 		tile->removeThing(creature, true);
@@ -189,27 +213,26 @@ void Map::removeCreature(std::uint32_t id)
 	if(m_localPlayer == creature)
 		m_localPlayer = nullptr;
 	delete creature;
-	m_creatures.erase(found);
+	m_creatures.erase(id);
 }
 
 Creature* Map::getCreatureById(std::uint32_t id) const
 {
-	auto found = m_creatures.find(id);
-	return found == m_creatures.end() ? nullptr : found->second;
+	return m_creatures.find(id);
 }
 
 void Map::reset()
 {
-	for(auto& [id, creature] : m_creatures)
-	{
+	m_creatures.forEach([this](Creature* creature) {
 		if(Tile* tile = getTile(creature->getPosition()))
 			tile->removeThing(creature, true);
 		creature->removeFromDrawTile();
 		delete creature;
-	}
+	});
 	m_creatures.clear();
 	m_localPlayer = nullptr;
 	m_outsideTileShown = false;
+	m_creatureCeilingReported = false;
 	clearBattleList();
 	for(std::uint8_t floor = 0; floor < FLOORS; ++floor)
 		clearDistanceEffects(floor);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "foundation/MixedHash.h"
 #include "foundation/Position.h"
 #include "foundation/Rect.h"
 #include "foundation/SeededHash.h"
 #include "foundation/TickStamp.h"
 #include "world/AnimatedText.h"
 #include "world/AnimatedTextSquares.h"
+#include "world/KnownCreatures.h"
 #include "world/PathFindResult.h"
 #include "world/ScreenText.h"
 #include "world/StaticText.h"
@@ -56,7 +56,8 @@ public:
 	const Position& getCenterPosition() const { return m_centre; }
 	void markFloorsDirty() { m_floorsDirty = true; }
 
-	// Creatures: the registry owns them.
+	// Creatures: the registry owns them. Past KnownCreatures::MAX_KNOWN_CREATURES the oldest that stands
+	// on no tile of the window, other than the local player, is forgotten.
 	void addCreature(std::uint32_t id, Creature* creature);
 	void removeCreature(std::uint32_t id);
 	Creature* getCreatureById(std::uint32_t id) const;
@@ -159,10 +160,12 @@ private:
 	void addTile(const Position& position, std::int32_t column, Tile*& cell);
 	void dropTile(std::uint8_t floor, std::int32_t column, Tile*& cell);
 	void drawFloor(std::int32_t floor, std::int32_t offsetX, std::int32_t offsetY);
+	// The local player, or a creature standing on a tile of the window.
+	bool isSeen(const Creature& creature) const;
+	void forgetOldestUnseenCreature(const Creature& arrived);
 	void drawMissiles(std::int32_t floor, std::int32_t offsetX, std::int32_t offsetY);
 
-	// The server picks the ids; ids that are multiples of the bucket count must not share a bucket.
-	std::unordered_map<std::uint32_t, Creature*, MixedHash> m_creatures;
+	KnownCreatures m_creatures;
 	std::vector<DistanceEffect*> m_missiles[FLOORS];
 	std::vector<std::unique_ptr<AnimatedText>> m_animatedTexts;
 	AnimatedTextSquares m_textSquares;
@@ -194,6 +197,7 @@ private:
 	std::int32_t m_lastDrawnFloor = 0;
 	bool m_floorsDirty = true;
 	bool m_outsideTileShown = false;
+	bool m_creatureCeilingReported = false;
 };
 
 extern Map g_map;

@@ -12,6 +12,16 @@ struct MapMark
 	std::uint16_t x = 0;
 	std::uint16_t y = 0;
 	std::uint8_t type = 0;
+	// Put there by the server in this run, so that it may make way for another (the file does not
+	// keep this: a mark read from a file may be the player's own).
+	bool byServer = false;
+};
+
+// Who sets a mark: a message of the server, or the player with the mark editor.
+enum class MarkAuthor : std::uint8_t
+{
+	SERVER,
+	PLAYER
 };
 
 // The marks of an area in their order: the minimap draws them in it and the area's file keeps it. A

@@ -20,6 +20,9 @@ namespace
 // the new speech (Map::bubbleToEvict), and a further floating text is dropped, as further effects are.
 const size_t MAX_BUBBLES = 1000;
 const size_t MAX_ANIMATED_TEXTS = 1000;
+// A server may send texts of 64 KiB to each of them: longer texts are cut. A bubble shows ten lines of
+// at most 275 pixels, fewer letters than this; a floating text is a number.
+const size_t MAX_TEXT_LENGTH = 512;
 }
 
 bool Map::hasGroundAt(std::uint16_t x, std::uint16_t y, std::int32_t floor) const
@@ -57,7 +60,8 @@ void Map::addAnimatedText(const Position& position, std::uint8_t colorIndex, con
 		return;
 	// The oldest number of the square and colour that takes the new one; else the new text goes
 	// below those of the square still rising from their first quarter second.
-	if(m_textSquares.foldNumber(position, colorIndex, text) || m_animatedTexts.size() >= MAX_ANIMATED_TEXTS)
+	const std::string kept = text.substr(0, MAX_TEXT_LENGTH);
+	if(m_textSquares.foldNumber(position, colorIndex, kept) || m_animatedTexts.size() >= MAX_ANIMATED_TEXTS)
 		return;
 	const std::int32_t yOffset = 10 * std::int32_t(m_textSquares.countRecent(position));
 	if(!m_localPlayer || !getTile(position))
@@ -66,7 +70,7 @@ void Map::addAnimatedText(const Position& position, std::uint8_t colorIndex, con
 	if(std::abs(std::int32_t(player.x) - std::int32_t(position.x)) > 8 ||
 		std::abs(std::int32_t(player.y) - std::int32_t(position.y)) > 6 || !isTextVisibleFrom(player, position))
 		return;
-	m_animatedTexts.push_back(std::make_unique<AnimatedText>(position, colorIndex, yOffset, text));
+	m_animatedTexts.push_back(std::make_unique<AnimatedText>(position, colorIndex, yOffset, kept));
 	m_textSquares.add(*m_animatedTexts.back());
 }
 
@@ -112,9 +116,10 @@ std::size_t Map::bubbleToEvict()
 	return 0;
 }
 
-void Map::addStaticText(const Position& position, const std::string& speaker, std::uint8_t mode,
+void Map::addStaticText(const Position& position, const std::string& fullSpeaker, std::uint8_t mode,
 	const std::string& text)
 {
+	const std::string speaker = fullSpeaker.substr(0, Creature::MAX_NAME_LENGTH);
 	std::string key = bubbleKey(mode, position, speaker);
 	if(m_staticTexts.size() >= MAX_BUBBLES && m_bubbles.find(key) == m_bubbles.end())
 	{
@@ -128,7 +133,7 @@ void Map::addStaticText(const Position& position, const std::string& speaker, st
 		m_staticTexts.push_back(std::make_unique<StaticText>(position));
 		bubble = m_staticTexts.back().get();
 	}
-	bubble->pushMessage(speaker, mode, text);
+	bubble->pushMessage(speaker, mode, text.substr(0, MAX_TEXT_LENGTH));
 }
 
 void Map::addScreenMessage(std::uint32_t kind, std::uint8_t mode, const std::string& text)

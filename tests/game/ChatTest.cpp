@@ -5,6 +5,7 @@
 #include "gui/GUI_Console.h"
 #include "support/EngineTestAccess.h"
 #include "support/GameWire.h"
+#include "support/LogCapture.h"
 #include "world/Map.h"
 
 #include <gtest/gtest.h>
@@ -264,8 +265,8 @@ TEST_F(ChatTest, EveryTabIsFoundAndSelectedAtItsPlaceAfterTabsCameAndWent)
 }
 
 // However tabs come and go, those behind a closed one move up one place and a new one opens at the
-// end; each is found, selected and walked at its place. The list: 200 server channels 0..199 behind
-// the two fixed tabs, then the closes.
+// end; each is found, selected and walked at its place. The list: server channels 0..39 behind the
+// two fixed tabs, then the closes; the tabs stay below the most the chat keeps.
 TEST_F(ChatTest, ClosedTabsLetTheTabsBehindMoveUpWhateverTheOrderOfCloses)
 {
 	struct Case
@@ -275,27 +276,30 @@ TEST_F(ChatTest, ClosedTabsLetTheTabsBehindMoveUpWhateverTheOrderOfCloses)
 	};
 	std::vector<Case> cases = {{"front to back", {}}, {"back to front", {}}, {"every other, then the rest", {}},
 		{"the newest while more open", {}}};
-	for(std::int32_t id = 0; id < 200; ++id)
+	const std::int32_t channels = 40;
+	const std::int32_t rounds = 20;
+	ASSERT_LT(std::size_t(2 + channels + rounds + 1), MAX_CHAT_TABS);
+	for(std::int32_t id = 0; id < channels; ++id)
 	{
 		cases[0].closes.push_back(id);
-		cases[1].closes.push_back(199 - id);
-		cases[2].closes.push_back(id * 2 % 200 + id * 2 / 200);
+		cases[1].closes.push_back(channels - 1 - id);
+		cases[2].closes.push_back(id * 2 % channels + id * 2 / channels);
 	}
 	for(const Case& test : cases)
 	{
 		g_chat.resetChannels();
 		std::vector<std::int32_t> expected = {CHANNEL_DEFAULT, CHANNEL_SERVER_LOG};
-		for(std::int32_t id = 0; id < 200; ++id)
+		for(std::int32_t id = 0; id < channels; ++id)
 		{
 			g_chat.openChannel(id, "Channel " + std::to_string(id), false, true);
 			expected.push_back(id);
 		}
 		std::vector<std::int32_t> closes = test.closes;
-		std::int32_t next = 200;
+		std::int32_t next = channels;
 		if(closes.empty())
 		{
 			// Close the newest tab, open two, and so on: the list grows while tabs keep closing.
-			for(std::int32_t round = 0; round < 150; ++round)
+			for(std::int32_t round = 0; round < rounds; ++round)
 			{
 				g_chat.closeChannel(expected.back());
 				expected.pop_back();
@@ -306,9 +310,9 @@ TEST_F(ChatTest, ClosedTabsLetTheTabsBehindMoveUpWhateverTheOrderOfCloses)
 				}
 			}
 			// A closed id opened again comes last.
-			g_chat.openChannel(199, "Again", false, true);
-			expected.push_back(199);
-			for(std::int32_t id = 0; id < 200; id += 3)
+			g_chat.openChannel(channels - 1, "Again", false, true);
+			expected.push_back(channels - 1);
+			for(std::int32_t id = 0; id < channels; id += 3)
 				closes.push_back(id);
 		}
 		for(std::int32_t id : closes)
@@ -331,6 +335,34 @@ TEST_F(ChatTest, ClosedTabsLetTheTabsBehindMoveUpWhateverTheOrderOfCloses)
 		for(std::int32_t id : closes)
 			EXPECT_EQ(g_chat.findChannel(id), nullptr) << test.name << " " << id;
 	}
+}
+
+// A server opening tab after tab: past the most tabs the chat keeps, the oldest the player may close
+// goes as if closed, the server hearing of it, but never the tab shown; it is told once.
+TEST_F(ChatTest, PastTheMostTabsTheOldestOtherThanTheShownOneMakesWay)
+{
+	LogCapture log;
+	g_chat.openChannel(100, "Shown", false, true);
+	g_chat.selectChannelById(100);
+	for(std::int32_t id = 101; g_chat.getChannels().size() < MAX_CHAT_TABS; ++id)
+		g_chat.openChannel(id, "Channel", false, true);
+	takeCalls();
+	EXPECT_TRUE(log.getLines().empty());
+	g_chat.openChannel(500, "New", false, true);
+	g_chat.openPrivateChannel("Amy");
+	EXPECT_EQ(g_chat.getChannels().size(), MAX_CHAT_TABS);
+	EXPECT_EQ(g_chat.findChannel(101), nullptr);
+	EXPECT_EQ(g_chat.findChannel(102), nullptr);
+	EXPECT_NE(g_chat.findChannel(100), nullptr);
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_name, "Amy");
+	// Now Amy's tab is shown, and the one shown before is the oldest.
+	g_chat.openChannel(501, "Newer", false, true);
+	EXPECT_EQ(g_chat.findChannel(100), nullptr);
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_name, "Amy");
+	EXPECT_EQ(tabIds().front(), CHANNEL_DEFAULT);
+	EXPECT_EQ(tabIds()[1], CHANNEL_SERVER_LOG);
+	EXPECT_EQ(takeCalls(), (Calls{"sent 99 65 00", "sent 99 66 00", "sent 99 64 00"}));
+	EXPECT_EQ(log.getLines().size(), 1u);
 }
 
 TEST_F(ChatTest, PrivateTabsTakeTheSmallestFreeIdAndAreFoundByExactName)

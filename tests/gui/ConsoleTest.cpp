@@ -5,6 +5,9 @@
 #include "foundation/TextHelpers.h"
 #include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_Console.h"
+#include "support/LogCapture.h"
+
+#include <set>
 
 namespace
 {
@@ -111,6 +114,41 @@ TEST_F(ConsoleTest, TheThousandAndFirstMessageDropsTheFirstAndShiftsTheKeptLines
 	for(const ConsoleLine& line : console.getLines())
 		rebuilt.emplace_back(line.m_start, line.m_length);
 	EXPECT_EQ(incremental, rebuilt);
+}
+
+// A server's texts of 60,000 bytes, or of as many line feeds, each a display line: past what a console
+// holds, its oldest messages go, the newest stays, and the text and lines are those of the messages
+// kept; the first time, one line tells it.
+TEST_F(ConsoleTest, PastWhatAConsoleHoldsTheOldestMessagesGo)
+{
+	LogCapture log;
+	const struct
+	{
+		const char* m_what;
+		char m_filler;
+	} cases[] = {{"letters", 'x'}, {"line feeds", '\n'}};
+	for(const auto& test : cases)
+	{
+		SCOPED_TRACE(test.m_what);
+		log.clear();
+		GUI_Console console(Rect(0, 0, 400, 140), 0);
+		for(std::int32_t i = 1; i <= 20; ++i)
+		{
+			add(console, std::to_string(i % 10) + std::string(60000, test.m_filler));
+			console.render();
+		}
+		const RingQueue<ConsoleMessage>& messages = console.getMessages();
+		ASSERT_FALSE(messages.empty());
+		EXPECT_EQ(messages.back().m_id, 20u);
+		EXPECT_GT(messages.front().m_id, 1u);
+		size_t bytes = 0;
+		for(const ConsoleMessage& message : messages)
+			bytes += message.m_text.size();
+		EXPECT_LE(bytes, GUI_Console::MAX_BYTES);
+		EXPECT_EQ(console.getText()[0], char('0' + messages.front().m_id % 10));
+		EXPECT_EQ(console.getLines().front().m_messageId, messages.front().m_id);
+		EXPECT_EQ(log.getLines().size(), 1u);
+	}
 }
 
 TEST_F(ConsoleTest, FewLinesSitAtTheBottomAndPointsAboveThemGiveTheFirst)
@@ -233,6 +271,23 @@ protected:
 		GuiTest::TearDown();
 	}
 };
+
+// The diagnostics console is a console too: reaching what it holds, it takes the line telling so.
+TEST_F(DebugLogTest, LongLinesPastWhatTheConsoleHoldsAreToldOnceInIt)
+{
+	DiagnosticsConsole::clear();
+	// The line telling it is pushed out by the long lines after it in turn.
+	std::set<std::uint64_t> told;
+	for(std::int32_t i = 0; i < 20; ++i)
+	{
+		DebugLog::addLogLine(DEBUG_LOG_ERROR, std::string(60000, 'x'));
+		for(const ConsoleMessage& line : DiagnosticsConsole::getLines())
+			if(line.m_speaker == "Warning")
+				told.insert(line.m_id);
+	}
+	EXPECT_EQ(told.size(), 1u);
+	EXPECT_LT(DiagnosticsConsole::getLines().size(), 20u);
+}
 
 TEST_F(DebugLogTest, LinesOfTheThreeKindsAreKeptUpToAThousandAndDrawnOverAShade)
 {

@@ -243,33 +243,35 @@ TEST_F(GameChatDispatch, AReopenedChannelKeepsItsPlaceAndItsText)
 }
 
 // Each private tab takes the smallest id no tab has, also after tabs in the middle of the range
-// and at its end were closed; with every id in use an open changes nothing.
-TEST_F(GameChatDispatch, PrivateTabsTakeTheSmallestFreeIdUpToTheLast)
+// closed, or the oldest made way for newer ones once the chat holds all the tabs it keeps.
+TEST_F(GameChatDispatch, PrivateTabsTakeTheSmallestFreeId)
 {
-	const std::int32_t ids = LAST_PRIVATE_CHANNEL - FIRST_PRIVATE_CHANNEL + 1;
-	for(std::int32_t number = 0; number < ids; ++number)
+	const std::int32_t tabs = std::int32_t(MAX_CHAT_TABS) - 2;
+	for(std::int32_t number = 0; number < tabs; ++number)
 		parse(openPrivateChannel("P" + std::to_string(number)));
-	ASSERT_EQ(g_chat.getChannels().size(), std::size_t(2 + ids));
-	EXPECT_EQ(g_chat.findPrivateChannel("P9999")->m_id, LAST_PRIVATE_CHANNEL);
-	parse(openPrivateChannel("Late"));
-	EXPECT_EQ(g_chat.findPrivateChannel("Late"), nullptr);
-	EXPECT_EQ(g_chat.getChannels().size(), std::size_t(2 + ids));
-	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, LAST_PRIVATE_CHANNEL);
+	ASSERT_EQ(g_chat.getChannels().size(), MAX_CHAT_TABS);
+	const std::int32_t last = FIRST_PRIVATE_CHANNEL + tabs - 1;
+	EXPECT_EQ(g_chat.findPrivateChannel("P" + std::to_string(tabs - 1))->m_id, last);
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, last);
 
-	for(std::int32_t id : {LAST_PRIVATE_CHANNEL, 70000, 65541})
+	for(std::int32_t id : {last, FIRST_PRIVATE_CHANNEL + 20, FIRST_PRIVATE_CHANNEL + 5})
 		g_chat.closeChannel(id);
-	const std::pair<const char*, std::int32_t> opens[] = {
-		{"Late", 65541}, {"Later", 70000}, {"Latest", LAST_PRIVATE_CHANNEL}, {"Too late", 0}};
+	// Then all tabs are taken: P0 and P1, the oldest, make way.
+	const std::pair<const char*, std::int32_t> opens[] = {{"Late", FIRST_PRIVATE_CHANNEL + 5},
+		{"Later", FIRST_PRIVATE_CHANNEL + 20}, {"Latest", last}, {"Too late", last + 1}, {"Then", FIRST_PRIVATE_CHANNEL}};
 	for(const auto& [name, id] : opens)
 	{
 		parse(openPrivateChannel(name));
 		const Channel* tab = g_chat.findPrivateChannel(name);
 		EXPECT_EQ(tab ? tab->m_id : 0, id) << name;
+		EXPECT_EQ(g_chat.getCurrentChannel(), tab) << name;
 	}
+	EXPECT_EQ(g_chat.findPrivateChannel("P0"), nullptr);
+	EXPECT_EQ(g_chat.findPrivateChannel("P1"), nullptr);
 	// A name that has a tab selects it.
-	parse(openPrivateChannel("P1"));
-	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, FIRST_PRIVATE_CHANNEL + 1);
-	EXPECT_EQ(g_chat.getChannels().size(), std::size_t(2 + ids));
+	parse(openPrivateChannel("P2"));
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, FIRST_PRIVATE_CHANNEL + 2);
+	EXPECT_EQ(g_chat.getChannels().size(), MAX_CHAT_TABS);
 }
 
 TEST_F(GameChatDispatch, TextMessagesFloatTheirNumbersAndGoToTheSession)

@@ -17,6 +17,8 @@
 #include "world/Map.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,31 +70,28 @@ protected:
 	static void frame(const std::vector<Creature*>& drawn)
 	{
 		for(Creature* creature : drawn)
-			creature->setDrawnThisFrame(true);
+			noteCreatureDrawn(*creature);
 		updateBattleVisibility();
 		++g_tickStamp;
 	}
-	static std::vector<std::string> order()
-	{
-		std::vector<std::string> names;
-		for(const Creature* creature : getBattleList())
-			names.push_back(creature->getName());
-		return names;
-	}
-	// The names the open list windows draw, top to bottom.
+	// The names the open list windows draw, top to bottom; of one window when asked.
 	std::vector<std::string> rows()
+	{
+		return rowsIn({PANEL_WINDOW_BATTLE_LIST, PANEL_WINDOW_PARTY_LIST});
+	}
+	std::vector<std::string> rowsIn(const std::vector<std::int32_t>& windows)
 	{
 		surface().m_calls.clear();
 		drawPanels();
 		std::vector<std::string> names;
 		for(const SurfaceCall& call : surface().callsTo("drawText"))
-			if(inListArea(call.arguments[1], call.arguments[2]))
+			if(inListArea(windows, call.arguments[1], call.arguments[2]))
 				names.push_back(call.text);
 		return names;
 	}
-	static bool inListArea(std::int64_t x, std::int64_t y)
+	static bool inListArea(const std::vector<std::int32_t>& windows, std::int64_t x, std::int64_t y)
 	{
-		for(std::int32_t id : {PANEL_WINDOW_BATTLE_LIST, PANEL_WINDOW_PARTY_LIST})
+		for(std::int32_t id : windows)
 			if(GUI_PanelWindow* list = window(id))
 				if(list->findChild(id == PANEL_WINDOW_PARTY_LIST ? 2006 : 1006)->containsPoint(std::int32_t(x), std::int32_t(y)))
 					return true;
@@ -126,14 +125,12 @@ protected:
 
 TEST_F(BattleListTest, OrdersKeepTheirKeysAndNewCreaturesGoAfterEqualOnes)
 {
+	toggleBattleList();
 	// By distance, creatures at 3, 1, 3 and 2 squares: the second at 3 goes after the first.
 	g_engine.setBattleSortMethod(BATTLE_SORT_DISTANCE_ASCENDING);
-	g_map.reset();
-	add(2, "A3", Position(103, 100, 7));
-	add(3, "B1", Position(100, 101, 7));
-	add(4, "C3", Position(97, 97, 7));
-	add(5, "D2", Position(102, 99, 8));
-	EXPECT_EQ(order(), (std::vector<std::string>{"B1", "D2", "A3", "C3"}));
+	frame({add(2, "A3", Position(103, 100, 7)), add(3, "B1", Position(100, 101, 7)), add(4, "C3", Position(97, 97, 7)),
+		add(5, "D2", Position(102, 99, 8))});
+	EXPECT_EQ(rows(), (std::vector<std::string>{"B1", "D2", "A3", "C3"}));
 
 	struct Case
 	{
@@ -148,75 +145,85 @@ TEST_F(BattleListTest, OrdersKeepTheirKeysAndNewCreaturesGoAfterEqualOnes)
 		{BATTLE_SORT_NAME_ASCENDING, {"Ra", "Rat", "rat", "\xC9lf"}},
 		{BATTLE_SORT_NAME_DESCENDING, {"\xC9lf", "rat", "Rat", "Ra"}},
 	};
-	g_map.reset();
-	add(2, "Rat", Position(101, 100, 7), 90);
-	add(3, "rat", Position(106, 100, 7), 20);
-	add(4, "\xC9lf", Position(103, 103, 7), 50);
-	add(5, "Ra", Position(100, 100, 7), 10);
+	for(std::uint32_t id = 2; id <= 5; ++id)
+		g_map.removeCreature(id);
+	const std::vector<Creature*> drawn = {add(2, "Rat", Position(101, 100, 7), 90),
+		add(3, "rat", Position(106, 100, 7), 20), add(4, "\xC9lf", Position(103, 103, 7), 50),
+		add(5, "Ra", Position(100, 100, 7), 10)};
 	for(const Case& test : cases)
 	{
-		g_engine.setBattleSortMethod(test.m_order);
-		sortBattleList();
-		EXPECT_EQ(order(), test.m_expected) << int(test.m_order);
+		onBattleWindow(1500 + test.m_order, 1);
+		frame(drawn);
+		EXPECT_EQ(rows(), test.m_expected) << int(test.m_order);
 	}
 }
 
-TEST_F(BattleListTest, CreaturesComingAndGoingBetweenFramesTakeTheirPlacesByName)
+// The rows follow every change of the creatures they show, and only those creatures: many more
+// known far off change nothing.
+TEST_F(BattleListTest, RowsFollowEveryChange)
 {
-	g_engine.setBattleSortMethod(BATTLE_SORT_NAME_ASCENDING);
-	g_map.reset();
-	auto ids = [] {
-		std::vector<std::uint32_t> listed;
-		for(const Creature* creature : getBattleList())
-			listed.push_back(creature->getId());
-		return listed;
+	toggleBattleList();
+	togglePartyList();
+	for(std::uint32_t id = 1000; id < 1100; ++id)
+		add(id, "Far" + std::to_string(id), Position(std::uint16_t(200 + id % 10), 200, 7), 1);
+	onBattleWindow(1500 + BATTLE_SORT_HEALTH_ASCENDING, 1);
+	std::vector<Creature*> drawn;
+	auto creature = [](std::uint32_t id) { return g_map.getCreatureById(id); };
+	const struct
+	{
+		const char* m_what;
+		std::function<void()> m_change;
+		std::vector<std::string> m_battle;
+		std::vector<std::string> m_party;
+	} steps[] = {
+		{"three come into view",
+			[&] {
+				drawn = {add(2, "Wolf", Position(101, 100, 7), 50), add(3, "Bear", Position(102, 100, 7), 80),
+					add(4, "Rat", Position(103, 100, 7), 60)};
+			},
+			{"Wolf", "Rat", "Bear"}, {}},
+		{"a health change, as the server reports it",
+			[&] {
+				creature(2)->setHealthPercent(90);
+				markBattleListUnsorted();
+			},
+			{"Rat", "Bear", "Wolf"}, {}},
+		{"one is removed", [&] { drawn.erase(std::find(drawn.begin(), drawn.end(), creature(3))); g_map.removeCreature(3); },
+			{"Rat", "Wolf"}, {}},
+		{"one of an equal key goes after the one there before",
+			[&] { drawn.push_back(add(5, "Eel", Position(99, 99, 7), 60)); }, {"Rat", "Eel", "Wolf"}, {}},
+		{"another under a known id takes its place",
+			[&] {
+				drawn.erase(std::find(drawn.begin(), drawn.end(), creature(4)));
+				drawn.push_back(add(4, "Ant", Position(99, 101, 7), 70));
+			},
+			{"Eel", "Ant", "Wolf"}, {}},
+		{"one steps out of the rows' range while still drawn",
+			[&] { creature(5)->setPosition(Position(108, 100, 7)); }, {"Ant", "Wolf"}, {}},
+		{"one is no longer drawn", [&] { drawn.erase(std::find(drawn.begin(), drawn.end(), creature(4))); }, {"Wolf"},
+			{}},
+		{"a party member far off and one in view",
+			[&] {
+				creature(1005)->setPartyShield(3);
+				creature(2)->setPartyShield(4);
+			},
+			{"Wolf"}, {"Far1005", "Wolf"}},
+		{"a member leaves the party", [&] { creature(2)->setPartyShield(0); }, {"Wolf"}, {"Far1005"}},
+		{"the order changes", [&] { onBattleWindow(1500 + BATTLE_SORT_NAME_DESCENDING, 1); }, {"Wolf"}, {"Far1005"}},
+		{"everything is forgotten", [&] {
+			 drawn.clear();
+			 g_map.reset();
+		 },
+			{}, {}},
 	};
-	add(2, "Rat", HERE);
-	add(3, "Bat", HERE);
-	add(4, "Rat", HERE);
-	EXPECT_EQ(ids(), (std::vector<std::uint32_t>{3, 2, 4}));
-	// Several arrivals and departures before the list is read again: each arrival goes after the
-	// equal names already there, in the order they came, as if inserted one by one.
-	add(5, "Rat", HERE);
-	g_map.removeCreature(2);
-	add(6, "Ant", HERE);
-	add(7, "Rat", HERE);
-	add(8, "Cat", HERE);
-	g_map.removeCreature(8);
-	g_map.removeCreature(99);
-	EXPECT_EQ(ids(), (std::vector<std::uint32_t>{6, 3, 4, 5, 7}));
-
-	// A creature that leaves and comes back before the next look is listed once; one that comes
-	// and leaves is not listed.
-	Creature* bat = g_map.getCreatureById(3);
-	removeBattleCreature(bat);
-	addBattleCreature(bat);
-	auto* passing = new Creature();
-	passing->setName("Eel");
-	addBattleCreature(passing);
-	removeBattleCreature(passing);
-	removeBattleCreature(passing);
-	delete passing;
-	EXPECT_EQ(ids(), (std::vector<std::uint32_t>{6, 3, 4, 5, 7}));
-	EXPECT_EQ(battleCreatureAt(1), bat);
-	EXPECT_EQ(battleCreatureAt(5), nullptr);
-}
-
-// Health changes while the list stands: an arrival into a list no longer in order cannot find its
-// place there, and the list is put in order whole before it is shown again.
-TEST_F(BattleListTest, AnArrivalIntoAListThatFellOutOfOrderIsSortedWithIt)
-{
-	g_engine.setBattleSortMethod(BATTLE_SORT_HEALTH_ASCENDING);
-	g_map.reset();
-	Creature* wolf = add(2, "Wolf", HERE, 50);
-	add(3, "Bear", HERE, 80);
-	sortBattleListIfAsked();
-	EXPECT_EQ(order(), (std::vector<std::string>{"Wolf", "Bear"}));
-	wolf->setHealthPercent(90);
-	add(4, "Rat", HERE, 60);
-	order();
-	sortBattleListIfAsked();
-	EXPECT_EQ(order(), (std::vector<std::string>{"Rat", "Bear", "Wolf"}));
+	for(const auto& step : steps)
+	{
+		SCOPED_TRACE(step.m_what);
+		step.m_change();
+		frame(drawn);
+		EXPECT_EQ(rowsIn({PANEL_WINDOW_BATTLE_LIST}), step.m_battle);
+		EXPECT_EQ(rowsIn({PANEL_WINDOW_PARTY_LIST}), step.m_party);
+	}
 }
 
 TEST_F(BattleListTest, DisplayTimeOrdersFollowWhenCreaturesAppeared)

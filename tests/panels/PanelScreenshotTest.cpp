@@ -256,9 +256,8 @@ TEST_F(PanelScreenshot, TheListsTheMinimapAndTheSkillsShowTheGame)
 	EXPECT_TRUE(isSkillsWindowOpen());
 	// Both creatures in view have rows; the player has none.
 	std::vector<std::string> listed;
-	for(const Creature* creature : getBattleList())
-		if(isShownInBattleList(*creature))
-			listed.push_back(creature->getName());
+	for(const Creature* creature : getBattleRows(false))
+		listed.push_back(creature->getName());
 	EXPECT_EQ(listed, (std::vector<std::string>{"Rat", "Wolf"}));
 	g_game.setAttackTargetId(0);
 }

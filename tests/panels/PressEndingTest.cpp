@@ -163,7 +163,7 @@ void openBattleList()
 		g_map.getOrCreateTile(RAT_SQUARE)->addThing(rat, true, false);
 	}
 	g_map.getCreatureById(RAT)->setPosition(RAT_SQUARE);
-	g_map.getCreatureById(RAT)->setDrawnThisFrame(true);
+	noteCreatureDrawn(*g_map.getCreatureById(RAT));
 	updateBattleVisibility();
 	drawScreen();
 }

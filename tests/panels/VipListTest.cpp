@@ -10,6 +10,7 @@
 #include "gui/GUI_PanelWindow.h"
 #include "support/EngineTestAccess.h"
 #include "support/GameWire.h"
+#include "support/LogCapture.h"
 #include "ui/panels/SidebarWindows.h"
 #include "ui/panels/VipList.h"
 
@@ -596,6 +597,110 @@ TEST_F(VipListTest, EveryLineOfALongListIsDrawnInItsPlaceWhereverTheListIsScroll
 		EXPECT_EQ(std::count(drawn.begin(), drawn.end(), false), 0);
 		EXPECT_GT(list->getScrollBar().getValue(), 0);
 	}
+}
+
+// The rows follow every change of the entries, their groups and statuses, with offline entries
+// hidden: each group shows the entries in it that are not offline, in name order.
+TEST_F(VipListTest, TheRowsFollowEveryChangeOfEntriesGroupsAndStatuses)
+{
+	useVersion(1110);
+	setVipGroups({{"Friends", 1, true}, {"Guild", 2, true}}, 0);
+	g_engine.setVipHideOffline(true);
+	toggleVipList();
+	const struct
+	{
+		const char* m_what;
+		std::function<void()> m_change;
+		std::vector<std::string> m_shown;
+	} steps[] = {
+		{"entries in one, in both and in no group",
+			[] {
+				setVipEntry(1, "Amy", "", 0, false, 1, {1});
+				setVipEntry(2, "Bob", "", 0, false, 1, {1, 2});
+				setVipEntry(3, "Cid", "", 0, false, 1, {});
+			},
+			{"Friends", "Amy", "Bob", "Guild", "Bob", "No Group", "Cid"}},
+		{"an entry set again under its id, in another group",
+			[] { setVipEntry(2, "Bob", "", 0, false, 1, {2}); }, {"Friends", "Amy", "Guild", "Bob", "No Group", "Cid"}},
+		{"a log-out", [] { updateVipStatus(1, 0); }, {"Friends", "Guild", "Bob", "No Group", "Cid"}},
+		{"an edit puts an entry into both groups, one of them named twice",
+			[] { applyVipEdit(3, "", 0, false, {1, 2, 1}); }, {"Friends", "Cid", "Guild", "Bob", "Cid"}},
+		{"the third state", [] { updateVipStatus(1, 2); }, {"Friends", "Amy", "Cid", "Guild", "Bob", "Cid"}},
+		{"a removal through the menu",
+			[] {
+				openVipContextMenu(0, 0, entryContext(2));
+				choose("Remove Bob");
+			},
+			{"Friends", "Amy", "Cid", "Guild", "Cid"}},
+		{"a group removed through the menu",
+			[] {
+				openVipContextMenu(0, 0, VipMenuContext{VIP_MENU_GROUP, 2, 0});
+				choose("Remove group Guild");
+			},
+			{"Friends", "Amy", "Cid"}},
+		{"the flat view", [] { g_engine.setVipHideGroups(true); }, {"Amy", "Cid"}},
+		{"a new login", [] { clearVipData(); }, {}},
+	};
+	// The list's height from the lines: a header and its separator take 16 pixels and the next line
+	// comes 20 below it, a row 14 and the next 16 below; the grouped view starts at -1, the flat one
+	// at -6. Lines miscounted under a group would leave a gap or overlap the next section.
+	auto heightOf = [](const std::vector<std::string>& lines) {
+		const bool grouped = !g_engine.getBuddyHideGroups();
+		std::int32_t y = grouped ? -1 : -6;
+		std::int32_t bottom = 0;
+		for(const std::string& line : lines)
+		{
+			const bool heading = line == "Friends" || line == "Guild" || line == "No Group";
+			bottom = std::max(bottom, y + (heading ? 16 : 14));
+			y += heading ? 20 : 16;
+		}
+		return bottom;
+	};
+	GUI_Container* list = window(PANEL_WINDOW_VIP_LIST)->findChildAs<GUI_Container>(1006);
+	ASSERT_NE(list, nullptr);
+	for(const auto& step : steps)
+	{
+		SCOPED_TRACE(step.m_what);
+		step.m_change();
+		markVipListDirty();
+		EXPECT_EQ(shown(), step.m_shown);
+		EXPECT_EQ(list->getContentHeight(), heightOf(step.m_shown));
+	}
+}
+
+// A server sending entries without end, each with a long description: past the bytes the list keeps,
+// the entries set longest ago go, an entry set again since stays, names and rows follow, and it is
+// told once.
+TEST_F(VipListTest, PastWhatTheListKeepsTheEntriesSetLongestAgoGo)
+{
+	LogCapture log;
+	const std::string description(60000, 'd');
+	const std::uint32_t count = std::uint32_t(2 * VipEntries::MAX_BYTES / description.size());
+	for(std::uint32_t id = 1; id <= count; ++id)
+	{
+		setVipEntry(id, "V" + std::to_string(100000 + id), description, 0, false, 1, {});
+		if(id % 10 == 0)
+			setVipEntry(2, "V100002", description, 0, false, 1, {});
+	}
+	std::vector<std::uint32_t> kept;
+	for(const VipPlayers& entry : getVipEntries())
+		kept.push_back(entry.id);
+	std::sort(kept.begin(), kept.end());
+	ASSERT_GT(kept.size(), 2u);
+	EXPECT_EQ(kept[0], 2u);
+	EXPECT_GT(kept[1], 3u);
+	EXPECT_EQ(kept.back(), count);
+	// The rest are the newest, none missing between them.
+	EXPECT_EQ(kept.back() - kept[1] + 2, kept.size());
+	EXPECT_LE(kept.size() * description.size(), VipEntries::MAX_BYTES);
+	EXPECT_FALSE(isVip("V100001"));
+	EXPECT_TRUE(isVip("V100002"));
+	toggleVipList();
+	const std::vector<std::string> texts = shown();
+	ASSERT_FALSE(texts.empty());
+	EXPECT_EQ(texts.front(), "V100002");
+	EXPECT_EQ(texts[1], "V" + std::to_string(100000 + kept[1]));
+	EXPECT_EQ(log.getLines().size(), 1u);
 }
 
 TEST_F(VipListTest, AStatusChangeShowsInTheRowsOfItsEntry)

@@ -7,7 +7,7 @@
 // benchmark can pick ids that fall into one of them.
 struct MapTestAccess
 {
-	static std::size_t creatureBuckets(const Map& map) { return map.m_creatures.bucket_count(); }
+	static std::size_t creatureBuckets(const Map& map) { return map.m_creatures.m_byId.bucket_count(); }
 
 	// Every tile of the window, floor by floor.
 	template<typename Visit>

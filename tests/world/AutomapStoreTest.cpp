@@ -6,12 +6,16 @@
 #include "foundation/DebugLog.h"
 #include "world/Automap.h"
 #include "world/AutomapAreaFile.h"
+#include "world/AutomapFiles.h"
 #include "world/Item.h"
 #include "world/Map.h"
 #include "world/Tile.h"
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -230,6 +234,106 @@ TEST_F(AutomapTest, MarksAreChangedInPlaceAndRemovedBySquare)
 	area->setMark(7, 7, 0, "", true);
 	ASSERT_EQ(area->getMarks().size(), 1u);
 	EXPECT_EQ(marksOf(*area)[0].description, "new");
+}
+
+// A server that marks square after square of an area: past the marks an area holds, the oldest it
+// put there in this run make way; the marks read from the file and those the player made never do,
+// and with none of the server's left its new mark is kept out. The file holds what the area kept.
+// The first time, one line tells it.
+TEST_F(AutomapTest, AnAreaHoldsAtMostItsMarksAndNeverLosesTheFilesOrThePlayersForThem)
+{
+	KindLog log;
+	g_automap.setMark(1, 1, 7, 1, "from an earlier run", false);
+	g_automap.clear();
+	g_automap.setMark(2, 2, 7, 1, "mine", false, MarkAuthor::PLAYER);
+	const std::size_t most = AutomapArea::MAX_MARKS;
+	auto square = [](std::size_t n) { return std::pair<std::uint16_t, std::uint16_t>(10 + n % 200, 10 + n / 200); };
+	auto serverMark = [&square](std::size_t n) {
+		g_automap.setMark(square(n).first, square(n).second, 7, 2, "server " + std::to_string(n), false);
+	};
+	for(std::size_t n = 0; n < most + 10; ++n)
+		serverMark(n);
+	std::vector<MapMark> marks = marksOf(*g_automap.getArea(0, 0, 7));
+	ASSERT_EQ(marks.size(), most);
+	EXPECT_EQ(marks[0].description, "from an earlier run");
+	EXPECT_EQ(marks[1].description, "mine");
+	EXPECT_EQ(marks[2].description, "server 12");
+	EXPECT_EQ(marks.back().description, "server " + std::to_string(most + 9));
+
+	// The player changes every mark of the server: none is the server's any more.
+	for(std::size_t n = 12; n < most + 10; ++n)
+		g_automap.setMark(square(n).first, square(n).second, 7, 3, "renamed", false, MarkAuthor::PLAYER);
+	serverMark(1000);
+	g_automap.setMark(3, 3, 7, 4, "mine too", false, MarkAuthor::PLAYER);
+	g_automap.clear();
+	marks = marksOf(*g_automap.getArea(0, 0, 7));
+	ASSERT_EQ(marks.size(), most + 1);
+	EXPECT_EQ(marks.back().description, "mine too");
+	std::size_t told = 0;
+	for(const auto& line : log.lines())
+		told += line.second.find("marks") != std::string::npos;
+	EXPECT_EQ(told, 1u);
+}
+
+// Moved through ever new areas, the client keeps no more area files than its most: a new file takes
+// the place of the file written longest ago that holds no marks and whose area is not in use; with
+// none left, a new area is written only when it holds marks the player made. Told once.
+TEST_F(AutomapTest, TheFolderKeepsAtMostItsAreaFiles)
+{
+	namespace fs = std::filesystem;
+	KindLog log;
+	const std::size_t most = AutomapFiles::MAX_AREA_FILES;
+	// Area files of floor 7 numbered column by column; the file of the 256th column stands for
+	// the areas explored in this test.
+	auto name = [](std::size_t column, std::size_t row) {
+		char text[16];
+		std::snprintf(text, sizeof(text), "%03zu%03zu07.map", column, row);
+		return std::string(text);
+	};
+	auto exists = [this](const std::string& file) { return fs::exists(m_folder.file(file)); };
+	auto files = [this] {
+		return std::size_t(std::distance(fs::directory_iterator(m_folder.path()), fs::directory_iterator()));
+	};
+	// A full folder of earlier runs, written one after another, the first with marks; sparse files.
+	const auto start = fs::file_time_type::clock::now() - std::chrono::hours(1000);
+	for(std::size_t n = 0; n < most; ++n)
+	{
+		const std::string path = m_folder.file(name(n % 256, n / 256));
+		writeWholeFile(path, "");
+		fs::resize_file(path, n == 0 ? ARRAYS + 40 : ARRAYS + 4);
+		fs::last_write_time(path, start + std::chrono::minutes(n));
+	}
+	// The area of the third file is in use while two new areas are saved: the second and the fourth
+	// file make way.
+	g_automap.getArea(2 * 256, 0, 7);
+	g_automap.setTile(0, 200 * 256, 7, 5, 100);
+	g_automap.setTile(256, 200 * 256, 7, 5, 100);
+	g_automap.clear();
+	EXPECT_TRUE(exists(name(0, 0)));
+	EXPECT_FALSE(exists(name(1, 0)));
+	EXPECT_TRUE(exists(name(2, 0)));
+	EXPECT_FALSE(exists(name(3, 0)));
+	EXPECT_TRUE(exists(name(4, 0)));
+	EXPECT_TRUE(exists(name(0, 200)));
+	EXPECT_TRUE(exists(name(1, 200)));
+	EXPECT_EQ(files(), most);
+
+	// Every file with marks: a new area of the server's is not written, one the player marked is.
+	for(const fs::directory_entry& file : fs::directory_iterator(m_folder.path()))
+		fs::resize_file(file.path(), ARRAYS + 40);
+	{
+		Automap automap;
+		automap.setTile(2 * 256, 200 * 256, 7, 5, 100);
+		automap.setMark(3 * 256, 200 * 256, 7, 1, "mine", false, MarkAuthor::PLAYER);
+	}
+	EXPECT_FALSE(exists(name(2, 200)));
+	EXPECT_TRUE(exists(name(3, 200)));
+	EXPECT_EQ(files(), most + 1);
+	std::size_t told = 0;
+	for(const auto& line : log.lines())
+		told += line.second.find("area files") != std::string::npos;
+	// Once by each automap.
+	EXPECT_EQ(told, 2u);
 }
 
 TEST_F(AutomapTest, ShortFilesAreReadAsFarAsTheyGo)
@@ -590,8 +694,9 @@ TEST_F(AutomapTest, AFloodOfWaitingMarksIsCutWithOneWarning)
 	EXPECT_EQ(g_automap.getHeldMarkCount(), Automap::MAX_HELD_MARKS);
 	ASSERT_EQ(log.lines().size(), 1u);
 	EXPECT_EQ(log.lines()[0].first, DEBUG_LOG_WARNING);
+	// The area then keeps as many of them as an area keeps of the server's marks.
 	g_automap.applyHeldMarks();
-	EXPECT_EQ(g_automap.getArea(0x8000, 0, 7)->getMarks().size(), Automap::MAX_HELD_MARKS);
+	EXPECT_EQ(g_automap.getArea(0x8000, 0, 7)->getMarks().size(), AutomapArea::MAX_MARKS);
 }
 
 // While a server packet is handled it may bring only so many areas into the cache: squares of

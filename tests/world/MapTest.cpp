@@ -9,6 +9,7 @@
 #include "world/DistanceEffect.h"
 #include "world/Effect.h"
 #include "world/Item.h"
+#include "world/KnownCreatures.h"
 #include "world/Map.h"
 #include "world/Tile.h"
 
@@ -295,15 +296,50 @@ TEST_F(MapTest, CreaturesLeaveTheirTilesWhenTheyGo)
 	EXPECT_EQ(tile->getThingCount(), 1u);
 	EXPECT_TRUE(next->getSteppingCreatures().empty());
 	// The battle list follows the registry: the first left it, the second joined.
-	EXPECT_EQ(getBattleList(), std::vector<Creature*>{second});
+	EXPECT_TRUE(isBattleListed(*second));
 	// The same object under its own id again changes nothing.
 	g_map.addCreature(7, second);
 	EXPECT_EQ(g_map.getCreatureById(7), second);
-	EXPECT_EQ(getBattleList(), std::vector<Creature*>{second});
+	EXPECT_TRUE(isBattleListed(*second));
 	g_map.reset();
 	EXPECT_EQ(g_map.getCreatureById(7), nullptr);
-	EXPECT_TRUE(getBattleList().empty());
 	g_map.removeCreature(7);
+}
+
+// A server that sends new creatures without end and never takes one back: past the most the map
+// knows, the oldest are forgotten, with their places in the battle list, but never the local player
+// or a creature standing in the window; it is told once.
+TEST_F(MapTest, PastTheMostKnownCreaturesTheOldestNotInViewAreForgotten)
+{
+	LogCapture log;
+	auto add = [](std::uint32_t id, const Position& position) {
+		auto* creature = new Creature();
+		creature->setId(id);
+		creature->setPosition(position);
+		g_map.addCreature(id, creature);
+		return creature;
+	};
+	// The first three: the player far off, one in view, one far off.
+	g_map.setLocalPlayer(add(1, Position(5000, 5000, 7)));
+	g_map.getOrCreateTile(CENTRE)->addThing(add(2, CENTRE), false, false);
+	add(3, Position(5000, 5000, 7));
+	const std::uint32_t most = std::uint32_t(KnownCreatures::MAX_KNOWN_CREATURES);
+	for(std::uint32_t id = 4; id <= most; ++id)
+		add(id, Position(std::uint16_t(1000 + id % 1000), 1000, 7));
+	EXPECT_TRUE(log.getLines().empty());
+	for(std::uint32_t id = most + 1; id <= most + 10; ++id)
+		add(id, Position(1000, 1000, 7));
+	for(std::uint32_t id : {1u, 2u, 13u, most, most + 10})
+		EXPECT_NE(g_map.getCreatureById(id), nullptr) << id;
+	for(std::uint32_t id = 3; id <= 12; ++id)
+		EXPECT_EQ(g_map.getCreatureById(id), nullptr) << id;
+	EXPECT_TRUE(isBattleListed(*g_map.getCreatureById(13)));
+	EXPECT_EQ(log.getLines().size(), 1u);
+	// One forgotten may come again, in place of the next oldest.
+	add(3, Position(1000, 1000, 7));
+	EXPECT_NE(g_map.getCreatureById(3), nullptr);
+	EXPECT_EQ(g_map.getCreatureById(13), nullptr);
+	EXPECT_NE(g_map.getCreatureById(14), nullptr);
 }
 
 TEST_F(MapTest, SweepsRemoveFinishedEffectsAndArrivedMissilesOncePerTick)

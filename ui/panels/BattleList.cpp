@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 namespace
 {
@@ -16,19 +18,30 @@ namespace
 const std::int32_t ROW_RANGE_X = 7;
 const std::int32_t ROW_RANGE_Y = 5;
 
-std::vector<Creature*> g_battleList;
-// A server may add or remove thousands of creatures between two frames. They wait here and join or
-// leave the list in one pass when it is next read, instead of shifting the whole list for each.
-std::vector<Creature*> g_arrivals;
-// How often each creature is listed, arrivals included, and how many of its entries are to leave.
-std::unordered_map<Creature*, std::uint32_t> g_listed;
-std::unordered_map<Creature*, std::uint32_t> g_leaving;
+// Every creature the map knows, with the number of its arrival: a server may make the client know
+// hundreds of thousands, so nothing per frame goes through them.
+std::unordered_map<const Creature*, std::uint64_t> g_arrivals;
+std::uint64_t g_nextArrival = 0;
+// The creatures the game view drew in this frame, and those the last pass put in the battle list:
+// at most what the view shows.
+std::vector<Creature*> g_drawn;
+std::vector<Creature*> g_inBattle;
+// The known creatures with a party member's shield, at any distance.
+std::unordered_set<Creature*> g_partyMembers;
 bool g_rowsNeedRefill[2] = {false, false};
-bool g_needsSort = true;
 
 void markRowsForRefill()
 {
 	g_rowsNeedRefill[0] = g_rowsNeedRefill[1] = true;
+}
+
+void eraseFrom(std::vector<Creature*>& creatures, const Creature* creature)
+{
+	auto found = std::find(creatures.begin(), creatures.end(), creature);
+	if(found == creatures.end())
+		return;
+	*found = creatures.back();
+	creatures.pop_back();
 }
 
 std::int32_t distanceFromCentre(const Creature& creature)
@@ -65,156 +78,120 @@ bool precedes(const Creature* a, const Creature* b, std::uint8_t order)
 			return false;
 	}
 }
-
-std::uint8_t currentOrder()
-{
-	return g_engine.getBattleSortMethod();
-}
-
-bool isDisplayTimeOrder(std::uint8_t order)
-{
-	return order == BATTLE_SORT_TIME_ASCENDING || order == BATTLE_SORT_TIME_DESCENDING;
-}
-
-// Drops the first entries of the creatures that are to leave, as many of each as left. The list goes
-// before the arrivals, so a departure takes the entry that was there when it was asked, also when
-// another creature came at the same address since.
-void dropLeaving(std::vector<Creature*>& entries)
-{
-	entries.erase(std::remove_if(entries.begin(), entries.end(), [](Creature* creature) {
-		auto leaving = g_leaving.find(creature);
-		if(leaving == g_leaving.end())
-			return false;
-		if(--leaving->second == 0)
-			g_leaving.erase(leaving);
-		return true;
-	}), entries.end());
-}
-
-// Brings the waiting departures and arrivals into the list. In a sorted list an arrival goes where
-// inserting it alone would have put it: after every entry it does not strictly precede; so the
-// arrivals, sorted stably, merge in after equal entries and in the order they came. Distances and
-// health change while the list stands, so a list that is no longer sorted takes them at its end and
-// is sorted whole before it is next shown.
-void settleBattleList()
-{
-	if(!g_leaving.empty())
-	{
-		dropLeaving(g_battleList);
-		dropLeaving(g_arrivals);
-	}
-	if(g_arrivals.empty())
-		return;
-	const std::uint8_t order = currentOrder();
-	const std::size_t listed = g_battleList.size();
-	g_battleList.insert(g_battleList.end(), g_arrivals.begin(), g_arrivals.end());
-	g_arrivals.clear();
-	// The display-time orders append.
-	if(isDisplayTimeOrder(order))
-		return;
-	auto earlier = [order](const Creature* a, const Creature* b) { return precedes(a, b, order); };
-	const auto middle = g_battleList.begin() + std::ptrdiff_t(listed);
-	if(!std::is_sorted(g_battleList.begin(), middle, earlier))
-	{
-		g_needsSort = true;
-		return;
-	}
-	std::stable_sort(middle, g_battleList.end(), earlier);
-	std::inplace_merge(g_battleList.begin(), middle, g_battleList.end(), earlier);
-}
-}
-
-const std::vector<Creature*>& getBattleList()
-{
-	settleBattleList();
-	return g_battleList;
-}
-
-Creature* battleCreatureAt(std::size_t index)
-{
-	settleBattleList();
-	return index < g_battleList.size() ? g_battleList[index] : nullptr;
 }
 
 void addBattleCreature(Creature* creature)
 {
-	g_arrivals.push_back(creature);
-	++g_listed[creature];
+	if(!g_arrivals.emplace(creature, g_nextArrival).second)
+		return;
+	++g_nextArrival;
+	if(isPartyMemberShield(creature->getPartyShield()))
+		g_partyMembers.insert(creature);
 	markRowsForRefill();
 }
 
+// The creature is about to be deleted: no list keeps it.
 void removeBattleCreature(Creature* creature)
 {
-	auto listed = g_listed.find(creature);
-	if(listed == g_listed.end())
+	if(g_arrivals.erase(creature) == 0)
 		return;
-	if(--listed->second == 0)
-		g_listed.erase(listed);
-	++g_leaving[creature];
+	if(creature->isDrawnThisFrame())
+		eraseFrom(g_drawn, creature);
+	if(creature->isInBattleList())
+		eraseFrom(g_inBattle, creature);
+	creature->setDrawnThisFrame(false);
+	creature->setInBattleList(false);
+	g_partyMembers.erase(creature);
 	if(g_game.getHoveredCreature() == creature->getId())
 		g_game.setHoveredCreature(0);
 	markRowsForRefill();
 }
 
+// The map deleted its creatures already: none of them is looked at again.
 void clearBattleList()
 {
-	g_battleList.clear();
 	g_arrivals.clear();
-	g_listed.clear();
-	g_leaving.clear();
+	g_drawn.clear();
+	g_inBattle.clear();
+	g_partyMembers.clear();
 	g_game.setHoveredCreature(0);
 	markRowsForRefill();
 }
 
+bool isBattleListed(const Creature& creature)
+{
+	return g_arrivals.count(&creature) != 0;
+}
+
+void noteCreatureDrawn(Creature& creature)
+{
+	if(creature.isDrawnThisFrame() || !isBattleListed(creature))
+		return;
+	creature.setDrawnThisFrame(true);
+	g_drawn.push_back(&creature);
+}
+
 void updateBattleVisibility()
 {
-	settleBattleList();
-	for(Creature* creature : g_battleList)
+	for(Creature* creature : g_drawn)
+		if(!creature->isInBattleList())
+			creature->setInBattleList(true);
+	bool changed = !g_drawn.empty();
+	for(Creature* creature : g_inBattle)
 	{
 		if(creature->isDrawnThisFrame())
-		{
-			g_rowsNeedRefill[0] = true;
-			if(!creature->isInBattleList())
-				creature->setInBattleList(true);
-			creature->setDrawnThisFrame(false);
-		}
-		else if(creature->isInBattleList())
-		{
-			if(g_game.getHoveredCreature() == creature->getId())
-				g_game.setHoveredCreature(0);
-			creature->setInBattleList(false);
-			g_rowsNeedRefill[0] = true;
-		}
+			continue;
+		if(g_game.getHoveredCreature() == creature->getId())
+			g_game.setHoveredCreature(0);
+		creature->setInBattleList(false);
+		changed = true;
 	}
-	if(g_rowsNeedRefill[0] && isDisplayTimeOrder(currentOrder()))
-		markBattleListUnsorted();
+	for(Creature* creature : g_drawn)
+		creature->setDrawnThisFrame(false);
+	g_inBattle.swap(g_drawn);
+	g_drawn.clear();
+	if(changed)
+		g_rowsNeedRefill[0] = true;
 }
 
 void markBattleListUnsorted()
 {
-	g_needsSort = true;
-}
-
-void markPartyListDirty()
-{
-	g_rowsNeedRefill[1] = true;
-}
-
-void sortBattleList()
-{
-	settleBattleList();
-	std::uint8_t order = currentOrder();
-	std::sort(g_battleList.begin(), g_battleList.end(),
-		[order](const Creature* a, const Creature* b) { return precedes(a, b, order); });
 	markRowsForRefill();
 }
 
-void sortBattleListIfAsked()
+void notePartyShield(Creature& creature)
 {
-	if(!g_needsSort)
+	g_rowsNeedRefill[1] = true;
+	if(!isBattleListed(creature))
 		return;
-	sortBattleList();
-	g_needsSort = false;
+	if(isPartyMemberShield(creature.getPartyShield()))
+		g_partyMembers.insert(&creature);
+	else
+		g_partyMembers.erase(&creature);
+}
+
+std::vector<Creature*> getBattleRows(bool party)
+{
+	std::vector<std::pair<std::uint64_t, Creature*>> shown;
+	auto consider = [party, &shown](Creature* creature) {
+		if(party ? isShownInPartyList(*creature) : isShownInBattleList(*creature))
+			shown.emplace_back(g_arrivals.at(creature), creature);
+	};
+	if(party)
+		std::for_each(g_partyMembers.begin(), g_partyMembers.end(), consider);
+	else
+		std::for_each(g_inBattle.begin(), g_inBattle.end(), consider);
+	const std::uint8_t order = g_engine.getBattleSortMethod();
+	std::sort(shown.begin(), shown.end(), [order](const auto& a, const auto& b) {
+		if(precedes(a.second, b.second, order))
+			return true;
+		return !precedes(b.second, a.second, order) && a.first < b.first;
+	});
+	std::vector<Creature*> rows;
+	rows.reserve(shown.size());
+	for(const auto& [arrival, creature] : shown)
+		rows.push_back(creature);
+	return rows;
 }
 
 bool takeRowRefill(bool party)

@@ -1,10 +1,11 @@
 #pragma once
 
 // The creatures the battle and party windows list. The map registers every creature it knows
-// here and, once per frame after drawing their names, the visibility pass decides which of them
-// count as in the battle list. The windows rebuild their rows from this list when it changed.
+// here; the game view notes each creature it draws, and once per frame, after drawing their names,
+// the visibility pass decides which of them count as in the battle list. A window's rows come from
+// the creatures it can show (those in the battle list, or the party members) and never from every
+// creature the client knows: a frame costs what the windows show.
 
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,22 +25,22 @@ enum BattleSortOrder : std::uint8_t
 	BATTLE_SORT_ORDER_COUNT = 8
 };
 
-// Every creature the map knows, in the current order; the map owns them.
-const std::vector<Creature*>& getBattleList();
-// The creature at the index, or null past the end.
-Creature* battleCreatureAt(std::size_t index);
-
 void addBattleCreature(Creature* creature);
 void removeBattleCreature(Creature* creature);
 void clearBattleList();
+// Whether the map registered the creature and has not taken it out since.
+bool isBattleListed(const Creature& creature);
+// The game view drew the creature in this frame; the next visibility pass takes it in.
+void noteCreatureDrawn(Creature& creature);
 void updateBattleVisibility();
-// Health or places changed; the list sorts itself again before it is drawn next.
+// Health or places changed; the rows are put in order again before they are drawn next.
 void markBattleListUnsorted();
-void markPartyListDirty();
+// The creature's party shield changed.
+void notePartyShield(Creature& creature);
 
-// Sorts the list now by the current order and asks both windows to rebuild their rows.
-void sortBattleList();
-void sortBattleListIfAsked();
+// The creatures with a row in the battle window (or the party window), in the current order;
+// creatures with equal keys in the order the map registered them.
+std::vector<Creature*> getBattleRows(bool party);
 // True once after the rows of that window were asked to be rebuilt.
 bool takeRowRefill(bool party);
 // The window's rows were built from the list as it stands, or still have to be.

@@ -49,16 +49,12 @@ const FrameLook& lookOf(bool party)
 void fillRows(GUI_BattleRows& area, bool party)
 {
 	area.clearChildren(false);
-	const std::vector<Creature*>& list = getBattleList();
 	const std::int32_t rowHeight = party ? PARTY_ROW_HEIGHT : BATTLE_ROW_HEIGHT;
 	std::int32_t rows = 0;
-	for(std::size_t index = 0; index < list.size(); ++index)
+	for(const Creature* creature : getBattleRows(party))
 	{
-		const Creature& creature = *list[index];
-		if(!(party ? isShownInPartyList(creature) : isShownInBattleList(creature)))
-			continue;
-		auto* row = new GUI_BattleCreature(area,
-			Rect(ROW_X, FIRST_ROW_Y + rowHeight * rows, ROW_WIDTH, rowHeight), index, creature.getId(), party);
+		auto* row = new GUI_BattleCreature(area, Rect(ROW_X, FIRST_ROW_Y + rowHeight * rows, ROW_WIDTH, rowHeight),
+			creature->getId(), party);
 		row->setInteractive();
 		area.addChild(row, false);
 		++rows;
@@ -66,11 +62,9 @@ void fillRows(GUI_BattleRows& area, bool party)
 	area.updateScrollRange();
 }
 
-// Sorts the list and rebuilds the window's rows when the list changed, so the rows drawn next
-// are current.
+// Rebuilds the window's rows when the list changed, so the rows drawn next are current.
 void refreshRows(bool party)
 {
-	sortBattleListIfAsked();
 	if(takeRowRefill(party))
 		refillBattleList(party);
 }
@@ -94,7 +88,6 @@ public:
 template<bool Party>
 GUI_Container* makeListArea(const Rect& rect, GUI_PanelWindow* window, std::int32_t elementId)
 {
-	sortBattleListIfAsked();
 	auto* area = new GUI_BattleRows(rect, window, elementId);
 	fillRows(*area, Party);
 	return area;

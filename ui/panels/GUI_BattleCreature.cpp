@@ -8,7 +8,6 @@
 #include "gui/GUI_Container.h"
 #include "gui/GUI_ContextMenu.h"
 #include "gui/KeyModifiers.h"
-#include "ui/panels/BattleList.h"
 #include "ui/panels/GUI_BattleRows.h"
 #include "world/Creature.h"
 #include "world/Map.h"
@@ -102,17 +101,16 @@ void toggleAttack(const Creature& creature)
 }
 }
 
-GUI_BattleCreature::GUI_BattleCreature(GUI_BattleRows& list, const Rect& rect, std::size_t index,
-	std::uint32_t creatureId, bool partyRow) :
-	m_list(list), m_index(index), m_creatureId(creatureId), m_partyRow(partyRow)
+GUI_BattleCreature::GUI_BattleCreature(GUI_BattleRows& list, const Rect& rect, std::uint32_t creatureId,
+	bool partyRow) :
+	m_list(list), m_creatureId(creatureId), m_partyRow(partyRow)
 {
 	m_rect = rect;
 }
 
 Creature* GUI_BattleCreature::creature() const
 {
-	Creature* listed = battleCreatureAt(m_index);
-	return listed && listed->getId() == m_creatureId ? listed : nullptr;
+	return g_map.getCreatureById(m_creatureId);
 }
 
 bool GUI_BattleCreature::showsPoint(std::int32_t x, std::int32_t y) const

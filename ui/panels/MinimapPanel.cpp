@@ -83,7 +83,7 @@ std::int32_t slotOf(std::uint8_t type)
 void setMarkAtLocation(std::uint8_t type, const std::string& description, bool remove)
 {
 	const Position& at = g_engine.getThingLocation(1).m_position;
-	g_automap.setMark(at.x, at.y, at.z, type, description, remove);
+	g_automap.setMark(at.x, at.y, at.z, type, description, remove, MarkAuthor::PLAYER);
 }
 }
 

@@ -22,15 +22,24 @@ Iterator upperBoundFromEnd(Iterator begin, Iterator end, const Value& value, Ear
 }
 }
 
-VipPlayers* VipEntries::find(std::uint32_t id)
+const VipPlayers* VipEntries::find(std::uint32_t id) const
 {
 	auto found = m_handles.find(id);
 	return found == m_handles.end() ? nullptr : &m_entries[m_placeOf[found->second]];
 }
 
-void VipEntries::set(VipPlayers entry)
+// The entry's texts (its name twice, as the index of names holds it too) and groups, and what a
+// place in the list and its index take.
+std::size_t VipEntries::bytesOf(const VipPlayers& entry)
+{
+	return 2 * entry.name.size() + entry.description.size() + entry.groups.size() + sizeof(VipPlayers) +
+		sizeof(Keys) + 64;
+}
+
+bool VipEntries::set(VipPlayers entry)
 {
 	++m_names[entry.name];
+	m_bytes += bytesOf(entry);
 	auto [found, added] = m_handles.emplace(entry.id, Handle(m_entries.size()));
 	const Handle handle = found->second;
 	if(added)
@@ -38,6 +47,8 @@ void VipEntries::set(VipPlayers entry)
 		m_handleAt.push_back(handle);
 		m_placeOf.push_back(std::uint32_t(m_entries.size()));
 		m_unsorted.push_back(false);
+		m_keys.emplace_back();
+		m_setAt.push_back(0);
 		m_entries.push_back(std::move(entry));
 	}
 	else
@@ -45,35 +56,131 @@ void VipEntries::set(VipPlayers entry)
 		VipPlayers& listed = m_entries[m_placeOf[handle]];
 		// The old name leaves the index unless another entry still carries it.
 		uncountName(listed.name);
+		count(handle, -1);
+		m_bytes -= bytesOf(listed);
 		listed = std::move(entry);
 	}
+	const VipPlayers& listed = m_entries[m_placeOf[handle]];
+	Keys& keys = m_keys[handle];
+	keys.reset();
+	keys.set(EVERY_ENTRY);
+	if(listed.groups.empty())
+		keys.set(IN_NO_GROUP);
+	for(const std::uint8_t id : listed.groups)
+		keys.set(id);
+	count(handle, 1);
+	m_setAt[handle] = m_nextSet;
+	m_setOrder.emplace_back(listed.id, m_nextSet++);
 	setUnsorted(handle);
+	return keepWithinBytes();
+}
+
+// Down to seven eighths of the bytes at once, so that a flood of entries pays one pass over the
+// list for thousands of them.
+bool VipEntries::keepWithinBytes()
+{
+	if(m_bytes <= MAX_BYTES)
+		return false;
+	std::vector<bool> dropped(m_entries.size(), false);
+	std::size_t bytes = m_bytes;
+	std::size_t left = m_entries.size();
+	while(bytes > MAX_BYTES - MAX_BYTES / 8 && left > 1 && !m_setOrder.empty())
+	{
+		const auto [id, setAt] = m_setOrder.front();
+		m_setOrder.pop_front();
+		auto found = m_handles.find(id);
+		if(found == m_handles.end() || m_setAt[found->second] != setAt)
+			continue;
+		dropped[found->second] = true;
+		bytes -= bytesOf(m_entries[m_placeOf[found->second]]);
+		--left;
+	}
+	dropHandles(dropped);
+	// Ids set again or gone leave their old places in the order; once those outnumber the entries,
+	// the order is made anew from the entries.
+	if(m_setOrder.size() > 2 * m_entries.size() + 64)
+	{
+		m_setOrder.clear();
+		for(std::size_t place = 0; place < m_entries.size(); ++place)
+			m_setOrder.emplace_back(m_entries[place].id, m_setAt[m_handleAt[place]]);
+		std::sort(m_setOrder.begin(), m_setOrder.end(),
+			[](const auto& a, const auto& b) { return a.second < b.second; });
+	}
+	return true;
+}
+
+void VipEntries::count(Handle handle, std::int32_t by)
+{
+	const Keys& keys = m_keys[handle];
+	const bool online = m_entries[m_placeOf[handle]].status != 0;
+	for(std::size_t key = 0; key < KEYS; ++key)
+		if(keys.test(key))
+		{
+			m_counts[0][key] += std::uint32_t(by);
+			if(online)
+				m_counts[1][key] += std::uint32_t(by);
+		}
+}
+
+void VipEntries::setStatus(const VipPlayers& entry, std::uint8_t status)
+{
+	const Handle handle = m_handleAt[std::size_t(&entry - m_entries.data())];
+	count(handle, -1);
+	m_entries[m_placeOf[handle]].status = status;
+	count(handle, 1);
 }
 
 void VipEntries::remove(const VipPlayers& entry)
 {
-	const std::size_t place = std::size_t(&entry - m_entries.data());
-	const Handle handle = m_handleAt[place];
-	uncountName(entry.name);
-	m_handles.erase(entry.id);
-	if(m_unsorted[handle])
-		--m_unsortedCount;
-	m_entries.erase(m_entries.begin() + std::ptrdiff_t(place));
-	m_handleAt.erase(m_handleAt.begin() + std::ptrdiff_t(place));
-	for(std::size_t after = place; after < m_entries.size(); ++after)
-		m_placeOf[m_handleAt[after]] = std::uint32_t(after);
-	// The last handle takes the free one, so that the handles stay without gaps.
-	const Handle last = Handle(m_entries.size());
-	if(handle != last)
+	std::vector<bool> dropped(m_entries.size(), false);
+	dropped[m_handleAt[std::size_t(&entry - m_entries.data())]] = true;
+	dropHandles(dropped);
+}
+
+// In one pass over the list: the entries left keep their order, and their handles are numbered anew
+// without gaps, also in their order.
+void VipEntries::dropHandles(const std::vector<bool>& dropped)
+{
+	std::vector<Handle> renumbered(dropped.size());
+	Handle next = 0;
+	for(Handle handle = 0; handle < dropped.size(); ++handle)
 	{
-		const std::size_t lastPlace = m_placeOf[last];
-		m_handles[m_entries[lastPlace].id] = handle;
-		m_handleAt[lastPlace] = handle;
-		m_placeOf[handle] = std::uint32_t(lastPlace);
-		m_unsorted[handle] = m_unsorted[last];
+		if(dropped[handle])
+		{
+			const VipPlayers& entry = m_entries[m_placeOf[handle]];
+			uncountName(entry.name);
+			count(handle, -1);
+			m_bytes -= bytesOf(entry);
+			m_handles.erase(entry.id);
+			if(m_unsorted[handle])
+				--m_unsortedCount;
+			continue;
+		}
+		renumbered[handle] = next;
+		m_unsorted[next] = m_unsorted[handle];
+		m_keys[next] = m_keys[handle];
+		m_setAt[next] = m_setAt[handle];
+		++next;
 	}
-	m_placeOf.pop_back();
-	m_unsorted.pop_back();
+	std::size_t kept = 0;
+	for(std::size_t place = 0; place < m_entries.size(); ++place)
+	{
+		const Handle handle = m_handleAt[place];
+		if(dropped[handle])
+			continue;
+		if(kept != place)
+			m_entries[kept] = std::move(m_entries[place]);
+		m_handleAt[kept] = renumbered[handle];
+		m_placeOf[renumbered[handle]] = std::uint32_t(kept);
+		m_handles[m_entries[kept].id] = renumbered[handle];
+		++kept;
+	}
+	m_entries.resize(kept);
+	m_handleAt.resize(kept);
+	m_placeOf.resize(kept);
+	m_unsorted.resize(kept);
+	m_keys.resize(kept);
+	m_setAt.resize(kept);
 }
 
 // Made anew rather than emptied: a map's clear walks every bucket it ever grew, and a server can end

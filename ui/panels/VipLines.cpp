@@ -1,7 +1,6 @@
 #include "ui/panels/VipLines.h"
 
 #include <algorithm>
-#include <bitset>
 
 namespace
 {
@@ -18,124 +17,117 @@ bool overlaps(std::int64_t y, std::int64_t height, std::int32_t top, std::int32_
 {
 	return y < bottom && y + height > top;
 }
+
+// Rounded down, also below 0.
+std::int64_t floorDivide(std::int64_t value, std::int64_t by)
+{
+	return value >= 0 ? value / by : -((-value + by - 1) / by);
+}
 }
 
-VipLayout::VipLayout(const std::vector<VipPlayers>& entries, const std::vector<VipGroups>& groups, bool grouped,
-	bool hideOffline) :
-	m_entries(entries),
-	m_grouped(grouped), m_hideOffline(hideOffline)
+VipLayout::VipLayout(const VipEntries& entries, const std::vector<VipGroups>& groups, bool grouped, bool hideOffline) :
+	m_entries(entries), m_hideOffline(hideOffline)
 {
-	std::vector<std::size_t> members(KEYS);
-	if(grouped || hideOffline)
-	{
-		for(const VipPlayers& entry : entries)
-			forEachKey(entry, [&members](std::size_t key) { ++members[key]; });
-	}
-	else
-		members[ALL_ENTRIES] = entries.size();
 	std::int64_t y = grouped ? GROUPED_TOP : FLAT_TOP;
 	std::int64_t height = 0;
 	auto place = [&](std::size_t key, std::size_t groupPlace) {
 		Section section;
 		section.key = key;
 		section.groupPlace = groupPlace;
-		if(key != ALL_ENTRIES)
+		if(key != VipEntries::EVERY_ENTRY)
 		{
 			section.headingY = y;
 			height = std::max(height, y + HEADING_HEIGHT);
 			y += HEADING_STEP;
 		}
 		section.rowsY = y;
-		section.rows = members[key];
+		section.rows = entries.countUnder(key, hideOffline);
 		y += ROW_STEP * std::int64_t(section.rows);
 		if(section.rows != 0)
 			height = std::max(height, y - ROW_STEP + ROW_HEIGHT);
 		m_sections.push_back(section);
 	};
 	if(!grouped)
-		place(ALL_ENTRIES, 0);
+		place(VipEntries::EVERY_ENTRY, 0);
 	else
 	{
 		for(std::size_t groupPlace = 0; groupPlace < groups.size(); ++groupPlace)
 			place(groups[groupPlace].id, groupPlace);
-		if(members[NO_GROUP] != 0)
-			place(NO_GROUP, 0);
+		if(entries.countUnder(VipEntries::IN_NO_GROUP, hideOffline) != 0)
+			place(VipEntries::IN_NO_GROUP, 0);
 	}
 	m_height = std::int32_t(std::min(height, HEIGHT_LIMIT));
 }
 
-bool VipLayout::isShown(const VipPlayers& entry) const
+bool VipLayout::isShown(std::size_t place) const
 {
-	return !(m_hideOffline && entry.status == 0);
-}
-
-template<typename Visit>
-void VipLayout::forEachKey(const VipPlayers& entry, Visit visit) const
-{
-	if(!isShown(entry))
-		return;
-	if(!m_grouped)
-		visit(ALL_ENTRIES);
-	else if(entry.groups.empty())
-		visit(NO_GROUP);
-	else
-	{
-		// An id listed twice still gives one row under its group.
-		std::bitset<NO_GROUP> visited;
-		for(const std::uint8_t id : entry.groups)
-		{
-			if(visited.test(id))
-				continue;
-			visited.set(id);
-			visit(id);
-		}
-	}
+	return !(m_hideOffline && m_entries.list()[place].status == 0);
 }
 
 std::vector<VipLine> VipLayout::linesBetween(std::int32_t top, std::int32_t bottom) const
 {
 	std::vector<VipLine> lines;
-	// The sections whose rows reach into the part, by key; a group listed twice has two.
-	std::vector<std::vector<const Section*>> sectionsOf(KEYS);
-	bool rowsBetween = false;
+	// The rows of each section that reach into the part, first to end, by key; a group listed twice
+	// has two sections.
+	struct Rows
+	{
+		const Section* section;
+		std::int64_t first;
+		std::int64_t end;
+	};
+	std::vector<std::vector<Rows>> rowsOf(VipEntries::KEYS);
+	std::vector<std::size_t> keys;
+	VipEntries::Keys wanted;
 	for(const Section& section : m_sections)
 	{
-		if(section.key != ALL_ENTRIES && overlaps(section.headingY, HEADING_HEIGHT, top, bottom))
-			lines.push_back({section.key == NO_GROUP ? VipLine::NO_GROUP_LABEL : VipLine::GROUP_HEADER,
+		if(section.key != VipEntries::EVERY_ENTRY && overlaps(section.headingY, HEADING_HEIGHT, top, bottom))
+			lines.push_back({section.key == VipEntries::IN_NO_GROUP ? VipLine::NO_GROUP_LABEL : VipLine::GROUP_HEADER,
 				std::int32_t(section.headingY), section.groupPlace});
-		if(section.rows != 0 &&
-			overlaps(section.rowsY, ROW_STEP * std::int64_t(section.rows - 1) + ROW_HEIGHT, top, bottom))
-		{
-			sectionsOf[section.key].push_back(&section);
-			rowsBetween = true;
-		}
+		const std::int64_t first = std::max<std::int64_t>(0, floorDivide(top - section.rowsY - ROW_HEIGHT, ROW_STEP) + 1);
+		const std::int64_t end =
+			std::min(std::int64_t(section.rows), floorDivide(bottom - section.rowsY - 1, ROW_STEP) + 1);
+		if(first >= end)
+			continue;
+		rowsOf[section.key].push_back({&section, first, end});
+		if(!wanted.test(section.key))
+			keys.push_back(section.key);
+		wanted.set(section.key);
 	}
-	if(rowsBetween && !m_grouped && !m_hideOffline)
+	auto addRow = [&lines](const Rows& rows, std::int64_t row, std::size_t place) {
+		if(row >= rows.first && row < rows.end)
+			lines.push_back({VipLine::ENTRY_ROW, std::int32_t(rows.section->rowsY + ROW_STEP * row), place});
+	};
+	if(!m_hideOffline && keys.size() == 1 && keys[0] == VipEntries::EVERY_ENTRY)
 	{
-		// Every entry has its row, so a row's place follows from its height.
-		const std::int64_t first = std::max<std::int64_t>(0, (top - FLAT_TOP - ROW_HEIGHT) / ROW_STEP);
-		for(std::size_t place = std::size_t(first); place < m_entries.size(); ++place)
-		{
-			const std::int64_t y = FLAT_TOP + ROW_STEP * std::int64_t(place);
-			if(y >= bottom)
-				break;
-			if(overlaps(y, ROW_HEIGHT, top, bottom))
-				lines.push_back({VipLine::ENTRY_ROW, std::int32_t(y), place});
-		}
+		// Every entry has its row, so a row's place is its number.
+		for(const Rows& rows : rowsOf[VipEntries::EVERY_ENTRY])
+			for(std::int64_t row = rows.first; row < rows.end; ++row)
+				addRow(rows, row, std::size_t(row));
 	}
-	else if(rowsBetween)
+	else
 	{
-		std::vector<std::size_t> seen(KEYS);
-		for(std::size_t place = 0; place < m_entries.size(); ++place)
-			forEachKey(m_entries[place], [&](std::size_t key) {
-				const std::size_t row = seen[key]++;
-				for(const Section* section : sectionsOf[key])
-				{
-					const std::int64_t y = section->rowsY + ROW_STEP * std::int64_t(row);
-					if(overlaps(y, ROW_HEIGHT, top, bottom))
-						lines.push_back({VipLine::ENTRY_ROW, std::int32_t(y), place});
-				}
-			});
+		// Down the list, counting each key's rows, until every key has reached its last row wanted.
+		std::vector<std::int64_t> counted(VipEntries::KEYS, 0);
+		std::vector<std::int64_t> last(VipEntries::KEYS, 0);
+		for(const std::size_t key : keys)
+			for(const Rows& rows : rowsOf[key])
+				last[key] = std::max(last[key], rows.end);
+		std::size_t keysLeft = keys.size();
+		for(std::size_t place = 0; place < m_entries.list().size() && keysLeft != 0; ++place)
+		{
+			if((m_entries.keysAt(place) & wanted).none() || !isShown(place))
+				continue;
+			for(const std::size_t key : keys)
+			{
+				if(!m_entries.keysAt(place).test(key) || counted[key] == last[key])
+					continue;
+				const std::int64_t row = counted[key]++;
+				for(const Rows& rows : rowsOf[key])
+					addRow(rows, row, place);
+				if(counted[key] == last[key])
+					--keysLeft;
+			}
+		}
 	}
 	std::sort(lines.begin(), lines.end(), [](const VipLine& a, const VipLine& b) { return a.y < b.y; });
 	return lines;

@@ -22,17 +22,17 @@ struct VipLine
 	std::size_t place = 0;
 };
 
-// Where the lines of the VIP list stand, counted from the entries and groups without making a
-// line. A server may list tens of thousands of entries, each in up to 255 groups, and an entry has
-// a row in each of its groups: the list makes widgets only for the lines near its visible part.
-// Holds the two lists by reference; it serves until either changes.
+// Where the lines of the VIP list stand, from the counts the entries keep, without making a line. A
+// server may list tens of thousands of entries, each in up to 255 groups, and an entry has a row in
+// each of its groups: the list makes widgets only for the lines near its visible part, and finds the
+// entries of those rows going down the list only as far as the last of them. Holds the entries and
+// the groups by reference; it serves until either changes.
 class VipLayout
 {
 public:
 	// Grouped: a section per group in the group list, then one of the entries in no group;
 	// else one section of every shown entry. With hideOffline entries of status 0 are not shown.
-	VipLayout(const std::vector<VipPlayers>& entries, const std::vector<VipGroups>& groups, bool grouped,
-		bool hideOffline);
+	VipLayout(const VipEntries& entries, const std::vector<VipGroups>& groups, bool grouped, bool hideOffline);
 
 	// The bottom of the lowest line; 0 without lines. Content of 2^30 pixels and more, which needs
 	// tens of millions of rows, is cut there.
@@ -41,28 +41,18 @@ public:
 	std::vector<VipLine> linesBetween(std::int32_t top, std::int32_t bottom) const;
 
 private:
-	// Section keys: the group ids 0 to 255, then the entries in no group, then every shown entry of
-	// the flat view.
-	static constexpr std::size_t NO_GROUP = 256;
-	static constexpr std::size_t ALL_ENTRIES = 257;
-	static constexpr std::size_t KEYS = 258;
-
 	struct Section
 	{
-		std::size_t key = ALL_ENTRIES;
+		std::size_t key = VipEntries::EVERY_ENTRY;
 		std::size_t groupPlace = 0;
 		std::int64_t headingY = 0;
 		std::int64_t rowsY = 0;
 		std::size_t rows = 0;
 	};
 
-	bool isShown(const VipPlayers& entry) const;
-	// Calls visit(key) once for each section key the shown entry has rows under.
-	template<typename Visit>
-	void forEachKey(const VipPlayers& entry, Visit visit) const;
+	bool isShown(std::size_t place) const;
 
-	const std::vector<VipPlayers>& m_entries;
-	bool m_grouped;
+	const VipEntries& m_entries;
 	bool m_hideOffline;
 	std::vector<Section> m_sections;
 	std::int32_t m_height = 0;

@@ -1,6 +1,7 @@
 #include "ui/panels/VipList.h"
 
 #include "engine/Engine.h"
+#include "foundation/DebugLog.h"
 #include "game/Game.h"
 #include "game/GameFeature.h"
 #include "foundation/PlatformHelpers.h"
@@ -54,6 +55,8 @@ bool g_dirty = false;
 // Counts the changes that may move lines of the list; a status change shown in place moves none.
 std::uint32_t g_layoutVersion = 0;
 bool g_vipListOpen = false;
+// The ceiling of the entries is told once a session.
+bool g_ceilingReported = false;
 VipMenuContext g_menuContext;
 std::uint32_t g_selectedIcon = 0;
 
@@ -87,7 +90,7 @@ void changeSortMethod(std::uint8_t method)
 }
 
 // The entry the menu was opened on, while the window is open; else null.
-VipPlayers* menuEntry()
+const VipPlayers* menuEntry()
 {
 	if(g_menuContext.kind != VIP_MENU_ENTRY || !g_engine.findPanelWindow(PANEL_WINDOW_VIP_LIST))
 		return nullptr;
@@ -118,7 +121,7 @@ void removeGroup(const VipGroups& group)
 void onMenuEvent(std::uint32_t eventId)
 {
 	const bool windowOpen = g_engine.findPanelWindow(PANEL_WINDOW_VIP_LIST) != nullptr;
-	VipPlayers* entry = menuEntry();
+	const VipPlayers* entry = menuEntry();
 	const VipGroups* group = menuGroup();
 	const std::int32_t ownChannel = g_chat.getOwnChannelId();
 	switch(eventId)
@@ -248,7 +251,12 @@ void addLine(GUI_VipContainer& list, const VipLine& line)
 void setVipEntry(std::uint32_t id, const std::string& name, const std::string& description, std::uint32_t icon,
 	bool notify, std::uint8_t status, const std::vector<std::uint8_t>& groups)
 {
-	g_entries.set({groups, name, description, id, icon, status, notify});
+	if(g_entries.set({groups, name, description, id, icon, status, notify}) && !g_ceilingReported)
+	{
+		DebugLog::addLogLine(DEBUG_LOG_WARNING, "[VIP list] The VIP entries reached " +
+			std::to_string(VipEntries::MAX_BYTES >> 20) + " MiB; the entries added longest ago make way for new ones");
+		g_ceilingReported = true;
+	}
 	markLinesMoved();
 }
 
@@ -261,10 +269,10 @@ void setVipGroups(const std::vector<VipGroups>& groups, std::uint8_t groupsLeft)
 
 void updateVipStatus(std::uint32_t id, std::uint8_t status)
 {
-	VipPlayers* entry = g_entries.find(id);
+	const VipPlayers* entry = g_entries.find(id);
 	if(!entry)
 		return;
-	entry->status = status;
+	g_entries.setStatus(*entry, status);
 	const bool byStatus = g_engine.getBuddySortMethod() == VIP_SORT_BY_STATUS;
 	if(byStatus)
 		g_entries.markUnsorted(*entry);
@@ -281,6 +289,7 @@ void updateVipStatus(std::uint32_t id, std::uint8_t status)
 void clearVipData()
 {
 	g_entries.clear();
+	g_ceilingReported = false;
 	markLinesMoved();
 }
 
@@ -348,7 +357,7 @@ void buildVipList(GUI_VipContainer* list)
 	if(built.layoutVersion != g_layoutVersion || built.grouped != grouped || built.hideOffline != hideOffline ||
 		!list->coversView())
 	{
-		const VipLayout layout(g_entries.list(), g_groups, grouped, hideOffline);
+		const VipLayout layout(g_entries, g_groups, grouped, hideOffline);
 		// First the height, which may pull the view up, then the lines from a page above the view
 		// to a page below it: a scroll within them needs no new lines.
 		list->setContentHeight(layout.height());
@@ -444,7 +453,7 @@ const VipMenuContext& getVipMenuContext()
 	return g_menuContext;
 }
 
-VipPlayers* findVipEntry(std::uint32_t id)
+const VipPlayers* findVipEntry(std::uint32_t id)
 {
 	return g_entries.find(id);
 }
@@ -462,16 +471,16 @@ void setVipSelectedIcon(std::uint32_t icon)
 void applyVipEdit(std::uint32_t id, const std::string& description, std::uint32_t icon, bool notify,
 	const std::vector<std::uint8_t>& groups)
 {
-	VipPlayers* entry = g_entries.find(id);
+	const VipPlayers* entry = g_entries.find(id);
 	if(!entry)
 		return;
-	entry->description = description;
-	entry->icon = icon;
-	entry->notify = notify;
-	entry->groups = groups;
+	VipPlayers edited = *entry;
+	edited.description = description;
+	edited.icon = icon;
+	edited.notify = notify;
+	edited.groups = groups;
+	g_entries.set(std::move(edited));
 	markLinesMoved();
-	if(g_engine.getBuddySortMethod() == VIP_SORT_BY_TYPE)
-		g_entries.markUnsorted(*entry);
 }
 
 void markVipListDirty()

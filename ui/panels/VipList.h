@@ -61,7 +61,7 @@ void openVipContextMenu(std::int32_t x, std::int32_t y, const VipMenuContext& co
 const VipMenuContext& getVipMenuContext();
 
 // The first entry with the id, or null.
-VipPlayers* findVipEntry(std::uint32_t id);
+const VipPlayers* findVipEntry(std::uint32_t id);
 // The open edit dialog's chosen icon.
 std::uint32_t getVipSelectedIcon();
 void setVipSelectedIcon(std::uint32_t icon);

@@ -1,0 +1,197 @@
+#include "BenchScreen.h"
+#include "HeapBytes.h"
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "foundation/DebugLog.h"
+#include "game/Chat.h"
+#include "game/Game.h"
+#include "gui/DiagnosticsConsole.h"
+#include "gui/GUI_Console.h"
+#include "render/Surface.h"
+#include "support/GameInput.h"
+#include "tools/make_assets/DemoIds.h"
+#include "ui/panels/VipList.h"
+#include "world/Automap.h"
+#include "world/AutomapArea.h"
+#include "world/Creature.h"
+#include "world/Item.h"
+#include "world/ItemUI.h"
+#include "world/KnownCreatures.h"
+#include "world/Map.h"
+#include "world/Tile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The most memory a server can make the client hold: every store a server fills, filled to its
+// ceiling in the way that takes the most memory, and the heap read before and after each (large
+// blocks included). Each store's megabytes are a counter; total_mb is their sum, which the README
+// states. Texts are as long as their ceilings let them be, and full of line feeds where each makes a
+// display line.
+namespace
+{
+const Position CENTRE(100, 100, 7);
+const std::size_t LONGEST_STRING = 65535;
+// The chat area of a window of 1280 x 720 with a side bar on each side.
+const Rect CHAT_AREA(176, 560, 928, 160);
+
+std::string text(std::size_t length, char filler)
+{
+	return std::string(length, filler);
+}
+
+double megabytesOf(const std::function<void()>& fill)
+{
+	const double before = heapBytes();
+	fill();
+	return (heapBytes() - before) / 1e6;
+}
+
+// Creatures with names as long as they are kept, beyond the window, and the window's tiles full of
+// items on every floor.
+void fillWorld()
+{
+	const std::string name = text(Creature::MAX_NAME_LENGTH + 1, 'N');
+	for(std::uint32_t id = 1; id <= KnownCreatures::MAX_KNOWN_CREATURES + 1000; ++id)
+	{
+		auto* creature = new Creature();
+		creature->setId(id);
+		creature->setName(name);
+		creature->setPosition(Position(std::uint16_t(1000 + id % 1000), 1000, 7));
+		g_map.addCreature(id, creature);
+	}
+	for(std::uint8_t z = 0; z < Map::FLOORS; ++z)
+		for(std::int32_t row = 0; row < Map::ROWS; ++row)
+			for(std::int32_t column = 0; column < Map::COLUMNS; ++column)
+			{
+				const std::int32_t dz = std::int32_t(CENTRE.z) - z;
+				const Position square(std::uint16_t(CENTRE.x - 8 + dz + column), std::uint16_t(CENTRE.y - 6 + dz + row), z);
+				if(Tile* tile = g_map.getOrCreateTile(square))
+					for(std::uint32_t thing = 0; thing < Tile::MAX_THINGS; ++thing)
+						tile->addThing(createItem(square, DemoIds::GOLD_COIN, 100, -1), false, false);
+			}
+}
+
+// Speech bubbles at their count, each with its ten messages, floating texts at theirs and the screen
+// messages, each text as long as it is kept.
+void fillBubbles()
+{
+	const std::string speech = text(LONGEST_STRING, '\n');
+	for(std::uint32_t speaker = 0; speaker < 1000; ++speaker)
+		for(std::uint32_t line = 0; line < 10; ++line)
+			g_map.addStaticText(CENTRE, std::to_string(speaker) + text(LONGEST_STRING, 's'), 1, speech);
+}
+
+void fillFloatingTexts()
+{
+	g_engine.setTextualEffects(true);
+	for(std::uint32_t number = 0; number < 1000; ++number)
+		g_map.addAnimatedText(Position(std::uint16_t(CENTRE.x - 7 + number % 15), CENTRE.y, CENTRE.z), 180,
+			text(LONGEST_STRING, 'a'));
+	for(std::uint32_t kind = 0; kind < Map::SCREEN_TEXT_KINDS; ++kind)
+		for(std::uint32_t line = 0; line < 10; ++line)
+			g_map.addScreenMessage(kind, 19, text(LONGEST_STRING, '\n'));
+	// Drawn once, so that the screen messages are laid out.
+	Surface& surface = *g_engine.getSurface();
+	surface.beginFrame();
+	surface.beginScreen();
+	g_map.drawOverlays(0, 0, 960, 704, 2.0f, 64);
+	surface.endFrame();
+}
+
+// Entries without groups, whose bookkeeping weighs most against their texts, up to the ceiling.
+void fillVip()
+{
+	for(std::uint32_t id = 1; id <= 200000; ++id)
+		setVipEntry(id, "V" + std::to_string(10000000 + id), "", 0, false, 1, {});
+}
+
+// Every tab the chat keeps, each console full of lines of wide letters wrapped at the chat's width,
+// each shown once so that its text and lines are laid out; the diagnostics console as full.
+void fillConsoles()
+{
+	g_chat.resetChannels();
+	for(std::int32_t id = 0; g_chat.getChannels().size() < MAX_CHAT_TABS; ++id)
+		g_chat.openChannel(1000 + id, "Channel", false, true);
+	const std::string line = text(300, 'W');
+	for(const Channel& tab : g_chat.getChannels())
+	{
+		for(std::uint32_t message = 0; message < 2000; ++message)
+			g_chat.addMessage(tab.m_id, MessageMode::Channel, 0, "Speaker", 0, line, 0);
+		g_chat.selectChannelById(tab.m_id);
+		g_chat.render(CHAT_AREA);
+	}
+	for(std::uint32_t message = 0; message < 2000; ++message)
+		DebugLog::addLogLine(DEBUG_LOG_ERROR, line);
+	DiagnosticsConsole::render(0, 0, 1280, 720);
+}
+
+// The areas the automap caches, each explored in every block of its squares and holding as many
+// marks of the server as it keeps, with descriptions as long as they are kept.
+void fillAutomap()
+{
+	const std::string description = text(LONGEST_STRING, 'd');
+	for(std::uint32_t area = 0; area < Automap::MAX_AREAS; ++area)
+	{
+		const std::uint16_t x = std::uint16_t(area % 256 * 256);
+		const std::uint16_t y = std::uint16_t(area / 256 * 256);
+		for(std::uint16_t column = 0; column < 256; column += 16)
+			g_automap.setTile(std::uint16_t(x + column), y, 7, 1, 1);
+		for(std::uint32_t mark = 0; mark < AutomapArea::MAX_MARKS; ++mark)
+			g_automap.setMark(std::uint16_t(x + mark % 256), std::uint16_t(y + mark / 256), 7, 1, description, false);
+	}
+}
+
+// The open containers, each with a name as long as a message holds and its items.
+void fillContainers()
+{
+	for(std::uint8_t id = 0; id < OPEN_CONTAINER_COUNT; ++id)
+	{
+		std::vector<std::unique_ptr<ItemUI>> items;
+		for(std::uint32_t slot = 0; slot < 255; ++slot)
+			items.emplace_back(ItemUI::createFromId(DemoIds::GOLD_COIN, 100, -1));
+		g_game.onOpenContainer(id, std::unique_ptr<ItemUI>(ItemUI::createFromId(DemoIds::BAG, 1, -1)),
+			text(LONGEST_STRING - 300, 'c'), 255, false, false, true, false, 255, 0, std::move(items));
+	}
+}
+
+void BM_MemoryAtEveryCeiling(benchmark::State& state)
+{
+	BenchScreen screen(1280, 720);
+	if(!screen.isReady())
+	{
+		state.SkipWithError("the software back end did not start");
+		return;
+	}
+	prepareGameInputs();
+	for(auto _ : state)
+	{
+		resetAfterGameInput();
+		g_map.setCenterPosition(CENTRE);
+		auto* player = new Creature();
+		player->setId(0x10000000);
+		player->setPosition(CENTRE);
+		g_map.addCreature(player->getId(), player);
+		g_map.setLocalPlayer(player);
+		const std::pair<const char*, std::function<void()>> stores[] = {{"world_mb", fillWorld},
+			{"bubbles_mb", fillBubbles}, {"floating_texts_mb", fillFloatingTexts}, {"vip_mb", fillVip},
+			{"consoles_mb", fillConsoles}, {"automap_mb", fillAutomap}, {"containers_mb", fillContainers}};
+		double total = 0;
+		for(const auto& [counter, fill] : stores)
+		{
+			const double megabytes = megabytesOf(fill);
+			state.counters[counter] = megabytes;
+			total += megabytes;
+		}
+		state.counters["total_mb"] = total;
+		resetAfterGameInput();
+	}
+}
+BENCHMARK(BM_MemoryAtEveryCeiling)->Unit(benchmark::kMillisecond)->Iterations(1);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+// The area files of the automap folder, by area key, in the order they were last written. A server
+// that moves the player through ever new areas would have the client write a file of 128 KB for each
+// (the whole world would take 128 GB): there are never more than MAX_AREA_FILES. A new file takes the
+// place of the file written longest ago that holds no marks, since a file's marks may be the player's
+// own; when every file holds marks, the new file is written only when it holds marks the player made.
+// The folder is looked at once, when a file of it is first written.
+class AutomapFiles
+{
+public:
+	// Explored map for 512 million squares, far more than a world of the game has.
+	static constexpr std::size_t MAX_AREA_FILES = 2048;
+
+	// Whether the area file at the path may be written: a file that is there may; a new one when
+	// there is room or room was made, or when it must be kept (it holds the player's marks).
+	// inUse(key) tells the areas whose files must stay (those in memory).
+	template<typename InUse>
+	bool mayWrite(const std::string& path, bool mustKeep, InUse inUse);
+	// The area file at the path was written, with or without marks: it is the newest now.
+	void noteWritten(const std::string& path, bool hasMarks);
+	// Whether a file was removed or refused since the last call.
+	bool takeLimitReached() { return std::exchange(m_limitReached, false); }
+
+private:
+	struct File
+	{
+		std::uint64_t written;
+		bool hasMarks;
+	};
+	// Reads the folder of the path when it is not the one read last, and gives the key of the file.
+	std::uint32_t look(const std::string& path);
+	void readFolder(const std::string& folder);
+	void track(std::uint32_t key, std::uint64_t written, bool hasMarks);
+	void untrack(std::uint32_t key);
+	// Removes the file of the key from the folder; false when it stays.
+	bool removeFile(std::uint32_t key);
+
+	std::string m_folder;
+	bool m_looked = false;
+	std::unordered_map<std::uint32_t, File> m_files;
+	// The files without marks, the one written longest ago first.
+	std::set<std::pair<std::uint64_t, std::uint32_t>> m_withoutMarks;
+	std::uint64_t m_nextWrite = 0;
+	bool m_limitReached = false;
+};
+
+template<typename InUse>
+bool AutomapFiles::mayWrite(const std::string& path, bool mustKeep, InUse inUse)
+{
+	const std::uint32_t key = look(path);
+	if(m_files.count(key) != 0 || m_files.size() < MAX_AREA_FILES)
+		return true;
+	m_limitReached = true;
+	for(auto oldest = m_withoutMarks.begin(); oldest != m_withoutMarks.end(); ++oldest)
+		if(!inUse(oldest->second) && removeFile(oldest->second))
+			return true;
+	return mustKeep;
+}
