@@ -33,8 +33,9 @@ enum class FileWrite
 FileWrite findWriteTarget(const std::string& path, std::string& target);
 
 // Puts `bytes` in place of the file that `path` names: they are written to a new file beside it,
-// which is then renamed over it, so that a stop or a failed write leaves the old file whole. A
-// replaced file keeps its permissions.
+// brought to the disk and then renamed over it, so that a stop, a crash or a failed write leaves the
+// old file whole. A replaced file keeps its permissions; a new one has those the umask leaves. What
+// a stopped save left beside the file goes at the next save.
 FileWrite replaceFile(const std::string& path, std::string_view bytes);
 
 // Appends `bytes` to the file that `path` names, creating it when missing.
