@@ -188,8 +188,12 @@ FileWrite appendToFile(const std::string& path, std::string_view bytes)
 		return found;
 	// A link put there since the look is not followed; a pipe without a reader fails at once
 	// (ENXIO) instead of waiting for one. Writes to a regular file never wait, whatever the flag.
-	const int descriptor =
-		open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, NEW_FILE_MODE);
+	// A missing file is made here, so that a failed first append can take it away again.
+	const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
+	int descriptor = open(target.c_str(), flags);
+	const bool made = descriptor < 0 && errno == ENOENT;
+	if(made)
+		descriptor = open(target.c_str(), flags | O_CREAT | O_EXCL, NEW_FILE_MODE);
 	if(descriptor < 0)
 		return errno == ENXIO ? FileWrite::NOT_REGULAR : FileWrite::NOT_OPENED;
 	struct stat status;
@@ -199,7 +203,12 @@ FileWrite appendToFile(const std::string& path, std::string_view bytes)
 	else if(!S_ISREG(status.st_mode))
 		result = FileWrite::NOT_REGULAR;
 	else if(!writeAll(descriptor, bytes))
+	{
+		// A part of the bytes would read later as the whole of them: the file goes, or is cut back
+		// to what it held. Whether or not that works, the player hears that the write failed.
+		[[maybe_unused]] const int undone = made ? unlink(target.c_str()) : ftruncate(descriptor, status.st_size);
 		result = FileWrite::NOT_WRITTEN;
+	}
 	if(close(descriptor) != 0 && result == FileWrite::WRITTEN)
 		result = FileWrite::NOT_WRITTEN;
 	return result;

@@ -38,7 +38,8 @@ FileWrite findWriteTarget(const std::string& path, std::string& target);
 // a stopped save left beside the file goes at the next save.
 FileWrite replaceFile(const std::string& path, std::string_view bytes);
 
-// Appends `bytes` to the file that `path` names, creating it when missing.
+// Appends `bytes` to the file that `path` names, creating it when missing. A failed append leaves
+// the file as it was.
 FileWrite appendToFile(const std::string& path, std::string_view bytes);
 
 // A new file at `path` to write to, only when nothing at all is there, a link or a named pipe

@@ -4,6 +4,7 @@
 #include "support/FileCallStops.h"
 #include "support/TempFolder.h"
 
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -389,4 +390,56 @@ TEST(FileWriting, WhatAStoppedSaveLeftGoesWithTheNextSaveOfItsFileAndNothingElse
 	EXPECT_EQ(theirs.m_result, resultText(FileWrite::WRITTEN));
 	EXPECT_EQ(readWholeFile(folder + "file"), "theirs");
 	EXPECT_EQ(namesIn(folder), (std::set<std::string>{"file", "other"}));
+}
+
+// What is at the path may change between the look and the opening. An append then opens no link
+// put there and does not wait at a named pipe, with or without a reader, nor writes into one.
+TEST(FileWriting, AnAppendTakesNothingPutAtThePathAfterItsLook)
+{
+	const struct
+	{
+		const char* m_what;
+		bool m_link;
+		bool m_reader;
+		FileWrite m_result;
+	} cases[] = {
+		{"a link to a file elsewhere", true, false, FileWrite::NOT_OPENED},
+		{"a named pipe without a reader", false, false, FileWrite::NOT_REGULAR},
+		{"a named pipe with a reader", false, true, FileWrite::NOT_REGULAR},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.m_what);
+		TempFolder folder;
+		TempFolder other;
+		const std::string path = folder.file("file");
+		const std::string kept = other.file("kept");
+		writeWholeFile(path, OLD);
+		writeWholeFile(kept, OLD);
+		std::atomic<int> reader{-1};
+		const FileCalls calls = stopAtFileCalls(
+			[&](const std::string& call) {
+				if(call != "open " + path)
+					return 0;
+				fs::remove(path);
+				if(c.m_link)
+					fs::create_symlink(kept, path);
+				else
+					mkfifo(path.c_str(), 0644);
+				if(c.m_reader)
+					reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+				return 0;
+			},
+			[&] {
+				const FileWrite result = appendToFile(path, "new bytes\n");
+				char byte = 0;
+				const bool piped = reader >= 0 && read(reader, &byte, 1) == 1;
+				return resultText(result) + (piped ? ", bytes in the pipe" : "");
+			});
+		if(!calls.m_unavailable.empty())
+			GTEST_SKIP() << calls.m_unavailable;
+		EXPECT_TRUE(calls.m_ended) << "the append waited at the pipe";
+		EXPECT_EQ(calls.m_result, resultText(c.m_result));
+		EXPECT_EQ(readWholeFile(kept), OLD);
+	}
 }
