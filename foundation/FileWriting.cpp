@@ -51,6 +51,19 @@ std::string linkText(const std::string& path, const struct stat& status)
 	return std::string(text.data(), size_t(length));
 }
 
+// The kernel's rule for links in a folder that everyone may write and only owners may clear (as
+// /tmp): such a link is followed only when the player or the folder's owner made it. Anyone could
+// have put it there to lead the player's write into a private file of the player's, and the kernel's
+// own guard never sees the links that this code follows itself.
+bool mayFollowLink(const std::string& link, const struct stat& status)
+{
+	struct stat folder;
+	if(stat(folderName(folderOf(link)), &folder) != 0)
+		return false;
+	const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+	return !shared || status.st_uid == geteuid() || status.st_uid == folder.st_uid;
+}
+
 std::string temporaryName(const std::string& target, int number)
 {
 	return target + TEMPORARY_MARK + char('0' + number);
@@ -143,6 +156,8 @@ FileWrite findWriteTarget(const std::string& path, std::string& target)
 			return isWritableFolder(folderOf(target)) ? FileWrite::WRITTEN : FileWrite::NOT_OPENED;
 		if(!S_ISLNK(status.st_mode))
 			return FileWrite::NOT_REGULAR;
+		if(!mayFollowLink(target, status))
+			return FileWrite::FOREIGN_LINK;
 		// A relative link names its file from the link's own folder.
 		const std::string linked = linkText(target, status);
 		if(linked.empty())
@@ -248,6 +263,8 @@ std::string unwrittenReason(FileWrite result)
 			return "is a symbolic link to nothing";
 		case FileWrite::ENDLESS_LINK:
 			return "is a symbolic link that never reaches a file";
+		case FileWrite::FOREIGN_LINK:
+			return "is a symbolic link that another user made in a shared folder";
 		case FileWrite::EXISTS:
 			return "exists already";
 		case FileWrite::NOT_OPENED:

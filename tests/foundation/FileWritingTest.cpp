@@ -136,6 +136,8 @@ std::string landing(const char* lands, const std::string& folder, const std::str
 	return name.rfind("other/", 0) == 0 ? other + name.substr(6) : folder + name;
 }
 
+const uid_t NOBODY = 65534;
+
 std::string resultText(FileWrite result)
 {
 	return std::to_string(int(result));
@@ -441,5 +443,64 @@ TEST(FileWriting, AnAppendTakesNothingPutAtThePathAfterItsLook)
 		EXPECT_TRUE(calls.m_ended) << "the append waited at the pipe";
 		EXPECT_EQ(calls.m_result, resultText(c.m_result));
 		EXPECT_EQ(readWholeFile(kept), OLD);
+	}
+}
+
+// In a folder that everyone may write and only owners may clear (as /tmp, or a shared install
+// folder), a link is followed only when the player or the folder's owner made it; anyone else's
+// could lead the player's write into a private file of the player's. Elsewhere links are followed.
+TEST(FileWriting, InAFolderEveryoneMayWriteOnlyThePlayersAndTheOwnersLinksAreFollowed)
+{
+	if(geteuid() != 0)
+		GTEST_SKIP() << "making another user's link needs root";
+	const struct
+	{
+		const char* m_what;
+		mode_t m_folderMode;
+		uid_t m_folderOwner;
+		uid_t m_linkOwner;
+		// The path is the player's own link, in a folder of the player's, to the link.
+		bool m_throughALink;
+		FileWrite m_result;
+	} cases[] = {
+		{"another user's link", 01777, 0, NOBODY, false, FileWrite::FOREIGN_LINK},
+		{"another user's link reached through the player's", 01777, 0, NOBODY, true, FileWrite::FOREIGN_LINK},
+		{"the player's link", 01777, 0, 0, false, FileWrite::WRITTEN},
+		{"the folder owner's link", 01777, NOBODY, NOBODY, false, FileWrite::WRITTEN},
+		{"another user's link, the folder not sticky", 0777, 0, NOBODY, false, FileWrite::WRITTEN},
+		{"another user's link, the folder its owner's alone", 01755, 0, NOBODY, false, FileWrite::WRITTEN},
+	};
+	const struct
+	{
+		const char* m_what;
+		FileWrite (*m_write)(const std::string& path, std::string_view bytes);
+	} operations[] = {{"replacing", replaceFile}, {"appending", appendToFile}};
+	for(const auto& c : cases)
+	{
+		for(const auto& operation : operations)
+		{
+			SCOPED_TRACE(std::string(c.m_what) + ", " + operation.m_what);
+			TempFolder shared;
+			TempFolder own;
+			const std::string link = shared.file("file");
+			const std::string file = own.file("private");
+			writeWholeFile(file, OLD);
+			fs::create_symlink(file, link);
+			ASSERT_EQ(lchown(link.c_str(), c.m_linkOwner, c.m_linkOwner), 0);
+			ASSERT_EQ(chown(shared.path().c_str(), c.m_folderOwner, c.m_folderOwner), 0);
+			ASSERT_EQ(chmod(shared.path().c_str(), c.m_folderMode), 0);
+			std::string path = link;
+			if(c.m_throughALink)
+			{
+				path = own.file("link");
+				fs::create_symlink(link, path);
+			}
+			std::string target;
+			EXPECT_EQ(findWriteTarget(path, target), c.m_result);
+			EXPECT_EQ(operation.m_write(path, "new bytes\n"), c.m_result);
+			const bool written = c.m_result == FileWrite::WRITTEN;
+			EXPECT_EQ(readWholeFile(file) != OLD, written);
+			EXPECT_EQ(fs::is_symlink(link), true);
+		}
 	}
 }
