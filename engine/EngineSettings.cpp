@@ -558,6 +558,15 @@ struct Engine::SettingsFile
 
 // [SECTION] Loading and saving
 
+namespace
+{
+// What a run whose settings will not be saved goes on with.
+const char* settingsInUse(bool read)
+{
+	return read ? "the settings in the file" : "the default settings";
+}
+}
+
 void Engine::loadConfig()
 {
 	ConfigFile file;
@@ -573,9 +582,11 @@ void Engine::loadConfig()
 		m_unsavedSettingsReason = describeUnwrittenFile(path, writable);
 	else if(result != FileRead::READ && result != FileRead::MISSING)
 		m_unsavedSettingsReason = describeUnreadFile(path, result, CONFIG_FILE_MAX_BYTES);
+	m_unsavedSettingsRead = result == FileRead::READ;
 	if(!m_unsavedSettingsReason.empty())
-		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, "[Engine::loadConfig] " + m_unsavedSettingsReason +
-			"; the default settings are used and the file is left as it is, so this run's settings will not be saved");
+		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, "[Engine::loadConfig] " + m_unsavedSettingsReason + "; " +
+			settingsInUse(m_unsavedSettingsRead) +
+			" are used and the file is left as it is, so this run's settings will not be saved");
 	if(result == FileRead::READ)
 	{
 		g_clientVersion = getDeploymentSettings().m_clientVersion;
@@ -623,8 +634,8 @@ void Engine::saveConfig()
 void Engine::showUnsavedSettingsNotice()
 {
 	if(!m_unsavedSettingsReason.empty())
-		showMessage("Settings", m_unsavedSettingsReason +
-			".\n\nThe client uses the default settings and leaves the file as it is:\nsettings changed in this run "
-			"will not be saved.",
+		showMessage("Settings", m_unsavedSettingsReason + ".\n\nThe client uses " +
+			settingsInUse(m_unsavedSettingsRead) +
+			" and leaves the file as it is:\nsettings changed in this run will not be saved.",
 			DialogOwner::Program);
 }

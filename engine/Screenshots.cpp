@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Taking a screenshot has three steps: the name is made at once; when the loop dispatches the
 // screenshot event the name waits for the next frame; that frame is kept as it is presented (a
@@ -25,15 +26,15 @@ const char* const MONTH_NAMES[12] = {
 // Pictures of one second share a name: the second is numbered "-2", the third "-3" and so on.
 const std::int32_t MOST_PICTURES_OF_A_NAME = 1000;
 
-// The first of the name and its numbered forms at which nothing is there: a screenshot never
-// replaces a file, be it an earlier picture, a link or a named pipe. Null when none was made; SDL's
-// error then says why.
-SDL_RWops* createPictureFile(const std::string& fileName)
+// The first of the name and its numbered forms at which nothing is there, made as `path`: a
+// screenshot never replaces a file, be it an earlier picture, a link or a named pipe. Null when
+// none was made; SDL's error then says why.
+SDL_RWops* createPictureFile(const std::string& fileName, std::string& path)
 {
 	const size_t extension = fileName.size() - std::min(fileName.size(), sizeof(".bmp") - 1);
 	for(std::int32_t number = 1; number <= MOST_PICTURES_OF_A_NAME; ++number)
 	{
-		const std::string path = number == 1 ? fileName :
+		path = number == 1 ? fileName :
 			fileName.substr(0, extension) + "-" + std::to_string(number) + fileName.substr(extension);
 		FileWrite result = FileWrite::WRITTEN;
 		SDL_RWops* file = createNewFile(path, result);
@@ -63,8 +64,12 @@ bool writeBitmap(const std::string& fileName, std::uint8_t* pixels, std::int32_t
 	SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(pixels, width, height, 32, width * 4, red, 0x0000FF00, blue, 0);
 	if(!surface)
 		return false;
-	SDL_RWops* file = createPictureFile(fileName);
+	std::string path;
+	SDL_RWops* file = createPictureFile(fileName, path);
 	const bool written = file && SDL_SaveBMP_RW(surface, file, 1) == 0;
+	// A picture cut short by a full disk is no picture: the player is told there is none.
+	if(file && !written)
+		unlink(path.c_str());
 	SDL_FreeSurface(surface);
 	return written;
 }

@@ -10,6 +10,9 @@
 // - a symbolic link is followed to the file it names (a settings file kept in a dotfiles folder,
 //   say), and that file is written; the link stays. A link that leads to nothing or never ends is
 //   refused: following it would put the file where the player does not look for it, or nowhere;
+// - in a folder that everyone may write and only owners may clear (as /tmp), a link is followed
+//   only when the player or the folder's owner made it, as the system itself does: another user's
+//   link there could lead the player's write into any file of the player's;
 // - anything but a regular file (a named pipe, a folder, a device) is refused: opening a pipe for
 //   writing would wait for a reader, and the main loop with it. Files are opened without waiting
 //   and checked on the opened descriptor, which no rename can swap.
@@ -19,6 +22,8 @@ enum class FileWrite
 	NOT_REGULAR,
 	DANGLING_LINK,
 	ENDLESS_LINK,
+	// Another user's link in a folder that everyone may write.
+	FOREIGN_LINK,
 	// Only a new file is wanted, and something is at the path.
 	EXISTS,
 	// The file, or a file beside it, could not be made or opened: no folder, no permission.
@@ -33,11 +38,13 @@ enum class FileWrite
 FileWrite findWriteTarget(const std::string& path, std::string& target);
 
 // Puts `bytes` in place of the file that `path` names: they are written to a new file beside it,
-// which is then renamed over it, so that a stop or a failed write leaves the old file whole. A
-// replaced file keeps its permissions.
+// brought to the disk and then renamed over it, so that a stop, a crash or a failed write leaves the
+// old file whole. A replaced file keeps its permissions; a new one has those the umask leaves. What
+// a stopped save left beside the file goes at the next save.
 FileWrite replaceFile(const std::string& path, std::string_view bytes);
 
-// Appends `bytes` to the file that `path` names, creating it when missing.
+// Appends `bytes` to the file that `path` names, creating it when missing. A failed append leaves
+// the file as it was.
 FileWrite appendToFile(const std::string& path, std::string_view bytes);
 
 // A new file at `path` to write to, only when nothing at all is there, a link or a named pipe

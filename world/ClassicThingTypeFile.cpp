@@ -16,6 +16,8 @@ namespace
 {
 const std::uint8_t ATTRIBUTE_END = 255;
 const std::uint32_t MAX_GROUP_SPRITES = 16384;
+// The signature and the four highest ids.
+const std::uint64_t HEADER_BYTES = 12;
 
 // Older versions numbered the attributes differently. Each row maps the ids of a range of
 // versions onto the common numbering: ids from `shiftFrom` to `shiftTo` move up by `shift`,
@@ -153,6 +155,32 @@ bool readFrameGroup(ThingType& type, std::uint8_t groupType, BinaryReader& reade
 		sprite = layout.m_u32Sprites ? reader.readU32() : reader.readU16();
 	return true;
 }
+
+std::uint32_t firstId(std::int32_t category)
+{
+	return category == THING_CATEGORY_ITEM ? 100 : 1;
+}
+
+// The fewest bytes a record can take: the end of its attribute list, then an outfit's count of
+// frame groups where it has one (it may be 0), else the counts of one frame group with no sprites.
+std::uint64_t smallestRecord(std::int32_t category, const ClassicThingTypeLayout& layout)
+{
+	if(category == THING_CATEGORY_OUTFIT && layout.m_outfitGroups)
+		return 2;
+	return layout.m_clientVersion >= 755 ? 8 : 7;
+}
+
+// Whether the file is long enough for the records its header declares, before room is made for
+// them: a few bytes of noise must not make the client allocate tens of megabytes of types.
+bool recordsFit(const std::uint32_t (&sizes)[ThingTypeDatabase::CATEGORY_COUNT], Sint64 fileSize,
+	const ClassicThingTypeLayout& layout)
+{
+	std::uint64_t least = HEADER_BYTES;
+	for(std::int32_t category = 0; category < ThingTypeDatabase::CATEGORY_COUNT; ++category)
+		if(sizes[category] > firstId(category))
+			least += (sizes[category] - firstId(category)) * smallestRecord(category, layout);
+	return fileSize >= 0 && least <= std::uint64_t(fileSize);
+}
 }
 
 ClassicThingTypeLayout currentClassicThingTypeLayout()
@@ -229,14 +257,17 @@ bool loadThingTypes(ThingTypeDatabase& database, const std::string& path)
 	ClassicThingTypeLayout layout = currentClassicThingTypeLayout();
 	BinaryReader reader(stream);
 	g_datSignature = reader.readU32();
-	for(std::vector<ThingType>& types : database.m_types)
-		types.resize(std::uint16_t(reader.readU16() + 1));
-	bool complete = !reader.overrun();
+	// A highest id of 65535 is an id like any other: that category has 65,536 entries.
+	std::uint32_t sizes[ThingTypeDatabase::CATEGORY_COUNT];
+	for(std::uint32_t& size : sizes)
+		size = std::uint32_t(reader.readU16()) + 1;
+	bool complete = !reader.overrun() && recordsFit(sizes, SDL_RWsize(stream), layout);
+	for(std::int32_t category = 0; complete && category < ThingTypeDatabase::CATEGORY_COUNT; ++category)
+		database.m_types[category].resize(sizes[category]);
 	for(std::int32_t category = 0; complete && category < ThingTypeDatabase::CATEGORY_COUNT; ++category)
 	{
 		std::vector<ThingType>& types = database.m_types[category];
-		std::size_t firstId = category == THING_CATEGORY_ITEM ? 100 : 1;
-		for(std::size_t id = firstId; complete && id < types.size(); ++id)
+		for(std::size_t id = firstId(category); complete && id < types.size(); ++id)
 			complete = types[id].unserialize(std::uint16_t(id), category, reader, layout);
 	}
 	SDL_RWclose(stream);

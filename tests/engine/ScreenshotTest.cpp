@@ -4,6 +4,7 @@
 #include "engine/Screenshots.h"
 #include "foundation/UserEvents.h"
 #include "render/SurfaceStandIn.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/RecordingSurface.h"
 #include "support/TempFolder.h"
@@ -282,33 +283,54 @@ TEST_F(ScreenshotFolder, TwoInOneSecondAreBothKeptAndNoneReplacesAFile)
 	engine.getSurface().reset();
 }
 
-// A picture that cannot be written, because the screen cannot be read or because the screenshot
-// folder is a file, is told to the player: a box outside the game, the status line in it.
-TEST_F(ScreenshotFolder, AScreenshotThatCannotBeWrittenIsToldToThePlayer)
+// A picture that cannot be written, because the screen cannot be read, because the screenshot
+// folder is a file or because the disk is full, is told to the player: a box outside the game, the
+// status line in it. No picture cut short is left: it would look like a picture taken.
+TEST_F(ScreenshotFolder, AScreenshotThatCannotBeWrittenIsToldToThePlayerAndLeavesNothing)
 {
 	writeWholeFile(m_folder.file("Screenshots"), "not a folder");
 	const struct
 	{
 		const char* m_what;
 		bool m_unreadable;
+		const char* m_name;
+		// Bytes a file may grow to, as on a disk that fills up, well short of the picture; 0 for no
+		// such bound.
+		rlim_t m_room;
+		// Null where SDL gives the reason.
 		const char* m_reason;
+		bool m_inFolder;
 	} cases[] = {
-		{"the screen cannot be read", true, "the screen could not be read"},
-		{"the folder is a file", false, "Screenshots/shot.bmp cannot be created or opened for writing"},
+		{"the screen cannot be read", true, "Screenshots/shot.bmp", 0, "the screen could not be read", false},
+		{"the folder is a file", false, "Screenshots/shot.bmp", 0,
+			"Screenshots/shot.bmp cannot be created or opened for writing", true},
+		{"the disk is full", false, "shot.bmp", 40, nullptr, false},
 	};
 	for(const auto& c : cases)
 	{
 		SCOPED_TRACE(c.m_what);
 		g_engine.getSurface() = std::make_unique<ProbeSurface>(false, c.m_unreadable);
-		const std::string name = m_folder.file("Screenshots/shot.bmp");
+		const std::string name = m_folder.file(c.m_name);
 		LogCapture log;
 		testing::internal::CaptureStderr();
 		g_engine.saveScreenshot(SDL_strdup(name.c_str()), SCREENSHOT_KIND_BITMAP);
-		g_engine.renderFrame();
+		{
+			std::unique_ptr<FileSizeLimit> room = c.m_room ? std::make_unique<FileSizeLimit>(c.m_room) : nullptr;
+			g_engine.renderFrame();
+		}
 		testing::internal::GetCapturedStderr();
-		const std::string reason = c.m_unreadable ? c.m_reason : m_folder.file(c.m_reason);
-		EXPECT_TRUE(isMessageShown("Screenshot", "The screenshot " + name + " could not be written: " + reason + "."));
+		// SDL's own words for a failed write are taken as they come.
+		const std::string told = "The screenshot " + name + " could not be written: ";
+		std::string logged;
+		for(const std::string& line : log.getLines())
+			if(line.rfind("[Engine::presentFrame] " + told, 0) == 0)
+				logged = line;
+		ASSERT_FALSE(logged.empty());
+		const std::string reason = c.m_reason ? (c.m_inFolder ? m_folder.file(c.m_reason) : c.m_reason) :
+												logged.substr(logged.find(told) + told.size());
+		EXPECT_TRUE(isMessageShown("Screenshot", told + reason + ".")) << logged;
 		EXPECT_EQ(readWholeFile(m_folder.file("Screenshots")), "not a folder");
+		EXPECT_FALSE(std::filesystem::exists(name));
 		g_engine.closeDialogs();
 	}
 	g_engine.getSurface().reset();

@@ -3,6 +3,7 @@
 #include "engine/FrameLimiter.h"
 #include "engine/Globals.h"
 #include "game/Game.h"
+#include "support/AsNobody.h"
 #include "support/LogCapture.h"
 #include "support/PreferenceFolder.h"
 #include "ui/dialogs/MessageWindow.h"
@@ -563,6 +564,37 @@ TEST_F(SettingsFile, AFileThatCannotBeReadOrWrittenIsKeptAndThePlayerToldInTheWi
 	}
 	g_running = true;
 	SDL_Quit();
+}
+
+// A settings file that is read but cannot be written (a preference folder left to another user, a
+// disk mounted read-only): the run goes on with the file's settings, and the log and the box say
+// so, not that the defaults are used.
+TEST_F(SettingsFile, AFileThatIsReadButCannotBeWrittenGivesItsSettingsAndThePlayerIsToldSo)
+{
+	const std::string path = m_preferences.file("config.cfg");
+	writeWholeFile(path, "ConsoleHeight = 300\r\n");
+	std::filesystem::permissions(path, std::filesystem::perms(0644));
+	// Readable by everyone, writable by its owner alone; "nobody" runs the client.
+	std::filesystem::permissions(m_preferences.file(""), std::filesystem::perms(0755));
+	const std::string reason = path + " cannot be created or opened for writing";
+	const std::string box = reason +
+		".\n\nThe client uses the settings in the file and leaves the file as it is:\nsettings changed in this run "
+		"will not be saved.";
+	const std::string seen = runAsNobody([&box] {
+		LogCapture log;
+		testing::internal::CaptureStderr();
+		g_engine.loadConfig();
+		g_engine.showUnsavedSettingsNotice();
+		testing::internal::GetCapturedStderr();
+		std::string lines;
+		for(const std::string& line : log.getLines())
+			lines += line + "\n";
+		return "console height " + std::to_string(g_engine.getConsoleHeight()) + "\n" + lines +
+			(isMessageShown("Settings", box) ? "box shown" : "no such box");
+	});
+	EXPECT_EQ(seen, "console height 300\n[Engine::loadConfig] " + reason +
+			"; the settings in the file are used and the file is left as it is, so this run's settings will not be "
+			"saved\nbox shown");
 }
 
 TEST_F(SettingsFile, TheWindowSetUpLimitsWhatTheFileAsksFor)

@@ -1,13 +1,19 @@
 #include "foundation/FileWriting.h"
 
 #include "support/AsNobody.h"
+#include "support/FileCallStops.h"
 #include "support/TempFolder.h"
 
+#include <atomic>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <set>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -129,6 +135,41 @@ std::string landing(const char* lands, const std::string& folder, const std::str
 	const std::string name = lands;
 	return name.rfind("other/", 0) == 0 ? other + name.substr(6) : folder + name;
 }
+
+const uid_t NOBODY = 65534;
+
+std::string resultText(FileWrite result)
+{
+	return std::to_string(int(result));
+}
+
+// A fresh folder by the path the system gives its files, as the stopped calls name them.
+std::string realFolder(const TempFolder& folder)
+{
+	return fs::canonical(folder.path()).string() + "/";
+}
+
+std::set<std::string> namesIn(const std::string& folder)
+{
+	std::set<std::string> names;
+	for(const auto& entry : fs::directory_iterator(folder))
+		names.insert(entry.path().filename().string());
+	return names;
+}
+
+// The path a stopped "fsync <path>" call named: the file a save was writing.
+std::string syncedFile(const FileCalls& calls)
+{
+	for(const std::string& call : calls.m_calls)
+		if(call.rfind("fsync ", 0) == 0)
+			return call.substr(6);
+	return std::string();
+}
+
+int stopNothing(const std::string&)
+{
+	return 0;
+}
 }
 
 // The bytes land in the file the path names, through every link, and everything else stays as it
@@ -217,4 +258,249 @@ TEST(FileWriting, NothingIsWrittenInAFolderThatIsNotThereOrNotTheUsers)
 	const std::string refused = std::to_string(int(FileWrite::NOT_OPENED));
 	EXPECT_EQ(seen, refused + " " + refused + " " + refused);
 	EXPECT_EQ(readWholeFile(kept), "old");
+}
+
+// Under any umask a file the client makes has the permissions that umask leaves, whichever way it
+// is written; a file that is replaced keeps its own.
+TEST(FileWriting, NewFilesFollowTheUmaskAndAReplacedFileKeepsItsPermissions)
+{
+	const struct
+	{
+		mode_t m_umask;
+		mode_t m_new;
+	} cases[] = {{077, 0600}, {022, 0644}};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.m_umask);
+		TempFolder folder;
+		writeWholeFile(folder.file("kept"), OLD);
+		chmod(folder.file("kept").c_str(), 0640);
+		const mode_t saved = umask(c.m_umask);
+		EXPECT_EQ(replaceFile(folder.file("replaced"), "new"), FileWrite::WRITTEN);
+		EXPECT_EQ(appendToFile(folder.file("appended"), "new"), FileWrite::WRITTEN);
+		FileWrite created = FileWrite::NOT_WRITTEN;
+		SDL_RWops* file = createNewFile(folder.file("created"), created);
+		EXPECT_EQ(created, FileWrite::WRITTEN);
+		if(file)
+			SDL_RWclose(file);
+		EXPECT_EQ(replaceFile(folder.file("kept"), "new"), FileWrite::WRITTEN);
+		umask(saved);
+		const auto permissions = [&folder](const char* name) { return int(fs::status(folder.file(name)).permissions()); };
+		for(const char* name : {"replaced", "appended", "created"})
+			EXPECT_EQ(permissions(name), int(c.m_new)) << name;
+		EXPECT_EQ(permissions("kept"), 0640);
+	}
+}
+
+// A replaced file's bytes reach the disk before it takes the old file's name, and the name after:
+// a crash soon after a save leaves the old file or the new one, never an empty or a cut one. Where
+// the disk does not take the bytes, the old file stays and the save says it failed.
+TEST(FileWriting, AReplacedFileReachesTheDiskBeforeItTakesTheNameAndTheNameAfter)
+{
+	TempFolder temporary;
+	const std::string folder = realFolder(temporary);
+	const std::string path = folder + "file";
+	writeWholeFile(path, OLD);
+	const FileCalls calls = stopAtFileCalls(stopNothing, [&path] { return resultText(replaceFile(path, "new")); });
+	if(!calls.m_unavailable.empty())
+		GTEST_SKIP() << calls.m_unavailable;
+	ASSERT_TRUE(calls.m_ended);
+	EXPECT_EQ(calls.m_result, resultText(FileWrite::WRITTEN));
+	std::vector<std::string> syncsAndRenames;
+	for(const std::string& call : calls.m_calls)
+		if(call.rfind("open ", 0) != 0)
+			syncsAndRenames.push_back(call);
+	const std::string written = syncedFile(calls);
+	EXPECT_EQ(syncsAndRenames, (std::vector<std::string>{"fsync " + written, "rename " + written + " " + path,
+								   "fsync " + folder.substr(0, folder.size() - 1)}));
+	EXPECT_EQ(readWholeFile(path), "new");
+
+	const std::string before = lookAtFolder(folder);
+	const FileCalls failed = stopAtFileCalls(
+		[](const std::string& call) { return call.rfind("fsync ", 0) == 0 ? EIO : 0; },
+		[&path] { return resultText(replaceFile(path, "newer")); });
+	ASSERT_TRUE(failed.m_ended);
+	EXPECT_EQ(failed.m_result, resultText(FileWrite::NOT_WRITTEN));
+	EXPECT_EQ(lookAtFolder(folder), before);
+}
+
+// A save stopped half way (the client killed) leaves its new file beside the one it replaces; the
+// next save of that file takes it away, and no save takes away what another file's save left or
+// what a save of the same file in another client is writing at that moment.
+TEST(FileWriting, WhatAStoppedSaveLeftGoesWithTheNextSaveOfItsFileAndNothingElseDoes)
+{
+	TempFolder temporary;
+	const std::string folder = realFolder(temporary);
+	writeWholeFile(folder + "file", OLD);
+	writeWholeFile(folder + "other", OLD);
+	const auto killedAtTheDisk = [](const std::string& call) {
+		if(call.rfind("fsync ", 0) == 0)
+			kill(getpid(), SIGKILL);
+		return 0;
+	};
+	std::string leftovers[2];
+	const char* const names[] = {"file", "other"};
+	for(int save = 0; save < 2; ++save)
+	{
+		const std::string path = folder + names[save];
+		const FileCalls calls = stopAtFileCalls(killedAtTheDisk, [&path] { return resultText(replaceFile(path, "new")); });
+		if(!calls.m_unavailable.empty())
+			GTEST_SKIP() << calls.m_unavailable;
+		EXPECT_FALSE(calls.m_ended);
+		leftovers[save] = syncedFile(calls);
+		ASSERT_TRUE(fs::exists(leftovers[save])) << names[save];
+	}
+	EXPECT_EQ(readWholeFile(folder + "file"), OLD);
+	EXPECT_EQ(replaceFile(folder + "file", "newer"), FileWrite::WRITTEN);
+	EXPECT_EQ(readWholeFile(folder + "file"), "newer");
+	EXPECT_FALSE(fs::exists(leftovers[0]));
+	EXPECT_TRUE(fs::exists(leftovers[1]));
+	EXPECT_EQ(replaceFile(folder + "other", "newer"), FileWrite::WRITTEN);
+	EXPECT_EQ(namesIn(folder), (std::set<std::string>{"file", "other"}));
+
+	// Another client's save of the same file, held at its disk sync until this one is done.
+	int paused[2];
+	int resumed[2];
+	ASSERT_EQ(pipe(paused), 0);
+	ASSERT_EQ(pipe(resumed), 0);
+	FileCalls theirs;
+	bool syncing = false;
+	std::thread client([&] {
+		theirs = stopAtFileCalls(
+			[&](const std::string& call) {
+				if(call.rfind("fsync ", 0) != 0 || syncing)
+					return 0;
+				syncing = true;
+				char byte = 'p';
+				return write(paused[1], &byte, 1) == 1 && read(resumed[0], &byte, 1) == 1 ? 0 : EIO;
+			},
+			[&folder] { return resultText(replaceFile(folder + "file", "theirs")); });
+	});
+	pollfd waiting = {paused[0], POLLIN, 0};
+	const bool held = poll(&waiting, 1, 10000) == 1;
+	if(held)
+		EXPECT_EQ(replaceFile(folder + "file", "mine"), FileWrite::WRITTEN);
+	char byte = 'r';
+	EXPECT_EQ(write(resumed[1], &byte, 1), 1);
+	client.join();
+	for(int end : {paused[0], paused[1], resumed[0], resumed[1]})
+		close(end);
+	if(!theirs.m_unavailable.empty())
+		GTEST_SKIP() << theirs.m_unavailable;
+	ASSERT_TRUE(held);
+	ASSERT_TRUE(theirs.m_ended);
+	EXPECT_EQ(theirs.m_result, resultText(FileWrite::WRITTEN));
+	EXPECT_EQ(readWholeFile(folder + "file"), "theirs");
+	EXPECT_EQ(namesIn(folder), (std::set<std::string>{"file", "other"}));
+}
+
+// What is at the path may change between the look and the opening. An append then opens no link
+// put there and does not wait at a named pipe, with or without a reader, nor writes into one.
+TEST(FileWriting, AnAppendTakesNothingPutAtThePathAfterItsLook)
+{
+	const struct
+	{
+		const char* m_what;
+		bool m_link;
+		bool m_reader;
+		FileWrite m_result;
+	} cases[] = {
+		{"a link to a file elsewhere", true, false, FileWrite::NOT_OPENED},
+		{"a named pipe without a reader", false, false, FileWrite::NOT_REGULAR},
+		{"a named pipe with a reader", false, true, FileWrite::NOT_REGULAR},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.m_what);
+		TempFolder folder;
+		TempFolder other;
+		const std::string path = folder.file("file");
+		const std::string kept = other.file("kept");
+		writeWholeFile(path, OLD);
+		writeWholeFile(kept, OLD);
+		std::atomic<int> reader{-1};
+		const FileCalls calls = stopAtFileCalls(
+			[&](const std::string& call) {
+				if(call != "open " + path)
+					return 0;
+				fs::remove(path);
+				if(c.m_link)
+					fs::create_symlink(kept, path);
+				else
+					mkfifo(path.c_str(), 0644);
+				if(c.m_reader)
+					reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+				return 0;
+			},
+			[&] {
+				const FileWrite result = appendToFile(path, "new bytes\n");
+				char byte = 0;
+				const bool piped = reader >= 0 && read(reader, &byte, 1) == 1;
+				return resultText(result) + (piped ? ", bytes in the pipe" : "");
+			});
+		if(!calls.m_unavailable.empty())
+			GTEST_SKIP() << calls.m_unavailable;
+		EXPECT_TRUE(calls.m_ended) << "the append waited at the pipe";
+		EXPECT_EQ(calls.m_result, resultText(c.m_result));
+		EXPECT_EQ(readWholeFile(kept), OLD);
+	}
+}
+
+// In a folder that everyone may write and only owners may clear (as /tmp, or a shared install
+// folder), a link is followed only when the player or the folder's owner made it; anyone else's
+// could lead the player's write into a private file of the player's. Elsewhere links are followed.
+TEST(FileWriting, InAFolderEveryoneMayWriteOnlyThePlayersAndTheOwnersLinksAreFollowed)
+{
+	if(geteuid() != 0)
+		GTEST_SKIP() << "making another user's link needs root";
+	const struct
+	{
+		const char* m_what;
+		mode_t m_folderMode;
+		uid_t m_folderOwner;
+		uid_t m_linkOwner;
+		// The path is the player's own link, in a folder of the player's, to the link.
+		bool m_throughALink;
+		FileWrite m_result;
+	} cases[] = {
+		{"another user's link", 01777, 0, NOBODY, false, FileWrite::FOREIGN_LINK},
+		{"another user's link reached through the player's", 01777, 0, NOBODY, true, FileWrite::FOREIGN_LINK},
+		{"the player's link", 01777, 0, 0, false, FileWrite::WRITTEN},
+		{"the folder owner's link", 01777, NOBODY, NOBODY, false, FileWrite::WRITTEN},
+		{"another user's link, the folder not sticky", 0777, 0, NOBODY, false, FileWrite::WRITTEN},
+		{"another user's link, the folder its owner's alone", 01755, 0, NOBODY, false, FileWrite::WRITTEN},
+	};
+	const struct
+	{
+		const char* m_what;
+		FileWrite (*m_write)(const std::string& path, std::string_view bytes);
+	} operations[] = {{"replacing", replaceFile}, {"appending", appendToFile}};
+	for(const auto& c : cases)
+	{
+		for(const auto& operation : operations)
+		{
+			SCOPED_TRACE(std::string(c.m_what) + ", " + operation.m_what);
+			TempFolder shared;
+			TempFolder own;
+			const std::string link = shared.file("file");
+			const std::string file = own.file("private");
+			writeWholeFile(file, OLD);
+			fs::create_symlink(file, link);
+			ASSERT_EQ(lchown(link.c_str(), c.m_linkOwner, c.m_linkOwner), 0);
+			ASSERT_EQ(chown(shared.path().c_str(), c.m_folderOwner, c.m_folderOwner), 0);
+			ASSERT_EQ(chmod(shared.path().c_str(), c.m_folderMode), 0);
+			std::string path = link;
+			if(c.m_throughALink)
+			{
+				path = own.file("link");
+				fs::create_symlink(link, path);
+			}
+			std::string target;
+			EXPECT_EQ(findWriteTarget(path, target), c.m_result);
+			EXPECT_EQ(operation.m_write(path, "new bytes\n"), c.m_result);
+			const bool written = c.m_result == FileWrite::WRITTEN;
+			EXPECT_EQ(readWholeFile(file) != OLD, written);
+			EXPECT_EQ(fs::is_symlink(link), true);
+		}
+	}
 }

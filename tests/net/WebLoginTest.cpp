@@ -329,7 +329,8 @@ TEST_F(WebLogin, AReplyWrittenToAFileIsForItsOwnerOnlyWhateverWasAtItsName)
 		ASSERT_TRUE(frameUntil([] { return !g_completions.empty(); }));
 		struct stat status = {};
 		ASSERT_EQ(lstat(path.c_str(), &status), 0);
-		EXPECT_TRUE(S_ISREG(status.st_mode));
+		// Reading anything but a regular file there could wait for ever, for a pipe's writer.
+		ASSERT_TRUE(S_ISREG(status.st_mode));
 		EXPECT_EQ(status.st_mode & 0777, 0600u);
 		EXPECT_EQ(readWholeFile(path), "[]");
 		if(lstat(folder.file("elsewhere").c_str(), &status) == 0)

@@ -207,3 +207,70 @@ TEST_F(ClassicThingTypes, TruncatedOrMissingFilesFail)
 	}
 	EXPECT_FALSE(loadThingTypes(m_database, m_folder.file("Missing.bin")));
 }
+
+// A highest id of 65535 is an id like any other: the category holds 65,536 entries, and the next
+// category's records are read after all of its own.
+TEST_F(ClassicThingTypes, AHighestIdOf65535IsReadWholeAndTheNextCategoryAfterIt)
+{
+	TypeLists types;
+	// At 1098 an outfit record may be the end of its attributes and a count of no frame groups.
+	types[THING_CATEGORY_OUTFIT].resize(65535);
+	types[THING_CATEGORY_EFFECT].push_back({{}, {oneSquare(77)}});
+	std::string bytes = write(1098, types);
+	ASSERT_EQ(bytes.substr(6, 2), "\xFF\xFF");
+	ASSERT_TRUE(load());
+	EXPECT_EQ(m_database.m_types[THING_CATEGORY_OUTFIT].size(), 65536u);
+	const ThingType* last = m_database.getThingType(THING_CATEGORY_OUTFIT, 65535);
+	ASSERT_NE(last, nullptr);
+	EXPECT_EQ(last->m_id, 65535);
+	const ThingType* effect = m_database.getThingType(THING_CATEGORY_EFFECT, 1);
+	ASSERT_NE(effect, nullptr);
+	EXPECT_EQ(effect->getSpriteId(0, 0, 0, 0, 0, 0, 0, 0), 77u);
+}
+
+// Every record takes a few bytes: the end of its attribute list, then the counts of a frame group
+// (width, height, layers, the patterns and phases, pattern z from 755), or an outfit's count of
+// frame groups where it has one. A file too short for the records its header declares fails
+// before room is made for them, and a file of the smallest records loads.
+TEST_F(ClassicThingTypes, AFileTooShortForItsDeclaredRecordsFailsBeforeRoomIsMadeForThem)
+{
+	WrittenFrameGroup empty;
+	empty.m_width = 0;
+	const WrittenThingType smallest = {{}, {empty}};
+	const struct
+	{
+		const char* m_what;
+		std::uint32_t m_version;
+		std::int32_t m_category;
+		WrittenThingType m_type;
+		std::size_t m_bytes;
+	} cases[] = {
+		{"items before 755", 740, THING_CATEGORY_ITEM, smallest, 7},
+		{"items from 755", 772, THING_CATEGORY_ITEM, smallest, 8},
+		{"outfits without counted groups", 860, THING_CATEGORY_OUTFIT, smallest, 8},
+		{"outfits with counted groups", 1098, THING_CATEGORY_OUTFIT, {}, 2},
+		{"missiles", 1098, THING_CATEGORY_MISSILE, smallest, 8},
+	};
+	const auto roomMade = [](const ThingTypeDatabase& database) {
+		std::size_t room = 0;
+		for(const std::vector<ThingType>& types : database.m_types)
+			room += types.capacity();
+		return room;
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.m_what);
+		TypeLists types;
+		types[c.m_category].assign(3, c.m_type);
+		const std::string bytes = write(c.m_version, types);
+		ASSERT_EQ(bytes.size(), 12 + 3 * c.m_bytes);
+		EXPECT_TRUE(load());
+		for(const std::string& cut : {bytes.substr(0, bytes.size() - 1), bytes.substr(0, 4) + std::string(8, '\xFF')})
+		{
+			writeWholeFile(m_folder.file("Data3.bin"), cut);
+			ThingTypeDatabase fresh;
+			EXPECT_FALSE(loadThingTypes(fresh, m_folder.file("Data3.bin"))) << cut.size() << " bytes";
+			EXPECT_EQ(roomMade(fresh), 0u) << cut.size() << " bytes";
+		}
+	}
+}

@@ -1,0 +1,207 @@
+#include "support/FileCallStops.h"
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstddef>
+#include <cstring>
+#include <future>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+// The child's thread runs under a seccomp filter that hands the listed calls to a listener; the
+// child's main thread answers each after `onCall`. The calls' arguments are read straight from
+// memory, since the listener is in the same process, and the calling thread waits meanwhile.
+namespace
+{
+const std::chrono::seconds PATIENCE(10);
+
+// Messages from the child, each a kind letter, a text and a zero byte.
+const char CALL = 'c';
+const char RESULT = 'r';
+const char UNAVAILABLE = 'u';
+
+const long STOPPED_CALLS[] = {
+#ifdef __NR_open
+	__NR_open,
+#endif
+#ifdef __NR_rename
+	__NR_rename,
+#endif
+#ifdef __NR_renameat
+	__NR_renameat,
+#endif
+	__NR_openat, __NR_renameat2, __NR_fsync, __NR_fdatasync};
+
+std::string text(std::uint64_t address)
+{
+	return reinterpret_cast<const char*>(address);
+}
+
+std::string descriptorPath(std::uint64_t descriptor)
+{
+	char path[PATH_MAX];
+	const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+	const ssize_t length = readlink(link.c_str(), path, sizeof(path));
+	return length > 0 ? std::string(path, size_t(length)) : "descriptor " + std::to_string(descriptor);
+}
+
+std::string describe(const seccomp_data& call)
+{
+	const auto* arguments = call.args;
+	switch(call.nr)
+	{
+#ifdef __NR_open
+		case __NR_open: return "open " + text(arguments[0]);
+#endif
+#ifdef __NR_rename
+		case __NR_rename: return "rename " + text(arguments[0]) + " " + text(arguments[1]);
+#endif
+#ifdef __NR_renameat
+		case __NR_renameat:
+#endif
+		case __NR_renameat2: return "rename " + text(arguments[1]) + " " + text(arguments[3]);
+		case __NR_openat: return "open " + text(arguments[1]);
+		case __NR_fsync: return "fsync " + descriptorPath(arguments[0]);
+		default: return "fdatasync " + descriptorPath(arguments[0]);
+	}
+}
+
+void send(int channel, char kind, const std::string& message)
+{
+	const std::string bytes = kind + message + '\0';
+	for(size_t written = 0; written < bytes.size();)
+	{
+		const ssize_t step = write(channel, bytes.data() + written, bytes.size() - written);
+		if(step <= 0)
+			return;
+		written += size_t(step);
+	}
+}
+
+// Puts the calling thread under the filter; the listener, or -1.
+int stopFileCalls()
+{
+	std::vector<sock_filter> program = {BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+	for(long call : STOPPED_CALLS)
+	{
+		program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, std::uint32_t(call), 0, 1));
+		program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF));
+	}
+	program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+	const sock_fprog filter = {static_cast<unsigned short>(program.size()), program.data()};
+	if(prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
+		return -1;
+	return int(syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &filter));
+}
+
+void runChild(int channel, const std::function<int(const std::string&)>& onCall,
+	const std::function<std::string()>& work)
+{
+	std::promise<int> listening;
+	std::string result;
+	std::thread worker([&] {
+		const int listener = stopFileCalls();
+		listening.set_value(listener < 0 ? -errno : listener);
+		if(listener >= 0)
+			result = work();
+	});
+	const int listener = listening.get_future().get();
+	if(listener < 0)
+	{
+		worker.join();
+		send(channel, UNAVAILABLE, std::string("seccomp: ") + std::strerror(-listener));
+		return;
+	}
+	for(;;)
+	{
+		pollfd waiting = {listener, POLLIN, 0};
+		if(poll(&waiting, 1, -1) < 0 && errno == EINTR)
+			continue;
+		if(!(waiting.revents & POLLIN))
+			break;
+		seccomp_notif call = {};
+		if(ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &call) != 0)
+			continue;
+		const std::string line = describe(call.data);
+		send(channel, CALL, line);
+		const int error = onCall(line);
+		seccomp_notif_resp answer = {};
+		answer.id = call.id;
+		answer.error = -error;
+		answer.flags = error == 0 ? SECCOMP_USER_NOTIF_FLAG_CONTINUE : 0;
+		ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &answer);
+	}
+	worker.join();
+	close(listener);
+	send(channel, RESULT, result);
+}
+}
+
+FileCalls stopAtFileCalls(const std::function<int(const std::string& call)>& onCall,
+	const std::function<std::string()>& work)
+{
+	FileCalls calls;
+	int channel[2];
+	if(pipe(channel) != 0)
+	{
+		calls.m_unavailable = "no pipe";
+		return calls;
+	}
+	const pid_t child = fork();
+	if(child < 0)
+	{
+		close(channel[0]);
+		close(channel[1]);
+		calls.m_unavailable = "no child";
+		return calls;
+	}
+	if(child == 0)
+	{
+		close(channel[0]);
+		runChild(channel[1], onCall, work);
+		// No destructors, no exit handlers: they belong to the parent.
+		_exit(0);
+	}
+	close(channel[1]);
+	std::string bytes;
+	const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+	for(;;)
+	{
+		const auto left =
+			std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+		pollfd reading = {channel[0], POLLIN, 0};
+		if(left.count() <= 0 || poll(&reading, 1, int(left.count())) <= 0)
+			break;
+		char buffer[4096];
+		const ssize_t got = read(channel[0], buffer, sizeof(buffer));
+		if(got <= 0)
+			break;
+		bytes.append(buffer, size_t(got));
+	}
+	close(channel[0]);
+	kill(child, SIGKILL);
+	waitpid(child, nullptr, 0);
+	for(size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
+	{
+		const std::string message = bytes.substr(start + 1, end - start - 1);
+		if(bytes[start] == CALL)
+			calls.m_calls.push_back(message);
+		else if(bytes[start] == UNAVAILABLE)
+			calls.m_unavailable = message;
+		else
+		{
+			calls.m_result = message;
+			calls.m_ended = true;
+		}
+	}
+	return calls;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// What a piece of work did to files, seen from the system's side: the calls that open files,
+// bring them to the disk or rename them, each as a line: "open <path>", "fsync <path>" (the file
+// or folder the descriptor names) or "rename <from> <to>".
+struct FileCalls
+{
+	std::vector<std::string> m_calls;
+	// What the work returned, when it ended.
+	std::string m_result;
+	bool m_ended = false;
+	// Why the calls could not be stopped here; empty when they could.
+	std::string m_unavailable;
+};
+
+// Runs `work` in a child process on a thread whose file calls each stop until `onCall` has seen
+// them, so that a test can change the world between a program's look at a path and its use of it,
+// or stop the child at a chosen call. `onCall` runs in the child; it returns 0 to let the call go
+// on, or an error number that the call then fails with. A child that has not ended after some
+// seconds (a call that waits for ever) is killed: `m_ended` is then false.
+FileCalls stopAtFileCalls(const std::function<int(const std::string& call)>& onCall,
+	const std::function<std::string()>& work);
