@@ -52,6 +52,14 @@ void BatchedSurface::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t 
 			glyphHeight);
 }
 
+void BatchedSurface::drawKeptText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text,
+	size_t begin, size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
+	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
+{
+	// MEASURE
+	drawText(sheet, x, y, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight);
+}
+
 void BatchedSurface::drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
 	std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
 {
