@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,8 +22,9 @@
 
 namespace
 {
-const std::int32_t WIDTH = 320;
-const std::int32_t HEIGHT = 120;
+// The smallest window the engine makes.
+const std::int32_t WIDTH = 800;
+const std::int32_t HEIGHT = 600;
 // Texts start here; a clip rectangle ends at CLIP_RIGHT, so long texts are cut there.
 const std::int32_t TEXT_X = 40;
 const std::int32_t TEXT_Y = 30;
@@ -92,9 +94,9 @@ protected:
 		if(!pixels)
 			return {};
 		// Only the colours count: what the byte beside them holds is the window format's business.
-		std::vector<std::uint8_t> colours;
-		for(std::int32_t pixel = 0; pixel < width * height; ++pixel)
-			colours.insert(colours.end(), pixels.get() + pixel * 4, pixels.get() + pixel * 4 + 3);
+		std::vector<std::uint8_t> colours(std::size_t(width) * std::size_t(height) * 3);
+		for(std::size_t pixel = 0; pixel < colours.size() / 3; ++pixel)
+			std::memcpy(colours.data() + pixel * 3, pixels.get() + pixel * 4, 3);
 		return colours;
 	}
 
@@ -168,13 +170,20 @@ TEST_F(KeptText, FollowsItsChanges)
 		{"another font", [](Look& l) { l.font = 0; }},
 		{"the text it was before", [](Look& l) { l.text = "Rat says:"; }},
 	};
+	// Drawn glyph by glyph first: a frame without the kept text would let it go.
+	std::vector<Look> looks;
+	std::vector<std::vector<std::uint8_t>> expected;
 	for(const auto& c : changes)
 	{
-		SCOPED_TRACE(c.what);
 		c.change(look);
-		const std::vector<std::uint8_t> expected = glyphByGlyph(look);
-		EXPECT_EQ(kept(look), expected);
-		EXPECT_EQ(kept(look), expected);
+		looks.push_back(look);
+		expected.push_back(glyphByGlyph(look));
+	}
+	for(std::size_t step = 0; step < looks.size(); ++step)
+	{
+		SCOPED_TRACE(changes[step].what);
+		EXPECT_EQ(kept(looks[step]), expected[step]);
+		EXPECT_EQ(kept(looks[step]), expected[step]);
 		// What was kept for the text before its change has gone.
 		EXPECT_EQ(keptTexts().size(), 1u);
 	}
@@ -191,8 +200,7 @@ TEST_F(KeptText, FollowsItsChanges)
 	openSurface();
 	ASSERT_FALSE(HasFatalFailure());
 	EXPECT_EQ(keptTexts().size(), 0u);
-	const std::vector<std::uint8_t> expected = glyphByGlyph(look);
-	EXPECT_EQ(kept(look), expected);
+	EXPECT_EQ(kept(look), expected.back());
 	EXPECT_EQ(keptTexts().size(), 1u);
 }
 
