@@ -3,6 +3,7 @@
 #include "engine/Globals.h"
 #include "foundation/CpuDispatch.h"
 #include "render/SoftwareRasterizer.h"
+#include "render/SurfaceSoftware.h"
 #include "render/Surface.h"
 #include "world/AnimatedText.h"
 #include "world/Creature.h"
@@ -11,20 +12,22 @@
 #include <SDL.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <time.h>
 #include <vector>
 
 // The texts over the map as a flooding server leaves them in view, drawn with the demo set's fonts
 // over a game view scaled into a 1280 x 720 window: a thousand speech bubbles of 230 characters, a
 // thousand floating texts of 200 digits, or both. The software back end draws on SDL's dummy video
 // driver with the one drawing thread; OpenGL legacy draws into an X window (Xvfb, on Mesa's CPU
-// rasterizer). Counters, in milliseconds: quiet_ms, the same frame without texts; first_ms, the frame
+// rasterizer, which draws on the calling thread when LP_NUM_THREADS is 0). Counters, in
+// milliseconds of the drawing thread's processor time: quiet_ms, the same frame without texts; first_ms, the frame
 // after the texts came, every one of them new; frame_ms, a frame after that, as long as they stay.
-// per_quiet is frame_ms over quiet_ms, per_bound frame_ms over the 50 ms any frame may take. Each
-// figure is the least of several frames, as a loaded machine only ever adds to a frame.
+// per_quiet is frame_ms over quiet_ms, per_bound frame_ms over the 50 ms any frame may take, and
+// kept_mb what the software back end keeps of the texts. Each time is the least of several frames,
+// as a loaded machine only ever adds to a frame.
 
 namespace
 {
@@ -94,9 +97,18 @@ struct Texts
 	}
 };
 
+// The processor time of this thread: on a busy machine the time the thread waits for a processor
+// is no cost of the frame's.
+double threadMilliseconds()
+{
+	timespec now = {};
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+	return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 double frameMilliseconds(Surface& surface, const Texts& texts)
 {
-	const auto start = std::chrono::steady_clock::now();
+	const double start = threadMilliseconds();
 	surface.beginFrame();
 	surface.drawPictureScaled(0, 0, 0, 640, 480, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
 	surface.beginGameView();
@@ -106,7 +118,7 @@ double frameMilliseconds(Surface& surface, const Texts& texts)
 	texts.draw();
 	surface.resetClipRect();
 	surface.endFrame();
-	return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+	return threadMilliseconds() - start;
 }
 
 double leastOf(std::int32_t count, Surface& surface, const Texts& texts)
@@ -160,6 +172,8 @@ void runWorldTexts(benchmark::State& state, std::uint8_t rendererId, const char*
 		state.counters["frame_ms"] = frame;
 		state.counters["per_quiet"] = frame / quiet;
 		state.counters["per_bound"] = frame / BOUND_MS;
+		if(const auto* software = dynamic_cast<const SurfaceSoftware*>(&surface))
+			state.counters["kept_mb"] = double(software->getKeptTexts().bytes()) / 1e6;
 	}
 	else
 		state.SkipWithError("the back end did not start");

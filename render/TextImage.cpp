@@ -82,16 +82,16 @@ std::uint32_t* pixelRow(SDL_Surface* image, std::int32_t row)
 void takeRuns(const std::vector<std::uint32_t>& drawn, std::int32_t width, std::int32_t height,
 	std::uint32_t alphaMask, TextImage& made)
 {
+	// Counted first, so that each is allocated once and at its size.
 	std::size_t runCount = 0, pixelCount = 0;
-	for(std::int32_t row = 0; row < height; ++row)
-		for(std::int32_t column = 0; column < width; ++column)
-		{
-			const bool isDrawn = (drawn[std::size_t(row) * std::size_t(width) + std::size_t(column)] & alphaMask) != 0;
-			const bool startsRun = isDrawn &&
-				(column == 0 || (drawn[std::size_t(row) * std::size_t(width) + std::size_t(column) - 1] & alphaMask) == 0);
-			pixelCount += isDrawn ? 1 : 0;
-			runCount += startsRun ? 1 : 0;
-		}
+	bool drawnBefore = false;
+	for(std::size_t at = 0; at < drawn.size(); ++at)
+	{
+		const bool isDrawn = (drawn[at] & alphaMask) != 0;
+		runCount += isDrawn && (!drawnBefore || at % std::size_t(width) == 0) ? 1 : 0;
+		pixelCount += isDrawn ? 1 : 0;
+		drawnBefore = isDrawn;
+	}
 	made.runs.reserve(runCount);
 	made.pixels.reserve(pixelCount);
 	for(std::int32_t row = 0; row < height; ++row)
@@ -154,6 +154,8 @@ bool makeTextImage(SDL_Surface* font, const char* text, std::size_t begin, std::
 			GlyphCut cut;
 			if(!cutGlyph(font, penX, penY, character, glyphX, glyphY, glyphWidth, glyphHeight, cut))
 				return;
+			// A glyph has few colours: most pixels take the colour worked out for the one before.
+			std::uint32_t lastSource = 0, lastPixel = 0;
 			for(std::int32_t row = 0; row < cut.height; ++row)
 			{
 				const std::uint32_t* source = pixelRow(font, cut.sourceY + row) + cut.sourceX;
@@ -164,7 +166,12 @@ bool makeTextImage(SDL_Surface* font, const char* text, std::size_t begin, std::
 					const std::uint32_t alpha = channel(source[column], format.Ashift);
 					if(alpha == 0)
 						continue;
-					const std::uint32_t pixel = modulate(source[column], format, color);
+					if(source[column] != lastSource)
+					{
+						lastSource = source[column];
+						lastPixel = modulate(lastSource, format, color);
+					}
+					const std::uint32_t pixel = lastPixel;
 					const bool covered = (destination[column] & format.Amask) != 0;
 					destination[column] = alpha == 255 || !covered ? pixel : over(pixel, destination[column], format);
 				}

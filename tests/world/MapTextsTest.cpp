@@ -547,7 +547,7 @@ TEST_F(MapTextsTest, EveryTextOverTheMapIsKeptByTheSurface)
 	std::vector<std::string> texts;
 	for(const Drawn& drawn : takeTexts())
 		texts.push_back(drawn.text);
-	EXPECT_EQ(texts, (std::vector<std::string>{"Rat", "Rat says:", "squeak", "7", "A rat squeaks."}));
+	EXPECT_EQ(texts, (std::vector<std::string>{"Rat", "Rat says:\n", "squeak", "7", "A rat squeaks."}));
 }
 
 TEST_F(MapTextsTest, ScreenMessagesReplaceOrQueueByKind)
