@@ -56,8 +56,8 @@ void BatchedSurface::drawKeptText(std::uint16_t sheet, std::int32_t x, std::int3
 	size_t begin, size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
 	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
 {
-	// The glyphs stay quads of the batch, which reach the device in draws of thousands; a text kept
-	// as one quad of its whole box would still fill as many pixels, gaps included.
+	// Drawn as the quads of its glyphs: these back ends keep no images of texts, which would need
+	// room of their own in a texture beside the sprite atlas.
 	drawText(sheet, x, y, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight);
 }
 
