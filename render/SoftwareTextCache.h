@@ -18,8 +18,8 @@ class SoftwareTextCache
 {
 public:
 	// A thousand bubbles of ten full lines and a thousand floating texts of 200 digits take about
-	// 80 MB.
-	static constexpr std::size_t MAX_BYTES = std::size_t(128) << 20;
+	// 32 MB.
+	static constexpr std::size_t MAX_BYTES = std::size_t(64) << 20;
 	// Far wider than any screen for one line of text.
 	static constexpr std::size_t MAX_IMAGE_PIXELS = std::size_t(1) << 20;
 

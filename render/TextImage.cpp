@@ -78,8 +78,28 @@ std::uint32_t* pixelRow(SDL_Surface* image, std::int32_t row)
 	return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(image->pixels) + row * image->pitch);
 }
 
-// The drawn stretches of each row of the width x height pixels, with their pixels.
-void takeRuns(const std::vector<std::uint32_t>& drawn, std::int32_t width, std::int32_t height,
+// The place of the colour in the image's colours, added when new; false past 256 colours. Runs of
+// one colour are the most common, so the last colour found is tried first.
+bool placeColor(std::uint32_t color, TextImage& made, std::uint8_t& place)
+{
+	if(!made.colors.empty() && made.colors[place] == color)
+		return true;
+	for(std::size_t i = 0; i < made.colors.size(); ++i)
+		if(made.colors[i] == color)
+		{
+			place = std::uint8_t(i);
+			return true;
+		}
+	if(made.colors.size() == 256)
+		return false;
+	place = std::uint8_t(made.colors.size());
+	made.colors.push_back(color);
+	return true;
+}
+
+// The drawn stretches of each row of the width x height pixels, with their pixels; false past 256
+// colours.
+bool takeRuns(const std::vector<std::uint32_t>& drawn, std::int32_t width, std::int32_t height,
 	std::uint32_t alphaMask, TextImage& made)
 {
 	// Counted first, so that each is allocated once and at its size.
@@ -94,6 +114,7 @@ void takeRuns(const std::vector<std::uint32_t>& drawn, std::int32_t width, std::
 	}
 	made.runs.reserve(runCount);
 	made.pixels.reserve(pixelCount);
+	std::uint8_t place = 0;
 	for(std::int32_t row = 0; row < height; ++row)
 	{
 		const std::uint32_t* pixels = drawn.data() + std::size_t(row) * std::size_t(width);
@@ -108,11 +129,15 @@ void takeRuns(const std::vector<std::uint32_t>& drawn, std::int32_t width, std::
 			for(; column < width && (pixels[column] & alphaMask) != 0; ++column, ++run.length)
 			{
 				run.opaque = run.opaque && (pixels[column] & alphaMask) == alphaMask;
-				made.pixels.push_back(pixels[column]);
+				if(!placeColor(pixels[column], made, place))
+					return false;
+				made.pixels.push_back(place);
 			}
 			made.runs.push_back(run);
 		}
 	}
+	made.colors.shrink_to_fit();
+	return true;
 }
 }
 
@@ -181,8 +206,10 @@ bool makeTextImage(SDL_Surface* font, const char* text, std::size_t begin, std::
 		SDL_UnlockSurface(font);
 	made.left = left;
 	made.top = top;
-	takeRuns(scratch, std::int32_t(width), std::int32_t(height), format.Amask, made);
-	return true;
+	if(takeRuns(scratch, std::int32_t(width), std::int32_t(height), format.Amask, made))
+		return true;
+	made = TextImage();
+	return false;
 }
 
 void drawTextImage(const TextImage& image, SDL_Surface* target, std::int32_t x, std::int32_t y)
@@ -193,10 +220,11 @@ void drawTextImage(const TextImage& image, SDL_Surface* target, std::int32_t x, 
 	SDL_GetClipRect(target, &clip);
 	if(SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
 		return;
-	const std::uint32_t* pixels = image.pixels.data();
+	const std::uint8_t* pixels = image.pixels.data();
+	const std::uint32_t* colors = image.colors.data();
 	for(const TextImage::Run& run : image.runs)
 	{
-		const std::uint32_t* runPixels = pixels;
+		const std::uint8_t* runPixels = pixels;
 		pixels += run.length;
 		const std::int32_t row = y + image.top + run.y;
 		const std::int32_t start = x + image.left + run.x;
@@ -204,19 +232,19 @@ void drawTextImage(const TextImage& image, SDL_Surface* target, std::int32_t x, 
 		const std::int32_t to = std::min(start + run.length, clip.x + clip.w);
 		if(row < clip.y || row >= clip.y + clip.h || from >= to)
 			continue;
-		const std::uint32_t* source = runPixels + (from - start);
+		const std::uint8_t* source = runPixels + (from - start);
 		std::uint32_t* destination = pixelRow(target, row) + from;
 		if(run.opaque)
 		{
 			for(std::int32_t i = 0; i < to - from; ++i)
-				destination[i] = (source[i] & colorMask) | format.Amask;
+				destination[i] = (colors[source[i]] & colorMask) | format.Amask;
 			continue;
 		}
 		for(std::int32_t i = 0; i < to - from; ++i)
 		{
-			const std::uint32_t alpha = channel(source[i], image.alphaShift);
-			destination[i] = alpha == 255 ? (source[i] & colorMask) | format.Amask :
-				blend(source[i], alpha, destination[i], format);
+			const std::uint32_t color = colors[source[i]];
+			const std::uint32_t alpha = channel(color, image.alphaShift);
+			destination[i] = alpha == 255 ? (color & colorMask) | format.Amask : blend(color, alpha, destination[i], format);
 		}
 	}
 	if(SDL_MUSTLOCK(target))

@@ -25,19 +25,26 @@ struct TextImage
 	// Where the runs' (0, 0) lies from the pen's start.
 	std::int32_t left = 0;
 	std::int32_t top = 0;
-	// Where the pixels keep their alpha.
+	// Where the colours keep their alpha.
 	std::uint8_t alphaShift = 0;
 	std::vector<Run> runs;
-	// The runs' pixels in the font sheet's format, coloured, with their own alpha.
-	std::vector<std::uint32_t> pixels;
+	// The runs' pixels, each the place of its colour in colors: a text has few colours, the glyphs'
+	// own in the text's and the escapes' colours.
+	std::vector<std::uint8_t> pixels;
+	// The colours in the font sheet's format, with their own alpha.
+	std::vector<std::uint32_t> colors;
 
-	std::size_t bytes() const { return runs.capacity() * sizeof(Run) + pixels.capacity() * sizeof(std::uint32_t); }
+	std::size_t bytes() const
+	{
+		return runs.capacity() * sizeof(Run) + pixels.capacity() + colors.capacity() * sizeof(std::uint32_t);
+	}
 };
 
 // Draws text[begin, end) as Surface::drawText would from the font sheet at the pen (0, 0), in the
-// sheet's 32-bit format with alpha. False, with nothing made, when the sheet is not of that kind or
+// sheet's 32-bit format with alpha. False, with nothing made, when the sheet is not of that kind,
 // the text's glyphs would cover a rectangle of more than maxPixels pixels or more than 65535 across
-// or down. scratch is room the drawing reuses from one text to the next.
+// or down, or they have more than 256 colours. scratch is room the drawing reuses from one text to
+// the next.
 bool makeTextImage(SDL_Surface* font, const char* text, std::size_t begin, std::size_t end, std::uint8_t r,
 	std::uint8_t g, std::uint8_t b, const std::int16_t* glyphX, const std::int16_t* glyphY,
 	const std::int16_t* glyphWidth, const std::int16_t* glyphHeight, std::size_t maxPixels,

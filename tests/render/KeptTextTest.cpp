@@ -206,10 +206,17 @@ TEST_F(KeptText, FollowsItsChanges)
 
 TEST_F(KeptText, KeepsWithinItsBound)
 {
-	// A text too long to keep as one image is drawn glyph by glyph.
-	const Look endless = {1, std::string(70000, 'W'), TEXT_X, TEXT_Y, 255, 255, 255};
-	EXPECT_EQ(kept(endless), glyphByGlyph(endless));
-	EXPECT_EQ(keptTexts().size(), 0u);
+	// A text too long to keep as one image, or of more colours than one keeps, is drawn glyph by
+	// glyph.
+	std::string manyColours;
+	for(std::int32_t colour = 0; colour < 260; ++colour)
+		manyColours += std::string("\x0e") + char(colour % 256) + char(colour / 256 * 100) + char(50) + "W";
+	for(const Look& look : {Look{1, std::string(70000, 'W'), TEXT_X, TEXT_Y, 255, 255, 255},
+			Look{1, manyColours, TEXT_X, TEXT_Y, 255, 255, 255}})
+	{
+		EXPECT_EQ(kept(look), glyphByGlyph(look));
+		EXPECT_EQ(keptTexts().size(), 0u);
+	}
 
 	// A frame of more texts than fit keeps what fits, above the screen here; the rest are still
 	// drawn.
