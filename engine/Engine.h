@@ -320,6 +320,10 @@ public:
 		std::uint8_t green, std::uint8_t blue, std::uint8_t alignment);
 	void drawSubstring(std::uint8_t font, std::int32_t x, std::int32_t y, const std::string& text, std::uint8_t red,
 		std::uint8_t green, std::uint8_t blue, std::uint8_t alignment, size_t start, size_t length);
+	// drawSubstring from x for a text over the map that stays the same frame after frame, so that
+	// the surface may keep its image instead of drawing every glyph each frame.
+	void drawKeptText(std::uint8_t font, std::int32_t x, std::int32_t y, const std::string& text, std::uint8_t red,
+		std::uint8_t green, std::uint8_t blue, size_t start = 0, size_t length = std::string::npos);
 	// Every layer of the type's idle look scaled into the size x size box at x, y; types larger than
 	// a square shrink by their exact size and are cut at the box's left and top edges.
 	void drawThingTypeScaled(const ThingType* type, std::int32_t x, std::int32_t y, std::int32_t size,
@@ -703,9 +707,10 @@ private:
 	// The window that takes pointer and text input: the current dialog, else out of the game the
 	// main menu.
 	GUI_Window* getInputWindow() const;
-	// Hands text[begin, end) to the surface in the font's glyphs, the pen starting at x, y.
+	// Hands text[begin, end) to the surface in the font's glyphs, the pen starting at x, y; kept asks
+	// the surface to keep the text's image.
 	void drawTextRange(std::uint8_t font, std::int32_t x, std::int32_t y, const std::string& text, size_t begin,
-		size_t end, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+		size_t end, std::uint8_t red, std::uint8_t green, std::uint8_t blue, bool kept = false);
 	// The in-game part of the frame: game view and its frame, overlays, chat, sidebars and their
 	// buttons, and the dragged panel window.
 	void drawGameScreen();

@@ -32,6 +32,13 @@ const std::uint8_t OPAQUE = 255;
 // A colour escape is the escape byte and three colour bytes.
 const size_t COLOR_ESCAPE_LENGTH = 4;
 
+// The range [begin, end) of text[start, start + length) cut to the text.
+void clampRange(const std::string& text, size_t start, size_t length, size_t& begin, size_t& end)
+{
+	begin = std::min(start, text.size());
+	end = begin + std::min(length, text.size() - begin);
+}
+
 // Calls visit(i, advance) for every byte i from begin up to end that draws a glyph, in order, with the
 // glyph's width plus the font's spacing. Stops at a line break and at a colour escape cut short by
 // the end.
@@ -157,8 +164,8 @@ std::uint32_t Engine::getSubstringWidth(std::uint8_t font, const std::string& te
 {
 	if(font >= FONT_COUNT)
 		return 0;
-	size_t begin = std::min(start, text.size());
-	size_t end = begin + std::min(length, text.size() - begin);
+	size_t begin = 0, end = 0;
+	clampRange(text, start, length, begin, end);
 	std::int64_t width = m_glyphY[font][0];
 	forEachGlyph(m_glyphX[font], m_glyphWidth[font], text, begin, end,
 		[&width](size_t, std::int64_t advance) { width += advance; });
@@ -189,8 +196,8 @@ std::vector<std::uint32_t> Engine::getPrefixWidths(std::uint8_t font, const std:
 {
 	if(font >= FONT_COUNT)
 		return std::vector<std::uint32_t>(length + 1, 0);
-	size_t begin = std::min(start, text.size());
-	size_t end = begin + std::min(length, text.size() - begin);
+	size_t begin = 0, end = 0;
+	clampRange(text, start, length, begin, end);
 	std::vector<std::uint32_t> widths;
 	widths.reserve(length + 1);
 	// As in the fit above, a glyph counts for every prefix that ends after it; a prefix that ends
@@ -205,9 +212,10 @@ std::vector<std::uint32_t> Engine::getPrefixWidths(std::uint8_t font, const std:
 }
 
 void Engine::drawTextRange(std::uint8_t font, std::int32_t x, std::int32_t y, const std::string& text, size_t begin,
-	size_t end, std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+	size_t end, std::uint8_t red, std::uint8_t green, std::uint8_t blue, bool kept)
 {
-	m_surface->drawText(m_fontPictures[font], x, y, text.c_str(), begin, end, red, green, blue, m_glyphX[font],
+	auto draw = kept ? &Surface::drawKeptText : &Surface::drawText;
+	((*m_surface).*draw)(m_fontPictures[font], x, y, text.c_str(), begin, end, red, green, blue, m_glyphX[font],
 		m_glyphY[font], m_glyphWidth[font], m_glyphHeight[font]);
 }
 
@@ -239,10 +247,20 @@ void Engine::drawSubstring(std::uint8_t font, std::int32_t x, std::int32_t y, co
 {
 	if(!m_surface || font >= FONT_COUNT)
 		return;
-	size_t begin = std::min(start, text.size());
-	size_t end = begin + std::min(length, text.size() - begin);
+	size_t begin = 0, end = 0;
+	clampRange(text, start, length, begin, end);
 	if(alignment == 1 || alignment == 2)
 		drawText(font, x, y, text.substr(begin, end - begin), red, green, blue, alignment);
 	else
 		drawTextRange(font, x, y, text, begin, end, red, green, blue);
+}
+
+void Engine::drawKeptText(std::uint8_t font, std::int32_t x, std::int32_t y, const std::string& text,
+	std::uint8_t red, std::uint8_t green, std::uint8_t blue, size_t start, size_t length)
+{
+	if(!m_surface || font >= FONT_COUNT)
+		return;
+	size_t begin = 0, end = 0;
+	clampRange(text, start, length, begin, end);
+	drawTextRange(font, x, y, text, begin, end, red, green, blue, true);
 }

@@ -52,6 +52,15 @@ void BatchedSurface::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t 
 			glyphHeight);
 }
 
+void BatchedSurface::drawKeptText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text,
+	size_t begin, size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
+	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
+{
+	// Drawn as the quads of its glyphs: these back ends keep no images of texts, which would need
+	// room of their own in a texture beside the sprite atlas.
+	drawText(sheet, x, y, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight);
+}
+
 void BatchedSurface::drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
 	std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH)
 {

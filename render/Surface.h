@@ -77,6 +77,13 @@ public:
 	virtual void drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin, size_t end,
 		std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX, const std::int16_t* glyphY,
 		const std::int16_t* glyphWidth, const std::int16_t* glyphHeight) = 0;
+	// As drawText, for a text drawn again unchanged frame after frame, as the texts over the map are:
+	// the back end may keep an image of it while it is drawn in every frame, found again by the text,
+	// the colour, the sheet and the glyph tables' addresses (so the tables must not change while the
+	// surface lives).
+	virtual void drawKeptText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin,
+		size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
+		const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight) = 0;
 
 	// Pictures, blended by their own alpha.
 	virtual void drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,

@@ -202,6 +202,7 @@ SDL_Surface* SurfaceSoftware::getScreenImage() const
 void SurfaceSoftware::beginFrame()
 {
 	m_sprites.beginFrame();
+	m_texts.beginFrame();
 	m_target = getScreenImage();
 }
 
@@ -495,6 +496,21 @@ void SurfaceSoftware::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t
 			}
 		}
 	}
+}
+
+void SurfaceSoftware::drawKeptText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text,
+	size_t begin, size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
+	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
+{
+	SDL_Surface* font = getPictureImage(sheet, SDL_BLENDMODE_BLEND);
+	if(!font || !m_target)
+		return;
+	const TextImage* kept = m_texts.find(font, sheet, text, begin, end, std::uint8_t(r), std::uint8_t(g),
+		std::uint8_t(b), glyphX, glyphY, glyphWidth, glyphHeight);
+	if(kept)
+		drawTextImage(*kept, m_target, x, y);
+	else
+		drawText(sheet, x, y, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight);
 }
 
 // [SECTION] Sprites

@@ -3,6 +3,7 @@
 #include "foundation/MixedHash.h"
 #include "render/KeyRingQueue.h"
 #include "render/SoftwareSpriteCache.h"
+#include "render/SoftwareTextCache.h"
 #include "render/Surface.h"
 
 #include <SDL.h>
@@ -64,6 +65,9 @@ public:
 	void drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin, size_t end,
 		std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX, const std::int16_t* glyphY,
 		const std::int16_t* glyphWidth, const std::int16_t* glyphHeight) override;
+	void drawKeptText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin, size_t end,
+		std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX, const std::int16_t* glyphY,
+		const std::int16_t* glyphWidth, const std::int16_t* glyphHeight) override;
 
 	void drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
 		std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
@@ -92,6 +96,7 @@ public:
 	const SkinRegion* findSkinRegion(std::int32_t srcX, std::int32_t srcY) const;
 	std::uint32_t getPrescaleWidth() const { return m_prescaleWidth; }
 	std::uint32_t getPrescaleHeight() const { return m_prescaleHeight; }
+	const SoftwareTextCache& getKeptTexts() const { return m_texts; }
 
 private:
 	// A new width x height ARGB8888 image in the image format; null when it cannot be made.
@@ -131,6 +136,7 @@ private:
 	tsl::robin_map<std::uint32_t, SkinRegion, MixedHash> m_skinRegions;
 	tsl::robin_map<std::int32_t, SDL_Surface*, MixedHash> m_automapImages;
 	SoftwareSpriteCache m_sprites;
+	SoftwareTextCache m_texts;
 	KeyRingQueue<std::int32_t, 16> m_automapQueue;
 	SDL_Surface** m_pictures = nullptr;
 	std::uint16_t m_pictureCount = 0;

@@ -35,6 +35,9 @@ public:
 		std::uint32_t) override {}
 	void drawText(std::uint16_t, std::int32_t, std::int32_t, const char*, size_t, size_t, std::uint32_t, std::uint32_t,
 		std::uint32_t, const std::int16_t*, const std::int16_t*, const std::int16_t*, const std::int16_t*) override {}
+	void drawKeptText(std::uint16_t, std::int32_t, std::int32_t, const char*, size_t, size_t, std::uint32_t,
+		std::uint32_t, std::uint32_t, const std::int16_t*, const std::int16_t*, const std::int16_t*,
+		const std::int16_t*) override {}
 	void drawPictureScaled(std::uint16_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
 		std::int32_t, std::int32_t, std::int32_t) override {}
 	void drawPictureTiled(std::uint16_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,

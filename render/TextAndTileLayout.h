@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// The layout arithmetic of texts and tiled pictures that the GPU back ends share.
+// The layout arithmetic of texts and tiled pictures that the back ends share.
 
 // Walks the characters text[begin, end) of a picture font: 0 has no glyph and takes no room (entry
 // 0 of the tables holds the font's metrics), 10 starts a new line, 13 returns to

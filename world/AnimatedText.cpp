@@ -97,5 +97,5 @@ void AnimatedText::draw(std::int32_t x, std::int32_t y, std::int32_t left, std::
 		x = right - half - 1;
 	if(ty + 14 >= bottom)
 		ty = bottom - 15;
-	g_engine.drawText(1, x - half, ty, m_text, m_red, m_green, m_blue, 0);
+	g_engine.drawKeptText(1, x - half, ty, m_text, m_red, m_green, m_blue);
 }

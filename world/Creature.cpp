@@ -370,7 +370,7 @@ void Creature::drawOverlay(std::int32_t viewX, std::int32_t viewY, std::int32_t 
 			nameX = view.x + 1;
 		else if(screenX > view.x + view.w - (half + 2) && screenX < view.x + view.w + 50)
 			nameX = view.x + view.w - (2 * half + 2);
-		g_engine.drawText(1, nameX, screenY, m_name, color[0], color[1], color[2], 0);
+		g_engine.drawKeptText(1, nameX, screenY, m_name, color[0], color[1], color[2]);
 	}
 	std::int32_t barX = screenX - 14;
 	if(screenX - view.x < 14)

@@ -126,8 +126,7 @@ void ScreenText::draw(std::int32_t left, std::int32_t top, std::int32_t right, s
 	}
 	for(const WrappedLine& line : m_lines)
 	{
-		g_engine.drawSubstring(1, cx - line.halfWidth, ty, m_text, m_red, m_green, m_blue, 0, line.start,
-			line.length);
+		g_engine.drawKeptText(1, cx - line.halfWidth, ty, m_text, m_red, m_green, m_blue, line.start, line.length);
 		ty += LINE_HEIGHT;
 	}
 	for(const ScreenshotText& trigger : SCREENSHOT_TEXTS)

@@ -102,6 +102,6 @@ void StaticText::draw(std::int32_t x, std::int32_t y, std::int32_t left, std::in
 	if(ty + height + LINE_HEIGHT >= bottom)
 		ty = bottom - height - 15;
 	for(std::int32_t i = 0; i < count; ++i, ty += LINE_HEIGHT)
-		g_engine.drawSubstring(1, cx - m_lines[i].halfWidth, ty, m_composedText, m_red, m_green, m_blue, 0,
+		g_engine.drawKeptText(1, cx - m_lines[i].halfWidth, ty, m_composedText, m_red, m_green, m_blue,
 			m_lines[i].start, m_lines[i].length);
 }

@@ -116,17 +116,32 @@ void RecordingSurface::fillRect(std::int32_t x, std::int32_t y, std::int32_t w, 
 	record("fillRect", {x, y, w, h, r, g, b, a});
 }
 
-void RecordingSurface::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin,
-	size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
-	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
+void RecordingSurface::recordText(const char* operation, std::uint16_t sheet, std::int32_t x, std::int32_t y,
+	const char* text, size_t begin, size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b,
+	const std::int16_t* glyphX, const std::int16_t* glyphY, const std::int16_t* glyphWidth,
+	const std::int16_t* glyphHeight)
 {
-	record("drawText", {sheet, x, y, std::int64_t(begin), std::int64_t(end), r, g, b},
+	record(operation, {sheet, x, y, std::int64_t(begin), std::int64_t(end), r, g, b},
 		end > begin ? std::string(text + begin, end - begin) : std::string());
 	SurfaceCall& call = m_calls.back();
 	call.glyphX = glyphX;
 	call.glyphY = glyphY;
 	call.glyphWidth = glyphWidth;
 	call.glyphHeight = glyphHeight;
+}
+
+void RecordingSurface::drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin,
+	size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
+	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
+{
+	recordText("drawText", sheet, x, y, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight);
+}
+
+void RecordingSurface::drawKeptText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text,
+	size_t begin, size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
+	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
+{
+	recordText("drawKeptText", sheet, x, y, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight);
 }
 
 void RecordingSurface::drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,

@@ -7,7 +7,7 @@
 #include <vector>
 
 // One call a RecordingSurface received: the operation's name, its numeric arguments in order
-// (pointers left out), and for drawText the text of the drawn range and the four glyph tables as
+// (pointers left out), and for drawText and drawKeptText the text of the drawn range and the four glyph tables as
 // passed (they point into the caller's font, so they are read while it lives).
 struct SurfaceCall
 {
@@ -63,6 +63,10 @@ public:
 	void drawText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin, size_t end,
 		std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX, const std::int16_t* glyphY,
 		const std::int16_t* glyphWidth, const std::int16_t* glyphHeight) override;
+	// Recorded as drawText is.
+	void drawKeptText(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, size_t begin, size_t end,
+		std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX, const std::int16_t* glyphY,
+		const std::int16_t* glyphWidth, const std::int16_t* glyphHeight) override;
 	void drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
 		std::int32_t srcH, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH) override;
 	void drawPictureTiled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t tileW,
@@ -84,4 +88,7 @@ public:
 
 private:
 	void record(const char* operation, std::vector<std::int64_t> arguments, std::string text = std::string());
+	void recordText(const char* operation, std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text,
+		size_t begin, size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
+		const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight);
 };

@@ -81,7 +81,7 @@ protected:
 	std::vector<Drawn> takeTexts()
 	{
 		std::vector<Drawn> drawn;
-		for(const SurfaceCall& call : m_surface->callsTo("drawText"))
+		for(const SurfaceCall& call : m_surface->callsTo("drawKeptText"))
 			if(!call.text.empty())
 				drawn.push_back({call.arguments[1], call.arguments[2], call.text});
 		m_surface->m_calls.clear();
@@ -523,6 +523,31 @@ TEST_F(MapTextsTest, WrappingKeepsTheHyphensWhereInsertingThemInPlacePutsThem)
 		EXPECT_EQ(wrapped, expected.text);
 		EXPECT_TRUE(same(lines, expected.lines));
 	}
+}
+
+// What stays over the map from frame to frame is handed to the surface to keep, never glyph by
+// glyph: a creature's name, a speech bubble, a floating text and a screen message.
+TEST_F(MapTextsTest, EveryTextOverTheMapIsKeptByTheSurface)
+{
+	g_tickStamp = 1000;
+	g_engine.setCreatureInfo(true);
+	auto* rat = new Creature();
+	rat->setId(2);
+	rat->setName("Rat");
+	rat->setHealthPercent(100);
+	const Position east(CENTRE.x + 1, CENTRE.y, CENTRE.z);
+	g_map.addCreature(2, rat);
+	g_map.getOrCreateTile(east)->addThing(rat, false, false);
+	g_map.addStaticText(east, "Rat", 1, "squeak");
+	g_map.addAnimatedText(east, 180, "7");
+	g_map.addScreenMessage(0, 19, "A rat squeaks.");
+	m_surface->m_calls.clear();
+	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
+	EXPECT_TRUE(m_surface->callsTo("drawText").empty());
+	std::vector<std::string> texts;
+	for(const Drawn& drawn : takeTexts())
+		texts.push_back(drawn.text);
+	EXPECT_EQ(texts, (std::vector<std::string>{"Rat", "Rat says:\n", "squeak", "7", "A rat squeaks."}));
 }
 
 TEST_F(MapTextsTest, ScreenMessagesReplaceOrQueueByKind)

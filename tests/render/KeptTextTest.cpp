@@ -1,0 +1,246 @@
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "engine/PictureFile.h"
+#include "foundation/CpuDispatch.h"
+#include "render/SurfaceSoftware.h"
+#include "support/PreferenceFolder.h"
+#include "support/TempFolder.h"
+#include "tools/make_assets/DemoAssets.h"
+
+#include <SDL.h>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Texts the software back end keeps as images of their own (Surface::drawKeptText), drawn with the
+// demo set's fonts into a window of SDL's dummy video driver: what they show against the same text
+// drawn glyph by glyph, and how long and how much the back end keeps.
+
+namespace
+{
+// The smallest window the engine makes.
+const std::int32_t WIDTH = 800;
+const std::int32_t HEIGHT = 600;
+// Texts start here; a clip rectangle ends at CLIP_RIGHT, so long texts are cut there.
+const std::int32_t TEXT_X = 40;
+const std::int32_t TEXT_Y = 30;
+const std::int32_t CLIP_RIGHT = 260;
+
+struct Look
+{
+	std::uint8_t font;
+	std::string text;
+	std::int32_t x, y;
+	std::uint8_t r, g, b;
+};
+
+class KeptText : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+		ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+		initCpuDispatch();
+		std::string error;
+		ASSERT_TRUE(writeDemoAssets(m_folder.path(), 772, error)) << error;
+		m_savedPictures = g_pictureFile;
+		g_pictureFile = m_folder.file("Data2.bin");
+		ASSERT_TRUE(openPictureFile());
+		g_engine.buildFont(0, 256, 128, 32, 7, 8, 16, 14);
+		g_engine.buildFont(1, 512, 128, 32, 7, 16, 16, 16);
+		g_engine.buildFont(2, 256, 64, 32, 7, 8, 8, 8);
+		openSurface();
+	}
+
+	void TearDown() override
+	{
+		g_engine.shutdown();
+		if(!m_savedPictures.empty())
+			g_pictureFile = m_savedPictures;
+		SDL_Quit();
+	}
+
+	// A new software back end in place of the one before, as a change of back end makes it.
+	void openSurface()
+	{
+		g_engine.onWindowResized(WIDTH, HEIGHT);
+		g_engine.setRendererId(RENDERER_SOFTWARE);
+		ASSERT_TRUE(g_engine.createSurface());
+		m_surface = dynamic_cast<SurfaceSoftware*>(g_engine.getSurface().get());
+		ASSERT_NE(m_surface, nullptr);
+	}
+
+	// One frame over a background of stripes in several colours, so that the glyphs' edges blend
+	// with something; the screen it shows, pixel by pixel.
+	std::vector<std::uint8_t> frame(const std::function<void()>& draw)
+	{
+		m_surface->beginFrame();
+		for(std::int32_t stripe = 0; stripe < WIDTH; stripe += 8)
+			m_surface->fillRect(stripe, 0, 8, HEIGHT, std::uint32_t(stripe * 7), 90, std::uint32_t(255 - stripe), 255);
+		m_surface->fillRect(0, HEIGHT / 2, WIDTH, 20, 250, 250, 250, 255);
+		m_surface->setClipRect(0, 0, CLIP_RIGHT, HEIGHT);
+		draw();
+		m_surface->resetClipRect();
+		m_surface->endFrame();
+		std::int32_t width = 0, height = 0;
+		bool bgra = false;
+		std::unique_ptr<std::uint8_t, decltype(&SDL_free)> pixels(m_surface->readScreenPixels(width, height, bgra),
+			SDL_free);
+		if(!pixels)
+			return {};
+		// Only the colours count: what the byte beside them holds is the window format's business.
+		std::vector<std::uint8_t> colours(std::size_t(width) * std::size_t(height) * 3);
+		for(std::size_t pixel = 0; pixel < colours.size() / 3; ++pixel)
+			std::memcpy(colours.data() + pixel * 3, pixels.get() + pixel * 4, 3);
+		return colours;
+	}
+
+	std::vector<std::uint8_t> glyphByGlyph(const Look& look)
+	{
+		return frame([&] {
+			g_engine.drawSubstring(look.font, look.x, look.y, look.text, look.r, look.g, look.b, 0, 0, look.text.size());
+		});
+	}
+
+	std::vector<std::uint8_t> kept(const Look& look)
+	{
+		return frame([&] { g_engine.drawKeptText(look.font, look.x, look.y, look.text, look.r, look.g, look.b); });
+	}
+
+	const SoftwareTextCache& keptTexts() const { return m_surface->getKeptTexts(); }
+
+	TempFolder m_folder;
+	PreferenceFolder m_preferences;
+	std::string m_savedPictures;
+	SurfaceSoftware* m_surface = nullptr;
+};
+}
+
+TEST_F(KeptText, IsDrawnAsItsGlyphsAre)
+{
+	const struct
+	{
+		const char* what;
+		Look look;
+	} cases[] = {
+		{"font 1, whose outlined glyphs overlap by a pixel, cut by the clip",
+			{1, "Quellmark says: the wind turns, MWMW {|} 0123456789", TEXT_X, TEXT_Y, 240, 240, 0}},
+		{"colour escapes, one across a line break",
+			{1, "base \x0e\xff\x40\x40red\nstill red\x0f base", TEXT_X, TEXT_Y, 96, 248, 248}},
+		{"a carriage return draws over the line's start", {1, "underneath\rOVER", TEXT_X, TEXT_Y, 255, 100, 0}},
+		{"an escape cut short ends the text", {1, "cut here\x0e\x01\x02", TEXT_X, TEXT_Y, 255, 255, 255}},
+		{"characters without glyphs move the pen back before the first glyph",
+			{1, "\x01\x02\x03\x04\x05W", TEXT_X, TEXT_Y, 200, 200, 200}},
+		{"Latin-1 letters and the no-break space", {1, "\xe9t\xe9\xa0\xe0 \xff\xc6", TEXT_X, TEXT_Y, 10, 250, 90}},
+		{"font 0", {0, "A plain line", TEXT_X, TEXT_Y, 192, 192, 192}},
+		{"font 2, with its shadow", {2, "SMALL print", TEXT_X, TEXT_Y, 250, 96, 96}},
+		{"partly left of the screen and above it", {1, "Halfway out\nand in", -20, -6, 0, 240, 0}},
+		{"spaces only", {1, "    ", TEXT_X, TEXT_Y, 255, 255, 255}},
+		{"empty", {1, "", TEXT_X, TEXT_Y, 255, 255, 255}},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		const std::vector<std::uint8_t> expected = glyphByGlyph(c.look);
+		ASSERT_FALSE(expected.empty());
+		// Made on its first frame, drawn from what was kept on the next.
+		EXPECT_EQ(kept(c.look), expected);
+		EXPECT_EQ(kept(c.look), expected);
+		EXPECT_EQ(keptTexts().size(), 1u);
+	}
+}
+
+TEST_F(KeptText, FollowsItsChanges)
+{
+	Look look = {1, "Rat says:", TEXT_X, TEXT_Y, 240, 240, 0};
+	const struct
+	{
+		const char* what;
+		std::function<void(Look&)> change;
+	} changes[] = {
+		{"first drawn", [](Look&) {}},
+		{"a new text", [](Look& l) { l.text = "Rat yells:"; }},
+		{"a new colour", [](Look& l) { l.g = 100; }},
+		{"moved, as the view's scale moves it", [](Look& l) { l.x += 37, l.y += 21; }},
+		{"another font", [](Look& l) { l.font = 0; }},
+		{"the text it was before", [](Look& l) { l.text = "Rat says:"; }},
+	};
+	// Drawn glyph by glyph first: a frame without the kept text would let it go.
+	std::vector<Look> looks;
+	std::vector<std::vector<std::uint8_t>> expected;
+	for(const auto& c : changes)
+	{
+		c.change(look);
+		looks.push_back(look);
+		expected.push_back(glyphByGlyph(look));
+	}
+	for(std::size_t step = 0; step < looks.size(); ++step)
+	{
+		SCOPED_TRACE(changes[step].what);
+		EXPECT_EQ(kept(looks[step]), expected[step]);
+		EXPECT_EQ(kept(looks[step]), expected[step]);
+		// What was kept for the text before its change has gone.
+		EXPECT_EQ(keptTexts().size(), 1u);
+	}
+
+	// A text left out of a frame is no longer kept once the next one begins.
+	frame([] {});
+	EXPECT_EQ(keptTexts().size(), 1u);
+	frame([] {});
+	EXPECT_EQ(keptTexts().size(), 0u);
+	EXPECT_EQ(keptTexts().bytes(), 0u);
+
+	// A new back end keeps its own texts and draws the same.
+	kept(look);
+	openSurface();
+	ASSERT_FALSE(HasFatalFailure());
+	EXPECT_EQ(keptTexts().size(), 0u);
+	EXPECT_EQ(kept(look), expected.back());
+	EXPECT_EQ(keptTexts().size(), 1u);
+}
+
+TEST_F(KeptText, KeepsWithinItsBound)
+{
+	// A text too long to keep as one image, or of more colours than one keeps, is drawn glyph by
+	// glyph.
+	std::string manyColours;
+	for(std::int32_t colour = 0; colour < 260; ++colour)
+		manyColours += std::string("\x0e") + char(colour % 256) + char(colour / 256 * 100) + char(50) + "W";
+	for(const Look& look : {Look{1, std::string(70000, 'W'), TEXT_X, TEXT_Y, 255, 255, 255},
+			Look{1, manyColours, TEXT_X, TEXT_Y, 255, 255, 255}})
+	{
+		EXPECT_EQ(kept(look), glyphByGlyph(look));
+		EXPECT_EQ(keptTexts().size(), 0u);
+	}
+
+	// A frame of more texts than fit keeps what fits, above the screen here; the rest are still
+	// drawn.
+	std::vector<std::string> texts;
+	auto drawAbove = [&texts] {
+		for(const std::string& text : texts)
+			g_engine.drawKeptText(1, TEXT_X, -100, text, 255, 255, 255);
+	};
+	std::size_t count = 0;
+	frame([&] {
+		do
+		{
+			count = keptTexts().size();
+			texts.push_back(std::to_string(texts.size()) + std::string(200, '8'));
+			g_engine.drawKeptText(1, TEXT_X, -100, texts.back(), 255, 255, 255);
+			ASSERT_LE(keptTexts().bytes(), SoftwareTextCache::MAX_BYTES);
+		} while(keptTexts().size() > count && texts.size() < 100000);
+	});
+	EXPECT_GT(keptTexts().bytes(), SoftwareTextCache::MAX_BYTES / 2);
+	const Look late = {1, texts.back(), TEXT_X, TEXT_Y, 255, 255, 255};
+	const std::vector<std::uint8_t> shown = frame([&] {
+		drawAbove();
+		g_engine.drawKeptText(late.font, late.x, late.y, late.text, late.r, late.g, late.b);
+	});
+	EXPECT_EQ(keptTexts().size(), count);
+	EXPECT_EQ(shown, glyphByGlyph(late));
+}
