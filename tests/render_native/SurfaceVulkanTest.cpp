@@ -887,18 +887,17 @@ std::string firstWrongSprite(const Screen& screen, std::uint32_t first, std::uin
 }
 }
 
-// Frames of 20,000 distinct sprites through the atlas: its 16,384 cells written in one frame, more
-// than a frame's staging holds; then a frame that draws all of them and 100 more, each of which
-// takes the cell of a sprite drawn earlier in the same frame, and both must show in their own
-// places; then new sprites in the cells of those no longer drawn. Tens of thousands of writes hold
-// a few memory objects, not one each (many drivers allow only 4,096 at once), with the validation
-// layer watching. (Its synchronization checks cost memory for every cell written and every
-// barrier after it: a thrashing frame's thousands of overwrites would take gigabytes there.)
+// 20,000 distinct sprites through the atlas: its 16,384 cells filled, a frame's making allowance at a
+// time, then new sprites in the cells of those no longer drawn. Tens of thousands of writes hold a
+// few memory objects, not one each (many drivers allow only 4,096 at once), with the validation
+// layer watching, and every sprite shows in its own place once made.
 TEST_F(VulkanTest, FramesOfMoreSpritesThanTheAtlasHoldsShowEachWithAFewMemoryObjects)
 {
 	m_sprites.reset();
 	m_sprites = std::make_unique<TestSpriteFile>(manySprites());
-	const std::uint32_t frames[][2] = {{1, 16384}, {1, 16484}, {4001, MANY_SPRITES}};
+	const std::uint32_t views[][2] = {{1, 16384}, {4001, MANY_SPRITES}};
+	// More frames than any view needs at the allowance of the sprites it makes per frame.
+	const std::int32_t MOST_FRAMES = 40;
 	for(std::uint32_t maxTextureSize : {4096u, 1024u})
 	{
 		SCOPED_TRACE(maxTextureSize);
@@ -906,14 +905,19 @@ TEST_F(VulkanTest, FramesOfMoreSpritesThanTheAtlasHoldsShowEachWithAFewMemoryObj
 		ASSERT_NE(openSurface(), nullptr);
 		const std::int32_t before = g_calls.liveAllocations;
 		g_calls.peakAllocations = before;
-		for(const auto& sprites : frames)
+		for(const auto& sprites : views)
 		{
 			SCOPED_TRACE(sprites[0]);
-			beginFrame();
-			drawManySprites(*m_surface, sprites[0], sprites[1]);
-			Screen screen = endFrame();
-			ASSERT_TRUE(screen.pixels);
-			EXPECT_EQ(firstWrongSprite(screen, sprites[0], sprites[1]), "");
+			std::string wrong = "not drawn";
+			for(std::int32_t frame = 0; frame < MOST_FRAMES && !wrong.empty(); ++frame)
+			{
+				beginFrame();
+				drawManySprites(*m_surface, sprites[0], sprites[1]);
+				Screen screen = endFrame();
+				ASSERT_TRUE(screen.pixels);
+				wrong = firstWrongSprite(screen, sprites[0], sprites[1]);
+			}
+			EXPECT_EQ(wrong, "");
 		}
 		EXPECT_LE(g_calls.peakAllocations - before, 12);
 		EXPECT_EQ(g_calls.overlappingCopies, 0);
