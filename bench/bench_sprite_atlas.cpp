@@ -1,5 +1,5 @@
 #include "HeapBytes.h"
-#include "render/GpuCacheDevice.h"
+#include "NullCacheDevice.h"
 #include "render/QuadBatch.h"
 #include "render/SpriteAtlas.h"
 
@@ -23,22 +23,6 @@ const std::uint32_t FIRST_BASE = 1000;
 const std::int32_t REFERENCE_COLOURINGS = 10;
 const std::int32_t FRAMES_MEASURED = 20;
 const std::int32_t FILL_FRAMES = 25;
-
-class NullDevice final : public GpuCacheDevice
-{
-public:
-	TextureHandle createCacheTexture(std::int32_t, std::int32_t) override { return ++m_textures; }
-	void deleteCacheTexture(TextureHandle) override {}
-	bool uploadTexels(TextureHandle, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-		const std::uint8_t*) override
-	{
-		return true;
-	}
-	void drawQuads(const TextureHandle*, std::int32_t, const BatchVertex*, std::int32_t, std::int32_t) override {}
-
-private:
-	TextureHandle m_textures = 0;
-};
 
 std::uint8_t* blankSprite()
 {
@@ -74,7 +58,7 @@ void drawOutfits(SpriteAtlas& atlas, QuadBatch& batch, std::int32_t colourings)
 AtlasCost measureAtlas(std::int32_t colourings)
 {
 	const double heldBefore = heapBytes();
-	NullDevice device;
+	NullCacheDevice device;
 	QuadBatch batch(device, 1);
 	SpritePixelSource source;
 	source.spriteCount = [] { return 100000u; };

@@ -1,8 +1,8 @@
 #include "BenchDemoWorld.h"
+#include "NullCacheDevice.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/CpuDispatch.h"
-#include "render/GpuCacheDevice.h"
 #include "render/QuadBatch.h"
 #include "render/SoftwareRasterizer.h"
 #include "render/SpriteAtlas.h"
@@ -229,23 +229,6 @@ BENCHMARK(BM_SpriteMaking)
 	->Unit(benchmark::kMillisecond)
 	->UseRealTime();
 
-// A device that keeps nothing.
-class NullDevice final : public GpuCacheDevice
-{
-public:
-	TextureHandle createCacheTexture(std::int32_t, std::int32_t) override { return ++m_textures; }
-	void deleteCacheTexture(TextureHandle) override {}
-	bool uploadTexels(TextureHandle, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-		const std::uint8_t*) override
-	{
-		return true;
-	}
-	void drawQuads(const TextureHandle*, std::int32_t, const BatchVertex*, std::int32_t, std::int32_t) override {}
-
-private:
-	TextureHandle m_textures = 0;
-};
-
 // Argument: the number of creatures.
 void BM_SpriteAtlasMaking(benchmark::State& state)
 {
@@ -256,7 +239,7 @@ void BM_SpriteAtlasMaking(benchmark::State& state)
 		return;
 	}
 	{
-		NullDevice device;
+		NullCacheDevice device;
 		QuadBatch batch(device, 1);
 		// The engine's loaders, counting the outfit sprites they make.
 		std::int64_t made = 0;
