@@ -160,7 +160,8 @@ void measure(benchmark::State& state, std::int32_t count, const std::function<vo
 	state.counters["next_ratio"] = next / quiet;
 	state.counters["worst_ms"] = worst * 1000.0;
 	state.counters["worst_ratio"] = worst / quiet;
-	state.counters["whole_after"] = wholeAfter;
+	if(made)
+		state.counters["whole_after"] = wholeAfter;
 }
 
 // Arguments: the renderer id, the number of creatures.
