@@ -18,6 +18,7 @@
 #include "support/PreferenceFolder.h"
 #include "support/PrivateXServer.h"
 #include "ui/dialogs/GraphicsOptions.h"
+#include "ui/dialogs/MessageWindow.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -391,8 +392,9 @@ TEST_F(X11WindowOfItsOwn, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitchesOnceP
 }
 
 // The window holds the pointer while a button is down, so that a release outside the window still
-// comes, and no longer: not after a press and its release, nor after clicks made faster than the
-// frames take them. The buttons are the X display's, pressed through its XTest extension.
+// comes, even when the press, a move out of the window and the release come within one frame; and
+// no longer: not after a press and its release, nor after clicks made faster than the frames take
+// them. The buttons are the X display's, pressed through its XTest extension.
 TEST_F(X11WindowOfItsOwn, TheWindowHoldsThePointerWhileAButtonIsDown)
 {
 	Display* display = XOpenDisplay(nullptr);
@@ -404,6 +406,8 @@ TEST_F(X11WindowOfItsOwn, TheWindowHoldsThePointerWhileAButtonIsDown)
 		GTEST_SKIP() << "the X display has no XTest extension";
 	}
 	g_running = true;
+	// A window the pointer can leave.
+	g_engine.setFullscreen(false);
 	g_engine.createWindow();
 	SDL_Window* window = g_engine.getWindow();
 	ASSERT_NE(window, nullptr);
@@ -436,6 +440,29 @@ TEST_F(X11WindowOfItsOwn, TheWindowHoldsThePointerWhileAButtonIsDown)
 	}
 	frame();
 	EXPECT_FALSE(held());
+
+	// A box dragged by its title out of the window and let go there, faster than a frame: the
+	// release still comes, so the box stays where the drag left it and no longer follows the
+	// pointer, which comes back with no button down.
+	showMessage("Dragged", "A box to drag by its title.", DialogOwner::Program);
+	frame();
+	GUI_Window* dialog = g_engine.getCurrentDialog();
+	ASSERT_NE(dialog, nullptr);
+	const Rect shown = dialog->getRect();
+	XTestFakeMotionEvent(display, -1, x + shown.x + 20, y + shown.y + 5, CurrentTime);
+	frame();
+	XTestFakeButtonEvent(display, 1, True, CurrentTime);
+	XTestFakeMotionEvent(display, -1, x + shown.x + 60, y + shown.y + 45, CurrentTime);
+	XTestFakeMotionEvent(display, -1, x + g_engine.getWindowWidth() + 50, y + g_engine.getWindowHeight() + 50, CurrentTime);
+	XTestFakeButtonEvent(display, 1, False, CurrentTime);
+	frame();
+	EXPECT_FALSE(held());
+	const Rect dropped = dialog->getRect();
+	EXPECT_FALSE(dropped == shown);
+	XTestFakeMotionEvent(display, -1, x + 20, y + 20, CurrentTime);
+	frame();
+	EXPECT_TRUE(dialog->getRect() == dropped);
+	g_engine.closeDialogs();
 
 	g_engine.shutdown();
 	g_running = true;
