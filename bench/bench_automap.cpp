@@ -18,9 +18,9 @@
 // visited). Both report microseconds of processor time per search, which a machine shared with
 // other work does not inflate; their reference is a breadth-first flood over a plain 256 x 256 grid
 // that visits as many squares (10000), and search_ratio is the search's time over the flood's.
-// BM_AutomapSaveAll: 1024 changed areas written on clearing the cache (temporary file and rename
-// each); its reference writes the same bytes with one plain write per file, and save_ratio is the
-// automap's time over the reference's.
+// BM_AutomapSaveAll: 1024 changed areas written on clearing the cache (temporary file, brought to
+// the disk, and rename each); its reference writes the same bytes with one plain write per file and
+// brings it to the disk, and save_ratio is the automap's time over the reference's.
 
 namespace
 {
@@ -140,7 +140,7 @@ void BM_AutomapSaveAll(benchmark::State& state)
 		{
 			const std::string path = folder.path + "plain" + std::to_string(i) + ".map";
 			int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-			if(file < 0 || write(file, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
+			if(file < 0 || write(file, bytes.data(), bytes.size()) != ssize_t(bytes.size()) || fsync(file) != 0)
 				std::abort();
 			close(file);
 		}
