@@ -116,6 +116,32 @@ private:
 	std::string m_sharedDisplay;
 };
 
+// That window with a connection of the test's own to its X server, to press the server's keys and
+// buttons through the XTest extension.
+class X11WindowPressedByXTest : public X11WindowOfItsOwn
+{
+protected:
+	void SetUp() override
+	{
+		X11WindowOfItsOwn::SetUp();
+		if(IsSkipped() || HasFatalFailure())
+			return;
+		m_display = XOpenDisplay(nullptr);
+		ASSERT_NE(m_display, nullptr);
+		int unused = 0;
+		if(!XTestQueryExtension(m_display, &unused, &unused, &unused, &unused))
+			GTEST_SKIP() << "the X display has no XTest extension";
+	}
+	void TearDown() override
+	{
+		if(m_display)
+			XCloseDisplay(m_display);
+		X11WindowOfItsOwn::TearDown();
+	}
+
+	Display* m_display = nullptr;
+};
+
 TEST_F(X11Window, OpensAtLeastAtTheMinimumSizeAndPassesResizesToTheSurface)
 {
 	SurfaceFactoryTable saved = getSurfaceFactories();
@@ -313,16 +339,9 @@ TEST_F(X11Window, LeavingFullScreenEitherWayBringsBackAndSavesTheWindowedSize)
 // and the desktop's repeat of F reaches the new window once that has the keyboard: one switch. Let
 // go while the next window is made, the release never reaches SDL; pressed again, it switches
 // again. Let go, nothing repeats.
-TEST_F(X11WindowOfItsOwn, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitchesOncePerPress)
+TEST_F(X11WindowPressedByXTest, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitchesOncePerPress)
 {
-	Display* display = XOpenDisplay(nullptr);
-	ASSERT_NE(display, nullptr);
-	int unused = 0;
-	if(!XTestQueryExtension(display, &unused, &unused, &unused, &unused))
-	{
-		XCloseDisplay(display);
-		GTEST_SKIP() << "the X display has no XTest extension";
-	}
+	Display* display = m_display;
 	// The desktop's first repeat comes after the new window has the keyboard, however slowly it is
 	// made here.
 	unsigned int repeatDelay = 0;
@@ -385,7 +404,6 @@ TEST_F(X11WindowOfItsOwn, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitchesOnceP
 
 	g_engine.shutdown();
 	XkbSetAutoRepeatRate(display, XkbUseCoreKbd, repeatDelay, repeatInterval);
-	XCloseDisplay(display);
 	g_keyRepeat = KeyRepeat();
 	g_running = true;
 	g_surfaceLoopActive = true;
@@ -395,16 +413,9 @@ TEST_F(X11WindowOfItsOwn, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitchesOnceP
 // comes, even when the press, a move out of the window and the release come within one frame; and
 // no longer: not after a press and its release, nor after clicks made faster than the frames take
 // them. The buttons are the X display's, pressed through its XTest extension.
-TEST_F(X11WindowOfItsOwn, TheWindowHoldsThePointerWhileAButtonIsDown)
+TEST_F(X11WindowPressedByXTest, TheWindowHoldsThePointerWhileAButtonIsDown)
 {
-	Display* display = XOpenDisplay(nullptr);
-	ASSERT_NE(display, nullptr);
-	int unused = 0;
-	if(!XTestQueryExtension(display, &unused, &unused, &unused, &unused))
-	{
-		XCloseDisplay(display);
-		GTEST_SKIP() << "the X display has no XTest extension";
-	}
+	Display* display = m_display;
 	g_running = true;
 	// A window the pointer can leave.
 	g_engine.setFullscreen(false);
@@ -466,7 +477,6 @@ TEST_F(X11WindowOfItsOwn, TheWindowHoldsThePointerWhileAButtonIsDown)
 
 	g_engine.shutdown();
 	g_running = true;
-	XCloseDisplay(display);
 }
 
 // The desktop's clipboard ends lines with a line feed, some programs with a carriage return and a
