@@ -1,8 +1,10 @@
 #include "engine/Globals.h"
+#include "foundation/FileWriting.h"
 #include "world/Automap.h"
 #include "world/AutomapAreaFile.h"
 #include "world/Map.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -18,9 +20,14 @@
 // visited). Both report microseconds of processor time per search, which a machine shared with
 // other work does not inflate; their reference is a breadth-first flood over a plain 256 x 256 grid
 // that visits as many squares (10000), and search_ratio is the search's time over the flood's.
-// BM_AutomapSaveAll: 1024 changed areas written on clearing the cache (temporary file and rename
-// each); its reference writes the same bytes with one plain write per file, and save_ratio is the
-// automap's time over the reference's.
+// BM_AutomapSaveAll: 1024 changed areas written on clearing the cache (temporary file, brought to
+// the disk, and rename each); its reference writes the same bytes with one plain write per file and
+// brings it to the disk, and save_ratio is the automap's time over the reference's.
+// BM_AutomapFullCache: 64 new explored areas, one at a time, brought into a cache full of explored
+// areas, as a player exploring or led on by the server brings them: each may have to save the
+// oldest to make room, within the frame that brings it. worst_step_ms is the longest of those
+// steps, and step_ratio that over the save of one area in the same run: how many saves the frame
+// may wait for.
 
 namespace
 {
@@ -140,7 +147,7 @@ void BM_AutomapSaveAll(benchmark::State& state)
 		{
 			const std::string path = folder.path + "plain" + std::to_string(i) + ".map";
 			int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-			if(file < 0 || write(file, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
+			if(file < 0 || write(file, bytes.data(), bytes.size()) != ssize_t(bytes.size()) || fsync(file) != 0)
 				std::abort();
 			close(file);
 		}
@@ -149,4 +156,33 @@ void BM_AutomapSaveAll(benchmark::State& state)
 	state.counters["save_ratio"] = saveSeconds / referenceSeconds;
 }
 BENCHMARK(BM_AutomapSaveAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AutomapFullCache(benchmark::State& state)
+{
+	const std::uint32_t steps = 64;
+	BenchFolder folder;
+	for(std::uint32_t i = 0; i < Automap::MAX_AREAS; ++i)
+		g_automap.setTile(std::uint16_t((i % 256) << 8), std::uint16_t((i / 256) << 8), 7, 1, 100);
+	std::vector<std::uint8_t> colors(AUTOMAP_AREA_SQUARES, 1), speeds(AUTOMAP_AREA_SQUARES, 100);
+	const std::vector<std::uint8_t> bytes = makeAutomapAreaFile(colors.data(), speeds.data(), {});
+	const std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+	double worstSeconds = 0, saveSeconds = 0;
+	std::uint32_t brought = 0;
+	for(auto _ : state)
+	{
+		for(std::uint32_t step = 0; step < steps; ++step, ++brought)
+		{
+			const auto begin = Clock::now();
+			g_automap.setTile(std::uint16_t((brought % 256) << 8), std::uint16_t((brought / 256 + 8) << 8), 7, 1, 100);
+			worstSeconds = std::max(worstSeconds, std::chrono::duration<double>(Clock::now() - begin).count());
+		}
+		const auto begin = Clock::now();
+		if(replaceFile(folder.path + "reference.map", file) != FileWrite::WRITTEN)
+			std::abort();
+		saveSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
+	}
+	state.counters["worst_step_ms"] = worstSeconds * 1e3;
+	state.counters["step_ratio"] = worstSeconds / (saveSeconds / double(state.iterations()));
+}
+BENCHMARK(BM_AutomapFullCache)->Unit(benchmark::kMillisecond)->Iterations(3);
 }

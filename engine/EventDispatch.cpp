@@ -151,15 +151,36 @@ void dispatchButtonEvent(const SDL_MouseButtonEvent& event)
 // pointer left the window meanwhile. Each change of that hold is a round trip to the desktop: taken
 // and given back at every press and release, by SDL as it reads them and again as they were
 // dispatched, it made a click dozens of times dearer than a wheel step, and a flood of clicks
-// stopped the frames. So SDL is told to hold nothing by itself (a hint SDL_Quit forgets, hence
-// each time), and the frame sets the hold once, from the buttons down when its events are done.
-void holdPointerWhileButtonsDown()
+// stopped the frames. So SDL holds nothing by itself: the first press takes the hold as SDL reads
+// it, before SDL reads on (a press, a move out of the window and the release read in one frame
+// would otherwise lose the release, and a drag would go on with no button down), and the frame
+// gives the hold back once no button is down when its events are done.
+bool isPointerHeld()
+{
+	SDL_Window* focused = SDL_GetKeyboardFocus();
+	return focused && (SDL_GetWindowFlags(focused) & SDL_WINDOW_MOUSE_CAPTURE) != 0;
+}
+
+int holdPointerAtPress(void*, SDL_Event* event)
+{
+	if(event->type == SDL_MOUSEBUTTONDOWN &&
+		(event->button.button == SDL_BUTTON_LEFT || event->button.button == SDL_BUTTON_RIGHT) && !isPointerHeld())
+		SDL_CaptureMouse(SDL_TRUE);
+	return 1;
+}
+
+// SDL_Quit forgets the hint and the watch: each pass sets them again, the watch once.
+void takeOverThePointerHold()
 {
 	SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+	SDL_DelEventWatch(holdPointerAtPress, nullptr);
+	SDL_AddEventWatch(holdPointerAtPress, nullptr);
+}
+
+void holdPointerWhileButtonsDown()
+{
 	const bool down = (SDL_GetMouseState(nullptr, nullptr) & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)) != 0;
-	SDL_Window* focused = SDL_GetKeyboardFocus();
-	const bool held = focused && (SDL_GetWindowFlags(focused) & SDL_WINDOW_MOUSE_CAPTURE) != 0;
-	if(down != held)
+	if(down != isPointerHeld())
 		SDL_CaptureMouse(down ? SDL_TRUE : SDL_FALSE);
 }
 
@@ -280,6 +301,7 @@ void dispatchEvent(SDL_Event& event)
 // next frame.
 void drainEvents()
 {
+	takeOverThePointerHold();
 	SDL_PumpEvents();
 	const int count = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
 	// The text events are counted before the first is taken: the throttle spreads them over the

@@ -22,8 +22,10 @@ class Automap
 public:
 	static constexpr std::size_t MAX_AREAS = 1024;
 	// When the cache is full, every area with nothing to save leaves it, and of the others the
-	// oldest, up to this many, are saved and leave: a full cache never writes 128 MB at once.
-	static constexpr std::size_t SAVES_WHEN_FULL = 32;
+	// oldest, up to this many, are saved and leave. Each save waits until its file is on the disk,
+	// in the frame that brings the new area, so there are few: a frame waits for four of them, not
+	// for dozens, and a cache that a pass kept past its limit still shrinks by three per new area.
+	static constexpr std::size_t SAVES_WHEN_FULL = 4;
 	// While a server packet is handled, its squares and marks may bring at most this many areas
 	// into the cache, so that one packet cannot make the client read or write thousands of area
 	// files. Squares of further areas are dropped: the server describes them again when the player

@@ -18,6 +18,7 @@
 #include "support/PreferenceFolder.h"
 #include "support/PrivateXServer.h"
 #include "ui/dialogs/GraphicsOptions.h"
+#include "ui/dialogs/MessageWindow.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -113,6 +114,32 @@ protected:
 private:
 	PrivateXServer m_server;
 	std::string m_sharedDisplay;
+};
+
+// That window with a connection of the test's own to its X server, to press the server's keys and
+// buttons through the XTest extension.
+class X11WindowPressedByXTest : public X11WindowOfItsOwn
+{
+protected:
+	void SetUp() override
+	{
+		X11WindowOfItsOwn::SetUp();
+		if(IsSkipped() || HasFatalFailure())
+			return;
+		m_display = XOpenDisplay(nullptr);
+		ASSERT_NE(m_display, nullptr);
+		int unused = 0;
+		if(!XTestQueryExtension(m_display, &unused, &unused, &unused, &unused))
+			GTEST_SKIP() << "the X display has no XTest extension";
+	}
+	void TearDown() override
+	{
+		if(m_display)
+			XCloseDisplay(m_display);
+		X11WindowOfItsOwn::TearDown();
+	}
+
+	Display* m_display = nullptr;
 };
 
 TEST_F(X11Window, OpensAtLeastAtTheMinimumSizeAndPassesResizesToTheSurface)
@@ -312,16 +339,9 @@ TEST_F(X11Window, LeavingFullScreenEitherWayBringsBackAndSavesTheWindowedSize)
 // and the desktop's repeat of F reaches the new window once that has the keyboard: one switch. Let
 // go while the next window is made, the release never reaches SDL; pressed again, it switches
 // again. Let go, nothing repeats.
-TEST_F(X11WindowOfItsOwn, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitchesOncePerPress)
+TEST_F(X11WindowPressedByXTest, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitchesOncePerPress)
 {
-	Display* display = XOpenDisplay(nullptr);
-	ASSERT_NE(display, nullptr);
-	int unused = 0;
-	if(!XTestQueryExtension(display, &unused, &unused, &unused, &unused))
-	{
-		XCloseDisplay(display);
-		GTEST_SKIP() << "the X display has no XTest extension";
-	}
+	Display* display = m_display;
 	// The desktop's first repeat comes after the new window has the keyboard, however slowly it is
 	// made here.
 	unsigned int repeatDelay = 0;
@@ -384,26 +404,21 @@ TEST_F(X11WindowOfItsOwn, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitchesOnceP
 
 	g_engine.shutdown();
 	XkbSetAutoRepeatRate(display, XkbUseCoreKbd, repeatDelay, repeatInterval);
-	XCloseDisplay(display);
 	g_keyRepeat = KeyRepeat();
 	g_running = true;
 	g_surfaceLoopActive = true;
 }
 
 // The window holds the pointer while a button is down, so that a release outside the window still
-// comes, and no longer: not after a press and its release, nor after clicks made faster than the
-// frames take them. The buttons are the X display's, pressed through its XTest extension.
-TEST_F(X11WindowOfItsOwn, TheWindowHoldsThePointerWhileAButtonIsDown)
+// comes, even when the press, a move out of the window and the release come within one frame; and
+// no longer: not after a press and its release, nor after clicks made faster than the frames take
+// them. The buttons are the X display's, pressed through its XTest extension.
+TEST_F(X11WindowPressedByXTest, TheWindowHoldsThePointerWhileAButtonIsDown)
 {
-	Display* display = XOpenDisplay(nullptr);
-	ASSERT_NE(display, nullptr);
-	int unused = 0;
-	if(!XTestQueryExtension(display, &unused, &unused, &unused, &unused))
-	{
-		XCloseDisplay(display);
-		GTEST_SKIP() << "the X display has no XTest extension";
-	}
+	Display* display = m_display;
 	g_running = true;
+	// A window the pointer can leave.
+	g_engine.setFullscreen(false);
 	g_engine.createWindow();
 	SDL_Window* window = g_engine.getWindow();
 	ASSERT_NE(window, nullptr);
@@ -437,9 +452,31 @@ TEST_F(X11WindowOfItsOwn, TheWindowHoldsThePointerWhileAButtonIsDown)
 	frame();
 	EXPECT_FALSE(held());
 
+	// A box dragged by its title out of the window and let go there, faster than a frame: the
+	// release still comes, so the box stays where the drag left it and no longer follows the
+	// pointer, which comes back with no button down.
+	showMessage("Dragged", "A box to drag by its title.", DialogOwner::Program);
+	frame();
+	GUI_Window* dialog = g_engine.getCurrentDialog();
+	ASSERT_NE(dialog, nullptr);
+	const Rect shown = dialog->getRect();
+	XTestFakeMotionEvent(display, -1, x + shown.x + 20, y + shown.y + 5, CurrentTime);
+	frame();
+	XTestFakeButtonEvent(display, 1, True, CurrentTime);
+	XTestFakeMotionEvent(display, -1, x + shown.x + 60, y + shown.y + 45, CurrentTime);
+	XTestFakeMotionEvent(display, -1, x + g_engine.getWindowWidth() + 50, y + g_engine.getWindowHeight() + 50, CurrentTime);
+	XTestFakeButtonEvent(display, 1, False, CurrentTime);
+	frame();
+	EXPECT_FALSE(held());
+	const Rect dropped = dialog->getRect();
+	EXPECT_FALSE(dropped == shown);
+	XTestFakeMotionEvent(display, -1, x + 20, y + 20, CurrentTime);
+	frame();
+	EXPECT_TRUE(dialog->getRect() == dropped);
+	g_engine.closeDialogs();
+
 	g_engine.shutdown();
 	g_running = true;
-	XCloseDisplay(display);
 }
 
 // The desktop's clipboard ends lines with a line feed, some programs with a carriage return and a
