@@ -45,8 +45,9 @@ namespace
 {
 const Position CENTRE(100, 100, 7);
 const std::size_t LONGEST_STRING = 65535;
-// The chat area of a window of 1280 x 720 with a side bar on each side.
-const Rect CHAT_AREA(176, 560, 928, 160);
+// The chat area of the smallest window, 800 x 600, with a side bar on each side: the narrowest
+// console wraps a text into the most lines.
+const Rect CHAT_AREA(176, 440, 448, 160);
 
 std::string text(std::size_t length, char filler)
 {
@@ -136,7 +137,7 @@ void fillConsoles()
 	}
 	for(std::uint32_t message = 0; message < 2000; ++message)
 		DebugLog::addLogLine(DEBUG_LOG_ERROR, line);
-	DiagnosticsConsole::render(0, 0, 1280, 720);
+	DiagnosticsConsole::render(0, 0, 800, 600);
 }
 
 // The areas the automap caches, each explored in every block of its squares and holding as many
