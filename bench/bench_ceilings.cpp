@@ -3,13 +3,19 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Json.h"
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_Console.h"
+#include "net/HttpManager.h"
+#include "net/WebLogin.h"
+#include "render/SoftwareSpriteCache.h"
+#include "render/SoftwareTextCache.h"
 #include "render/Surface.h"
 #include "support/GameInput.h"
 #include "tools/make_assets/DemoIds.h"
+#include "ui/dialogs/MessageWindow.h"
 #include "ui/panels/VipList.h"
 #include "world/Automap.h"
 #include "world/AutomapArea.h"
@@ -31,15 +37,17 @@
 
 // The most memory a server can make the client hold: every store a server fills, filled to its
 // ceiling in the way that takes the most memory, and the heap read before and after each (large
-// blocks included). Each store's megabytes are a counter; total_mb is their sum, which the README
-// states. Texts are as long as their ceilings let them be, and full of line feeds where each makes a
-// display line.
+// blocks included). Each store's megabytes are a counter; total_mb is their sum in the game, which
+// the README states. Texts are as long as their ceilings let them be, and full of line feeds where
+// each makes a display line. Out of the game, where those stores are empty, web_login_mb is what a
+// web login's reply at its largest takes while it is read.
 namespace
 {
 const Position CENTRE(100, 100, 7);
 const std::size_t LONGEST_STRING = 65535;
-// The chat area of a window of 1280 x 720 with a side bar on each side.
-const Rect CHAT_AREA(176, 560, 928, 160);
+// The chat area of the smallest window, 800 x 600, with a side bar on each side: the narrowest
+// console wraps a text into the most lines.
+const Rect CHAT_AREA(176, 440, 448, 160);
 
 std::string text(std::size_t length, char filler)
 {
@@ -129,7 +137,7 @@ void fillConsoles()
 	}
 	for(std::uint32_t message = 0; message < 2000; ++message)
 		DebugLog::addLogLine(DEBUG_LOG_ERROR, line);
-	DiagnosticsConsole::render(0, 0, 1280, 720);
+	DiagnosticsConsole::render(0, 0, 800, 600);
 }
 
 // The areas the automap caches, each explored in every block of its squares and holding as many
@@ -161,6 +169,87 @@ void fillContainers()
 	}
 }
 
+// A message box of the game as long as a message holds, every line feed a line of its own.
+void fillMessageBox()
+{
+	showMessage("Market Message", text(LONGEST_STRING, '\n'), DialogOwner::Game);
+}
+
+// As many texts over the map as the software back end keeps in a frame, each as long as a text is
+// kept, drawn in one frame.
+void fillKeptTexts()
+{
+	Surface& surface = *g_engine.getSurface();
+	surface.beginFrame();
+	surface.beginScreen();
+	const std::size_t texts = 2 * SoftwareTextCache::MAX_BYTES / (512 * 8 * 12);
+	for(std::size_t number = 0; number < texts; ++number)
+	{
+		std::string line = std::to_string(number);
+		line.resize(512, 'W');
+		g_engine.drawKeptText(1, 0, 0, line, 255, 255, 255);
+	}
+	surface.endFrame();
+}
+
+// Sprites whose pixels run-length encode worst: opaque and translucent pixels take turns, each
+// making a run of its own.
+std::uint8_t* alternatingSprite()
+{
+	auto* pixels = static_cast<std::uint8_t*>(SDL_malloc(32 * 32 * 4));
+	for(std::size_t pixel = 0; pixel < 32 * 32; ++pixel)
+	{
+		pixels[4 * pixel] = pixels[4 * pixel + 1] = pixels[4 * pixel + 2] = std::uint8_t(pixel);
+		pixels[4 * pixel + 3] = pixel % 2 == 0 ? 255 : 128;
+	}
+	return pixels;
+}
+
+// The software back end's sprite cache with every slot taken by a sprite of its own colouring: a
+// server gives creatures in view colourings without end, and the cache keeps its capacity of them.
+// Each is drawn once, as SDL encodes an image at its first blit. The cache is the caller's to free,
+// before the target, once the heap is read.
+std::unique_ptr<SoftwareSpriteCache> fillSpriteCache(SDL_Surface& target)
+{
+	SpritePixelSource source;
+	source.spriteCount = [] { return 100000u; };
+	source.loadSprite = [](std::uint32_t) { return alternatingSprite(); };
+	source.loadColoredSprite = [](std::uint32_t, std::uint32_t, std::uint32_t) { return alternatingSprite(); };
+	auto cache = std::make_unique<SoftwareSpriteCache>(source);
+	for(std::uint32_t colouring = 0; cache->size() < SoftwareSpriteCache::CAPACITY; ++colouring)
+	{
+		cache->beginFrame();
+		if(SDL_Surface* image = cache->find(SpriteRequest::coloredSprite(1, 2, colouring)))
+			SDL_BlitSurface(image, nullptr, &target, nullptr);
+	}
+	return cache;
+}
+
+// A web login's reply at its largest, as it is read: the reply, its JSON (empty objects, the most
+// nodes for their bytes) and the character list it makes, 255 characters each copying a world
+// address as long as a text is kept. Out of the game, where the stores above are empty.
+double webLoginMegabytes()
+{
+	const double before = heapBytes();
+	std::string reply = "{\"playdata\":{\"worlds\":[{\"id\":1,\"name\":\"Quellwelt\",\"externaladdress\":\"" +
+		text(65535, 'a') + "\"}],\"characters\":[";
+	for(std::uint32_t character = 0; character < 255; ++character)
+		reply += "{\"worldid\":1},";
+	while(reply.size() + 8 < HttpManager::REPLY_LIMIT)
+		reply += "{},";
+	reply += "{}]}}";
+	const double replyBytes = heapBytes() - before;
+	double treeBytes = 0;
+	{
+		const double beforeTree = heapBytes();
+		const std::unique_ptr<JSON_VALUE> tree = parseJson(reply.c_str());
+		treeBytes = heapBytes() - beforeTree;
+	}
+	const double beforeList = heapBytes();
+	parseWebLoginReply(reply);
+	return (replyBytes + treeBytes + heapBytes() - beforeList) / 1e6;
+}
+
 void BM_MemoryAtEveryCeiling(benchmark::State& state)
 {
 	BenchScreen screen(1280, 720);
@@ -179,9 +268,13 @@ void BM_MemoryAtEveryCeiling(benchmark::State& state)
 		player->setPosition(CENTRE);
 		g_map.addCreature(player->getId(), player);
 		g_map.setLocalPlayer(player);
+		SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+		std::unique_ptr<SoftwareSpriteCache> sprites;
 		const std::pair<const char*, std::function<void()>> stores[] = {{"world_mb", fillWorld},
 			{"bubbles_mb", fillBubbles}, {"floating_texts_mb", fillFloatingTexts}, {"vip_mb", fillVip},
-			{"consoles_mb", fillConsoles}, {"automap_mb", fillAutomap}, {"containers_mb", fillContainers}};
+			{"consoles_mb", fillConsoles}, {"automap_mb", fillAutomap}, {"containers_mb", fillContainers},
+			{"message_box_mb", fillMessageBox}, {"kept_texts_mb", fillKeptTexts},
+			{"sprite_cache_mb", [&] { sprites = fillSpriteCache(*target); }}};
 		double total = 0;
 		for(const auto& [counter, fill] : stores)
 		{
@@ -190,6 +283,10 @@ void BM_MemoryAtEveryCeiling(benchmark::State& state)
 			total += megabytes;
 		}
 		state.counters["total_mb"] = total;
+		sprites.reset();
+		SDL_FreeSurface(target);
+		resetAfterGameInput();
+		state.counters["web_login_mb"] = webLoginMegabytes();
 		resetAfterGameInput();
 	}
 }

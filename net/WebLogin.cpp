@@ -12,6 +12,7 @@
 #include "net/ProtocolNotices.h"
 #include "ui/dialogs/MessageWindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <curl/curl.h>
@@ -23,6 +24,11 @@
 namespace
 {
 std::uint32_t g_webLoginRequestId = 0;
+// A login server's character list counts its characters in one byte and each text, the error message's
+// too, in two; a reply of 16 MiB has no such counts, its every element makes an entry that copies its
+// world's texts, and every line of a message box is a label of its own: it is held to the same.
+const std::size_t MAX_CHARACTERS = 255;
+const std::size_t MAX_TEXT_BYTES = 65535;
 
 // A number as an integer of the field's width: only finite values within the field's range count,
 // truncated toward zero; anything else is 0.
@@ -50,10 +56,14 @@ std::int64_t toInt64(const JSON_VALUE* value)
 	return std::int64_t(number);
 }
 
+std::string textOf(const JSON_VALUE* value)
+{
+	return value && value->isString() ? value->getString().substr(0, MAX_TEXT_BYTES) : std::string();
+}
+
 std::string stringMember(const JSON_VALUE* object, const char* name)
 {
-	const JSON_VALUE* member = object->getMember(name);
-	return member && member->isString() ? member->getString() : std::string();
+	return textOf(object->getMember(name));
 }
 
 // The first of the names that is present, whatever its type.
@@ -80,8 +90,7 @@ WorldDetail readWorld(const JSON_VALUE* object)
 	}
 	const JSON_VALUE* address =
 		firstPresent(object, {"externaladdressprotected", "externaladdressunprotected", "externaladdress"});
-	if(address && address->isString())
-		world.m_address = address->getString();
+	world.m_address = textOf(address);
 	const JSON_VALUE* port = firstPresent(object, {"externalportprotected", "externalportunprotected", "externalport"});
 	if(port && port->isString())
 	{
@@ -142,7 +151,11 @@ void readPlayData(const JSON_VALUE* playData, CharacterListDetail& list)
 	const JSON_VALUE* array = playData->getMember("characters");
 	if(!array || !array->isArray())
 		return;
-	for(std::size_t i = 0; i < array->childCount(); ++i)
+	if(array->childCount() > MAX_CHARACTERS)
+		DebugLog::addLogLine(DEBUG_LOG_WARNING, "[parseWebLoginReply] The reply lists " +
+			std::to_string(array->childCount()) + " characters; the first " + std::to_string(MAX_CHARACTERS) +
+			" are kept.");
+	for(std::size_t i = 0; i < std::min(array->childCount(), MAX_CHARACTERS); ++i)
 	{
 		CharacterDetail character;
 		const JSON_VALUE* element = array->getElement(i);
@@ -262,7 +275,7 @@ void parseWebLoginReply(const std::string& reply)
 		if(code != 6 && code != 8)
 		{
 			const JSON_VALUE* text = root->getMember("errorMessage");
-			showMessage("Sorry", text && text->isString() ? text->getString() : "Unknown message.", DialogOwner::Program);
+			showMessage("Sorry", text && text->isString() ? textOf(text) : "Unknown message.", DialogOwner::Program);
 		}
 		return;
 	}

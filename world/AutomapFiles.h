@@ -9,14 +9,15 @@
 
 // The area files of the automap folder, by area key, in the order they were last written. A server
 // that moves the player through ever new areas would have the client write a file of 128 KB for each
-// (the whole world would take 128 GB): there are never more than MAX_AREA_FILES. A new file takes the
-// place of the file written longest ago that holds no marks, since a file's marks may be the player's
-// own; when every file holds marks, the new file is written only when it holds marks the player made.
-// The folder is looked at once, when a file of it is first written.
+// (the whole world would take 128 GB): past MAX_AREA_FILES, a new file takes the place of the file
+// written longest ago that holds no marks, since a file's marks may be the player's own; when every
+// file holds marks, the new file is written only when it holds marks the player made. A folder that
+// holds more already (written before there was a ceiling) keeps its count. The folder is looked at
+// once, when a file of it is first written.
 class AutomapFiles
 {
 public:
-	// Explored map for 512 million squares, far more than a world of the game has.
+	// Explored map for 134 million squares (areas of 256 x 256), far more than a world of the game has.
 	static constexpr std::size_t MAX_AREA_FILES = 2048;
 
 	// Whether the area file at the path may be written: a file that is there may; a new one when

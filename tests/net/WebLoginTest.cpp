@@ -484,6 +484,40 @@ TEST_F(WebLogin, AWorldNameThatIsNotOnePlainLineLeavesItsCharactersOut)
 	EXPECT_EQ(log.getLines().size(), 1u);
 }
 
+// A reply may hold 16 MiB, room for millions of characters that each copy their world's texts, or
+// of lines of a message box: the list keeps what a login server's list can hold, 255 characters of
+// texts up to 65,535 bytes, and says once that it left the rest out; an error message is as long as
+// a login server's can be.
+TEST_F(WebLogin, AReplyGivesNoMoreThanALoginServersListOrMessageCan)
+{
+	LogCapture log;
+	std::string characters = "{\"worldid\":1,\"name\":\"" + std::string(70000, 'k') + "\"}";
+	for(std::int32_t number = 1; number < 300; ++number)
+		characters += ",{\"worldid\":1,\"name\":\"C" + std::to_string(number) + "\"}";
+	parseWebLoginReply("{\"playdata\":{\"worlds\":[{\"id\":1,\"name\":\"Quellwelt\",\"externaladdress\":\"" +
+		std::string(100000, 'a') + "\",\"externalport\":7172}],\"characters\":[" + characters + "]}}");
+	const std::vector<CharacterDetail>& list = g_engine.getCharacterList();
+	ASSERT_EQ(list.size(), 255u);
+	EXPECT_EQ(list[0].m_name, std::string(65535, 'k'));
+	EXPECT_EQ(list[254].m_name, "C254");
+	for(const CharacterDetail& character : list)
+		ASSERT_EQ(character.m_worldAddress, std::string(65535, 'a'));
+	EXPECT_EQ(log.getLines().size(), 1u);
+
+	std::string lines, json;
+	for(std::int32_t line = 0; line < 100000; ++line)
+	{
+		lines += "x\n";
+		json += "x\\n";
+	}
+	parseWebLoginReply("{\"errorCode\":3,\"errorMessage\":\"" + json + "\"}");
+	ASSERT_NE(messageWindow(), nullptr);
+	// Compared whole, as a failure's diff of tens of thousands of lines would take gigabytes.
+	const std::string shown = windowText(messageWindow());
+	EXPECT_EQ(shown.size(), 65535u);
+	EXPECT_TRUE(shown == lines.substr(0, 65535));
+}
+
 // With session keys (from 1074) the game login sends the key, so the password goes once the
 // request has it; before, every entry from the character list sends the password again.
 TEST_F(WebLogin, ThePasswordGoesOnceSentWhenTheGameLoginTakesASessionKey)

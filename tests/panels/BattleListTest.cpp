@@ -128,8 +128,13 @@ TEST_F(BattleListTest, OrdersKeepTheirKeysAndNewCreaturesGoAfterEqualOnes)
 	toggleBattleList();
 	// By distance, creatures at 3, 1, 3 and 2 squares: the second at 3 goes after the first.
 	g_engine.setBattleSortMethod(BATTLE_SORT_DISTANCE_ASCENDING);
-	frame({add(2, "A3", Position(103, 100, 7)), add(3, "B1", Position(100, 101, 7)), add(4, "C3", Position(97, 97, 7)),
-		add(5, "D2", Position(102, 99, 8))});
+	Creature* a3 = add(2, "A3", Position(103, 100, 7));
+	Creature* b1 = add(3, "B1", Position(100, 101, 7));
+	Creature* c3 = add(4, "C3", Position(97, 97, 7));
+	Creature* d2 = add(5, "D2", Position(102, 99, 8));
+	// The game view draws them square by square, row 97 first: the order they came in decides
+	// between equal keys, not the order they are drawn in.
+	frame({c3, d2, a3, b1});
 	EXPECT_EQ(rows(), (std::vector<std::string>{"B1", "D2", "A3", "C3"}));
 
 	struct Case
