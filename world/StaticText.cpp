@@ -63,10 +63,13 @@ void StaticText::compose()
 			m_composedText += '\n';
 		m_composedText += m_messages[i].text;
 	}
-	m_lines = wrapLines(m_composedText, WRAP_WIDTH);
+	const std::vector<WrappedLine> lines = wrapLines(m_composedText, WRAP_WIDTH);
 	m_maxHalfWidth = 0;
-	for(const WrappedLine& line : m_lines)
+	for(const WrappedLine& line : lines)
 		m_maxHalfWidth = std::max(m_maxHalfWidth, std::uint32_t(std::max(line.halfWidth, 0)));
+	// Only the lines a bubble shows are kept: a server's messages of line feeds would otherwise hold
+	// a record for each of hundreds of lines in every bubble.
+	m_lines.assign(lines.begin(), lines.begin() + std::ptrdiff_t(std::min(MAXIMUM_LINES, lines.size())));
 }
 
 void StaticText::update()
