@@ -3,6 +3,7 @@
 #include "engine/Globals.h"
 #include "foundation/CpuDispatch.h"
 #include "game/GameFeature.h"
+#include "render/SpriteMakingBudget.h"
 #include "render/Surface.h"
 #include "tools/make_assets/SpriteWriter.h"
 #include "world/SpriteCatalog.h"
@@ -15,12 +16,12 @@
 #include <fstream>
 #include <string>
 
-// Frames that write many sprites into the Vulkan back end's atlas, in a 1280 x 720 X window (Xvfb,
-// where Vulkan runs on Mesa's CPU rasterizer). A recolouring frame shows 4,700 outfits in
-// colourings never drawn before, as after one packet of outfit messages; a thrashing frame shows
-// 21,800 colourings, more than the atlas holds, so every one of its draws writes a cell, frame
-// after frame. The counter per_quiet is the frame's time over that of a quiet frame in the same run
-// with as many outfits, in 4,700 colourings that are all cached.
+// Frames that write as many sprites into the Vulkan back end's atlas as a frame's making allowance
+// lets them, in a 1280 x 720 X window (Xvfb, where Vulkan runs on Mesa's CPU rasterizer). A
+// recolouring frame shows 4,700 outfits in colourings never drawn before, as after one packet of
+// outfit messages; a thrashing frame shows 21,800 colourings, more than the atlas holds, which it
+// fills a frame's allowance at a time. The counter per_quiet is the frame's time over that of a
+// quiet frame in the same run with as many outfits, in 4,700 colourings that are all cached.
 
 namespace
 {
@@ -99,9 +100,12 @@ void BM_VulkanAtlasWrites(benchmark::State& state, std::int32_t outfits, bool fr
 	if(g_engine.createSurface())
 	{
 		Surface& surface = *g_engine.getSurface();
-		// The frames before those measured cache the quiet outfits, and let both frames in flight
-		// make what writing frames need; the frames measured draw colourings never drawn before.
-		secondsPerFrame(surface, 0, CACHED_COLOURINGS, outfits, false, 3);
+		// The frames before those measured cache the quiet outfits, a frame's allowance at a time,
+		// and let both frames in flight make what writing frames need; the frames measured draw
+		// colourings never drawn before.
+		const std::int32_t fillFrames =
+			CACHED_COLOURINGS * SpriteMakingBudget::coloredCost / SpriteMakingBudget::perFrame + 2;
+		secondsPerFrame(surface, 0, CACHED_COLOURINGS, outfits, false, fillFrames);
 		const double quiet = secondsPerFrame(surface, 0, CACHED_COLOURINGS, outfits, false, FRAMES_MEASURED);
 		secondsPerFrame(surface, 1000000, outfits, outfits, fresh, 2);
 		double writing = 0.0;

@@ -278,10 +278,13 @@ public:
 	double m_slowestAfter = 0;
 
 private:
-	// A part never reported took at least the timeout, or was cut short by a crash.
+	// A part never reported took at least the timeout; cut short by a crash, it took no time that
+	// counts towards the bound or the slowest parts.
 	double partMs(const Child& child, std::size_t part) const
 	{
-		return child.m_received > part ? child.m_parts[part].ms : m_timeoutSeconds * 1000.0;
+		if(child.m_received > part)
+			return child.m_parts[part].ms;
+		return child.m_crash.empty() ? m_timeoutSeconds * 1000.0 : 0.0;
 	}
 
 	std::string milliseconds(const Child& child, std::size_t part) const

@@ -4,7 +4,8 @@
 # (default 772,1098,1250; "all" for every version of the catalogue) into a temporary folder and
 # prints the table of what each packet and the frame after it cost.
 #   bench/message_cost.sh [versions]
-# QUELLMARK_MESSAGE_FILTER and QUELLMARK_MESSAGE_TIMEOUT pass on to the benchmark.
+# QUELLMARK_MESSAGE_FILTER, QUELLMARK_MESSAGE_TIMEOUT and QUELLMARK_MESSAGE_JOBS pass on to the
+# benchmark.
 source "$(dirname "$0")/../scripts/common.sh"
 
 VERSIONS="${1:-772,1098,1250}"

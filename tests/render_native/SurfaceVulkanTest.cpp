@@ -925,47 +925,80 @@ TEST_F(VulkanTest, FramesOfMoreSpritesThanTheAtlasHoldsShowEachWithAFewMemoryObj
 	}
 }
 
-// A frame whose writes outgrow their staging runs in parts; when its vertices then outgrow their
-// buffer, the frame is recorded again. The part that ran already waited for the swap-chain image,
-// which the frame recorded again must not wait for a second time.
-TEST_F(VulkanTest, AFrameRecordedAgainAfterPartOfItRanIsPresentedOnce)
+namespace
 {
-	m_sprites.reset();
-	m_sprites = std::make_unique<TestSpriteFile>(manySprites());
+// Automap areas of 256 x 256 texels, 256 KiB each, area n all of colour index n % 216, drawn as
+// 32 x 32 squares in rows of 25 from the top left. The area cache keeps 16 textures, so from the
+// seventeenth on every area is written into the texture of one drawn before it in the same frame.
+void drawAreas(Surface& surface, std::int32_t count)
+{
+	for(std::int32_t index = 0; index < count; ++index)
+	{
+		std::vector<std::uint8_t> area(256 * 256, std::uint8_t(index % 216));
+		bool dirty = true;
+		surface.drawAutomapArea(index, dirty, area.data(), index % 25 * 32, index / 25 * 32, 32, 32, 0, 0, 32, 32);
+	}
+}
+
+// Empty when every area's square shows its colour (index n is red n / 36, green n / 6 and blue n,
+// each modulo 6, in steps of 51); otherwise the first that does not.
+std::string firstWrongArea(const Screen& screen, std::int32_t count)
+{
+	for(std::int32_t index = 0; index < count; ++index)
+	{
+		const std::int32_t colourIndex = index % 216;
+		const Pixel colour = {colourIndex / 36 % 6 * 51, colourIndex / 6 % 6 * 51, colourIndex % 6 * 51};
+		const Pixel shown = screen.at(index % 25 * 32 + 16, index / 25 * 32 + 16);
+		if(!(shown == colour))
+		{
+			std::ostringstream text;
+			text << "area " << index << " shows " << shown << " instead of " << colour;
+			return text.str();
+		}
+	}
+	return "";
+}
+}
+
+// Frames that write more texels than their staging holds at its largest (300 areas, 75 MiB): each
+// frame slot's staging grows to its cap, the rest of the frame runs in parts, each part waiting for
+// the one before, and every area shows its own image. When a frame's vertices outgrow their buffer
+// after a part ran, the frame is recorded again (the engine draws it anew): the part that ran
+// already waited for the swap-chain image, which the frame recorded again must not wait for a
+// second time.
+TEST_F(VulkanTest, FramesOfMoreTexelsThanTheirStagingHoldsRunInPartsAndArePresentedOnce)
+{
+	const std::int32_t AREAS = 300;
 	ASSERT_NE(openSurface(), nullptr);
-	// Outfits in new colourings, each a new sprite for the atlas.
-	std::uint32_t colouring = 0;
-	const auto drawOutfits = [&](std::int32_t count) {
-		for(std::int32_t outfit = 0; outfit < count; ++outfit)
-			m_surface->drawColoredSprite(1, 2, outfit % 800, 0, ++colouring);
-	};
-	// The first frame grows its staging to the most it takes.
-	beginFrame();
-	drawOutfits(16000);
-	m_surface->endFrame();
-	beginFrame();
-	m_surface->endFrame();
+	// Both frames in flight, each with its own staging.
+	for(std::int32_t frame = 0; frame < 2; ++frame)
+	{
+		SCOPED_TRACE(frame);
+		beginFrame();
+		drawAreas(*m_surface, AREAS);
+		Screen screen = endFrame();
+		ASSERT_TRUE(screen.pixels);
+		EXPECT_EQ(firstWrongArea(screen, AREAS), "");
+	}
 
 	g_calls.presents = 0;
 	g_calls.vertexBuffers.clear();
 	beginFrame();
-	drawOutfits(8200);
+	drawAreas(*m_surface, 200);
 	// 262145 quads are one vertex too many for the first buffer.
 	for(std::int32_t quad = 0; quad < 262145; ++quad)
 		m_surface->fillRect(quad % 800, 599, 1, 1, 255, 0, 0, 255);
-	drawOutfits(8200);
+	drawAreas(*m_surface, 200);
 	m_surface->endFrame();
 	EXPECT_EQ(g_calls.presents, 1);
 	EXPECT_FALSE(g_calls.vertexBuffers.empty());
 
-	for(std::int32_t frame = 0; frame < 2; ++frame)
-	{
-		beginFrame();
-		drawManySprites(*m_surface, 1, 1000);
-		Screen screen = endFrame();
-		ASSERT_TRUE(screen.pixels);
-		EXPECT_EQ(firstWrongSprite(screen, 1, 1000), "");
-	}
+	beginFrame();
+	drawAreas(*m_surface, AREAS);
+	Screen screen = endFrame();
+	ASSERT_TRUE(screen.pixels);
+	EXPECT_EQ(firstWrongArea(screen, AREAS), "");
+	EXPECT_EQ(g_calls.overlappingCopies, 0);
 }
 
 // An automap area whose image changes between its draws in one frame is written again while its

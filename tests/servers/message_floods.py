@@ -29,7 +29,7 @@ The worlds:
 - crowd recoloured: the crowd after one packet that gave creatures in view colourings of their own;
 - texts: speech bubbles of the longest lines and animated texts of the longest numbers in view, as
   many as the client keeps;
-- stacks: full stacks of lit, animated items on every square of every floor in view.
+- stacks: full stacks of lit, animated items on every square of every floor in view, in daylight.
 """
 import argparse
 import os
@@ -71,6 +71,10 @@ BOTH_ADDONS = 3
 TORCH_LIGHT = (7, 206)
 # The things a square holds.
 FULL_STACK = 10
+# The world light's levels and colour.
+DAYLIGHT = 255
+DARK = 0
+WORLD_LIGHT_COLOUR = 215
 BUBBLE_LINE = 230
 ANIMATED_NUMBER = 200
 
@@ -326,8 +330,13 @@ def in_view_number(version, number):
     return Wire(version, 0x84).position(*squares[number % len(squares)]).u8(colour).str(digits).bytes()
 
 
+def world_light(version, level):
+    return Wire(version, 0x82).u8(level, WORLD_LIGHT_COLOUR).bytes()
+
+
 def stacks_world(version):
-    messages = entered(version)
+    """In daylight, so that a packet of world light darkens it: the client starts dark."""
+    messages = entered(version) + [world_light(version, DAYLIGHT)]
     for square in squares_in_view(version):
         ground = ground_of(version, square, WATER)
         messages.append(tile_update_of(version, square, ground + Wire(version).item(TORCH).bytes() * (
@@ -648,7 +657,7 @@ IN_VIEW_FORMS = [
      lambda v: lambda i: in_view_talk(v, list(squares_in_view(v)), BUBBLES + i)),
     ("texts", "animated text", "in view, the longest numbers",
      lambda v: (lambda i: in_view_number(v, ANIMATED_TEXTS + i)) if v < 1200 else None),
-    ("stacks", "world light", "dark", lambda v: one(Wire(v, 0x82).u8(0, 215).bytes())),
+    ("stacks", "world light", "dark", lambda v: one(world_light(v, DARK))),
 ]
 
 def motd(text):
