@@ -2,6 +2,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/CpuDispatch.h"
+#include "render/BatchedSurface.h"
 #include "render/SoftwareRasterizer.h"
 #include "render/SurfaceSoftware.h"
 #include "render/Surface.h"
@@ -21,13 +22,15 @@
 // The texts over the map as a flooding server leaves them in view, drawn with the demo set's fonts
 // over a game view scaled into a 1280 x 720 window: a thousand speech bubbles of 230 characters, a
 // thousand floating texts of 200 digits, or both. The software back end draws on SDL's dummy video
-// driver with the one drawing thread; OpenGL legacy draws into an X window (Xvfb, on Mesa's CPU
-// rasterizer, which draws on the calling thread when LP_NUM_THREADS is 0). Counters, in
-// milliseconds of the drawing thread's processor time: quiet_ms, the same frame without texts; first_ms, the frame
-// after the texts came, every one of them new; frame_ms, a frame after that, as long as they stay.
-// per_quiet is frame_ms over quiet_ms, per_bound frame_ms over the 50 ms any frame may take, and
-// kept_mb what the software back end keeps of the texts. Each time is the least of several frames,
-// as a loaded machine only ever adds to a frame.
+// driver with the one drawing thread; OpenGL legacy, OpenGL core and Vulkan draw into an X window
+// (Xvfb, on Mesa's CPU rasterizers, which draw on the calling thread when LP_NUM_THREADS is 0).
+// Counters, in milliseconds of processor time: quiet_ms, the same frame without texts; first_ms,
+// the frame after the texts came, every one of them new; frame_ms, a frame after that, as long as
+// they stay; worst_ms, the slowest of the frames after the first. per_quiet is frame_ms over
+// quiet_ms, per_bound frame_ms over the 50 ms any frame may take; wall_ms and quiet_wall_ms are
+// frame_ms and quiet_ms on the clock, which Mesa's threads shorten when LP_NUM_THREADS lets it
+// draw on several; kept_mb is what the back end keeps of the texts. Each time but worst_ms is the
+// least of several frames, as a loaded machine only ever adds to a frame.
 
 namespace
 {
@@ -38,6 +41,9 @@ const SDL_Rect VIEW = {16, 8, 960, 704};
 const float VIEW_SCALE = 2.0f;
 const std::int32_t TEXTS = 1000;
 const std::int32_t FRAMES = 5;
+// A GPU back end makes a frame's allowance of new text images and draws the rest glyph by glyph
+// meanwhile: a thousand bubbles and a thousand floating texts are all made within 20 frames.
+const std::int32_t FRAMES_AFTER = 20;
 
 enum TextKinds
 {
@@ -97,18 +103,28 @@ struct Texts
 	}
 };
 
-// The processor time of this thread: on a busy machine the time the thread waits for a processor
-// is no cost of the frame's.
-double threadMilliseconds()
+// What a frame costs: the processor time of the whole program, wherever the back end or its driver
+// drew (lavapipe runs Vulkan's command buffers on a thread of its own; on a busy machine the time a
+// thread waits for a processor is no cost of the frame's), and the time it took on the clock.
+struct FrameCost
 {
-	timespec now = {};
-	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-	return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+	double processor;
+	double wall;
+};
+
+FrameCost now()
+{
+	timespec processor = {};
+	timespec wall = {};
+	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &processor);
+	clock_gettime(CLOCK_MONOTONIC, &wall);
+	auto milliseconds = [](const timespec& time) { return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6; };
+	return {milliseconds(processor), milliseconds(wall)};
 }
 
-double frameMilliseconds(Surface& surface, const Texts& texts)
+FrameCost frameCost(Surface& surface, const Texts& texts)
 {
-	const double start = threadMilliseconds();
+	const FrameCost start = now();
 	surface.beginFrame();
 	surface.drawPictureScaled(0, 0, 0, 640, 480, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
 	surface.beginGameView();
@@ -118,15 +134,27 @@ double frameMilliseconds(Surface& surface, const Texts& texts)
 	texts.draw();
 	surface.resetClipRect();
 	surface.endFrame();
-	return threadMilliseconds() - start;
+	const FrameCost end = now();
+	return {end.processor - start.processor, end.wall - start.wall};
 }
 
-double leastOf(std::int32_t count, Surface& surface, const Texts& texts)
+// The least and the most that count frames cost.
+struct FrameCosts
 {
-	double least = 1e9;
+	FrameCost least = {1e9, 1e9};
+	FrameCost most = {0, 0};
+};
+
+FrameCosts framesCost(std::int32_t count, Surface& surface, const Texts& texts)
+{
+	FrameCosts costs;
 	for(std::int32_t i = 0; i < count; ++i)
-		least = std::min(least, frameMilliseconds(surface, texts));
-	return least;
+	{
+		const FrameCost cost = frameCost(surface, texts);
+		costs.least = {std::min(costs.least.processor, cost.processor), std::min(costs.least.wall, cost.wall)};
+		costs.most = {std::max(costs.most.processor, cost.processor), std::max(costs.most.wall, cost.wall)};
+	}
+	return costs;
 }
 
 void runWorldTexts(benchmark::State& state, std::uint8_t rendererId, const char* videoDriver)
@@ -155,25 +183,33 @@ void runWorldTexts(benchmark::State& state, std::uint8_t rendererId, const char*
 		stopRasterizerThreads();
 		Surface& surface = *g_engine.getSurface();
 		const Texts none(0, 0);
-		frameMilliseconds(surface, none);
-		double quiet = 0, first = 1e9, frame = 0;
+		frameCost(surface, none);
+		FrameCost quiet = {}, frame = {};
+		double first = 1e9, worst = 0;
 		for(auto _ : state)
 		{
-			quiet = leastOf(FRAMES, surface, none);
+			quiet = framesCost(FRAMES, surface, none).least;
 			for(std::int32_t round = 1; round <= 3; ++round)
 			{
 				const Texts texts(state.range(0), round);
-				first = std::min(first, frameMilliseconds(surface, texts));
-				frame = leastOf(FRAMES, surface, texts);
+				first = std::min(first, frameCost(surface, texts).processor);
+				const FrameCosts after = framesCost(FRAMES_AFTER, surface, texts);
+				frame = after.least;
+				worst = std::max(worst, after.most.processor);
 			}
 		}
-		state.counters["quiet_ms"] = quiet;
+		state.counters["quiet_ms"] = quiet.processor;
 		state.counters["first_ms"] = first;
-		state.counters["frame_ms"] = frame;
-		state.counters["per_quiet"] = frame / quiet;
-		state.counters["per_bound"] = frame / BOUND_MS;
+		state.counters["frame_ms"] = frame.processor;
+		state.counters["worst_ms"] = worst;
+		state.counters["wall_ms"] = frame.wall;
+		state.counters["quiet_wall_ms"] = quiet.wall;
+		state.counters["per_quiet"] = frame.processor / quiet.processor;
+		state.counters["per_bound"] = frame.processor / BOUND_MS;
 		if(const auto* software = dynamic_cast<const SurfaceSoftware*>(&surface))
 			state.counters["kept_mb"] = double(software->getKeptTexts().bytes()) / 1e6;
+		if(const auto* batched = dynamic_cast<const BatchedSurface*>(&surface))
+			state.counters["kept_mb"] = double(batched->getKeptTexts().bytes()) / 1e6;
 	}
 	else
 		state.SkipWithError("the back end did not start");
@@ -187,28 +223,45 @@ void BM_WorldTextsSoftware(benchmark::State& state)
 	runWorldTexts(state, RENDERER_SOFTWARE, "dummy");
 }
 
-void BM_WorldTextsOpengl(benchmark::State& state)
+// The GPU back ends draw into an X window.
+void runOnDisplay(benchmark::State& state, std::uint8_t rendererId)
 {
 	if(!std::getenv("DISPLAY"))
 	{
 		state.SkipWithError("needs an X display");
 		return;
 	}
-	runWorldTexts(state, RENDERER_OPENGL_LEGACY, "x11");
+	runWorldTexts(state, rendererId, "x11");
+}
+
+void BM_WorldTextsOpengl(benchmark::State& state)
+{
+	runOnDisplay(state, RENDERER_OPENGL_LEGACY);
+}
+
+void BM_WorldTextsOpenglCore(benchmark::State& state)
+{
+	runOnDisplay(state, RENDERER_OPENGL_CORE);
+}
+
+void BM_WorldTextsVulkan(benchmark::State& state)
+{
+	runOnDisplay(state, RENDERER_VULKAN);
+}
+
+// Each back end draws each kind of text, and both together.
+void eachKind(benchmark::internal::Benchmark* benchmark)
+{
+	benchmark->ArgName("kinds")
+		->Arg(BUBBLES)
+		->Arg(NUMBERS)
+		->Arg(BUBBLES | NUMBERS)
+		->Iterations(1)
+		->Unit(benchmark::kMillisecond);
 }
 }
 
-BENCHMARK(BM_WorldTextsSoftware)
-	->ArgName("kinds")
-	->Arg(BUBBLES)
-	->Arg(NUMBERS)
-	->Arg(BUBBLES | NUMBERS)
-	->Iterations(1)
-	->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WorldTextsOpengl)
-	->ArgName("kinds")
-	->Arg(BUBBLES)
-	->Arg(NUMBERS)
-	->Arg(BUBBLES | NUMBERS)
-	->Iterations(1)
-	->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldTextsSoftware)->Apply(eachKind);
+BENCHMARK(BM_WorldTextsOpengl)->Apply(eachKind);
+BENCHMARK(BM_WorldTextsOpenglCore)->Apply(eachKind);
+BENCHMARK(BM_WorldTextsVulkan)->Apply(eachKind);

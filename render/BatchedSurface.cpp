@@ -16,6 +16,7 @@ VertexColor makeColor(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::ui
 BatchedSurface::BatchedSurface(const char* engineName, std::int32_t textureSlots, bool bgra) :
 	m_batch(*this, textureSlots),
 	m_atlas(*this, m_batch, engineName, engineSpritePixelSource(bgra)),
+	m_texts(*this, m_batch, engineFontSheets(bgra)),
 	m_automap(*this, m_batch, engineName, bgra)
 {
 }
@@ -23,8 +24,27 @@ BatchedSurface::BatchedSurface(const char* engineName, std::int32_t textureSlots
 void BatchedSurface::flushCaches()
 {
 	m_batch.flush();
+	rebuildCaches();
+}
+
+void BatchedSurface::beginCacheFrame()
+{
+	m_atlas.beginFrame();
+	m_texts.beginFrame();
+}
+
+void BatchedSurface::rebuildCaches()
+{
 	m_automap.release();
+	m_texts.rebuild(m_maxTextureSize);
 	m_atlas.rebuild(m_maxTextureSize);
+}
+
+void BatchedSurface::releaseCaches()
+{
+	m_automap.release();
+	m_texts.release();
+	m_atlas.release();
 }
 
 void BatchedSurface::drawRectOutline(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
@@ -56,9 +76,13 @@ void BatchedSurface::drawKeptText(std::uint16_t sheet, std::int32_t x, std::int3
 	size_t begin, size_t end, std::uint32_t r, std::uint32_t g, std::uint32_t b, const std::int16_t* glyphX,
 	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
 {
-	// Drawn as the quads of its glyphs: these back ends keep no images of texts, which would need
-	// room of their own in a texture beside the sprite atlas.
-	drawText(sheet, x, y, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight);
+	BatchTexture font = {};
+	if(!acceptsDrawing() || !findPicture(sheet, false, font))
+		return;
+	if(!m_texts.draw(sheet, x, y, text, begin, end, std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), glyphX, glyphY,
+		   glyphWidth, glyphHeight))
+		addText(m_batch, font, text, begin, end, x, y, makeColor(r, g, b, 255), glyphX, glyphY, glyphWidth,
+			glyphHeight);
 }
 
 void BatchedSurface::drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,

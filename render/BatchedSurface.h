@@ -5,15 +5,17 @@
 #include "render/QuadBatch.h"
 #include "render/SpriteAtlas.h"
 #include "render/Surface.h"
+#include "render/TextAtlas.h"
 #include "render/TexturedQuads.h"
 
 #include <cstddef>
 #include <cstdint>
 
 // What the GPU back ends draw alike: every shape, text, picture, sprite and automap area is quads
-// of the shared quad batch, sprites come from the shared atlas and automap areas from the shared
-// cache. A back end supplies the graphics calls of GpuCacheDevice, its picture textures, and the
-// frames and targets of Surface; the game view and the light maps are GameViewSurface's.
+// of the shared quad batch, sprites come from the shared atlas, kept texts from the shared text
+// atlas and automap areas from the shared cache. A back end supplies the graphics calls of
+// GpuCacheDevice, its picture textures, and the frames and targets of Surface; the game view and
+// the light maps are GameViewSurface's.
 class BatchedSurface : public Surface, private GpuCacheDevice
 {
 public:
@@ -45,11 +47,12 @@ public:
 		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
 		std::int32_t srcW, std::int32_t srcH) final;
 
-	// Draws what is queued, drops the automap areas and makes the atlas pages anew at the device's
-	// texture size.
+	// Draws what is queued, drops the automap areas and the kept texts and makes the atlas pages
+	// anew at the device's texture size.
 	void flushCaches() override;
 	// The largest texture side the device takes, set by createDevice.
 	std::int32_t getMaxTextureSize() const { return m_maxTextureSize; }
+	const TextAtlas& getKeptTexts() const { return m_texts; }
 
 protected:
 	// The engine name prefixes the caches' fatal messages; textureSlots is how many textures one
@@ -61,9 +64,19 @@ protected:
 	// False while the back end cannot take drawing (nothing is queued or cached then).
 	virtual bool acceptsDrawing() const { return true; }
 
-	// A back end releases both caches in its destructor, while its device still lives.
+	// The caches' part of a back end's frames and device, each for every cache at once. Called as
+	// every frame begins:
+	void beginCacheFrame();
+	// Empties the caches and makes their pages anew for the device's texture size; queued quads
+	// must have been drawn.
+	void rebuildCaches();
+	// Deletes the caches' textures, as a back end's destructor must while its device still lives,
+	// and as a device is lost; queued quads must have been drawn.
+	void releaseCaches();
+
 	QuadBatch m_batch;
 	SpriteAtlas m_atlas;
+	TextAtlas m_texts;
 	AutomapAreaCache m_automap;
 	std::int32_t m_maxTextureSize = 1024;
 };

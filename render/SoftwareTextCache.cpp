@@ -1,5 +1,7 @@
 #include "render/SoftwareTextCache.h"
 
+#include "render/KeptTextKey.h"
+
 std::size_t SoftwareTextCache::entryBytes(const std::string& key, const Entry& entry)
 {
 	return entry.image.bytes() + key.capacity() + sizeof(Entry) + sizeof(key);
@@ -24,11 +26,7 @@ const TextImage* SoftwareTextCache::find(SDL_Surface* font, std::uint16_t sheet,
 	std::size_t begin, std::size_t end, std::uint8_t r, std::uint8_t g, std::uint8_t b, const std::int16_t* glyphX,
 	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
 {
-	const std::int16_t* const tables[4] = {glyphX, glyphY, glyphWidth, glyphHeight};
-	const std::uint8_t look[5] = {std::uint8_t(sheet), std::uint8_t(sheet >> 8), r, g, b};
-	m_key.assign(reinterpret_cast<const char*>(tables), sizeof(tables));
-	m_key.append(reinterpret_cast<const char*>(look), sizeof(look));
-	m_key.append(text + begin, end - begin);
+	makeKeptTextKey(m_key, sheet, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight);
 	auto kept = m_texts.find(m_key);
 	if(kept != m_texts.end())
 	{
@@ -36,8 +34,8 @@ const TextImage* SoftwareTextCache::find(SDL_Surface* font, std::uint16_t sheet,
 		return &kept->second.image;
 	}
 	Entry entry = {TextImage(), m_frame};
-	if(!makeTextImage(font, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight, MAX_IMAGE_PIXELS,
-		   m_scratch, entry.image))
+	if(!makeTextImage(font, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight,
+		   ColorProduct::Truncated, MAX_IMAGE_PIXELS, m_scratch, entry.image))
 		return nullptr;
 	auto made = m_texts.emplace(m_key, std::move(entry)).first;
 	const std::size_t bytes = entryBytes(made->first, made->second);

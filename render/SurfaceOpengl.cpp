@@ -124,8 +124,7 @@ SurfaceOpengl::~SurfaceOpengl()
 {
 	deleteProgram(m_sharpenProgram);
 	m_pictures.releaseAll([this](OpenglTexture& texture) { deleteTexture(texture); });
-	m_automap.release();
-	m_atlas.release();
+	releaseCaches();
 	deleteTexture(m_savedScreen);
 	deleteTexture(m_prescaleTarget);
 	deleteTexture(m_gameViewTarget);
@@ -327,7 +326,7 @@ void SurfaceOpengl::drawReplacingQuad(const OpenglTexture& texture, const BatchV
 
 void SurfaceOpengl::beginFrame()
 {
-	m_atlas.beginFrame();
+	beginCacheFrame();
 	if(SDL_GL_GetCurrentContext() != m_context)
 	{
 		SDL_GL_MakeCurrent(g_engine.getWindow(), m_context);

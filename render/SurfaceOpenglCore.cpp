@@ -68,8 +68,7 @@ SurfaceOpenglCore::~SurfaceOpenglCore()
 	deleteProgram(m_sharpenProgram);
 	deleteShader(m_sharpenFragmentShader);
 	m_pictures.releaseAll([this](OpenglTexture& texture) { deleteTexture(texture); });
-	m_automap.release();
-	m_atlas.release();
+	releaseCaches();
 	deleteTexture(m_prescaleTarget);
 	deleteTexture(m_gameViewTarget);
 	deleteTexture(m_whiteTexture);
@@ -402,7 +401,7 @@ void SurfaceOpenglCore::bindTarget(const OpenglTexture* target, std::int32_t wid
 }
 void SurfaceOpenglCore::beginFrame()
 {
-	m_atlas.beginFrame();
+	beginCacheFrame();
 	if(SDL_GL_GetCurrentContext() != m_context)
 	{
 		SDL_GL_MakeCurrent(g_engine.getWindow(), m_context);

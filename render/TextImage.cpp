@@ -40,12 +40,15 @@ std::uint32_t channel(std::uint32_t pixel, std::uint8_t shift)
 	return (pixel >> shift) & 0xFF;
 }
 
-// The glyph's pixel in the colour, as the blit's colour modulation makes it.
-std::uint32_t modulate(std::uint32_t pixel, const SDL_PixelFormat& format, VertexColor color)
+// The glyph's pixel in the colour, as the back end's colour modulation makes it.
+std::uint32_t modulate(std::uint32_t pixel, const SDL_PixelFormat& format, VertexColor color, ColorProduct product)
 {
-	return (pixel & format.Amask) | (channel(pixel, format.Rshift) * color.r / 255) << format.Rshift |
-		(channel(pixel, format.Gshift) * color.g / 255) << format.Gshift |
-		(channel(pixel, format.Bshift) * color.b / 255) << format.Bshift;
+	const std::uint32_t half = product == ColorProduct::Rounded ? 127 : 0;
+	auto times = [&](std::uint8_t shift, std::uint8_t factor) {
+		return (channel(pixel, shift) * factor + half) / 255 << shift;
+	};
+	return (pixel & format.Amask) | times(format.Rshift, color.r) | times(format.Gshift, color.g) |
+		times(format.Bshift, color.b);
 }
 
 // A translucent pixel over one already drawn where glyphs overlap, both with straight alpha.
@@ -141,18 +144,13 @@ bool takeRuns(const std::vector<std::uint32_t>& drawn, std::int32_t width, std::
 }
 }
 
-bool makeTextImage(SDL_Surface* font, const char* text, std::size_t begin, std::size_t end, std::uint8_t r,
-	std::uint8_t g, std::uint8_t b, const std::int16_t* glyphX, const std::int16_t* glyphY,
-	const std::int16_t* glyphWidth, const std::int16_t* glyphHeight, std::size_t maxPixels,
-	std::vector<std::uint32_t>& scratch, TextImage& made)
+bool measureTextImage(const SDL_Surface* font, const char* text, std::size_t begin, std::size_t end,
+	const std::int16_t* glyphX, const std::int16_t* glyphY, const std::int16_t* glyphWidth,
+	const std::int16_t* glyphHeight, Rect& box)
 {
-	const SDL_PixelFormat& format = *font->format;
-	if(format.BytesPerPixel != 4 || format.Amask == 0)
-		return false;
-	const VertexColor baseColor = {r, g, b, 255};
 	std::int32_t left = std::numeric_limits<std::int32_t>::max(), top = left;
 	std::int32_t right = std::numeric_limits<std::int32_t>::min(), bottom = right;
-	layoutText(text, begin, end, 0, 0, baseColor, glyphX, glyphWidth, glyphHeight,
+	layoutText(text, begin, end, 0, 0, VertexColor(), glyphX, glyphWidth, glyphHeight,
 		[&](std::int32_t penX, std::int32_t penY, std::uint8_t character, VertexColor) {
 			GlyphCut cut;
 			if(!cutGlyph(font, penX, penY, character, glyphX, glyphY, glyphWidth, glyphHeight, cut))
@@ -162,18 +160,38 @@ bool makeTextImage(SDL_Surface* font, const char* text, std::size_t begin, std::
 			right = std::max(right, cut.x + cut.width);
 			bottom = std::max(bottom, cut.y + cut.height);
 		});
-	made = TextImage();
-	made.alphaShift = format.Ashift;
+	box = Rect();
 	if(left >= right)
 		return true;
-	const std::int64_t width = std::int64_t(right) - left;
-	const std::int64_t height = std::int64_t(bottom) - top;
 	const std::int64_t largestSide = std::numeric_limits<std::uint16_t>::max();
-	if(width * height > std::int64_t(maxPixels) || width > largestSide || height > largestSide)
+	if(std::int64_t(right) - left > largestSide || std::int64_t(bottom) - top > largestSide)
 		return false;
+	box = Rect(left, top, right - left, bottom - top);
+	return true;
+}
+
+bool makeTextImage(SDL_Surface* font, const char* text, std::size_t begin, std::size_t end, std::uint8_t r,
+	std::uint8_t g, std::uint8_t b, const std::int16_t* glyphX, const std::int16_t* glyphY,
+	const std::int16_t* glyphWidth, const std::int16_t* glyphHeight, ColorProduct product, std::size_t maxPixels,
+	std::vector<std::uint32_t>& scratch, TextImage& made)
+{
+	const SDL_PixelFormat& format = *font->format;
+	if(format.BytesPerPixel != 4 || format.Amask == 0)
+		return false;
+	made = TextImage();
+	made.alphaShift = format.Ashift;
+	Rect box;
+	if(!measureTextImage(font, text, begin, end, glyphX, glyphY, glyphWidth, glyphHeight, box))
+		return false;
+	if(box.w == 0)
+		return true;
+	if(std::size_t(box.w) * std::size_t(box.h) > maxPixels)
+		return false;
+	const std::int32_t left = box.x, top = box.y, width = box.w, height = box.h;
+	const VertexColor baseColor = {r, g, b, 255};
 	if(SDL_MUSTLOCK(font) && SDL_LockSurface(font) != 0)
 		return false;
-	scratch.assign(std::size_t(width * height), 0);
+	scratch.assign(std::size_t(width) * std::size_t(height), 0);
 	layoutText(text, begin, end, 0, 0, baseColor, glyphX, glyphWidth, glyphHeight,
 		[&](std::int32_t penX, std::int32_t penY, std::uint8_t character, VertexColor color) {
 			GlyphCut cut;
@@ -194,7 +212,7 @@ bool makeTextImage(SDL_Surface* font, const char* text, std::size_t begin, std::
 					if(source[column] != lastSource)
 					{
 						lastSource = source[column];
-						lastPixel = modulate(lastSource, format, color);
+						lastPixel = modulate(lastSource, format, color, product);
 					}
 					const std::uint32_t pixel = lastPixel;
 					const bool covered = (destination[column] & format.Amask) != 0;
@@ -206,10 +224,24 @@ bool makeTextImage(SDL_Surface* font, const char* text, std::size_t begin, std::
 		SDL_UnlockSurface(font);
 	made.left = left;
 	made.top = top;
-	if(takeRuns(scratch, std::int32_t(width), std::int32_t(height), format.Amask, made))
+	made.width = width;
+	made.height = height;
+	if(takeRuns(scratch, width, height, format.Amask, made))
 		return true;
 	made = TextImage();
 	return false;
+}
+
+void unpackTextImage(const TextImage& image, std::vector<std::uint32_t>& pixels)
+{
+	pixels.assign(std::size_t(image.width) * std::size_t(image.height), 0);
+	const std::uint8_t* places = image.pixels.data();
+	for(const TextImage::Run& run : image.runs)
+	{
+		std::uint32_t* row = pixels.data() + std::size_t(run.y) * std::size_t(image.width) + run.x;
+		for(std::uint16_t i = 0; i < run.length; ++i)
+			row[i] = image.colors[*places++];
+	}
 }
 
 void drawTextImage(const TextImage& image, SDL_Surface* target, std::int32_t x, std::int32_t y)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Rect.h"
+
 #include <SDL.h>
 #include <cstddef>
 #include <cstdint>
@@ -22,9 +24,12 @@ struct TextImage
 		bool opaque;
 	};
 
-	// Where the runs' (0, 0) lies from the pen's start.
+	// Where the runs' (0, 0) lies from the pen's start, and the size of the rectangle the glyphs
+	// cover from there.
 	std::int32_t left = 0;
 	std::int32_t top = 0;
+	std::int32_t width = 0;
+	std::int32_t height = 0;
 	// Where the colours keep their alpha.
 	std::uint8_t alphaShift = 0;
 	std::vector<Run> runs;
@@ -40,15 +45,34 @@ struct TextImage
 	}
 };
 
+// How a glyph's pixel takes the text's colour: SDL's blit cuts each channel's product down to a
+// whole number, a GPU rounds it to the nearest.
+enum class ColorProduct
+{
+	Truncated,
+	Rounded
+};
+
+// The rectangle that the glyphs of text[begin, end) cover from the pen at (0, 0), each cut to the
+// sheet as SDL's blit cuts it; 0 wide when they cover nothing. False when it would be more than
+// 65535 across or down.
+bool measureTextImage(const SDL_Surface* font, const char* text, std::size_t begin, std::size_t end,
+	const std::int16_t* glyphX, const std::int16_t* glyphY, const std::int16_t* glyphWidth,
+	const std::int16_t* glyphHeight, Rect& box);
+
 // Draws text[begin, end) as Surface::drawText would from the font sheet at the pen (0, 0), in the
-// sheet's 32-bit format with alpha. False, with nothing made, when the sheet is not of that kind,
-// the text's glyphs would cover a rectangle of more than maxPixels pixels or more than 65535 across
-// or down, or they have more than 256 colours. scratch is room the drawing reuses from one text to
-// the next.
+// sheet's 32-bit format with alpha, its glyphs taking the colours as product says. False, with
+// nothing made, when the sheet is not of that kind, the text's glyphs would cover a rectangle of
+// more than maxPixels pixels or more than 65535 across or down, or they have more than 256
+// colours. scratch is room the drawing reuses from one text to the next.
 bool makeTextImage(SDL_Surface* font, const char* text, std::size_t begin, std::size_t end, std::uint8_t r,
 	std::uint8_t g, std::uint8_t b, const std::int16_t* glyphX, const std::int16_t* glyphY,
-	const std::int16_t* glyphWidth, const std::int16_t* glyphHeight, std::size_t maxPixels,
+	const std::int16_t* glyphWidth, const std::int16_t* glyphHeight, ColorProduct product, std::size_t maxPixels,
 	std::vector<std::uint32_t>& scratch, TextImage& made);
+
+// The image's whole rectangle, width x height pixels in rows from the top, each a colour of the
+// image or 0 (transparent) where nothing is drawn.
+void unpackTextImage(const TextImage& image, std::vector<std::uint32_t>& pixels);
 
 // Blends the image onto the target with the pen at (x, y), inside the target's clip rectangle, as
 // the glyphs themselves would have blended. The target must be a 32-bit image with the red, green

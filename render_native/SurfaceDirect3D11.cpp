@@ -71,8 +71,7 @@ bool SurfaceDirect3D11::librariesPresent()
 SurfaceDirect3D11::~SurfaceDirect3D11()
 {
 	m_pictures.releaseAll([this](Direct3D11Texture& texture) { releaseTexture(texture); });
-	m_automap.release();
-	m_atlas.release();
+	releaseCaches();
 	release(m_indexBuffer);
 	release(m_vertexBuffer);
 	release(m_swapChain);
@@ -535,7 +534,7 @@ void SurfaceDirect3D11::useAlphaBlending(bool on)
 
 void SurfaceDirect3D11::beginFrame()
 {
-	m_atlas.beginFrame();
+	beginCacheFrame();
 	if(m_resizePending)
 	{
 		m_boundTarget = nullptr;

@@ -195,26 +195,24 @@ void SurfaceDirect3D9::createRenderTargets()
 		failSurface(ENGINE_NAME, "Out of video memory.", false);
 		return;
 	}
-	m_atlas.rebuild(m_maxTextureSize);
+	rebuildCaches();
 }
 
 void SurfaceDirect3D9::flushCaches()
 {
 	m_batch.flush();
-	m_automap.release();
 	// A device whose reset failed gets its pages from the reset that succeeds.
 	if(m_usable)
-		m_atlas.rebuild(m_maxTextureSize);
+		rebuildCaches();
 	else
-		m_atlas.release();
+		releaseCaches();
 }
 
 void SurfaceDirect3D9::releaseAllTextures()
 {
 	m_batch.flush();
 	m_pictures.releaseAll([this](Direct3D9Texture& texture) { releaseTexture(texture); });
-	m_automap.release();
-	m_atlas.release();
+	releaseCaches();
 }
 
 void SurfaceDirect3D9::resetDevice()
@@ -412,7 +410,7 @@ void SurfaceDirect3D9::onResize(std::int32_t, std::int32_t)
 
 void SurfaceDirect3D9::beginFrame()
 {
-	m_atlas.beginFrame();
+	beginCacheFrame();
 	if(m_resetPending || !m_usable)
 	{
 		readWindowParameters();

@@ -32,8 +32,7 @@ SurfaceVulkan::~SurfaceVulkan()
 	{
 		m_vk.vkDeviceWaitIdle(m_device);
 		m_pictures.releaseAll([this](VulkanTexture& texture) { releaseTexture(texture); });
-		m_automap.release();
-		m_atlas.release();
+		releaseCaches();
 		for(Frame& frame : m_frames)
 			releaseDeferred(frame);
 		destroySwapchain();

@@ -184,8 +184,7 @@ void SurfaceVulkan::beginFrame()
 		if(m_frameUploads)
 		{
 			m_vk.vkDeviceWaitIdle(m_device);
-			m_automap.release();
-			m_atlas.rebuild(m_maxTextureSize);
+			rebuildCaches();
 			releaseDeferred(frame);
 		}
 	}
@@ -236,7 +235,7 @@ void SurfaceVulkan::beginFrame()
 	m_drawBase = 0;
 	beginFrameCommands();
 	m_recording = true;
-	m_atlas.beginFrame();
+	beginCacheFrame();
 	beginTarget(nullptr, false);
 }
 

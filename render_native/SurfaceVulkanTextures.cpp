@@ -12,11 +12,10 @@ void SurfaceVulkan::flushCaches()
 	// The caches' textures may still be sampled by a frame in flight.
 	m_batch.flush();
 	m_vk.vkDeviceWaitIdle(m_device);
-	m_automap.release();
-	m_atlas.release();
+	releaseCaches();
 	for(Frame& frame : m_frames)
 		releaseDeferred(frame);
-	m_atlas.rebuild(m_maxTextureSize);
+	rebuildCaches();
 }
 
 BatchTexture SurfaceVulkan::createTexture(VulkanTexture& texture, std::int32_t width, std::int32_t height, bool linear,

@@ -10,7 +10,9 @@ TextureHandle FakeGpuDevice::createCacheTexture(std::int32_t width, std::int32_t
 		failingCreation = -1;
 		return 0;
 	}
-	m_textures.push_back({width, height, false, {}, 0, true});
+	m_textures.push_back({width, height, false, {}, 0, true, {}});
+	if(keepTexels)
+		m_textures.back().texels.assign(std::size_t(width) * std::size_t(height), neverWritten);
 	return m_textures.size();
 }
 
@@ -40,6 +42,10 @@ bool FakeGpuDevice::uploadTexels(TextureHandle handle, std::int32_t x, std::int3
 		lastPixels.assign(pixels, pixels + bytes);
 	target.allWritesZero = target.allWritesZero && std::all_of(pixels, pixels + bytes, [](std::uint8_t b) { return b == 0; });
 	target.texelsWritten += std::int64_t(width) * height;
+	if(!target.texels.empty())
+		for(std::int32_t row = 0; row < height; ++row)
+			std::memcpy(&target.texels[std::size_t(y + row) * std::size_t(target.width) + std::size_t(x)],
+				pixels + std::size_t(row) * std::size_t(width) * 4, std::size_t(width) * 4);
 	return true;
 }
 
@@ -47,6 +53,8 @@ void FakeGpuDevice::drawQuads(const TextureHandle* textures, std::int32_t textur
 	std::int32_t vertexCount, std::int32_t indexCount)
 {
 	draws.push_back({{textures, textures + textureCount}, {vertices, vertices + vertexCount}, indexCount});
+	if(onDraw)
+		onDraw(draws.back());
 	if(!checkShownSprites)
 		return;
 	for(std::int32_t quad = 0; quad * 6 < indexCount; ++quad)

@@ -3,6 +3,7 @@
 #include "render/GpuCacheDevice.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -23,6 +24,8 @@ public:
 		std::map<std::pair<std::int32_t, std::int32_t>, std::uint32_t> cells;
 		std::int64_t texelsWritten;
 		bool allWritesZero;
+		// Every texel, row by row, when keepTexels was set as the texture was made.
+		std::vector<std::uint32_t> texels;
 	};
 	struct Upload
 	{
@@ -68,6 +71,12 @@ public:
 	// mismatch.
 	bool checkShownSprites = false;
 	std::int32_t mismatches = 0;
+	// When set, textures made from then on keep every texel, each neverWritten until an upload
+	// writes it.
+	bool keepTexels = false;
+	static constexpr std::uint32_t neverWritten = 0xDEADBEEF;
+	// Sees every draw as it is handed over, while the textures hold what the draw samples.
+	std::function<void(const Draw&)> onDraw;
 
 private:
 	std::vector<Texture> m_textures;

@@ -2,13 +2,17 @@
 #include "engine/Globals.h"
 #include "engine/PictureFile.h"
 #include "foundation/CpuDispatch.h"
+#include "render/BatchedSurface.h"
 #include "render/SurfaceSoftware.h"
+#include "support/LoadedLibraries.h"
 #include "support/PreferenceFolder.h"
 #include "support/TempFolder.h"
+#include "support/VulkanValidation.h"
 #include "tools/make_assets/DemoAssets.h"
 
 #include <SDL.h>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -16,9 +20,11 @@
 #include <string>
 #include <vector>
 
-// Texts the software back end keeps as images of their own (Surface::drawKeptText), drawn with the
-// demo set's fonts into a window of SDL's dummy video driver: what they show against the same text
-// drawn glyph by glyph, and how long and how much the back end keeps.
+// Texts a back end keeps as images of their own (Surface::drawKeptText), drawn with the demo set's
+// fonts: what they show against the same text drawn glyph by glyph by the same back end, and how
+// long and how much the back end keeps. The software back end draws into a window of SDL's dummy
+// video driver, the GPU back ends into an X window (Xvfb, Mesa's rasterizers), Vulkan with the
+// validation layer watching.
 
 namespace
 {
@@ -30,6 +36,18 @@ const std::int32_t TEXT_X = 40;
 const std::int32_t TEXT_Y = 30;
 const std::int32_t CLIP_RIGHT = 260;
 
+struct BackEnd
+{
+	const char* name;
+	std::uint8_t rendererId;
+	const char* videoDriver;
+};
+
+std::ostream& operator<<(std::ostream& out, const BackEnd& backEnd)
+{
+	return out << backEnd.name;
+}
+
 struct Look
 {
 	std::uint8_t font;
@@ -38,13 +56,19 @@ struct Look
 	std::uint8_t r, g, b;
 };
 
-class KeptText : public ::testing::Test
+class KeptText : public ::testing::TestWithParam<BackEnd>
 {
 protected:
 	void SetUp() override
 	{
-		SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+		const BackEnd& backEnd = GetParam();
+		if(backEnd.rendererId != RENDERER_SOFTWARE && !std::getenv("DISPLAY"))
+			GTEST_SKIP() << "needs an X display";
+		if(backEnd.rendererId == RENDERER_VULKAN)
+			m_validation = std::make_unique<VulkanValidation>();
+		SDL_SetHint(SDL_HINT_VIDEODRIVER, backEnd.videoDriver);
 		ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+		m_sdl = true;
 		initCpuDispatch();
 		std::string error;
 		ASSERT_TRUE(writeDemoAssets(m_folder.path(), 772, error)) << error;
@@ -59,20 +83,30 @@ protected:
 
 	void TearDown() override
 	{
+		if(!m_sdl)
+			return;
 		g_engine.shutdown();
 		if(!m_savedPictures.empty())
 			g_pictureFile = m_savedPictures;
 		SDL_Quit();
+		if(!m_validation)
+			return;
+		EXPECT_TRUE(m_validation->layerLoaded()) << "the validation layer did not watch";
+		for(const std::string& message : m_validation->newMessages())
+			ADD_FAILURE() << message;
 	}
 
-	// A new software back end in place of the one before, as a change of back end makes it.
+	// A new back end in place of the one before, as a change of back end makes it.
 	void openSurface()
 	{
+		g_engine.onWindowMinimized();
 		g_engine.onWindowResized(WIDTH, HEIGHT);
-		g_engine.setRendererId(RENDERER_SOFTWARE);
+		g_engine.setRendererId(GetParam().rendererId);
 		ASSERT_TRUE(g_engine.createSurface());
-		m_surface = dynamic_cast<SurfaceSoftware*>(g_engine.getSurface().get());
-		ASSERT_NE(m_surface, nullptr);
+		keepLoadedLibraries();
+		m_surface = g_engine.getSurface().get();
+		m_surface->keepPresentedFrames(true);
+		m_bytesKeptEmpty = keptTexts().bytes;
 	}
 
 	// One frame over a background of stripes in several colours, so that the glyphs' edges blend
@@ -112,16 +146,43 @@ protected:
 		return frame([&] { g_engine.drawKeptText(look.font, look.x, look.y, look.text, look.r, look.g, look.b); });
 	}
 
-	const SoftwareTextCache& keptTexts() const { return m_surface->getKeptTexts(); }
+	// How many texts the back end keeps, the bytes they take and the most they may take.
+	struct Kept
+	{
+		std::size_t texts;
+		std::size_t bytes;
+		std::size_t bound;
+	};
+	Kept keptTexts() const
+	{
+		if(const auto* software = dynamic_cast<const SurfaceSoftware*>(m_surface))
+			return {software->getKeptTexts().size(), software->getKeptTexts().bytes(), SoftwareTextCache::MAX_BYTES};
+		const TextAtlas& atlas = dynamic_cast<const BatchedSurface&>(*m_surface).getKeptTexts();
+		return {atlas.size(), atlas.bytes(), TextAtlas::MAX_BYTES};
+	}
 
+	std::unique_ptr<VulkanValidation> m_validation;
 	TempFolder m_folder;
 	PreferenceFolder m_preferences;
 	std::string m_savedPictures;
-	SurfaceSoftware* m_surface = nullptr;
+	Surface* m_surface = nullptr;
+	// What the back end holds for kept texts before it keeps any.
+	std::size_t m_bytesKeptEmpty = 0;
+	bool m_sdl = false;
+};
+
+const BackEnd BACK_ENDS[] = {
+	{"Software", RENDERER_SOFTWARE, "dummy"},
+	{"OpenglLegacy", RENDERER_OPENGL_LEGACY, "x11"},
+	{"OpenglCore", RENDERER_OPENGL_CORE, "x11"},
+	{"Vulkan", RENDERER_VULKAN, "x11"},
 };
 }
 
-TEST_F(KeptText, IsDrawnAsItsGlyphsAre)
+INSTANTIATE_TEST_SUITE_P(BackEnds, KeptText, ::testing::ValuesIn(BACK_ENDS),
+	[](const ::testing::TestParamInfo<BackEnd>& info) { return std::string(info.param.name); });
+
+TEST_P(KeptText, IsDrawnAsItsGlyphsAre)
 {
 	const struct
 	{
@@ -151,11 +212,11 @@ TEST_F(KeptText, IsDrawnAsItsGlyphsAre)
 		// Made on its first frame, drawn from what was kept on the next.
 		EXPECT_EQ(kept(c.look), expected);
 		EXPECT_EQ(kept(c.look), expected);
-		EXPECT_EQ(keptTexts().size(), 1u);
+		EXPECT_EQ(keptTexts().texts, 1u);
 	}
 }
 
-TEST_F(KeptText, FollowsItsChanges)
+TEST_P(KeptText, FollowsItsChanges)
 {
 	Look look = {1, "Rat says:", TEXT_X, TEXT_Y, 240, 240, 0};
 	const struct
@@ -185,26 +246,30 @@ TEST_F(KeptText, FollowsItsChanges)
 		EXPECT_EQ(kept(looks[step]), expected[step]);
 		EXPECT_EQ(kept(looks[step]), expected[step]);
 		// What was kept for the text before its change has gone.
-		EXPECT_EQ(keptTexts().size(), 1u);
+		EXPECT_EQ(keptTexts().texts, 1u);
 	}
 
 	// A text left out of a frame is no longer kept once the next one begins.
 	frame([] {});
-	EXPECT_EQ(keptTexts().size(), 1u);
+	EXPECT_EQ(keptTexts().texts, 1u);
 	frame([] {});
-	EXPECT_EQ(keptTexts().size(), 0u);
-	EXPECT_EQ(keptTexts().bytes(), 0u);
+	EXPECT_EQ(keptTexts().texts, 0u);
+	EXPECT_EQ(keptTexts().bytes, m_bytesKeptEmpty);
+
+	// Sprites loaded anew make the caches anew, a GPU back end's kept texts among them.
+	kept(look);
+	m_surface->flushCaches();
+	EXPECT_EQ(kept(look), expected.back());
 
 	// A new back end keeps its own texts and draws the same.
-	kept(look);
 	openSurface();
 	ASSERT_FALSE(HasFatalFailure());
-	EXPECT_EQ(keptTexts().size(), 0u);
+	EXPECT_EQ(keptTexts().texts, 0u);
 	EXPECT_EQ(kept(look), expected.back());
-	EXPECT_EQ(keptTexts().size(), 1u);
+	EXPECT_EQ(keptTexts().texts, 1u);
 }
 
-TEST_F(KeptText, KeepsWithinItsBound)
+TEST_P(KeptText, KeepsWithinItsBound)
 {
 	// A text too long to keep as one image, or of more colours than one keeps, is drawn glyph by
 	// glyph.
@@ -215,32 +280,36 @@ TEST_F(KeptText, KeepsWithinItsBound)
 			Look{1, manyColours, TEXT_X, TEXT_Y, 255, 255, 255}})
 	{
 		EXPECT_EQ(kept(look), glyphByGlyph(look));
-		EXPECT_EQ(keptTexts().size(), 0u);
+		EXPECT_EQ(keptTexts().texts, 0u);
 	}
 
-	// A frame of more texts than fit keeps what fits, above the screen here; the rest are still
-	// drawn.
+	// Texts come a hundred a frame, above the screen here, as a flood of them would, until a frame
+	// keeps none of its new ones: what fits is kept, and the rest are still drawn.
 	std::vector<std::string> texts;
 	auto drawAbove = [&texts] {
 		for(const std::string& text : texts)
 			g_engine.drawKeptText(1, TEXT_X, -100, text, 255, 255, 255);
 	};
 	std::size_t count = 0;
-	frame([&] {
-		do
-		{
-			count = keptTexts().size();
-			texts.push_back(std::to_string(texts.size()) + std::string(200, '8'));
-			g_engine.drawKeptText(1, TEXT_X, -100, texts.back(), 255, 255, 255);
-			ASSERT_LE(keptTexts().bytes(), SoftwareTextCache::MAX_BYTES);
-		} while(keptTexts().size() > count && texts.size() < 100000);
-	});
-	EXPECT_GT(keptTexts().bytes(), SoftwareTextCache::MAX_BYTES / 2);
+	do
+	{
+		count = keptTexts().texts;
+		frame([&] {
+			drawAbove();
+			for(std::int32_t i = 0; i < 100; ++i)
+			{
+				texts.push_back(std::to_string(texts.size()) + std::string(200, '8'));
+				g_engine.drawKeptText(1, TEXT_X, -100, texts.back(), 255, 255, 255);
+			}
+		});
+		ASSERT_LE(keptTexts().bytes, keptTexts().bound);
+	} while(keptTexts().texts > count && texts.size() < 100000);
+	EXPECT_GT(keptTexts().bytes, keptTexts().bound / 2);
 	const Look late = {1, texts.back(), TEXT_X, TEXT_Y, 255, 255, 255};
 	const std::vector<std::uint8_t> shown = frame([&] {
 		drawAbove();
 		g_engine.drawKeptText(late.font, late.x, late.y, late.text, late.r, late.g, late.b);
 	});
-	EXPECT_EQ(keptTexts().size(), count);
+	EXPECT_EQ(keptTexts().texts, count);
 	EXPECT_EQ(shown, glyphByGlyph(late));
 }

@@ -2,6 +2,7 @@
 #include "engine/Globals.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/MessageBox.h"
+#include "render/BatchedSurface.h"
 #include "render_native/VulkanFunctions.h"
 #include "support/ConformanceFrame.h"
 #include "support/LoadedLibraries.h"
@@ -531,26 +532,39 @@ TEST_F(VulkanTest, AFrameBeyondItsVertexBufferGrowsThatBufferAndIsPresentedOnce)
 }
 
 // The first recording of a frame that outgrows its vertex buffer is thrown away, and with it the
-// writes of the sprites it was the first to draw: the atlas must not keep them as written.
-TEST_F(VulkanTest, ASpriteFirstDrawnInAThrownAwayRecordingShowsInTheFramesAfter)
+// writes of the sprites and kept texts it was the first to draw: the caches must not keep them as
+// written.
+TEST_F(VulkanTest, ASpriteOrKeptTextFirstDrawnInAThrownAwayRecordingShowsInTheFramesAfter)
 {
+	// Glyph 'A' of the frame's font sheet (picture 2) is a 6 x 8 block of white.
+	std::int16_t glyphX[256] = {}, glyphY[256] = {}, glyphWidth[256] = {}, glyphHeight[256] = {};
+	glyphWidth[std::uint8_t('A')] = 6;
+	glyphHeight[std::uint8_t('A')] = 8;
+	const auto drawSpriteAndText = [&] {
+		m_surface->drawSprite(7, 0, 0);
+		m_surface->drawKeptText(2, 100, 100, "A", 0, 1, 0, 255, 0, glyphX, glyphY, glyphWidth, glyphHeight);
+	};
 	ASSERT_NE(openSurface(), nullptr);
 	g_calls.presents = 0;
 	m_surface->beginFrame();
-	m_surface->drawSprite(7, 0, 0);
+	drawSpriteAndText();
 	// 262145 quads are one vertex too many for the first buffer.
 	for(std::int32_t quad = 0; quad < 262144; ++quad)
 		m_surface->fillRect(quad % 800, 599, 1, 1, 255, 0, 0, 255);
 	m_surface->endFrame();
 	ASSERT_EQ(g_calls.presents, 1);
+	// The frame drawn again in its place draws no kept text here: what the text atlas keeps now is
+	// what the thrown-away recording left it, which should be nothing.
+	EXPECT_EQ(dynamic_cast<BatchedSurface&>(*m_surface).getKeptTexts().size(), 0u);
 	for(std::int32_t frame = 0; frame < 2; ++frame)
 	{
 		SCOPED_TRACE(frame);
 		beginFrame();
-		m_surface->drawSprite(7, 0, 0);
+		drawSpriteAndText();
 		Screen screen = endFrame();
 		ASSERT_TRUE(screen.pixels);
 		EXPECT_EQ(screen.at(5, 5), (Pixel{7, 248, 100}));
+		EXPECT_EQ(screen.at(102, 104), (Pixel{0, 255, 0}));
 	}
 }
 
@@ -754,7 +768,8 @@ TEST_F(VulkanTest, TheAtlasLayoutFollowsTheMaximumTextureSize)
 		for(const auto& image : g_calls.textureImages)
 			if(image.first == layout.pageSize && image.second == layout.pageSize)
 				++pages;
-		EXPECT_EQ(pages, layout.pages);
+		// The kept texts' first page is made with the sprite atlas's, as large.
+		EXPECT_EQ(pages, layout.pages + 1);
 		g_engine.shutdown();
 	}
 }

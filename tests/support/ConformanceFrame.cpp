@@ -71,6 +71,9 @@ enum Sprite : std::uint32_t
 	SPRITE_COUNT = 3
 };
 
+// How far below the text the same text is drawn as a kept text.
+const std::int32_t KEPT_TEXT_BELOW = 30;
+
 // Where the game view is shown, once per filter mode.
 const std::int32_t VIEW_WIDTH = 240;
 const std::int32_t VIEW_HEIGHT = 176;
@@ -264,11 +267,13 @@ void drawConformanceFrame(Surface& surface, std::int32_t width, std::int32_t hei
 	surface.drawPicture(SHEET_SKIN, 16, 0, 160, 70, 8, 8);
 
 	// Text: yellow, a colour escape to red that holds across the line break, a byte 0 that takes
-	// no room, and the return to the base colour.
+	// no room, and the return to the base colour; drawn glyph by glyph, and below as a kept text.
 	static const Glyphs glyphs;
 	static const char text[] = "A\x0e\xff\x00\x00" "B A\nA\0" "\x0f" "B";
 	surface.drawText(SHEET_FONT, 200, 10, text, 0, sizeof(text) - 1, YELLOW.r, YELLOW.g, YELLOW.b, glyphs.x, glyphs.y,
 		glyphs.width, glyphs.height);
+	surface.drawKeptText(SHEET_FONT, 200, 10 + KEPT_TEXT_BELOW, text, 0, sizeof(text) - 1, YELLOW.r, YELLOW.g,
+		YELLOW.b, glyphs.x, glyphs.y, glyphs.width, glyphs.height);
 
 	// Sprites: whole, scaled, a part of one, an id beyond the sprite count, and outfits.
 	surface.drawSprite(SPRITE_HALF_BLUE, 260, 10);
@@ -358,14 +363,25 @@ std::vector<ConformanceProbe> conformanceProbes(std::int32_t width, std::int32_t
 	probe("larger skin request, beyond the region", 180, 43, TILE_LEFT);
 	probe("smaller skin request", 163, 73, SKIN);
 	probe("right of the smaller skin request", 170, 73, BACKGROUND);
-	probe("text, base colour", 202, 14, YELLOW);
-	probe("text, spacing after a glyph", 206, 14, BACKGROUND);
-	probe("text, after a colour escape", 208, 14, RED);
-	probe("text, space", 214, 14, BACKGROUND);
-	probe("text, after the space", 218, 14, RED);
-	probe("text, new line keeps the colour", 202, 24, RED);
-	probe("text, base colour restored after byte 0", 208, 24, YELLOW);
-	probe("text, nothing after the last glyph", 214, 24, BACKGROUND);
+	static const struct
+	{
+		const char* what[2];
+		std::int32_t x, y;
+		Color color;
+	} textProbes[] = {
+		{{"text, base colour", "kept text, base colour"}, 202, 14, YELLOW},
+		{{"text, spacing after a glyph", "kept text, spacing after a glyph"}, 206, 14, BACKGROUND},
+		{{"text, after a colour escape", "kept text, after a colour escape"}, 208, 14, RED},
+		{{"text, space", "kept text, space"}, 214, 14, BACKGROUND},
+		{{"text, after the space", "kept text, after the space"}, 218, 14, RED},
+		{{"text, new line keeps the colour", "kept text, new line keeps the colour"}, 202, 24, RED},
+		{{"text, base colour restored after byte 0", "kept text, base colour restored after byte 0"}, 208, 24,
+			YELLOW},
+		{{"text, nothing after the last glyph", "kept text, nothing after the last glyph"}, 214, 24, BACKGROUND},
+	};
+	for(std::int32_t kept = 0; kept < 2; ++kept)
+		for(const auto& text : textProbes)
+			probe(text.what[kept], text.x, text.y + kept * KEPT_TEXT_BELOW, text.color);
 	probe("sprite, transparent half", 268, 26, BACKGROUND);
 	probe("sprite, opaque half", 284, 26, SPRITE_BLUE);
 	probe("scaled sprite, transparent half", 316, 42, BACKGROUND);

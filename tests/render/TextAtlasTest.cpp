@@ -1,0 +1,264 @@
+#include "render/FakeGpuDevice.h"
+#include "render/TextAtlas.h"
+
+#include <SDL.h>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The GPU back ends' kept texts against a recording device that keeps every texel: which texts a
+// frame keeps, what each quad samples at the moment it is drawn, and the atlas's bounds.
+
+namespace
+{
+const std::int32_t PAGE = 1024;
+const std::uint16_t SHEET = 2;
+// Glyph 'A' is a 4 x 6 block of opaque white, so a text's texels are its colour; glyphs stand one
+// column apart and lines 8 rows apart.
+const std::int32_t GLYPH_WIDTH = 4;
+const std::int32_t GLYPH_HEIGHT = 6;
+
+struct Glyphs
+{
+	std::int16_t x[256] = {};
+	std::int16_t y[256] = {};
+	std::int16_t width[256] = {};
+	std::int16_t height[256] = {};
+
+	Glyphs()
+	{
+		x[0] = 1;
+		height[0] = 8;
+		width[std::uint8_t(' ')] = 3;
+		width[std::uint8_t('A')] = GLYPH_WIDTH;
+		height[std::uint8_t('A')] = GLYPH_HEIGHT;
+	}
+};
+const Glyphs glyphs;
+
+SDL_Surface* makeFont()
+{
+	SDL_Surface* font = SDL_CreateRGBSurfaceWithFormat(0, 32, 8, 32, SDL_PIXELFORMAT_RGBA32);
+	SDL_Rect glyph = {0, 0, GLYPH_WIDTH, GLYPH_HEIGHT};
+	SDL_FillRect(font, &glyph, SDL_MapRGBA(font->format, 255, 255, 255, 255));
+	return font;
+}
+
+// Text n: n % 150 + 1 glyphs in a colour of its own.
+std::string textOf(std::int32_t n)
+{
+	return std::string(std::size_t(n % 150 + 1), 'A');
+}
+
+std::uint32_t colourOf(std::int32_t n)
+{
+	const std::uint8_t rgba[4] = {std::uint8_t(n), std::uint8_t(n >> 8), 200, 255};
+	std::uint32_t texel;
+	std::memcpy(&texel, rgba, 4);
+	return texel;
+}
+
+class TextAtlasTest : public ::testing::Test
+{
+protected:
+	void open(std::size_t pages, bool keepTexels)
+	{
+		device.keepTexels = keepTexels;
+		atlas = std::make_unique<TextAtlas>(
+			device, batch,
+			[this](std::uint16_t sheet) { return sheet == SHEET && !sheetMissing ? makeFont() : nullptr; },
+			pages * PAGE * PAGE * 4);
+		atlas->rebuild(PAGE);
+	}
+
+	// Text n drawn with its pen at (n, y): the quad then tells which text it shows.
+	bool draw(std::int32_t n, std::int32_t y = 0) { return draw(textOf(n), n, y, colourOf(n)); }
+	bool draw(const std::string& text, std::int32_t x, std::int32_t y, std::uint32_t colour)
+	{
+		const std::uint8_t* rgb = reinterpret_cast<const std::uint8_t*>(&colour);
+		return atlas->draw(SHEET, x, y, text.c_str(), 0, text.size(), rgb[0], rgb[1], rgb[2], glyphs.x, glyphs.y,
+			glyphs.width, glyphs.height);
+	}
+
+	// Ends the frame as a back end does, drawing what is queued, and starts the next.
+	void nextFrame()
+	{
+		batch.flush();
+		atlas->beginFrame();
+	}
+
+	FakeGpuDevice device;
+	// As many textures as pages: the quads of a frame wait for its end, as long as a queued quad can.
+	QuadBatch batch{device, QuadBatch::maxTextureSlots};
+	std::unique_ptr<TextAtlas> atlas;
+	bool sheetMissing = false;
+};
+}
+
+// Texts come and go in every frame, more than the pages hold: each quad drawn, at the moment the
+// device draws it, samples texels showing its own text, whatever was written into the pages after
+// it was queued. Each frame draws its texts twice, so texts made later in a frame share the pages
+// with quads still waiting.
+TEST_F(TextAtlasTest, EveryQuadShowsItsOwnTextWhenItIsDrawn)
+{
+	open(2, true);
+	std::int64_t quadsSeen = 0, wrongTexels = 0;
+	device.onDraw = [&](const FakeGpuDevice::Draw& draw) {
+		for(std::size_t quad = 0; quad * 4 < draw.vertices.size(); ++quad)
+		{
+			const BatchVertex& topLeft = draw.vertices[quad * 4];
+			const BatchVertex& bottomRight = draw.vertices[quad * 4 + 3];
+			const FakeGpuDevice::Texture& page = device.texture(draw.textures.at(std::size_t(topLeft.textureSlot)));
+			const std::int32_t n = std::int32_t(topLeft.x);
+			const std::int32_t width = std::int32_t(bottomRight.x - topLeft.x);
+			const std::int32_t height = std::int32_t(bottomRight.y - topLeft.y);
+			const std::int32_t glyphCount = n % 150 + 1;
+			EXPECT_EQ(width, glyphCount * (GLYPH_WIDTH + 1) - 1);
+			EXPECT_EQ(height, GLYPH_HEIGHT);
+			const std::int32_t left = std::int32_t(topLeft.u * PAGE), top = std::int32_t(topLeft.v * PAGE);
+			for(std::int32_t row = 0; row < height; ++row)
+				for(std::int32_t column = 0; column < width; ++column)
+				{
+					const std::uint32_t expected = column % (GLYPH_WIDTH + 1) < GLYPH_WIDTH ? colourOf(n) : 0;
+					wrongTexels += page.texels[std::size_t(top + row) * PAGE + std::size_t(left + column)] != expected;
+				}
+			++quadsSeen;
+		}
+	};
+	std::int32_t notKept = 0;
+	for(std::int32_t frame = 0; frame < 30; ++frame)
+	{
+		const std::int32_t first = frame * 150;
+		for(std::int32_t n = first; n < first + 900; ++n)
+			notKept += draw(n) ? 0 : 1;
+		for(std::int32_t n = first + 900; n-- > first;)
+			draw(n);
+		nextFrame();
+	}
+	EXPECT_EQ(wrongTexels, 0);
+	// The pages were full in most frames, and still most texts were drawn from them.
+	EXPECT_GT(notKept, 1000);
+	EXPECT_GT(quadsSeen, 30 * 900);
+}
+
+TEST_F(TextAtlasTest, KeepsATextWhileFramesDrawIt)
+{
+	open(2, false);
+	const std::uint32_t yellow = colourOf(0xFFFF);
+	auto uploads = [this] { return device.uploads.size(); };
+
+	ASSERT_TRUE(draw("AAA", 10, 20, yellow));
+	ASSERT_EQ(uploads(), 1u);
+	EXPECT_EQ(device.uploads[0].width, 14);
+	EXPECT_EQ(device.uploads[0].height, GLYPH_HEIGHT);
+	nextFrame();
+
+	// Moved, it is drawn from what was kept; in another colour, or another text, it is new. A text
+	// of spaces is kept and draws nothing.
+	ASSERT_TRUE(draw("AAA", 50, 60, yellow));
+	EXPECT_EQ(uploads(), 1u);
+	ASSERT_TRUE(draw("AAA", 50, 60, colourOf(1)));
+	ASSERT_TRUE(draw("AAAA", 50, 60, yellow));
+	EXPECT_EQ(uploads(), 3u);
+	const std::int64_t quadsBefore = device.quadsDrawn();
+	ASSERT_TRUE(draw("   ", 0, 0, yellow));
+	EXPECT_EQ(uploads(), 3u);
+	EXPECT_EQ(atlas->size(), 4u);
+	nextFrame();
+	EXPECT_EQ(device.quadsDrawn() - quadsBefore, 3);
+	const FakeGpuDevice::Draw& drawn = device.draws.back();
+	EXPECT_EQ(drawn.vertices[0].x, 50.0f);
+	EXPECT_EQ(drawn.vertices[0].y, 60.0f);
+
+	// Left out of a frame, it goes when the next begins, and is made anew when it comes back.
+	ASSERT_TRUE(draw("AAA", 50, 60, yellow));
+	nextFrame();
+	EXPECT_EQ(atlas->size(), 1u);
+	nextFrame();
+	EXPECT_EQ(atlas->size(), 0u);
+	ASSERT_TRUE(draw("AAA", 50, 60, yellow));
+	EXPECT_EQ(uploads(), 4u);
+
+	// Made anew, the atlas keeps no text and has its first page again; released, it keeps none
+	// until the next rebuild.
+	atlas->rebuild(PAGE);
+	EXPECT_EQ(atlas->size(), 0u);
+	EXPECT_EQ(device.liveTextures(), 1);
+	atlas->release();
+	EXPECT_EQ(device.liveTextures(), 0);
+	EXPECT_FALSE(draw("AAA", 50, 60, yellow));
+}
+
+TEST_F(TextAtlasTest, KeepsWithinItsPagesAndItsFrameAllowance)
+{
+	open(8, false);
+	// Texts of a thousand pixels across, one to a shelf: a frame makes texts until their pixels
+	// reach its allowance, and leaves the rest for the frames after it.
+	const std::int32_t wide = 200;
+	const std::int64_t pixels = std::int64_t(wide * (GLYPH_WIDTH + 1) - 1) * GLYPH_HEIGHT;
+	const std::int64_t perFrame = (TextAtlas::MAKING_PIXELS_PER_FRAME + pixels - 1) / pixels;
+	std::int32_t made = 0;
+	const std::string text(wide, 'A');
+	while(draw(text, 0, 0, colourOf(made)))
+		++made;
+	EXPECT_EQ(made, perFrame);
+	nextFrame();
+	EXPECT_TRUE(draw(text, 0, 0, colourOf(made)));
+
+	// The pages fill up and no more are made than the bound allows.
+	for(std::int32_t frame = 0; frame < 20; ++frame)
+	{
+		for(std::int32_t n = 0; n <= made; ++n)
+			draw(text, 0, 0, colourOf(n));
+		while(made < 2000 && draw(text, 0, 0, colourOf(made)))
+			++made;
+		nextFrame();
+	}
+	EXPECT_EQ(made, 8 * PAGE / 8);
+	EXPECT_EQ(device.liveTextures(), 8);
+	EXPECT_EQ(atlas->bytes(), std::size_t(8) * PAGE * PAGE * 4);
+}
+
+TEST_F(TextAtlasTest, ATextItCannotKeepIsLeftToItsCaller)
+{
+	open(2, false);
+	std::string manyColours;
+	for(std::int32_t colour = 0; colour < 300; ++colour)
+		manyColours += std::string(colour % 100 ? "" : "\n") + "\x0e" + char(colour) + char(colour >> 8) + "\x01" + "A";
+	std::string tall;
+	for(std::int32_t line = 0; line < PAGE / 8; ++line)
+		tall += "A\n";
+	const struct
+	{
+		const char* what;
+		std::string text;
+		bool kept;
+	} cases[] = {
+		{"as wide as a page", std::string(PAGE / 5 + 1, 'A'), true},
+		{"wider than a page", std::string(PAGE / 5 + 2, 'A'), false},
+		{"taller than a page", tall + "A", false},
+		{"of more colours than an image keeps", manyColours, false},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		EXPECT_EQ(draw(c.text, 0, 0, colourOf(1)), c.kept);
+		// What it did not keep took no room.
+		EXPECT_EQ(atlas->size(), c.kept ? 1u : 0u);
+		nextFrame();
+		nextFrame();
+	}
+
+	// Nor without the font's pixels, or with no page to be had; a later page is made as needed.
+	sheetMissing = true;
+	open(2, false);
+	EXPECT_FALSE(draw(1));
+	sheetMissing = false;
+	device.failingCreation = device.texturesCreated();
+	open(2, false);
+	EXPECT_EQ(atlas->bytes(), 0u);
+	EXPECT_TRUE(draw(1));
+	EXPECT_EQ(atlas->bytes(), std::size_t(PAGE) * PAGE * 4);
+}
