@@ -121,12 +121,9 @@ double quietFrameWithCreatures(std::int32_t count)
 
 void BM_FrameKnownCreatures(benchmark::State& state)
 {
-	BenchScreen screen(1280, 720);
+	BenchScreen screen(state, RENDERER_SOFTWARE, 1280, 720);
 	if(!screen.isReady())
-	{
-		state.SkipWithError("the software back end did not start");
 		return;
-	}
 	prepareGameInputs();
 	for(auto _ : state)
 	{
@@ -168,12 +165,9 @@ double frameAfterVipMessage(std::int32_t count)
 
 void BM_FrameAfterVipMessage(benchmark::State& state)
 {
-	BenchScreen screen(1280, 720);
+	BenchScreen screen(state, RENDERER_SOFTWARE, 1280, 720);
 	if(!screen.isReady())
-	{
-		state.SkipWithError("the software back end did not start");
 		return;
-	}
 	prepareGameInputs();
 	for(auto _ : state)
 	{
