@@ -218,12 +218,9 @@ double overlayFrame()
 // Runs each iteration in a world of its own, drawn by the software back end.
 void onScreen(benchmark::State& state, const std::function<void()>& iteration)
 {
-	BenchScreen screen(SCREEN_WIDTH, SCREEN_HEIGHT);
+	BenchScreen screen(state, RENDERER_SOFTWARE, SCREEN_WIDTH, SCREEN_HEIGHT);
 	if(!screen.isReady())
-	{
-		state.SkipWithError("the software back end did not start");
 		return;
-	}
 	for(auto _ : state)
 	{
 		enterWorld();

@@ -1,20 +1,12 @@
-#include "BenchPictures.h"
+#include "BenchScreen.h"
 #include "engine/Engine.h"
-#include "engine/Globals.h"
-#include "foundation/CpuDispatch.h"
-#include "game/GameFeature.h"
 #include "render/SpriteMakingBudget.h"
 #include "render/Surface.h"
-#include "tools/make_assets/SpriteWriter.h"
-#include "world/SpriteCatalog.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <string>
+#include <vector>
 
 // Frames that write as many sprites into the Vulkan back end's atlas as a frame's making allowance
 // lets them, in a 1280 x 720 X window (Xvfb, where Vulkan runs on Mesa's CPU rasterizer). A
@@ -31,7 +23,7 @@ const std::int32_t CACHED_COLOURINGS = 4700;
 const std::int32_t FRAMES_MEASURED = 8;
 
 // Sprite 1 is an outfit's base, sprite 2 its mask with the four parts in its quarters.
-void writeOutfitSprites(const std::string& path)
+std::vector<Canvas> outfitSprites()
 {
 	Canvas base(32, 32);
 	base.fill(0, 0, 32, 32, Rgba{200, 200, 200, 255});
@@ -40,7 +32,7 @@ void writeOutfitSprites(const std::string& path)
 	mask.fill(16, 0, 16, 16, Rgba{255, 0, 0, 255});
 	mask.fill(0, 16, 16, 16, Rgba{0, 255, 0, 255});
 	mask.fill(16, 16, 16, 16, Rgba{0, 0, 255, 255});
-	std::ofstream(path, std::ios::binary) << writeSpriteFile(0x41544C53, {base, mask}, hasFeature(FeatureSpriteIdsU32));
+	return {base, mask};
 }
 
 // The n-th colouring: head, body and legs each one of the 133 outfit colours.
@@ -71,58 +63,23 @@ double secondsPerFrame(Surface& surface, std::uint32_t first, std::int32_t colou
 
 void BM_VulkanAtlasWrites(benchmark::State& state, std::int32_t outfits, bool fresh)
 {
-	if(!std::getenv("DISPLAY"))
-	{
-		state.SkipWithError("needs an X display");
+	BenchScreen screen(state, RENDERER_VULKAN, SCREEN_WIDTH, SCREEN_HEIGHT, BenchAssets::pictures(outfitSprites()));
+	if(!screen.isReady())
 		return;
-	}
-	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-	if(SDL_Init(SDL_INIT_VIDEO) != 0)
-	{
-		state.SkipWithError((std::string("no SDL video: ") + SDL_GetError()).c_str());
-		return;
-	}
-	initCpuDispatch();
-	char* folder = SDL_GetPrefPath("Quellmark", "Benchmark");
-	const std::string savedPictureFile = g_pictureFile;
-	const std::uint16_t savedPictureCount = g_pictureCount;
-	g_pictureFile = std::string(folder ? folder : "./") + "Data2.bin";
-	const std::string spriteFile = std::string(folder ? folder : "./") + "Data.bin";
-	SDL_free(folder);
-	writeBenchPictures(g_pictureFile);
-	g_pictureCount = 4;
-	writeOutfitSprites(spriteFile);
-	g_spriteCatalog.loadSpriteFile(spriteFile);
-
-	g_engine.onWindowMinimized();
-	g_engine.onWindowResized(SCREEN_WIDTH, SCREEN_HEIGHT);
-	g_engine.setRendererId(RENDERER_VULKAN);
-	if(g_engine.createSurface())
-	{
-		Surface& surface = *g_engine.getSurface();
-		// The frames before those measured cache the quiet outfits, a frame's allowance at a time,
-		// and let both frames in flight make what writing frames need; the frames measured draw
-		// colourings never drawn before.
-		const std::int32_t fillFrames =
-			CACHED_COLOURINGS * SpriteMakingBudget::coloredCost / SpriteMakingBudget::perFrame + 2;
-		secondsPerFrame(surface, 0, CACHED_COLOURINGS, outfits, false, fillFrames);
-		const double quiet = secondsPerFrame(surface, 0, CACHED_COLOURINGS, outfits, false, FRAMES_MEASURED);
-		secondsPerFrame(surface, 1000000, outfits, outfits, fresh, 2);
-		double writing = 0.0;
-		for(auto _ : state)
-			writing = secondsPerFrame(surface, 2000000, outfits, outfits, fresh, FRAMES_MEASURED);
-		state.counters["frame_ms"] = writing * 1000.0;
-		state.counters["quiet_ms"] = quiet * 1000.0;
-		state.counters["per_quiet"] = writing / quiet;
-	}
-	else
-		state.SkipWithError("the back end did not start");
-
-	g_engine.shutdown();
-	g_spriteCatalog.unload();
-	g_pictureFile = savedPictureFile;
-	g_pictureCount = savedPictureCount;
-	SDL_Quit();
+	Surface& surface = *g_engine.getSurface();
+	// The frames before those measured cache the quiet outfits, a frame's allowance at a time, and let
+	// both frames in flight make what writing frames need; the frames measured draw colourings never
+	// drawn before.
+	const std::int32_t fillFrames = CACHED_COLOURINGS * SpriteMakingBudget::coloredCost / SpriteMakingBudget::perFrame + 2;
+	secondsPerFrame(surface, 0, CACHED_COLOURINGS, outfits, false, fillFrames);
+	const double quiet = secondsPerFrame(surface, 0, CACHED_COLOURINGS, outfits, false, FRAMES_MEASURED);
+	secondsPerFrame(surface, 1000000, outfits, outfits, fresh, 2);
+	double writing = 0.0;
+	for(auto _ : state)
+		writing = secondsPerFrame(surface, 2000000, outfits, outfits, fresh, FRAMES_MEASURED);
+	state.counters["frame_ms"] = writing * 1000.0;
+	state.counters["quiet_ms"] = quiet * 1000.0;
+	state.counters["per_quiet"] = writing / quiet;
 }
 }
 

@@ -252,12 +252,9 @@ double webLoginMegabytes()
 
 void BM_MemoryAtEveryCeiling(benchmark::State& state)
 {
-	BenchScreen screen(1280, 720);
+	BenchScreen screen(state, RENDERER_SOFTWARE, 1280, 720);
 	if(!screen.isReady())
-	{
-		state.SkipWithError("the software back end did not start");
 		return;
-	}
 	prepareGameInputs();
 	for(auto _ : state)
 	{

@@ -8,7 +8,6 @@
 #include "render/Surface.h"
 #include "support/TempFolder.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -71,38 +70,32 @@ BENCHMARK(BM_ChatAddToCappedTab)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ChatRender(benchmark::State& state)
 {
-	{
-		BenchScreen screen(SCREEN_WIDTH, SCREEN_HEIGHT);
-		if(!screen.isReady())
-		{
-			state.SkipWithError("the software back end did not start");
-			return;
-		}
-		g_chat = Chat();
-		g_chat.resetChannels();
-		for(std::int32_t id = 0; id < 18; ++id)
-			g_chat.openChannel(100 + id, "Channel " + std::to_string(id), false, true);
-		for(std::int32_t number = 0; number < 1000; ++number)
-			g_chat.addMessage(-16, MessageMode::Say, 0, "Speaker", 1, text(number), 1700000000);
-		const Rect area(0, SCREEN_HEIGHT - 180, 900, 180);
-		Surface& surface = *g_engine.getSurface();
-		auto frame = [&]() {
-			surface.beginFrame();
-			surface.beginScreen();
-			g_chat.render(area);
-			surface.endFrame();
-		};
+	BenchScreen screen(state, RENDERER_SOFTWARE, SCREEN_WIDTH, SCREEN_HEIGHT);
+	if(!screen.isReady())
+		return;
+	g_chat = Chat();
+	g_chat.resetChannels();
+	for(std::int32_t id = 0; id < 18; ++id)
+		g_chat.openChannel(100 + id, "Channel " + std::to_string(id), false, true);
+	for(std::int32_t number = 0; number < 1000; ++number)
+		g_chat.addMessage(-16, MessageMode::Say, 0, "Speaker", 1, text(number), 1700000000);
+	const Rect area(0, SCREEN_HEIGHT - 180, 900, 180);
+	Surface& surface = *g_engine.getSurface();
+	auto frame = [&]() {
+		surface.beginFrame();
+		surface.beginScreen();
+		g_chat.render(area);
+		surface.endFrame();
+	};
+	frame();
+	const double copySeconds = secondsPerFullFrameCopy();
+	auto start = std::chrono::steady_clock::now();
+	for(auto _ : state)
 		frame();
-		const double copySeconds = secondsPerFullFrameCopy();
-		auto start = std::chrono::steady_clock::now();
-		for(auto _ : state)
-			frame();
-		const double chatSeconds =
-			std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
-		state.counters["copy_ratio"] = chatSeconds / copySeconds;
-		g_chat = Chat();
-	}
-	SDL_Quit();
+	const double chatSeconds =
+		std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+	state.counters["copy_ratio"] = chatSeconds / copySeconds;
+	g_chat = Chat();
 }
 BENCHMARK(BM_ChatRender)->Unit(benchmark::kMillisecond)->UseRealTime();
 

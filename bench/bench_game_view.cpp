@@ -1,9 +1,7 @@
-#include "BenchDemoWorld.h"
+#include "BenchScreen.h"
 #include "FullFrameCopy.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
-#include "foundation/CpuDispatch.h"
-#include "render/SoftwareRasterizer.h"
 #include "render/Surface.h"
 #include "tools/make_assets/DemoIds.h"
 #include "world/Creature.h"
@@ -12,7 +10,6 @@
 #include "world/Map.h"
 #include "world/Tile.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -120,53 +117,27 @@ void drawCrowdedFrame(Surface& surface, const std::vector<Creature*>& walkers)
 
 void BM_GameView(benchmark::State& state)
 {
-	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-	if(SDL_Init(SDL_INIT_VIDEO) != 0)
-	{
-		state.SkipWithError("no SDL video");
+	BenchScreen screen(state, RENDERER_SOFTWARE, FULL_FRAME_WIDTH, FULL_FRAME_HEIGHT, BenchAssets::demo(),
+		std::int32_t(state.range(0)));
+	if(!screen.isReady())
 		return;
-	}
-	initCpuDispatch();
-	if(!loadDemoWorld())
-	{
-		state.SkipWithError("the demo assets did not load");
-		unloadDemoWorld();
-		SDL_Quit();
-		return;
-	}
-	g_running = true;
-	g_engine.onWindowMinimized();
-	g_engine.onWindowResized(FULL_FRAME_WIDTH, FULL_FRAME_HEIGHT);
-	g_engine.setRendererId(RENDERER_SOFTWARE);
-	g_engine.setAntialiasing(1);
-	if(g_engine.createSurface())
-	{
-		RasterizerSetup setup = chooseRasterizerSetup();
-		setup.m_workerCount = std::int32_t(state.range(0));
-		startRasterizerThreadsWith(setup);
-		g_tickStamp = 10000;
-		std::vector<Creature*> walkers = buildCrowdedPlace();
-		Surface& surface = *g_engine.getSurface();
-		// The first frame fills the sprite caches, as the first frames in a game do.
+	g_tickStamp = 10000;
+	std::vector<Creature*> walkers = buildCrowdedPlace();
+	Surface& surface = *g_engine.getSurface();
+	// The first frame fills the sprite caches, as the first frames in a game do.
+	drawCrowdedFrame(surface, walkers);
+	const double copySeconds = secondsPerFullFrameCopy();
+	auto start = std::chrono::steady_clock::now();
+	for(auto _ : state)
 		drawCrowdedFrame(surface, walkers);
-		const double copySeconds = secondsPerFullFrameCopy();
-		auto start = std::chrono::steady_clock::now();
-		for(auto _ : state)
-			drawCrowdedFrame(surface, walkers);
-		const double frameSeconds =
-			std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
-		state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-		state.counters["copy_ratio"] = frameSeconds / copySeconds;
-		g_map.shiftTiles(8);
-		g_map.reset();
-		g_map.setCenterPosition(Position());
-	}
-	else
-		state.SkipWithError("the software back end did not start");
-	g_engine.shutdown();
-	unloadDemoWorld();
+	const double frameSeconds =
+		std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+	state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+	state.counters["copy_ratio"] = frameSeconds / copySeconds;
+	g_map.shiftTiles(8);
+	g_map.reset();
+	g_map.setCenterPosition(Position());
 	g_tickStamp = 0;
-	SDL_Quit();
 }
 BENCHMARK(BM_GameView)->ArgName("workers")->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 }

@@ -462,12 +462,9 @@ void BM_MessageCost(benchmark::State& state)
 		return;
 	}
 	prepareGameInputs();
-	BenchScreen screen(SCREEN_WIDTH, SCREEN_HEIGHT, rows.front().version);
+	BenchScreen screen(state, RENDERER_SOFTWARE, SCREEN_WIDTH, SCREEN_HEIGHT, BenchAssets::demo(rows.front().version));
 	if(!screen.isReady())
-	{
-		state.SkipWithError("the software back end or the demo asset set did not start");
 		return;
-	}
 	Table table(rows, timeoutSeconds);
 	bool assetsLoaded = true;
 	for(auto _ : state)

@@ -119,22 +119,27 @@ double quietFrameWithCreatures(std::int32_t count)
 	return frame;
 }
 
-void BM_FrameKnownCreatures(benchmark::State& state)
+// The frame frameWith gives for the benchmark's argument (frame_ms), and ratio: that frame over the
+// one it gives for reference, in the same run.
+void measureAgainst(benchmark::State& state, double (*frameWith)(std::int32_t), std::int32_t reference,
+	const char* ratio)
 {
-	BenchScreen screen(1280, 720);
+	BenchScreen screen(state, RENDERER_SOFTWARE, 1280, 720);
 	if(!screen.isReady())
-	{
-		state.SkipWithError("the software back end did not start");
 		return;
-	}
 	prepareGameInputs();
 	for(auto _ : state)
 	{
-		const double reference = quietFrameWithCreatures(IN_VIEW);
-		const double frame = quietFrameWithCreatures(std::int32_t(state.range(0)));
+		const double referenceFrame = frameWith(reference);
+		const double frame = frameWith(std::int32_t(state.range(0)));
 		state.counters["frame_ms"] = frame;
-		state.counters["known_ratio"] = frame / reference;
+		state.counters[ratio] = frame / referenceFrame;
 	}
+}
+
+void BM_FrameKnownCreatures(benchmark::State& state)
+{
+	measureAgainst(state, quietFrameWithCreatures, IN_VIEW, "known_ratio");
 }
 BENCHMARK(BM_FrameKnownCreatures)->Arg(240000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -168,20 +173,7 @@ double frameAfterVipMessage(std::int32_t count)
 
 void BM_FrameAfterVipMessage(benchmark::State& state)
 {
-	BenchScreen screen(1280, 720);
-	if(!screen.isReady())
-	{
-		state.SkipWithError("the software back end did not start");
-		return;
-	}
-	prepareGameInputs();
-	for(auto _ : state)
-	{
-		const double reference = frameAfterVipMessage(60);
-		const double frame = frameAfterVipMessage(std::int32_t(state.range(0)));
-		state.counters["frame_ms"] = frame;
-		state.counters["vip_ratio"] = frame / reference;
-	}
+	measureAgainst(state, frameAfterVipMessage, 60, "vip_ratio");
 }
 BENCHMARK(BM_FrameAfterVipMessage)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
 }

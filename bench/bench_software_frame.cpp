@@ -1,27 +1,14 @@
-#include "engine/Engine.h"
-#include "BenchPictures.h"
+#include "BenchScreen.h"
 #include "FullFrameCopy.h"
-#include "engine/Globals.h"
-#include "foundation/CpuDispatch.h"
-#include "render/SoftwareRasterizer.h"
+#include "engine/Engine.h"
 #include "render/Surface.h"
-#include "tools/make_assets/PictureWriter.h"
-#include "tools/make_assets/Skin.h"
-#include "tools/make_assets/SpriteWriter.h"
-#include "game/GameFeature.h"
-#include "world/SpriteCatalog.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <random>
-#include <string>
 #include <vector>
 
 // One in-game frame at 1920 x 1080: the background, 2,000 sprites into the game view, the game
@@ -40,9 +27,8 @@ const std::int32_t SPRITES_PER_FRAME = 2000;
 const std::int32_t TEXT_LINES = 10;
 const char* const TEXT_LINE = "Quellmark renders thirty glyph";
 
-// Sprites of a few colours with transparent corners, like the things of a map, written as a
-// sprite file.
-void writeBenchSprites(const std::string& path)
+// Sprites of a few colours with transparent corners, like the things of a map.
+std::vector<Canvas> benchSprites()
 {
 	std::vector<Canvas> sprites;
 	for(std::uint32_t spriteId = 1; spriteId <= DISTINCT_SPRITES; ++spriteId)
@@ -55,7 +41,7 @@ void writeBenchSprites(const std::string& path)
 						std::uint8_t(spriteId * 7), 255});
 		sprites.push_back(sprite);
 	}
-	std::ofstream(path, std::ios::binary) << writeSpriteFile(0x42454E43, sprites, hasFeature(FeatureSpriteIdsU32));
+	return sprites;
 }
 
 struct Glyphs
@@ -103,83 +89,40 @@ void drawInGameFrame(Surface& surface, const std::vector<std::uint8_t>& light, c
 }
 
 // workerCount: the software rasterizer's threads, 0 for the GPU back ends.
-void runFrameBenchmark(benchmark::State& state, std::uint8_t rendererId, const char* videoDriver,
-	std::int32_t workerCount)
+void runFrameBenchmark(benchmark::State& state, std::uint8_t rendererId, std::int32_t workerCount)
 {
-	SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDriver);
-	if(SDL_Init(SDL_INIT_VIDEO) != 0)
-	{
-		// Xvfb now and then refuses a connection; the reason shows with the skip.
-		state.SkipWithError((std::string("no SDL video: ") + SDL_GetError()).c_str());
+	BenchScreen screen(state, rendererId, SCREEN_WIDTH, SCREEN_HEIGHT, BenchAssets::pictures(benchSprites()), workerCount);
+	if(!screen.isReady())
 		return;
-	}
-	initCpuDispatch();
-	char* folder = SDL_GetPrefPath("Quellmark", "Benchmark");
-	std::string savedPictureFile = g_pictureFile;
-	std::uint16_t savedPictureCount = g_pictureCount;
-	g_pictureFile = std::string(folder ? folder : "./") + "Data2.bin";
-	SDL_free(folder);
-	writeBenchPictures(g_pictureFile);
-	g_pictureCount = 4;
-	std::string spriteFile = g_pictureFile.substr(0, g_pictureFile.size() - 9) + "Data.bin";
-	writeBenchSprites(spriteFile);
-	g_spriteCatalog.loadSpriteFile(spriteFile);
-
-	g_engine.onWindowMinimized();
-	g_engine.onWindowResized(SCREEN_WIDTH, SCREEN_HEIGHT);
-	g_engine.setRendererId(rendererId);
-	g_engine.setAntialiasing(1);
-	if(g_engine.createSurface())
-	{
-		if(workerCount > 0)
-		{
-			RasterizerSetup setup = chooseRasterizerSetup();
-			setup.m_workerCount = workerCount;
-			startRasterizerThreadsWith(setup);
-		}
-		Surface& surface = *g_engine.getSurface();
-		std::vector<std::uint8_t> light(18 * 14 * 3);
-		std::mt19937 random(3);
-		for(std::uint8_t& byte : light)
-			byte = std::uint8_t(96 + random() % 160);
-		static const Glyphs glyphs;
-		// The first frame fills the caches, as the first frames in a game do.
+	Surface& surface = *g_engine.getSurface();
+	std::vector<std::uint8_t> light(18 * 14 * 3);
+	std::mt19937 random(3);
+	for(std::uint8_t& byte : light)
+		byte = std::uint8_t(96 + random() % 160);
+	static const Glyphs glyphs;
+	// The first frame fills the caches, as the first frames in a game do.
+	drawInGameFrame(surface, light, glyphs);
+	const double copySeconds = secondsPerFullFrameCopy();
+	auto start = std::chrono::steady_clock::now();
+	for(auto _ : state)
 		drawInGameFrame(surface, light, glyphs);
-		const double copySeconds = secondsPerFullFrameCopy();
-		auto start = std::chrono::steady_clock::now();
-		for(auto _ : state)
-			drawInGameFrame(surface, light, glyphs);
-		const double frameSeconds =
-			std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
-		state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-		state.counters["copy_ratio"] = frameSeconds / copySeconds;
-	}
-	else
-		state.SkipWithError("the back end did not start");
-
-	g_engine.shutdown();
-	g_spriteCatalog.unload();
-	g_pictureFile = savedPictureFile;
-	g_pictureCount = savedPictureCount;
-	SDL_Quit();
+	const double frameSeconds =
+		std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+	state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+	state.counters["copy_ratio"] = frameSeconds / copySeconds;
 }
 
 void BM_SoftwareFrame(benchmark::State& state)
 {
-	runFrameBenchmark(state, RENDERER_SOFTWARE, "dummy", std::int32_t(state.range(0)));
+	runFrameBenchmark(state, RENDERER_SOFTWARE, std::int32_t(state.range(0)));
 }
 BENCHMARK(BM_SoftwareFrame)->ArgName("workers")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Argument: the renderer id of OpenGL core or of Vulkan.
 void BM_GpuFrame(benchmark::State& state)
 {
-	if(!std::getenv("DISPLAY"))
-	{
-		state.SkipWithError("needs an X display");
-		return;
-	}
 	state.SetLabel(state.range(0) == RENDERER_VULKAN ? "Vulkan" : "OpenGL Core");
-	runFrameBenchmark(state, std::uint8_t(state.range(0)), "x11", 0);
+	runFrameBenchmark(state, std::uint8_t(state.range(0)), 0);
 }
 // Fixed iterations: repetitions must agree on their count, and a GPU frame's time varies too much
 // for each repetition's own estimate to land on the same one.

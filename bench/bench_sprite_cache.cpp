@@ -1,25 +1,20 @@
 #include "BenchDemoWorld.h"
+#include "BenchScreen.h"
 #include "NullCacheDevice.h"
 #include "engine/Engine.h"
-#include "engine/Globals.h"
-#include "foundation/CpuDispatch.h"
 #include "render/QuadBatch.h"
-#include "render/SoftwareRasterizer.h"
 #include "render/SpriteAtlas.h"
 #include "render/Surface.h"
 #include "tools/make_assets/DemoIds.h"
 #include "world/ThingType.h"
 #include "world/ThingTypeDatabase.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
-#include <string>
 #include <vector>
 
 // What a server can put in view costs the frames after it: N creatures of the demo outfit with
@@ -168,60 +163,25 @@ void measure(benchmark::State& state, std::int32_t count, const std::function<vo
 void BM_SpriteMaking(benchmark::State& state)
 {
 	const std::uint8_t rendererId = std::uint8_t(state.range(0));
-	const bool software = rendererId == RENDERER_SOFTWARE;
-	if(!software && !std::getenv("DISPLAY"))
-	{
-		state.SkipWithError("needs an X display");
+	// One rasterizer thread for the software back end; the game view scaled without smoothing.
+	BenchScreen screen(state, rendererId, WINDOW_WIDTH, WINDOW_HEIGHT, BenchAssets::demo(), 1, 0);
+	if(!screen.isReady())
 		return;
-	}
-	SDL_SetHint(SDL_HINT_VIDEODRIVER, software ? "dummy" : "x11");
-	if(SDL_Init(SDL_INIT_VIDEO) != 0)
+	Surface& surface = *g_engine.getSurface();
+	state.SetLabel(surface.getEngineName());
+	auto frame = [&surface](const std::vector<Creature>& view)
 	{
-		state.SkipWithError((std::string("no SDL video: ") + SDL_GetError()).c_str());
-		return;
-	}
-	initCpuDispatch();
-	if(!loadDemoWorld())
-	{
-		state.SkipWithError("the demo assets did not load");
-		unloadDemoWorld();
-		SDL_Quit();
-		return;
-	}
-	g_running = true;
-	g_engine.onWindowMinimized();
-	g_engine.onWindowResized(WINDOW_WIDTH, WINDOW_HEIGHT);
-	g_engine.setRendererId(rendererId);
-	g_engine.setAntialiasing(0);
-	if(g_engine.createSurface())
-	{
-		if(software)
-		{
-			RasterizerSetup setup = chooseRasterizerSetup();
-			setup.m_workerCount = 1;
-			startRasterizerThreadsWith(setup);
-		}
-		Surface& surface = *g_engine.getSurface();
-		state.SetLabel(surface.getEngineName());
-		auto frame = [&surface](const std::vector<Creature>& view)
-		{
-			surface.beginFrame();
-			surface.fillRect(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT, 0, 0, 0, 255);
-			surface.beginGameView();
-			drawCreatures(view, [&surface](const Creature& creature, const OutfitSprite& sprite) {
-				surface.drawColoredSprite(sprite.base, sprite.mask, creature.x, creature.y, creature.colors);
-			});
-			surface.beginScreen();
-			surface.drawGameView(0, 0, VIEW_WIDTH, VIEW_HEIGHT, 160, 8, VIEW_WIDTH * 2, VIEW_HEIGHT * 2);
-			surface.endFrame();
-		};
-		measure(state, std::int32_t(state.range(1)), frame, nullptr);
-	}
-	else
-		state.SkipWithError("the back end did not start");
-	g_engine.shutdown();
-	unloadDemoWorld();
-	SDL_Quit();
+		surface.beginFrame();
+		surface.fillRect(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT, 0, 0, 0, 255);
+		surface.beginGameView();
+		drawCreatures(view, [&surface](const Creature& creature, const OutfitSprite& sprite) {
+			surface.drawColoredSprite(sprite.base, sprite.mask, creature.x, creature.y, creature.colors);
+		});
+		surface.beginScreen();
+		surface.drawGameView(0, 0, VIEW_WIDTH, VIEW_HEIGHT, 160, 8, VIEW_WIDTH * 2, VIEW_HEIGHT * 2);
+		surface.endFrame();
+	};
+	measure(state, std::int32_t(state.range(1)), frame, nullptr);
 }
 BENCHMARK(BM_SpriteMaking)
 	->ArgNames({"renderer", "creatures"})

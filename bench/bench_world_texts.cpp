@@ -1,19 +1,15 @@
-#include "BenchDemoWorld.h"
+#include "BenchScreen.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
-#include "foundation/CpuDispatch.h"
 #include "render/BatchedSurface.h"
-#include "render/SoftwareRasterizer.h"
 #include "render/SurfaceSoftware.h"
 #include "render/Surface.h"
 #include "world/AnimatedText.h"
 #include "world/Creature.h"
 #include "world/StaticText.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <time.h>
@@ -157,96 +153,62 @@ FrameCosts framesCost(std::int32_t count, Surface& surface, const Texts& texts)
 	return costs;
 }
 
-void runWorldTexts(benchmark::State& state, std::uint8_t rendererId, const char* videoDriver)
+void runWorldTexts(benchmark::State& state, std::uint8_t rendererId)
 {
-	SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDriver);
-	if(SDL_Init(SDL_INIT_VIDEO) != 0)
-	{
-		state.SkipWithError((std::string("no SDL video: ") + SDL_GetError()).c_str());
-		return;
-	}
-	initCpuDispatch();
-	if(!loadDemoWorld())
-	{
-		state.SkipWithError("the demo world could not be loaded");
-		SDL_Quit();
-		return;
-	}
-	g_engine.onWindowMinimized();
-	g_engine.onWindowResized(SCREEN_WIDTH, SCREEN_HEIGHT);
-	g_engine.setRendererId(rendererId);
-	g_engine.setAntialiasing(1);
 	g_tickStamp = 1000000;
-	if(g_engine.createSurface())
+	// One drawing thread: the game view's scaling joins the frame's own thread.
+	BenchScreen screen(state, rendererId, SCREEN_WIDTH, SCREEN_HEIGHT, BenchAssets::demo(), 1);
+	if(!screen.isReady())
+		return;
+	Surface& surface = *g_engine.getSurface();
+	const Texts none(0, 0);
+	frameCost(surface, none);
+	FrameCost quiet = {}, frame = {};
+	double first = 1e9, worst = 0;
+	for(auto _ : state)
 	{
-		// One drawing thread: the game view's scaling joins the frame's own thread.
-		stopRasterizerThreads();
-		Surface& surface = *g_engine.getSurface();
-		const Texts none(0, 0);
-		frameCost(surface, none);
-		FrameCost quiet = {}, frame = {};
-		double first = 1e9, worst = 0;
-		for(auto _ : state)
+		quiet = framesCost(FRAMES, surface, none).least;
+		for(std::int32_t round = 1; round <= 3; ++round)
 		{
-			quiet = framesCost(FRAMES, surface, none).least;
-			for(std::int32_t round = 1; round <= 3; ++round)
-			{
-				const Texts texts(state.range(0), round);
-				first = std::min(first, frameCost(surface, texts).processor);
-				const FrameCosts after = framesCost(FRAMES_AFTER, surface, texts);
-				frame = after.least;
-				worst = std::max(worst, after.most.processor);
-			}
+			const Texts texts(state.range(0), round);
+			first = std::min(first, frameCost(surface, texts).processor);
+			const FrameCosts after = framesCost(FRAMES_AFTER, surface, texts);
+			frame = after.least;
+			worst = std::max(worst, after.most.processor);
 		}
-		state.counters["quiet_ms"] = quiet.processor;
-		state.counters["first_ms"] = first;
-		state.counters["frame_ms"] = frame.processor;
-		state.counters["worst_ms"] = worst;
-		state.counters["wall_ms"] = frame.wall;
-		state.counters["quiet_wall_ms"] = quiet.wall;
-		state.counters["per_quiet"] = frame.processor / quiet.processor;
-		state.counters["per_bound"] = frame.processor / BOUND_MS;
-		if(const auto* software = dynamic_cast<const SurfaceSoftware*>(&surface))
-			state.counters["kept_mb"] = double(software->getKeptTexts().bytes()) / 1e6;
-		if(const auto* batched = dynamic_cast<const BatchedSurface*>(&surface))
-			state.counters["kept_mb"] = double(batched->getKeptTexts().bytes()) / 1e6;
 	}
-	else
-		state.SkipWithError("the back end did not start");
-	g_engine.shutdown();
-	unloadDemoWorld();
-	SDL_Quit();
+	state.counters["quiet_ms"] = quiet.processor;
+	state.counters["first_ms"] = first;
+	state.counters["frame_ms"] = frame.processor;
+	state.counters["worst_ms"] = worst;
+	state.counters["wall_ms"] = frame.wall;
+	state.counters["quiet_wall_ms"] = quiet.wall;
+	state.counters["per_quiet"] = frame.processor / quiet.processor;
+	state.counters["per_bound"] = frame.processor / BOUND_MS;
+	if(const auto* software = dynamic_cast<const SurfaceSoftware*>(&surface))
+		state.counters["kept_mb"] = double(software->getKeptTexts().bytes()) / 1e6;
+	if(const auto* batched = dynamic_cast<const BatchedSurface*>(&surface))
+		state.counters["kept_mb"] = double(batched->getKeptTexts().bytes()) / 1e6;
 }
 
 void BM_WorldTextsSoftware(benchmark::State& state)
 {
-	runWorldTexts(state, RENDERER_SOFTWARE, "dummy");
-}
-
-// The GPU back ends draw into an X window.
-void runOnDisplay(benchmark::State& state, std::uint8_t rendererId)
-{
-	if(!std::getenv("DISPLAY"))
-	{
-		state.SkipWithError("needs an X display");
-		return;
-	}
-	runWorldTexts(state, rendererId, "x11");
+	runWorldTexts(state, RENDERER_SOFTWARE);
 }
 
 void BM_WorldTextsOpengl(benchmark::State& state)
 {
-	runOnDisplay(state, RENDERER_OPENGL_LEGACY);
+	runWorldTexts(state, RENDERER_OPENGL_LEGACY);
 }
 
 void BM_WorldTextsOpenglCore(benchmark::State& state)
 {
-	runOnDisplay(state, RENDERER_OPENGL_CORE);
+	runWorldTexts(state, RENDERER_OPENGL_CORE);
 }
 
 void BM_WorldTextsVulkan(benchmark::State& state)
 {
-	runOnDisplay(state, RENDERER_VULKAN);
+	runWorldTexts(state, RENDERER_VULKAN);
 }
 
 // Each back end draws each kind of text, and both together.
