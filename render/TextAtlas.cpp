@@ -60,8 +60,7 @@ void TextAtlas::beginFrame()
 			m_pages[std::size_t(kept->second.page)].room.give(kept->second.region);
 		kept = m_texts.erase(kept);
 	}
-	for(auto refused = m_refused.begin(); refused != m_refused.end();)
-		refused = refused->second == m_frame ? std::next(refused) : m_refused.erase(refused);
+	m_refused.beginFrame(m_frame);
 	++m_frame;
 	m_makingLeft = MAKING_PIXELS_PER_FRAME;
 }
@@ -80,12 +79,8 @@ bool TextAtlas::draw(std::uint16_t sheet, std::int32_t x, std::int32_t y, const 
 		drawEntry(kept->second, x, y);
 		return true;
 	}
-	auto refused = m_refused.find(m_key);
-	if(refused != m_refused.end())
-	{
-		refused->second = m_frame;
+	if(m_refused.contains(m_key, m_frame))
 		return false;
-	}
 
 	// Measured before it is drawn, so that a text with no room, or waiting for a later frame's
 	// allowance, costs no drawing.
@@ -119,7 +114,7 @@ bool TextAtlas::draw(std::uint16_t sheet, std::int32_t x, std::int32_t y, const 
 
 bool TextAtlas::refuse()
 {
-	m_refused.emplace(m_key, m_frame);
+	m_refused.add(m_key, m_frame);
 	return false;
 }
 

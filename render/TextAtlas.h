@@ -3,6 +3,7 @@
 #include "foundation/Rect.h"
 #include "render/GpuCacheDevice.h"
 #include "render/QuadBatch.h"
+#include "render/RefusedTexts.h"
 #include "render/ShelfPacker.h"
 #include "render/TextImage.h"
 
@@ -104,8 +105,7 @@ private:
 	std::vector<Page> m_pages;
 	std::unordered_map<std::uint16_t, std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>> m_sheets;
 	std::unordered_map<std::string, Entry> m_texts;
-	// The texts that can never be kept, with the last frame that drew them.
-	std::unordered_map<std::string, std::uint64_t> m_refused;
+	RefusedTexts m_refused;
 	std::uint64_t m_frame = 0;
 	std::int64_t m_makingLeft = MAKING_PIXELS_PER_FRAME;
 	// Reused from one text to the next: the key looked up, the room a text is drawn in, its image
