@@ -88,8 +88,11 @@ bool TextAtlas::draw(std::uint16_t sheet, std::int32_t x, std::int32_t y, const 
 	if(m_makingLeft <= 0 || !font)
 		return false;
 	Rect box;
+	// An image costs its whole rectangle to make, however few glyphs it has: one larger than a
+	// frame's allowance would hold up the frame that makes it.
 	if(!measureTextImage(font, text, begin, end, glyphX, glyphY, glyphWidth, glyphHeight, box) ||
-		box.w > m_pageSize || box.h > m_pageSize)
+		box.w > m_pageSize || box.h > m_pageSize ||
+		std::int64_t(box.w) * std::int64_t(box.h) > MAKING_PIXELS_PER_FRAME)
 		return refuse();
 	Entry entry = {-1, Rect(), box.x, box.y, m_frame};
 	if(box.w > 0)

@@ -22,11 +22,11 @@
 // A text not drawn in a frame goes when the next frame begins, so its rectangle is only ever taken
 // by a later frame's text: no rectangle is written while a quad of its frame may still sample it.
 // The first page is made with the atlas, the others as texts need them, up to the byte bound; they
-// stay until the atlas is made anew. A text taller or wider than a page, one no page has room for,
-// one past the frame's making allowance and one of more colours than a text image keeps is not
-// kept: its caller draws it glyph by glyph, as it looks until a later frame makes it. One that can
-// never be kept is tried once while it stays in view, so that it takes no frame's allowance from
-// the texts behind it.
+// stay until the atlas is made anew. A text taller or wider than a page, one whose image alone is
+// larger than a frame's making allowance, one no page has room for, one past the frame's making
+// allowance and one of more colours than a text image keeps is not kept: its caller draws it glyph
+// by glyph, as it looks until a later frame makes it. One that can never be kept is tried once
+// while it stays in view, so that it takes no frame's allowance from the texts behind it.
 class TextAtlas
 {
 public:

@@ -291,4 +291,11 @@ TEST_F(TextAtlasTest, ATextItCannotKeepIsLeftToItsCaller)
 	EXPECT_EQ(atlas->bytes(), 0u);
 	EXPECT_TRUE(draw(1));
 	EXPECT_EQ(atlas->bytes(), std::size_t(PAGE) * PAGE * 4);
+
+	// Nor, on pages of 4096, one line and a glyph far below it: it fits a page, but its image alone
+	// is more than a frame may make.
+	atlas = std::make_unique<TextAtlas>(device, batch, [](std::uint16_t) { return makeFont(); }, std::size_t(64) << 20);
+	atlas->rebuild(4096);
+	EXPECT_FALSE(draw(std::string(800, 'A') + std::string(500, '\n') + "A", 0, 0, colourOf(1)));
+	EXPECT_TRUE(draw(std::string(800, 'A'), 0, 0, colourOf(1)));
 }
