@@ -25,9 +25,12 @@ public:
 	// Far wider than any screen for one line of text.
 	static constexpr std::size_t MAX_IMAGE_PIXELS = std::size_t(1) << 20;
 	// The pixels of the rectangles of new text images one frame may make: a text image costs what
-	// its rectangle does, however few glyphs it has, and a thousand floating texts of 200 digits all
-	// new at once took 100 ms.
-	static constexpr std::int64_t MAKING_PIXELS_PER_FRAME = std::int64_t(2) << 20;
+	// its rectangle does, however few glyphs it has (about a millisecond for a line with a glyph far
+	// below it), so a flood of such texts makes some 20 ms of them a frame. It is larger than the GPU
+	// back ends' allowance, since here a text left for later is drawn glyph by glyph at more than it
+	// costs to make: with 2 million pixels the frames after a thousand new floating texts of 200
+	// digits took 67-86 ms, with 16 million 10-15 ms.
+	static constexpr std::int64_t MAKING_PIXELS_PER_FRAME = std::int64_t(16) << 20;
 
 	// Frees the texts that the frame now ending did not draw.
 	void beginFrame();

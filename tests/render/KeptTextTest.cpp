@@ -282,9 +282,12 @@ TEST_P(KeptText, MakesAFloodOfNewTextsOverTheFramesAfterIt)
 			look.text += std::string("\x0e") + char(colour % 256) + char(colour / 256 * 100) + char(50) + "8";
 		unkeepable.push_back(look);
 	}
+	// Each of the flood's texts is a long line with a glyph some lines below it, a large image of
+	// few glyphs: together more than one frame of any back end may make.
 	std::vector<Look> flood;
 	for(std::int32_t i = 0; i < 150; ++i)
-		flood.push_back({1, std::to_string(i) + std::string(200, '7'), TEXT_X, -100, 255, 255, 255});
+		flood.push_back(
+			{1, std::to_string(i) + std::string(200, '7') + std::string(8, '\n') + "7", TEXT_X, -300, 255, 255, 255});
 	const Look shown = {1, "Quellmark says: the flood stays", TEXT_X, TEXT_Y, 240, 240, 0};
 	const std::vector<std::uint8_t> expected = glyphByGlyph(shown);
 	auto drawAll = [&] {
