@@ -12,6 +12,7 @@
 #include "net/WebLogin.h"
 #include "render/SoftwareSpriteCache.h"
 #include "render/SoftwareTextCache.h"
+#include "render/SurfaceSoftware.h"
 #include "render/Surface.h"
 #include "support/GameInput.h"
 #include "tools/make_assets/DemoIds.h"
@@ -175,21 +176,33 @@ void fillMessageBox()
 	showMessage("Market Message", text(LONGEST_STRING, '\n'), DialogOwner::Game);
 }
 
-// As many texts over the map as the software back end keeps in a frame, each as long as a text is
-// kept, drawn in one frame.
+// As many texts over the map as the software back end keeps, each as long as a text is kept, drawn
+// frame after frame until it keeps no more of them: a frame makes only so many new ones.
 void fillKeptTexts()
 {
 	Surface& surface = *g_engine.getSurface();
-	surface.beginFrame();
-	surface.beginScreen();
+	const SoftwareTextCache& kept = dynamic_cast<const SurfaceSoftware&>(surface).getKeptTexts();
 	const std::size_t texts = 2 * SoftwareTextCache::MAX_BYTES / (512 * 8 * 12);
-	for(std::size_t number = 0; number < texts; ++number)
+	auto drawFrame = [&] {
+		surface.beginFrame();
+		surface.beginScreen();
+		for(std::size_t number = 0; number < texts; ++number)
+		{
+			std::string line = std::to_string(number);
+			line.resize(512, 'W');
+			g_engine.drawKeptText(1, 0, 0, line, 255, 255, 255);
+		}
+		surface.endFrame();
+	};
+	// The first frame still keeps the texts a frame before it kept, the second lets go of them.
+	drawFrame();
+	drawFrame();
+	std::size_t keptBefore = 0;
+	do
 	{
-		std::string line = std::to_string(number);
-		line.resize(512, 'W');
-		g_engine.drawKeptText(1, 0, 0, line, 255, 255, 255);
-	}
-	surface.endFrame();
+		keptBefore = kept.size();
+		drawFrame();
+	} while(kept.size() > keptBefore);
 }
 
 // Sprites whose pixels run-length encode worst: opaque and translucent pixels take turns, each

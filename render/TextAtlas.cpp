@@ -43,6 +43,7 @@ void TextAtlas::release()
 	m_pages.clear();
 	m_maxPages = 0;
 	m_texts.clear();
+	m_refused.clear();
 	m_sheets.clear();
 }
 
@@ -59,6 +60,7 @@ void TextAtlas::beginFrame()
 			m_pages[std::size_t(kept->second.page)].room.give(kept->second.region);
 		kept = m_texts.erase(kept);
 	}
+	m_refused.beginFrame(m_frame);
 	++m_frame;
 	m_makingLeft = MAKING_PIXELS_PER_FRAME;
 }
@@ -77,32 +79,46 @@ bool TextAtlas::draw(std::uint16_t sheet, std::int32_t x, std::int32_t y, const 
 		drawEntry(kept->second, x, y);
 		return true;
 	}
+	if(m_refused.contains(m_key, m_frame))
+		return false;
 
 	// Measured before it is drawn, so that a text with no room, or waiting for a later frame's
 	// allowance, costs no drawing.
 	SDL_Surface* font = sheetImage(sheet);
-	Rect box;
-	if(m_makingLeft <= 0 || !font ||
-		!measureTextImage(font, text, begin, end, glyphX, glyphY, glyphWidth, glyphHeight, box))
+	if(m_makingLeft <= 0 || !font)
 		return false;
+	Rect box;
+	// An image costs its whole rectangle to make, however few glyphs it has: one larger than a
+	// frame's allowance would hold up the frame that makes it.
+	if(!measureTextImage(font, text, begin, end, glyphX, glyphY, glyphWidth, glyphHeight, box) ||
+		box.w > m_pageSize || box.h > m_pageSize ||
+		std::int64_t(box.w) * std::int64_t(box.h) > MAKING_PIXELS_PER_FRAME)
+		return refuse();
 	Entry entry = {-1, Rect(), box.x, box.y, m_frame};
 	if(box.w > 0)
 	{
-		if(box.w > m_pageSize || box.h > m_pageSize)
-			return false;
 		entry.page = findRoom(box.w, box.h, entry.region);
 		if(entry.page < 0)
 			return false;
 		const std::size_t pixels = std::size_t(box.w) * std::size_t(box.h);
 		m_makingLeft -= std::int64_t(pixels);
-		if(!writeText(entry, font, pixels, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight))
+		const bool made = makeTextImage(font, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight,
+			ColorProduct::Rounded, pixels, m_scratch, m_image);
+		if(!made || !writeImage(entry))
 		{
 			m_pages[std::size_t(entry.page)].room.give(entry.region);
-			return false;
+			// An upload the device could not take now may succeed in a later frame.
+			return made ? false : refuse();
 		}
 	}
 	drawEntry(m_texts.emplace(m_key, entry).first->second, x, y);
 	return true;
+}
+
+bool TextAtlas::refuse()
+{
+	m_refused.add(m_key, m_frame);
+	return false;
 }
 
 SDL_Surface* TextAtlas::sheetImage(std::uint16_t sheet)
@@ -137,13 +153,8 @@ bool TextAtlas::makePage()
 	return true;
 }
 
-bool TextAtlas::writeText(const Entry& entry, SDL_Surface* font, std::size_t pixels, const char* text,
-	std::size_t begin, std::size_t end, std::uint8_t r, std::uint8_t g, std::uint8_t b, const std::int16_t* glyphX,
-	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
+bool TextAtlas::writeImage(const Entry& entry)
 {
-	if(!makeTextImage(font, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight, ColorProduct::Rounded,
-		   pixels, m_scratch, m_image))
-		return false;
 	unpackTextImage(m_image, m_texels);
 	return m_device.uploadTexels(m_pages[std::size_t(entry.page)].texture, entry.region.x, entry.region.y,
 		entry.region.w, entry.region.h, reinterpret_cast<const std::uint8_t*>(m_texels.data()));

@@ -3,6 +3,7 @@
 #include "foundation/Rect.h"
 #include "render/GpuCacheDevice.h"
 #include "render/QuadBatch.h"
+#include "render/RefusedTexts.h"
 #include "render/ShelfPacker.h"
 #include "render/TextImage.h"
 
@@ -21,9 +22,11 @@
 // A text not drawn in a frame goes when the next frame begins, so its rectangle is only ever taken
 // by a later frame's text: no rectangle is written while a quad of its frame may still sample it.
 // The first page is made with the atlas, the others as texts need them, up to the byte bound; they
-// stay until the atlas is made anew. A text taller or wider than a page, one no page has room for,
-// one past the frame's making allowance and one of more colours than a text image keeps is not
-// kept: its caller draws it glyph by glyph, as it looks until a later frame makes it.
+// stay until the atlas is made anew. A text taller or wider than a page, one whose image alone is
+// larger than a frame's making allowance, one no page has room for, one past the frame's making
+// allowance and one of more colours than a text image keeps is not kept: its caller draws it glyph
+// by glyph, as it looks until a later frame makes it. One that can never be kept is tried once
+// while it stays in view, so that it takes no frame's allowance from the texts behind it.
 class TextAtlas
 {
 public:
@@ -86,10 +89,10 @@ private:
 	// allows one; -1 when there is none.
 	std::int32_t findRoom(std::int32_t width, std::int32_t height, Rect& region);
 	bool makePage();
-	// Draws text[begin, end) into the region of the page.
-	bool writeText(const Entry& entry, SDL_Surface* font, std::size_t pixels, const char* text, std::size_t begin,
-		std::size_t end, std::uint8_t r, std::uint8_t g, std::uint8_t b, const std::int16_t* glyphX,
-		const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight);
+	// Writes the text image just made into the entry's region of its page.
+	bool writeImage(const Entry& entry);
+	// Remembers that the text looked up can never be kept; false.
+	bool refuse();
 	void drawEntry(const Entry& entry, std::int32_t x, std::int32_t y);
 
 	GpuCacheDevice& m_device;
@@ -102,6 +105,7 @@ private:
 	std::vector<Page> m_pages;
 	std::unordered_map<std::uint16_t, std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>> m_sheets;
 	std::unordered_map<std::string, Entry> m_texts;
+	RefusedTexts m_refused;
 	std::uint64_t m_frame = 0;
 	std::int64_t m_makingLeft = MAKING_PIXELS_PER_FRAME;
 	// Reused from one text to the next: the key looked up, the room a text is drawn in, its image

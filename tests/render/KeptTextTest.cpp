@@ -269,6 +269,40 @@ TEST_P(KeptText, FollowsItsChanges)
 	EXPECT_EQ(keptTexts().texts, 1u);
 }
 
+// A flood of new texts, behind texts that can never be kept (more colours than an image keeps, as
+// many as take a frame's making): a frame makes only so many of the new ones, draws the rest glyph
+// by glyph, and the frames after it make them all.
+TEST_P(KeptText, MakesAFloodOfNewTextsOverTheFramesAfterIt)
+{
+	std::vector<Look> unkeepable;
+	for(std::uint8_t base = 0; base < 120; ++base)
+	{
+		Look look = {1, "", TEXT_X, -100, base, 255, 255};
+		for(std::int32_t colour = 0; colour < 260; ++colour)
+			look.text += std::string("\x0e") + char(colour % 256) + char(colour / 256 * 100) + char(50) + "8";
+		unkeepable.push_back(look);
+	}
+	// Each of the flood's texts is a long line with a glyph some lines below it, a large image of
+	// few glyphs: together more than one frame of any back end may make.
+	std::vector<Look> flood;
+	for(std::int32_t i = 0; i < 150; ++i)
+		flood.push_back(
+			{1, std::to_string(i) + std::string(200, '7') + std::string(8, '\n') + "7", TEXT_X, -300, 255, 255, 255});
+	const Look shown = {1, "Quellmark says: the flood stays", TEXT_X, TEXT_Y, 240, 240, 0};
+	const std::vector<std::uint8_t> expected = glyphByGlyph(shown);
+	auto drawAll = [&] {
+		for(const std::vector<Look>* looks : {&unkeepable, &flood})
+			for(const Look& look : *looks)
+				g_engine.drawKeptText(look.font, look.x, look.y, look.text, look.r, look.g, look.b);
+		g_engine.drawKeptText(shown.font, shown.x, shown.y, shown.text, shown.r, shown.g, shown.b);
+	};
+	EXPECT_EQ(frame(drawAll), expected);
+	EXPECT_LT(keptTexts().texts, flood.size());
+	for(std::int32_t later = 0; later < 20 && keptTexts().texts < flood.size() + 1; ++later)
+		EXPECT_EQ(frame(drawAll), expected);
+	EXPECT_EQ(keptTexts().texts, flood.size() + 1);
+}
+
 TEST_P(KeptText, KeepsWithinItsBound)
 {
 	// A text too long to keep as one image, or of more colours than one keeps, is drawn glyph by

@@ -221,6 +221,36 @@ TEST_F(TextAtlasTest, KeepsWithinItsPagesAndItsFrameAllowance)
 	EXPECT_EQ(atlas->bytes(), std::size_t(8) * PAGE * PAGE * 4);
 }
 
+// Texts that can never be kept (more colours than an image keeps), enough to take a frame's
+// allowance, stay in view in front of a plain text: they are tried once, not in every frame, so
+// the plain text behind them is made in a later frame.
+TEST_F(TextAtlasTest, TextsItCannotKeepDoNotHoldBackTheOthers)
+{
+	open(2, false);
+	std::string manyColours;
+	for(std::int32_t colour = 0; colour < 300; ++colour)
+		manyColours += std::string(colour % 100 ? "" : "\n") + "\x0e" + char(colour) + char(colour >> 8) + "\x01" + "A";
+	const std::int64_t pixels = std::int64_t(100 * (GLYPH_WIDTH + 1) - 1) * (2 * 8 + GLYPH_HEIGHT);
+	const std::int32_t enough = std::int32_t(TextAtlas::MAKING_PIXELS_PER_FRAME / pixels + 1);
+	bool plainKept = false;
+	for(std::int32_t frame = 0; frame < 5 && !plainKept; ++frame)
+	{
+		for(std::int32_t n = 0; n < enough; ++n)
+			EXPECT_FALSE(draw(manyColours, 0, 0, colourOf(n)));
+		plainKept = draw(1);
+		nextFrame();
+	}
+	EXPECT_TRUE(plainKept);
+	EXPECT_EQ(atlas->size(), 1u);
+
+	// A text the device could not take for now is no such text: it is kept once the device takes it.
+	device.refuseUploads = true;
+	EXPECT_FALSE(draw(2));
+	nextFrame();
+	device.refuseUploads = false;
+	EXPECT_TRUE(draw(2));
+}
+
 TEST_F(TextAtlasTest, ATextItCannotKeepIsLeftToItsCaller)
 {
 	open(2, false);
@@ -261,4 +291,11 @@ TEST_F(TextAtlasTest, ATextItCannotKeepIsLeftToItsCaller)
 	EXPECT_EQ(atlas->bytes(), 0u);
 	EXPECT_TRUE(draw(1));
 	EXPECT_EQ(atlas->bytes(), std::size_t(PAGE) * PAGE * 4);
+
+	// Nor, on pages of 4096, one line and a glyph far below it: it fits a page, but its image alone
+	// is more than a frame may make.
+	atlas = std::make_unique<TextAtlas>(device, batch, [](std::uint16_t) { return makeFont(); }, std::size_t(64) << 20);
+	atlas->rebuild(4096);
+	EXPECT_FALSE(draw(std::string(800, 'A') + std::string(500, '\n') + "A", 0, 0, colourOf(1)));
+	EXPECT_TRUE(draw(std::string(800, 'A'), 0, 0, colourOf(1)));
 }
