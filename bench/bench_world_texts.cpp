@@ -37,7 +37,7 @@ const SDL_Rect VIEW = {16, 8, 960, 704};
 const float VIEW_SCALE = 2.0f;
 const std::int32_t TEXTS = 1000;
 const std::int32_t FRAMES = 5;
-// A GPU back end makes a frame's allowance of new text images and draws the rest glyph by glyph
+// Every back end makes a frame's allowance of new text images and draws the rest glyph by glyph
 // meanwhile: a thousand bubbles and a thousand floating texts are all made within 20 frames.
 const std::int32_t FRAMES_AFTER = 20;
 
