@@ -26,7 +26,7 @@ public:
 	static constexpr std::size_t MAX_IMAGE_PIXELS = std::size_t(1) << 20;
 	// The pixels of the rectangles of new text images one frame may make: a text image costs what
 	// its rectangle does, however few glyphs it has (about a millisecond for a line with a glyph far
-	// below it), so a flood of such texts makes some 20 ms of them a frame. It is larger than the GPU
+	// below it), so a flood of such texts makes some 15 ms of them a frame. It is larger than the GPU
 	// back ends' allowance, since here a text left for later is drawn glyph by glyph at more than it
 	// costs to make: with 2 million pixels the frames after a thousand new floating texts of 200
 	// digits took 67-86 ms, with 16 million 10-15 ms.
