@@ -4,6 +4,7 @@
 #include "net/CurlHandle.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 HttpManager g_httpManager;
@@ -46,6 +47,19 @@ std::FILE* openPrivateFile(const std::string& path)
 		close(descriptor);
 	return file;
 }
+
+// A transfer stopped before its end leaves a part of a reply that no one reads. The name goes only
+// while it still holds the open file: another request may have made a new file there since.
+void removeUnfinishedFile(HttpRequest& request)
+{
+	struct stat opened = {};
+	struct stat named = {};
+	if(fstat(fileno(request.m_file), &opened) == 0 && lstat(request.m_filePath.c_str(), &named) == 0 &&
+		opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+		unlink(request.m_filePath.c_str());
+	std::fclose(request.m_file);
+	request.m_file = nullptr;
+}
 }
 
 HttpManager::~HttpManager()
@@ -75,7 +89,10 @@ std::uint32_t HttpManager::startRequest(const std::string& url, const std::strin
 	m_requests.push_back(request);
 	const bool toFile = !filePath.empty();
 	if(toFile)
+	{
 		request->m_file = openPrivateFile(filePath);
+		request->m_filePath = filePath;
+	}
 	CURL* handle = (toFile && !request->m_file) || !m_multiHandle ? nullptr : newCurlHandle("http,https");
 	if(!handle)
 	{
@@ -187,7 +204,7 @@ void HttpManager::removeRequest(std::uint32_t id, bool)
 			--m_running;
 		}
 		if(request->m_file)
-			std::fclose(request->m_file);
+			removeUnfinishedFile(*request);
 		wipeSecret(request->m_body);
 		wipeSecret(request->m_reply);
 		delete request;

@@ -13,8 +13,10 @@ struct HttpRequest
 {
 	GuiEventHandler m_callback = nullptr;
 	CURL* m_handle = nullptr;
-	// The reply goes to this file when the request named one, else into m_reply.
+	// The reply goes to this file when the request named one, else into m_reply. The file stays open
+	// until the transfer ends.
 	std::FILE* m_file = nullptr;
+	std::string m_filePath;
 	std::string m_body;
 	std::string m_reply;
 	std::size_t m_received = 0;
@@ -50,7 +52,8 @@ public:
 	// The per-frame step of every running transfer.
 	void pumpRequests();
 	HttpRequest* findRequest(std::uint32_t id);
-	// A running transfer is stopped first, with or without abort; unknown ids are ignored.
+	// A running transfer is stopped first, with or without abort, and the part of its reply in a file
+	// goes with it; unknown ids are ignored.
 	void removeRequest(std::uint32_t id, bool abort);
 	// Moves the in-memory reply out of the request (empty when there is none).
 	std::string takeReply(std::uint32_t id);

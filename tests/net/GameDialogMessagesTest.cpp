@@ -418,6 +418,28 @@ TEST_F(GameDialogMessages, APacketOfThirtyThousandTutorialHintsOpensOnlyAFewWind
 	EXPECT_LT(allocatedBytes() - before, std::size_t(4) << 20);
 }
 
+// A server that sends the same VIP entry again and again, packet after packet, leaves one entry and
+// keeps no record of each time it came.
+TEST_F(GameDialogMessages, OneVipEntrySentAgainAndAgainKeepsItsRoom)
+{
+	Bytes packet;
+	for(std::size_t i = 0; i < 5000; ++i)
+	{
+		packet.push_back(0xD2);
+		appendU32(packet, 7);
+		addString(packet, "Ann");
+		packet.push_back(1);
+	}
+	ASSERT_TRUE(parseAligned(772, packet));
+	const std::size_t before = allocatedBytes();
+	for(std::size_t round = 0; round < 56; ++round)
+		ASSERT_TRUE(parseAligned(772, packet));
+	ASSERT_EQ(getVipEntries().size(), 1u);
+	EXPECT_EQ(getVipEntries()[0].name, "Ann");
+	// A record of each of the 280,000 takes about 4.5 MB.
+	EXPECT_LT(allocatedBytes(), before + (std::size_t(1) << 20));
+}
+
 // A message that opens a box or the death dialog, repeated over a whole packet, leaves one window of
 // each kind it opens, without building and closing windows for every repetition: the rest of the
 // packet is still read.

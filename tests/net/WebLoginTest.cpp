@@ -344,6 +344,37 @@ TEST_F(WebLogin, AReplyWrittenToAFileIsForItsOwnerOnlyWhateverWasAtItsName)
 	}
 }
 
+// A download stopped before its end (the server browser closed, the program quit) leaves no part of
+// a page behind; a file another request has made at the name since is not the stopped one's to take.
+TEST_F(WebLogin, AReplyFileOfATransferStoppedBeforeItsEndGoesWithIt)
+{
+	TempFolder folder;
+	const std::string path = folder.file("browser.dat");
+	const auto fileSize = [&path] {
+		struct stat status = {};
+		return lstat(path.c_str(), &status) == 0 ? std::int64_t(status.st_size) : std::int64_t(-1);
+	};
+	const std::uint32_t stopped = g_httpManager.startRequest(g_engine.getLoginHost(), path, "", recordCompletion, 1);
+	takeRequest();
+	// The head promises more than comes: the transfer goes on, with the first part in the file (more
+	// than the stream's buffer holds, so that some of it is there to see).
+	const std::string firstPart(65536, 'x');
+	ASSERT_TRUE(m_server.write(bytes("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n" + firstPart)));
+	ASSERT_TRUE(frameUntil([&] { return fileSize() >= 32768; }));
+	g_httpManager.removeRequest(stopped, true);
+	EXPECT_EQ(fileSize(), -1);
+
+	const std::uint32_t earlier = g_httpManager.startRequest(g_engine.getLoginHost(), path, "", recordCompletion, 2);
+	const std::uint32_t later = g_httpManager.startRequest(g_engine.getLoginHost(), path, "", recordCompletion, 3);
+	ASSERT_EQ(fileSize(), 0);
+	g_httpManager.removeRequest(earlier, true);
+	EXPECT_EQ(fileSize(), 0);
+	g_httpManager.removeRequest(later, true);
+	EXPECT_EQ(fileSize(), -1);
+	pumpFor(50);
+	EXPECT_TRUE(g_completions.empty());
+}
+
 TEST_F(WebLogin, APasswordSentInClearBeyondTheLoopbackIsWarnedOf)
 {
 	struct Case

@@ -72,7 +72,9 @@ bool VipEntries::set(VipPlayers entry)
 	m_setAt[handle] = m_nextSet;
 	m_setOrder.emplace_back(listed.id, m_nextSet++);
 	setUnsorted(handle);
-	return keepWithinBytes();
+	const bool dropped = keepWithinBytes();
+	compactSetOrder();
+	return dropped;
 }
 
 // Down to seven eighths of the bytes at once, so that a flood of entries pays one pass over the
@@ -96,17 +98,20 @@ bool VipEntries::keepWithinBytes()
 		--left;
 	}
 	dropHandles(dropped);
-	// Ids set again or gone leave their old places in the order; once those outnumber the entries,
-	// the order is made anew from the entries.
-	if(m_setOrder.size() > 2 * m_entries.size() + 64)
-	{
-		m_setOrder.clear();
-		for(std::size_t place = 0; place < m_entries.size(); ++place)
-			m_setOrder.emplace_back(m_entries[place].id, m_setAt[m_handleAt[place]]);
-		std::sort(m_setOrder.begin(), m_setOrder.end(),
-			[](const auto& a, const auto& b) { return a.second < b.second; });
-	}
 	return true;
+}
+
+// Ids set again or gone leave their old places in the order; once those outnumber the entries, the
+// order is made anew from the entries. An entry set again and again would otherwise leave a place
+// each time, however few entries there are.
+void VipEntries::compactSetOrder()
+{
+	if(m_setOrder.size() <= 2 * m_entries.size() + 64)
+		return;
+	m_setOrder.clear();
+	for(std::size_t place = 0; place < m_entries.size(); ++place)
+		m_setOrder.emplace_back(m_entries[place].id, m_setAt[m_handleAt[place]]);
+	std::sort(m_setOrder.begin(), m_setOrder.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
 }
 
 void VipEntries::count(Handle handle, std::int32_t by)

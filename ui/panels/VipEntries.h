@@ -93,6 +93,7 @@ private:
 	static std::size_t bytesOf(const VipPlayers& entry);
 	// Drops the entries set longest ago while the rest take more than MAX_BYTES, the newest never.
 	bool keepWithinBytes();
+	void compactSetOrder();
 	// Takes out the entries of the handles marked.
 	void dropHandles(const std::vector<bool>& dropped);
 
