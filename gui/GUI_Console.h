@@ -40,10 +40,10 @@ struct ConsoleLine
 };
 
 // The read-only scrolling message view of the chat channels and the diagnostics console. It keeps
-// the newest 1000 messages, and of them no more than MAX_BYTES take, joins their display texts ("12:05 Speaker[42]: text") into one
-// console text with line feeds, wraps it into lines drawn bottom-aligned, follows new messages
-// while the view stands at the bottom, and lets the user select and copy (colour escapes
-// removed). It draws no background or frame of its own.
+// the newest 1000 messages, and of them no more than MAX_BYTES take, joins their display texts
+// ("12:05 Speaker[42]: text") into one console text with line feeds, wraps it into lines drawn
+// bottom-aligned, follows new messages while the view stands at the bottom, and lets the user
+// select and copy (colour escapes removed). It draws no background or frame of its own.
 //
 // Additions only mark work: the next render (or the next key or pointer event) wraps just the new
 // messages and shifts the lines of the old ones; a full rebuild happens only at construction, on

@@ -32,6 +32,12 @@ std::string GUI_EditableText::keptText(const std::string& text, char lineBreak)
 	return kept;
 }
 
+std::uint32_t GUI_EditableText::room() const
+{
+	const std::uint32_t maximum = std::uint32_t(m_maxLength);
+	return length() >= maximum ? 0 : maximum - length();
+}
+
 // A clipboard may hold megabytes: only what the box has room for is converted.
 void GUI_EditableText::pasteClipboard()
 {

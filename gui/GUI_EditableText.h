@@ -15,6 +15,8 @@ public:
 	virtual std::uint32_t insertText(const std::string& text, std::uint32_t position) = 0;
 	virtual void eraseText(std::uint32_t count, std::uint32_t position) = 0;
 	virtual void deleteSelection() = 0;
+	// -1: no limit. The current text is not cut.
+	void setMaxLength(std::int32_t length) { m_maxLength = length; }
 
 protected:
 	explicit GUI_EditableText(const std::string& text) : GUI_SelectableText(text) {}
@@ -26,12 +28,15 @@ protected:
 	// bytes are dropped.
 	static std::string keptText(const std::string& text, char lineBreak);
 
-	// The bytes a paste may still take; cut to this before the box's own filter.
-	virtual std::uint32_t room() const = 0;
+	// The bytes that typing or a paste may still add, cut to this before the box's own filter: none
+	// when the text is at or over the maximum (after the maximum was lowered).
+	std::uint32_t room() const;
 
 	// Inserts at the caret and moves the caret past what was taken.
 	void insertAtCaret(const std::string& text);
 	void pasteClipboard();
 	// Backspace erases before the caret (and steps back), Delete after it.
 	void eraseByKey(bool backward);
+
+	std::int32_t m_maxLength = -1;
 };

@@ -139,12 +139,6 @@ std::uint32_t GUI_MultiTextBox::positionAt(std::int32_t x, std::int32_t y)
 		LINE_HEIGHT, x, y, m_text, m_font, [left](const MultiLine&) { return left; }));
 }
 
-std::uint32_t GUI_MultiTextBox::room() const
-{
-	std::uint32_t maximum = std::uint32_t(m_maxLength);
-	return length() >= maximum ? 0 : maximum - length();
-}
-
 std::uint32_t GUI_MultiTextBox::insertText(const std::string& text, std::uint32_t position)
 {
 	const std::uint32_t available = room();

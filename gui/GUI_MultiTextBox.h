@@ -34,8 +34,6 @@ public:
 
 	// Keeps line feeds and the bytes 32 to 255 (Latin-1 letters included); cut to the maximum.
 	void setText(const std::string& text);
-	// -1: no limit. The current text is not cut.
-	void setMaxLength(std::int32_t length) { m_maxLength = length; }
 	void setTextColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 	void setHandler(GuiEventHandler handler, std::uint32_t eventId)
 	{
@@ -68,7 +66,6 @@ protected:
 	std::uint32_t positionUnder(std::int32_t x, std::int32_t y) override;
 
 private:
-	std::uint32_t room() const override;
 	static std::uint32_t addLine(void* context, bool splitInsideWord, size_t start, size_t length);
 	std::int32_t widthOf(size_t start, size_t count) const;
 	void notify(std::int32_t value);
@@ -79,7 +76,6 @@ private:
 	std::vector<MultiLine> m_lines;
 	GuiEventHandler m_handler = nullptr;
 	std::uint32_t m_eventId = 0;
-	std::int32_t m_maxLength = -1;
 	TickStamp m_blinkStamp = 0;
 	std::uint32_t m_textInset = 4;
 	std::int32_t m_visibleLines = 0;

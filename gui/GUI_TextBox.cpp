@@ -127,13 +127,6 @@ void GUI_TextBox::moveCaret(std::int32_t n)
 	m_caretVisible = true;
 }
 
-// A text already at or over the maximum (after the maximum was lowered) takes nothing.
-std::uint32_t GUI_TextBox::room() const
-{
-	std::uint32_t maximum = std::uint32_t(m_maxLength);
-	return length() >= maximum ? 0 : maximum - length();
-}
-
 std::string GUI_TextBox::takenBytes(const std::string& text) const
 {
 	if(!m_digitsOnly)

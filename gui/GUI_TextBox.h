@@ -27,8 +27,6 @@ public:
 	// Replaces the text as typing it into the emptied box would, so that letters a player can type
 	// (bytes 128 to 255) survive being put back; the caret ends after the text.
 	void setTypedText(const std::string& text);
-	// -1: no limit. Neither cuts the current text.
-	void setMaxLength(std::int32_t length) { m_maxLength = length; }
 	void setDigitsOnly(bool digitsOnly) { m_digitsOnly = digitsOnly; }
 	// 0 shows the text; any other character is shown for every byte.
 	void setMaskChar(std::uint8_t character);
@@ -64,7 +62,6 @@ public:
 	void render() override;
 
 private:
-	std::uint32_t room() const override;
 	// The bytes of a text the box takes, in order: its digits in a digits-only box; otherwise a line
 	// break is the blank between two words of its one line.
 	std::string takenBytes(const std::string& text) const;
@@ -80,7 +77,6 @@ private:
 	GuiEventHandler m_handler = nullptr;
 	std::string m_displayText;
 	std::uint32_t m_eventId = 0;
-	std::int32_t m_maxLength = -1;
 	TickStamp m_blinkStamp;
 	std::uint32_t m_caretColumn = 0;
 	std::uint32_t m_textInset = 4;

@@ -46,7 +46,7 @@ const TextImage* SoftwareTextCache::find(SDL_Surface* font, std::uint16_t sheet,
 	m_makingLeft -= std::int64_t(box.w) * std::int64_t(box.h);
 	Entry entry = {TextImage(), m_frame};
 	if(!makeTextImage(font, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight,
-		   ColorProduct::Truncated, MAX_IMAGE_PIXELS, m_scratch, entry.image))
+		   ColorProduct::Truncated, box, m_scratch, entry.image))
 		return refuse();
 	auto made = m_texts.emplace(m_key, std::move(entry)).first;
 	const std::size_t bytes = entryBytes(made->first, made->second);

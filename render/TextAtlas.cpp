@@ -100,10 +100,9 @@ bool TextAtlas::draw(std::uint16_t sheet, std::int32_t x, std::int32_t y, const 
 		entry.page = findRoom(box.w, box.h, entry.region);
 		if(entry.page < 0)
 			return false;
-		const std::size_t pixels = std::size_t(box.w) * std::size_t(box.h);
-		m_makingLeft -= std::int64_t(pixels);
+		m_makingLeft -= std::int64_t(box.w) * std::int64_t(box.h);
 		const bool made = makeTextImage(font, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight,
-			ColorProduct::Rounded, pixels, m_scratch, m_image);
+			ColorProduct::Rounded, box, m_scratch, m_image);
 		if(!made || !writeImage(entry))
 		{
 			m_pages[std::size_t(entry.page)].room.give(entry.region);

@@ -172,7 +172,7 @@ bool measureTextImage(const SDL_Surface* font, const char* text, std::size_t beg
 
 bool makeTextImage(SDL_Surface* font, const char* text, std::size_t begin, std::size_t end, std::uint8_t r,
 	std::uint8_t g, std::uint8_t b, const std::int16_t* glyphX, const std::int16_t* glyphY,
-	const std::int16_t* glyphWidth, const std::int16_t* glyphHeight, ColorProduct product, std::size_t maxPixels,
+	const std::int16_t* glyphWidth, const std::int16_t* glyphHeight, ColorProduct product, const Rect& box,
 	std::vector<std::uint32_t>& scratch, TextImage& made)
 {
 	const SDL_PixelFormat& format = *font->format;
@@ -180,13 +180,8 @@ bool makeTextImage(SDL_Surface* font, const char* text, std::size_t begin, std::
 		return false;
 	made = TextImage();
 	made.alphaShift = format.Ashift;
-	Rect box;
-	if(!measureTextImage(font, text, begin, end, glyphX, glyphY, glyphWidth, glyphHeight, box))
-		return false;
 	if(box.w == 0)
 		return true;
-	if(std::size_t(box.w) * std::size_t(box.h) > maxPixels)
-		return false;
 	const std::int32_t left = box.x, top = box.y, width = box.w, height = box.h;
 	const VertexColor baseColor = {r, g, b, 255};
 	if(SDL_MUSTLOCK(font) && SDL_LockSurface(font) != 0)

@@ -61,13 +61,13 @@ bool measureTextImage(const SDL_Surface* font, const char* text, std::size_t beg
 	const std::int16_t* glyphHeight, Rect& box);
 
 // Draws text[begin, end) as Surface::drawText would from the font sheet at the pen (0, 0), in the
-// sheet's 32-bit format with alpha, its glyphs taking the colours as product says. False, with
-// nothing made, when the sheet is not of that kind, the text's glyphs would cover a rectangle of
-// more than maxPixels pixels or more than 65535 across or down, or they have more than 256
-// colours. scratch is room the drawing reuses from one text to the next.
+// sheet's 32-bit format with alpha, its glyphs taking the colours as product says. box is what
+// measureTextImage gave for the same text and sheet: a caller measures first to decide whether the
+// image is worth making. False, with nothing made, when the sheet is not of that kind or the glyphs
+// have more than 256 colours. scratch is room the drawing reuses from one text to the next.
 bool makeTextImage(SDL_Surface* font, const char* text, std::size_t begin, std::size_t end, std::uint8_t r,
 	std::uint8_t g, std::uint8_t b, const std::int16_t* glyphX, const std::int16_t* glyphY,
-	const std::int16_t* glyphWidth, const std::int16_t* glyphHeight, ColorProduct product, std::size_t maxPixels,
+	const std::int16_t* glyphWidth, const std::int16_t* glyphHeight, ColorProduct product, const Rect& box,
 	std::vector<std::uint32_t>& scratch, TextImage& made);
 
 // The image's whole rectangle, width x height pixels in rows from the top, each a colour of the

@@ -45,7 +45,7 @@ class VipEntries
 {
 public:
 	// A server may send entries without end, each with a name and a description of 64 KiB: what the
-	// entries take (their texts, groups and bookkeeping) is kept below this, some 50,000 entries of
+	// entries take (their texts, groups and bookkeeping) is kept below this, some 70,000 entries of
 	// usual names.
 	static constexpr std::size_t MAX_BYTES = 16u << 20;
 	// The keys of the view an entry has rows under: its group ids 0 to 255, IN_NO_GROUP for an
