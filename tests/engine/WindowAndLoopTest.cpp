@@ -338,7 +338,8 @@ TEST_F(X11Window, LeavingFullScreenEitherWayBringsBackAndSavesTheWindowedSize)
 // reads the keys as it reads any keyboard. Held, it makes the window anew while the keys stay down
 // and the desktop's repeat of F reaches the new window once that has the keyboard: one switch. Let
 // go while the next window is made, the release never reaches SDL; pressed again, it switches
-// again. Let go, nothing repeats.
+// again, also when held across a frame as long as the desktop's repeat delay. Let go, nothing
+// repeats.
 TEST_F(X11WindowPressedByXTest, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitchesOncePerPress)
 {
 	Display* display = m_display;
@@ -401,6 +402,30 @@ TEST_F(X11WindowPressedByXTest, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitche
 		EXPECT_EQ(switches, press.m_switches);
 		EXPECT_FALSE(g_keyRepeat.m_held);
 	}
+
+	// Let go while the window is made, then pressed again and held across a frame as long as the
+	// desktop's repeat delay: the frame after it reads the first repeats together, stamped by SDL
+	// that long after the press, and the press is a real one.
+	ctrlF(true);
+	run(1000, true);
+	ctrlF(false);
+	run(500);
+	ASSERT_EQ(switches, 4);
+	ctrlF(true);
+	XSync(display, False);
+	const std::uint8_t* keys = SDL_GetKeyboardState(nullptr);
+	for(int frame = 0; frame < 100 && !keys[SDL_SCANCODE_F]; ++frame)
+	{
+		SDL_Delay(5);
+		runFrame();
+	}
+	ASSERT_TRUE(keys[SDL_SCANCODE_F]);
+	SDL_Delay(2300);
+	run(300);
+	ctrlF(false);
+	run(500);
+	EXPECT_EQ(switches, 5);
+	EXPECT_FALSE(g_keyRepeat.m_held);
 
 	g_engine.shutdown();
 	XkbSetAutoRepeatRate(display, XkbUseCoreKbd, repeatDelay, repeatInterval);
