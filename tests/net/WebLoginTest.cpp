@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -257,6 +258,22 @@ TEST_F(WebLogin, ARedirectIsNotFollowedWithThePassword)
 		g_engine.closeDialogs();
 		g_engine.deleteClosedWindows();
 	}
+}
+
+// The request manager speaks HTTP and HTTPS alone: an address of another scheme reads nothing,
+// not a file of the player's nor anything else libcurl could reach.
+TEST_F(WebLogin, OnlyWebAddressesAreFetched)
+{
+	TempFolder folder;
+	writeWholeFile(folder.file("private"), "private notes");
+	const std::string path = folder.file("page.html");
+	g_completions.clear();
+	g_httpManager.startRequest("file://" + folder.file("private"), path, "", recordCompletion, 1);
+	ASSERT_TRUE(frameUntil([] { return !g_completions.empty(); }));
+	std::string written;
+	if(std::filesystem::exists(path))
+		written = readWholeFile(path);
+	EXPECT_EQ(written.find("private"), std::string::npos) << written;
 }
 
 TEST_F(WebLogin, ALoginSiteThatAcceptsAndStallsEndsInTheFailedMessage)
