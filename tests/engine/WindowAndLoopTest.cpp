@@ -12,6 +12,7 @@
 #include "gui/GUI_CheckBox.h"
 #include "gui/DialogWidgets.h"
 #include "gui/GUI_Element.h"
+#include "gui/GUI_MultiTextBox.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "render/SurfaceStandIn.h"
@@ -338,7 +339,8 @@ TEST_F(X11Window, LeavingFullScreenEitherWayBringsBackAndSavesTheWindowedSize)
 // reads the keys as it reads any keyboard. Held, it makes the window anew while the keys stay down
 // and the desktop's repeat of F reaches the new window once that has the keyboard: one switch. Let
 // go while the next window is made, the release never reaches SDL; pressed again, it switches
-// again. Let go, nothing repeats.
+// again, also when held across a frame as long as the desktop's repeat delay. Let go, nothing
+// repeats.
 TEST_F(X11WindowPressedByXTest, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitchesOncePerPress)
 {
 	Display* display = m_display;
@@ -401,6 +403,30 @@ TEST_F(X11WindowPressedByXTest, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitche
 		EXPECT_EQ(switches, press.m_switches);
 		EXPECT_FALSE(g_keyRepeat.m_held);
 	}
+
+	// Let go while the window is made, then pressed again and held across a frame as long as the
+	// desktop's repeat delay: the frame after it reads the first repeats together, stamped by SDL
+	// that long after the press, and the press is a real one.
+	ctrlF(true);
+	run(1000, true);
+	ctrlF(false);
+	run(500);
+	ASSERT_EQ(switches, 4);
+	ctrlF(true);
+	XSync(display, False);
+	const std::uint8_t* keys = SDL_GetKeyboardState(nullptr);
+	for(int frame = 0; frame < 100 && !keys[SDL_SCANCODE_F]; ++frame)
+	{
+		SDL_Delay(5);
+		runFrame();
+	}
+	ASSERT_TRUE(keys[SDL_SCANCODE_F]);
+	SDL_Delay(2300);
+	run(300);
+	ctrlF(false);
+	run(500);
+	EXPECT_EQ(switches, 5);
+	EXPECT_FALSE(g_keyRepeat.m_held);
 
 	g_engine.shutdown();
 	XkbSetAutoRepeatRate(display, XkbUseCoreKbd, repeatDelay, repeatInterval);
@@ -480,9 +506,10 @@ TEST_F(X11WindowPressedByXTest, TheWindowHoldsThePointerWhileAButtonIsDown)
 }
 
 // The desktop's clipboard ends lines with a line feed, some programs with a carriage return and a
-// line feed, and a table copied from a sheet parts its cells with tabs: pasted into a one-line box
-// with the paste key, a line break of any kind or a tab becomes the blank between the words.
-TEST_F(X11WindowOfItsOwn, APastedLineBreakOrTabBecomesABlankInAOneLineBox)
+// line feed, old ones with a carriage return alone, and a table copied from a sheet parts its cells
+// with tabs: pasted with the paste key, a tab becomes the blank between the words, and a line break
+// of any kind a blank in a one-line box and one line break in a multi-line box.
+TEST_F(X11WindowOfItsOwn, APastedLineBreakOrTabKeepsTheWordsApartInEitherKindOfBox)
 {
 	g_running = true;
 	g_engine.createWindow();
@@ -491,35 +518,50 @@ TEST_F(X11WindowOfItsOwn, APastedLineBreakOrTabBecomesABlankInAOneLineBox)
 	{
 		const char* m_what;
 		const char* m_clipboard;
-		const char* m_pasted;
+		const char* m_oneLine;
+		const char* m_lines;
 	} cases[] = {
-		{"a line feed", "one\ntwo", "one two"},
-		{"a carriage return and a line feed", "one\r\ntwo", "one two"},
-		{"a carriage return", "one\rtwo", "one two"},
-		{"two line feeds and a last one", "one\n\ntwo\n", "one  two "},
-		{"a tab", "one\ttwo", "one two"},
+		{"a line feed", "one\ntwo", "one two", "one\ntwo"},
+		{"a carriage return and a line feed", "one\r\ntwo", "one two", "one\ntwo"},
+		{"a carriage return", "one\rtwo", "one two", "one\ntwo"},
+		{"two line feeds and a last one", "one\n\ntwo\n", "one  two ", "one\n\ntwo\n"},
+		{"a tab", "one\ttwo", "one two", "one two"},
 	};
-	for(const auto& [what, clipboard, pasted] : cases)
+	for(const auto& [what, clipboard, oneLine, lines] : cases)
 	{
-		SCOPED_TRACE(what);
-		auto* dialog = new GUI_Window(Rect(0, 0, 300, 100), "Paste", 5, DialogOwner::Program);
-		GUI_TextBox* box = dialogTextBox(Rect(10, 30, 280, 16), "", 3000, 100);
-		dialog->addChild(box);
-		g_engine.showDialog(dialog, false);
-		ASSERT_EQ(SDL_SetClipboardText(clipboard), 0) << SDL_GetError();
-		SDL_Event paste;
-		SDL_zero(paste);
-		paste.type = SDL_KEYDOWN;
-		paste.key.windowID = SDL_GetWindowID(g_engine.getWindow());
-		paste.key.state = SDL_PRESSED;
-		paste.key.keysym.scancode = SDL_SCANCODE_V;
-		paste.key.keysym.sym = SDLK_v;
-		paste.key.keysym.mod = KMOD_LCTRL;
-		ASSERT_EQ(SDL_PushEvent(&paste), 1);
-		drainEvents();
-		EXPECT_EQ(box->getText(), pasted);
-		g_engine.closeDialog(dialog);
-		g_engine.deleteClosedWindows();
+		for(const bool multiLine : {false, true})
+		{
+			SCOPED_TRACE(std::string(what) + (multiLine ? ", multi-line box" : ", one-line box"));
+			auto* dialog = new GUI_Window(Rect(0, 0, 300, 100), "Paste", 5, DialogOwner::Program);
+			GUI_EditableText* box = nullptr;
+			if(multiLine)
+			{
+				auto* multi = new GUI_MultiTextBox(Rect(10, 30, 280, 60), true, "", 3000, 255, 255, 255);
+				dialog->addChild(multi);
+				box = multi;
+			}
+			else
+			{
+				GUI_TextBox* single = dialogTextBox(Rect(10, 30, 280, 16), "", 3000, 100);
+				dialog->addChild(single);
+				box = single;
+			}
+			g_engine.showDialog(dialog, false);
+			ASSERT_EQ(SDL_SetClipboardText(clipboard), 0) << SDL_GetError();
+			SDL_Event paste;
+			SDL_zero(paste);
+			paste.type = SDL_KEYDOWN;
+			paste.key.windowID = SDL_GetWindowID(g_engine.getWindow());
+			paste.key.state = SDL_PRESSED;
+			paste.key.keysym.scancode = SDL_SCANCODE_V;
+			paste.key.keysym.sym = SDLK_v;
+			paste.key.keysym.mod = KMOD_LCTRL;
+			ASSERT_EQ(SDL_PushEvent(&paste), 1);
+			drainEvents();
+			EXPECT_EQ(box->getText(), multiLine ? lines : oneLine);
+			g_engine.closeDialog(dialog);
+			g_engine.deleteClosedWindows();
+		}
 	}
 	g_engine.shutdown();
 	g_running = true;

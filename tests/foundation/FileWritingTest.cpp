@@ -485,9 +485,19 @@ TEST(FileWriting, InAFolderEveryoneMayWriteOnlyThePlayersAndTheOwnersLinksAreFol
 			const std::string link = shared.file("file");
 			const std::string file = own.file("private");
 			writeWholeFile(file, OLD);
-			fs::create_symlink(file, link);
-			ASSERT_EQ(lchown(link.c_str(), c.m_linkOwner, c.m_linkOwner), 0);
+			// The link is made by its owner, in the folder open to everyone; the folder then gets the
+			// case's mode.
 			ASSERT_EQ(chown(shared.path().c_str(), c.m_folderOwner, c.m_folderOwner), 0);
+			ASSERT_EQ(chmod(shared.path().c_str(), 01777), 0);
+			const auto makeLink = [&file, &link] {
+				std::error_code error;
+				fs::create_symlink(file, link, error);
+				return error ? error.message() : std::string("made");
+			};
+			ASSERT_EQ(c.m_linkOwner == NOBODY ? runAsNobody(makeLink) : makeLink(), "made");
+			struct stat made;
+			ASSERT_EQ(lstat(link.c_str(), &made), 0);
+			ASSERT_EQ(made.st_uid, c.m_linkOwner);
 			ASSERT_EQ(chmod(shared.path().c_str(), c.m_folderMode), 0);
 			std::string path = link;
 			if(c.m_throughALink)

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -229,6 +230,52 @@ TEST_F(WebLogin, FailedLoginsShowTheirMessages)
 
 // The site takes the connection and the request, then never answers: the transfer's time limit
 // (shortened here) ends the login like any failed transfer.
+// A login site that answers with a redirect is not followed: the request holds the password, and
+// a redirect that keeps the method (307) would send it again, to an address the site chose.
+TEST_F(WebLogin, ARedirectIsNotFollowedWithThePassword)
+{
+	for(const char* status : {"302 Found", "307 Temporary Redirect"})
+	{
+		SCOPED_TRACE(status);
+		ScriptedServer elsewhere;
+		ASSERT_NE(elsewhere.getPort(), 0);
+		g_engine.setSessionKey("");
+		showMessage("Connecting", "Your character list is being loaded. Please wait.", DialogOwner::Program);
+		startWebLogin();
+		takeRequest();
+		answer("HTTP/1.1 " + std::string(status) + "\r\nLocation: http://127.0.0.1:" +
+			std::to_string(elsewhere.getPort()) + "/login.php\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+		bool followed = false;
+		EXPECT_TRUE(frameUntil([&] {
+			followed = followed || elsewhere.acceptClient(0);
+			return followed || !messageWindow() || messageWindow()->getTitle() != "Connecting";
+		}));
+		pumpFor(200);
+		followed = followed || elsewhere.acceptClient(0);
+		EXPECT_FALSE(followed) << "the request went where the redirect pointed";
+		EXPECT_EQ(g_engine.getSessionKey(), "");
+		cleanupWebLogin();
+		g_engine.closeDialogs();
+		g_engine.deleteClosedWindows();
+	}
+}
+
+// The request manager speaks HTTP and HTTPS alone: an address of another scheme reads nothing,
+// not a file of the player's nor anything else libcurl could reach.
+TEST_F(WebLogin, OnlyWebAddressesAreFetched)
+{
+	TempFolder folder;
+	writeWholeFile(folder.file("private"), "private notes");
+	const std::string path = folder.file("page.html");
+	g_completions.clear();
+	g_httpManager.startRequest("file://" + folder.file("private"), path, "", recordCompletion, 1);
+	ASSERT_TRUE(frameUntil([] { return !g_completions.empty(); }));
+	std::string written;
+	if(std::filesystem::exists(path))
+		written = readWholeFile(path);
+	EXPECT_EQ(written.find("private"), std::string::npos) << written;
+}
+
 TEST_F(WebLogin, ALoginSiteThatAcceptsAndStallsEndsInTheFailedMessage)
 {
 	g_httpManager.setTimeouts(HttpManager::CONNECT_TIMEOUT_MS, 300);
