@@ -193,6 +193,46 @@ TEST_P(DemoThingsDraw, AColouringLeftForALaterFrameIsDrawnInItsColoursOnceMade)
 	EXPECT_LT(frames, 20) << "the colouring was never drawn";
 }
 
+// A colouring drawn once, then pushed out of the back end's sprite cache by more colourings than it
+// holds, drawn a frame's worth at a time as a server's packets of new outfits would have them: drawn
+// again, it is made again and shows its own colours, not those of a sprite that took its place.
+TEST_P(DemoThingsDraw, AnEvictedColouringIsMadeAgainInItsOwnColours)
+{
+	const ThingType* citizen = g_thingTypes.getThingType(THING_CATEGORY_OUTFIT, DemoIds::OUTFIT_CITIZEN);
+	ASSERT_NE(citizen, nullptr);
+	const std::uint32_t base = citizen->getSpriteId(0, 0, 0, 0, 2, 0, 0, 0);
+	const std::uint32_t mask = citizen->getSpriteId(0, 0, 0, 1, 2, 0, 0, 0);
+	const std::uint32_t colors = 114u | 94u << 8 | 79u << 16 | 3u << 24;
+	const Pixels coloured(Engine::loadColoredSprite(base, mask, colors, false), SDL_free);
+	ASSERT_TRUE(coloured);
+	// Frames of 500 new colourings each, 20,000 in all, the first frame the one to look for too.
+	std::uint32_t next = 0;
+	auto drawFrame = [&](bool first) {
+		m_surface->beginFrame();
+		m_surface->fillRect(0, 0, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT, 0, 0, 0, 255);
+		for(std::uint32_t end = next + 500; next < end && next < 20000; ++next)
+			g_engine.drawOutfitScaled(
+				citizen, 100, 100, 32, 2, 0, 0, 0, next % 133 | next / 133 % 133 << 8 | next / 17689 << 16);
+		if(first)
+			g_engine.drawOutfitScaled(citizen, 300, 100, 32, 2, 0, 0, 0, colors);
+		m_surface->endFrame();
+	};
+	drawFrame(true);
+	while(next < 20000)
+		drawFrame(false);
+	bool shown = false;
+	for(std::int32_t frame = 0; frame < 3 && !shown; ++frame)
+	{
+		drawFrame(true);
+		bool bgra = false;
+		std::int32_t width = 0;
+		Pixels screen = readScreen(bgra, width);
+		ASSERT_TRUE(screen);
+		shown = countMismatches(coloured.get(), screen.get(), bgra, width, 300, 100) == 0;
+	}
+	EXPECT_TRUE(shown);
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, DemoThingsDraw,
 	::testing::Values(std::uint8_t(RENDERER_SOFTWARE), std::uint8_t(RENDERER_OPENGL_LEGACY),
 		std::uint8_t(RENDERER_OPENGL_CORE)));
