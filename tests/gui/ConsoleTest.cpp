@@ -7,6 +7,7 @@
 #include "gui/GUI_Console.h"
 #include "support/LogCapture.h"
 
+#include <algorithm>
 #include <set>
 
 namespace
@@ -145,6 +146,11 @@ TEST_F(ConsoleTest, PastWhatAConsoleHoldsTheOldestMessagesGo)
 		for(const ConsoleMessage& message : messages)
 			bytes += message.m_text.size();
 		EXPECT_LE(bytes, GUI_Console::MAX_BYTES);
+		// A line feed makes a display line, and what the lines take counts too: those of the messages
+		// kept beside the newest fit within the bound.
+		const size_t olderLines = size_t(std::count_if(console.getLines().begin(), console.getLines().end(),
+			[&messages](const ConsoleLine& line) { return line.m_messageId != messages.back().m_id; }));
+		EXPECT_LE(olderLines * sizeof(ConsoleLine), GUI_Console::MAX_BYTES);
 		EXPECT_EQ(console.getText()[0], char('0' + messages.front().m_id % 10));
 		EXPECT_EQ(console.getLines().front().m_messageId, messages.front().m_id);
 		EXPECT_EQ(log.getLines().size(), 1u);

@@ -693,6 +693,8 @@ TEST_F(VipListTest, PastWhatTheListKeepsTheEntriesSetLongestAgoGo)
 	// The rest are the newest, none missing between them.
 	EXPECT_EQ(kept.back() - kept[1] + 2, kept.size());
 	EXPECT_LE(kept.size() * description.size(), VipEntries::MAX_BYTES);
+	// Only the oldest go: most of what the list keeps is still kept.
+	EXPECT_GT(kept.size() * description.size(), VipEntries::MAX_BYTES / 2);
 	EXPECT_FALSE(isVip("V100001"));
 	EXPECT_TRUE(isVip("V100002"));
 	toggleVipList();

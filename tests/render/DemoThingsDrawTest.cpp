@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -44,64 +45,89 @@ std::int32_t countMismatches(const std::uint8_t* expected, const std::uint8_t* s
 	return mismatches;
 }
 
-// The demo set of the default version drawn by each back end into its window: a map item, a magic
-// effect and a coloured outfit must show their sprites' own pixels.
+// The demo set of the default version drawn by each back end into its window.
 class DemoThingsDraw : public ::testing::TestWithParam<std::uint8_t>
 {
+protected:
+	void SetUp() override
+	{
+		if(!std::getenv("DISPLAY"))
+			GTEST_SKIP() << "needs an X display";
+		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+		// Right after another test's window has gone, the virtual X server now and then refuses a
+		// connection for a moment.
+		bool started = false;
+		for(std::int32_t attempt = 0; attempt < 10 && !started; ++attempt)
+		{
+			started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+			if(!started)
+				SDL_Delay(50);
+		}
+		ASSERT_TRUE(started) << SDL_GetError();
+		initCpuDispatch();
+		m_assets = std::make_unique<ConformanceAssets>(m_folder.path());
+		std::string error;
+		ASSERT_TRUE(writeDemoAssets(m_folder.path(), 772, error)) << error;
+		g_clientVersion = 772;
+		g_game.setupFeatures(772, 772);
+		ASSERT_TRUE(g_spriteCatalog.loadSpriteFile(m_folder.file("Data.bin")));
+		ASSERT_TRUE(loadThingTypes(g_thingTypes, m_folder.file("Data3.bin")));
+		m_loaded = true;
+		g_running = true;
+
+		m_surface = openConformanceSurface(GetParam());
+		if(!m_surface)
+			GTEST_SKIP() << "the back end does not start here";
+		keepLoadedLibraries();
+		g_tickStamp = 1000;
+	}
+
+	void TearDown() override
+	{
+		if(m_surface)
+			g_engine.shutdown();
+		if(m_loaded)
+		{
+			g_spriteCatalog.unload();
+			g_thingTypes.unload();
+		}
+		g_tickStamp = 0;
+	}
+
+	// The screen of the frame just ended.
+	Pixels readScreen(bool& bgra, std::int32_t& width)
+	{
+		std::int32_t height = 0;
+		return Pixels(m_surface->readScreenPixels(width, height, bgra), SDL_free);
+	}
+
+	TempFolder m_folder;
+	PreferenceFolder m_preferences;
+	std::unique_ptr<ConformanceAssets> m_assets;
+	Surface* m_surface = nullptr;
+	bool m_loaded = false;
 };
 }
 
+// A map item, a magic effect and a coloured outfit show their sprites' own pixels.
 TEST_P(DemoThingsDraw, ItemsEffectsAndOutfitsShowTheirSprites)
 {
-	if(!std::getenv("DISPLAY"))
-		GTEST_SKIP() << "needs an X display";
-	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-	// Right after another test's window has gone, the virtual X server now and then refuses a
-	// connection for a moment.
-	bool started = false;
-	for(std::int32_t attempt = 0; attempt < 10 && !started; ++attempt)
-	{
-		started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-		if(!started)
-			SDL_Delay(50);
-	}
-	ASSERT_TRUE(started) << SDL_GetError();
-	initCpuDispatch();
-	TempFolder folder;
-	PreferenceFolder preferences;
-	ConformanceAssets assets(folder.path());
-	std::string error;
-	ASSERT_TRUE(writeDemoAssets(folder.path(), 772, error)) << error;
-	g_clientVersion = 772;
-	g_game.setupFeatures(772, 772);
-	ASSERT_TRUE(g_spriteCatalog.loadSpriteFile(folder.file("Data.bin")));
-	ASSERT_TRUE(loadThingTypes(g_thingTypes, folder.file("Data3.bin")));
-	g_running = true;
-
-	Surface* surface = openConformanceSurface(GetParam());
-	if(!surface)
-	{
-		g_thingTypes.unload();
-		GTEST_SKIP() << "the back end does not start here";
-	}
-	keepLoadedLibraries();
-	g_tickStamp = 1000;
 	std::unique_ptr<Item> chest(createItem(Position(100, 100, 7), DemoIds::CHEST, 1, -1));
 	std::unique_ptr<Effect> fire(createEffect(Position(100, 100, 7), 0, DemoIds::EFFECT_FIRE));
 	Effect::updateAllPhases();
 	const ThingType* citizen = g_thingTypes.getThingType(THING_CATEGORY_OUTFIT, DemoIds::OUTFIT_CITIZEN);
 	ASSERT_NE(citizen, nullptr);
 	const std::uint32_t colors = 114u | 94u << 8 | 79u << 16 | 3u << 24;
-	surface->beginFrame();
-	surface->fillRect(0, 0, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT, 0, 0, 0, 255);
+	m_surface->beginFrame();
+	m_surface->fillRect(0, 0, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT, 0, 0, 0, 255);
 	chest->draw(100, 100, true);
 	fire->draw(200, 100);
 	g_engine.drawOutfitScaled(citizen, 300, 100, 32, 2, 0, 0, 0, colors);
-	surface->endFrame();
-	std::int32_t width = 0, height = 0;
+	m_surface->endFrame();
 	bool bgra = false;
-	Pixels screen(surface->readScreenPixels(width, height, bgra), SDL_free);
-	ASSERT_TRUE(screen);
+	std::int32_t width = 0;
+	Pixels shownScreen = readScreen(bgra, width);
+	ASSERT_TRUE(shownScreen);
 
 	const struct
 	{
@@ -120,14 +146,91 @@ TEST_P(DemoThingsDraw, ItemsEffectsAndOutfitsShowTheirSprites)
 								   : Engine::loadSprite(thing.sprite, false),
 			SDL_free);
 		ASSERT_TRUE(expected);
-		EXPECT_EQ(countMismatches(expected.get(), screen.get(), bgra, width, thing.x, 100), 0);
+		EXPECT_EQ(countMismatches(expected.get(), shownScreen.get(), bgra, width, thing.x, 100), 0);
 	}
-	chest.reset();
-	fire.reset();
-	g_engine.shutdown();
-	g_spriteCatalog.unload();
-	g_thingTypes.unload();
-	g_tickStamp = 0;
+}
+
+// A server gives a thousand creatures of one outfit colourings of their own in one packet, more than
+// a frame makes: a creature drawn after them waits for a later frame for its colouring, showing
+// nothing or the outfit uncoloured meanwhile, never another sprite, and once made shows its colours.
+TEST_P(DemoThingsDraw, AColouringLeftForALaterFrameIsDrawnInItsColoursOnceMade)
+{
+	const ThingType* citizen = g_thingTypes.getThingType(THING_CATEGORY_OUTFIT, DemoIds::OUTFIT_CITIZEN);
+	ASSERT_NE(citizen, nullptr);
+	const std::uint32_t base = citizen->getSpriteId(0, 0, 0, 0, 2, 0, 0, 0);
+	const std::uint32_t mask = citizen->getSpriteId(0, 0, 0, 1, 2, 0, 0, 0);
+	const std::uint32_t colors = 114u | 94u << 8 | 79u << 16 | 3u << 24;
+	const Pixels coloured(Engine::loadColoredSprite(base, mask, colors, false), SDL_free);
+	const Pixels uncoloured(Engine::loadSprite(base, false), SDL_free);
+	ASSERT_TRUE(coloured && uncoloured);
+	// Black where nothing is drawn.
+	std::vector<std::uint8_t> nothing(32 * 32 * 4, 0);
+	for(std::size_t alpha = 3; alpha < nothing.size(); alpha += 4)
+		nothing[alpha] = 255;
+	std::int32_t frames = 0;
+	for(bool shown = false; !shown && frames < 20; ++frames)
+	{
+		m_surface->beginFrame();
+		m_surface->fillRect(0, 0, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT, 0, 0, 0, 255);
+		for(std::uint32_t crowd = 0; crowd < 1000; ++crowd)
+			g_engine.drawOutfitScaled(citizen, 100, 100, 32, 2, 0, 0, 0, crowd % 133 | crowd / 133 << 8);
+		g_engine.drawOutfitScaled(citizen, 300, 100, 32, 2, 0, 0, 0, colors);
+		m_surface->endFrame();
+		bool bgra = false;
+		std::int32_t width = 0;
+		Pixels screen = readScreen(bgra, width);
+		ASSERT_TRUE(screen);
+		shown = countMismatches(coloured.get(), screen.get(), bgra, width, 300, 100) == 0;
+		if(frames == 0)
+			EXPECT_FALSE(shown) << "the packet's frame made every colouring";
+		if(!shown)
+		{
+			EXPECT_TRUE(countMismatches(uncoloured.get(), screen.get(), bgra, width, 300, 100) == 0 ||
+				countMismatches(nothing.data(), screen.get(), bgra, width, 300, 100) == 0)
+				<< "frame " << frames << " shows another sprite";
+		}
+	}
+	EXPECT_LT(frames, 20) << "the colouring was never drawn";
+}
+
+// A colouring drawn once, then pushed out of the back end's sprite cache by more colourings than it
+// holds, drawn a frame's worth at a time as a server's packets of new outfits would have them: drawn
+// again, it is made again and shows its own colours, not those of a sprite that took its place.
+TEST_P(DemoThingsDraw, AnEvictedColouringIsMadeAgainInItsOwnColours)
+{
+	const ThingType* citizen = g_thingTypes.getThingType(THING_CATEGORY_OUTFIT, DemoIds::OUTFIT_CITIZEN);
+	ASSERT_NE(citizen, nullptr);
+	const std::uint32_t base = citizen->getSpriteId(0, 0, 0, 0, 2, 0, 0, 0);
+	const std::uint32_t mask = citizen->getSpriteId(0, 0, 0, 1, 2, 0, 0, 0);
+	const std::uint32_t colors = 114u | 94u << 8 | 79u << 16 | 3u << 24;
+	const Pixels coloured(Engine::loadColoredSprite(base, mask, colors, false), SDL_free);
+	ASSERT_TRUE(coloured);
+	// Frames of 500 new colourings each, 20,000 in all, the first frame the one to look for too.
+	std::uint32_t next = 0;
+	auto drawFrame = [&](bool first) {
+		m_surface->beginFrame();
+		m_surface->fillRect(0, 0, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT, 0, 0, 0, 255);
+		for(std::uint32_t end = next + 500; next < end && next < 20000; ++next)
+			g_engine.drawOutfitScaled(
+				citizen, 100, 100, 32, 2, 0, 0, 0, next % 133 | next / 133 % 133 << 8 | next / 17689 << 16);
+		if(first)
+			g_engine.drawOutfitScaled(citizen, 300, 100, 32, 2, 0, 0, 0, colors);
+		m_surface->endFrame();
+	};
+	drawFrame(true);
+	while(next < 20000)
+		drawFrame(false);
+	bool shown = false;
+	for(std::int32_t frame = 0; frame < 3 && !shown; ++frame)
+	{
+		drawFrame(true);
+		bool bgra = false;
+		std::int32_t width = 0;
+		Pixels screen = readScreen(bgra, width);
+		ASSERT_TRUE(screen);
+		shown = countMismatches(coloured.get(), screen.get(), bgra, width, 300, 100) == 0;
+	}
+	EXPECT_TRUE(shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, DemoThingsDraw,

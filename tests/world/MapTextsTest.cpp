@@ -90,7 +90,8 @@ protected:
 
 	// Say lines through the game protocol's dispatch at 772, as one packet: statement id, speaker,
 	// mode, square and a text.
-	static void receiveSpeech(const std::vector<std::pair<std::string, Position>>& lines)
+	static void receiveSpeech(const std::vector<std::pair<std::string, Position>>& lines,
+		const std::string& text = "hello")
 	{
 		std::vector<std::uint8_t> bytes;
 		for(const auto& [speaker, square] : lines)
@@ -102,8 +103,23 @@ protected:
 			appendU16(bytes, square.x);
 			appendU16(bytes, square.y);
 			bytes.push_back(square.z);
-			appendString(bytes, "hello");
+			appendString(bytes, text);
 		}
+		receive(bytes);
+	}
+	// An animated text through the game protocol's dispatch at 772: square, colour and text.
+	static void receiveAnimatedText(const Position& square, std::uint8_t colour, const std::string& text)
+	{
+		std::vector<std::uint8_t> bytes = {0x84};
+		appendU16(bytes, square.x);
+		appendU16(bytes, square.y);
+		bytes.push_back(square.z);
+		bytes.push_back(colour);
+		appendString(bytes, text);
+		receive(bytes);
+	}
+	static void receive(const std::vector<std::uint8_t>& bytes)
+	{
 		g_game.setupFeatures(772, 772);
 		auto message = std::make_unique<NetworkMessage>();
 		std::copy(bytes.begin(), bytes.end(), message->getBuffer());
@@ -548,6 +564,39 @@ TEST_F(MapTextsTest, EveryTextOverTheMapIsKeptByTheSurface)
 	for(const Drawn& drawn : takeTexts())
 		texts.push_back(drawn.text);
 	EXPECT_EQ(texts, (std::vector<std::string>{"Rat", "Rat says:\n", "squeak", "7", "A rat squeaks."}));
+}
+
+// A server's longest texts over the map: the map keeps a speaker's name and a creature's name to 255
+// bytes, and speech and floating texts to 512, so a bubble's message stays only as long as 512 bytes
+// take to read (60 ms a byte).
+TEST_F(MapTextsTest, TheLongestTextsOfAServerAreCutToWhatTheMapKeeps)
+{
+	g_tickStamp = 1000;
+	g_engine.setCreatureInfo(true);
+	const Position east(CENTRE.x + 1, CENTRE.y, CENTRE.z);
+	auto* rat = new Creature();
+	rat->setId(2);
+	rat->setName(std::string(1000, 'n'));
+	rat->setHealthPercent(100);
+	g_map.addCreature(2, rat);
+	g_map.getOrCreateTile(east)->addThing(rat, false, false);
+	receiveSpeech({{std::string(1000, 's'), east}}, std::string(60000, 't'));
+	receiveAnimatedText(east, 180, std::string(60000, '7'));
+
+	ASSERT_EQ(g_map.getStaticTexts().size(), 1u);
+	EXPECT_EQ(g_map.getStaticTexts()[0]->getName(), std::string(255, 's'));
+	ASSERT_EQ(g_map.getAnimatedTexts().size(), 1u);
+	EXPECT_EQ(g_map.getAnimatedTexts()[0]->getText(), std::string(512, '7'));
+	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
+	std::vector<std::string> texts;
+	for(const Drawn& drawn : takeTexts())
+		texts.push_back(drawn.text);
+	EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(255, 'n')), texts.end()) << "the creature's name";
+
+	// The bubble is gone once 512 bytes have been read, not 60,000.
+	g_tickStamp += 512 * 60 + 100;
+	g_map.drawOverlays(0, 0, 480, 352, 1.0f, 32);
+	EXPECT_TRUE(g_map.getStaticTexts().empty());
 }
 
 TEST_F(MapTextsTest, ScreenMessagesReplaceOrQueueByKind)
