@@ -26,7 +26,8 @@
 // BM_SpriteMaking draws the view through a back end of the engine at 1280 x 720 (software on SDL's
 // dummy driver with one rasterizer thread; OpenGL legacy and core in an X window, on Mesa's
 // llvmpipe under Xvfb), BM_SpriteAtlasMaking through the GPU back ends' sprite atlas with a device
-// that keeps nothing. Counters, every time from the same run:
+// that keeps nothing, each with the demo asset set of a client version: classic sprite files at 772
+// and 1098, the asset catalog's sheets at 1250. Counters, every time from the same run:
 //   quiet_ms     a frame of the same view with every sprite cached (for N beyond the caches, a view
 //                of 5,000 creatures), the reference;
 //   next_ratio   the frame after the new colourings, over the quiet frame;
@@ -159,12 +160,15 @@ void measure(benchmark::State& state, std::int32_t count, const std::function<vo
 		state.counters["whole_after"] = wholeAfter;
 }
 
-// Arguments: the renderer id, the number of creatures.
+const std::vector<std::int64_t> VERSIONS = {772, 1098, 1250};
+
+// Arguments: the renderer id, the client version, the number of creatures.
 void BM_SpriteMaking(benchmark::State& state)
 {
 	const std::uint8_t rendererId = std::uint8_t(state.range(0));
 	// One rasterizer thread for the software back end; the game view scaled without smoothing.
-	BenchScreen screen(state, rendererId, WINDOW_WIDTH, WINDOW_HEIGHT, BenchAssets::demo(), 1, 0);
+	BenchScreen screen(state, rendererId, WINDOW_WIDTH, WINDOW_HEIGHT, BenchAssets::demo(std::uint32_t(state.range(1))),
+		1, 0);
 	if(!screen.isReady())
 		return;
 	Surface& surface = *g_engine.getSurface();
@@ -181,19 +185,20 @@ void BM_SpriteMaking(benchmark::State& state)
 		surface.drawGameView(0, 0, VIEW_WIDTH, VIEW_HEIGHT, 160, 8, VIEW_WIDTH * 2, VIEW_HEIGHT * 2);
 		surface.endFrame();
 	};
-	measure(state, std::int32_t(state.range(1)), frame, nullptr);
+	measure(state, std::int32_t(state.range(2)), frame, nullptr);
 }
 BENCHMARK(BM_SpriteMaking)
-	->ArgNames({"renderer", "creatures"})
-	->ArgsProduct({{RENDERER_SOFTWARE, RENDERER_OPENGL_LEGACY, RENDERER_OPENGL_CORE}, {1000, 3000, 5000, 6000}})
+	->ArgNames({"renderer", "version", "creatures"})
+	->ArgsProduct(
+		{{RENDERER_SOFTWARE, RENDERER_OPENGL_LEGACY, RENDERER_OPENGL_CORE}, VERSIONS, {1000, 3000, 5000, 6000}})
 	->Iterations(1)
 	->Unit(benchmark::kMillisecond)
 	->UseRealTime();
 
-// Argument: the number of creatures.
+// Arguments: the client version, the number of creatures.
 void BM_SpriteAtlasMaking(benchmark::State& state)
 {
-	if(!loadDemoWorld())
+	if(!loadDemoWorld(std::uint32_t(state.range(0))))
 	{
 		state.SkipWithError("the demo assets did not load");
 		unloadDemoWorld();
@@ -222,16 +227,13 @@ void BM_SpriteAtlasMaking(benchmark::State& state)
 			});
 			batch.flush();
 		};
-		measure(state, std::int32_t(state.range(0)), frame, [&made] { return made; });
+		measure(state, std::int32_t(state.range(1)), frame, [&made] { return made; });
 	}
 	unloadDemoWorld();
 }
 BENCHMARK(BM_SpriteAtlasMaking)
-	->ArgName("creatures")
-	->Arg(1000)
-	->Arg(3000)
-	->Arg(5000)
-	->Arg(6000)
+	->ArgNames({"version", "creatures"})
+	->ArgsProduct({VERSIONS, {1000, 3000, 5000, 6000}})
 	->Iterations(1)
 	->Unit(benchmark::kMillisecond)
 	->UseRealTime();
