@@ -211,15 +211,18 @@ void BM_SpriteAtlasMaking(benchmark::State& state)
 		std::int64_t made = 0;
 		SpritePixelSource source = engineSpritePixelSource(false);
 		SpritePixelSource counted = source;
-		counted.loadColoredSprite = [&made, source](std::uint32_t base, std::uint32_t mask, std::uint32_t colors)
+		counted.readColoredSprite = [&made, source](std::uint32_t base, std::uint32_t mask, std::uint32_t colors,
+										std::uint8_t* pixels)
 		{
 			++made;
-			return source.loadColoredSprite(base, mask, colors);
+			return source.readColoredSprite(base, mask, colors, pixels);
 		};
-		SpriteAtlas atlas(device, batch, "Bench", counted);
+		MakingBudget making;
+		SpriteAtlas atlas(device, batch, "Bench", making, counted);
 		atlas.rebuild(4096);
 		auto frame = [&](const std::vector<Creature>& view)
 		{
+			making.beginFrame();
 			atlas.beginFrame();
 			drawCreatures(view, [&atlas](const Creature& creature, const OutfitSprite& sprite) {
 				atlas.drawColoredSprite(sprite.base, sprite.mask, creature.colors, Rect(creature.x, creature.y, 32, 32),

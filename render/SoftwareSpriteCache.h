@@ -17,8 +17,9 @@ class SoftwareSpriteCache
 public:
 	static constexpr std::int32_t CAPACITY = 16384;
 
-	// The source hands out pixels in blue, green, red, alpha order.
-	explicit SoftwareSpriteCache(SpritePixelSource source);
+	// The source hands out pixels in blue, green, red, alpha order; sprites are made as the budget
+	// allows.
+	SoftwareSpriteCache(MakingBudget& budget, SpritePixelSource source);
 	~SoftwareSpriteCache();
 	SoftwareSpriteCache(const SoftwareSpriteCache&) = delete;
 	SoftwareSpriteCache& operator=(const SoftwareSpriteCache&) = delete;
@@ -26,8 +27,9 @@ public:
 	// The pixel format of the images made from now on: the target's, so that blits never convert.
 	void setImageFormat(std::uint32_t format) { m_imageFormat = format; }
 	void beginFrame();
-	// The image to draw the sprite from, or null to draw nothing (see SpriteSlots::obtain).
-	SDL_Surface* find(const SpriteRequest& request);
+	// Blits the source part of the sprite, scaled to the destination when their sizes differ, onto
+	// the target, or nothing, as SpriteSlots::obtain allows.
+	void draw(const SpriteRequest& request, SDL_Surface* target, SDL_Rect destination, SDL_Rect source);
 	// Frees every image.
 	void clear();
 
@@ -36,7 +38,10 @@ public:
 private:
 	bool writeImage(std::int32_t slot, const std::uint8_t* pixels);
 
+	MakingBudget& m_budget;
 	std::vector<SDL_Surface*> m_images;
 	std::uint32_t m_imageFormat = SDL_PIXELFORMAT_ARGB8888;
 	SpriteSlots m_slots;
+	// The slot whose image the draw under way wrote, -1 for none.
+	std::int32_t m_written = -1;
 };

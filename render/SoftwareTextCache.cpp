@@ -21,7 +21,6 @@ void SoftwareTextCache::beginFrame()
 	}
 	m_refused.beginFrame(m_frame);
 	++m_frame;
-	m_makingLeft = MAKING_PIXELS_PER_FRAME;
 }
 
 const TextImage* SoftwareTextCache::find(SDL_Surface* font, std::uint16_t sheet, const char* text,
@@ -35,15 +34,15 @@ const TextImage* SoftwareTextCache::find(SDL_Surface* font, std::uint16_t sheet,
 		kept->second.lastFrame = m_frame;
 		return &kept->second.image;
 	}
-	if(m_refused.contains(m_key, m_frame) || m_makingLeft <= 0)
+	if(m_refused.contains(m_key, m_frame) || !m_budget.allows(MakingBudget::TEXTS))
 		return nullptr;
-	// Measured first, so that what the making costs is taken from the allowance even when the text
-	// turns out to have too many colours to keep.
+	// Charged from here, so that a text that turns out to have too many colours to keep still pays
+	// what trying took.
+	MakingBudget::Making making(m_budget, MakingBudget::TEXTS, end - begin);
 	Rect box;
 	if(!measureTextImage(font, text, begin, end, glyphX, glyphY, glyphWidth, glyphHeight, box) ||
 		std::size_t(box.w) * std::size_t(box.h) > MAX_IMAGE_PIXELS)
 		return refuse();
-	m_makingLeft -= std::int64_t(box.w) * std::int64_t(box.h);
 	Entry entry = {TextImage(), m_frame};
 	if(!makeTextImage(font, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight,
 		   ColorProduct::Truncated, box, m_scratch, entry.image))

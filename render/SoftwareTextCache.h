@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/MakingBudget.h"
 #include "render/RefusedTexts.h"
 #include "render/TextImage.h"
 
@@ -15,7 +16,7 @@
 // next frame frees what the last one did not draw, so a text that changed or left goes within a
 // frame. All kept texts together stay within MAX_BYTES and each within MAX_IMAGE_PIXELS; a text
 // beyond either is not kept, and its caller draws it glyph by glyph. So is a text past the frame's
-// making allowance, until a later frame makes it.
+// making budget, until a later frame makes it.
 class SoftwareTextCache
 {
 public:
@@ -24,13 +25,8 @@ public:
 	static constexpr std::size_t MAX_BYTES = std::size_t(64) << 20;
 	// Far wider than any screen for one line of text.
 	static constexpr std::size_t MAX_IMAGE_PIXELS = std::size_t(1) << 20;
-	// The pixels of the rectangles of new text images one frame may make: a text image costs what
-	// its rectangle does, however few glyphs it has (about a millisecond for a line with a glyph far
-	// below it), so a flood of such texts makes some 15 ms of them a frame. It is larger than the GPU
-	// back ends' allowance, since here a text left for later is drawn glyph by glyph at more than it
-	// costs to make: with 2 million pixels the frames after a thousand new floating texts of 200
-	// digits took 67-86 ms, with 16 million 10-15 ms.
-	static constexpr std::int64_t MAKING_PIXELS_PER_FRAME = std::int64_t(16) << 20;
+	// Texts are made as the surface's making budget allows.
+	explicit SoftwareTextCache(MakingBudget& budget) : m_budget(budget) {}
 
 	// Frees the texts that the frame now ending did not draw.
 	void beginFrame();
@@ -54,6 +50,7 @@ private:
 	// Remembers that the text looked up is not kept while it is shown; null.
 	const TextImage* refuse();
 
+	MakingBudget& m_budget;
 	std::unordered_map<std::string, Entry> m_texts;
 	RefusedTexts m_refused;
 	// The key being looked up and the room texts are drawn in, kept so that neither allocates anew
@@ -62,5 +59,4 @@ private:
 	std::vector<std::uint32_t> m_scratch;
 	std::size_t m_bytes = 0;
 	std::uint64_t m_frame = 0;
-	std::int64_t m_makingLeft = MAKING_PIXELS_PER_FRAME;
 };

@@ -11,8 +11,9 @@ namespace
 const VertexColor OPAQUE_WHITE = {255, 255, 255, 255};
 }
 
-TextAtlas::TextAtlas(GpuCacheDevice& device, QuadBatch& batch, SheetLoader loadSheet, std::size_t maxBytes) :
-	m_device(device), m_batch(batch), m_loadSheet(std::move(loadSheet)), m_maxBytes(maxBytes)
+TextAtlas::TextAtlas(GpuCacheDevice& device, QuadBatch& batch, MakingBudget& budget, SheetLoader loadSheet,
+	std::size_t maxBytes) :
+	m_device(device), m_batch(batch), m_budget(budget), m_loadSheet(std::move(loadSheet)), m_maxBytes(maxBytes)
 {
 }
 
@@ -62,7 +63,6 @@ void TextAtlas::beginFrame()
 	}
 	m_refused.beginFrame(m_frame);
 	++m_frame;
-	m_makingLeft = MAKING_PIXELS_PER_FRAME;
 }
 
 bool TextAtlas::draw(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, std::size_t begin,
@@ -83,16 +83,18 @@ bool TextAtlas::draw(std::uint16_t sheet, std::int32_t x, std::int32_t y, const 
 		return false;
 
 	// Measured before it is drawn, so that a text with no room, or waiting for a later frame's
-	// allowance, costs no drawing.
+	// making, costs no drawing.
+	if(!m_budget.allows(MakingBudget::TEXTS))
+		return false;
+	MakingBudget::Making making(m_budget, MakingBudget::TEXTS, end - begin);
 	SDL_Surface* font = sheetImage(sheet);
-	if(m_makingLeft <= 0 || !font)
+	if(!font)
 		return false;
 	Rect box;
-	// An image costs its whole rectangle to make, however few glyphs it has: one larger than a
-	// frame's allowance would hold up the frame that makes it.
+	// An image costs its whole rectangle to make, however few glyphs it has: a larger one would
+	// hold up the frame that makes it.
 	if(!measureTextImage(font, text, begin, end, glyphX, glyphY, glyphWidth, glyphHeight, box) ||
-		box.w > m_pageSize || box.h > m_pageSize ||
-		std::int64_t(box.w) * std::int64_t(box.h) > MAKING_PIXELS_PER_FRAME)
+		box.w > m_pageSize || box.h > m_pageSize || std::int64_t(box.w) * std::int64_t(box.h) > MAX_IMAGE_PIXELS)
 		return refuse();
 	Entry entry = {-1, Rect(), box.x, box.y, m_frame};
 	if(box.w > 0)
@@ -100,7 +102,6 @@ bool TextAtlas::draw(std::uint16_t sheet, std::int32_t x, std::int32_t y, const 
 		entry.page = findRoom(box.w, box.h, entry.region);
 		if(entry.page < 0)
 			return false;
-		m_makingLeft -= std::int64_t(box.w) * std::int64_t(box.h);
 		const bool made = makeTextImage(font, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight,
 			ColorProduct::Rounded, box, m_scratch, m_image);
 		if(!made || !writeImage(entry))

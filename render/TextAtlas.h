@@ -2,6 +2,7 @@
 
 #include "foundation/Rect.h"
 #include "render/GpuCacheDevice.h"
+#include "render/MakingBudget.h"
 #include "render/QuadBatch.h"
 #include "render/RefusedTexts.h"
 #include "render/ShelfPacker.h"
@@ -23,26 +24,26 @@
 // by a later frame's text: no rectangle is written while a quad of its frame may still sample it.
 // The first page is made with the atlas, the others as texts need them, up to the byte bound; they
 // stay until the atlas is made anew. A text taller or wider than a page, one whose image alone is
-// larger than a frame's making allowance, one no page has room for, one past the frame's making
-// allowance and one of more colours than a text image keeps is not kept: its caller draws it glyph
-// by glyph, as it looks until a later frame makes it. One that can never be kept is tried once
-// while it stays in view, so that it takes no frame's allowance from the texts behind it.
+// larger than MAX_IMAGE_PIXELS, one no page has room for, one past the frame's making budget and
+// one of more colours than a text image keeps is not kept: its caller draws it glyph by glyph, as
+// it looks until a later frame makes it. One that can never be kept is tried once while it stays
+// in view, so that it takes no frame's making from the texts behind it.
 class TextAtlas
 {
 public:
 	// Three pages of 4096 x 4096 texels (12 of 2048, 48 of 1024): a thousand speech bubbles of 230
 	// characters and a thousand floating texts of 200 digits take two of them.
 	static constexpr std::size_t MAX_BYTES = std::size_t(192) << 20;
-	// The pixels of text images one frame may make, about 10 ms of drawing and writing them on one
-	// core: those thousand bubbles and floating texts all new at once took 165 ms.
-	static constexpr std::int64_t MAKING_PIXELS_PER_FRAME = std::int64_t(2) << 20;
+	// The most pixels of one text's image, about 10 ms of drawing and writing it on one core.
+	static constexpr std::int64_t MAX_IMAGE_PIXELS = std::int64_t(2) << 20;
 
 	// A new image of the font sheet (4 bytes a pixel with alpha, in the device's byte order), which
 	// the atlas frees; null when it cannot be had.
 	typedef std::function<SDL_Surface*(std::uint16_t sheet)> SheetLoader;
 
-	// Nothing is kept until rebuild.
-	TextAtlas(GpuCacheDevice& device, QuadBatch& batch, SheetLoader loadSheet, std::size_t maxBytes = MAX_BYTES);
+	// Texts are made as the budget allows. Nothing is kept until rebuild.
+	TextAtlas(GpuCacheDevice& device, QuadBatch& batch, MakingBudget& budget, SheetLoader loadSheet,
+		std::size_t maxBytes = MAX_BYTES);
 	~TextAtlas();
 	TextAtlas(const TextAtlas&) = delete;
 	TextAtlas& operator=(const TextAtlas&) = delete;
@@ -53,7 +54,7 @@ public:
 	// Forgets every text and deletes the pages; nothing is kept until the next rebuild. Back ends
 	// call it while their device still lives.
 	void release();
-	// Forgets the texts that the frame now ending did not draw, and fills the making allowance.
+	// Forgets the texts that the frame now ending did not draw.
 	void beginFrame();
 
 	// Draws the kept text[begin, end), made on its first draw, as Surface::drawText would with the
@@ -97,6 +98,7 @@ private:
 
 	GpuCacheDevice& m_device;
 	QuadBatch& m_batch;
+	MakingBudget& m_budget;
 	SheetLoader m_loadSheet;
 	const std::size_t m_maxBytes;
 	std::int32_t m_pageSize = 0;
@@ -107,7 +109,6 @@ private:
 	std::unordered_map<std::string, Entry> m_texts;
 	RefusedTexts m_refused;
 	std::uint64_t m_frame = 0;
-	std::int64_t m_makingLeft = MAKING_PIXELS_PER_FRAME;
 	// Reused from one text to the next: the key looked up, the room a text is drawn in, its image
 	// and its texels on their way to the page.
 	std::string m_key;

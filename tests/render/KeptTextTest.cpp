@@ -6,6 +6,7 @@
 #include "render/SurfaceSoftware.h"
 #include "support/LoadedLibraries.h"
 #include "support/PreferenceFolder.h"
+#include "support/SteppedMaking.h"
 #include "support/TempFolder.h"
 #include "support/VulkanValidation.h"
 #include "tools/make_assets/DemoAssets.h"
@@ -274,6 +275,7 @@ TEST_P(KeptText, FollowsItsChanges)
 // by glyph, and the frames after it make them all.
 TEST_P(KeptText, MakesAFloodOfNewTextsOverTheFramesAfterIt)
 {
+	ASSERT_TRUE(stepMakingClock(*m_surface, 100));
 	std::vector<Look> unkeepable;
 	for(std::uint8_t base = 0; base < 120; ++base)
 	{
@@ -318,7 +320,9 @@ TEST_P(KeptText, KeepsWithinItsBound)
 	}
 
 	// Texts come a hundred a frame, above the screen here, as a flood of them would, until a frame
-	// keeps none of its new ones: what fits is kept, and the rest are still drawn.
+	// keeps none of its new ones: what fits is kept, and the rest are still drawn. Every frame makes
+	// its new texts, whatever the making costs on this machine.
+	ASSERT_TRUE(stepMakingClock(*m_surface, 200));
 	std::vector<std::string> texts;
 	auto drawAbove = [&texts] {
 		for(const std::string& text : texts)

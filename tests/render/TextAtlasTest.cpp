@@ -67,7 +67,7 @@ protected:
 	{
 		device.keepTexels = keepTexels;
 		atlas = std::make_unique<TextAtlas>(
-			device, batch,
+			device, batch, making,
 			[this](std::uint16_t sheet) { return sheet == SHEET && !sheetMissing ? makeFont() : nullptr; },
 			pages * PAGE * PAGE * 4);
 		atlas->rebuild(PAGE);
@@ -86,12 +86,17 @@ protected:
 	void nextFrame()
 	{
 		batch.flush();
+		making.beginFrame();
 		atlas->beginFrame();
 	}
 
 	FakeGpuDevice device;
 	// As many textures as pages: the quads of a frame wait for its end, as long as a queued quad can.
 	QuadBatch batch{device, QuadBatch::maxTextureSlots};
+	// Each text made costs makeCost on the budget's clock, nothing unless a test says.
+	std::int64_t now = 0;
+	std::int64_t makeCost = 0;
+	MakingBudget making{[this] { return now += makeCost; }};
 	std::unique_ptr<TextAtlas> atlas;
 	bool sheetMissing = false;
 };
@@ -194,18 +199,32 @@ TEST_F(TextAtlasTest, KeepsATextWhileFramesDrawIt)
 TEST_F(TextAtlasTest, KeepsWithinItsPagesAndItsFrameAllowance)
 {
 	open(8, false);
-	// Texts of a thousand pixels across, one to a shelf: a frame makes texts until their pixels
-	// reach its allowance, and leaves the rest for the frames after it.
-	const std::int32_t wide = 200;
-	const std::int64_t pixels = std::int64_t(wide * (GLYPH_WIDTH + 1) - 1) * GLYPH_HEIGHT;
-	const std::int64_t perFrame = (TextAtlas::MAKING_PIXELS_PER_FRAME + pixels - 1) / pixels;
+	// Texts of a thousand pixels across, one to a shelf, each taking a 400th of a frame's making: a
+	// frame makes texts until their making reaches its allowance, and leaves the rest for the frames
+	// after it.
+	const std::int32_t perFrame = 400;
+	makeCost = MakingBudget::NANOSECONDS_PER_FRAME / perFrame;
 	std::int32_t made = 0;
-	const std::string text(wide, 'A');
+	const std::string text(200, 'A');
 	while(draw(text, 0, 0, colourOf(made)))
 		++made;
 	EXPECT_EQ(made, perFrame);
 	nextFrame();
 	EXPECT_TRUE(draw(text, 0, 0, colourOf(made)));
+	// The sprites drawn before the texts share the allowance: after sprites that spent it, a frame
+	// makes the first of its new texts, so that each frame makes progress, and no more.
+	for(std::int32_t frame = 0; frame < 2; ++frame)
+	{
+		nextFrame();
+		const std::int64_t textCost = makeCost;
+		makeCost = MakingBudget::NANOSECONDS_PER_FRAME;
+		{
+			MakingBudget::Making sprites(making, MakingBudget::SPRITES);
+		}
+		makeCost = textCost;
+		EXPECT_TRUE(draw(text, 0, 0, colourOf(++made))) << frame;
+		EXPECT_FALSE(draw(text, 0, 0, colourOf(made + 1))) << frame;
+	}
 
 	// The pages fill up and no more are made than the bound allows.
 	for(std::int32_t frame = 0; frame < 20; ++frame)
@@ -230,8 +249,8 @@ TEST_F(TextAtlasTest, TextsItCannotKeepDoNotHoldBackTheOthers)
 	std::string manyColours;
 	for(std::int32_t colour = 0; colour < 300; ++colour)
 		manyColours += std::string(colour % 100 ? "" : "\n") + "\x0e" + char(colour) + char(colour >> 8) + "\x01" + "A";
-	const std::int64_t pixels = std::int64_t(100 * (GLYPH_WIDTH + 1) - 1) * (2 * 8 + GLYPH_HEIGHT);
-	const std::int32_t enough = std::int32_t(TextAtlas::MAKING_PIXELS_PER_FRAME / pixels + 1);
+	const std::int32_t enough = 11;
+	makeCost = MakingBudget::NANOSECONDS_PER_FRAME / (enough - 1);
 	bool plainKept = false;
 	for(std::int32_t frame = 0; frame < 5 && !plainKept; ++frame)
 	{
@@ -293,8 +312,9 @@ TEST_F(TextAtlasTest, ATextItCannotKeepIsLeftToItsCaller)
 	EXPECT_EQ(atlas->bytes(), std::size_t(PAGE) * PAGE * 4);
 
 	// Nor, on pages of 4096, one line and a glyph far below it: it fits a page, but its image alone
-	// is more than a frame may make.
-	atlas = std::make_unique<TextAtlas>(device, batch, [](std::uint16_t) { return makeFont(); }, std::size_t(64) << 20);
+	// is more than one may have.
+	atlas = std::make_unique<TextAtlas>(
+		device, batch, making, [](std::uint16_t) { return makeFont(); }, std::size_t(64) << 20);
 	atlas->rebuild(4096);
 	EXPECT_FALSE(draw(std::string(800, 'A') + std::string(500, '\n') + "A", 0, 0, colourOf(1)));
 	EXPECT_TRUE(draw(std::string(800, 'A'), 0, 0, colourOf(1)));
