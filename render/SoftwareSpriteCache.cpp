@@ -37,12 +37,15 @@ void SoftwareSpriteCache::draw(const SpriteRequest& request, SDL_Surface* target
 		else
 			SDL_UpperBlitScaled(image, &source, target, &destination);
 	};
-	if(slot != m_written)
-		return blit();
-	// SDL encodes a new image at its first blit onto a target, which costs more than making its
-	// pixels: it is part of the making.
-	MakingBudget::Making making(m_budget, MakingBudget::SPRITES);
-	blit();
+	if(slot == m_written)
+	{
+		// SDL encodes a new image at its first blit onto a target, which costs more than making its
+		// pixels: it is part of the making.
+		MakingBudget::Making making(m_budget, MakingBudget::SPRITES);
+		blit();
+	}
+	else
+		blit();
 }
 
 void SoftwareSpriteCache::clear()

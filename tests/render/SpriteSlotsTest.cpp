@@ -24,10 +24,11 @@ void writeShowing(std::uint64_t what, std::uint8_t* pixels)
 	std::memcpy(pixels, &what, sizeof(what));
 }
 
-// What making costs, in the making budget's nanoseconds, as measured on the software back end at
-// 1098, where a frame of 800 new outfit sprites took 4 ms more than the same frame cached.
-const std::int64_t PLAIN_COST = 4000;
-const std::int64_t OUTFIT_COST = 5000;
+// What making a sprite costs, in the making budget's nanoseconds, as the software back end, whose
+// making is the slowest, took at 1098 in a crowd of 16,000 creatures (some 860 outfit sprites in a
+// frame's 8 ms, their first blits included).
+const std::int64_t PLAIN_COST = 8000;
+const std::int64_t OUTFIT_COST = 9300;
 
 // Sprite slots over a source that counts what it makes, each make taking what cost says from a
 // clock of the test's own, with storage that remembers what each slot was last written with.
