@@ -12,9 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <time.h>
 #include <vector>
 
 // What a server can put in view costs the frames after it: N creatures of the demo outfit with
@@ -27,7 +27,9 @@
 // dummy driver with one rasterizer thread; OpenGL legacy and core in an X window, on Mesa's
 // llvmpipe under Xvfb), BM_SpriteAtlasMaking through the GPU back ends' sprite atlas with a device
 // that keeps nothing, each with the demo asset set of a client version: classic sprite files at 772
-// and 1098, the asset catalog's sheets at 1250. Counters, every time from the same run:
+// and 1098, the asset catalog's sheets at 1250. Times are the processor time of the whole program,
+// which other programs on a busy machine do not stretch (Mesa's threads included; with
+// LP_NUM_THREADS=0 it draws on the calling thread). Counters, every time from the same run:
 //   quiet_ms     a frame of the same view with every sprite cached (for N beyond the caches, a view
 //                of 5,000 creatures), the reference;
 //   next_ratio   the frame after the new colourings, over the quiet frame;
@@ -96,11 +98,18 @@ void drawCreatures(const std::vector<Creature>& view, const SpriteDraw& draw)
 			draw(creature, sprite);
 }
 
+double processorSeconds()
+{
+	timespec now = {};
+	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+	return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 double secondsOf(const std::function<void()>& work)
 {
-	auto start = std::chrono::steady_clock::now();
+	const double start = processorSeconds();
 	work();
-	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	return processorSeconds() - start;
 }
 
 // Times the quiet frame of the reference view, then the frames after the view's new colourings.
