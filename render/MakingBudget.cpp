@@ -1,18 +1,17 @@
 #include "render/MakingBudget.h"
 
-#include <time.h>
+#include <chrono>
 
 namespace
 {
-std::int64_t threadProcessorTime()
+std::int64_t steadyNanoseconds()
 {
-	timespec now = {};
-	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-	return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+	return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+		.count();
 }
 }
 
-MakingBudget::MakingBudget() : m_clock(threadProcessorTime)
+MakingBudget::MakingBudget() : m_clock(steadyNanoseconds)
 {
 }
 

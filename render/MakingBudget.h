@@ -11,9 +11,10 @@
 //
 // What a make costs differs with the client version, the kind of sprite (a plain one, an outfit
 // sprite coloured through its mask, a tile whose whole sheet must be decoded first), the length of
-// a text and the back end, so each make is charged what it really took: the processor time of the
-// drawing thread around it. Processor time rather than time on the clock, since what other programs
-// take from the thread is no cost of the making, and a frame must make the same on a busy machine.
+// a text, the back end and how busy the machine is, so each make is charged what it really took on
+// the steady clock, which the player waits for as well. (The drawing thread's processor clock would
+// leave out what other programs take, but reading it costs a system call, on a virtual machine as
+// much as making a sprite for a GPU back end; the steady clock costs some 30 ns.)
 //
 // The sprite cache and the text cache of a surface share one allowance, spent in the order the
 // frame draws: the map's sprites, then the texts over it. Each of them makes at least its first
@@ -42,7 +43,7 @@ public:
 	// players with both addons) whole in its first frame.
 	static constexpr std::int64_t NANOSECONDS_PER_FRAME = 8000000;
 
-	// The processor time of the calling thread unless a test gives its own clock.
+	// The steady clock unless a test gives its own.
 	MakingBudget();
 	explicit MakingBudget(Clock clock);
 	MakingBudget(const MakingBudget&) = delete;
