@@ -1,9 +1,34 @@
 #include "HeapBytes.h"
 
+#include <fstream>
 #include <malloc.h>
+#include <string>
+
+namespace
+{
+// A line "Name:   1234 kB" of /proc/self/status, in bytes.
+double statusBytes(const std::string& name)
+{
+	std::ifstream status("/proc/self/status");
+	for(std::string line; std::getline(status, line);)
+		if(line.compare(0, name.size() + 1, name + ":") == 0)
+			return std::stod(line.substr(name.size() + 1)) * 1024.0;
+	return 0;
+}
+}
 
 double heapBytes()
 {
 	const struct mallinfo2 info = mallinfo2();
 	return double(info.uordblks) + double(info.hblkhd);
+}
+
+double residentBytes()
+{
+	return statusBytes("VmRSS");
+}
+
+double peakResidentBytes()
+{
+	return statusBytes("VmHWM");
 }
