@@ -330,8 +330,9 @@ def texts_world(version):
     return messages
 
 
-def in_view_talk(version, squares, number):
-    line = ("%d says: " % number + "words " * BUBBLE_LINE)[:BUBBLE_LINE]
+def in_view_talk(version, squares, number, says="says"):
+    """The number-th speaker's line of the longest, where the texts world shows its bubble."""
+    line = ("%d %s: " % (number, says) + "words " * BUBBLE_LINE)[:BUBBLE_LINE]
     return talk(version, "Speaker %d" % number, SAY, line, squares[number % len(squares)])
 
 
@@ -761,8 +762,8 @@ IN_VIEW_FORMS = [
      second_recolouring),
     ("texts", "talk", "in view, new speakers of the longest bubble lines",
      lambda v: over_squares_in_view(v, lambda v, squares, i: in_view_talk(v, squares, BUBBLES + i))),
-    ("texts", "talk", "in view, the speakers shown again",
-     lambda v: over_squares_in_view(v, in_view_talk)),
+    ("texts", "talk", "in view, a new line of the speakers shown",
+     lambda v: over_squares_in_view(v, lambda v, squares, i: in_view_talk(v, squares, i, "says again"))),
     ("texts", "animated text", "in view, the longest numbers, new",
      lambda v: new_numbers(v) if v < 1200 else None),
     ("texts", "text message", "in view, numbers of their own",
