@@ -14,11 +14,11 @@
 // What each back end holds in memory at the start screen, as the client shows it before any text is
 // kept, and once the texts over the map of a flooding server (BenchWorldTexts: a thousand speech
 // bubbles and a thousand floating texts) are kept. Each back end starts in a process of its own, a
-// copy of the benchmark program made before anything of SDL or the graphics drivers was loaded, so
-// that every one starts from the same memory and holds all that it loads. The GPU back ends draw
-// into an X window (Xvfb, on Mesa's CPU rasterizers, the Direct3D ones on the project's Direct3D
-// layer, which the build puts beside the benchmark program).
-// Counters, in megabytes: start_mb, the process's resident memory at the start screen;
+// copy of the benchmark program, so that every one starts from the same memory and holds all that
+// it loads; run alone (--benchmark_filter=BackEndMemory), the copies hold nothing of SDL or the
+// graphics drivers that an earlier benchmark loaded. The GPU back ends draw into an X window (Xvfb,
+// on Mesa's CPU rasterizers, the Direct3D ones on the project's Direct3D layer, which the build puts
+// beside the benchmark program). Counters, in megabytes: start_mb, the process's resident memory at the start screen;
 // start_added_mb and start_heap_mb, what starting the back end (with the demo asset set) and
 // drawing the start screen added to the resident memory and to the heap; start_text_pages_mb, what
 // the back end keeps for texts then (the GPU back ends' text pages, the software back end's text
