@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-// What a piece of work did to files, seen from the system's side: the calls that open files,
-// bring them to the disk or rename them, each as a line: "open <path>", "fsync <path>" (the file
-// or folder the descriptor names) or "rename <from> <to>".
+// What a piece of work did to files, seen from the system's side: the calls that open, make, lock,
+// write, bring to the disk, link or rename files, each as a line: "open <path>", "create <path>" (a
+// new file made there), "tmpfile <folder>" (a file without a name made there), "lock <path>",
+// "write <path>", "fsync <path>" (the file or folder the descriptor names; a file without a name
+// shows as the system names it), "link <from> <to>" or "rename <from> <to>".
 struct FileCalls
 {
 	std::vector<std::string> m_calls;
