@@ -19,6 +19,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 
@@ -169,6 +170,19 @@ std::string withUnnamed(const std::string& call)
 {
 	static const std::regex unnamed(R"(/proc/self/fd/\d+|/\S*/#\d+ \(deleted\))");
 	return std::regex_replace(call, unnamed, "<unnamed>");
+}
+
+// The names of the extended attributes of the user's namespace on a file, each ended by a zero byte.
+std::string userAttributes(const std::string& path)
+{
+	std::string names(4096, '\0');
+	const ssize_t length = llistxattr(path.c_str(), names.data(), names.size());
+	names.resize(length > 0 ? size_t(length) : 0);
+	std::string users;
+	for(size_t start = 0, end; (end = names.find('\0', start)) != std::string::npos; start = end + 1)
+		if(names.compare(start, 5, "user.") == 0)
+			users += names.substr(start, end - start + 1);
+	return users;
 }
 
 // How a file system makes a save's new file: without a name until it is written, or where it cannot
@@ -507,6 +521,9 @@ TEST(FileWriting, AReplacedFileReachesTheDiskBeforeItTakesTheNameAndTheNameAfter
 				  syncedFolder};
 		EXPECT_EQ(namings, expected);
 		EXPECT_EQ(readWholeFile(path), "new");
+		// Nothing of the save's own is left on the file: a copy the player keeps with its extended
+		// attributes (cp -a) at a name like a save's new file's would be taken for a leftover.
+		EXPECT_EQ(userAttributes(path), "");
 
 		const std::string before = lookAtFolder(folder);
 		const FileCalls failed = stopAtFileCalls(
@@ -671,8 +688,8 @@ TEST(FileWriting, AFailedAppendCutsNoAppendOfAnotherClient)
 // read finds one save whole.
 TEST(FileWriting, ManyClientsSavingOneFileManyTimesEachLandWhole)
 {
-	const int CLIENTS = 6;
-	const int SAVES = 150;
+	const int CLIENTS = 8;
+	const int SAVES = 200;
 	TempFolder folder;
 	const std::string path = folder.file("file");
 	// Save `save` of client `client`: its letter, as many times as its number says, and a line end.
