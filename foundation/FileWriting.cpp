@@ -109,11 +109,11 @@ bool isMarkedAsSaving(int descriptor)
 // of the file it names, so the name cannot change between that look and the removal.
 void clearLeftovers(const std::string& target)
 {
-	for(int number = 0, free = 0; free < FREE_NUMBERS_SEEN && number < TEMPORARY_NAMES; ++number)
+	for(int number = 0, freeInARow = 0; freeInARow < FREE_NUMBERS_SEEN && number < TEMPORARY_NAMES; ++number)
 	{
 		const std::string leftover = temporaryName(target, number);
 		const int descriptor = open(leftover.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-		free = descriptor < 0 && errno == ENOENT ? free + 1 : 0;
+		freeInARow = descriptor < 0 && errno == ENOENT ? freeInARow + 1 : 0;
 		if(descriptor < 0)
 			continue;
 		struct stat status;
@@ -131,32 +131,33 @@ std::string openFilePath(int descriptor)
 	return "/proc/self/fd/" + std::to_string(descriptor);
 }
 
-// A new file for a save to write, marked and locked before anyone else can see it. Where the file
-// system can, it has no name until its bytes are on the disk (nameTemporary gives it one), so that
-// a save stopped while writing leaves nothing; `temporary` is empty then. Elsewhere it is made at
-// the first free temporary name. It is made as any new file is, so the umask (or the folder's
-// default access list) decides who may read it.
-int createTemporary(const std::string& target, std::string& temporary)
+// A new file without a name in the target's folder, marked and locked before anyone can see it; -1
+// where the file system cannot make one, or where it could never be named: that is done through its
+// entry in /proc.
+int createUnnamed(const std::string& target)
 {
-	temporary.clear();
-	int descriptor = open(folderName(folderOf(target)), O_WRONLY | O_TMPFILE | O_CLOEXEC, NEW_FILE_MODE);
-	if(descriptor >= 0 && access(openFilePath(descriptor).c_str(), F_OK) != 0)
+	const int descriptor = open(folderName(folderOf(target)), O_WRONLY | O_TMPFILE | O_CLOEXEC, NEW_FILE_MODE);
+	if(descriptor < 0)
+		return -1;
+	if(access(openFilePath(descriptor).c_str(), F_OK) != 0)
 	{
 		close(descriptor);
-		descriptor = -1;
+		return -1;
 	}
-	if(descriptor >= 0)
-	{
-		fsetxattr(descriptor, SAVING_ATTRIBUTE, "", 0, 0);
-		flock(descriptor, LOCK_EX | LOCK_NB);
-		return descriptor;
-	}
+	fsetxattr(descriptor, SAVING_ATTRIBUTE, "", 0, 0);
+	flock(descriptor, LOCK_EX | LOCK_NB);
+	return descriptor;
+}
+
+// A new file at the first free temporary name, marked, and locked once it is sure to be there.
+int createNamed(const std::string& target, std::string& temporary)
+{
 	for(int number = 0; number < TEMPORARY_NAMES; ++number)
 	{
 		temporary = temporaryName(target, number);
-		descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NEW_FILE_MODE);
+		const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NEW_FILE_MODE);
 		if(descriptor < 0 && errno != EEXIST)
-			return -1;
+			break;
 		if(descriptor < 0)
 			continue;
 		fsetxattr(descriptor, SAVING_ATTRIBUTE, "", 0, 0);
@@ -167,7 +168,19 @@ int createTemporary(const std::string& target, std::string& temporary)
 			return descriptor;
 		close(descriptor);
 	}
+	temporary.clear();
 	return -1;
+}
+
+// A new file for a save to write. Where the file system can, it has no name until its bytes are on
+// the disk (nameTemporary gives it one), so that a save stopped while writing leaves nothing;
+// `temporary` is empty then. It is made as any new file is, so the umask (or the folder's default
+// access list) decides who may read it.
+int createTemporary(const std::string& target, std::string& temporary)
+{
+	temporary.clear();
+	const int descriptor = createUnnamed(target);
+	return descriptor >= 0 ? descriptor : createNamed(target, temporary);
 }
 
 // Links a new file without a name at the first free temporary name, for the rename.
