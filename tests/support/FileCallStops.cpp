@@ -39,7 +39,13 @@ const long STOPPED_CALLS[] = {
 #ifdef __NR_renameat
 	__NR_renameat,
 #endif
-	__NR_openat, __NR_renameat2, __NR_fsync, __NR_fdatasync};
+#ifdef __NR_link
+	__NR_link,
+#endif
+#ifdef __NR_unlink
+	__NR_unlink,
+#endif
+	__NR_openat, __NR_renameat2, __NR_linkat, __NR_unlinkat, __NR_fsync, __NR_fdatasync};
 
 std::string text(std::uint64_t address)
 {
@@ -69,6 +75,14 @@ std::string describe(const seccomp_data& call)
 		case __NR_renameat:
 #endif
 		case __NR_renameat2: return "rename " + text(arguments[1]) + " " + text(arguments[3]);
+#ifdef __NR_link
+		case __NR_link: return "link " + text(arguments[0]) + " " + text(arguments[1]);
+#endif
+		case __NR_linkat: return "link " + text(arguments[1]) + " " + text(arguments[3]);
+#ifdef __NR_unlink
+		case __NR_unlink: return "unlink " + text(arguments[0]);
+#endif
+		case __NR_unlinkat: return "unlink " + text(arguments[1]);
 		case __NR_openat: return "open " + text(arguments[1]);
 		case __NR_fsync: return "fsync " + descriptorPath(arguments[0]);
 		default: return "fdatasync " + descriptorPath(arguments[0]);

@@ -5,8 +5,9 @@
 #include <vector>
 
 // What a piece of work did to files, seen from the system's side: the calls that open files,
-// bring them to the disk or rename them, each as a line: "open <path>", "fsync <path>" (the file
-// or folder the descriptor names) or "rename <from> <to>".
+// bring them to the disk, rename, link or remove them, each as a line: "open <path>", "fsync <path>"
+// (the file or folder the descriptor names), "rename <from> <to>", "link <from> <to>" or
+// "unlink <path>".
 struct FileCalls
 {
 	std::vector<std::string> m_calls;
