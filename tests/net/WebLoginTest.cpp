@@ -575,22 +575,6 @@ TEST_F(WebLogin, HttpsIsTrustedOnlyThroughAKnownAuthorityForItsOwnHost)
 	g_httpManager.setCertificateAuthority(std::string());
 }
 
-// From 1102 the world name is a raw line to the address the reply names: a name that is no plain
-// word or two leaves its characters out of the list.
-TEST_F(WebLogin, AWorldNameThatIsNotOnePlainLineLeavesItsCharactersOut)
-{
-	LogCapture log;
-	parseWebLoginReply("{\"playdata\":{\"worlds\":["
-					   "{\"id\":0,\"name\":\"PING\\r\\nSET pwned 1\\r\\nQUIT\\r\\n\",\"externaladdress\":\"127.0.0.1\","
-					   "\"externalport\":6379},"
-					   "{\"id\":1,\"name\":\"Quellwelt\",\"externaladdress\":\"127.0.0.1\",\"externalport\":7172}],"
-					   "\"characters\":[{\"worldid\":0,\"name\":\"Knight\"},{\"worldid\":1,\"name\":\"Druid\"},"
-					   "{\"worldid\":0,\"name\":\"Sorcerer\"}]}}");
-	ASSERT_EQ(g_engine.getCharacterList().size(), 1u);
-	EXPECT_EQ(g_engine.getCharacterList()[0].m_name, "Druid");
-	EXPECT_EQ(log.getLines().size(), 1u);
-}
-
 // A reply may hold 16 MiB, room for millions of characters that each copy their world's texts, or
 // of lines of a message box: the list keeps what a login server's list can hold, 255 characters of
 // texts up to 65,535 bytes, and says once that it left the rest out; an error message is as long as

@@ -44,7 +44,10 @@ const long STOPPED_CALLS[] = {
 #ifdef __NR_link
 	__NR_link,
 #endif
-	__NR_openat, __NR_renameat2, __NR_linkat, __NR_fsync, __NR_fdatasync, __NR_flock, __NR_write};
+#ifdef __NR_unlink
+	__NR_unlink,
+#endif
+	__NR_openat, __NR_renameat2, __NR_linkat, __NR_unlinkat, __NR_fsync, __NR_fdatasync, __NR_flock, __NR_write};
 
 std::string text(std::uint64_t address)
 {
@@ -88,6 +91,10 @@ std::string describe(const seccomp_data& call)
 		case __NR_renameat2: return "rename " + text(arguments[1]) + " " + text(arguments[3]);
 		case __NR_openat: return describeOpen(arguments[1], arguments[2]);
 		case __NR_linkat: return "link " + text(arguments[1]) + " " + text(arguments[3]);
+#ifdef __NR_unlink
+		case __NR_unlink: return "unlink " + text(arguments[0]);
+#endif
+		case __NR_unlinkat: return "unlink " + text(arguments[1]);
 		case __NR_flock: return "lock " + descriptorPath(arguments[0]);
 		case __NR_write: return "write " + descriptorPath(arguments[0]);
 		case __NR_fsync: return "fsync " + descriptorPath(arguments[0]);
