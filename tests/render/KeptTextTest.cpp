@@ -353,10 +353,10 @@ TEST_P(KeptText, KeepsWithinItsBound)
 	EXPECT_EQ(keptTexts().texts, 1u);
 }
 
-// New texts that can never be kept (each a line and a glyph far below it: taller than a page, and
-// larger than one frame may make), a thousand in every frame for as long as a server sends them: a
-// text is remembered as refused only while it is shown, so what the back end holds does not grow
-// with every text it was ever shown.
+// New texts that can never be kept (each with a glyph 4,100 lines below its first, taller than any
+// text image may be), a thousand in every frame for as long as a server sends them: a text is
+// remembered as refused only while it is shown, so what the back end holds does not grow with every
+// text it was ever shown.
 TEST_P(KeptText, ForgetsTheTextsItCouldNotKeepOnceTheyLeave)
 {
 	std::size_t sent = 0;
@@ -365,8 +365,10 @@ TEST_P(KeptText, ForgetsTheTextsItCouldNotKeepOnceTheyLeave)
 		{
 			m_surface->beginFrame();
 			for(std::int32_t text = 0; text < 1000; ++text)
-				g_engine.drawKeptText(1, TEXT_X, -100,
-					std::to_string(sent++) + std::string(300, '\n') + "8" + std::string(200, ' ') + "8", 255, 255, 255);
+			{
+				const std::string tall = std::to_string(sent++) + std::string(4100, '\n') + "8";
+				g_engine.drawKeptText(1, TEXT_X, -100, tall, 255, 255, 255);
+			}
 			m_surface->endFrame();
 		}
 	};

@@ -909,7 +909,7 @@ std::string firstWrongSprite(const Screen& screen, std::uint32_t first, std::uin
 // 20,000 distinct sprites through the atlas: its 16,384 cells filled, a frame's making allowance at a
 // time, then new sprites in the cells of those no longer drawn. Tens of thousands of writes hold a
 // few memory objects, not one each (many drivers allow only 4,096 at once), nor make and free one
-// each (an allocation costs a driver a system call or more), with the validation layer watching,
+// each (a driver's allocation often goes through the kernel), with the validation layer watching,
 // and every sprite shows in its own place once made.
 TEST_F(VulkanTest, FramesOfMoreSpritesThanTheAtlasHoldsShowEachWithAFewMemoryObjects)
 {

@@ -487,10 +487,10 @@ TEST_F(MapTextsTest, LongWordsAreCutWithHyphensAndBubblesShowTenLines)
 	EXPECT_FALSE(lines.empty());
 }
 
-// A server's speech of nothing but line feeds, ten messages as long as the map keeps them: each
-// bubble still shows its ten lines, and holds its texts (the messages, and the text they make
-// together) but no record of each of the 5,000 lines it does not show, which took ten times the
-// texts' bytes.
+// A server's speech of nothing but line feeds, ten messages as long as the map keeps them, in bubble
+// after bubble: each bubble still shows its ten lines and holds its texts (the messages, and the
+// text they make together, some 10 KB), but no record of each of the 5,000 lines it does not show,
+// which took more than ten times as much.
 TEST_F(MapTextsTest, ABubbleOfThousandsOfLinesKeepsOnlyTheTenItShows)
 {
 	const std::string lineFeeds(512, '\n');
@@ -504,6 +504,7 @@ TEST_F(MapTextsTest, ABubbleOfThousandsOfLinesKeepsOnlyTheTenItShows)
 			bubbles.back()->pushMessage("Ann", 1, lineFeeds);
 	}
 	const double perBubble = (heapBytes() - before) / BUBBLES;
+	// The texts twice over, with room for what the allocator adds.
 	EXPECT_LT(perBubble, 4 * 10 * lineFeeds.size());
 	bubbles.back()->draw(240, 160, 0, 0, 480, 352);
 	const std::vector<Drawn> drawn = takeTexts();
