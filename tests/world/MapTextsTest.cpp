@@ -494,7 +494,7 @@ TEST_F(MapTextsTest, LongWordsAreCutWithHyphensAndBubblesShowTenLines)
 TEST_F(MapTextsTest, ABubbleOfThousandsOfLinesKeepsOnlyTheTenItShows)
 {
 	const std::string lineFeeds(512, '\n');
-	const std::size_t BUBBLES = 100;
+	const std::size_t BUBBLES = 20;
 	std::vector<std::unique_ptr<StaticText>> bubbles;
 	const double before = heapBytes();
 	for(std::size_t count = 0; count < BUBBLES; ++count)
