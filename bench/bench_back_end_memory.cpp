@@ -1,9 +1,10 @@
 #include "BenchScreen.h"
 #include "BenchWorldTexts.h"
-#include "HeapBytes.h"
+#include "ResidentBytes.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "render/Surface.h"
+#include "support/HeapBytes.h"
 #include "ui/dialogs/MainMenu.h"
 
 #include <benchmark/benchmark.h>

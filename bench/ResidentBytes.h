@@ -1,7 +1,5 @@
 #pragma once
 
-// What the heap holds, large blocks (which malloc maps on their own) included, in bytes.
-double heapBytes();
 // What the process holds in memory now (resident) and at most so far (its high-water mark), in
 // bytes; 0 where the system does not tell.
 double residentBytes();

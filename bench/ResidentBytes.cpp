@@ -1,7 +1,6 @@
-#include "HeapBytes.h"
+#include "ResidentBytes.h"
 
 #include <fstream>
-#include <malloc.h>
 #include <string>
 
 namespace
@@ -15,12 +14,6 @@ double statusBytes(const std::string& name)
 			return std::stod(line.substr(name.size() + 1)) * 1024.0;
 	return 0;
 }
-}
-
-double heapBytes()
-{
-	const struct mallinfo2 info = mallinfo2();
-	return double(info.uordblks) + double(info.hblkhd);
 }
 
 double residentBytes()
