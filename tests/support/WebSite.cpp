@@ -18,6 +18,10 @@ std::string httpOk(const std::string& body)
 WebSite::WebSite(std::map<std::string, Reply> replies) : m_replies(std::move(replies))
 {
 	m_thread = std::thread([this] { serve(); });
+	// A thread that is starting allocates: a process forked meanwhile could wait for ever on the
+	// allocator's lock. From its first wait for a connection on, it does not.
+	while(!m_waiting)
+		std::this_thread::yield();
 }
 
 WebSite::~WebSite()
@@ -34,6 +38,7 @@ std::string WebSite::address() const
 void WebSite::serve()
 {
 	const std::uint64_t deadline = steadyMilliseconds() + ScriptedServer::LIFETIME_MS;
+	m_waiting = true;
 	while(!m_stopping && steadyMilliseconds() < deadline)
 	{
 		if(!m_server.acceptClient(POLL_MS))

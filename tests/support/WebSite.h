@@ -35,6 +35,7 @@ private:
 
 	std::map<std::string, Reply> m_replies;
 	ScriptedServer m_server;
+	std::atomic<bool> m_waiting{false};
 	std::atomic<bool> m_stopping{false};
 	std::thread m_thread;
 };
