@@ -84,17 +84,6 @@ std::string temporaryName(const std::string& target, int number)
 	return target + TEMPORARY_MARK + std::to_string(number);
 }
 
-// Whether `name` still names the file open at `descriptor`, and that file has not been taken
-// away: what was opened by a name may since have been renamed, or removed and another file made
-// in its place.
-bool namesOpenFile(const std::string& name, int descriptor)
-{
-	struct stat opened;
-	struct stat named;
-	return fstat(descriptor, &opened) == 0 && opened.st_nlink > 0 && lstat(name.c_str(), &named) == 0 &&
-		opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
-
 bool isMarkedAsSaving(int descriptor)
 {
 	return fgetxattr(descriptor, SAVING_ATTRIBUTE, nullptr, 0) >= 0;
@@ -223,6 +212,14 @@ bool writeAll(int descriptor, std::string_view bytes)
 	}
 	return true;
 }
+}
+
+bool namesOpenFile(const std::string& name, int descriptor)
+{
+	struct stat opened;
+	struct stat named;
+	return fstat(descriptor, &opened) == 0 && opened.st_nlink > 0 && lstat(name.c_str(), &named) == 0 &&
+		opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 FileWrite findWriteTarget(const std::string& path, std::string& target)

@@ -53,6 +53,12 @@ FileWrite appendToFile(const std::string& path, std::string_view bytes);
 // included (EXISTS). Null when none was made; `result` says why.
 SDL_RWops* createNewFile(const std::string& path, FileWrite& result);
 
+// Whether `name` still names the file open at `descriptor`, and that file has not been taken away:
+// what was opened or made at a name may since have been renamed, or removed and another file made in
+// its place, by another client of the player's say. A file is taken away by its name only after
+// this look, so that only one's own goes.
+bool namesOpenFile(const std::string& name, int descriptor);
+
 // Why a file was not written: "is not a regular file", "is a symbolic link to nothing" and so on.
 std::string unwrittenReason(FileWrite result);
 // The same with the file's path in front.

@@ -1,26 +1,24 @@
 #include "foundation/FileWriting.h"
 
 #include "support/AsNobody.h"
+#include "support/ClientsAtOnce.h"
 #include "support/FileCallStops.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <atomic>
-#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <poll.h>
 #include <regex>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
-#include <thread>
 #include <unistd.h>
 
 namespace
@@ -183,183 +181,6 @@ std::string userAttributes(const std::string& path)
 		if(names.compare(start, 5, "user.") == 0)
 			users += names.substr(start, end - start + 1);
 	return users;
-}
-
-// How a file system makes a save's new file: without a name until it is written, or where it cannot
-// (making one fails as there), at a name from the start.
-enum class Making
-{
-	UNNAMED,
-	NAMED,
-};
-
-const Making MAKINGS[] = {Making::UNNAMED, Making::NAMED};
-
-const char* makingName(Making making)
-{
-	return making == Making::UNNAMED ? "new files made without a name" : "new files made at a name";
-}
-
-// Whether a stopped call is one that `making` has fail, and with which error.
-int failForMaking(Making making, const std::string& call)
-{
-	return making == Making::NAMED && call.rfind("tmpfile ", 0) == 0 ? EOPNOTSUPP : 0;
-}
-
-const char KILLED[] = "killed";
-
-// A client of the player's, in a process of its own, doing one write. Each of its file calls waits
-// for the test, so that the test plays the calls of several clients in the order it chooses.
-class Client
-{
-public:
-	Client(const std::function<std::string()>& work, Making making)
-	{
-		EXPECT_EQ(pipe(m_calls), 0);
-		EXPECT_EQ(pipe(m_answers), 0);
-		m_thread = std::thread([this, work, making] {
-			m_done = stopAtFileCalls(
-				[this, making](const std::string& call) {
-					if(const int error = failForMaking(making, call))
-						return error;
-					const std::string line = call + "\n";
-					char answer = 0;
-					if(write(m_calls[1], line.data(), line.size()) != ssize_t(line.size()) ||
-						read(m_answers[0], &answer, 1) != 1)
-						return EIO;
-					if(answer == 'k')
-						::kill(getpid(), SIGKILL);
-					return 0;
-				},
-				work);
-			EXPECT_EQ(write(m_calls[1], "\n", 1), 1);
-		});
-		// The next client is made only once this one's process is: a process forked while this thread
-		// allocates could wait for ever on the allocator's lock.
-		m_next = nextCall();
-		m_held = !m_next.empty();
-	}
-
-	~Client()
-	{
-		finish();
-		for(int end : {m_calls[0], m_calls[1], m_answers[0], m_answers[1]})
-			close(end);
-	}
-
-	Client(const Client&) = delete;
-	Client& operator=(const Client&) = delete;
-
-	// Lets the client's calls go on until one that starts with `call`, which waits, not yet made:
-	// true then. False when the client ended first.
-	bool runUntil(const std::string& call)
-	{
-		for(;;)
-		{
-			std::string line;
-			std::swap(line, m_next);
-			if(line.empty())
-			{
-				if(m_held)
-					answer('g');
-				line = nextCall();
-				if(line.empty())
-					return false;
-				m_held = true;
-			}
-			if(!call.empty() && line.rfind(call, 0) == 0)
-				return true;
-		}
-	}
-
-	// Kills the client at the call it waits at, before that call is made: a crash there.
-	void kill()
-	{
-		if(m_held)
-			answer('k');
-		while(!nextCall().empty())
-			answer('g');
-	}
-
-	// Lets the client run to its end; what its work returned, or KILLED.
-	std::string finish()
-	{
-		runUntil("");
-		if(m_thread.joinable())
-			m_thread.join();
-		if(!m_done.m_unavailable.empty())
-			return m_done.m_unavailable;
-		return m_done.m_ended ? m_done.m_result : KILLED;
-	}
-
-	bool unavailable() const { return !m_done.m_unavailable.empty(); }
-
-private:
-	void answer(char what)
-	{
-		m_held = false;
-		EXPECT_EQ(write(m_answers[1], &what, 1), 1);
-	}
-
-	// The next call the client waits at; empty once it has ended.
-	std::string nextCall()
-	{
-		if(m_ended)
-			return std::string();
-		std::string line;
-		char byte = 0;
-		pollfd waiting = {m_calls[0], POLLIN, 0};
-		while(poll(&waiting, 1, 15000) == 1 && read(m_calls[0], &byte, 1) == 1 && byte != '\n')
-			line += byte;
-		m_ended = line.empty();
-		return line;
-	}
-
-	int m_calls[2] = {-1, -1};
-	int m_answers[2] = {-1, -1};
-	std::thread m_thread;
-	FileCalls m_done;
-	// The call the client waits at that no step has looked at yet.
-	std::string m_next;
-	bool m_held = false;
-	bool m_ended = false;
-};
-
-// One step of an interleaving: a client runs until the call that starts with `m_until` (in which
-// "@" stands for the folder), or to its end, and is killed there when `m_kill`.
-struct Step
-{
-	int m_client;
-	const char* m_until;
-	bool m_kill = false;
-};
-
-const char* const TO_ITS_END = nullptr;
-const bool KILL = true;
-
-// Plays the steps; the clients' results.
-std::vector<std::string> play(std::vector<std::unique_ptr<Client>>& clients, const std::vector<Step>& steps,
-	const std::string& folder)
-{
-	for(const Step& step : steps)
-	{
-		Client& client = *clients[size_t(step.m_client)];
-		if(!step.m_until)
-		{
-			client.finish();
-			continue;
-		}
-		std::string call = step.m_until;
-		for(size_t at = call.find('@'); at != std::string::npos; at = call.find('@', at))
-			call.replace(at, 1, folder);
-		EXPECT_TRUE(client.runUntil(call)) << "client " << step.m_client << " never reached " << call;
-		if(step.m_kill)
-			client.kill();
-	}
-	std::vector<std::string> results;
-	for(auto& client : clients)
-		results.push_back(client->finish());
-	return results;
 }
 
 int stopNothing(const std::string&)
