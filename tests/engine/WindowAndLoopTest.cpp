@@ -5,6 +5,7 @@
 #include "engine/Globals.h"
 #include "engine/KeyRepeat.h"
 #include "engine/Program.h"
+#include "engine/SdlHints.h"
 #include "engine/SurfaceFactories.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/TextWrap.h"
@@ -84,9 +85,16 @@ protected:
 		if(!std::getenv("DISPLAY"))
 			GTEST_SKIP() << "needs an X display";
 		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+		setSdlHints();
 		ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 	}
-	void TearDown() override { SDL_Quit(); }
+	// A test stopped by a failed assertion leaves its window and back end: they go before SDL does,
+	// the software back end's workers with them.
+	void TearDown() override
+	{
+		g_engine.shutdown();
+		SDL_Quit();
+	}
 
 	TestPictureFile m_pictures;
 	PreferenceFolder m_preferences;
