@@ -367,12 +367,6 @@ TEST_F(X11WindowPressedByXTest, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitche
 	g_surfaceLoopActive = true;
 	g_keyRepeat = KeyRepeat();
 	std::int32_t switches = 0;
-	// Ctrl goes down first and up last.
-	auto ctrlF = [display](bool down) {
-		for(const KeySym symbol : down ? std::vector<KeySym>{XK_Control_L, XK_f} : std::vector<KeySym>{XK_f, XK_Control_L})
-			XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), down, CurrentTime);
-		XFlush(display);
-	};
 	// The main loop's frames for a while of real time, its outer loop making the surface anew.
 	auto run = [&switches](std::uint32_t milliseconds, bool untilSwitch = false) {
 		const std::int32_t before = switches;
@@ -388,6 +382,16 @@ TEST_F(X11WindowPressedByXTest, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitche
 				g_surfaceLoopActive = true;
 			}
 		}
+	};
+	// Ctrl goes down first and up last. The keys go down once the window has the keyboard: a window
+	// made anew gets it some frames after it shows, later on a busy machine, and a press before that
+	// goes to no window of the program.
+	auto ctrlF = [display, &run](bool down) {
+		for(std::int32_t wait = 0; down && wait < 300 && SDL_GetKeyboardFocus() != g_engine.getWindow(); ++wait)
+			run(10);
+		for(const KeySym symbol : down ? std::vector<KeySym>{XK_Control_L, XK_f} : std::vector<KeySym>{XK_f, XK_Control_L})
+			XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), down, CurrentTime);
+		XFlush(display);
 	};
 	run(300);
 	const struct
