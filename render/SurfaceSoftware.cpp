@@ -121,10 +121,6 @@ SurfaceSoftware::~SurfaceSoftware()
 
 bool SurfaceSoftware::createDevice()
 {
-	// Otherwise SDL may present the window surface through an OpenGL texture, which on a machine
-	// without a GPU costs more than drawing the frame. SDL reads the hint when it makes the first
-	// window surface.
-	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 	SDL_Surface* screen = SDL_GetWindowSurface(g_engine.getWindow());
 	if(!screen)
 	{

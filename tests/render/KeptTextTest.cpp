@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/PictureFile.h"
+#include "engine/SdlHints.h"
 #include "foundation/CpuDispatch.h"
 #include "render/BatchedSurface.h"
 #include "render/SurfaceSoftware.h"
@@ -68,6 +69,7 @@ protected:
 		if(backEnd.rendererId == RENDERER_VULKAN)
 			m_validation = std::make_unique<VulkanValidation>();
 		SDL_SetHint(SDL_HINT_VIDEODRIVER, backEnd.videoDriver);
+		setSdlHints();
 		ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 		m_sdl = true;
 		initCpuDispatch();

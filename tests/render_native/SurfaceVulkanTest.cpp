@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "engine/SdlHints.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/MessageBox.h"
 #include "render/BatchedSurface.h"
@@ -312,6 +313,7 @@ protected:
 		if(!std::getenv("DISPLAY"))
 			GTEST_SKIP() << "needs an X display with Vulkan";
 		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+		setSdlHints();
 		ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
 		initCpuDispatch();
 		g_calls = VulkanCalls();
