@@ -21,7 +21,9 @@
 // the names as they were; health_ms, the frame in which every name takes another colour, as a
 // packet of health changes gives them; numbers_ms, the frame in which 279 animated texts of 200
 // distinct digits come into the crowd (a packet's worth), and numbers_again_ms the same for the next
-// 279 after those went, when the back end has kept texts as large before. Each *_heap_mb is what the
+// 279 after those went, when the back end has kept texts as large before; numbers_kept_ms, a frame
+// of the crowd and the numbers once they are kept, so that what making the numbers costs is
+// numbers_ms less numbers_kept_ms. Each *_heap_mb is what the
 // heap held more after that frame than before it, and each *_faults the pages the frame touched for
 // the first time (minor page faults), where a busy machine pays most.
 
@@ -108,7 +110,7 @@ void BM_KeptTextMaking(benchmark::State& state)
 	Surface& surface = *g_engine.getSurface();
 	g_overlayScale = 1.0f;
 	const std::vector<std::unique_ptr<AnimatedText>> none;
-	Frame quiet = {1e9, 0, 0}, health = {1e9, 0, 0}, first = {1e9, 0, 0}, again = {1e9, 0, 0};
+	Frame quiet = {1e9, 0, 0}, health = {1e9, 0, 0}, first = {1e9, 0, 0}, again = {1e9, 0, 0}, kept = {1e9, 0, 0};
 	auto least = [](Frame& kept, const Frame& measured) {
 		if(measured.milliseconds < kept.milliseconds)
 			kept = measured;
@@ -133,7 +135,7 @@ void BM_KeptTextMaking(benchmark::State& state)
 					continue;
 				least(*measured, made);
 				for(std::int32_t i = 0; i < 3; ++i)
-					frame(surface, colour, texts);
+					least(kept, frame(surface, colour, texts));
 				frame(surface, colour, none);
 			}
 		}
@@ -147,6 +149,7 @@ void BM_KeptTextMaking(benchmark::State& state)
 	state.counters["numbers_again_ms"] = again.milliseconds;
 	state.counters["numbers_again_heap_mb"] = again.heapMegabytes;
 	state.counters["numbers_again_faults"] = double(again.faults);
+	state.counters["numbers_kept_ms"] = kept.milliseconds;
 }
 }
 

@@ -10,11 +10,11 @@ GlyphRuns::Sheet& GlyphRuns::sheet(SDL_Surface* font, const std::int16_t* glyphX
 {
 	const std::array<const std::int16_t*, 4> tables = {glyphX, glyphY, glyphWidth, glyphHeight};
 	auto sheet = std::find_if(m_sheets.begin(), m_sheets.end(),
-		[&](const Sheet& kept) { return kept.m_font == font && kept.m_tables == tables; });
+		[&](const std::unique_ptr<Sheet>& kept) { return kept->m_font == font && kept->m_tables == tables; });
 	if(sheet != m_sheets.end())
-		return *sheet;
-	m_sheets.emplace_back(font, tables);
-	return m_sheets.back();
+		return **sheet;
+	m_sheets.push_back(std::make_unique<Sheet>(font, tables));
+	return *m_sheets.back();
 }
 
 GlyphRuns::Sheet::Sheet(SDL_Surface* font, const std::array<const std::int16_t*, 4>& tables) :
@@ -63,11 +63,11 @@ void GlyphRuns::Sheet::findGlyph(std::uint8_t character, Glyph& glyph) const
 				++column;
 				continue;
 			}
-			PixelRun run = {std::int16_t(cut.x + column), std::int16_t(cut.y + row), 0, true};
+			PixelRun run = {std::int16_t(cut.x + column), std::int16_t(cut.y + row), 0, 1};
 			for(; column < cut.width && channel(pixels[column], alphaShift) != 0; ++column, ++run.length)
 			{
 				const std::uint32_t color = pixels[column];
-				run.opaque = run.opaque && channel(color, alphaShift) == 255;
+				run.opaque = run.opaque && channel(color, alphaShift) == 255 ? 1 : 0;
 				// A glyph has few colours, and runs of one are the most common.
 				if(glyph.colors.empty() || glyph.colors[place] != color)
 				{

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // A stretch of drawn pixels of one row, placed from the pen; opaque when none of its pixels lets
@@ -11,13 +12,13 @@ struct PixelRun
 {
 	std::int16_t x;
 	std::int16_t y;
-	std::uint16_t length;
-	bool opaque;
+	std::uint16_t length : 15;
+	std::uint16_t opaque : 1;
 };
 
 // The drawn pixels of font sheets' glyphs as runs, each glyph's found in its sheet once and kept for
-// as long as the sheet: an image of a text is then made of its glyphs' runs at what copying them
-// costs, however far apart its glyphs lie.
+// as long as the sheet: an image of a text is then the places of its glyphs, and drawing it draws
+// their runs, however far apart its glyphs lie.
 class GlyphRuns
 {
 public:
@@ -44,6 +45,10 @@ public:
 
 		// The character's glyph where the tables place it in the sheet, found on first use.
 		const Glyph& find(std::uint8_t character);
+		// The character's glyph as last found.
+		const Glyph& found(std::uint8_t character) const { return m_glyphs[character]; }
+		// Where the glyphs' colours keep their alpha.
+		std::uint8_t alphaShift() const { return m_font->format->Ashift; }
 
 	private:
 		friend class GlyphRuns;
@@ -56,10 +61,10 @@ public:
 		std::vector<bool> m_found;
 	};
 
-	// The font sheet with the glyph tables.
+	// The font sheet with the glyph tables, which stays where it is for as long as the GlyphRuns.
 	Sheet& sheet(SDL_Surface* font, const std::int16_t* glyphX, const std::int16_t* glyphY,
 		const std::int16_t* glyphWidth, const std::int16_t* glyphHeight);
 
 private:
-	std::vector<Sheet> m_sheets;
+	std::vector<std::unique_ptr<Sheet>> m_sheets;
 };

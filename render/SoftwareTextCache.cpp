@@ -42,19 +42,14 @@ const TextImage* SoftwareTextCache::find(SDL_Surface* font, std::uint16_t sheet,
 	const SDL_PixelFormat& format = *font->format;
 	if(format.BytesPerPixel != 4 || format.Amask == 0)
 		return refuse();
-	// Measured first, so that what the making costs is taken from the allowance even when the text
-	// turns out to have too many colours to keep.
-	const TextImageSize size =
-		measureTextImage(font, m_glyphs, text, begin, end, glyphX, glyphY, glyphWidth, glyphHeight);
-	if(!size.keepable || size.pixels > MAX_IMAGE_PIXELS)
-		return refuse();
-	m_makingLeft -= std::int64_t(size.pixels);
-	TextImage& image = m_texts.add(m_key, sizeClass(size.runs * sizeof(PixelRun) + size.pixels));
+	TextImage& image = m_texts.add(m_key, sizeClass((end - begin) * sizeof(TextImage::Glyph)));
 	const std::size_t spareBytes = image.bytes();
-	const bool made = makeTextImage(font, m_glyphs, text, begin, end, keepsColours ? drawn : white, glyphX, glyphY,
-		glyphWidth, glyphHeight, size, image);
+	std::size_t pixels = 0;
+	const bool made = makeTextImage(m_glyphs.sheet(font, glyphX, glyphY, glyphWidth, glyphHeight), text, begin, end,
+		keepsColours ? drawn : white, glyphX, glyphWidth, glyphHeight, image, pixels);
 	m_imageBytes = m_imageBytes - spareBytes + image.bytes();
-	if(made)
+	m_makingLeft -= std::int64_t(pixels);
+	if(made && pixels <= MAX_IMAGE_PIXELS)
 	{
 		++m_made;
 		keepWithinBound();

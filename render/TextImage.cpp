@@ -26,78 +26,57 @@ std::uint32_t* targetRow(SDL_Surface* image, std::int32_t row)
 	return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(image->pixels) + row * image->pitch);
 }
 
-// The place of the colour in the image's colours, added when new; false past 256 colours.
-bool placeColor(std::uint32_t color, TextImage& made, std::uint8_t& place)
+bool sameColor(VertexColor a, VertexColor b)
 {
-	auto known = std::find(made.colors.begin(), made.colors.end(), color);
-	if(known == made.colors.end() && made.colors.size() == 256)
-		return false;
-	if(known == made.colors.end())
-		known = made.colors.insert(known, color);
-	place = std::uint8_t(known - made.colors.begin());
-	return true;
+	return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 }
 
-TextImageSize measureTextImage(SDL_Surface* font, GlyphRuns& glyphs, const char* text, std::size_t begin,
-	std::size_t end, const std::int16_t* glyphX, const std::int16_t* glyphY, const std::int16_t* glyphWidth,
-	const std::int16_t* glyphHeight)
+bool makeTextImage(GlyphRuns::Sheet& sheet, const char* text, std::size_t begin, std::size_t end, VertexColor base,
+	const std::int16_t* glyphX, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight, TextImage& made,
+	std::size_t& pixels)
 {
-	TextImageSize size;
-	GlyphRuns::Sheet& sheet = glyphs.sheet(font, glyphX, glyphY, glyphWidth, glyphHeight);
+	made.sheet = &sheet;
+	made.glyphs.clear();
+	made.colors.clear();
+	// No more glyphs than bytes: grown once, when the memory it holds is not enough.
+	made.glyphs.reserve(end - begin);
+	made.left = made.top = std::numeric_limits<std::int32_t>::max();
+	made.right = made.bottom = std::numeric_limits<std::int32_t>::min();
+	pixels = 0;
+	bool keepable = true;
 	const std::int32_t least = std::numeric_limits<std::int16_t>::min();
 	const std::int32_t most = std::numeric_limits<std::int16_t>::max();
-	layoutText(text, begin, end, 0, 0, VertexColor(), glyphX, glyphWidth, glyphHeight,
-		[&](std::int32_t penX, std::int32_t penY, std::uint8_t character, VertexColor) {
-			const GlyphRuns::Glyph& glyph = sheet.find(character);
-			size.keepable = size.keepable && glyph.keepable;
-			if(glyph.runs.empty())
-				return;
-			size.runs += glyph.runs.size();
-			size.pixels += glyph.pixels.size();
-			size.keepable = size.keepable && std::int64_t(penX) + glyph.left >= least &&
-				std::int64_t(penX) + glyph.right <= most && std::int64_t(penY) + glyph.top >= least &&
-				std::int64_t(penY) + glyph.bottom <= most;
-		});
-	return size;
-}
-
-bool makeTextImage(SDL_Surface* font, GlyphRuns& glyphs, const char* text, std::size_t begin, std::size_t end,
-	VertexColor base, const std::int16_t* glyphX, const std::int16_t* glyphY, const std::int16_t* glyphWidth,
-	const std::int16_t* glyphHeight, const TextImageSize& size, TextImage& made)
-{
-	const SDL_PixelFormat& format = *font->format;
-	made.runs.clear();
-	made.pixels.clear();
-	made.colors.clear();
-	made.alphaShift = format.Ashift;
-	// Each grown once, to its size, when the memory it holds is not enough.
-	made.runs.reserve(size.runs);
-	made.pixels.reserve(size.pixels);
-	GlyphRuns::Sheet& sheet = glyphs.sheet(font, glyphX, glyphY, glyphWidth, glyphHeight);
-	bool keepable = size.keepable;
+	std::uint8_t place = 0;
 	layoutText(text, begin, end, 0, 0, base, glyphX, glyphWidth, glyphHeight,
 		[&](std::int32_t penX, std::int32_t penY, std::uint8_t character, VertexColor color) {
 			const GlyphRuns::Glyph& glyph = sheet.find(character);
+			keepable = keepable && glyph.keepable;
 			if(!keepable || glyph.runs.empty())
 				return;
-			// The glyph's colours in the text's, each placed among the image's once for the glyph.
-			std::uint8_t places[256];
-			for(std::size_t i = 0; i < glyph.colors.size() && keepable; ++i)
-				keepable = placeColor(modulate(glyph.colors[i], format, color, ColorProduct::Truncated), made, places[i]);
-			for(const PixelRun& run : glyph.runs)
-				made.runs.push_back(
-					{std::int16_t(penX + run.x), std::int16_t(penY + run.y), run.length, run.opaque});
-			const std::size_t first = made.pixels.size();
-			made.pixels.resize(first + glyph.pixels.size());
-			std::uint8_t* pixels = made.pixels.data() + first;
-			for(std::size_t i = 0; i < glyph.pixels.size(); ++i)
-				pixels[i] = places[glyph.pixels[i]];
+			keepable = penX + glyph.left >= least && penX + glyph.right <= most && penY + glyph.top >= least &&
+				penY + glyph.bottom <= most;
+			if(made.colors.empty() || !sameColor(made.colors[place], color))
+			{
+				auto known = std::find_if(made.colors.begin(), made.colors.end(),
+					[&](VertexColor kept) { return sameColor(kept, color); });
+				keepable = keepable && (known != made.colors.end() || made.colors.size() < 256);
+				if(!keepable)
+					return;
+				if(known == made.colors.end())
+					known = made.colors.insert(known, color);
+				place = std::uint8_t(known - made.colors.begin());
+			}
+			made.glyphs.push_back({std::int16_t(penX), std::int16_t(penY), character, place});
+			made.left = std::min(made.left, penX + glyph.left);
+			made.top = std::min(made.top, penY + glyph.top);
+			made.right = std::max(made.right, penX + glyph.right);
+			made.bottom = std::max(made.bottom, penY + glyph.bottom);
+			pixels += glyph.pixels.size();
 		});
 	if(keepable)
 		return true;
-	made.runs.clear();
-	made.pixels.clear();
+	made.glyphs.clear();
 	made.colors.clear();
 	return false;
 }
@@ -106,43 +85,58 @@ void drawTextImage(const TextImage& image, SDL_Surface* target, std::int32_t x, 
 {
 	const SDL_PixelFormat& format = *target->format;
 	const std::uint32_t colorMask = format.Rmask | format.Gmask | format.Bmask;
-	// The text's few colours modulated once for the whole draw.
-	std::uint32_t modulated[256];
-	const std::uint32_t* colors = image.colors.data();
-	if(!isWhite(color))
-	{
-		for(std::size_t i = 0; i < image.colors.size(); ++i)
-			modulated[i] = modulate(image.colors[i], format, color, ColorProduct::Truncated);
-		colors = modulated;
-	}
+	const std::uint8_t alphaShift = image.sheet ? image.sheet->alphaShift() : 0;
 	SDL_Rect clip;
 	SDL_GetClipRect(target, &clip);
-	if(SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
+	const bool outside = x + image.right <= clip.x || x + image.left >= clip.x + clip.w ||
+		y + image.bottom <= clip.y || y + image.top >= clip.y + clip.h;
+	if(image.glyphs.empty() || outside || (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0))
 		return;
-	const std::uint8_t* pixels = image.pixels.data();
-	for(const PixelRun& run : image.runs)
+	// A glyph's few colours in the colour it is drawn in, worked out again only when the glyph or
+	// its colour differs from the one before.
+	std::uint32_t colors[256];
+	const GlyphRuns::Glyph* lastGlyph = nullptr;
+	std::uint8_t lastColor = 0;
+	for(const TextImage::Glyph& placed : image.glyphs)
 	{
-		const std::uint8_t* runPixels = pixels;
-		pixels += run.length;
-		const std::int32_t row = y + run.y;
-		const std::int32_t start = x + run.x;
-		const std::int32_t from = std::max(start, clip.x);
-		const std::int32_t to = std::min(start + run.length, clip.x + clip.w);
-		if(row < clip.y || row >= clip.y + clip.h || from >= to)
-			continue;
-		const std::uint8_t* source = runPixels + (from - start);
-		std::uint32_t* destination = targetRow(target, row) + from;
-		if(run.opaque)
+		const GlyphRuns::Glyph& glyph = image.sheet->found(placed.character);
+		if(&glyph != lastGlyph || placed.color != lastColor)
 		{
-			for(std::int32_t i = 0; i < to - from; ++i)
-				destination[i] = (colors[source[i]] & colorMask) | format.Amask;
-			continue;
+			lastGlyph = &glyph;
+			lastColor = placed.color;
+			const VertexColor textColor = image.colors[placed.color];
+			for(std::size_t i = 0; i < glyph.colors.size(); ++i)
+			{
+				const std::uint32_t own = modulate(glyph.colors[i], format, textColor, ColorProduct::Truncated);
+				colors[i] = isWhite(color) ? own : modulate(own, format, color, ColorProduct::Truncated);
+			}
 		}
-		for(std::int32_t i = 0; i < to - from; ++i)
+		const std::uint8_t* pixels = glyph.pixels.data();
+		for(const PixelRun& run : glyph.runs)
 		{
-			const std::uint32_t pixel = colors[source[i]];
-			const std::uint32_t alpha = channel(pixel, image.alphaShift);
-			destination[i] = alpha == 255 ? (pixel & colorMask) | format.Amask : blend(pixel, alpha, destination[i], format);
+			const std::uint8_t* runPixels = pixels;
+			pixels += run.length;
+			const std::int32_t row = y + placed.y + run.y;
+			const std::int32_t start = x + placed.x + run.x;
+			const std::int32_t from = std::max(start, clip.x);
+			const std::int32_t to = std::min(start + std::int32_t(run.length), clip.x + clip.w);
+			if(row < clip.y || row >= clip.y + clip.h || from >= to)
+				continue;
+			const std::uint8_t* source = runPixels + (from - start);
+			std::uint32_t* destination = targetRow(target, row) + from;
+			if(run.opaque)
+			{
+				for(std::int32_t i = 0; i < to - from; ++i)
+					destination[i] = (colors[source[i]] & colorMask) | format.Amask;
+				continue;
+			}
+			for(std::int32_t i = 0; i < to - from; ++i)
+			{
+				const std::uint32_t pixel = colors[source[i]];
+				const std::uint32_t alpha = channel(pixel, alphaShift);
+				destination[i] =
+					alpha == 255 ? (pixel & colorMask) | format.Amask : blend(pixel, alpha, destination[i], format);
+			}
 		}
 	}
 	if(SDL_MUSTLOCK(target))

@@ -355,11 +355,17 @@ TEST_P(KeptText, KeepsWithinItsBound)
 	}
 
 	// Texts come a hundred a frame, above the screen here, as a flood of them would, until a frame
-	// keeps none of its new ones: what fits is kept, and the rest are still drawn.
+	// keeps none of its new ones: what fits is kept, and the rest are still drawn. A software image
+	// keeps the places of its glyphs, a GPU one its rectangle: each back end gets texts that fill
+	// its bound within a few dozen frames.
+	std::string lines;
+	for(std::int32_t line = 0; line < 10; ++line)
+		lines += std::string(400, '8') + "\n";
+	const std::string body = software ? lines : std::string(200, '8');
 	std::vector<std::string> texts;
 	auto drawAbove = [&texts] {
 		for(const std::string& text : texts)
-			g_engine.drawKeptText(1, TEXT_X, -100, text, 255, 255, 255);
+			g_engine.drawKeptText(1, TEXT_X, -400, text, 255, 255, 255);
 	};
 	std::size_t count = 0;
 	do
@@ -369,8 +375,8 @@ TEST_P(KeptText, KeepsWithinItsBound)
 			drawAbove();
 			for(std::int32_t i = 0; i < 100; ++i)
 			{
-				texts.push_back(std::to_string(texts.size()) + std::string(200, '8'));
-				g_engine.drawKeptText(1, TEXT_X, -100, texts.back(), 255, 255, 255);
+				texts.push_back(std::to_string(texts.size()) + body);
+				g_engine.drawKeptText(1, TEXT_X, -400, texts.back(), 255, 255, 255);
 			}
 		});
 		ASSERT_LE(keptTexts().bytes, keptTexts().bound);
