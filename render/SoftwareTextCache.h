@@ -21,14 +21,14 @@
 class SoftwareTextCache
 {
 public:
-	// A thousand bubbles of ten full lines and a thousand floating texts of 200 digits take about
-	// 32 MB.
+	// Texts of 512 bytes, the longest a text over the map has, some 17,000 of them.
 	static constexpr std::size_t MAX_BYTES = std::size_t(64) << 20;
 	// Far more than any screen shows of one text.
 	static constexpr std::size_t MAX_IMAGE_PIXELS = std::size_t(1) << 20;
-	// The pixels of new text images one frame may make: a text image costs what copying its glyphs'
-	// pixels does, so a flood of texts makes some 15 ms of them a frame. Here a text left for later
-	// is drawn glyph by glyph at more than it costs to make.
+	// The pixels that the new text images of one frame draw: making an image costs laying its text
+	// out, far less than drawing it (279 floating texts of 200 digits, 56,000 glyphs, take about
+	// 2 ms), so this only bounds a flood of texts that draw many pixels each. Here a text left for
+	// later is drawn glyph by glyph at more than it costs to make.
 	static constexpr std::int64_t MAKING_PIXELS_PER_FRAME = std::int64_t(16) << 20;
 
 	// Lets go of the texts that the frame now ending did not draw.

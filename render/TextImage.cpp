@@ -97,9 +97,28 @@ void drawTextImage(const TextImage& image, SDL_Surface* target, std::int32_t x, 
 	std::uint32_t colors[256];
 	const GlyphRuns::Glyph* lastGlyph = nullptr;
 	std::uint8_t lastColor = 0;
+	auto blit = [&](const std::uint8_t* source, std::uint32_t* destination, std::int32_t length, bool opaque) {
+		if(opaque)
+		{
+			for(std::int32_t i = 0; i < length; ++i)
+				destination[i] = (colors[source[i]] & colorMask) | format.Amask;
+			return;
+		}
+		for(std::int32_t i = 0; i < length; ++i)
+		{
+			const std::uint32_t pixel = colors[source[i]];
+			const std::uint32_t alpha = channel(pixel, alphaShift);
+			destination[i] = alpha == 255 ? (pixel & colorMask) | format.Amask : blend(pixel, alpha, destination[i], format);
+		}
+	};
+	const std::int32_t clipRight = clip.x + clip.w, clipBottom = clip.y + clip.h;
 	for(const TextImage::Glyph& placed : image.glyphs)
 	{
 		const GlyphRuns::Glyph& glyph = image.sheet->found(placed.character);
+		const std::int32_t glyphX = x + placed.x, glyphY = y + placed.y;
+		if(glyphX + glyph.right <= clip.x || glyphX + glyph.left >= clipRight || glyphY + glyph.bottom <= clip.y ||
+			glyphY + glyph.top >= clipBottom)
+			continue;
 		if(&glyph != lastGlyph || placed.color != lastColor)
 		{
 			lastGlyph = &glyph;
@@ -112,31 +131,27 @@ void drawTextImage(const TextImage& image, SDL_Surface* target, std::int32_t x, 
 			}
 		}
 		const std::uint8_t* pixels = glyph.pixels.data();
+		// Most glyphs lie wholly inside the clip rectangle, and their runs need no cutting.
+		if(glyphX + glyph.left >= clip.x && glyphX + glyph.right <= clipRight && glyphY + glyph.top >= clip.y &&
+			glyphY + glyph.bottom <= clipBottom)
+		{
+			for(const PixelRun& run : glyph.runs)
+			{
+				blit(pixels, targetRow(target, glyphY + run.y) + glyphX + run.x, run.length, run.opaque);
+				pixels += run.length;
+			}
+			continue;
+		}
 		for(const PixelRun& run : glyph.runs)
 		{
 			const std::uint8_t* runPixels = pixels;
 			pixels += run.length;
-			const std::int32_t row = y + placed.y + run.y;
-			const std::int32_t start = x + placed.x + run.x;
+			const std::int32_t row = glyphY + run.y;
+			const std::int32_t start = glyphX + run.x;
 			const std::int32_t from = std::max(start, clip.x);
-			const std::int32_t to = std::min(start + std::int32_t(run.length), clip.x + clip.w);
-			if(row < clip.y || row >= clip.y + clip.h || from >= to)
-				continue;
-			const std::uint8_t* source = runPixels + (from - start);
-			std::uint32_t* destination = targetRow(target, row) + from;
-			if(run.opaque)
-			{
-				for(std::int32_t i = 0; i < to - from; ++i)
-					destination[i] = (colors[source[i]] & colorMask) | format.Amask;
-				continue;
-			}
-			for(std::int32_t i = 0; i < to - from; ++i)
-			{
-				const std::uint32_t pixel = colors[source[i]];
-				const std::uint32_t alpha = channel(pixel, alphaShift);
-				destination[i] =
-					alpha == 255 ? (pixel & colorMask) | format.Amask : blend(pixel, alpha, destination[i], format);
-			}
+			const std::int32_t to = std::min(start + std::int32_t(run.length), clipRight);
+			if(row >= clip.y && row < clipBottom && from < to)
+				blit(runPixels + (from - start), targetRow(target, row) + from, to - from, run.opaque);
 		}
 	}
 	if(SDL_MUSTLOCK(target))

@@ -274,6 +274,7 @@ TEST_P(KeptText, FollowsItsChanges)
 	EXPECT_EQ(keptTexts().texts, 1u);
 	frame([] {});
 	EXPECT_EQ(keptTexts().texts, 0u);
+	EXPECT_EQ(keptTexts().bytes, bytes);
 	EXPECT_EQ(kept(look), expected.back());
 	EXPECT_EQ(keptTexts().texts, 1u);
 	EXPECT_EQ(keptTexts().bytes, bytes);
