@@ -92,23 +92,25 @@ void drawTextImage(const TextImage& image, SDL_Surface* target, std::int32_t x, 
 		y + image.bottom <= clip.y || y + image.top >= clip.y + clip.h;
 	if(image.glyphs.empty() || outside || (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0))
 		return;
-	// A glyph's few colours in the colour it is drawn in, worked out again only when the glyph or
-	// its colour differs from the one before.
+	// A glyph's few colours in the colour it is drawn in, and as an opaque pixel of the target,
+	// worked out again only when the glyph or its colour differs from the one before.
+	const std::uint32_t opaqueAlpha = format.Amask;
 	std::uint32_t colors[256];
+	std::uint32_t opaqueColors[256];
 	const GlyphRuns::Glyph* lastGlyph = nullptr;
 	std::uint8_t lastColor = 0;
 	auto blit = [&](const std::uint8_t* source, std::uint32_t* destination, std::int32_t length, bool opaque) {
 		if(opaque)
 		{
 			for(std::int32_t i = 0; i < length; ++i)
-				destination[i] = (colors[source[i]] & colorMask) | format.Amask;
+				destination[i] = opaqueColors[source[i]];
 			return;
 		}
 		for(std::int32_t i = 0; i < length; ++i)
 		{
 			const std::uint32_t pixel = colors[source[i]];
 			const std::uint32_t alpha = channel(pixel, alphaShift);
-			destination[i] = alpha == 255 ? (pixel & colorMask) | format.Amask : blend(pixel, alpha, destination[i], format);
+			destination[i] = alpha == 255 ? opaqueColors[source[i]] : blend(pixel, alpha, destination[i], format);
 		}
 	};
 	const std::int32_t clipRight = clip.x + clip.w, clipBottom = clip.y + clip.h;
@@ -126,8 +128,11 @@ void drawTextImage(const TextImage& image, SDL_Surface* target, std::int32_t x, 
 			const VertexColor textColor = image.colors[placed.color];
 			for(std::size_t i = 0; i < glyph.colors.size(); ++i)
 			{
-				const std::uint32_t own = modulate(glyph.colors[i], format, textColor, ColorProduct::Truncated);
+				const std::uint32_t own = isWhite(textColor) ?
+					glyph.colors[i] :
+					modulate(glyph.colors[i], format, textColor, ColorProduct::Truncated);
 				colors[i] = isWhite(color) ? own : modulate(own, format, color, ColorProduct::Truncated);
+				opaqueColors[i] = (colors[i] & colorMask) | opaqueAlpha;
 			}
 		}
 		const std::uint8_t* pixels = glyph.pixels.data();
