@@ -1,5 +1,4 @@
 #include "BenchScreen.h"
-#include "HeapBytes.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/DebugLog.h"
@@ -15,6 +14,7 @@
 #include "render/SurfaceSoftware.h"
 #include "render/Surface.h"
 #include "support/GameInput.h"
+#include "support/HeapBytes.h"
 #include "tools/make_assets/DemoIds.h"
 #include "ui/dialogs/MessageWindow.h"
 #include "ui/panels/VipList.h"

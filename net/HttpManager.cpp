@@ -48,17 +48,21 @@ std::FILE* openPrivateFile(const std::string& path)
 	return file;
 }
 
-// A transfer stopped before its end leaves a part of a reply that no one reads. The name goes only
-// while it still holds the open file: another request may have made a new file there since.
-void removeUnfinishedFile(HttpRequest& request)
+// Closes a request's reply file. A transfer that did not end whole (it failed, or was stopped
+// before its end) leaves a part of a reply that no one reads: it goes. The name goes only while it
+// still holds the open file: another request, or another client of the player's, may have made a
+// new file there since.
+void closeReplyFile(HttpRequest& request)
 {
 	struct stat opened = {};
 	struct stat named = {};
-	if(fstat(fileno(request.m_file), &opened) == 0 && lstat(request.m_filePath.c_str(), &named) == 0 &&
-		opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
-		unlink(request.m_filePath.c_str());
-	std::fclose(request.m_file);
+	const bool stillNamed = fstat(fileno(request.m_file), &opened) == 0 &&
+		lstat(request.m_filePath.c_str(), &named) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+	if(std::fclose(request.m_file) != 0)
+		request.m_success = false;
 	request.m_file = nullptr;
+	if(!request.m_success && stillNamed)
+		unlink(request.m_filePath.c_str());
 }
 }
 
@@ -160,11 +164,7 @@ void HttpManager::onTransferDone(CURL* handle, CURLcode result)
 void HttpManager::endRequest(HttpRequest& request)
 {
 	if(request.m_file)
-	{
-		if(std::fclose(request.m_file) != 0)
-			request.m_success = false;
-		request.m_file = nullptr;
-	}
+		closeReplyFile(request);
 	// A web login's body holds the password, its reply the session key.
 	wipeSecret(request.m_body);
 	if(request.m_callback)
@@ -204,7 +204,10 @@ void HttpManager::removeRequest(std::uint32_t id, bool)
 			--m_running;
 		}
 		if(request->m_file)
-			removeUnfinishedFile(*request);
+		{
+			request->m_success = false;
+			closeReplyFile(*request);
+		}
 		wipeSecret(request->m_body);
 		wipeSecret(request->m_reply);
 		delete request;

@@ -46,7 +46,8 @@ public:
 	HttpManager(const HttpManager&) = delete;
 	HttpManager& operator=(const HttpManager&) = delete;
 
-	// An empty file path keeps the reply in memory (takeReply); a file is created owner-only.
+	// An empty file path keeps the reply in memory (takeReply); a file is created owner-only, and
+	// goes again when the transfer fails.
 	std::uint32_t startRequest(const std::string& url, const std::string& filePath, const std::string& body,
 		GuiEventHandler callback, std::uint32_t argument);
 	// The per-frame step of every running transfer.

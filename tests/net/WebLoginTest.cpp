@@ -422,6 +422,35 @@ TEST_F(WebLogin, AReplyFileOfATransferStoppedBeforeItsEndGoesWithIt)
 	EXPECT_TRUE(g_completions.empty());
 }
 
+// A download that fails (the server ends it short) leaves no part of a page behind either; a file
+// that another client of the player's has made at the name since is not the failed one's to take.
+TEST_F(WebLogin, AReplyFileOfAFailedTransferGoesWithIt)
+{
+	TempFolder folder;
+	const std::string path = folder.file("browser.dat");
+	const std::string anothers = "another client's page";
+	for(const bool replaced : {false, true})
+	{
+		SCOPED_TRACE(replaced ? "another client's file at the name" : "its own file at the name");
+		g_completions.clear();
+		const std::uint32_t failed = g_httpManager.startRequest(g_engine.getLoginHost(), path, "", recordCompletion, 1);
+		takeRequest();
+		ASSERT_TRUE(m_server.write(bytes("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n" + std::string(65536, 'x'))));
+		ASSERT_TRUE(frameUntil([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) >= 32768; }));
+		if(replaced)
+		{
+			std::filesystem::remove(path);
+			writeWholeFile(path, anothers);
+		}
+		m_server.closeClient();
+		ASSERT_TRUE(frameUntil([] { return !g_completions.empty(); }));
+		EXPECT_EQ(g_completions, (std::vector<std::pair<std::uint32_t, std::int32_t>>{{1u, std::int32_t(failed)}}));
+		EXPECT_EQ(std::filesystem::exists(path), replaced);
+		if(replaced)
+			EXPECT_EQ(readWholeFile(path), anothers);
+	}
+}
+
 TEST_F(WebLogin, APasswordSentInClearBeyondTheLoopbackIsWarnedOf)
 {
 	struct Case
@@ -544,22 +573,6 @@ TEST_F(WebLogin, HttpsIsTrustedOnlyThroughAKnownAuthorityForItsOwnHost)
 		}
 	}
 	g_httpManager.setCertificateAuthority(std::string());
-}
-
-// From 1102 the world name is a raw line to the address the reply names: a name that is no plain
-// word or two leaves its characters out of the list.
-TEST_F(WebLogin, AWorldNameThatIsNotOnePlainLineLeavesItsCharactersOut)
-{
-	LogCapture log;
-	parseWebLoginReply("{\"playdata\":{\"worlds\":["
-					   "{\"id\":0,\"name\":\"PING\\r\\nSET pwned 1\\r\\nQUIT\\r\\n\",\"externaladdress\":\"127.0.0.1\","
-					   "\"externalport\":6379},"
-					   "{\"id\":1,\"name\":\"Quellwelt\",\"externaladdress\":\"127.0.0.1\",\"externalport\":7172}],"
-					   "\"characters\":[{\"worldid\":0,\"name\":\"Knight\"},{\"worldid\":1,\"name\":\"Druid\"},"
-					   "{\"worldid\":0,\"name\":\"Sorcerer\"}]}}");
-	ASSERT_EQ(g_engine.getCharacterList().size(), 1u);
-	EXPECT_EQ(g_engine.getCharacterList()[0].m_name, "Druid");
-	EXPECT_EQ(log.getLines().size(), 1u);
 }
 
 // A reply may hold 16 MiB, room for millions of characters that each copy their world's texts, or

@@ -4,6 +4,7 @@
 #include "foundation/CpuDispatch.h"
 #include "render/BatchedSurface.h"
 #include "render/SurfaceSoftware.h"
+#include "support/HeapBytes.h"
 #include "support/LoadedLibraries.h"
 #include "support/PreferenceFolder.h"
 #include "support/TempFolder.h"
@@ -390,4 +391,35 @@ TEST_P(KeptText, KeepsWithinItsBound)
 	});
 	EXPECT_EQ(keptTexts().texts, count);
 	EXPECT_EQ(shown, glyphByGlyph(late));
+	// The texts that filled the bound have left the view, and so has the one left out: back alone,
+	// it is tried again and kept.
+	EXPECT_EQ(kept(late), shown);
+	EXPECT_EQ(keptTexts().texts, 1u);
+}
+
+// New texts that can never be kept (each with a glyph 4,100 lines below its first, taller than any
+// text image may be), a thousand in every frame for as long as a server sends them: a text is
+// remembered as refused only while it is shown, so what the back end holds does not grow with every
+// text it was ever shown.
+TEST_P(KeptText, ForgetsTheTextsItCouldNotKeepOnceTheyLeave)
+{
+	std::size_t sent = 0;
+	auto framesOfNewTexts = [&](std::int32_t frames) {
+		for(std::int32_t frame = 0; frame < frames; ++frame)
+		{
+			m_surface->beginFrame();
+			for(std::int32_t text = 0; text < 1000; ++text)
+			{
+				const std::string tall = std::to_string(sent++) + std::string(4100, '\n') + "8";
+				g_engine.drawKeptText(1, TEXT_X, -100, tall, 255, 255, 255);
+			}
+			m_surface->endFrame();
+		}
+	};
+	framesOfNewTexts(3);
+	const double before = heapBytes();
+	framesOfNewTexts(30);
+	EXPECT_EQ(keptTexts().texts, 0u);
+	// A record of each of the 30,000 texts takes about a megabyte.
+	EXPECT_LT(heapBytes() - before, 512 << 10);
 }

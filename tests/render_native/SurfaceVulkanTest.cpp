@@ -41,9 +41,10 @@ struct VulkanCalls
 	std::vector<std::pair<std::uint32_t, std::uint32_t>> textureImages;
 	std::int32_t pipelines = 0;
 	std::uint32_t realMemoryMB = 0;
-	// Memory objects allocated and not yet freed, and the most there were at once.
+	// Memory objects allocated and not yet freed, the most there were at once, and every one made.
 	std::int32_t liveAllocations = 0;
 	std::int32_t peakAllocations = 0;
+	std::int32_t allocationsMade = 0;
 	// Buffer-to-image copies that write a texel twice, which Vulkan forbids within one command and
 	// the validation layer does not check.
 	std::int32_t overlappingCopies = 0;
@@ -176,7 +177,10 @@ VKAPI_ATTR VkResult VKAPI_CALL countAllocateMemory(VkDevice device, const VkMemo
 {
 	VkResult result = g_realAllocateMemory(device, info, allocator, memory);
 	if(result == VK_SUCCESS)
+	{
+		++g_calls.allocationsMade;
 		g_calls.peakAllocations = std::max(g_calls.peakAllocations, ++g_calls.liveAllocations);
+	}
 	return result;
 }
 
@@ -904,8 +908,9 @@ std::string firstWrongSprite(const Screen& screen, std::uint32_t first, std::uin
 
 // 20,000 distinct sprites through the atlas: its 16,384 cells filled, a frame's making allowance at a
 // time, then new sprites in the cells of those no longer drawn. Tens of thousands of writes hold a
-// few memory objects, not one each (many drivers allow only 4,096 at once), with the validation
-// layer watching, and every sprite shows in its own place once made.
+// few memory objects, not one each (many drivers allow only 4,096 at once), nor make and free one
+// each (a driver's allocation often goes through the kernel), with the validation layer watching,
+// and every sprite shows in its own place once made.
 TEST_F(VulkanTest, FramesOfMoreSpritesThanTheAtlasHoldsShowEachWithAFewMemoryObjects)
 {
 	m_sprites.reset();
@@ -919,6 +924,7 @@ TEST_F(VulkanTest, FramesOfMoreSpritesThanTheAtlasHoldsShowEachWithAFewMemoryObj
 		g_fakes.maxTextureSize = maxTextureSize;
 		ASSERT_NE(openSurface(), nullptr);
 		const std::int32_t before = g_calls.liveAllocations;
+		const std::int32_t madeBefore = g_calls.allocationsMade;
 		g_calls.peakAllocations = before;
 		for(const auto& sprites : views)
 		{
@@ -935,6 +941,7 @@ TEST_F(VulkanTest, FramesOfMoreSpritesThanTheAtlasHoldsShowEachWithAFewMemoryObj
 			EXPECT_EQ(wrong, "");
 		}
 		EXPECT_LE(g_calls.peakAllocations - before, 12);
+		EXPECT_LE(g_calls.allocationsMade - madeBefore, 12);
 		EXPECT_EQ(g_calls.overlappingCopies, 0);
 		g_engine.shutdown();
 	}
