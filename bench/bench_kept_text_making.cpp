@@ -1,8 +1,8 @@
 #include "BenchScreen.h"
-#include "HeapBytes.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "render/Surface.h"
+#include "support/HeapBytes.h"
 #include "world/AnimatedText.h"
 #include "world/Creature.h"
 
@@ -131,9 +131,9 @@ void BM_KeptTextMaking(benchmark::State& state)
 			{
 				const auto texts = numbers(++round);
 				const Frame made = frame(surface, colour, texts);
-				if(measured == &first && attempt > 0)
-					continue;
-				least(*measured, made);
+				// Only the first packet of numbers meets a back end that never kept texts like them.
+				if(measured != &first || attempt == 0)
+					least(*measured, made);
 				for(std::int32_t i = 0; i < 3; ++i)
 					least(kept, frame(surface, colour, texts));
 				frame(surface, colour, none);

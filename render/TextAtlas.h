@@ -35,8 +35,8 @@
 class TextAtlas
 {
 public:
-	// Three pages of 4096 x 4096 texels: a thousand speech bubbles of 230 characters and a thousand
-	// floating texts of 200 digits take two of them.
+	// As much as three pages of 4096 x 4096 texels: a thousand speech bubbles of 230 characters and a
+	// thousand floating texts of 200 digits take two of them.
 	static constexpr std::size_t MAX_BYTES = std::size_t(192) << 20;
 	// The side of the first page, 4 MB.
 	static constexpr std::int32_t FIRST_PAGE = 1024;
