@@ -141,10 +141,11 @@ std::int32_t TextAtlas::findRoom(std::int32_t width, std::int32_t height, Rect& 
 
 bool TextAtlas::makePage(std::int32_t width, std::int32_t height)
 {
-	// Twice as wide as the page before and as wide as the text needs, within the largest page; no
-	// wider than the bytes left allow.
+	// The first small, for the few texts of a quiet screen; the later ones as large as a page may be
+	// (pages between them made a flood of texts slower: more pages made, texts in more of them), and
+	// each as wide as the text needs and no wider than the bytes left allow.
 	const std::int32_t needed = std::max(width, height);
-	std::int32_t side = m_pages.empty() ? FIRST_PAGE : std::min(m_pages.back().side * 2, m_largestPage);
+	std::int32_t side = m_pages.empty() ? FIRST_PAGE : m_largestPage;
 	while(side < needed && side < m_largestPage)
 		side *= 2;
 	while(side > FIRST_PAGE && side / 2 >= needed && m_bytes + pageBytes(side) > m_maxBytes)

@@ -333,9 +333,9 @@ TEST_F(TextAtlasTest, ATextItCannotKeepIsLeftToItsCaller)
 	EXPECT_TRUE(draw(std::string(800, 'A'), 0, 0, colourOf(1)));
 }
 
-// No page is made before the first text is kept; then each page is twice as wide as the one before,
-// up to the largest the device's texture size allows, and the last ones as large as the bytes left
-// allow: all within the bound. A text wider than the pages so far has a page as wide as it needs.
+// No page is made before the first text is kept; the first is small, the later ones as large as the
+// device's texture size allows, the last ones as large as the bytes left allow: all within the
+// bound. A first text wider than the first page has a page as wide as it needs.
 TEST_F(TextAtlasTest, PagesStartSmallAndGrowAsTextsNeedThem)
 {
 	open(TextAtlas::MAX_BYTES, false, 4096);
@@ -357,7 +357,7 @@ TEST_F(TextAtlasTest, PagesStartSmallAndGrowAsTextsNeedThem)
 		EXPECT_EQ(device.texture(TextureHandle(texture)).height, device.texture(TextureHandle(texture)).width);
 		sides.push_back(device.texture(TextureHandle(texture)).width);
 	}
-	EXPECT_EQ(sides, (std::vector<std::int32_t>{1024, 2048, 4096, 4096, 2048, 2048, 1024, 1024, 1024}));
+	EXPECT_EQ(sides, (std::vector<std::int32_t>{1024, 4096, 4096, 2048, 2048, 2048, 1024, 1024, 1024}));
 	EXPECT_EQ(atlas->bytes(), TextAtlas::MAX_BYTES);
 	EXPECT_EQ(made, 4 * 1024 / 8 + 3 * 2048 / 8 * 2 + 2 * 4096 / 8 * 4);
 
