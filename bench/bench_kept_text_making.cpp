@@ -71,8 +71,8 @@ std::vector<std::unique_ptr<AnimatedText>> numbers(std::int32_t round)
 	{
 		std::string digits = std::to_string(round * NUMBERS + i);
 		digits += std::string(200 - digits.size(), '7');
-		texts.push_back(std::make_unique<AnimatedText>(
-			Position(std::uint16_t(100 + i % 15), std::uint16_t(100 + i / 15 % 11), 7), std::uint8_t(i % 216), 0, digits));
+		const Position position(std::uint16_t(100 + i % 15), std::uint16_t(100 + i / 15 % 11), 7);
+		texts.push_back(std::make_unique<AnimatedText>(position, std::uint8_t(i % 216), 0, digits));
 	}
 	return texts;
 }

@@ -57,7 +57,8 @@ enum class ColorProduct
 };
 
 // The glyph's pixel, in the format, in the colour; its alpha stays.
-inline std::uint32_t modulate(std::uint32_t pixel, const SDL_PixelFormat& format, VertexColor color, ColorProduct product)
+inline std::uint32_t modulate(std::uint32_t pixel, const SDL_PixelFormat& format, VertexColor color,
+	ColorProduct product)
 {
 	const std::uint32_t half = product == ColorProduct::Rounded ? 127 : 0;
 	auto times = [&](std::uint8_t shift, std::uint8_t factor) {

@@ -24,9 +24,10 @@
 // next frame begins, so its rectangle is only ever taken by a later frame's text: no rectangle is
 // written while a quad of its frame may still sample it. No page is made before the first text is
 // kept: the first is FIRST_PAGE texels across, each later one as large as the sprite atlas's pages,
-// and all together within the byte bound; they stay until the atlas is made anew. Few pages matter: texts one after another in different pages are draws of their own
-// on a back end that binds one texture a draw, and a software rasterizer pays more for each draw
-// than for the pixels of a line of text. A text taller or wider than the largest page, one whose
+// and all together within the byte bound; they stay until the atlas is made anew. Few pages
+// matter: texts one after another in different pages are draws of their own on a back end that
+// binds one texture a draw, and a software rasterizer pays more for each draw than for the pixels
+// of a line of text. A text taller or wider than the largest page, one whose
 // image alone is larger than a frame's making allowance, one no page has room for and one past the
 // frame's making allowance is not kept: its caller draws it glyph by glyph, as it looks until a
 // later frame makes it. One that can never be kept is tried once while it stays in view, so that

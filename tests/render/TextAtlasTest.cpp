@@ -110,8 +110,8 @@ protected:
 
 // Texts come and go in every frame, more than the pages hold: each quad drawn, at the moment the
 // device draws it, samples texels showing its own text, whatever was written into the pages after
-// it was queued, and has the text's colour. Each frame draws its texts twice, so texts made later in a frame share the pages
-// with quads still waiting.
+// it was queued, and has the text's colour. Each frame draws its texts twice, so texts made later
+// in a frame share the pages with quads still waiting.
 TEST_F(TextAtlasTest, EveryQuadShowsItsOwnTextWhenItIsDrawn)
 {
 	open(2, true);
