@@ -501,10 +501,11 @@ void SurfaceSoftware::drawKeptText(std::uint16_t sheet, std::int32_t x, std::int
 	SDL_Surface* font = getPictureImage(sheet, SDL_BLENDMODE_BLEND);
 	if(!font || !m_target)
 		return;
+	VertexColor color = {};
 	const TextImage* kept = m_texts.find(font, sheet, text, begin, end, std::uint8_t(r), std::uint8_t(g),
-		std::uint8_t(b), glyphX, glyphY, glyphWidth, glyphHeight);
+		std::uint8_t(b), glyphX, glyphY, glyphWidth, glyphHeight, color);
 	if(kept)
-		drawTextImage(*kept, m_target, x, y);
+		drawTextImage(*kept, m_target, x, y, color);
 	else
 		drawText(sheet, x, y, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight);
 }

@@ -774,8 +774,8 @@ TEST_F(VulkanTest, TheAtlasLayoutFollowsTheMaximumTextureSize)
 		for(const auto& image : g_calls.textureImages)
 			if(image.first == layout.pageSize && image.second == layout.pageSize)
 				++pages;
-		// The kept texts' first page is made with the sprite atlas's, as large.
-		EXPECT_EQ(pages, layout.pages + 1);
+		// No page of kept texts is made before a text is kept.
+		EXPECT_EQ(pages, layout.pages);
 		g_engine.shutdown();
 	}
 }
