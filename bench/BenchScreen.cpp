@@ -4,6 +4,7 @@
 #include "BenchPictures.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "engine/SdlHints.h"
 #include "foundation/CpuDispatch.h"
 #include "game/GameFeature.h"
 #include "render/SoftwareRasterizer.h"
@@ -33,6 +34,7 @@ std::string BenchScreen::start(std::uint8_t rendererId, std::int32_t width, std:
 	if(!software && !std::getenv("DISPLAY"))
 		return "needs an X display";
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, software ? "dummy" : "x11");
+	setSdlHints();
 	// Xvfb now and then refuses a connection; the reason shows with the skip.
 	if(SDL_Init(SDL_INIT_VIDEO) != 0)
 		return std::string("no SDL video: ") + SDL_GetError();

@@ -1,5 +1,4 @@
 #include "BenchScreen.h"
-#include "HeapBytes.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/SeededHash.h"
@@ -10,6 +9,7 @@
 #include "net/ProtocolGame.h"
 #include "render/Surface.h"
 #include "support/GameInput.h"
+#include "support/HeapBytes.h"
 #include "support/MapTestAccess.h"
 #include "ui/panels/BattleList.h"
 #include "ui/panels/GUI_VipRows.h"

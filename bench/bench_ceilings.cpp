@@ -1,5 +1,4 @@
 #include "BenchScreen.h"
-#include "HeapBytes.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/DebugLog.h"
@@ -15,6 +14,7 @@
 #include "render/SurfaceSoftware.h"
 #include "render/Surface.h"
 #include "support/GameInput.h"
+#include "support/HeapBytes.h"
 #include "tools/make_assets/DemoIds.h"
 #include "ui/dialogs/MessageWindow.h"
 #include "ui/panels/VipList.h"
@@ -176,13 +176,14 @@ void fillMessageBox()
 	showMessage("Market Message", text(LONGEST_STRING, '\n'), DialogOwner::Game);
 }
 
-// As many texts over the map as the software back end keeps, each as long as a text is kept, drawn
+// As many texts over the map as the software back end keeps, each as long as a text is kept (an
+// image keeps the place of each glyph, and the text's bytes tell it apart), drawn above the window
 // frame after frame until it keeps no more of them: a frame makes only so many new ones.
 void fillKeptTexts()
 {
 	Surface& surface = *g_engine.getSurface();
 	const SoftwareTextCache& kept = dynamic_cast<const SurfaceSoftware&>(surface).getKeptTexts();
-	const std::size_t texts = 2 * SoftwareTextCache::MAX_BYTES / (512 * 8 * 12);
+	const std::size_t texts = 2 * SoftwareTextCache::MAX_BYTES / (512 * (sizeof(TextImage::Glyph) + 1));
 	auto drawFrame = [&] {
 		surface.beginFrame();
 		surface.beginScreen();
@@ -190,7 +191,7 @@ void fillKeptTexts()
 		{
 			std::string line = std::to_string(number);
 			line.resize(512, 'W');
-			g_engine.drawKeptText(1, 0, 0, line, 255, 255, 255);
+			g_engine.drawKeptText(1, 0, -100, line, 255, 255, 255);
 		}
 		surface.endFrame();
 	};

@@ -2,6 +2,7 @@
 #include "engine/EventDispatch.h"
 #include "engine/Globals.h"
 #include "engine/PictureFile.h"
+#include "engine/SdlHints.h"
 #include "foundation/CpuDispatch.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
@@ -71,6 +72,7 @@ void BM_ClickFlood(benchmark::State& state)
 		return;
 	}
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+	setSdlHints();
 	SDL_Init(SDL_INIT_VIDEO);
 	initCpuDispatch();
 	const std::string savedPictureFile = g_pictureFile;

@@ -1,11 +1,11 @@
 #include "BenchDemoWorld.h"
 #include "BenchScreen.h"
-#include "HeapBytes.h"
 #include "engine/Engine.h"
 #include "engine/EventDispatch.h"
 #include "engine/Globals.h"
 #include "render/SoftwareRasterizer.h"
 #include "support/GameInput.h"
+#include "support/HeapBytes.h"
 #include "support/LoginInput.h"
 #include "ui/dialogs/MessageWindow.h"
 #include "ui/panels/SidebarWindows.h"
@@ -39,13 +39,15 @@
 // set of its version loaded and drawn once: the world of what the client keeps out of view (known
 // creatures, channel and private tabs, VIP entries, map marks, the fullest console and far speech
 // bubbles; the battle list and the VIP window open), worlds of creatures, texts or lit, animated items
-// on every square in view, or the start screen for the login server's replies. Every packet of a
-// world lands in a copy of it, a child process, which draws a frame of the world as it stands
-// (quiet_ms), takes the packet through the receive path, draws the next frame and then a few more
-// (a freeze shows in the frames after), on the software back end at 1280 x 720, drawn by the one
-// thread. The table has the processor time of that thread for each part and what the packet and the
-// next frame added to the heap. A row is OVER when the packet and its next frame together take more
-// than the 50 ms any packet may take, or any frame after them does. A part that takes longer than
+// on every square in view, or the start screen for the login server's replies. A world is drawn for
+// SETTLING_FRAMES frames once built, so that what it shows is made before any packet comes. Every
+// packet of a world lands in a copy of it, a child process, which draws a frame of the world as it
+// stands (quiet_ms), takes the packet through the receive path, draws the next frame and then
+// FRAMES_AFTER more (a freeze, or making put off to later frames, shows in the frames after), on
+// the software back end at 1280 x 720, drawn by the one thread. The table has the processor time of
+// that thread for the packet, the next frame and the slowest frame after, each with what it added to
+// the heap. A row is OVER when the packet and its next frame together take more than the 50 ms any
+// packet may take, or any frame after them does. A part that takes longer than
 // QUELLMARK_MESSAGE_TIMEOUT seconds by the clock (default 120) is stopped and shown as over that; a
 // child that dies is shown as a crash with its signal or exit status. QUELLMARK_MESSAGE_JOBS children
 // (default 3) run side by side. QUELLMARK_MESSAGE_FLOODS names the folder; QUELLMARK_MESSAGE_FILTER
@@ -58,8 +60,11 @@ const std::int32_t SCREEN_HEIGHT = 720;
 const std::uint32_t FRAME_MILLISECONDS = 16;
 const int DEFAULT_TIMEOUT_SECONDS = 120;
 const int DEFAULT_JOBS = 3;
-// The frames drawn after the packet's next frame.
-const std::size_t FRAMES_AFTER = 4;
+// The frames a world is drawn once built: its sprites are made a budget's worth a frame.
+const std::size_t SETTLING_FRAMES = 30;
+// The frames drawn after the packet's next frame: what a frame's making allowance leaves is made in
+// the frames after it.
+const std::size_t FRAMES_AFTER = 8;
 // What a child reports, in order: the quiet frame, the packet, the next frame and the frames after.
 const std::size_t QUIET = 0;
 const std::size_t PACKET = 1;
@@ -152,8 +157,8 @@ Part frame()
 	});
 }
 
-// The world's packets, each behind its u32 length, through the receive path; then a frame that lays
-// out and builds what the world shows. Without packets it is the start screen as the login server
+// The world's packets, each behind its u32 length, through the receive path; then the frames that lay
+// out, build and make what the world shows. Without packets it is the start screen as the login server
 // finds it, with the notice the login dialog leaves while the reply is awaited. The frames draw on
 // this thread alone, so that its processor time is the whole frame's, and a copy made by fork has no
 // worker threads to wait for.
@@ -176,7 +181,8 @@ void buildWorld(const std::string& path)
 		at += length;
 	}
 	stopRasterizerThreads();
-	frame();
+	for(std::size_t settling = 0; settling < SETTLING_FRAMES; ++settling)
+		frame();
 }
 
 // Makes the child's own copy of every writable page now, so that the copying that fork puts off until
@@ -257,8 +263,8 @@ public:
 
 	void printHeader() const
 	{
-		std::printf("\n%-7s %-16s %-31s %-50s %8s %9s %10s %10s %9s %9s %9s\n", "version", "world", "message", "form",
-			"messages", "quiet_ms", "packet_ms", "packet_MB", "frame_ms", "frame_MB", "after_ms");
+		std::printf("\n%-7s %-16s %-31s %-50s %8s %9s %10s %10s %9s %9s %9s %9s\n", "version", "world", "message",
+			"form", "messages", "quiet_ms", "packet_ms", "packet_MB", "frame_ms", "frame_MB", "after_ms", "after_MB");
 	}
 
 	void finish(const Child& child)
@@ -328,11 +334,11 @@ private:
 		m_slowestAfter = std::max(m_slowestAfter, partMs(child, after));
 		const std::string verdict =
 			!child.m_crash.empty() ? "  CRASH: " + child.m_crash : (over ? "  OVER" : "");
-		std::printf("%-7u %-16s %-31s %-50s %8s %9s %10s %10s %9s %9s %9s%s\n", row.version, row.world.c_str(),
+		std::printf("%-7u %-16s %-31s %-50s %8s %9s %10s %10s %9s %9s %9s %9s%s\n", row.version, row.world.c_str(),
 			row.message.c_str(), row.form.c_str(), row.messages.c_str(), milliseconds(child, QUIET).c_str(),
 			milliseconds(child, PACKET).c_str(), megabytes(child, PACKET).c_str(),
 			milliseconds(child, NEXT_FRAME).c_str(), megabytes(child, NEXT_FRAME).c_str(),
-			milliseconds(child, after).c_str(), verdict.c_str());
+			milliseconds(child, after).c_str(), megabytes(child, after).c_str(), verdict.c_str());
 		std::fflush(stdout);
 	}
 

@@ -1,7 +1,7 @@
-#include "HeapBytes.h"
 #include "NullCacheDevice.h"
 #include "render/QuadBatch.h"
 #include "render/SpriteAtlas.h"
+#include "support/HeapBytes.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -1,25 +1,18 @@
 #include "BenchScreen.h"
+#include "BenchWorldTexts.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
-#include "render/BatchedSurface.h"
-#include "render/SurfaceSoftware.h"
 #include "render/Surface.h"
-#include "world/AnimatedText.h"
-#include "world/Creature.h"
-#include "world/StaticText.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <memory>
-#include <string>
 #include <time.h>
-#include <vector>
 
-// The texts over the map as a flooding server leaves them in view, drawn with the demo set's fonts
-// over a game view scaled into a 1280 x 720 window: a thousand speech bubbles of 230 characters, a
-// thousand floating texts of 200 digits, or both. The software back end draws on SDL's dummy video
-// driver with the one drawing thread; OpenGL legacy, OpenGL core and Vulkan draw into an X window
-// (Xvfb, on Mesa's CPU rasterizers, which draw on the calling thread when LP_NUM_THREADS is 0).
+// The texts over the map as a flooding server leaves them in view (BenchWorldTexts): a thousand
+// speech bubbles of 230 characters, a thousand floating texts of 200 digits, or both. The software
+// back end draws on SDL's dummy video driver with the one drawing thread; OpenGL legacy, OpenGL core
+// and Vulkan draw into an X window (Xvfb, on Mesa's CPU rasterizers, which draw on the calling
+// thread when LP_NUM_THREADS is 0).
 // Counters, in milliseconds of processor time: quiet_ms, the same frame without texts; first_ms,
 // the frame after the texts came, every one of them new; frame_ms, a frame after that, as long as
 // they stay; worst_ms, the slowest of the frames after the first. per_quiet is frame_ms over
@@ -31,73 +24,10 @@
 namespace
 {
 const double BOUND_MS = 50.0;
-const std::int32_t SCREEN_WIDTH = 1280;
-const std::int32_t SCREEN_HEIGHT = 720;
-const SDL_Rect VIEW = {16, 8, 960, 704};
-const float VIEW_SCALE = 2.0f;
-const std::int32_t TEXTS = 1000;
 const std::int32_t FRAMES = 5;
 // Every back end makes a frame's allowance of new text images and draws the rest glyph by glyph
 // meanwhile: a thousand bubbles and a thousand floating texts are all made within 20 frames.
 const std::int32_t FRAMES_AFTER = 20;
-
-enum TextKinds
-{
-	BUBBLES = 1,
-	NUMBERS = 2
-};
-
-// The texts in view, spread over its squares as the map places them; round tells one set of them
-// from the next, so that each is new to the back end.
-struct Texts
-{
-	std::vector<std::unique_ptr<StaticText>> bubbles;
-	std::vector<std::unique_ptr<AnimatedText>> numbers;
-
-	Texts(std::int64_t kinds, std::int32_t round)
-	{
-		for(std::int32_t i = 0; i < TEXTS; ++i)
-		{
-			const Position position(std::uint16_t(100 + i % 15), std::uint16_t(100 + i / 15 % 11), 7);
-			const std::string mark = std::to_string(round) + "/" + std::to_string(i);
-			if(kinds & BUBBLES)
-			{
-				std::string words = mark + ":";
-				while(words.size() < 230)
-					words += " quellmark speaks";
-				words.resize(230);
-				bubbles.push_back(std::make_unique<StaticText>(position));
-				bubbles.back()->pushMessage("Speaker " + mark, 1, words);
-			}
-			if(kinds & NUMBERS)
-			{
-				std::string digits = std::to_string(round * TEXTS + i);
-				digits += std::string(200 - digits.size(), '7');
-				numbers.push_back(std::make_unique<AnimatedText>(position, std::uint8_t(i % 216), 0, digits));
-			}
-		}
-	}
-
-	void draw() const
-	{
-		g_overlayScale = VIEW_SCALE;
-		auto screenPoint = [](const Position& position, std::int32_t& x, std::int32_t& y) {
-			x = VIEW.x + (position.x - 100) * 64 + 32;
-			y = VIEW.y + (position.y - 100) * 64;
-		};
-		std::int32_t x = 0, y = 0;
-		for(const auto& bubble : bubbles)
-		{
-			screenPoint(bubble->getPosition(), x, y);
-			bubble->draw(x, y, VIEW.x, VIEW.y, VIEW.x + VIEW.w, VIEW.y + VIEW.h);
-		}
-		for(const auto& number : numbers)
-		{
-			screenPoint(number->getPosition(), x, y);
-			number->draw(x, y, VIEW.x, VIEW.y, VIEW.x + VIEW.w, VIEW.y + VIEW.h);
-		}
-	}
-};
 
 // What a frame costs: the processor time of the whole program, wherever the back end or its driver
 // drew (lavapipe runs Vulkan's command buffers on a thread of its own; on a busy machine the time a
@@ -118,18 +48,10 @@ FrameCost now()
 	return {milliseconds(processor), milliseconds(wall)};
 }
 
-FrameCost frameCost(Surface& surface, const Texts& texts)
+FrameCost frameCost(Surface& surface, const BenchWorldTexts& texts)
 {
 	const FrameCost start = now();
-	surface.beginFrame();
-	surface.drawPictureScaled(0, 0, 0, 640, 480, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-	surface.beginGameView();
-	surface.beginScreen();
-	surface.drawGameView(0, 0, 480, 352, VIEW.x, VIEW.y, VIEW.w, VIEW.h);
-	surface.setClipRect(VIEW.x, VIEW.y, VIEW.w, VIEW.h);
-	texts.draw();
-	surface.resetClipRect();
-	surface.endFrame();
+	drawWorldTextsFrame(surface, texts);
 	const FrameCost end = now();
 	return {end.processor - start.processor, end.wall - start.wall};
 }
@@ -141,7 +63,7 @@ struct FrameCosts
 	FrameCost most = {0, 0};
 };
 
-FrameCosts framesCost(std::int32_t count, Surface& surface, const Texts& texts)
+FrameCosts framesCost(std::int32_t count, Surface& surface, const BenchWorldTexts& texts)
 {
 	FrameCosts costs;
 	for(std::int32_t i = 0; i < count; ++i)
@@ -157,11 +79,11 @@ void runWorldTexts(benchmark::State& state, std::uint8_t rendererId)
 {
 	g_tickStamp = 1000000;
 	// One drawing thread: the game view's scaling joins the frame's own thread.
-	BenchScreen screen(state, rendererId, SCREEN_WIDTH, SCREEN_HEIGHT, BenchAssets::demo(), 1);
+	BenchScreen screen(state, rendererId, WORLD_TEXTS_WIDTH, WORLD_TEXTS_HEIGHT, BenchAssets::demo(), 1);
 	if(!screen.isReady())
 		return;
 	Surface& surface = *g_engine.getSurface();
-	const Texts none(0, 0);
+	const BenchWorldTexts none(0, 0);
 	frameCost(surface, none);
 	FrameCost quiet = {}, frame = {};
 	double first = 1e9, worst = 0;
@@ -170,7 +92,7 @@ void runWorldTexts(benchmark::State& state, std::uint8_t rendererId)
 		quiet = framesCost(FRAMES, surface, none).least;
 		for(std::int32_t round = 1; round <= 3; ++round)
 		{
-			const Texts texts(state.range(0), round);
+			const BenchWorldTexts texts(state.range(0), round);
 			first = std::min(first, frameCost(surface, texts).processor);
 			const FrameCosts after = framesCost(FRAMES_AFTER, surface, texts);
 			frame = after.least;
@@ -185,10 +107,7 @@ void runWorldTexts(benchmark::State& state, std::uint8_t rendererId)
 	state.counters["quiet_wall_ms"] = quiet.wall;
 	state.counters["per_quiet"] = frame.processor / quiet.processor;
 	state.counters["per_bound"] = frame.processor / BOUND_MS;
-	if(const auto* software = dynamic_cast<const SurfaceSoftware*>(&surface))
-		state.counters["kept_mb"] = double(software->getKeptTexts().bytes()) / 1e6;
-	if(const auto* batched = dynamic_cast<const BatchedSurface*>(&surface))
-		state.counters["kept_mb"] = double(batched->getKeptTexts().bytes()) / 1e6;
+	state.counters["kept_mb"] = keptTextBytes(surface) / 1e6;
 }
 
 void BM_WorldTextsSoftware(benchmark::State& state)
@@ -215,9 +134,9 @@ void BM_WorldTextsVulkan(benchmark::State& state)
 void eachKind(benchmark::internal::Benchmark* benchmark)
 {
 	benchmark->ArgName("kinds")
-		->Arg(BUBBLES)
-		->Arg(NUMBERS)
-		->Arg(BUBBLES | NUMBERS)
+		->Arg(BenchWorldTexts::BUBBLES)
+		->Arg(BenchWorldTexts::NUMBERS)
+		->Arg(BenchWorldTexts::BUBBLES | BenchWorldTexts::NUMBERS)
 		->Iterations(1)
 		->Unit(benchmark::kMillisecond);
 }

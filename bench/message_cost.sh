@@ -17,3 +17,6 @@ FLOODS="$(mktemp -d)"
 trap 'rm -rf "$FLOODS"' EXIT
 "$ROOT/tests/servers/message_floods.py" "$FLOODS" --versions "$VERSIONS"
 QUELLMARK_MESSAGE_FLOODS="$FLOODS" "$BUILD/bench/quellmark_bench" --benchmark_filter=BM_MessageCost
+# The benchmark prints the machine's load as it starts; a busy machine stretches the rows that touch
+# fresh memory, so the load as it ends goes with the table.
+echo "Load Average at the end: $(cut -d ' ' -f 1-3 /proc/loadavg)"

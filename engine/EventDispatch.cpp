@@ -169,10 +169,10 @@ int holdPointerAtPress(void*, SDL_Event* event)
 	return 1;
 }
 
-// SDL_Quit forgets the hint and the watch: each pass sets them again, the watch once.
+// SDL holds nothing by itself: setSdlHints turns its own hold off. SDL_Quit forgets the watch: each
+// pass adds it again, once.
 void takeOverThePointerHold()
 {
-	SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
 	SDL_DelEventWatch(holdPointerAtPress, nullptr);
 	SDL_AddEventWatch(holdPointerAtPress, nullptr);
 }

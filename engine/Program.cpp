@@ -8,6 +8,7 @@
 #include "engine/Globals.h"
 #include "engine/KeyRepeat.h"
 #include "engine/PictureFile.h"
+#include "engine/SdlHints.h"
 #include "engine/Timers.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/DebugLog.h"
@@ -18,7 +19,6 @@
 #include "net/RsaKey.h"
 
 #include <SDL.h>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <curl/curl.h>
@@ -84,25 +84,6 @@ void takeFolders()
 	g_automapFolder = takePreferencePath("Quellmark", "Automap");
 }
 
-// Without a display SDL falls back to its windowless drivers, and the program would run on with
-// nothing to see. They serve only when asked for by name, as unattended runs do.
-void leaveOutWindowlessVideoDrivers()
-{
-	const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-	if(chosen && *chosen)
-		return;
-	const std::string windowless[] = {"offscreen", "dummy", "evdev"};
-	std::string drivers;
-	for(int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
-	{
-		const std::string name = SDL_GetVideoDriver(i);
-		if(std::find(std::begin(windowless), std::end(windowless), name) != std::end(windowless))
-			continue;
-		drivers += (drivers.empty() ? "" : ",") + name;
-	}
-	SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-}
-
 // Before the configuration is read: its absence leaves the deployment's defaults in force.
 void applyDeploymentSettings()
 {
@@ -118,7 +99,7 @@ void applyDeploymentSettings()
 bool startUp(int argc, char** argv)
 {
 	g_frameLimiter.init();
-	leaveOutWindowlessVideoDrivers();
+	setSdlHints();
 	if(SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0)
 	{
 		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Couldn't initialize SDL: %s", SDL_GetError());

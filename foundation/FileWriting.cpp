@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -14,12 +15,26 @@ namespace
 // As many links as the system itself follows in one path.
 const int MAX_LINKS = 40;
 const mode_t NEW_FILE_MODE = 0644;
-// A save writes "<name>.saving-<digit>" beside the file it replaces: names nobody else gives a
-// file, so that a leftover of a stopped save is told apart from the player's own files
-// ("config.cfg.backup" among them) and found without reading the folder. A few of them, so that
-// clients saving the same file at one moment each have one.
+// A save writes its new file beside the one it replaces, under the name "<name>.saving-<number>",
+// and renames it over that file. Several clients may save one file at one moment: each takes the
+// lowest number free.
 const char TEMPORARY_MARK[] = ".saving-";
-const int TEMPORARY_NAMES = 8;
+// A save marks its new file from the moment it is made, so that a leftover of a stopped save is
+// told apart from a file of the player's that has such a name: that one is never taken away. Where
+// the file system keeps no such marks, leftovers stay as the player's files do.
+const char SAVING_ATTRIBUTE[] = "user.quellmark.saving";
+// Leftovers are looked for from number 0 on, until this many numbers in a row are free: more than
+// clients of one player ever save one file at once. The folder itself is not read, as it may hold
+// thousands of files.
+const int FREE_NUMBERS_SEEN = 8;
+// Names taken by files that are not a save's (the player's, or leftovers that carry no mark) are
+// passed over, up to this many.
+const int TEMPORARY_NAMES = 1000;
+// How long an append waits for another client's append of the same file to end. Appends take a
+// moment; a lock held longer is another program's, and the append is not made then.
+const int APPEND_LOCK_PATIENCE_MS = 1000;
+// How often an append starts over when the file it opened was taken away before it had the lock.
+const int APPEND_ATTEMPTS = 8;
 
 std::string folderOf(const std::string& path)
 {
@@ -66,52 +81,111 @@ bool mayFollowLink(const std::string& link, const struct stat& status)
 
 std::string temporaryName(const std::string& target, int number)
 {
-	return target + TEMPORARY_MARK + char('0' + number);
+	return target + TEMPORARY_MARK + std::to_string(number);
 }
 
-// A save stopped half way (the client killed, the machine off) leaves its new file beside the
-// target; the next save of that target takes it away. Only this user's regular files go, and only
-// those no save is writing: a save holds a lock on its file until it is renamed, and another client
-// may be saving the same file at this moment.
+bool isMarkedAsSaving(int descriptor)
+{
+	return fgetxattr(descriptor, SAVING_ATTRIBUTE, nullptr, 0) >= 0;
+}
+
+// A save stopped half way (the client killed, the machine off) may leave its new file beside the
+// target; the next save of that target takes it away. Only this user's regular files that a save
+// marked go, and only once their lock is had: a save holds it until its file is renamed, and another
+// client may be saving the same file at this moment. The name must still name the locked file then:
+// the file opened may have been another save's, renamed into place since, and the name now another
+// save's new file. Saves rename and clearings remove a temporary name only while they hold the lock
+// of the file it names, so the name cannot change between that look and the removal.
 void clearLeftovers(const std::string& target)
 {
-	for(int number = 0; number < TEMPORARY_NAMES; ++number)
+	for(int number = 0, freeInARow = 0; freeInARow < FREE_NUMBERS_SEEN && number < TEMPORARY_NAMES; ++number)
 	{
 		const std::string leftover = temporaryName(target, number);
 		const int descriptor = open(leftover.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+		freeInARow = descriptor < 0 && errno == ENOENT ? freeInARow + 1 : 0;
 		if(descriptor < 0)
 			continue;
 		struct stat status;
 		if(fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
-			flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+			isMarkedAsSaving(descriptor) && flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
+			namesOpenFile(leftover, descriptor))
 			unlink(leftover.c_str());
 		close(descriptor);
 	}
 }
 
-// A new file of a temporary name beside the target, locked while it is open. It is made as any new
-// file is, so the umask (or the folder's default access list) decides who may read it. Another
-// save's clearing may hold the lock of a file just made, and take the file away: the next name is
-// tried then.
-int createTemporary(const std::string& target, std::string& temporary)
+// The path through which an open file without a name is given one.
+std::string openFilePath(int descriptor)
+{
+	return "/proc/self/fd/" + std::to_string(descriptor);
+}
+
+// A new file without a name in the target's folder, marked and locked before anyone can see it; -1
+// where the file system cannot make one, or where it could never be named: that is done through its
+// entry in /proc.
+int createUnnamed(const std::string& target)
+{
+	const int descriptor = open(folderName(folderOf(target)), O_WRONLY | O_TMPFILE | O_CLOEXEC, NEW_FILE_MODE);
+	if(descriptor < 0)
+		return -1;
+	if(access(openFilePath(descriptor).c_str(), F_OK) != 0)
+	{
+		close(descriptor);
+		return -1;
+	}
+	fsetxattr(descriptor, SAVING_ATTRIBUTE, "", 0, 0);
+	flock(descriptor, LOCK_EX | LOCK_NB);
+	return descriptor;
+}
+
+// A new file at the first free temporary name, marked, and locked once it is sure to be there.
+int createNamed(const std::string& target, std::string& temporary)
 {
 	for(int number = 0; number < TEMPORARY_NAMES; ++number)
 	{
 		temporary = temporaryName(target, number);
 		const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NEW_FILE_MODE);
 		if(descriptor < 0 && errno != EEXIST)
-			return -1;
+			break;
 		if(descriptor < 0)
 			continue;
-		struct stat made;
-		struct stat named;
+		fsetxattr(descriptor, SAVING_ATTRIBUTE, "", 0, 0);
+		// Another save's clearing may hold the lock of a file just made, and take the file away: the
+		// next name is tried then. Where the file system has no locks, no clearing takes a file.
 		const bool locked = flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-		if(locked && fstat(descriptor, &made) == 0 && lstat(temporary.c_str(), &named) == 0 &&
-			made.st_dev == named.st_dev && made.st_ino == named.st_ino)
+		if(locked && namesOpenFile(temporary, descriptor))
 			return descriptor;
 		close(descriptor);
 	}
+	temporary.clear();
 	return -1;
+}
+
+// A new file for a save to write. Where the file system can, it has no name until its bytes are on
+// the disk (nameTemporary gives it one), so that a save stopped while writing leaves nothing;
+// `temporary` is empty then. It is made as any new file is, so the umask (or the folder's default
+// access list) decides who may read it.
+int createTemporary(const std::string& target, std::string& temporary)
+{
+	temporary.clear();
+	const int descriptor = createUnnamed(target);
+	return descriptor >= 0 ? descriptor : createNamed(target, temporary);
+}
+
+// Links a new file without a name at the first free temporary name, for the rename.
+bool nameTemporary(int descriptor, const std::string& target, std::string& temporary)
+{
+	const std::string self = openFilePath(descriptor);
+	for(int number = 0; number < TEMPORARY_NAMES; ++number)
+	{
+		temporary = temporaryName(target, number);
+		if(linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
+			return true;
+		if(errno != EEXIST)
+			break;
+	}
+	temporary.clear();
+	return false;
 }
 
 // After a rename the new name is only as lasting as the folder that holds it. The file is in place
@@ -138,6 +212,14 @@ bool writeAll(int descriptor, std::string_view bytes)
 	}
 	return true;
 }
+}
+
+bool namesOpenFile(const std::string& name, int descriptor)
+{
+	struct stat opened;
+	struct stat named;
+	return fstat(descriptor, &opened) == 0 && opened.st_nlink > 0 && lstat(name.c_str(), &named) == 0 &&
+		opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 FileWrite findWriteTarget(const std::string& path, std::string& target)
@@ -185,9 +267,14 @@ FileWrite replaceFile(const std::string& path, std::string_view bytes)
 	// lock still keeps other saves' clearing away from the file.
 	bool written = (!replacing || fchmod(descriptor, status.st_mode & 0777) == 0) && writeAll(descriptor, bytes) &&
 		fsync(descriptor) == 0;
-	written = written && std::rename(temporary.c_str(), target.c_str()) == 0;
-	if(!written)
+	written = written && (!temporary.empty() || nameTemporary(descriptor, target, temporary)) &&
+		std::rename(temporary.c_str(), target.c_str()) == 0;
+	if(!written && !temporary.empty())
 		unlink(temporary.c_str());
+	// The file in place is no save's leftover; should this not last, the mark on it does no harm, as
+	// only files at a temporary name are looked at.
+	if(written)
+		fremovexattr(descriptor, SAVING_ATTRIBUTE);
 	close(descriptor);
 	if(!written)
 		return FileWrite::NOT_WRITTEN;
@@ -195,12 +282,29 @@ FileWrite replaceFile(const std::string& path, std::string_view bytes)
 	return FileWrite::WRITTEN;
 }
 
-FileWrite appendToFile(const std::string& path, std::string_view bytes)
+namespace
 {
-	std::string target;
-	const FileWrite found = findWriteTarget(path, target);
-	if(found != FileWrite::WRITTEN)
-		return found;
+// The lock that this program's appends to a file hold from taking its size to the end, so that no
+// append is cut back by another's. False when another program holds it for longer than an append
+// takes; where the file system has no locks, appends go on without.
+bool lockForAppend(int descriptor)
+{
+	for(int waited = 0; flock(descriptor, LOCK_EX | LOCK_NB) != 0; ++waited)
+	{
+		if(errno != EWOULDBLOCK && errno != EINTR)
+			return true;
+		if(waited == APPEND_LOCK_PATIENCE_MS)
+			return false;
+		usleep(1000);
+	}
+	return true;
+}
+
+// One try of appendToFile. False when it has to start over: the file was made by another client
+// at the moment this one wanted to, or it was taken away before the lock was had (another client's
+// failed first append removes the file it made).
+bool tryAppend(const std::string& target, std::string_view bytes, FileWrite& result)
+{
 	// A link put there since the look is not followed; a pipe without a reader fails at once
 	// (ENXIO) instead of waiting for one. Writes to a regular file never wait, whatever the flag.
 	// A missing file is made here, so that a failed first append can take it away again.
@@ -210,23 +314,52 @@ FileWrite appendToFile(const std::string& path, std::string_view bytes)
 	if(made)
 		descriptor = open(target.c_str(), flags | O_CREAT | O_EXCL, NEW_FILE_MODE);
 	if(descriptor < 0)
-		return errno == ENXIO ? FileWrite::NOT_REGULAR : FileWrite::NOT_OPENED;
+	{
+		result = errno == ENXIO ? FileWrite::NOT_REGULAR : FileWrite::NOT_OPENED;
+		return errno != EEXIST;
+	}
 	struct stat status;
-	FileWrite result = FileWrite::WRITTEN;
+	result = FileWrite::WRITTEN;
 	if(fstat(descriptor, &status) != 0)
 		result = FileWrite::NOT_OPENED;
 	else if(!S_ISREG(status.st_mode))
 		result = FileWrite::NOT_REGULAR;
+	else if(!lockForAppend(descriptor))
+		result = FileWrite::NOT_OPENED;
+	else if(!namesOpenFile(target, descriptor))
+	{
+		close(descriptor);
+		return false;
+	}
+	else if(fstat(descriptor, &status) != 0)
+		result = FileWrite::NOT_OPENED;
 	else if(!writeAll(descriptor, bytes))
 	{
-		// A part of the bytes would read later as the whole of them: the file goes, or is cut back
-		// to what it held. Whether or not that works, the player hears that the write failed.
-		[[maybe_unused]] const int undone = made ? unlink(target.c_str()) : ftruncate(descriptor, status.st_size);
+		// A part of the bytes would read later as the whole of them: the file is cut back to what it
+		// held, or goes when this append made it and nothing else reached it. Whether or not that
+		// works, the player hears that the write failed.
+		[[maybe_unused]] const int undone =
+			made && status.st_size == 0 ? unlink(target.c_str()) : ftruncate(descriptor, status.st_size);
 		result = FileWrite::NOT_WRITTEN;
 	}
 	if(close(descriptor) != 0 && result == FileWrite::WRITTEN)
 		result = FileWrite::NOT_WRITTEN;
-	return result;
+	return true;
+}
+}
+
+FileWrite appendToFile(const std::string& path, std::string_view bytes)
+{
+	std::string target;
+	FileWrite result = findWriteTarget(path, target);
+	if(result != FileWrite::WRITTEN)
+		return result;
+	for(int attempt = 0; attempt < APPEND_ATTEMPTS; ++attempt)
+	{
+		if(tryAppend(target, bytes, result))
+			return result;
+	}
+	return FileWrite::NOT_OPENED;
 }
 
 SDL_RWops* createNewFile(const std::string& path, FileWrite& result)

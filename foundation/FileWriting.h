@@ -26,7 +26,8 @@ enum class FileWrite
 	FOREIGN_LINK,
 	// Only a new file is wanted, and something is at the path.
 	EXISTS,
-	// The file, or a file beside it, could not be made or opened: no folder, no permission.
+	// The file, or a file beside it, could not be made or opened: no folder, no permission, or
+	// another program holds the file locked.
 	NOT_OPENED,
 	// Opened, but the bytes did not all reach it: a full disk, a size limit.
 	NOT_WRITTEN,
@@ -40,16 +41,23 @@ FileWrite findWriteTarget(const std::string& path, std::string& target);
 // Puts `bytes` in place of the file that `path` names: they are written to a new file beside it,
 // brought to the disk and then renamed over it, so that a stop, a crash or a failed write leaves the
 // old file whole. A replaced file keeps its permissions; a new one has those the umask leaves. What
-// a stopped save left beside the file goes at the next save.
+// a stopped save left beside the file goes at the next save; a file of the player's that only has
+// such a name stays. Clients saving one file at one moment each land whole, the last one staying.
 FileWrite replaceFile(const std::string& path, std::string_view bytes);
 
 // Appends `bytes` to the file that `path` names, creating it when missing. A failed append leaves
-// the file as it was.
+// the file as it was, with what other clients appended to it meanwhile.
 FileWrite appendToFile(const std::string& path, std::string_view bytes);
 
 // A new file at `path` to write to, only when nothing at all is there, a link or a named pipe
 // included (EXISTS). Null when none was made; `result` says why.
 SDL_RWops* createNewFile(const std::string& path, FileWrite& result);
+
+// Whether `name` still names the file open at `descriptor`, and that file has not been taken away:
+// what was opened or made at a name may since have been renamed, or removed and another file made in
+// its place, by another client of the player's say. A file is taken away by its name only after
+// this look, so that only one's own goes.
+bool namesOpenFile(const std::string& name, int descriptor);
 
 // Why a file was not written: "is not a regular file", "is a symbolic link to nothing" and so on.
 std::string unwrittenReason(FileWrite result);

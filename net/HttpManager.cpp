@@ -1,10 +1,11 @@
 #include "net/HttpManager.h"
 
+#include "foundation/FileWriting.h"
+#include "foundation/RegularFile.h"
 #include "foundation/SecretWipe.h"
 #include "net/CurlHandle.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 HttpManager g_httpManager;
@@ -32,30 +33,38 @@ size_t writeReply(char* data, size_t size, size_t count, void* user)
 	return bytes;
 }
 
-// Owner-only, so that no other user can read what the reply holds. The file is the client's own and
-// goes once it is read, so whatever is at its name goes first: a leftover of a stopped download, or
-// a symbolic link or a named pipe put there, which would carry the reply into another file or keep
-// the main loop waiting for a reader. O_EXCL then makes a new file that no link can redirect.
+// The reply's file: owner-only, so that no other user can read what the reply holds, and the
+// request's own, read through its descriptor and never by its name, so that clients of the player
+// downloading to one path at once each read their own reply. Where the file system can, it has no
+// name at all: nothing at the path is looked at or taken away, and a client stopped half way leaves
+// nothing behind. Elsewhere it is made at the path, and whatever is there goes first: a leftover of a
+// stopped download, another client's download (which goes on in its own file all the same), or a
+// symbolic link or a named pipe put there, which would carry the reply into another file or keep the
+// main loop waiting for a reader. O_EXCL then makes a new file that no link can redirect.
 std::FILE* openPrivateFile(const std::string& path)
 {
-	unlink(path.c_str());
-	const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+	const size_t slash = path.rfind('/');
+	const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+	int descriptor = open(folder.c_str(), O_RDWR | O_TMPFILE | O_EXCL | O_CLOEXEC, 0600);
+	if(descriptor < 0)
+	{
+		unlink(path.c_str());
+		descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+	}
 	if(descriptor < 0)
 		return nullptr;
-	std::FILE* file = fdopen(descriptor, "wb");
+	std::FILE* file = fdopen(descriptor, "w+b");
 	if(!file)
 		close(descriptor);
 	return file;
 }
 
-// A transfer stopped before its end leaves a part of a reply that no one reads. The name goes only
-// while it still holds the open file: another request may have made a new file there since.
-void removeUnfinishedFile(HttpRequest& request)
+// Closes a request's reply file. Its name, where it has one, goes with it, but only while it still
+// names this file: another request, or another client of the player's, may have made its own file
+// there since.
+void closeReplyFile(HttpRequest& request)
 {
-	struct stat opened = {};
-	struct stat named = {};
-	if(fstat(fileno(request.m_file), &opened) == 0 && lstat(request.m_filePath.c_str(), &named) == 0 &&
-		opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+	if(namesOpenFile(request.m_filePath, fileno(request.m_file)))
 		unlink(request.m_filePath.c_str());
 	std::fclose(request.m_file);
 	request.m_file = nullptr;
@@ -159,12 +168,13 @@ void HttpManager::onTransferDone(CURL* handle, CURLcode result)
 
 void HttpManager::endRequest(HttpRequest& request)
 {
-	if(request.m_file)
-	{
-		if(std::fclose(request.m_file) != 0)
-			request.m_success = false;
-		request.m_file = nullptr;
-	}
+	// A reply that did not all reach its file (a full disk) has failed. What a failed transfer wrote
+	// is no reply anyone reads: it goes at once; a whole reply stays for readReplyFile until the
+	// request goes.
+	if(request.m_file && request.m_success && std::fflush(request.m_file) != 0)
+		request.m_success = false;
+	if(request.m_file && !request.m_success)
+		closeReplyFile(request);
 	// A web login's body holds the password, its reply the session key.
 	wipeSecret(request.m_body);
 	if(request.m_callback)
@@ -188,6 +198,16 @@ std::string HttpManager::takeReply(std::uint32_t id)
 	return request ? std::move(request->m_reply) : std::string();
 }
 
+bool HttpManager::readReplyFile(std::uint32_t id, std::size_t maximumSize, std::string& bytes)
+{
+	bytes.clear();
+	HttpRequest* request = findRequest(id);
+	if(!request || !request->m_file || request->m_handle)
+		return false;
+	SDL_RWops* stream = SDL_RWFromFP(request->m_file, SDL_FALSE);
+	return stream && readWholeStream(stream, maximumSize, bytes) == FileRead::READ;
+}
+
 void HttpManager::removeRequest(std::uint32_t id, bool)
 {
 	for(auto it = m_requests.begin(); it != m_requests.end(); ++it)
@@ -204,7 +224,7 @@ void HttpManager::removeRequest(std::uint32_t id, bool)
 			--m_running;
 		}
 		if(request->m_file)
-			removeUnfinishedFile(*request);
+			closeReplyFile(*request);
 		wipeSecret(request->m_body);
 		wipeSecret(request->m_reply);
 		delete request;

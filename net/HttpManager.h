@@ -13,8 +13,8 @@ struct HttpRequest
 {
 	GuiEventHandler m_callback = nullptr;
 	CURL* m_handle = nullptr;
-	// The reply goes to this file when the request named one, else into m_reply. The file stays open
-	// until the transfer ends.
+	// The reply goes to this file when the request named one, else into m_reply. The file is open
+	// from the start until the request goes, or until the transfer fails.
 	std::FILE* m_file = nullptr;
 	std::string m_filePath;
 	std::string m_body;
@@ -46,7 +46,10 @@ public:
 	HttpManager(const HttpManager&) = delete;
 	HttpManager& operator=(const HttpManager&) = delete;
 
-	// An empty file path keeps the reply in memory (takeReply); a file is created owner-only.
+	// An empty file path keeps the reply in memory (takeReply). Else the reply goes to a file of the
+	// request's own, owner-only, in the path's folder: one without a name where the file system can
+	// make one, else at the path. It is read through the request (readReplyFile), never by its name,
+	// and goes with the request, or at once when the transfer fails.
 	std::uint32_t startRequest(const std::string& url, const std::string& filePath, const std::string& body,
 		GuiEventHandler callback, std::uint32_t argument);
 	// The per-frame step of every running transfer.
@@ -57,6 +60,9 @@ public:
 	void removeRequest(std::uint32_t id, bool abort);
 	// Moves the in-memory reply out of the request (empty when there is none).
 	std::string takeReply(std::uint32_t id);
+	// Reads the reply file of a transfer that ended whole. False for an unknown request, one still
+	// running or failed, or a reply larger than maximumSize; `bytes` is empty then.
+	bool readReplyFile(std::uint32_t id, std::size_t maximumSize, std::string& bytes);
 	// Trusts this authority's certificates (a PEM file) instead of the system's store in later
 	// requests, for peers with an authority of their own such as test servers; empty restores the
 	// system's store. Verification itself is always on.

@@ -37,26 +37,30 @@ void closeConnectingMessage()
 
 // From 1102 the world name goes as a line of its own to whatever address the list names, a service
 // on the player's machine among them: a name with a line break, or any control byte, would reach it
-// as commands of the server's choosing. Real world names are a word or two.
-const std::size_t WORLD_NAME_MAX_BYTES = 32;
-
-bool isWorldName(const std::string& name)
+// as commands of the server's choosing. Before, the name is only shown.
+bool isSendableWorldName(const std::string& name)
 {
-	return name.size() <= WORLD_NAME_MAX_BYTES &&
+	return !hasFeature(FeatureWorldNameLine) ||
 		std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
 }
 
-void leaveOutUnusableWorldNames(std::vector<CharacterDetail>& characters)
+// The player hears of characters missing from the list before it shows, which waits behind the
+// message.
+void leaveOutUnsendableWorldNames(std::vector<CharacterDetail>& characters)
 {
 	const auto kept = std::remove_if(characters.begin(), characters.end(),
-		[](const CharacterDetail& character) { return !isWorldName(character.m_worldName); });
+		[](const CharacterDetail& character) { return !isSendableWorldName(character.m_worldName); });
 	const auto count = std::distance(kept, characters.end());
 	if(count == 0)
 		return;
 	characters.erase(kept, characters.end());
 	DebugLog::addLogLine(DEBUG_LOG_WARNING, "[handOverCharacterList] Left out " + std::to_string(count) +
-			" character(s) whose world name has control bytes or more than " + std::to_string(WORLD_NAME_MAX_BYTES) +
-			" bytes.");
+			" character(s) whose world name has control bytes.");
+	showMessage("Character List",
+		count == 1 ? "1 character is not listed: the name of its game world\nholds a line break or another control character."
+				   : std::to_string(count) + " characters are not listed: the names of their game\n"
+											 "worlds hold line breaks or other control characters.",
+		DialogOwner::Program);
 }
 }
 
@@ -70,8 +74,8 @@ std::int32_t premiumDaysUntil(std::int64_t end, std::int64_t now)
 
 void handOverCharacterList(CharacterListDetail list)
 {
-	leaveOutUnusableWorldNames(list.m_characters);
 	closeConnectingMessage();
+	leaveOutUnsendableWorldNames(list.m_characters);
 	g_engine.setCharacterList(std::move(list.m_characters));
 	g_engine.setAccountStatus(list.m_accountStatus);
 	g_engine.setPremium(list.m_premium);

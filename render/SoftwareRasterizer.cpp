@@ -57,12 +57,14 @@ struct RasterJob
 
 // A worker that sleeps is woken through its mutex and condition when a job is posted; one that is
 // still polling is left to find the job itself. The bands are taken from the pool's ticket without a
-// lock. The flags are guarded by the mutex.
+// lock. The flags are guarded by the mutex. `m_started` is posted once the worker has raised its
+// priority.
 struct RasterizerWorker
 {
 	SDL_Thread* m_thread = nullptr;
 	SDL_mutex* m_mutex = nullptr;
 	SDL_cond* m_wake = nullptr;
+	SDL_sem* m_started = nullptr;
 	bool m_sleeping = false;
 	bool m_stop = false;
 };
@@ -247,6 +249,7 @@ int rasterizerThreadMain(void* argument)
 {
 	RasterizerWorker& worker = *static_cast<RasterizerWorker*>(argument);
 	SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
+	SDL_SemPost(worker.m_started);
 	for(;;)
 	{
 		if(runBands())
@@ -326,20 +329,29 @@ void destroyWorker(RasterizerWorker& worker)
 		SDL_UnlockMutex(worker.m_mutex);
 		SDL_WaitThread(worker.m_thread, nullptr);
 	}
+	SDL_DestroySemaphore(worker.m_started);
 	SDL_DestroyCond(worker.m_wake);
 	SDL_DestroyMutex(worker.m_mutex);
 	worker = RasterizerWorker();
 }
 
+// Raising a thread's priority reads SDL's hints, which SDL does not lock, and may set up SDL's
+// D-Bus connection to ask the desktop for it: so each worker does it while the starting thread waits,
+// one worker after the other. After that a worker touches only its own mutex and condition and the
+// pool's, never SDL's shared state, whatever the calling thread does with SDL meanwhile.
 bool createWorker(RasterizerWorker& worker)
 {
 	worker = RasterizerWorker();
 	worker.m_mutex = SDL_CreateMutex();
 	worker.m_wake = SDL_CreateCond();
-	if(worker.m_mutex && worker.m_wake)
+	worker.m_started = SDL_CreateSemaphore(0);
+	if(worker.m_mutex && worker.m_wake && worker.m_started)
 		worker.m_thread = SDL_CreateThread(rasterizerThreadMain, "SOFTWARE RASTERIZER", &worker);
 	if(worker.m_thread)
+	{
+		SDL_SemWait(worker.m_started);
 		return true;
+	}
 	destroyWorker(worker);
 	return false;
 }

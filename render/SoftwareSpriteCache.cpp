@@ -23,29 +23,34 @@ void SoftwareSpriteCache::beginFrame()
 	m_slots.beginFrame();
 }
 
+SDL_Surface* SoftwareSpriteCache::find(const SpriteRequest& request)
+{
+	std::int32_t slot = m_slots.obtain(request);
+	return slot < 0 ? nullptr : m_images[std::size_t(slot)];
+}
+
 void SoftwareSpriteCache::draw(const SpriteRequest& request, SDL_Surface* target, SDL_Rect destination,
 	SDL_Rect source)
 {
-	m_written = -1;
-	const std::int32_t slot = m_slots.obtain(request);
-	if(slot < 0)
+	m_wroteImage = false;
+	SDL_Surface* image = find(request);
+	if(!image)
 		return;
-	SDL_Surface* image = m_images[std::size_t(slot)];
 	auto blit = [&] {
 		if(source.w == destination.w && source.h == destination.h)
 			SDL_UpperBlit(image, &source, target, &destination);
 		else
 			SDL_UpperBlitScaled(image, &source, target, &destination);
 	};
-	if(slot == m_written)
+	if(!m_wroteImage)
 	{
-		// SDL encodes a new image at its first blit onto a target, which costs more than making its
-		// pixels: it is part of the making.
-		MakingBudget::Making making(m_budget, MakingBudget::SPRITES);
 		blit();
+		return;
 	}
-	else
-		blit();
+	// SDL encodes a new image at its first blit onto a target, which costs more than making its
+	// pixels: it is part of the making.
+	MakingBudget::Making making(m_budget, MakingBudget::SPRITES);
+	blit();
 }
 
 void SoftwareSpriteCache::clear()
@@ -62,7 +67,7 @@ void SoftwareSpriteCache::clear()
 
 bool SoftwareSpriteCache::writeImage(std::int32_t slot, const std::uint8_t* pixels)
 {
-	m_written = slot;
+	m_wroteImage = true;
 	SDL_Surface*& image = m_images[std::size_t(slot)];
 	if(!image)
 	{

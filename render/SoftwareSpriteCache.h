@@ -27,8 +27,10 @@ public:
 	// The pixel format of the images made from now on: the target's, so that blits never convert.
 	void setImageFormat(std::uint32_t format) { m_imageFormat = format; }
 	void beginFrame();
+	// The image to draw the sprite from, or null to draw nothing (see SpriteSlots::obtain).
+	SDL_Surface* find(const SpriteRequest& request);
 	// Blits the source part of the sprite, scaled to the destination when their sizes differ, onto
-	// the target, or nothing, as SpriteSlots::obtain allows.
+	// the target, or nothing, as find allows; a new image's first blit is charged to the making.
 	void draw(const SpriteRequest& request, SDL_Surface* target, SDL_Rect destination, SDL_Rect source);
 	// Frees every image.
 	void clear();
@@ -42,6 +44,6 @@ private:
 	std::vector<SDL_Surface*> m_images;
 	std::uint32_t m_imageFormat = SDL_PIXELFORMAT_ARGB8888;
 	SpriteSlots m_slots;
-	// The slot whose image the draw under way wrote, -1 for none.
-	std::int32_t m_written = -1;
+	// Whether the draw under way wrote the image it draws.
+	bool m_wroteImage = false;
 };

@@ -2,64 +2,73 @@
 
 #include "render/KeptTextKey.h"
 
-std::size_t SoftwareTextCache::entryBytes(const std::string& key, const Entry& entry)
+namespace
 {
-	return entry.image.bytes() + key.capacity() + sizeof(Entry) + sizeof(key);
+// Which spares an image of the bytes takes: the number of bits the count takes.
+std::size_t sizeClass(std::size_t bytes)
+{
+	std::size_t bits = 0;
+	for(; bytes > 0; bytes >>= 1)
+		++bits;
+	return bits;
+}
+
+std::size_t sizeClassOf(const TextImage& image)
+{
+	return sizeClass(image.bytes());
+}
 }
 
 void SoftwareTextCache::beginFrame()
 {
-	for(auto kept = m_texts.begin(); kept != m_texts.end();)
-	{
-		if(kept->second.lastFrame == m_frame)
-		{
-			++kept;
-			continue;
-		}
-		m_bytes -= entryBytes(kept->first, kept->second);
-		kept = m_texts.erase(kept);
-	}
-	m_refused.beginFrame(m_frame);
-	++m_frame;
+	m_refused.beginFrame(m_texts.frame());
+	m_texts.beginFrame(sizeClassOf, [](const TextImage&) {});
 }
 
 const TextImage* SoftwareTextCache::find(SDL_Surface* font, std::uint16_t sheet, const char* text,
 	std::size_t begin, std::size_t end, std::uint8_t r, std::uint8_t g, std::uint8_t b, const std::int16_t* glyphX,
-	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
+	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight, VertexColor& color)
 {
-	makeKeptTextKey(m_key, sheet, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight);
-	auto kept = m_texts.find(m_key);
-	if(kept != m_texts.end())
-	{
-		kept->second.lastFrame = m_frame;
-		return &kept->second.image;
-	}
-	if(m_refused.contains(m_key, m_frame) || !m_budget.allows(MakingBudget::TEXTS))
+	const bool keepsColours =
+		makeKeptTextKey(m_key, sheet, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight);
+	const VertexColor white = {255, 255, 255, 255};
+	const VertexColor drawn = {r, g, b, 255};
+	color = keepsColours ? white : drawn;
+	if(const TextImage* kept = m_texts.find(m_key))
+		return kept;
+	if(m_refused.contains(m_key, m_texts.frame()) || !m_budget.allows(MakingBudget::TEXTS))
 		return nullptr;
-	// Charged from here, so that a text that turns out to have too many colours to keep still pays
-	// what trying took.
 	MakingBudget::Making making(m_budget, MakingBudget::TEXTS, end - begin);
-	Rect box;
-	if(!measureTextImage(font, text, begin, end, glyphX, glyphY, glyphWidth, glyphHeight, box) ||
-		std::size_t(box.w) * std::size_t(box.h) > MAX_IMAGE_PIXELS)
+	const SDL_PixelFormat& format = *font->format;
+	if(format.BytesPerPixel != 4 || format.Amask == 0)
 		return refuse();
-	Entry entry = {TextImage(), m_frame};
-	if(!makeTextImage(font, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight,
-		   ColorProduct::Truncated, box, m_scratch, entry.image))
-		return refuse();
-	auto made = m_texts.emplace(m_key, std::move(entry)).first;
-	const std::size_t bytes = entryBytes(made->first, made->second);
-	if(m_bytes + bytes > MAX_BYTES)
+	TextImage& image = m_texts.add(m_key, sizeClass((end - begin) * sizeof(TextImage::Glyph)));
+	const std::size_t spareBytes = image.bytes();
+	std::size_t pixels = 0;
+	const bool made = makeTextImage(m_glyphs.sheet(font, glyphX, glyphY, glyphWidth, glyphHeight), text, begin, end,
+		keepsColours ? drawn : white, glyphX, glyphWidth, glyphHeight, image, pixels);
+	m_imageBytes = m_imageBytes - spareBytes + image.bytes();
+	if(made && pixels <= MAX_IMAGE_PIXELS)
 	{
-		m_texts.erase(made);
-		return refuse();
+		++m_made;
+		keepWithinBound();
+		if(bytes() <= MAX_BYTES)
+			return &image;
 	}
-	m_bytes += bytes;
-	return &made->second.image;
+	m_texts.drop(m_key, sizeClassOf(image));
+	keepWithinBound();
+	return refuse();
+}
+
+void SoftwareTextCache::keepWithinBound()
+{
+	while(bytes() > MAX_BYTES && m_texts.freeSpare([this](const TextImage& spare) { m_imageBytes -= spare.bytes(); }))
+	{
+	}
 }
 
 const TextImage* SoftwareTextCache::refuse()
 {
-	m_refused.add(m_key, m_frame);
+	m_refused.add(m_key, m_texts.frame());
 	return nullptr;
 }

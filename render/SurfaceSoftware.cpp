@@ -121,10 +121,6 @@ SurfaceSoftware::~SurfaceSoftware()
 
 bool SurfaceSoftware::createDevice()
 {
-	// Otherwise SDL may present the window surface through an OpenGL texture, which on a machine
-	// without a GPU costs more than drawing the frame. SDL reads the hint when it makes the first
-	// window surface.
-	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 	SDL_Surface* screen = SDL_GetWindowSurface(g_engine.getWindow());
 	if(!screen)
 	{
@@ -506,11 +502,12 @@ void SurfaceSoftware::drawKeptText(std::uint16_t sheet, std::int32_t x, std::int
 	SDL_Surface* font = getPictureImage(sheet, SDL_BLENDMODE_BLEND);
 	if(!font || !m_target)
 		return;
+	VertexColor color = {};
 	const TextImage* kept = m_texts.find(font, sheet, text, begin, end, std::uint8_t(r), std::uint8_t(g),
-		std::uint8_t(b), glyphX, glyphY, glyphWidth, glyphHeight);
+		std::uint8_t(b), glyphX, glyphY, glyphWidth, glyphHeight, color);
 	if(kept)
 	{
-		drawTextImage(*kept, m_target, x, y);
+		drawTextImage(*kept, m_target, x, y, color);
 		return;
 	}
 	MakingBudget::GlyphByGlyph glyphByGlyph(m_making, end - begin);

@@ -3,12 +3,19 @@
 #include "render/KeptTextKey.h"
 #include "render/PictureTable.h"
 #include "render/SpriteAtlas.h"
+#include "render/TextTexels.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
 {
 const VertexColor OPAQUE_WHITE = {255, 255, 255, 255};
+
+std::size_t pageBytes(std::int32_t side)
+{
+	return std::size_t(side) * std::size_t(side) * 4;
+}
 }
 
 TextAtlas::TextAtlas(GpuCacheDevice& device, QuadBatch& batch, MakingBudget& budget, SheetLoader loadSheet,
@@ -25,16 +32,7 @@ TextAtlas::~TextAtlas()
 void TextAtlas::rebuild(std::int32_t maxTextureSize)
 {
 	release();
-	// As large as the sprite atlas's pages: texts one after another in different pages are draws
-	// of their own on a back end that binds one texture a draw, and a software rasterizer pays
-	// more for each draw than for the pixels of a line of text.
-	m_pageSize = chooseAtlasLayout(maxTextureSize).pageSize;
-	m_inversePageSize = 1.0f / float(m_pageSize);
-	m_maxPages = m_maxBytes / (std::size_t(m_pageSize) * std::size_t(m_pageSize) * 4);
-	// Made now rather than when the first text comes into view: a driver may take long to make a
-	// page. One it cannot make now is tried again as texts need it.
-	if(m_maxPages > 0)
-		makePage();
+	m_largestPage = chooseAtlasLayout(maxTextureSize).pageSize;
 }
 
 void TextAtlas::release()
@@ -42,7 +40,8 @@ void TextAtlas::release()
 	for(const Page& page : m_pages)
 		m_device.deleteCacheTexture(page.texture);
 	m_pages.clear();
-	m_maxPages = 0;
+	m_bytes = 0;
+	m_largestPage = 0;
 	m_texts.clear();
 	m_refused.clear();
 	m_sheets.clear();
@@ -50,36 +49,30 @@ void TextAtlas::release()
 
 void TextAtlas::beginFrame()
 {
-	for(auto kept = m_texts.begin(); kept != m_texts.end();)
-	{
-		if(kept->second.lastFrame == m_frame)
-		{
-			++kept;
-			continue;
-		}
-		if(kept->second.page >= 0)
-			m_pages[std::size_t(kept->second.page)].room.give(kept->second.region);
-		kept = m_texts.erase(kept);
-	}
-	m_refused.beginFrame(m_frame);
-	++m_frame;
+	m_refused.beginFrame(m_texts.frame());
+	m_texts.beginFrame([](const Entry&) { return std::size_t(0); },
+		[this](const Entry& gone) {
+			if(gone.page >= 0)
+				m_pages[std::size_t(gone.page)].room.give(gone.region);
+		});
 }
 
 bool TextAtlas::draw(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, std::size_t begin,
 	std::size_t end, std::uint8_t r, std::uint8_t g, std::uint8_t b, const std::int16_t* glyphX,
 	const std::int16_t* glyphY, const std::int16_t* glyphWidth, const std::int16_t* glyphHeight)
 {
-	if(m_maxPages == 0)
+	if(m_largestPage == 0)
 		return false;
-	makeKeptTextKey(m_key, sheet, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight);
-	auto kept = m_texts.find(m_key);
-	if(kept != m_texts.end())
+	const bool keepsColours =
+		makeKeptTextKey(m_key, sheet, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight);
+	const VertexColor color = {r, g, b, 255};
+	const VertexColor quadColor = keepsColours ? OPAQUE_WHITE : color;
+	if(const Entry* kept = m_texts.find(m_key))
 	{
-		kept->second.lastFrame = m_frame;
-		drawEntry(kept->second, x, y);
+		drawEntry(*kept, x, y, quadColor);
 		return true;
 	}
-	if(m_refused.contains(m_key, m_frame))
+	if(m_refused.contains(m_key, m_texts.frame()))
 		return false;
 
 	// Measured before it is drawn, so that a text with no room, or waiting for a later frame's
@@ -91,33 +84,39 @@ bool TextAtlas::draw(std::uint16_t sheet, std::int32_t x, std::int32_t y, const 
 	if(!font)
 		return false;
 	Rect box;
-	// An image costs its whole rectangle to make, however few glyphs it has: a larger one would
-	// hold up the frame that makes it.
-	if(!measureTextImage(font, text, begin, end, glyphX, glyphY, glyphWidth, glyphHeight, box) ||
-		box.w > m_pageSize || box.h > m_pageSize || std::int64_t(box.w) * std::int64_t(box.h) > MAX_IMAGE_PIXELS)
+	// An image costs its whole rectangle to make and write, however few glyphs it has: a larger one
+	// would hold up the frame that makes it.
+	if(!measureTextTexels(font, text, begin, end, glyphX, glyphY, glyphWidth, glyphHeight, box) ||
+		box.w > m_largestPage || box.h > m_largestPage ||
+		std::int64_t(box.w) * std::int64_t(box.h) > MAX_IMAGE_PIXELS)
 		return refuse();
-	Entry entry = {-1, Rect(), box.x, box.y, m_frame};
+	Entry entry = {-1, Rect(), box.x, box.y};
 	if(box.w > 0)
 	{
 		entry.page = findRoom(box.w, box.h, entry.region);
 		if(entry.page < 0)
 			return false;
-		const bool made = makeTextImage(font, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight,
-			ColorProduct::Rounded, box, m_scratch, m_image);
-		if(!made || !writeImage(entry))
+		drawTextTexels(font, text, begin, end, keepsColours ? color : OPAQUE_WHITE, glyphX, glyphY, glyphWidth,
+			glyphHeight, box, m_texels);
+		const Page& page = m_pages[std::size_t(entry.page)];
+		// An upload the device could not take now may succeed in a later frame.
+		if(!m_device.uploadTexels(page.texture, entry.region.x, entry.region.y, entry.region.w, entry.region.h,
+			   reinterpret_cast<const std::uint8_t*>(m_texels.data())))
 		{
 			m_pages[std::size_t(entry.page)].room.give(entry.region);
-			// An upload the device could not take now may succeed in a later frame.
-			return made ? false : refuse();
+			return false;
 		}
+		++m_made;
 	}
-	drawEntry(m_texts.emplace(m_key, entry).first->second, x, y);
+	Entry& kept = m_texts.add(m_key);
+	kept = entry;
+	drawEntry(kept, x, y, quadColor);
 	return true;
 }
 
 bool TextAtlas::refuse()
 {
-	m_refused.add(m_key, m_frame);
+	m_refused.add(m_key, m_texts.frame());
 	return false;
 }
 
@@ -137,39 +136,45 @@ std::int32_t TextAtlas::findRoom(std::int32_t width, std::int32_t height, Rect& 
 	for(std::size_t page = 0; page < m_pages.size(); ++page)
 		if(m_pages[page].room.take(width, height, region))
 			return std::int32_t(page);
-	if(m_pages.size() == m_maxPages || !makePage())
+	if(!makePage(width, height))
 		return -1;
 	return m_pages.back().room.take(width, height, region) ? std::int32_t(m_pages.size() - 1) : -1;
 }
 
-bool TextAtlas::makePage()
+bool TextAtlas::makePage(std::int32_t width, std::int32_t height)
 {
+	// The first small, for the few texts of a quiet screen; the later ones as large as a page may be
+	// (pages between them made a flood of texts slower: more pages made, texts in more of them), and
+	// each as wide as the text needs and no wider than the bytes left allow.
+	const std::int32_t needed = std::max(width, height);
+	std::int32_t side = m_pages.empty() ? FIRST_PAGE : m_largestPage;
+	while(side < needed && side < m_largestPage)
+		side *= 2;
+	while(side > FIRST_PAGE && side / 2 >= needed && m_bytes + pageBytes(side) > m_maxBytes)
+		side /= 2;
+	if(side < needed || m_bytes + pageBytes(side) > m_maxBytes)
+		return false;
 	// Its texels stay undefined until written: a text's whole rectangle is written before any
 	// quad samples it.
-	TextureHandle texture = m_device.createCacheTexture(m_pageSize, m_pageSize);
+	TextureHandle texture = m_device.createCacheTexture(side, side);
 	if(!texture)
 		return false;
-	m_pages.push_back({texture, ShelfPacker(m_pageSize, m_pageSize)});
+	m_pages.push_back({texture, side, 1.0f / float(side), ShelfPacker(side, side)});
+	m_bytes += pageBytes(side);
 	return true;
 }
 
-bool TextAtlas::writeImage(const Entry& entry)
-{
-	unpackTextImage(m_image, m_texels);
-	return m_device.uploadTexels(m_pages[std::size_t(entry.page)].texture, entry.region.x, entry.region.y,
-		entry.region.w, entry.region.h, reinterpret_cast<const std::uint8_t*>(m_texels.data()));
-}
-
-void TextAtlas::drawEntry(const Entry& entry, std::int32_t x, std::int32_t y)
+void TextAtlas::drawEntry(const Entry& entry, std::int32_t x, std::int32_t y, VertexColor color)
 {
 	if(entry.page < 0)
 		return;
+	const Page& page = m_pages[std::size_t(entry.page)];
 	const Rect& region = entry.region;
 	const float left = float(x) + float(entry.left);
 	const float top = float(y) + float(entry.top);
-	m_batch.addRectangle(m_pages[std::size_t(entry.page)].texture, left, top, left + float(region.w),
-		top + float(region.h), float(region.x) * m_inversePageSize, float(region.y) * m_inversePageSize,
-		float(region.x + region.w) * m_inversePageSize, float(region.y + region.h) * m_inversePageSize, OPAQUE_WHITE);
+	m_batch.addRectangle(page.texture, left, top, left + float(region.w), top + float(region.h),
+		float(region.x) * page.inverseSide, float(region.y) * page.inverseSide,
+		float(region.x + region.w) * page.inverseSide, float(region.y + region.h) * page.inverseSide, color);
 }
 
 TextAtlas::SheetLoader engineFontSheets(bool bgra)

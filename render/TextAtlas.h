@@ -2,11 +2,11 @@
 
 #include "foundation/Rect.h"
 #include "render/GpuCacheDevice.h"
+#include "render/KeptTextTable.h"
 #include "render/MakingBudget.h"
 #include "render/QuadBatch.h"
 #include "render/RefusedTexts.h"
 #include "render/ShelfPacker.h"
-#include "render/TextImage.h"
 
 #include <SDL.h>
 #include <cstddef>
@@ -18,22 +18,29 @@
 #include <vector>
 
 // The texts the GPU back ends keep drawn (Surface::drawKeptText): each is drawn once into a
-// rectangle of a few large texture pages and from then on drawn as one quad, wherever it moves,
-// until it changes or leaves. A text is found by its bytes, colour, font sheet and glyph tables.
-// A text not drawn in a frame goes when the next frame begins, so its rectangle is only ever taken
-// by a later frame's text: no rectangle is written while a quad of its frame may still sample it.
-// The first page is made with the atlas, the others as texts need them, up to the byte bound; they
-// stay until the atlas is made anew. A text taller or wider than a page, one whose image alone is
-// larger than MAX_IMAGE_PIXELS, one no page has room for, one past the frame's making budget and
-// one of more colours than a text image keeps is not kept: its caller draws it glyph by glyph, as
-// it looks until a later frame makes it. One that can never be kept is tried once while it stays
-// in view, so that it takes no frame's making from the texts behind it.
+// rectangle of a texture page and from then on drawn as one quad, wherever it moves, until it
+// changes or leaves. A text is found by its bytes, font sheet and glyph tables, and for a text that
+// keeps its colours (keepsItsColours) its base colour: any other keeps its glyphs' own colours and
+// takes its colour from the quad's, as its glyphs would. A text not drawn in a frame goes when the
+// next frame begins, so its rectangle is only ever taken by a later frame's text: no rectangle is
+// written while a quad of its frame may still sample it. No page is made before the first text is
+// kept: the first is FIRST_PAGE texels across, each later one as large as the sprite atlas's pages,
+// and all together within the byte bound; they stay until the atlas is made anew. Few pages
+// matter: texts one after another in different pages are draws of their own on a back end that
+// binds one texture a draw, and a software rasterizer pays more for each draw than for the pixels
+// of a line of text. A text taller or wider than the largest page, one whose image alone is larger
+// than MAX_IMAGE_PIXELS, one no page has room for and one past the frame's making budget is not
+// kept: its caller draws it glyph by glyph, as it looks until a later frame makes it. One that can
+// never be kept is tried once while it stays in view, so that it takes no frame's making from the
+// texts behind it.
 class TextAtlas
 {
 public:
-	// Three pages of 4096 x 4096 texels (12 of 2048, 48 of 1024): a thousand speech bubbles of 230
-	// characters and a thousand floating texts of 200 digits take two of them.
+	// As much as three pages of 4096 x 4096 texels: a thousand speech bubbles of 230 characters and a
+	// thousand floating texts of 200 digits take two of them.
 	static constexpr std::size_t MAX_BYTES = std::size_t(192) << 20;
+	// The side of the first page, 4 MB.
+	static constexpr std::int32_t FIRST_PAGE = 1024;
 	// The most pixels of one text's image, about 10 ms of drawing and writing it on one core.
 	static constexpr std::int64_t MAX_IMAGE_PIXELS = std::int64_t(2) << 20;
 
@@ -48,8 +55,8 @@ public:
 	TextAtlas(const TextAtlas&) = delete;
 	TextAtlas& operator=(const TextAtlas&) = delete;
 
-	// Forgets every text and makes the first page anew, as large as the sprite atlas's pages for
-	// the device's maximum texture size. Queued quads must have been drawn.
+	// Forgets every text and deletes the pages; pages made from now on are at most as large as the
+	// sprite atlas's pages for the device's maximum texture size. Queued quads must have been drawn.
 	void rebuild(std::int32_t maxTextureSize);
 	// Forgets every text and deletes the pages; nothing is kept until the next rebuild. Back ends
 	// call it while their device still lives.
@@ -65,13 +72,16 @@ public:
 
 	std::size_t size() const { return m_texts.size(); }
 	// The texels of the pages made.
-	std::size_t bytes() const { return m_pages.size() * std::size_t(m_pageSize) * std::size_t(m_pageSize) * 4; }
-	std::int32_t pageSize() const { return m_pageSize; }
+	std::size_t bytes() const { return m_bytes; }
+	// The images made so far.
+	std::uint64_t made() const { return m_made; }
 
 private:
 	struct Page
 	{
 		TextureHandle texture;
+		std::int32_t side;
+		float inverseSide;
 		ShelfPacker room;
 	};
 	struct Entry
@@ -82,38 +92,33 @@ private:
 		Rect region;
 		std::int32_t left;
 		std::int32_t top;
-		std::uint64_t lastFrame;
 	};
 
 	SDL_Surface* sheetImage(std::uint16_t sheet);
 	// Room for a width x height image in a page, in a new page when none has room and the bound
 	// allows one; -1 when there is none.
 	std::int32_t findRoom(std::int32_t width, std::int32_t height, Rect& region);
-	bool makePage();
-	// Writes the text image just made into the entry's region of its page.
-	bool writeImage(const Entry& entry);
+	// A new page with room for a width x height image; false when the bound or the device allows none.
+	bool makePage(std::int32_t width, std::int32_t height);
 	// Remembers that the text looked up can never be kept; false.
 	bool refuse();
-	void drawEntry(const Entry& entry, std::int32_t x, std::int32_t y);
+	void drawEntry(const Entry& entry, std::int32_t x, std::int32_t y, VertexColor color);
 
 	GpuCacheDevice& m_device;
 	QuadBatch& m_batch;
 	MakingBudget& m_budget;
 	SheetLoader m_loadSheet;
 	const std::size_t m_maxBytes;
-	std::int32_t m_pageSize = 0;
-	float m_inversePageSize = 0.0f;
-	std::size_t m_maxPages = 0;
+	// The side of the largest page; 0 until rebuilt.
+	std::int32_t m_largestPage = 0;
+	std::size_t m_bytes = 0;
+	std::uint64_t m_made = 0;
 	std::vector<Page> m_pages;
 	std::unordered_map<std::uint16_t, std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>> m_sheets;
-	std::unordered_map<std::string, Entry> m_texts;
+	KeptTextTable<Entry> m_texts;
 	RefusedTexts m_refused;
-	std::uint64_t m_frame = 0;
-	// Reused from one text to the next: the key looked up, the room a text is drawn in, its image
-	// and its texels on their way to the page.
+	// Reused from one text to the next: the key looked up and the texels on their way to the page.
 	std::string m_key;
-	std::vector<std::uint32_t> m_scratch;
-	TextImage m_image;
 	std::vector<std::uint32_t> m_texels;
 };
 

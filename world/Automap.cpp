@@ -106,9 +106,12 @@ void Automap::saveArea(AutomapArea& area, bool reportFailure)
 	if(m_files.takeLimitReached() && !m_filesLimitReported)
 	{
 		m_filesLimitReported = true;
-		DebugLog::addLogLine(DEBUG_LOG_WARNING, "[Automap] The automap folder holds " +
-			std::to_string(AutomapFiles::MAX_AREA_FILES) +
-			" area files; the one written longest ago without marks makes way, or the new area is not saved");
+		const std::string most = std::to_string(AutomapFiles::MAX_AREA_FILES);
+		DebugLog::addLogLine(DEBUG_LOG_WARNING, m_files.inWorkingFolder()
+				? "[Automap] " + most + " area files were written to the working folder, where none is removed; " +
+					"a new area is saved only with marks the player made"
+				: "[Automap] The automap folder holds " + most +
+					" area files; the one written longest ago without marks makes way, or the new area is not saved");
 	}
 	if(!allowed)
 		return;

@@ -3,10 +3,14 @@
 #include "world/AutomapAreaFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -37,6 +41,44 @@ std::string nameOfKey(std::uint32_t key)
 	std::snprintf(name, sizeof(name), "%03u%03u%02u.map", key >> 24, (key >> 16) & 255, key & 255);
 	return name;
 }
+
+bool holdsNoMarks(const struct stat& status)
+{
+	return S_ISREG(status.st_mode) && std::uintmax_t(status.st_size) <= FILE_WITHOUT_MARKS;
+}
+
+// Other clients of the player save into the same folder at any moment, each putting a whole new
+// file in place of an area's file by a rename. So the file is judged as it is now, not as the
+// folder showed it; a rename then takes whatever the name holds at that instant aside, to a name of
+// this client's own, and only what was taken, judged again there, is removed. A file put in place
+// between the look and the rename goes back, unless a newer file has taken the name meanwhile,
+// which would have replaced it all the same. True when the name is free.
+bool removeWithoutMarks(const std::string& path)
+{
+	const int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+	if(descriptor < 0)
+		return errno == ENOENT;
+	struct stat status;
+	const bool withoutMarks = fstat(descriptor, &status) == 0 && holdsNoMarks(status);
+	close(descriptor);
+	if(!withoutMarks)
+		return false;
+	const std::string aside = path + ".removing-" + std::to_string(getpid());
+	if(rename(path.c_str(), aside.c_str()) != 0)
+		return errno == ENOENT;
+	if(lstat(aside.c_str(), &status) == 0 && holdsNoMarks(status))
+	{
+		unlink(aside.c_str());
+		return true;
+	}
+	// A hard link puts it back only where no newer file is; a folder without hard links gets it back
+	// by a rename.
+	if(link(aside.c_str(), path.c_str()) == 0 || errno == EEXIST)
+		unlink(aside.c_str());
+	else
+		rename(aside.c_str(), path.c_str());
+	return false;
+}
 }
 
 std::uint32_t AutomapFiles::look(const std::string& path)
@@ -55,9 +97,11 @@ void AutomapFiles::readFolder(const std::string& folder)
 	*this = AutomapFiles();
 	m_folder = folder;
 	m_looked = true;
+	if(inWorkingFolder())
+		return;
 	std::vector<std::tuple<std::filesystem::file_time_type, std::uint32_t, bool>> found;
 	std::error_code error;
-	for(std::filesystem::directory_iterator entry(m_folder.empty() ? "." : m_folder, error), end;
+	for(std::filesystem::directory_iterator entry(m_folder, error), end;
 		!error && entry != end; entry.increment(error))
 	{
 		std::uint32_t key = 0;
@@ -99,10 +143,10 @@ void AutomapFiles::untrack(std::uint32_t key)
 
 bool AutomapFiles::removeFile(std::uint32_t key)
 {
-	std::error_code error;
-	std::filesystem::remove(m_folder + nameOfKey(key), error);
-	if(error)
-		return false;
+	const bool removed = removeWithoutMarks(m_folder + nameOfKey(key));
+	const std::uint64_t written = m_files[key].written;
 	untrack(key);
-	return true;
+	if(!removed)
+		track(key, written, true);
+	return removed;
 }

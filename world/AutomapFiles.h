@@ -13,7 +13,11 @@
 // written longest ago that holds no marks, since a file's marks may be the player's own; when every
 // file holds marks, the new file is written only when it holds marks the player made. A folder that
 // holds more already (written before there was a ceiling) keeps its count. The folder is looked at
-// once, when a file of it is first written.
+// once, when a file of it is first written; every client of the player writes it, so a file is
+// looked at again just before it makes way, and stays when it holds marks by then.
+// Without a preference folder the files go to the working folder, which may hold anything of the
+// player's: it is never read, and nothing in it is removed. There the ceiling counts the files of
+// this run, and past it a new area is written only with marks the player made.
 class AutomapFiles
 {
 public:
@@ -29,6 +33,8 @@ public:
 	void noteWritten(const std::string& path, bool hasMarks);
 	// Whether a file was removed or refused since the last call.
 	bool takeLimitReached() { return std::exchange(m_limitReached, false); }
+	// Whether the files go to the working folder, where none is ever removed.
+	bool inWorkingFolder() const { return m_folder.empty(); }
 
 private:
 	struct File
@@ -41,7 +47,8 @@ private:
 	void readFolder(const std::string& folder);
 	void track(std::uint32_t key, std::uint64_t written, bool hasMarks);
 	void untrack(std::uint32_t key);
-	// Removes the file of the key from the folder; false when it stays.
+	// Removes the file of the key from the folder unless it holds marks now; false when it stays,
+	// which it then does for the rest of the run.
 	bool removeFile(std::uint32_t key);
 
 	std::string m_folder;
@@ -60,8 +67,14 @@ bool AutomapFiles::mayWrite(const std::string& path, bool mustKeep, InUse inUse)
 	if(m_files.count(key) != 0 || m_files.size() < MAX_AREA_FILES)
 		return true;
 	m_limitReached = true;
-	for(auto oldest = m_withoutMarks.begin(); oldest != m_withoutMarks.end(); ++oldest)
-		if(!inUse(oldest->second) && removeFile(oldest->second))
+	if(inWorkingFolder())
+		return mustKeep;
+	for(auto oldest = m_withoutMarks.begin(); oldest != m_withoutMarks.end();)
+	{
+		// A file that stays leaves the set.
+		const std::uint32_t candidate = (oldest++)->second;
+		if(!inUse(candidate) && removeFile(candidate))
 			return true;
+	}
 	return mustKeep;
 }

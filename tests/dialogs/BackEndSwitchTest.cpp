@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/PictureFile.h"
+#include "engine/SdlHints.h"
 #include "foundation/CpuDispatch.h"
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_Window.h"
@@ -58,6 +59,7 @@ TEST(BackEndSwitch, TheAdvancedOptionsSwitchTheBackEndOfARealWindow)
 	g_pictureFile = assets.file("Data2.bin");
 	ASSERT_TRUE(openPictureFile());
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+	setSdlHints();
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 	initCpuDispatch();
 	PreferenceFolder preferences;

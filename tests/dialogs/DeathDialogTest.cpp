@@ -49,6 +49,9 @@ protected:
 
 	void TearDown() override
 	{
+		// A logout after death without a character list opened since leaves the list's re-entry
+		// armed: the next test's character list would enter by itself.
+		clearCharacterListReconnect();
 		g_engine.getCharacterList().clear();
 		InGameDialog::TearDown();
 	}

@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "engine/SdlHints.h"
 #include "foundation/CpuDispatch.h"
 #include "game/Game.h"
 #include "game/GameFeature.h"
@@ -53,6 +54,7 @@ TEST(OutfitPreviewDraw, WalkingDirectionsAndMountShowTheRightSprites)
 	if(!std::getenv("DISPLAY"))
 		GTEST_SKIP() << "needs an X display";
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+	setSdlHints();
 	bool started = false;
 	for(std::int32_t attempt = 0; attempt < 10 && !started; ++attempt)
 	{

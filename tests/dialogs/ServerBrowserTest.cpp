@@ -7,10 +7,12 @@
 #include "game/GameFeature.h"
 #include "gui/GUI_Window.h"
 #include "net/HttpManager.h"
+#include "support/ClientsAtOnce.h"
 #include "support/EngineTestAccess.h"
 #include "support/PreferenceFolder.h"
 #include "support/ScriptedServer.h"
 #include "support/TempFolder.h"
+#include "support/WebSite.h"
 #include "tools/make_assets/DemoAssets.h"
 #include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/OptionsMenu.h"
@@ -24,6 +26,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -366,6 +370,80 @@ TEST_F(ServerBrowser, ReadsTheListPagesOfAWebServerUntilThereAreNoMore)
 	onServerBrowserEvent(1001, 0);
 	EXPECT_EQ(g_engine.getLoginHost(), "alpha.example.test");
 	EXPECT_EQ(g_clientVersion, 860u);
+}
+
+// Two clients of the player browse servers at once, each from a list site of its own, with the one
+// preference folder: one is stopped as its page is on its way while the other goes on, or killed
+// there. Each lists the servers of its own page, all of them, and no page file stays behind.
+TEST_F(ServerBrowser, ClientsBrowsingAtOnceEachListTheirOwnPageWhole)
+{
+	// Pages of many rows, so that a page reaches its file in several writes.
+	const std::size_t ROWS = 200;
+	const char* const names[] = {"Alpha", "Beta"};
+	std::vector<std::unique_ptr<WebSite>> sites;
+	std::vector<std::string> settings;
+	for(const char* name : names)
+	{
+		std::vector<Row> rows;
+		for(std::size_t number = 0; number < ROWS; ++number)
+			rows.push_back({"host" + std::to_string(number) + ".example.test", name + ("-" + std::to_string(number)),
+				std::to_string(number) + " / 1000", "x1", "Open PvP", "8.60"});
+		sites.push_back(std::make_unique<WebSite>(
+			std::map<std::string, WebSite::Reply>{{"/list-server_players_online-desc-1.html", {httpOk(listPage(1, rows))}}}));
+		settings.push_back(m_folder.file(std::string(name) + ".cfg"));
+		writeWholeFile(settings.back(), "ServerListHost = " + sites.back()->address() + "\n");
+	}
+	// A client's browsing, to the page past the last; the servers it listed, counted by their names.
+	const auto browse = [this](const std::string& setting) {
+		loadDeploymentSettings(setting);
+		openServerBrowser();
+		frameUntil([] { return serverBrowserState().m_page == 2 && serverBrowserState().m_request == 0; });
+		std::map<std::string, std::size_t> listed;
+		for(const ServerListEntry& server : serverBrowserState().m_servers)
+			++listed[server.m_name.substr(0, server.m_name.find('-'))];
+		std::string seen;
+		for(const auto& [name, count] : listed)
+			seen += name + " " + std::to_string(count) + ";";
+		onServerBrowserEvent(1000, 0);
+		pumpFor(20);
+		return seen;
+	};
+	const struct
+	{
+		const char* m_what;
+		std::vector<Step> m_steps;
+	} cases[] = {
+		{"another client browses while this one's page is on its way",
+			{{0, "write @"}, {1, TO_ITS_END}, {0, TO_ITS_END}}},
+		{"each client's page is read while the other's is on its way",
+			{{0, "write @"}, {1, "write @"}, {0, TO_ITS_END}, {1, TO_ITS_END}}},
+		{"a client killed while its page is on its way", {{0, "write @", KILL}, {1, TO_ITS_END}}},
+	};
+	const std::string folder = std::filesystem::canonical(m_preferences.file("")).string() + "/";
+	for(Making making : MAKINGS)
+	{
+		SCOPED_TRACE(makingName(making));
+		for(const auto& c : cases)
+		{
+			SCOPED_TRACE(c.m_what);
+			std::vector<std::unique_ptr<Client>> clients;
+			std::vector<std::string> expected;
+			for(std::size_t client = 0; client < 2; ++client)
+			{
+				const std::string setting = settings[client];
+				clients.push_back(std::make_unique<Client>([&browse, setting] { return browse(setting); }, making));
+				expected.push_back(std::string(names[client]) + " " + std::to_string(ROWS) + ";");
+			}
+			for(const Step& step : c.m_steps)
+				if(step.m_kill)
+					expected[size_t(step.m_client)] = KILLED;
+			const std::vector<std::string> results = play(clients, c.m_steps, folder);
+			if(clients.front()->unavailable())
+				GTEST_SKIP() << results.front();
+			EXPECT_EQ(results, expected);
+			EXPECT_EQ(lookAtFolder(folder), "");
+		}
+	}
 }
 
 TEST(ServerListPage, VersionCellsReadTheDigitsAfterThePointAsHundredths)

@@ -3,6 +3,7 @@
 #include "engine/Globals.h"
 #include "engine/PictureFile.h"
 #include "engine/ScreenLayout.h"
+#include "engine/SdlHints.h"
 #include "foundation/CpuDispatch.h"
 #include "game/Game.h"
 #include "gui/GUI_Container.h"
@@ -63,6 +64,7 @@ TEST(TradeWindowsScreenshot, TheTradeWindowsShowTheirItems)
 	if(!std::getenv("DISPLAY"))
 		GTEST_SKIP() << "needs an X display";
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+	setSdlHints();
 	ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
 	initCpuDispatch();
 	TempFolder folder;

@@ -3,6 +3,7 @@
 #include "engine/Globals.h"
 #include "engine/MouseMode.h"
 #include "engine/PictureFile.h"
+#include "engine/SdlHints.h"
 #include "foundation/CpuDispatch.h"
 #include "game/Chat.h"
 #include "game/Game.h"
@@ -798,6 +799,7 @@ TEST(DemoWorldPicture, TheClassicFilesAndTheCatalogShowTheSameWorld)
 	if(!std::getenv("DISPLAY"))
 		GTEST_SKIP() << "needs an X display";
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+	setSdlHints();
 	bool started = false;
 	for(std::int32_t attempt = 0; attempt < 10 && !started; ++attempt)
 	{

@@ -5,6 +5,7 @@
 #include "engine/Globals.h"
 #include "engine/KeyRepeat.h"
 #include "engine/Program.h"
+#include "engine/SdlHints.h"
 #include "engine/SurfaceFactories.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/TextWrap.h"
@@ -84,9 +85,16 @@ protected:
 		if(!std::getenv("DISPLAY"))
 			GTEST_SKIP() << "needs an X display";
 		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+		setSdlHints();
 		ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 	}
-	void TearDown() override { SDL_Quit(); }
+	// A test stopped by a failed assertion leaves its window and back end: they go before SDL does,
+	// the software back end's workers with them.
+	void TearDown() override
+	{
+		g_engine.shutdown();
+		SDL_Quit();
+	}
 
 	TestPictureFile m_pictures;
 	PreferenceFolder m_preferences;
@@ -359,12 +367,6 @@ TEST_F(X11WindowPressedByXTest, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitche
 	g_surfaceLoopActive = true;
 	g_keyRepeat = KeyRepeat();
 	std::int32_t switches = 0;
-	// Ctrl goes down first and up last.
-	auto ctrlF = [display](bool down) {
-		for(const KeySym symbol : down ? std::vector<KeySym>{XK_Control_L, XK_f} : std::vector<KeySym>{XK_f, XK_Control_L})
-			XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), down, CurrentTime);
-		XFlush(display);
-	};
 	// The main loop's frames for a while of real time, its outer loop making the surface anew.
 	auto run = [&switches](std::uint32_t milliseconds, bool untilSwitch = false) {
 		const std::int32_t before = switches;
@@ -380,6 +382,16 @@ TEST_F(X11WindowPressedByXTest, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitche
 				g_surfaceLoopActive = true;
 			}
 		}
+	};
+	// Ctrl goes down first and up last. The keys go down once the window has the keyboard: a window
+	// made anew gets it some frames after it shows, later on a busy machine, and a press before that
+	// goes to no window of the program.
+	auto ctrlF = [display, &run](bool down) {
+		for(std::int32_t wait = 0; down && wait < 300 && SDL_GetKeyboardFocus() != g_engine.getWindow(); ++wait)
+			run(10);
+		for(const KeySym symbol : down ? std::vector<KeySym>{XK_Control_L, XK_f} : std::vector<KeySym>{XK_f, XK_Control_L})
+			XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), down, CurrentTime);
+		XFlush(display);
 	};
 	run(300);
 	const struct

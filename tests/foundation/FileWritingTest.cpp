@@ -1,19 +1,24 @@
 #include "foundation/FileWriting.h"
 
 #include "support/AsNobody.h"
+#include "support/ClientsAtOnce.h"
 #include "support/FileCallStops.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <atomic>
-#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <poll.h>
+#include <memory>
+#include <regex>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace
@@ -157,13 +162,25 @@ std::set<std::string> namesIn(const std::string& folder)
 	return names;
 }
 
-// The path a stopped "fsync <path>" call named: the file a save was writing.
-std::string syncedFile(const FileCalls& calls)
+// A stopped call with the names of a file that has none yet (its entry in /proc, or what the
+// system shows for it) as "<unnamed>".
+std::string withUnnamed(const std::string& call)
 {
-	for(const std::string& call : calls.m_calls)
-		if(call.rfind("fsync ", 0) == 0)
-			return call.substr(6);
-	return std::string();
+	static const std::regex unnamed(R"(/proc/self/fd/\d+|/\S*/#\d+ \(deleted\))");
+	return std::regex_replace(call, unnamed, "<unnamed>");
+}
+
+// The names of the extended attributes of the user's namespace on a file, each ended by a zero byte.
+std::string userAttributes(const std::string& path)
+{
+	std::string names(4096, '\0');
+	const ssize_t length = llistxattr(path.c_str(), names.data(), names.size());
+	names.resize(length > 0 ? size_t(length) : 0);
+	std::string users;
+	for(size_t start = 0, end; (end = names.find('\0', start)) != std::string::npos; start = end + 1)
+		if(names.compare(start, 5, "user.") == 0)
+			users += names.substr(start, end - start + 1);
+	return users;
 }
 
 int stopNothing(const std::string&)
@@ -292,106 +309,250 @@ TEST(FileWriting, NewFilesFollowTheUmaskAndAReplacedFileKeepsItsPermissions)
 	}
 }
 
-// A replaced file's bytes reach the disk before it takes the old file's name, and the name after:
-// a crash soon after a save leaves the old file or the new one, never an empty or a cut one. Where
+// A replaced file's bytes reach the disk before the file takes the old file's name, and the name
+// after: a crash soon after a save leaves the old file or the new one, never an empty or a cut one.
+// Where the file system can, the new file has no name at all until its bytes are on the disk. Where
 // the disk does not take the bytes, the old file stays and the save says it failed.
 TEST(FileWriting, AReplacedFileReachesTheDiskBeforeItTakesTheNameAndTheNameAfter)
 {
 	TempFolder temporary;
 	const std::string folder = realFolder(temporary);
 	const std::string path = folder + "file";
-	writeWholeFile(path, OLD);
-	const FileCalls calls = stopAtFileCalls(stopNothing, [&path] { return resultText(replaceFile(path, "new")); });
-	if(!calls.m_unavailable.empty())
-		GTEST_SKIP() << calls.m_unavailable;
-	ASSERT_TRUE(calls.m_ended);
-	EXPECT_EQ(calls.m_result, resultText(FileWrite::WRITTEN));
-	std::vector<std::string> syncsAndRenames;
-	for(const std::string& call : calls.m_calls)
-		if(call.rfind("open ", 0) != 0)
-			syncsAndRenames.push_back(call);
-	const std::string written = syncedFile(calls);
-	EXPECT_EQ(syncsAndRenames, (std::vector<std::string>{"fsync " + written, "rename " + written + " " + path,
-								   "fsync " + folder.substr(0, folder.size() - 1)}));
-	EXPECT_EQ(readWholeFile(path), "new");
-
-	const std::string before = lookAtFolder(folder);
-	const FileCalls failed = stopAtFileCalls(
-		[](const std::string& call) { return call.rfind("fsync ", 0) == 0 ? EIO : 0; },
-		[&path] { return resultText(replaceFile(path, "newer")); });
-	ASSERT_TRUE(failed.m_ended);
-	EXPECT_EQ(failed.m_result, resultText(FileWrite::NOT_WRITTEN));
-	EXPECT_EQ(lookAtFolder(folder), before);
-}
-
-// A save stopped half way (the client killed) leaves its new file beside the one it replaces; the
-// next save of that file takes it away, and no save takes away what another file's save left or
-// what a save of the same file in another client is writing at that moment.
-TEST(FileWriting, WhatAStoppedSaveLeftGoesWithTheNextSaveOfItsFileAndNothingElseDoes)
-{
-	TempFolder temporary;
-	const std::string folder = realFolder(temporary);
-	writeWholeFile(folder + "file", OLD);
-	writeWholeFile(folder + "other", OLD);
-	const auto killedAtTheDisk = [](const std::string& call) {
-		if(call.rfind("fsync ", 0) == 0)
-			kill(getpid(), SIGKILL);
-		return 0;
-	};
-	std::string leftovers[2];
-	const char* const names[] = {"file", "other"};
-	for(int save = 0; save < 2; ++save)
+	const std::string saving = path + ".saving-0";
+	for(Making making : MAKINGS)
 	{
-		const std::string path = folder + names[save];
-		const FileCalls calls = stopAtFileCalls(killedAtTheDisk, [&path] { return resultText(replaceFile(path, "new")); });
+		SCOPED_TRACE(makingName(making));
+		writeWholeFile(path, OLD);
+		const FileCalls calls = stopAtFileCalls([making](const std::string& call) { return failForMaking(making, call); },
+			[&path] { return resultText(replaceFile(path, "new")); });
 		if(!calls.m_unavailable.empty())
 			GTEST_SKIP() << calls.m_unavailable;
-		EXPECT_FALSE(calls.m_ended);
-		leftovers[save] = syncedFile(calls);
-		ASSERT_TRUE(fs::exists(leftovers[save])) << names[save];
-	}
-	EXPECT_EQ(readWholeFile(folder + "file"), OLD);
-	EXPECT_EQ(replaceFile(folder + "file", "newer"), FileWrite::WRITTEN);
-	EXPECT_EQ(readWholeFile(folder + "file"), "newer");
-	EXPECT_FALSE(fs::exists(leftovers[0]));
-	EXPECT_TRUE(fs::exists(leftovers[1]));
-	EXPECT_EQ(replaceFile(folder + "other", "newer"), FileWrite::WRITTEN);
-	EXPECT_EQ(namesIn(folder), (std::set<std::string>{"file", "other"}));
+		ASSERT_TRUE(calls.m_ended);
+		EXPECT_EQ(calls.m_result, resultText(FileWrite::WRITTEN));
+		std::vector<std::string> namings;
+		for(const std::string& call : calls.m_calls)
+			for(const char* kind : {"create ", "fsync ", "link ", "rename "})
+				if(call.rfind(kind, 0) == 0)
+					namings.push_back(withUnnamed(call));
+		const std::string syncedFolder = "fsync " + folder.substr(0, folder.size() - 1);
+		const std::vector<std::string> expected = making == Making::UNNAMED
+			? std::vector<std::string>{"fsync <unnamed>", "link <unnamed> " + saving, "rename " + saving + " " + path,
+				  syncedFolder}
+			: std::vector<std::string>{"create " + saving, "fsync " + saving, "rename " + saving + " " + path,
+				  syncedFolder};
+		EXPECT_EQ(namings, expected);
+		EXPECT_EQ(readWholeFile(path), "new");
+		// Nothing of the save's own is left on the file: a copy the player keeps with its extended
+		// attributes (cp -a) at a name like a save's new file's would be taken for a leftover.
+		EXPECT_EQ(userAttributes(path), "");
 
-	// Another client's save of the same file, held at its disk sync until this one is done.
-	int paused[2];
-	int resumed[2];
-	ASSERT_EQ(pipe(paused), 0);
-	ASSERT_EQ(pipe(resumed), 0);
-	FileCalls theirs;
-	bool syncing = false;
-	std::thread client([&] {
-		theirs = stopAtFileCalls(
-			[&](const std::string& call) {
-				if(call.rfind("fsync ", 0) != 0 || syncing)
-					return 0;
-				syncing = true;
-				char byte = 'p';
-				return write(paused[1], &byte, 1) == 1 && read(resumed[0], &byte, 1) == 1 ? 0 : EIO;
+		const std::string before = lookAtFolder(folder);
+		const FileCalls failed = stopAtFileCalls(
+			[making](const std::string& call) {
+				return call.rfind("fsync ", 0) == 0 ? EIO : failForMaking(making, call);
 			},
-			[&folder] { return resultText(replaceFile(folder + "file", "theirs")); });
-	});
-	pollfd waiting = {paused[0], POLLIN, 0};
-	const bool held = poll(&waiting, 1, 10000) == 1;
-	if(held)
-		EXPECT_EQ(replaceFile(folder + "file", "mine"), FileWrite::WRITTEN);
-	char byte = 'r';
-	EXPECT_EQ(write(resumed[1], &byte, 1), 1);
-	client.join();
-	for(int end : {paused[0], paused[1], resumed[0], resumed[1]})
-		close(end);
-	if(!theirs.m_unavailable.empty())
-		GTEST_SKIP() << theirs.m_unavailable;
-	ASSERT_TRUE(held);
-	ASSERT_TRUE(theirs.m_ended);
-	EXPECT_EQ(theirs.m_result, resultText(FileWrite::WRITTEN));
-	EXPECT_EQ(readWholeFile(folder + "file"), "theirs");
-	EXPECT_EQ(namesIn(folder), (std::set<std::string>{"file", "other"}));
+			[&path] { return resultText(replaceFile(path, "newer")); });
+		ASSERT_TRUE(failed.m_ended);
+		EXPECT_EQ(failed.m_result, resultText(FileWrite::NOT_WRITTEN));
+		EXPECT_EQ(lookAtFolder(folder), before);
+	}
+}
+
+// Clients of one player save one file at one moment, or a save is stopped half way (the client
+// killed) and leaves its new file beside the one it replaces. Every save that is not stopped lands
+// whole, the last one staying; the next save of a file takes away what a stopped save of it left,
+// and nothing else: not another client's new file, not what another file's save left, not a file of
+// the player's that only has the name a save gives its new file.
+TEST(FileWriting, SavesOfOneFileByClientsAtOnceAllLandAndOnlyStoppedSavesLeftoversGo)
+{
+	const bool NAMED_ONLY = true;
+	const struct
+	{
+		const char* m_what;
+		// What each client saves, and to which file of the folder ("file" or "other", both there).
+		std::vector<std::pair<const char*, const char*>> m_saves;
+		std::vector<Step> m_steps;
+		// What "file" holds at the end, and what the folder.
+		const char* m_final;
+		std::set<std::string> m_names;
+		// Files of the player's at the first temporary names, made before.
+		int m_playersFiles = 0;
+		// Where new files are made without a name, they are locked before anyone can see them.
+		bool m_namedOnly = false;
+	} cases[] = {
+		{"a save's new file renamed into place while another client clears leftovers and a third makes its own",
+			{{"file", "first"}, {"file", "clearing"}, {"file", "third"}},
+			{{0, "rename @file.saving-0"}, {1, "lock @file.saving-0"}, {0, TO_ITS_END},
+				{2, "rename @file.saving-0"}, {1, TO_ITS_END}, {2, TO_ITS_END}},
+			"third", {"file", "other"}},
+		{"a save's new file made and not yet locked while another client clears leftovers",
+			{{"file", "first"}, {"file", "clearing"}}, {{0, "lock @file.saving-0"}, {1, TO_ITS_END}, {0, TO_ITS_END}},
+			"first", {"file", "other"}, 0, NAMED_ONLY},
+		{"another client's save held before its rename", {{"file", "theirs"}, {"file", "mine"}},
+			{{0, "rename"}, {1, TO_ITS_END}, {0, TO_ITS_END}}, "theirs", {"file", "other"}},
+		{"a save killed while writing", {{"file", "lost"}, {"file", "next"}}, {{0, "fsync", KILL}, {1, TO_ITS_END}},
+			"next", {"file", "other"}},
+		{"a save killed before its rename", {{"file", "lost"}, {"file", "next"}},
+			{{0, "rename", KILL}, {1, TO_ITS_END}}, "next", {"file", "other"}},
+		{"a save of another file killed before its rename", {{"other", "lost"}, {"file", "next"}},
+			{{0, "rename", KILL}, {1, TO_ITS_END}}, "next", {"file", "other", "other.saving-0"}},
+		{"the player's files at the first eight temporary names, and a save killed before its rename",
+			{{"file", "lost"}, {"file", "next"}}, {{0, "rename", KILL}, {1, TO_ITS_END}}, "next",
+			{"file", "other", "file.saving-0", "file.saving-1", "file.saving-2", "file.saving-3", "file.saving-4",
+				"file.saving-5", "file.saving-6", "file.saving-7"},
+			8},
+	};
+	for(const auto& c : cases)
+	{
+		for(Making making : MAKINGS)
+		{
+			if(c.m_namedOnly && making == Making::UNNAMED)
+				continue;
+			SCOPED_TRACE(std::string(c.m_what) + ", " + makingName(making));
+			TempFolder temporary;
+			const std::string folder = realFolder(temporary);
+			writeWholeFile(folder + "file", OLD);
+			writeWholeFile(folder + "other", OLD);
+			std::vector<std::string> playersFiles;
+			for(int number = 0; number < c.m_playersFiles; ++number)
+			{
+				playersFiles.push_back(folder + "file.saving-" + std::to_string(number));
+				writeWholeFile(playersFiles.back(), "the player's own " + std::to_string(number));
+			}
+			std::vector<std::unique_ptr<Client>> clients;
+			for(const auto& [file, bytes] : c.m_saves)
+			{
+				const std::string path = folder + file;
+				const std::string saved = bytes;
+				clients.push_back(
+					std::make_unique<Client>([path, saved] { return resultText(replaceFile(path, saved)); }, making));
+			}
+			std::vector<std::string> expected(clients.size(), resultText(FileWrite::WRITTEN));
+			for(const Step& step : c.m_steps)
+				if(step.m_kill)
+					expected[size_t(step.m_client)] = KILLED;
+			const std::vector<std::string> results = play(clients, c.m_steps, folder);
+			if(clients.front()->unavailable())
+				GTEST_SKIP() << results.front();
+			EXPECT_EQ(results, expected);
+			EXPECT_EQ(readWholeFile(folder + "file"), c.m_final);
+			EXPECT_EQ(namesIn(folder), c.m_names);
+			for(int number = 0; number < c.m_playersFiles; ++number)
+				EXPECT_EQ(readWholeFile(playersFiles[size_t(number)]), "the player's own " + std::to_string(number));
+		}
+	}
+}
+
+// Two clients append to one file at one moment (saved chat tabs), and one append fails: the disk is
+// full, here a file-size limit. The failed append is cut back to what the file held before it or
+// goes with the file it made, and what the other client appended meanwhile stays.
+TEST(FileWriting, AFailedAppendCutsNoAppendOfAnotherClient)
+{
+	const std::string theirs = "their tab\n";
+	const struct
+	{
+		const char* m_what;
+		bool m_existing;
+		std::vector<Step> m_steps;
+	} cases[] = {
+		{"another client appends while the failing append writes", true,
+			{{0, "write @file"}, {1, "lock @file"}, {0, TO_ITS_END}, {1, TO_ITS_END}}},
+		{"another client appends while the failing first append writes the file it made", false,
+			{{0, "write @file"}, {1, "lock @file"}, {0, TO_ITS_END}, {1, TO_ITS_END}}},
+		{"another client appends to the file the failing append made before it has the lock", false,
+			{{0, "lock @file"}, {1, TO_ITS_END}, {0, TO_ITS_END}}},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.m_what);
+		TempFolder temporary;
+		const std::string folder = realFolder(temporary);
+		const std::string path = folder + "file";
+		const std::string before = c.m_existing ? OLD : "";
+		if(c.m_existing)
+			writeWholeFile(path, OLD);
+		std::vector<std::unique_ptr<Client>> clients;
+		// The failing append reaches the disk with a few of its bytes, no more.
+		const rlim_t room = before.size() + 3;
+		clients.push_back(std::make_unique<Client>(
+			[&path, room] {
+				FileSizeLimit full(room);
+				return resultText(appendToFile(path, "my tab, longer than the room left\n"));
+			},
+			Making::UNNAMED));
+		clients.push_back(
+			std::make_unique<Client>([&path, &theirs] { return resultText(appendToFile(path, theirs)); }, Making::UNNAMED));
+		const std::vector<std::string> results = play(clients, c.m_steps, folder);
+		if(clients.front()->unavailable())
+			GTEST_SKIP() << results.front();
+		EXPECT_EQ(results,
+			(std::vector<std::string>{resultText(FileWrite::NOT_WRITTEN), resultText(FileWrite::WRITTEN)}));
+		EXPECT_EQ(readWholeFile(path), before + theirs);
+	}
+
+	// Another program holding the file locked for longer than an append takes does not keep the
+	// client waiting: the append is not made, and says so.
+	TempFolder folder;
+	const std::string path = folder.file("file");
+	writeWholeFile(path, OLD);
+	const int holder = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+	ASSERT_EQ(flock(holder, LOCK_EX), 0);
+	const FileCalls held =
+		stopAtFileCalls(stopNothing, [&path] { return resultText(appendToFile(path, "new bytes\n")); });
+	close(holder);
+	EXPECT_TRUE(held.m_ended) << "the append waited for the lock";
+	EXPECT_EQ(held.m_result, resultText(FileWrite::NOT_OPENED));
+	EXPECT_EQ(readWholeFile(path), OLD);
+}
+
+// Several clients save one file many times at once, while it is read: every save lands, and every
+// read finds one save whole.
+TEST(FileWriting, ManyClientsSavingOneFileManyTimesEachLandWhole)
+{
+	const int CLIENTS = 8;
+	const int SAVES = 200;
+	TempFolder folder;
+	const std::string path = folder.file("file");
+	// Save `save` of client `client`: its letter, as many times as its number says, and a line end.
+	const auto saved = [](int client, int save) { return std::string(size_t(200 + save % 40 * 50), char('a' + client)) + "\n"; };
+	writeWholeFile(path, saved(0, 0));
+	std::vector<pid_t> children;
+	for(int client = 0; client < CLIENTS; ++client)
+	{
+		const pid_t child = fork();
+		ASSERT_GE(child, 0);
+		if(child == 0)
+		{
+			int failed = 0;
+			for(int save = 0; save < SAVES; ++save)
+				failed += replaceFile(path, saved(client, save)) != FileWrite::WRITTEN;
+			_exit(failed > 100 ? 100 : failed);
+		}
+		children.push_back(child);
+	}
+	int failed = 0;
+	int reads = 0;
+	int torn = 0;
+	for(size_t running = children.size(); running > 0;)
+	{
+		const std::string bytes = readWholeFile(path);
+		++reads;
+		const size_t letters = bytes.size() - 1;
+		torn += !(bytes.size() > 1 && bytes.back() == '\n' && letters >= 200 && (letters - 200) % 50 == 0 &&
+			bytes.find_first_not_of(bytes[0]) == letters);
+		for(pid_t& child : children)
+		{
+			int status = 0;
+			if(child <= 0 || waitpid(child, &status, WNOHANG) != child)
+				continue;
+			failed += WIFEXITED(status) ? WEXITSTATUS(status) : SAVES;
+			child = -1;
+			--running;
+		}
+	}
+	EXPECT_EQ(failed, 0);
+	EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+	EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"file"});
 }
 
 // What is at the path may change between the look and the opening. An append then opens no link

@@ -7,6 +7,7 @@
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
+#include "support/HeapBytes.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "ui/dialogs/DialogTypes.h"
@@ -19,13 +20,6 @@
 #include "world/ThingTypeDatabase.h"
 
 #include <gtest/gtest.h>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
-#define HAS_ALLOCATOR_COUNT 1
-#endif
-#endif
 
 namespace
 {
@@ -385,16 +379,6 @@ TEST_F(GameDialogMessages, TutorialHintOpensItsWindow)
 	EXPECT_NE(parseAndFind(772, {0xDC, 1}, TUTORIAL_HINT_DIALOG_TYPE), nullptr);
 }
 
-// The bytes the program has allocated, where the build's allocator counts them; else 0.
-std::size_t allocatedBytes()
-{
-#ifdef HAS_ALLOCATOR_COUNT
-	return __sanitizer_get_current_allocated_bytes();
-#else
-	return 0;
-#endif
-}
-
 // Hints arrive far faster than anyone reads them: a packet full of them leaves a few windows, a
 // warning for each hint dropped, and the rest of the packet is read.
 TEST_F(GameDialogMessages, APacketOfThirtyThousandTutorialHintsOpensOnlyAFewWindows)
@@ -407,7 +391,7 @@ TEST_F(GameDialogMessages, APacketOfThirtyThousandTutorialHintsOpensOnlyAFewWind
 		hints.push_back(std::uint8_t(i % 2 ? 21 : 200)); // a hint's dialog, and the unknown-hint dialog
 	}
 	LogCapture log;
-	const std::size_t before = allocatedBytes();
+	const double before = heapBytes();
 	EXPECT_TRUE(parseAligned(772, hints));
 	const std::size_t open = g_engine.countDialogs(TUTORIAL_HINT_DIALOG_TYPE);
 	EXPECT_GE(open, 2u);
@@ -415,7 +399,7 @@ TEST_F(GameDialogMessages, APacketOfThirtyThousandTutorialHintsOpensOnlyAFewWind
 	EXPECT_EQ(log.getLines().size(), hintCount - open);
 	log.clear();
 	// A window for every hint took 18 MB. The capture keeps the room its lines took, about 1 MB.
-	EXPECT_LT(allocatedBytes() - before, std::size_t(4) << 20);
+	EXPECT_LT(heapBytes() - before, 4 << 20);
 }
 
 // A server that sends the same VIP entry again and again, packet after packet, leaves one entry and
@@ -431,13 +415,13 @@ TEST_F(GameDialogMessages, OneVipEntrySentAgainAndAgainKeepsItsRoom)
 		packet.push_back(1);
 	}
 	ASSERT_TRUE(parseAligned(772, packet));
-	const std::size_t before = allocatedBytes();
+	const double before = heapBytes();
 	for(std::size_t round = 0; round < 56; ++round)
 		ASSERT_TRUE(parseAligned(772, packet));
 	ASSERT_EQ(getVipEntries().size(), 1u);
 	EXPECT_EQ(getVipEntries()[0].name, "Ann");
 	// A record of each of the 280,000 takes about 4.5 MB.
-	EXPECT_LT(allocatedBytes(), before + (std::size_t(1) << 20));
+	EXPECT_LT(heapBytes() - before, 1 << 20);
 }
 
 // A message that opens a box or the death dialog, repeated over a whole packet, leaves one window of

@@ -6,8 +6,10 @@
 #include "game/Game.h"
 #include "gui/GUI_Console.h"
 #include "gui/GUI_Label.h"
+#include "gui/GUI_ListBox.h"
 #include "gui/GUI_Window.h"
 #include "net/ProtocolLogin.h"
+#include "net/WebLogin.h"
 #include "net/RsaKey.h"
 #include "net/SecureRandom.h"
 #include "support/EngineTestAccess.h"
@@ -593,26 +595,30 @@ Bytes worldListReply(const std::string& world, std::uint16_t port)
 }
 }
 
-// From 1102 the world name is a raw line to the address the list names: a name that is no plain
-// word or two never makes it into the list, in any layout.
-TEST_F(LoginProtocol, AWorldNameThatIsNotOnePlainLineLeavesItsCharacterOut)
+// The world name is shown in the list at every version; from 1102 it is also sent as a raw line to
+// the address the list names, where a line break or any other control byte would carry commands of
+// the server's choosing: only there are its characters left out, and the player is told so before
+// the list shows. A name as long as a list can carry is no reason. Each list layout and the web
+// login's reply, at versions below, at and after 1102.
+TEST_F(LoginProtocol, OnlyWorldNamesThatCannotBeSentAsALineLeaveTheirCharactersOut)
 {
-	const std::string longest(32, 'w');
-	struct Case
+	struct Name
 	{
-		std::string m_worldName;
-		bool m_kept;
+		std::string m_world;
+		// As a JSON string of the web login's reply; null where that cannot carry the name.
+		const char* m_json;
+		bool m_control;
 	};
-	const Case names[] = {
-		{"Quellwelt", true},
-		{"Neue Welt", true},
-		{"Gr\xFCnwald", true},
-		{longest, true},
-		{longest + "w", false},
-		{HOSTILE_WORLD, false},
-		{"Quellwelt\n", false},
-		{std::string("Quell\0welt", 10), false},
-		{"Quell\x7Fwelt", false},
+	const std::string longName(300, 'w');
+	const Name names[] = {
+		{"Quellwelt Abenteuerland Nord-Ost2", "Quellwelt Abenteuerland Nord-Ost2", false},
+		{longName, longName.c_str(), false},
+		{"Gr\xFCnwald", nullptr, false},
+		{"Quellwelt\n", "Quellwelt\\n", true},
+		{HOSTILE_WORLD, "PING\\r\\nSET pwned 1\\r\\nQUIT\\r\\n", true},
+		{"Quell\twelt", "Quell\\twelt", true},
+		{"Quell\x7Fwelt", "Quell\x7Fwelt", true},
+		{std::string("Quell\0welt", 10), nullptr, true},
 	};
 	const auto oldList = [](const std::string& world) {
 		Bytes reply = {0x64, 2};
@@ -626,7 +632,6 @@ TEST_F(LoginProtocol, AWorldNameThatIsNotOnePlainLineLeavesItsCharacterOut)
 		appendU16(reply, 0);
 		return reply;
 	};
-	const auto worldList = [](const std::string& world) { return worldListReply(world, 7172); };
 	const auto outfitList = [](const std::string& world) {
 		Bytes reply = {0x65, 2};
 		for(const char* name : {"Knight", "Druid"})
@@ -641,35 +646,74 @@ TEST_F(LoginProtocol, AWorldNameThatIsNotOnePlainLineLeavesItsCharacterOut)
 		appendU16(reply, 0);
 		return reply;
 	};
-	struct Layout
+	const auto webReply = [](const char* world) {
+		return std::string("{\"playdata\":{\"worlds\":[{\"id\":0,\"name\":\"") + world +
+			"\",\"externaladdress\":\"127.0.0.1\",\"externalport\":7172},"
+			"{\"id\":1,\"name\":\"Quellwelt\",\"externaladdress\":\"127.0.0.1\",\"externalport\":7172}],"
+			"\"characters\":[{\"worldid\":0,\"name\":\"Knight\"},{\"worldid\":1,\"name\":\"Druid\"},"
+			"{\"worldid\":0,\"name\":\"Sorcerer\"}]}}";
+	};
+	struct Reply
 	{
 		const char* m_name;
-		std::uint32_t m_version;
-		std::function<Bytes(const std::string&)> m_reply;
+		std::function<void(std::uint32_t version, const Name& name)> m_parse;
+		// The characters in the reply's order, and whether each is on the world of the name.
+		std::vector<std::pair<std::string, bool>> m_characters;
+		// What the player is told when those on the world are left out.
+		const char* m_told;
 	};
-	const Layout layouts[] = {
-		{"0x64 before 1012", 772, oldList},
-		{"0x64 with worlds", 1102, worldList},
-		{"0x65", 1102, outfitList},
+	const char* const toldOfOne =
+		"1 character is not listed: the name of its game world\nholds a line break or another control character.";
+	const Reply replies[] = {
+		{"0x64",
+			[&](std::uint32_t version, const Name& name) {
+				parseLoginReply(version, version < 1012 ? oldList(name.m_world) : worldListReply(name.m_world, 7172));
+			},
+			{{"Knight", true}, {"Druid", false}}, toldOfOne},
+		{"0x65", [&](std::uint32_t version, const Name& name) { parseLoginReply(version, outfitList(name.m_world)); },
+			{{"Knight", true}, {"Druid", false}}, toldOfOne},
+		{"web login",
+			[&](std::uint32_t version, const Name& name) {
+				g_clientVersion = version;
+				g_game.setupFeatures(version, version);
+				parseWebLoginReply(webReply(name.m_json));
+			},
+			{{"Knight", true}, {"Druid", false}, {"Sorcerer", true}},
+			"2 characters are not listed: the names of their game\nworlds hold line breaks or other control characters."},
 	};
-	LogCapture log;
-	for(const Layout& layout : layouts)
-	{
-		for(const Case& test : names)
-		{
-			SCOPED_TRACE(std::string(layout.m_name) + ": " + test.m_worldName);
-			log.clear();
-			parseLoginReply(layout.m_version, layout.m_reply(test.m_worldName));
-			std::vector<std::string> characters;
-			for(const CharacterDetail& character : g_engine.getCharacterList())
-				characters.push_back(character.m_name);
-			const std::vector<std::string> expected =
-				test.m_kept ? std::vector<std::string>{"Knight", "Druid"} : std::vector<std::string>{"Druid"};
-			EXPECT_EQ(characters, expected);
-			EXPECT_EQ(log.getLines().size(), test.m_kept ? 0u : 1u);
-			g_engine.closeDialogs();
-		}
-	}
+	for(const std::uint32_t version : {772u, 1098u, 1102u, 1250u})
+		for(const Reply& reply : replies)
+			for(const Name& name : names)
+			{
+				if(reply.m_name == std::string("web login") && !name.m_json)
+					continue;
+				SCOPED_TRACE(std::to_string(version) + ", " + reply.m_name + ": " + name.m_world);
+				showMessage("Connecting", "Your character list is being loaded. Please wait.", DialogOwner::Program);
+				reply.m_parse(version, name);
+				const bool leftOut = name.m_control && version >= 1102;
+				std::vector<std::string> expected;
+				for(const auto& [character, onTheWorld] : reply.m_characters)
+					if(!onTheWorld || !leftOut)
+						expected.push_back(character + " (" + (onTheWorld ? name.m_world : "Quellwelt") + ")");
+				const GUI_Window* list = g_engine.findDialog(CHARACTER_LIST_DIALOG_TYPE);
+				ASSERT_NE(list, nullptr);
+				const auto* rows = list->findChildAs<GUI_ListBox>(3000);
+				ASSERT_NE(rows, nullptr);
+				EXPECT_EQ(rows->getItems(), expected);
+				if(leftOut)
+				{
+					ASSERT_NE(messageWindow(), nullptr);
+					EXPECT_EQ(g_engine.getCurrentDialog(), messageWindow());
+					EXPECT_EQ(messageWindow()->getTitle(), "Character List");
+					EXPECT_EQ(windowText(messageWindow()), reply.m_told);
+				}
+				else
+				{
+					EXPECT_EQ(messageWindow(), nullptr);
+					EXPECT_EQ(g_engine.getCurrentDialog(), list);
+				}
+				g_engine.closeDialogs();
+			}
 }
 
 // The end to end form: a hostile list names a service on this machine as the world of a character

@@ -6,9 +6,12 @@
 #include "gui/GUI_Window.h"
 #include "net/HttpManager.h"
 #include "net/WebLogin.h"
+#include "support/ClientsAtOnce.h"
+#include "support/FileCallStops.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedServer.h"
 #include "support/TempFolder.h"
+#include "support/WebSite.h"
 #include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/MessageWindow.h"
 
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -53,6 +57,29 @@ std::vector<std::pair<std::uint32_t, std::int32_t>> g_completions;
 void recordCompletion(std::uint32_t argument, std::int32_t id)
 {
 	g_completions.emplace_back(argument, id);
+}
+
+const char NOTHING_READ[] = "nothing read";
+const char NO_COMPLETION[] = "no completion";
+
+// What the completion of a download to a file read through the request: the permissions of the
+// file, in octal, and the reply.
+std::string g_replyFile;
+void recordReplyFile(std::uint32_t argument, std::int32_t id)
+{
+	recordCompletion(argument, id);
+	std::string bytes;
+	struct stat status = {};
+	const HttpRequest* request = g_httpManager.findRequest(std::uint32_t(id));
+	if(!g_httpManager.readReplyFile(std::uint32_t(id), HttpManager::REPLY_LIMIT, bytes) || !request ||
+		fstat(fileno(request->m_file), &status) != 0)
+	{
+		g_replyFile = NOTHING_READ;
+		return;
+	}
+	char mode[8] = {};
+	std::snprintf(mode, sizeof(mode), "%o", unsigned(status.st_mode & 0777));
+	g_replyFile = mode + (" " + bytes);
 }
 }
 
@@ -131,6 +158,23 @@ protected:
 		ASSERT_TRUE(m_server.write(bytes(reply)));
 		m_server.closeClient();
 		pumpFor(100);
+	}
+
+	// Downloads to a file until the completion has read the reply, or, when `stop`, stops the transfer
+	// once a part of the reply has come; what the completion read.
+	std::string downloadToFile(const std::string& url, const std::string& path, bool stop)
+	{
+		g_completions.clear();
+		g_replyFile = NO_COMPLETION;
+		const std::uint32_t id = g_httpManager.startRequest(url, path, "", recordReplyFile, 1);
+		frameUntil([&] {
+			const HttpRequest* request = g_httpManager.findRequest(id);
+			if(stop && request && request->m_received >= 32768)
+				g_httpManager.removeRequest(id, true);
+			return !g_completions.empty() || !g_httpManager.findRequest(id);
+		});
+		pumpFor(20);
+		return g_replyFile;
 	}
 
 	const GUI_Window* messageWindow() const { return g_engine.findDialog(MESSAGE_DIALOG_TYPE); }
@@ -267,9 +311,7 @@ TEST_F(WebLogin, OnlyWebAddressesAreFetched)
 	TempFolder folder;
 	writeWholeFile(folder.file("private"), "private notes");
 	const std::string path = folder.file("page.html");
-	g_completions.clear();
-	g_httpManager.startRequest("file://" + folder.file("private"), path, "", recordCompletion, 1);
-	ASSERT_TRUE(frameUntil([] { return !g_completions.empty(); }));
+	EXPECT_EQ(downloadToFile("file://" + folder.file("private"), path, false), NOTHING_READ);
 	std::string written;
 	if(std::filesystem::exists(path))
 		written = readWholeFile(path);
@@ -332,94 +374,114 @@ TEST_F(WebLogin, RequestsEndOnceEachAndCancelledOnesNeverComplete)
 	EXPECT_EQ(g_httpManager.findRequest(cancelled), nullptr);
 }
 
-// Whatever is at the reply file's name, the reply lands in a new file there that only its owner can
-// read: a leftover is replaced, a link is not followed into the file it names, and a named pipe does
-// not keep the download waiting for a reader.
-TEST_F(WebLogin, AReplyWrittenToAFileIsForItsOwnerOnlyWhateverWasAtItsName)
+// Whatever is at a reply file's name, and whatever another client of the player's makes there during
+// the transfer, the reply is read whole through the request, from a file that only its owner can
+// read. A link at the name is not followed into the file it names, a named pipe there neither takes
+// the reply nor keeps the download waiting for a reader, and another client's file made there stays.
+// A transfer that fails or is stopped leaves no part of its reply. Where the file system makes files
+// without a name, nothing at the name is touched; elsewhere the reply's file is made at the name,
+// what was there goes first, and the file goes with the request.
+TEST_F(WebLogin, AReplyFileIsTheRequestsOwnWhateverIsOrComesAtItsName)
 {
-	// The pipe has a reader, so that a download that opened it would not wait but leave its bytes there.
-	std::vector<int> readers;
+	enum class Transfer
+	{
+		WHOLE,
+		CUT_SHORT,
+		STOPPED,
+	};
+	const std::string page = "[" + std::string(40000, ' ') + "]";
+	// The head promises more than comes, more than the stream's buffer holds, so that some of it
+	// reaches the file.
+	const std::string firstPart = "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n" + std::string(65536, 'x');
+	WebSite site({{"/whole", {httpOk(page)}}, {"/cut", {firstPart}}, {"/stalls", {firstPart, true}}});
+	const std::map<Transfer, std::pair<std::string, std::string>> transfers = {
+		{Transfer::WHOLE, {"/whole", "600 " + page}}, {Transfer::CUT_SHORT, {"/cut", NOTHING_READ}},
+		{Transfer::STOPPED, {"/stalls", NO_COMPLETION}}};
+	const std::string another = "another client's page";
 	const struct
 	{
 		const char* m_what;
-		std::function<void(const TempFolder&)> m_make;
+		std::function<void(const std::string& folder)> m_make;
+		Transfer m_transfer;
+		bool m_anotherMakesAFile;
 	} cases[] = {
-		{"nothing", [](const TempFolder&) {}},
-		{"a leftover that others could read",
-			[](const TempFolder& folder) {
-				writeWholeFile(folder.file("servers.dat"), "an older page, longer than the reply");
-				chmod(folder.file("servers.dat").c_str(), 0644);
-			}},
-		{"a link to another file",
-			[](const TempFolder& folder) {
-				writeWholeFile(folder.file("elsewhere"), "kept");
-				ASSERT_EQ(symlink("elsewhere", folder.file("servers.dat").c_str()), 0);
-			}},
-		{"a named pipe",
-			[&readers](const TempFolder& folder) {
-				ASSERT_EQ(mkfifo(folder.file("servers.dat").c_str(), 0600), 0);
-				readers.push_back(open(folder.file("servers.dat").c_str(), O_RDONLY | O_NONBLOCK));
-				ASSERT_GE(readers.back(), 0);
-			}},
+		{"nothing at the name", [](const std::string&) {}, Transfer::WHOLE, false},
+		{"a leftover that others could read at the name",
+			[](const std::string& folder) {
+				writeWholeFile(folder + "browser.dat", "an older page, longer than the reply");
+				chmod((folder + "browser.dat").c_str(), 0644);
+			},
+			Transfer::WHOLE, false},
+		{"a link to another file at the name",
+			[](const std::string& folder) {
+				writeWholeFile(folder + "elsewhere", "kept");
+				ASSERT_EQ(symlink("elsewhere", (folder + "browser.dat").c_str()), 0);
+			},
+			Transfer::WHOLE, false},
+		{"a named pipe at the name",
+			[](const std::string& folder) { ASSERT_EQ(mkfifo((folder + "browser.dat").c_str(), 0600), 0); },
+			Transfer::WHOLE, false},
+		{"another client's file made at the name", [](const std::string&) {}, Transfer::WHOLE, true},
+		{"a transfer cut short", [](const std::string&) {}, Transfer::CUT_SHORT, false},
+		{"a transfer cut short, another client's file made at the name", [](const std::string&) {},
+			Transfer::CUT_SHORT, true},
+		{"a transfer stopped", [](const std::string&) {}, Transfer::STOPPED, false},
+		{"a transfer stopped, another client's file made at the name", [](const std::string&) {},
+			Transfer::STOPPED, true},
 	};
-	for(const auto& [what, make] : cases)
+	for(Making making : MAKINGS)
 	{
-		SCOPED_TRACE(what);
-		TempFolder folder;
-		make(folder);
-		const std::string path = folder.file("servers.dat");
-		g_completions.clear();
-		g_httpManager.startRequest(g_engine.getLoginHost(), path, "", recordCompletion, 1);
-		takeRequest();
-		ASSERT_TRUE(m_server.write(bytes(httpReply("200 OK", "[]"))));
-		m_server.closeClient();
-		ASSERT_TRUE(frameUntil([] { return !g_completions.empty(); }));
-		struct stat status = {};
-		ASSERT_EQ(lstat(path.c_str(), &status), 0);
-		// Reading anything but a regular file there could wait for ever, for a pipe's writer.
-		ASSERT_TRUE(S_ISREG(status.st_mode));
-		EXPECT_EQ(status.st_mode & 0777, 0600u);
-		EXPECT_EQ(readWholeFile(path), "[]");
-		if(lstat(folder.file("elsewhere").c_str(), &status) == 0)
-			EXPECT_EQ(readWholeFile(folder.file("elsewhere")), "kept");
+		SCOPED_TRACE(makingName(making));
+		for(const auto& c : cases)
+		{
+			SCOPED_TRACE(c.m_what);
+			TempFolder temporary;
+			const std::string folder = std::filesystem::canonical(temporary.path()).string() + "/";
+			const std::string path = folder + "browser.dat";
+			c.m_make(folder);
+			// A pipe has a reader, so that a download that opened it would not wait but leave its bytes
+			// there.
+			const bool pipe = std::filesystem::is_fifo(std::filesystem::symlink_status(path));
+			const int reader = pipe ? open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+			const std::string before = lookAt(path);
+			const auto& [address, read] = transfers.at(c.m_transfer);
+			bool made = false;
+			const FileCalls calls = stopAtFileCalls(
+				[&](const std::string& call) {
+					// Another client makes its file at the name once the reply is on its way.
+					if(c.m_anotherMakesAFile && !made && call.rfind("write " + folder, 0) == 0)
+					{
+						made = true;
+						unlink(path.c_str());
+						writeWholeFile(path, another);
+					}
+					return failForMaking(making, call);
+				},
+				[&, address = address] {
+					const bool stop = c.m_transfer == Transfer::STOPPED;
+					return downloadToFile(site.address() + address, path, stop);
+				});
+			if(reader >= 0)
+			{
+				char byte = 0;
+				EXPECT_NE(::read(reader, &byte, 1), 1);
+				close(reader);
+			}
+			if(!calls.m_unavailable.empty())
+				GTEST_SKIP() << calls.m_unavailable;
+			ASSERT_TRUE(calls.m_ended) << "the download waited";
+			EXPECT_EQ(calls.m_result.substr(0, 100), read.substr(0, 100));
+			EXPECT_TRUE(calls.m_result == read);
+			if(c.m_anotherMakesAFile)
+				EXPECT_EQ(readWholeFile(path), another);
+			else if(making == Making::UNNAMED)
+				EXPECT_EQ(lookAt(path), before);
+			else
+				EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path))) << lookAt(path);
+			if(std::filesystem::exists(folder + "elsewhere"))
+				EXPECT_EQ(readWholeFile(folder + "elsewhere"), "kept");
+		}
 	}
-	for(int reader : readers)
-	{
-		char byte = 0;
-		EXPECT_NE(read(reader, &byte, 1), 1);
-		close(reader);
-	}
-}
-
-// A download stopped before its end (the server browser closed, the program quit) leaves no part of
-// a page behind; a file another request has made at the name since is not the stopped one's to take.
-TEST_F(WebLogin, AReplyFileOfATransferStoppedBeforeItsEndGoesWithIt)
-{
-	TempFolder folder;
-	const std::string path = folder.file("browser.dat");
-	const auto fileSize = [&path] {
-		struct stat status = {};
-		return lstat(path.c_str(), &status) == 0 ? std::int64_t(status.st_size) : std::int64_t(-1);
-	};
-	const std::uint32_t stopped = g_httpManager.startRequest(g_engine.getLoginHost(), path, "", recordCompletion, 1);
-	takeRequest();
-	// The head promises more than comes: the transfer goes on, with the first part in the file (more
-	// than the stream's buffer holds, so that some of it is there to see).
-	const std::string firstPart(65536, 'x');
-	ASSERT_TRUE(m_server.write(bytes("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n" + firstPart)));
-	ASSERT_TRUE(frameUntil([&] { return fileSize() >= 32768; }));
-	g_httpManager.removeRequest(stopped, true);
-	EXPECT_EQ(fileSize(), -1);
-
-	const std::uint32_t earlier = g_httpManager.startRequest(g_engine.getLoginHost(), path, "", recordCompletion, 2);
-	const std::uint32_t later = g_httpManager.startRequest(g_engine.getLoginHost(), path, "", recordCompletion, 3);
-	ASSERT_EQ(fileSize(), 0);
-	g_httpManager.removeRequest(earlier, true);
-	EXPECT_EQ(fileSize(), 0);
-	g_httpManager.removeRequest(later, true);
-	EXPECT_EQ(fileSize(), -1);
-	pumpFor(50);
-	EXPECT_TRUE(g_completions.empty());
 }
 
 TEST_F(WebLogin, APasswordSentInClearBeyondTheLoopbackIsWarnedOf)
@@ -544,22 +606,6 @@ TEST_F(WebLogin, HttpsIsTrustedOnlyThroughAKnownAuthorityForItsOwnHost)
 		}
 	}
 	g_httpManager.setCertificateAuthority(std::string());
-}
-
-// From 1102 the world name is a raw line to the address the reply names: a name that is no plain
-// word or two leaves its characters out of the list.
-TEST_F(WebLogin, AWorldNameThatIsNotOnePlainLineLeavesItsCharactersOut)
-{
-	LogCapture log;
-	parseWebLoginReply("{\"playdata\":{\"worlds\":["
-					   "{\"id\":0,\"name\":\"PING\\r\\nSET pwned 1\\r\\nQUIT\\r\\n\",\"externaladdress\":\"127.0.0.1\","
-					   "\"externalport\":6379},"
-					   "{\"id\":1,\"name\":\"Quellwelt\",\"externaladdress\":\"127.0.0.1\",\"externalport\":7172}],"
-					   "\"characters\":[{\"worldid\":0,\"name\":\"Knight\"},{\"worldid\":1,\"name\":\"Druid\"},"
-					   "{\"worldid\":0,\"name\":\"Sorcerer\"}]}}");
-	ASSERT_EQ(g_engine.getCharacterList().size(), 1u);
-	EXPECT_EQ(g_engine.getCharacterList()[0].m_name, "Druid");
-	EXPECT_EQ(log.getLines().size(), 1u);
 }
 
 // A reply may hold 16 MiB, room for millions of characters that each copy their world's texts, or

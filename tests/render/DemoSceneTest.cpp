@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/PictureFile.h"
+#include "engine/SdlHints.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/TextWrap.h"
 #include "game/Game.h"
@@ -199,8 +200,8 @@ protected:
 		if(!std::getenv("DISPLAY"))
 			GTEST_SKIP() << "needs an X display";
 		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-		// The software back end then draws straight into the X server's image.
-		SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+		// The program's hints: the software back end then draws straight into the X server's image.
+		setSdlHints();
 		// Right after another test's window has gone, the virtual X server now and then refuses a
 		// connection for a moment.
 		bool started = false;

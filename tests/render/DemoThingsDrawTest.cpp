@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "engine/SdlHints.h"
 #include "foundation/CpuDispatch.h"
 #include "game/Game.h"
 #include "support/ConformanceFrame.h"
@@ -55,6 +56,7 @@ protected:
 		if(!std::getenv("DISPLAY"))
 			GTEST_SKIP() << "needs an X display";
 		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+		setSdlHints();
 		// Right after another test's window has gone, the virtual X server now and then refuses a
 		// connection for a moment.
 		bool started = false;

@@ -1,9 +1,11 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/PictureFile.h"
+#include "engine/SdlHints.h"
 #include "foundation/CpuDispatch.h"
 #include "render/BatchedSurface.h"
 #include "render/SurfaceSoftware.h"
+#include "support/HeapBytes.h"
 #include "support/LoadedLibraries.h"
 #include "support/PreferenceFolder.h"
 #include "support/SteppedMaking.h"
@@ -68,6 +70,7 @@ protected:
 		if(backEnd.rendererId == RENDERER_VULKAN)
 			m_validation = std::make_unique<VulkanValidation>();
 		SDL_SetHint(SDL_HINT_VIDEODRIVER, backEnd.videoDriver);
+		setSdlHints();
 		ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 		m_sdl = true;
 		initCpuDispatch();
@@ -107,7 +110,6 @@ protected:
 		keepLoadedLibraries();
 		m_surface = g_engine.getSurface().get();
 		m_surface->keepPresentedFrames(true);
-		m_bytesKeptEmpty = keptTexts().bytes;
 	}
 
 	// One frame over a background of stripes in several colours, so that the glyphs' edges blend
@@ -147,19 +149,24 @@ protected:
 		return frame([&] { g_engine.drawKeptText(look.font, look.x, look.y, look.text, look.r, look.g, look.b); });
 	}
 
-	// How many texts the back end keeps, the bytes they take and the most they may take.
+	// How many texts the back end keeps, the bytes they take, the most they may take and how many
+	// images it has made.
 	struct Kept
 	{
 		std::size_t texts;
 		std::size_t bytes;
 		std::size_t bound;
+		std::uint64_t made;
 	};
 	Kept keptTexts() const
 	{
 		if(const auto* software = dynamic_cast<const SurfaceSoftware*>(m_surface))
-			return {software->getKeptTexts().size(), software->getKeptTexts().bytes(), SoftwareTextCache::MAX_BYTES};
+		{
+			const SoftwareTextCache& texts = software->getKeptTexts();
+			return {texts.size(), texts.bytes(), SoftwareTextCache::MAX_BYTES, texts.made()};
+		}
 		const TextAtlas& atlas = dynamic_cast<const BatchedSurface&>(*m_surface).getKeptTexts();
-		return {atlas.size(), atlas.bytes(), TextAtlas::MAX_BYTES};
+		return {atlas.size(), atlas.bytes(), TextAtlas::MAX_BYTES, atlas.made()};
 	}
 
 	std::unique_ptr<VulkanValidation> m_validation;
@@ -167,8 +174,6 @@ protected:
 	PreferenceFolder m_preferences;
 	std::string m_savedPictures;
 	Surface* m_surface = nullptr;
-	// What the back end holds for kept texts before it keeps any.
-	std::size_t m_bytesKeptEmpty = 0;
 	bool m_sdl = false;
 };
 
@@ -183,37 +188,53 @@ const BackEnd BACK_ENDS[] = {
 INSTANTIATE_TEST_SUITE_P(BackEnds, KeptText, ::testing::ValuesIn(BACK_ENDS),
 	[](const ::testing::TestParamInfo<BackEnd>& info) { return std::string(info.param.name); });
 
+// Each text is drawn in its colour, then in another: a text of one colour is drawn in the other from
+// the image it keeps, one with colour escapes may make another.
 TEST_P(KeptText, IsDrawnAsItsGlyphsAre)
 {
 	const struct
 	{
 		const char* what;
 		Look look;
+		bool oneColour;
 	} cases[] = {
 		{"font 1, whose outlined glyphs overlap by a pixel, cut by the clip",
-			{1, "Quellmark says: the wind turns, MWMW {|} 0123456789", TEXT_X, TEXT_Y, 240, 240, 0}},
+			{1, "Quellmark says: the wind turns, MWMW {|} 0123456789", TEXT_X, TEXT_Y, 240, 240, 0}, true},
+		{"a creature's name, whose colour its health sets", {1, "Crowd 1234", TEXT_X, TEXT_Y, 0, 192, 0}, true},
 		{"colour escapes, one across a line break",
-			{1, "base \x0e\xff\x40\x40red\nstill red\x0f base", TEXT_X, TEXT_Y, 96, 248, 248}},
-		{"a carriage return draws over the line's start", {1, "underneath\rOVER", TEXT_X, TEXT_Y, 255, 100, 0}},
-		{"an escape cut short ends the text", {1, "cut here\x0e\x01\x02", TEXT_X, TEXT_Y, 255, 255, 255}},
+			{1, "base \x0e\xff\x40\x40red\nstill red\x0f base", TEXT_X, TEXT_Y, 96, 248, 248}, false},
+		{"a carriage return draws over the line's start", {1, "underneath\rOVER", TEXT_X, TEXT_Y, 255, 100, 0}, true},
+		{"an escape cut short ends the text", {1, "cut here\x0e\x01\x02", TEXT_X, TEXT_Y, 255, 255, 255}, false},
 		{"characters without glyphs move the pen back before the first glyph",
-			{1, "\x01\x02\x03\x04\x05W", TEXT_X, TEXT_Y, 200, 200, 200}},
-		{"Latin-1 letters and the no-break space", {1, "\xe9t\xe9\xa0\xe0 \xff\xc6", TEXT_X, TEXT_Y, 10, 250, 90}},
-		{"font 0", {0, "A plain line", TEXT_X, TEXT_Y, 192, 192, 192}},
-		{"font 2, with its shadow", {2, "SMALL print", TEXT_X, TEXT_Y, 250, 96, 96}},
-		{"partly left of the screen and above it", {1, "Halfway out\nand in", -20, -6, 0, 240, 0}},
-		{"spaces only", {1, "    ", TEXT_X, TEXT_Y, 255, 255, 255}},
-		{"empty", {1, "", TEXT_X, TEXT_Y, 255, 255, 255}},
+			{1, "\x01\x02\x03\x04\x05W", TEXT_X, TEXT_Y, 200, 200, 200}, true},
+		{"Latin-1 letters and the no-break space", {1, "\xe9t\xe9\xa0\xe0 \xff\xc6", TEXT_X, TEXT_Y, 10, 250, 90},
+			true},
+		{"font 0", {0, "A plain line", TEXT_X, TEXT_Y, 192, 192, 192}, true},
+		{"font 2, with its shadow", {2, "SMALL print", TEXT_X, TEXT_Y, 250, 96, 96}, true},
+		{"partly left of the screen and above it", {1, "Halfway out\nand in", -20, -6, 0, 240, 0}, true},
+		{"spaces only", {1, "    ", TEXT_X, TEXT_Y, 255, 255, 255}, true},
+		{"empty", {1, "", TEXT_X, TEXT_Y, 255, 255, 255}, true},
 	};
 	for(const auto& c : cases)
 	{
 		SCOPED_TRACE(c.what);
+		Look recoloured = c.look;
+		recoloured.r = std::uint8_t(255 - c.look.r);
+		recoloured.g = std::uint8_t(c.look.g / 3);
+		// Drawn glyph by glyph first: a frame without the kept text would let it go.
 		const std::vector<std::uint8_t> expected = glyphByGlyph(c.look);
+		const std::vector<std::uint8_t> expectedRecoloured = glyphByGlyph(recoloured);
 		ASSERT_FALSE(expected.empty());
 		// Made on its first frame, drawn from what was kept on the next.
 		EXPECT_EQ(kept(c.look), expected);
 		EXPECT_EQ(kept(c.look), expected);
 		EXPECT_EQ(keptTexts().texts, 1u);
+		const std::uint64_t made = keptTexts().made;
+		EXPECT_EQ(kept(recoloured), expectedRecoloured);
+		if(!c.oneColour)
+			continue;
+		EXPECT_EQ(keptTexts().texts, 1u);
+		EXPECT_EQ(keptTexts().made, made);
 	}
 }
 
@@ -250,12 +271,17 @@ TEST_P(KeptText, FollowsItsChanges)
 		EXPECT_EQ(keptTexts().texts, 1u);
 	}
 
-	// A text left out of a frame is no longer kept once the next one begins.
+	// A text left out of a frame is no longer kept once the next one begins; what it took waits for
+	// the texts after it, and takes them without the back end holding more.
+	const std::size_t bytes = keptTexts().bytes;
 	frame([] {});
 	EXPECT_EQ(keptTexts().texts, 1u);
 	frame([] {});
 	EXPECT_EQ(keptTexts().texts, 0u);
-	EXPECT_EQ(keptTexts().bytes, m_bytesKeptEmpty);
+	EXPECT_EQ(keptTexts().bytes, bytes);
+	EXPECT_EQ(kept(look), expected.back());
+	EXPECT_EQ(keptTexts().texts, 1u);
+	EXPECT_EQ(keptTexts().bytes, bytes);
 
 	// Sprites loaded anew make the caches anew, a GPU back end's kept texts among them.
 	kept(look);
@@ -270,9 +296,9 @@ TEST_P(KeptText, FollowsItsChanges)
 	EXPECT_EQ(keptTexts().texts, 1u);
 }
 
-// A flood of new texts, behind texts that can never be kept (more colours than an image keeps, as
-// many as take a frame's making): a frame makes only so many of the new ones, draws the rest glyph
-// by glyph, and the frames after it make them all.
+// A flood of new texts, behind texts that can never be kept (more colours than a software image
+// keeps, wider than a GPU page): a frame makes only so many of the new ones, draws the rest glyph by
+// glyph, and the frames after it make them all.
 TEST_P(KeptText, MakesAFloodOfNewTextsOverTheFramesAfterIt)
 {
 	ASSERT_TRUE(stepMakingClock(*m_surface, 100));
@@ -282,14 +308,21 @@ TEST_P(KeptText, MakesAFloodOfNewTextsOverTheFramesAfterIt)
 		Look look = {1, "", TEXT_X, -100, base, 255, 255};
 		for(std::int32_t colour = 0; colour < 260; ++colour)
 			look.text += std::string("\x0e") + char(colour % 256) + char(colour / 256 * 100) + char(50) + "8";
+		look.text += std::string(600, '8');
 		unkeepable.push_back(look);
 	}
-	// Each of the flood's texts is a long line with a glyph some lines below it, a large image of
-	// few glyphs: together more than one frame of any back end may make.
+	// Together more than one frame of any back end may make: the software back end pays for the
+	// glyphs it draws, so there each of the flood's texts is lines full of them; a GPU back end
+	// writes a text's whole rectangle, so there each is a long line with a glyph some lines below it,
+	// a large image of few glyphs.
+	std::string lines;
+	for(std::int32_t line = 0; line < 16; ++line)
+		lines += std::string(200, '7') + "\n";
+	const bool software = dynamic_cast<const SurfaceSoftware*>(m_surface) != nullptr;
+	const std::string body = software ? lines : std::string(200, '7') + std::string(8, '\n') + "7";
 	std::vector<Look> flood;
 	for(std::int32_t i = 0; i < 150; ++i)
-		flood.push_back(
-			{1, std::to_string(i) + std::string(200, '7') + std::string(8, '\n') + "7", TEXT_X, -300, 255, 255, 255});
+		flood.push_back({1, std::to_string(i) + body, TEXT_X, -500, 255, 255, 255});
 	const Look shown = {1, "Quellmark says: the flood stays", TEXT_X, TEXT_Y, 240, 240, 0};
 	const std::vector<std::uint8_t> expected = glyphByGlyph(shown);
 	auto drawAll = [&] {
@@ -307,26 +340,40 @@ TEST_P(KeptText, MakesAFloodOfNewTextsOverTheFramesAfterIt)
 
 TEST_P(KeptText, KeepsWithinItsBound)
 {
-	// A text too long to keep as one image, or of more colours than one keeps, is drawn glyph by
-	// glyph.
+	// A text too long to keep as one image is drawn glyph by glyph, and so is one of more colours
+	// than the software back end's images keep; the GPU back ends' texels keep any colours.
 	std::string manyColours;
 	for(std::int32_t colour = 0; colour < 260; ++colour)
 		manyColours += std::string("\x0e") + char(colour % 256) + char(colour / 256 * 100) + char(50) + "W";
-	for(const Look& look : {Look{1, std::string(70000, 'W'), TEXT_X, TEXT_Y, 255, 255, 255},
-			Look{1, manyColours, TEXT_X, TEXT_Y, 255, 255, 255}})
+	const bool software = dynamic_cast<const SurfaceSoftware*>(m_surface) != nullptr;
+	const struct
 	{
-		EXPECT_EQ(kept(look), glyphByGlyph(look));
-		EXPECT_EQ(keptTexts().texts, 0u);
+		Look look;
+		std::size_t kept;
+	} cases[] = {
+		{{1, std::string(70000, 'W'), TEXT_X, TEXT_Y, 255, 255, 255}, 0},
+		{{1, manyColours, TEXT_X, TEXT_Y, 255, 255, 255}, software ? 0u : 1u},
+	};
+	for(const auto& c : cases)
+	{
+		EXPECT_EQ(kept(c.look), glyphByGlyph(c.look));
+		EXPECT_EQ(keptTexts().texts, c.kept);
 	}
 
 	// Texts come a hundred a frame, above the screen here, as a flood of them would, until a frame
-	// keeps none of its new ones: what fits is kept, and the rest are still drawn. Every frame makes
-	// its new texts, whatever the making costs on this machine.
+	// keeps none of its new ones: what fits is kept, and the rest are still drawn. A software image
+	// keeps the places of its glyphs, a GPU one its rectangle: each back end gets texts that fill
+	// its bound within a few dozen frames. Every frame makes its new texts, whatever the making
+	// costs on this machine.
 	ASSERT_TRUE(stepMakingClock(*m_surface, 200));
+	std::string lines;
+	for(std::int32_t line = 0; line < 10; ++line)
+		lines += std::string(400, '8') + "\n";
+	const std::string body = software ? lines : std::string(200, '8');
 	std::vector<std::string> texts;
 	auto drawAbove = [&texts] {
 		for(const std::string& text : texts)
-			g_engine.drawKeptText(1, TEXT_X, -100, text, 255, 255, 255);
+			g_engine.drawKeptText(1, TEXT_X, -400, text, 255, 255, 255);
 	};
 	std::size_t count = 0;
 	do
@@ -336,8 +383,8 @@ TEST_P(KeptText, KeepsWithinItsBound)
 			drawAbove();
 			for(std::int32_t i = 0; i < 100; ++i)
 			{
-				texts.push_back(std::to_string(texts.size()) + std::string(200, '8'));
-				g_engine.drawKeptText(1, TEXT_X, -100, texts.back(), 255, 255, 255);
+				texts.push_back(std::to_string(texts.size()) + body);
+				g_engine.drawKeptText(1, TEXT_X, -400, texts.back(), 255, 255, 255);
 			}
 		});
 		ASSERT_LE(keptTexts().bytes, keptTexts().bound);
@@ -350,4 +397,35 @@ TEST_P(KeptText, KeepsWithinItsBound)
 	});
 	EXPECT_EQ(keptTexts().texts, count);
 	EXPECT_EQ(shown, glyphByGlyph(late));
+	// The texts that filled the bound have left the view, and so has the one left out: back alone,
+	// it is tried again and kept.
+	EXPECT_EQ(kept(late), shown);
+	EXPECT_EQ(keptTexts().texts, 1u);
+}
+
+// New texts that can never be kept (each with a glyph 4,100 lines below its first, taller than any
+// text image may be), a thousand in every frame for as long as a server sends them: a text is
+// remembered as refused only while it is shown, so what the back end holds does not grow with every
+// text it was ever shown.
+TEST_P(KeptText, ForgetsTheTextsItCouldNotKeepOnceTheyLeave)
+{
+	std::size_t sent = 0;
+	auto framesOfNewTexts = [&](std::int32_t frames) {
+		for(std::int32_t frame = 0; frame < frames; ++frame)
+		{
+			m_surface->beginFrame();
+			for(std::int32_t text = 0; text < 1000; ++text)
+			{
+				const std::string tall = std::to_string(sent++) + std::string(4100, '\n') + "8";
+				g_engine.drawKeptText(1, TEXT_X, -100, tall, 255, 255, 255);
+			}
+			m_surface->endFrame();
+		}
+	};
+	framesOfNewTexts(3);
+	const double before = heapBytes();
+	framesOfNewTexts(30);
+	EXPECT_EQ(keptTexts().texts, 0u);
+	// A record of each of the 30,000 texts takes about a megabyte.
+	EXPECT_LT(heapBytes() - before, 512 << 10);
 }

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/PictureFile.h"
+#include "engine/SdlHints.h"
 #include "foundation/ColorHelpers.h"
 #include "foundation/CpuDispatch.h"
 #include "game/Game.h"
@@ -68,6 +69,7 @@ TEST_P(MinimapDraw, ShowsExploredSquaresTheCrossAndMarks)
 	if(!std::getenv("DISPLAY"))
 		GTEST_SKIP() << "needs an X display";
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+	setSdlHints();
 	bool started = false;
 	for(std::int32_t attempt = 0; attempt < 10 && !started; ++attempt)
 	{

@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "engine/SdlHints.h"
 #include "support/ConformanceComparison.h"
 
 #include <SDL.h>
@@ -12,8 +13,8 @@ TEST(OpenglCoreConformance, DrawsTheFrameAsTheSoftwareBackEndDoes)
 	if(!std::getenv("DISPLAY"))
 		GTEST_SKIP() << "needs an X display with OpenGL";
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-	// The software back end then draws straight into the X server's image.
-	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+	// The program's hints: the software back end then draws straight into the X server's image.
+	setSdlHints();
 	// Video stays up for the whole test program, as in the other OpenGL core tests.
 	ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
 	ConformanceScene scene;

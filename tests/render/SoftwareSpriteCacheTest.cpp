@@ -100,16 +100,33 @@ protected:
 };
 }
 
-TEST_F(SoftwareSpriteCacheTest, AnEvictedSpriteIsMadeAgainAndDrawnInItsOwnPixels)
+// An evicted sprite's image is written over with the pixels of the sprite that takes its place: the
+// same SDL image, not one freed and made anew, since freeing an image makes SDL search a list of every
+// image ever blitted to the target, as long as the cache. The test marks every image of a full cache
+// and finds its mark on the new sprites' images.
+TEST_F(SoftwareSpriteCacheTest, ANewSpriteTakesTheImageOfTheEvictedOneAndEachIsDrawnInItsOwnPixels)
 {
+	int mark = 0;
 	for(std::uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888})
 	{
 		SCOPED_TRACE(SDL_GetPixelFormatName(format));
 		open(format);
 		drawInFrames(1, SoftwareSpriteCache::CAPACITY);
+		for(std::uint32_t id = 1; id <= SoftwareSpriteCache::CAPACITY; ++id)
+		{
+			SDL_Surface* image = cache->find(SpriteRequest::plain(id));
+			ASSERT_NE(image, nullptr) << id;
+			image->userdata = &mark;
+		}
 		// A hundred new sprites take the images of the hundred least recently drawn.
 		drawInFrames(SoftwareSpriteCache::CAPACITY + 1, SoftwareSpriteCache::CAPACITY + 100);
 		EXPECT_EQ(cache->size(), SoftwareSpriteCache::CAPACITY);
+		for(std::uint32_t id = SoftwareSpriteCache::CAPACITY + 1; id <= SoftwareSpriteCache::CAPACITY + 100; ++id)
+		{
+			SDL_Surface* image = cache->find(SpriteRequest::plain(id));
+			ASSERT_NE(image, nullptr) << id;
+			ASSERT_EQ(image->userdata, &mark) << "sprite " << id << " has an image of its own";
+		}
 		cache->beginFrame();
 		expectDrawn(SoftwareSpriteCache::CAPACITY + 1);
 		loads.clear();

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/PictureFile.h"
+#include "engine/SdlHints.h"
 #include "foundation/ColorHelpers.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/MessageBox.h"
@@ -293,6 +294,7 @@ protected:
 		// allocations then can no longer be told from ours, and reopening the display over and
 		// over now and then fails on Xvfb.
 		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+		setSdlHints();
 		ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
 		initCpuDispatch();
 		g_calls = GlCalls();

@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "engine/SdlHints.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/MessageBox.h"
 #include "render/SurfaceOpengl.h"
@@ -75,6 +76,7 @@ protected:
 		if(!std::getenv("DISPLAY"))
 			GTEST_SKIP() << "needs an X display";
 		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+		setSdlHints();
 		// Right after a GL window of the previous test has gone, the virtual X server now and then
 		// refuses a connection for a moment (EAGAIN), which SDL reports as "x11 not available".
 		bool started = false;

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/Screenshots.h"
+#include "engine/SdlHints.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/MessageBox.h"
 #include "render/SurfaceSoftware.h"
@@ -92,6 +93,7 @@ protected:
 	void open()
 	{
 		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+		setSdlHints();
 		ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 		initCpuDispatch();
 		m_assets = std::make_unique<ConformanceAssets>(m_folder.path());
@@ -114,7 +116,6 @@ protected:
 		g_engine.shutdown();
 		m_assets.reset();
 		SDL_Quit();
-		SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
 	}
 
 	// The screen's colour at (x, y) as red, green, blue.

@@ -15,8 +15,9 @@ namespace
 {
 const std::int32_t PAGE = 1024;
 const std::uint16_t SHEET = 2;
-// Glyph 'A' is a 4 x 6 block of opaque white, so a text's texels are its colour; glyphs stand one
-// column apart and lines 8 rows apart.
+// Glyph 'A' is a 4 x 6 block of opaque white, so a text's texels are white and its quad takes its
+// colour; glyphs stand one column apart and lines 8 rows apart. Digits have no glyph: they tell texts
+// apart without drawing.
 const std::int32_t GLYPH_WIDTH = 4;
 const std::int32_t GLYPH_HEIGHT = 6;
 
@@ -46,10 +47,18 @@ SDL_Surface* makeFont()
 	return font;
 }
 
+const std::uint32_t WHITE = 0xFFFFFFFF;
+
+// The text, told apart from the same glyphs with another n.
+std::string tagged(const std::string& text, std::int32_t n)
+{
+	return text + std::to_string(n);
+}
+
 // Text n: n % 150 + 1 glyphs in a colour of its own.
 std::string textOf(std::int32_t n)
 {
-	return std::string(std::size_t(n % 150 + 1), 'A');
+	return tagged(std::string(std::size_t(n % 150 + 1), 'A'), n);
 }
 
 std::uint32_t colourOf(std::int32_t n)
@@ -63,14 +72,16 @@ std::uint32_t colourOf(std::int32_t n)
 class TextAtlasTest : public ::testing::Test
 {
 protected:
-	void open(std::size_t pages, bool keepTexels)
+	// An atlas of the bytes of so many pages of PAGE texels across, on a device whose textures are at
+	// most PAGE across.
+	void open(std::size_t pages, bool keepTexels) { open(pages * PAGE * PAGE * 4, keepTexels, PAGE); }
+	void open(std::size_t maxBytes, bool keepTexels, std::int32_t maxTextureSize)
 	{
 		device.keepTexels = keepTexels;
 		atlas = std::make_unique<TextAtlas>(
 			device, batch, making,
-			[this](std::uint16_t sheet) { return sheet == SHEET && !sheetMissing ? makeFont() : nullptr; },
-			pages * PAGE * PAGE * 4);
-		atlas->rebuild(PAGE);
+			[this](std::uint16_t sheet) { return sheet == SHEET && !sheetMissing ? makeFont() : nullptr; }, maxBytes);
+		atlas->rebuild(maxTextureSize);
 	}
 
 	// Text n drawn with its pen at (n, y): the quad then tells which text it shows.
@@ -104,8 +115,8 @@ protected:
 
 // Texts come and go in every frame, more than the pages hold: each quad drawn, at the moment the
 // device draws it, samples texels showing its own text, whatever was written into the pages after
-// it was queued. Each frame draws its texts twice, so texts made later in a frame share the pages
-// with quads still waiting.
+// it was queued, and has the text's colour. Each frame draws its texts twice, so texts made later
+// in a frame share the pages with quads still waiting.
 TEST_F(TextAtlasTest, EveryQuadShowsItsOwnTextWhenItIsDrawn)
 {
 	open(2, true);
@@ -122,11 +133,14 @@ TEST_F(TextAtlasTest, EveryQuadShowsItsOwnTextWhenItIsDrawn)
 			const std::int32_t glyphCount = n % 150 + 1;
 			EXPECT_EQ(width, glyphCount * (GLYPH_WIDTH + 1) - 1);
 			EXPECT_EQ(height, GLYPH_HEIGHT);
+			std::uint32_t quadColour;
+			std::memcpy(&quadColour, &topLeft.color, 4);
+			EXPECT_EQ(quadColour, colourOf(n));
 			const std::int32_t left = std::int32_t(topLeft.u * PAGE), top = std::int32_t(topLeft.v * PAGE);
 			for(std::int32_t row = 0; row < height; ++row)
 				for(std::int32_t column = 0; column < width; ++column)
 				{
-					const std::uint32_t expected = column % (GLYPH_WIDTH + 1) < GLYPH_WIDTH ? colourOf(n) : 0;
+					const std::uint32_t expected = column % (GLYPH_WIDTH + 1) < GLYPH_WIDTH ? WHITE : 0;
 					wrongTexels += page.texels[std::size_t(top + row) * PAGE + std::size_t(left + column)] != expected;
 				}
 			++quadsSeen;
@@ -154,28 +168,44 @@ TEST_F(TextAtlasTest, KeepsATextWhileFramesDrawIt)
 	const std::uint32_t yellow = colourOf(0xFFFF);
 	auto uploads = [this] { return device.uploads.size(); };
 
+	// No page is made before the first text is kept.
+	EXPECT_EQ(device.liveTextures(), 0);
 	ASSERT_TRUE(draw("AAA", 10, 20, yellow));
 	ASSERT_EQ(uploads(), 1u);
 	EXPECT_EQ(device.uploads[0].width, 14);
 	EXPECT_EQ(device.uploads[0].height, GLYPH_HEIGHT);
+	EXPECT_EQ(device.uploads[0].firstPixel, WHITE);
 	nextFrame();
 
-	// Moved, it is drawn from what was kept; in another colour, or another text, it is new. A text
-	// of spaces is kept and draws nothing.
+	// Moved, or in another colour, it is drawn from what was kept, its quad in the colour; another
+	// text is new, and so is a text that keeps its colours (an escape) in another base colour, its
+	// texels in its colours and its quad white. A text of spaces is kept and draws nothing.
+	const std::string escaped = "A\x0e\x01\x02\x03" "A\x0f" "A";
 	ASSERT_TRUE(draw("AAA", 50, 60, yellow));
-	EXPECT_EQ(uploads(), 1u);
 	ASSERT_TRUE(draw("AAA", 50, 60, colourOf(1)));
+	EXPECT_EQ(uploads(), 1u);
 	ASSERT_TRUE(draw("AAAA", 50, 60, yellow));
-	EXPECT_EQ(uploads(), 3u);
+	ASSERT_TRUE(draw(escaped, 50, 60, yellow));
+	ASSERT_TRUE(draw(escaped, 50, 60, colourOf(1)));
+	ASSERT_EQ(uploads(), 4u);
+	EXPECT_EQ(device.uploads[2].firstPixel, yellow);
+	EXPECT_EQ(device.uploads[3].firstPixel, colourOf(1));
 	const std::int64_t quadsBefore = device.quadsDrawn();
 	ASSERT_TRUE(draw("   ", 0, 0, yellow));
-	EXPECT_EQ(uploads(), 3u);
-	EXPECT_EQ(atlas->size(), 4u);
+	EXPECT_EQ(uploads(), 4u);
+	EXPECT_EQ(atlas->size(), 5u);
 	nextFrame();
-	EXPECT_EQ(device.quadsDrawn() - quadsBefore, 3);
+	EXPECT_EQ(device.quadsDrawn() - quadsBefore, 5);
 	const FakeGpuDevice::Draw& drawn = device.draws.back();
 	EXPECT_EQ(drawn.vertices[0].x, 50.0f);
 	EXPECT_EQ(drawn.vertices[0].y, 60.0f);
+	const std::uint32_t quadColours[] = {yellow, colourOf(1), yellow, WHITE, WHITE};
+	for(std::size_t quad = 0; quad < 5; ++quad)
+	{
+		std::uint32_t colour;
+		std::memcpy(&colour, &drawn.vertices[quad * 4].color, 4);
+		EXPECT_EQ(colour, quadColours[quad]) << "quad " << quad;
+	}
 
 	// Left out of a frame, it goes when the next begins, and is made anew when it comes back.
 	ASSERT_TRUE(draw("AAA", 50, 60, yellow));
@@ -184,12 +214,14 @@ TEST_F(TextAtlasTest, KeepsATextWhileFramesDrawIt)
 	nextFrame();
 	EXPECT_EQ(atlas->size(), 0u);
 	ASSERT_TRUE(draw("AAA", 50, 60, yellow));
-	EXPECT_EQ(uploads(), 4u);
+	EXPECT_EQ(uploads(), 5u);
 
-	// Made anew, the atlas keeps no text and has its first page again; released, it keeps none
+	// Made anew, the atlas keeps no text and no page until a text comes; released, it keeps none
 	// until the next rebuild.
 	atlas->rebuild(PAGE);
 	EXPECT_EQ(atlas->size(), 0u);
+	EXPECT_EQ(device.liveTextures(), 0);
+	ASSERT_TRUE(draw("AAA", 50, 60, yellow));
 	EXPECT_EQ(device.liveTextures(), 1);
 	atlas->release();
 	EXPECT_EQ(device.liveTextures(), 0);
@@ -206,11 +238,11 @@ TEST_F(TextAtlasTest, KeepsWithinItsPagesAndItsFrameAllowance)
 	makeCost = MakingBudget::NANOSECONDS_PER_FRAME / perFrame;
 	std::int32_t made = 0;
 	const std::string text(200, 'A');
-	while(draw(text, 0, 0, colourOf(made)))
+	while(draw(tagged(text, made), 0, 0, WHITE))
 		++made;
 	EXPECT_EQ(made, perFrame);
 	nextFrame();
-	EXPECT_TRUE(draw(text, 0, 0, colourOf(made)));
+	EXPECT_TRUE(draw(tagged(text, made), 0, 0, WHITE));
 	// The sprites drawn before the texts share the allowance: after sprites that spent it, a frame
 	// makes the first of its new texts, so that each frame makes progress, and no more.
 	for(std::int32_t frame = 0; frame < 2; ++frame)
@@ -222,16 +254,16 @@ TEST_F(TextAtlasTest, KeepsWithinItsPagesAndItsFrameAllowance)
 			MakingBudget::Making sprites(making, MakingBudget::SPRITES);
 		}
 		makeCost = textCost;
-		EXPECT_TRUE(draw(text, 0, 0, colourOf(++made))) << frame;
-		EXPECT_FALSE(draw(text, 0, 0, colourOf(made + 1))) << frame;
+		EXPECT_TRUE(draw(tagged(text, ++made), 0, 0, WHITE)) << frame;
+		EXPECT_FALSE(draw(tagged(text, made + 1), 0, 0, WHITE)) << frame;
 	}
 
 	// The pages fill up and no more are made than the bound allows.
 	for(std::int32_t frame = 0; frame < 20; ++frame)
 	{
 		for(std::int32_t n = 0; n <= made; ++n)
-			draw(text, 0, 0, colourOf(n));
-		while(made < 2000 && draw(text, 0, 0, colourOf(made)))
+			draw(tagged(text, n), 0, 0, WHITE);
+		while(made < 2000 && draw(tagged(text, made), 0, 0, WHITE))
 			++made;
 		nextFrame();
 	}
@@ -240,22 +272,20 @@ TEST_F(TextAtlasTest, KeepsWithinItsPagesAndItsFrameAllowance)
 	EXPECT_EQ(atlas->bytes(), std::size_t(8) * PAGE * PAGE * 4);
 }
 
-// Texts that can never be kept (more colours than an image keeps), enough to take a frame's
-// allowance, stay in view in front of a plain text: they are tried once, not in every frame, so
-// the plain text behind them is made in a later frame.
+// Texts that can never be kept (wider than a page), as many as would take a frame's allowance,
+// stay in view in front of a plain text: they are tried once, not in every frame, and never hold
+// back the plain text behind them.
 TEST_F(TextAtlasTest, TextsItCannotKeepDoNotHoldBackTheOthers)
 {
 	open(2, false);
-	std::string manyColours;
-	for(std::int32_t colour = 0; colour < 300; ++colour)
-		manyColours += std::string(colour % 100 ? "" : "\n") + "\x0e" + char(colour) + char(colour >> 8) + "\x01" + "A";
+	const std::string tooWide(PAGE / 5 + 2, 'A');
 	const std::int32_t enough = 11;
 	makeCost = MakingBudget::NANOSECONDS_PER_FRAME / (enough - 1);
 	bool plainKept = false;
 	for(std::int32_t frame = 0; frame < 5 && !plainKept; ++frame)
 	{
 		for(std::int32_t n = 0; n < enough; ++n)
-			EXPECT_FALSE(draw(manyColours, 0, 0, colourOf(n)));
+			EXPECT_FALSE(draw(tagged(tooWide, n), 0, 0, WHITE));
 		plainKept = draw(1);
 		nextFrame();
 	}
@@ -288,7 +318,7 @@ TEST_F(TextAtlasTest, ATextItCannotKeepIsLeftToItsCaller)
 		{"as wide as a page", std::string(PAGE / 5 + 1, 'A'), true},
 		{"wider than a page", std::string(PAGE / 5 + 2, 'A'), false},
 		{"taller than a page", tall + "A", false},
-		{"of more colours than an image keeps", manyColours, false},
+		{"of more colours than the software back end's images keep", manyColours, true},
 	};
 	for(const auto& c : cases)
 	{
@@ -300,14 +330,17 @@ TEST_F(TextAtlasTest, ATextItCannotKeepIsLeftToItsCaller)
 		nextFrame();
 	}
 
-	// Nor without the font's pixels, or with no page to be had; a later page is made as needed.
+	// Nor without the font's pixels, or with no page to be had; the page is tried again as texts
+	// need it.
 	sheetMissing = true;
 	open(2, false);
 	EXPECT_FALSE(draw(1));
 	sheetMissing = false;
 	device.failingCreation = device.texturesCreated();
 	open(2, false);
+	EXPECT_FALSE(draw(1));
 	EXPECT_EQ(atlas->bytes(), 0u);
+	nextFrame();
 	EXPECT_TRUE(draw(1));
 	EXPECT_EQ(atlas->bytes(), std::size_t(PAGE) * PAGE * 4);
 
@@ -318,4 +351,39 @@ TEST_F(TextAtlasTest, ATextItCannotKeepIsLeftToItsCaller)
 	atlas->rebuild(4096);
 	EXPECT_FALSE(draw(std::string(800, 'A') + std::string(500, '\n') + "A", 0, 0, colourOf(1)));
 	EXPECT_TRUE(draw(std::string(800, 'A'), 0, 0, colourOf(1)));
+}
+
+// No page is made before the first text is kept; the first is small, the later ones as large as the
+// device's texture size allows, the last ones as large as the bytes left allow: all within the
+// bound. A first text wider than the first page has a page as wide as it needs.
+TEST_F(TextAtlasTest, PagesStartSmallAndGrowAsTextsNeedThem)
+{
+	open(TextAtlas::MAX_BYTES, false, 4096);
+	EXPECT_EQ(device.texturesCreated(), 0);
+	// Texts of a thousand pixels across, one to a shelf.
+	const std::string text(200, 'A');
+	std::int32_t made = 0;
+	for(std::int32_t frame = 0; frame < 40; ++frame)
+	{
+		for(std::int32_t n = 0; n < made; ++n)
+			draw(tagged(text, n), 0, 0, WHITE);
+		while(draw(tagged(text, made), 0, 0, WHITE))
+			++made;
+		nextFrame();
+	}
+	std::vector<std::int32_t> sides;
+	for(std::int32_t texture = 1; texture <= device.texturesCreated(); ++texture)
+	{
+		EXPECT_EQ(device.texture(TextureHandle(texture)).height, device.texture(TextureHandle(texture)).width);
+		sides.push_back(device.texture(TextureHandle(texture)).width);
+	}
+	EXPECT_EQ(sides, (std::vector<std::int32_t>{1024, 4096, 4096, 2048, 2048, 2048, 1024, 1024, 1024}));
+	EXPECT_EQ(atlas->bytes(), TextAtlas::MAX_BYTES);
+	EXPECT_EQ(made, 4 * 1024 / 8 + 3 * 2048 / 8 * 2 + 2 * 4096 / 8 * 4);
+
+	open(TextAtlas::MAX_BYTES, false, 4096);
+	const std::int32_t before = device.texturesCreated();
+	EXPECT_TRUE(draw(std::string(300, 'A'), 0, 0, WHITE));
+	ASSERT_EQ(device.texturesCreated(), before + 1);
+	EXPECT_EQ(device.texture(TextureHandle(before + 1)).width, 2048);
 }

@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "engine/SdlHints.h"
 #include "support/ConformanceComparison.h"
 #include "support/Direct3DLayer.h"
 
@@ -14,7 +15,7 @@ TEST(Direct3DConformance, DrawsTheFrameAsTheSoftwareBackEndDoes)
 	LayerFaults layer;
 	ASSERT_NE(&*layer, nullptr) << "the Direct3D layer is not beside the test program";
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("DISPLAY") ? "x11" : "dummy");
-	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+	setSdlHints();
 	ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
 	ConformanceScene scene;
 	const std::int32_t liveBefore = layer->liveObjects;

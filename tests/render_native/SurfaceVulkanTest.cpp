@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "engine/SdlHints.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/MessageBox.h"
 #include "render/BatchedSurface.h"
@@ -42,9 +43,10 @@ struct VulkanCalls
 	std::vector<std::pair<std::uint32_t, std::uint32_t>> textureImages;
 	std::int32_t pipelines = 0;
 	std::uint32_t realMemoryMB = 0;
-	// Memory objects allocated and not yet freed, and the most there were at once.
+	// Memory objects allocated and not yet freed, the most there were at once, and every one made.
 	std::int32_t liveAllocations = 0;
 	std::int32_t peakAllocations = 0;
+	std::int32_t allocationsMade = 0;
 	// Buffer-to-image copies that write a texel twice, which Vulkan forbids within one command and
 	// the validation layer does not check.
 	std::int32_t overlappingCopies = 0;
@@ -177,7 +179,10 @@ VKAPI_ATTR VkResult VKAPI_CALL countAllocateMemory(VkDevice device, const VkMemo
 {
 	VkResult result = g_realAllocateMemory(device, info, allocator, memory);
 	if(result == VK_SUCCESS)
+	{
+		++g_calls.allocationsMade;
 		g_calls.peakAllocations = std::max(g_calls.peakAllocations, ++g_calls.liveAllocations);
+	}
 	return result;
 }
 
@@ -309,6 +314,7 @@ protected:
 		if(!std::getenv("DISPLAY"))
 			GTEST_SKIP() << "needs an X display with Vulkan";
 		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+		setSdlHints();
 		ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
 		initCpuDispatch();
 		g_calls = VulkanCalls();
@@ -769,8 +775,8 @@ TEST_F(VulkanTest, TheAtlasLayoutFollowsTheMaximumTextureSize)
 		for(const auto& image : g_calls.textureImages)
 			if(image.first == layout.pageSize && image.second == layout.pageSize)
 				++pages;
-		// The kept texts' first page is made with the sprite atlas's, as large.
-		EXPECT_EQ(pages, layout.pages + 1);
+		// No page of kept texts is made before a text is kept.
+		EXPECT_EQ(pages, layout.pages);
 		g_engine.shutdown();
 	}
 }
@@ -905,8 +911,9 @@ std::string firstWrongSprite(const Screen& screen, std::uint32_t first, std::uin
 
 // 20,000 distinct sprites through the atlas: its 16,384 cells filled, a thousand a frame, then new
 // sprites in the cells of those no longer drawn. Tens of thousands of writes hold a few memory
-// objects, not one each (many drivers allow only 4,096 at once), with the validation layer
-// watching, and every sprite shows in its own place once made.
+// objects, not one each (many drivers allow only 4,096 at once), nor make and free one each (a
+// driver's allocation often goes through the kernel), with the validation layer watching, and every
+// sprite shows in its own place once made.
 TEST_F(VulkanTest, FramesOfMoreSpritesThanTheAtlasHoldsShowEachWithAFewMemoryObjects)
 {
 	m_sprites.reset();
@@ -921,6 +928,7 @@ TEST_F(VulkanTest, FramesOfMoreSpritesThanTheAtlasHoldsShowEachWithAFewMemoryObj
 		ASSERT_NE(openSurface(), nullptr);
 		ASSERT_TRUE(stepMakingClock(*m_surface, 1000));
 		const std::int32_t before = g_calls.liveAllocations;
+		const std::int32_t madeBefore = g_calls.allocationsMade;
 		g_calls.peakAllocations = before;
 		for(const auto& sprites : views)
 		{
@@ -937,6 +945,7 @@ TEST_F(VulkanTest, FramesOfMoreSpritesThanTheAtlasHoldsShowEachWithAFewMemoryObj
 			EXPECT_EQ(wrong, "");
 		}
 		EXPECT_LE(g_calls.peakAllocations - before, 12);
+		EXPECT_LE(g_calls.allocationsMade - madeBefore, 12);
 		EXPECT_EQ(g_calls.overlappingCopies, 0);
 		g_engine.shutdown();
 	}

@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "engine/SdlHints.h"
 #include "support/ConformanceComparison.h"
 #include "support/VulkanValidation.h"
 
@@ -16,8 +17,8 @@ TEST(VulkanConformance, DrawsTheFrameAsTheSoftwareBackEndDoes)
 		GTEST_SKIP() << "needs an X display with Vulkan";
 	VulkanValidation validation;
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-	// The software back end then draws straight into the X server's image.
-	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+	// The program's hints: the software back end then draws straight into the X server's image.
+	setSdlHints();
 	ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
 	ConformanceScene scene;
 

@@ -113,11 +113,11 @@ class Wire:
             self.u16(0)
         return self
 
-    def common_part(self, new, look=(), light=(0, 0)):
+    def common_part(self, new, look=(), light=(0, 0), health=100):
         """A creature record after its name: health, direction, outfit (the arguments of
         creature_outfit), light (intensity and colour), speed and flags."""
         v = self.version
-        self.u8(100, 2).creature_outfit(*look).u8(*light).u16(220)
+        self.u8(health, 2).creature_outfit(*look).u8(*light).u16(220)
         if v >= 1240:
             self.u8(1).u8(3).u16(1)
         self.u8(0, 0)

@@ -24,11 +24,14 @@ The worlds:
   map marks in the player's automap area; the Default console full of the longest lines; and as many
   speech bubbles as the client keeps, far from the player, of speakers whose bubble keys share one
   hash value;
-- crowd: eight creatures on every square of every floor in view, each with a torch's light, both
-  addons and one of eight colourings, and a torch on every square;
+- crowd: eight creatures on every square of every floor in view, each with a name, a torch's light,
+  both addons and one of eight colourings, and a torch on every square; its packets change what is
+  drawn over the creatures, from the player's floor up: health (and so the colour of the names),
+  transforms, names, skulls, shields, light, marks, speech and numbers over their squares;
 - crowd recoloured: the crowd after one packet that gave creatures in view colourings of their own;
-- texts: speech bubbles of the longest lines and animated texts of the longest numbers in view, as
-  many as the client keeps;
+- texts: speech bubbles of the longest lines, as many as the client keeps, and animated texts of the
+  longest numbers in view, as many as the client keeps less one packet of them, so that every text
+  of a packet of numbers is shown and new;
 - stacks: full stacks of lit, animated items on every square of every floor in view, in daylight.
 """
 import argparse
@@ -37,6 +40,7 @@ import struct
 
 from catalogue import (BAG, CENTRE, COLUMNS, FLASK, GOLD_COIN, GROUND, ROWS, TORCH, VERSIONS, WATER, Wire,
                        catalogue, empty_tiles, floors, login, map_description, npc_trade_offer)
+from game_server import PLAYER_ID
 from heavy_packets import LOGIN_VERSIONS, PAYLOAD, fill, new_area_each_time
 
 # The versions every message is measured at, whether or not its form changed there.
@@ -76,6 +80,9 @@ DAYLIGHT = 255
 DARK = 0
 WORLD_LIGHT_COLOUR = 215
 BUBBLE_LINE = 230
+# The names of the crowd, as long as a player's name runs: drawn over every creature of the player's
+# floor, they are most of what the crowd keeps of texts.
+CROWD_NAME = 32
 ANIMATED_NUMBER = 200
 
 # The login server's replies at their largest: the text of a message of the day, a character's name.
@@ -258,9 +265,13 @@ def colouring(number, round):
     return (number % 133, number // 133 % 133, round, 7)
 
 
+def crowd_name(number, first_word="Crowd"):
+    return ("%s %d of the crowd in view" % (first_word, number)).ljust(CROWD_NAME, ".")[:CROWD_NAME]
+
+
 def crowd_creature(version, number):
     look = (OUTFIT_CITIZEN, colouring(number, 0), BOTH_ADDONS)
-    return Wire(version).u16(0x61).new_creature(FIRST_CROWD + number, "Crowd %d" % number, 1, look,
+    return Wire(version).u16(0x61).new_creature(FIRST_CROWD + number, crowd_name(number), 1, look,
                                                 TORCH_LIGHT).bytes()
 
 
@@ -306,18 +317,22 @@ def number_squares(version):
 
 
 def texts_world(version):
+    """The client keeps as many animated texts as ANIMATED_TEXTS and drops the ones past them, so the
+    world leaves room for one packet of new numbers."""
     messages = entered(version)
     messages += [tile_update_of(version, square, ground_of(version, square, GROUND))
                  for square in squares_in_view(version) if square[2] == CENTRE[2]]
     squares = list(squares_in_view(version))
     messages += [in_view_talk(version, squares, n) for n in range(BUBBLES)]
     if version < 1200:
-        messages += [in_view_number(version, n) for n in range(ANIMATED_TEXTS)]
+        room = packet(version, new_numbers(version))[1]
+        messages += [in_view_number(version, n) for n in range(max(ANIMATED_TEXTS - room, 0))]
     return messages
 
 
-def in_view_talk(version, squares, number):
-    line = ("%d says: " % number + "words " * BUBBLE_LINE)[:BUBBLE_LINE]
+def in_view_talk(version, squares, number, says="says"):
+    """The number-th speaker's line of the longest, where the texts world shows its bubble."""
+    line = ("%d %s: " % (number, says) + "words " * BUBBLE_LINE)[:BUBBLE_LINE]
     return talk(version, "Speaker %d" % number, SAY, line, squares[number % len(squares)])
 
 
@@ -328,6 +343,55 @@ def in_view_number(version, number):
     digits = (str(number) + "0123456789" * ANIMATED_NUMBER)[:ANIMATED_NUMBER]
     colour = 1 + number // len(squares) % 255
     return Wire(version, 0x84).position(*squares[number % len(squares)]).u8(colour).str(digits).bytes()
+
+
+def new_numbers(version):
+    """Animated texts of the longest numbers, each new to the texts world."""
+    return lambda index: in_view_number(version, ANIMATED_TEXTS + index)
+
+
+def value_mode(version):
+    """The wire byte of the text message that shows a number over a square (another's damage), or
+    None before 900, which has none."""
+    if version < 900:
+        return None
+    return 28 if version >= 1055 else (27 if version >= 1036 else 26)
+
+
+def in_view_value(version, number):
+    """A text message showing a number over a square, each of its own: any two of them add up past
+    what a number folds into, so none joins another."""
+    squares = number_squares(version)
+    return (Wire(version, 0xB4).u8(value_mode(version)).position(*squares[number % len(squares)])
+            .u32(2000000000 + number).u8(1 + number // len(squares) % 255).str("").bytes())
+
+
+def crowd_says(version, squares, number):
+    """A line of the number-th creature of the crowd, said where it stands."""
+    line = ("%d says: " % number + "words " * 8)[:48]
+    return talk(version, crowd_name(number), SAY, line, squares[number // CROWD_PER_SQUARE])
+
+
+def crowd_transform(version, number, kind, name="", health=100):
+    """The number-th creature of the crowd described again where it stands, in its look and light
+    and with the health given: as it is known (0x62), or as new under its own id (0x61), which
+    gives it the name."""
+    crowd_id = FIRST_CROWD + number
+    w = Wire(version, 0x6B).u16(0xFFFF).u32(crowd_id).u16(kind).u32(crowd_id)
+    if kind == 0x61:
+        w.u32(crowd_id)
+        if version >= 910:
+            w.u8(1)
+        w.str(name)
+    look = (OUTFIT_CITIZEN, colouring(number, 0), BOTH_ADDONS)
+    return w.common_part(kind == 0x61, look, TORCH_LIGHT, health).bytes()
+
+
+def by_crowd_creature(opcode, fields):
+    """A message about one creature of the crowd after the other, from the player's floor up, with
+    fields(version, index) after the creature's id."""
+    return lambda version: lambda index: (Wire(version, opcode).u32(FIRST_CROWD + index)
+                                          .raw(fields(version, index)).bytes())
 
 
 def world_light(version, level):
@@ -646,17 +710,64 @@ def tile_add(version, thing, position=CENTRE):
     return w.raw(thing).bytes()
 
 
+def over_squares_in_view(version, message):
+    """message(version, squares, index) for every index, with the squares in view listed once."""
+    squares = list(squares_in_view(version))
+    return lambda index: message(version, squares, index)
+
+
+def crowd_marks(version):
+    """Permanent marks of their own for the crowd's creatures: 255 a message before 1035, one after."""
+    def mark(number):
+        return struct.pack("<IBB", FIRST_CROWD + number, 0, 1 + number % 215)
+    if version >= 1035:
+        return lambda index: Wire(version, 0x93).raw(mark(index)).bytes()
+    return lambda index: Wire(version, 0x93).u8(255).raw(b"".join(mark(index * 255 + n) for n in range(255))).bytes()
+
+
+def summon_of_player(version, index):
+    """The type of the player's own summon, which shows an icon by the name; from 1121 it names its
+    master."""
+    return b"\x03" + (struct.pack("<I", PLAYER_ID) if version >= 1121 else b"")
+
+
+# The health the crowd's creatures fall to: a band whose colour their names and bars take on.
+HURT = 20
+
 # Packets that land in the worlds in view: (world, message, form, function of the version giving
 # message_at(index), or None where the form does not exist at that version).
 IN_VIEW_FORMS = [
     ("crowd", "creature outfit", "creatures in view, a colouring of their own each",
      lambda v: recolouring(v, 1)),
+    ("crowd", "creature health", "creatures in view, names of another colour",
+     by_crowd_creature(0x8C, lambda v, i: bytes([HURT]))),
+    ("crowd", "tile transform creature", "creatures in view, names of another colour",
+     lambda v: lambda i: crowd_transform(v, i, 0x62, health=HURT)),
+    ("crowd", "tile transform creature", "creatures in view, a new name each",
+     lambda v: lambda i: crowd_transform(v, i, 0x61, crowd_name(i, "Renamed"))),
+    ("crowd", "creature skull", "creatures in view", by_crowd_creature(0x90, lambda v, i: bytes([1 + i % 6]))),
+    ("crowd", "creature party", "creatures in view", by_crowd_creature(0x91, lambda v, i: bytes([1 + i % 11]))),
+    ("crowd", "creature type", "creatures in view, the player's summons", by_crowd_creature(0x95, summon_of_player)),
+    ("crowd", "creature light", "creatures in view, a colour of their own",
+     by_crowd_creature(0x8D, lambda v, i: bytes([TORCH_LIGHT[0], i % 216]))),
+    ("crowd", "creature mark", "creatures in view", by_crowd_creature(0x86, lambda v, i: bytes([1 + i % 215]))),
+    ("crowd", "creature marks", "creatures in view, permanent", crowd_marks),
+    ("crowd", "talk", "in view, a line of every creature",
+     lambda v: over_squares_in_view(v, crowd_says)),
+    ("crowd", "animated text", "in view, the longest numbers",
+     lambda v: (lambda i: in_view_number(v, i)) if v < 1200 else None),
+    ("crowd", "text message", "in view, numbers of their own",
+     lambda v: (lambda i: in_view_value(v, i)) if value_mode(v) else None),
     ("crowd recoloured", "creature outfit", "creatures in view, a second packet of own colourings",
      second_recolouring),
     ("texts", "talk", "in view, new speakers of the longest bubble lines",
-     lambda v: lambda i: in_view_talk(v, list(squares_in_view(v)), BUBBLES + i)),
-    ("texts", "animated text", "in view, the longest numbers",
-     lambda v: (lambda i: in_view_number(v, ANIMATED_TEXTS + i)) if v < 1200 else None),
+     lambda v: over_squares_in_view(v, lambda v, squares, i: in_view_talk(v, squares, BUBBLES + i))),
+    ("texts", "talk", "in view, a new line of the speakers shown",
+     lambda v: over_squares_in_view(v, lambda v, squares, i: in_view_talk(v, squares, i, "says again"))),
+    ("texts", "animated text", "in view, the longest numbers, new",
+     lambda v: new_numbers(v) if v < 1200 else None),
+    ("texts", "text message", "in view, numbers of their own",
+     lambda v: (lambda i: in_view_value(v, i)) if value_mode(v) else None),
     ("stacks", "world light", "dark", lambda v: one(world_light(v, DARK))),
 ]
 

@@ -1,14 +1,16 @@
 #include "support/FileCallStops.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
-#include <future>
+#include <fcntl.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <mutex>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
@@ -39,7 +41,13 @@ const long STOPPED_CALLS[] = {
 #ifdef __NR_renameat
 	__NR_renameat,
 #endif
-	__NR_openat, __NR_renameat2, __NR_fsync, __NR_fdatasync};
+#ifdef __NR_link
+	__NR_link,
+#endif
+#ifdef __NR_unlink
+	__NR_unlink,
+#endif
+	__NR_openat, __NR_renameat2, __NR_linkat, __NR_unlinkat, __NR_fsync, __NR_fdatasync, __NR_flock, __NR_write};
 
 std::string text(std::uint64_t address)
 {
@@ -54,13 +62,25 @@ std::string descriptorPath(std::uint64_t descriptor)
 	return length > 0 ? std::string(path, size_t(length)) : "descriptor " + std::to_string(descriptor);
 }
 
+// An opening by its flags: a new file made at the path, one without a name made in the folder, or
+// what is there opened.
+std::string describeOpen(std::uint64_t path, std::uint64_t flags)
+{
+	if((flags & O_TMPFILE) == O_TMPFILE)
+		return "tmpfile " + text(path);
+	return ((flags & O_CREAT) ? "create " : "open ") + text(path);
+}
+
 std::string describe(const seccomp_data& call)
 {
 	const auto* arguments = call.args;
 	switch(call.nr)
 	{
 #ifdef __NR_open
-		case __NR_open: return "open " + text(arguments[0]);
+		case __NR_open: return describeOpen(arguments[0], arguments[1]);
+#endif
+#ifdef __NR_link
+		case __NR_link: return "link " + text(arguments[0]) + " " + text(arguments[1]);
 #endif
 #ifdef __NR_rename
 		case __NR_rename: return "rename " + text(arguments[0]) + " " + text(arguments[1]);
@@ -69,7 +89,14 @@ std::string describe(const seccomp_data& call)
 		case __NR_renameat:
 #endif
 		case __NR_renameat2: return "rename " + text(arguments[1]) + " " + text(arguments[3]);
-		case __NR_openat: return "open " + text(arguments[1]);
+		case __NR_openat: return describeOpen(arguments[1], arguments[2]);
+		case __NR_linkat: return "link " + text(arguments[1]) + " " + text(arguments[3]);
+#ifdef __NR_unlink
+		case __NR_unlink: return "unlink " + text(arguments[0]);
+#endif
+		case __NR_unlinkat: return "unlink " + text(arguments[1]);
+		case __NR_flock: return "lock " + descriptorPath(arguments[0]);
+		case __NR_write: return "write " + descriptorPath(arguments[0]);
 		case __NR_fsync: return "fsync " + descriptorPath(arguments[0]);
 		default: return "fdatasync " + descriptorPath(arguments[0]);
 	}
@@ -106,15 +133,20 @@ int stopFileCalls()
 void runChild(int channel, const std::function<int(const std::string&)>& onCall,
 	const std::function<std::string()>& work)
 {
-	std::promise<int> listening;
+	// The listener is handed over without a system call: a stopped call the worker made before the
+	// main thread had the listener (the sanitizers write to pipes of their own) would wait for ever.
+	const int WAITING = INT_MIN;
+	std::atomic<int> listening{WAITING};
 	std::string result;
 	std::thread worker([&] {
 		const int listener = stopFileCalls();
-		listening.set_value(listener < 0 ? -errno : listener);
+		listening = listener < 0 ? -errno : listener;
 		if(listener >= 0)
 			result = work();
 	});
-	const int listener = listening.get_future().get();
+	while(listening == WAITING)
+		std::this_thread::sleep_for(std::chrono::microseconds(100));
+	const int listener = listening;
 	if(listener < 0)
 	{
 		worker.join();
@@ -150,6 +182,12 @@ FileCalls stopAtFileCalls(const std::function<int(const std::string& call)>& onC
 	const std::function<std::string()>& work)
 {
 	FileCalls calls;
+	// Several threads may run children at once. A fork copies the forking thread alone: one made while
+	// another thread held a lock of the allocator would wait for it for ever, and one made before
+	// another child's channel is closed here would hold that channel open, so that its end were never
+	// seen. So each thread here works under one lock, and lets it go only while it waits.
+	static std::mutex forking;
+	std::unique_lock<std::mutex> working(forking);
 	int channel[2];
 	if(pipe(channel) != 0)
 	{
@@ -179,7 +217,10 @@ FileCalls stopAtFileCalls(const std::function<int(const std::string& call)>& onC
 		const auto left =
 			std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
 		pollfd reading = {channel[0], POLLIN, 0};
-		if(left.count() <= 0 || poll(&reading, 1, int(left.count())) <= 0)
+		working.unlock();
+		const int ready = left.count() <= 0 ? 0 : poll(&reading, 1, int(left.count()));
+		working.lock();
+		if(ready <= 0)
 			break;
 		char buffer[4096];
 		const ssize_t got = read(channel[0], buffer, sizeof(buffer));

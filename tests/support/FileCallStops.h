@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
-// What a piece of work did to files, seen from the system's side: the calls that open files,
-// bring them to the disk or rename them, each as a line: "open <path>", "fsync <path>" (the file
-// or folder the descriptor names) or "rename <from> <to>".
+// What a piece of work did to files, seen from the system's side: the calls that open, make, lock,
+// write, bring to the disk, link, rename or remove files, each as a line: "open <path>",
+// "create <path>" (a new file made there), "tmpfile <folder>" (a file without a name made there),
+// "lock <path>", "write <path>", "fsync <path>" (the file or folder the descriptor names; a file
+// without a name shows as the system names it), "link <from> <to>", "rename <from> <to>" or
+// "unlink <path>".
 struct FileCalls
 {
 	std::vector<std::string> m_calls;
@@ -21,6 +24,7 @@ struct FileCalls
 // them, so that a test can change the world between a program's look at a path and its use of it,
 // or stop the child at a chosen call. `onCall` runs in the child; it returns 0 to let the call go
 // on, or an error number that the call then fails with. A child that has not ended after some
-// seconds (a call that waits for ever) is killed: `m_ended` is then false.
+// seconds (a call that waits for ever) is killed: `m_ended` is then false. Several threads may each
+// run a child at once, as clients of one player side by side.
 FileCalls stopAtFileCalls(const std::function<int(const std::string& call)>& onCall,
 	const std::function<std::string()>& work);

@@ -1,4 +1,5 @@
 #include "AutomapFixture.h"
+#include "support/FileCallStops.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
@@ -11,11 +12,11 @@
 #include "world/Map.h"
 #include "world/Tile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,38 @@ std::vector<MapMark> marksOf(const AutomapArea& area)
 std::string markRecord(std::uint32_t x, std::uint32_t y, std::uint32_t type, const std::string& text)
 {
 	return u32(x) + u32(y) + u32(type) + std::string{char(text.size()), char(text.size() >> 8)} + text;
+}
+
+// The name of the area file of floor 7 at the area column and row.
+std::string areaName(std::size_t column, std::size_t row)
+{
+	char name[16];
+	std::snprintf(name, sizeof(name), "%03zu%03zu07.map", column, row);
+	return name;
+}
+
+// A full folder of earlier runs: as many area files as the folder keeps, of floor 7 numbered column
+// by column (the 256th column stands for the areas explored in a test), written a minute apart, the
+// first `withMarks` of them with marks. Sparse files: the size tells whether a file holds marks.
+void fillWithEarlierFiles(const std::string& folder, std::size_t withMarks)
+{
+	namespace fs = std::filesystem;
+	const auto start = fs::file_time_type::clock::now() - std::chrono::hours(1000);
+	for(std::size_t n = 0; n < AutomapFiles::MAX_AREA_FILES; ++n)
+	{
+		const std::string path = folder + areaName(n % 256, n / 256);
+		writeWholeFile(path, "");
+		fs::resize_file(path, n < withMarks ? ARRAYS + 40 : ARRAYS + 4);
+		fs::last_write_time(path, start + std::chrono::minutes(n));
+	}
+}
+
+std::vector<std::string> namesIn(const std::string& folder)
+{
+	std::vector<std::string> names;
+	for(const auto& entry : std::filesystem::directory_iterator(folder))
+		names.push_back(entry.path().filename().string());
+	return names;
 }
 
 // The log lines with their kinds, while it lives.
@@ -283,39 +316,22 @@ TEST_F(AutomapTest, TheFolderKeepsAtMostItsAreaFiles)
 	namespace fs = std::filesystem;
 	KindLog log;
 	const std::size_t most = AutomapFiles::MAX_AREA_FILES;
-	// Area files of floor 7 numbered column by column; the file of the 256th column stands for
-	// the areas explored in this test.
-	auto name = [](std::size_t column, std::size_t row) {
-		char text[16];
-		std::snprintf(text, sizeof(text), "%03zu%03zu07.map", column, row);
-		return std::string(text);
-	};
 	auto exists = [this](const std::string& file) { return fs::exists(m_folder.file(file)); };
-	auto files = [this] {
-		return std::size_t(std::distance(fs::directory_iterator(m_folder.path()), fs::directory_iterator()));
-	};
-	// A full folder of earlier runs, written one after another, the first with marks; sparse files.
-	const auto start = fs::file_time_type::clock::now() - std::chrono::hours(1000);
-	for(std::size_t n = 0; n < most; ++n)
-	{
-		const std::string path = m_folder.file(name(n % 256, n / 256));
-		writeWholeFile(path, "");
-		fs::resize_file(path, n == 0 ? ARRAYS + 40 : ARRAYS + 4);
-		fs::last_write_time(path, start + std::chrono::minutes(n));
-	}
+	auto files = [this] { return namesIn(m_folder.path()).size(); };
+	fillWithEarlierFiles(m_folder.path(), 1);
 	// The area of the third file is in use while two new areas are saved: the second and the fourth
 	// file make way.
 	g_automap.getArea(2 * 256, 0, 7);
 	g_automap.setTile(0, 200 * 256, 7, 5, 100);
 	g_automap.setTile(256, 200 * 256, 7, 5, 100);
 	g_automap.clear();
-	EXPECT_TRUE(exists(name(0, 0)));
-	EXPECT_FALSE(exists(name(1, 0)));
-	EXPECT_TRUE(exists(name(2, 0)));
-	EXPECT_FALSE(exists(name(3, 0)));
-	EXPECT_TRUE(exists(name(4, 0)));
-	EXPECT_TRUE(exists(name(0, 200)));
-	EXPECT_TRUE(exists(name(1, 200)));
+	EXPECT_TRUE(exists(areaName(0, 0)));
+	EXPECT_FALSE(exists(areaName(1, 0)));
+	EXPECT_TRUE(exists(areaName(2, 0)));
+	EXPECT_FALSE(exists(areaName(3, 0)));
+	EXPECT_TRUE(exists(areaName(4, 0)));
+	EXPECT_TRUE(exists(areaName(0, 200)));
+	EXPECT_TRUE(exists(areaName(1, 200)));
 	EXPECT_EQ(files(), most);
 
 	// Every file with marks: a new area of the server's is not written, one the player marked is.
@@ -326,14 +342,103 @@ TEST_F(AutomapTest, TheFolderKeepsAtMostItsAreaFiles)
 		automap.setTile(2 * 256, 200 * 256, 7, 5, 100);
 		automap.setMark(3 * 256, 200 * 256, 7, 1, "mine", false, MarkAuthor::PLAYER);
 	}
-	EXPECT_FALSE(exists(name(2, 200)));
-	EXPECT_TRUE(exists(name(3, 200)));
+	EXPECT_FALSE(exists(areaName(2, 200)));
+	EXPECT_TRUE(exists(areaName(3, 200)));
 	EXPECT_EQ(files(), most + 1);
 	std::size_t told = 0;
 	for(const auto& line : log.lines())
 		told += line.second.find("area files") != std::string::npos;
 	// Once by each automap.
 	EXPECT_EQ(told, 2u);
+}
+
+// Every client of the player saves into the one automap folder. A client that has read a full
+// folder makes room for a new area; the file it took for the oldest without marks is the one
+// another client then saves the player's marks into, just before one of the calls by which the
+// first looks at the file, takes it away or puts it back. The marks stay, wherever the save lands.
+TEST_F(AutomapTest, AFileAnotherClientSavedMarksIntoSinceTheFolderWasReadStays)
+{
+	const std::string oldest = m_folder.file(areaName(0, 0));
+	const auto namesOldest = [&oldest](const std::string& call) {
+		std::size_t start = call.find(' ');
+		while(start != std::string::npos)
+		{
+			const std::size_t end = call.find(' ', start + 1);
+			if(call.substr(start + 1, end == std::string::npos ? end : end - start - 1) == oldest)
+				return true;
+			start = end;
+		}
+		return false;
+	};
+	for(std::size_t stop = 0;; ++stop)
+	{
+		SCOPED_TRACE("the other client saves before call " + std::to_string(stop) + " on the file");
+		fillWithEarlierFiles(m_folder.path(), 0);
+		std::size_t seen = 0;
+		const FileCalls calls = stopAtFileCalls(
+			[&](const std::string& call) {
+				if(namesOldest(call) && seen++ == stop)
+				{
+					Automap other;
+					other.setMark(10, 10, 7, 1, "theirs", false, MarkAuthor::PLAYER);
+				}
+				return 0;
+			},
+			[] {
+				Automap mine;
+				mine.setTile(0, 200 * 256, 7, 5, 100);
+				return std::string();
+			});
+		if(!calls.m_unavailable.empty())
+			GTEST_SKIP() << calls.m_unavailable;
+		ASSERT_TRUE(calls.m_ended);
+		const auto onOldest = std::count_if(calls.m_calls.begin(), calls.m_calls.end(), namesOldest);
+		ASSERT_GT(onOldest, 0) << "the file without marks made way without a look";
+		if(std::size_t(onOldest) <= stop)
+			break;
+		const AutomapArea theirs(10, 10, 7, 0);
+		ASSERT_EQ(theirs.getMarks().size(), 1u);
+		EXPECT_EQ(theirs.getMarks().front().description, "theirs");
+		std::vector<std::string> names = namesIn(m_folder.path());
+		EXPECT_EQ(names.size(), AutomapFiles::MAX_AREA_FILES);
+		EXPECT_TRUE(std::all_of(names.begin(), names.end(), [](const std::string& name) {
+			return name.size() == 12 && name.compare(8, 4, ".map") == 0;
+		}));
+		EXPECT_TRUE(std::filesystem::exists(m_folder.file(areaName(0, 200))));
+		for(const std::string& name : names)
+			std::filesystem::remove(m_folder.file(name));
+	}
+}
+
+// Without a preference folder the area files go to the working folder, which may hold anything of
+// the player's: the ceiling neither reads it nor removes anything there. It counts the files of
+// this run, past which a new area is written only with the player's marks.
+TEST_F(AutomapTest, InTheWorkingFolderTheCeilingRemovesNothing)
+{
+	namespace fs = std::filesystem;
+	const std::size_t most = AutomapFiles::MAX_AREA_FILES;
+	fillWithEarlierFiles(m_folder.path(), 0);
+	const fs::path workingFolder = fs::current_path();
+	fs::current_path(m_folder.path());
+	g_automapFolder.clear();
+	{
+		Automap automap;
+		automap.setTile(0, 200 * 256, 7, 5, 100);
+	}
+	EXPECT_EQ(namesIn(m_folder.path()).size(), most + 1);
+	EXPECT_TRUE(fs::exists(m_folder.file(areaName(0, 0))));
+	EXPECT_TRUE(fs::exists(m_folder.file(areaName(0, 200))));
+
+	// Had this run written every one of those files, they would stay all the same.
+	AutomapFiles files;
+	for(std::size_t n = 0; n < most; ++n)
+		files.noteWritten(areaName(n % 256, n / 256), false);
+	const auto noneInUse = [](std::uint32_t) { return false; };
+	EXPECT_FALSE(files.mayWrite(areaName(1, 200), false, noneInUse));
+	EXPECT_TRUE(files.mayWrite(areaName(2, 200), true, noneInUse));
+	EXPECT_EQ(namesIn(m_folder.path()).size(), most + 1);
+	fs::current_path(workingFolder);
+	g_automapFolder = m_folder.path();
 }
 
 TEST_F(AutomapTest, ShortFilesAreReadAsFarAsTheyGo)

@@ -7,6 +7,7 @@
 #include "game/Game.h"
 #include "net/NetworkMessage.h"
 #include "net/ProtocolGame.h"
+#include "support/HeapBytes.h"
 #include "support/PeerFraming.h"
 #include "world/AnimatedText.h"
 #include "world/Creature.h"
@@ -484,6 +485,31 @@ TEST_F(MapTextsTest, LongWordsAreCutWithHyphensAndBubblesShowTenLines)
 	std::vector<WrappedLine> lines = wrapLines(text, 1);
 	EXPECT_EQ(text, "aWW");
 	EXPECT_FALSE(lines.empty());
+}
+
+// A server's speech of nothing but line feeds, ten messages as long as the map keeps them, in bubble
+// after bubble: each bubble still shows its ten lines and holds its texts (the messages, and the
+// text they make together, some 10 KB), but no record of each of the 5,000 lines it does not show,
+// which took more than ten times as much.
+TEST_F(MapTextsTest, ABubbleOfThousandsOfLinesKeepsOnlyTheTenItShows)
+{
+	const std::string lineFeeds(512, '\n');
+	const std::size_t BUBBLES = 20;
+	std::vector<std::unique_ptr<StaticText>> bubbles;
+	const double before = heapBytes();
+	for(std::size_t count = 0; count < BUBBLES; ++count)
+	{
+		bubbles.push_back(std::make_unique<StaticText>(CENTRE));
+		for(int message = 0; message < 10; ++message)
+			bubbles.back()->pushMessage("Ann", 1, lineFeeds);
+	}
+	const double perBubble = (heapBytes() - before) / BUBBLES;
+	// The texts twice over, with room for what the allocator adds.
+	EXPECT_LT(perBubble, 4 * 10 * lineFeeds.size());
+	bubbles.back()->draw(240, 160, 0, 0, 480, 352);
+	const std::vector<Drawn> drawn = takeTexts();
+	ASSERT_EQ(drawn.size(), 10u);
+	EXPECT_EQ(drawn[0].text, "Ann says:\n");
 }
 
 TEST_F(MapTextsTest, WrappingKeepsTheHyphensWhereInsertingThemInPlacePutsThem)

@@ -5,7 +5,6 @@
 #include "foundation/DebugLog.h"
 #include "foundation/DeploymentSettings.h"
 #include "foundation/HostName.h"
-#include "foundation/WholeFile.h"
 #include "gui/DialogWidgets.h"
 #include "gui/GUI_DynamicLabel.h"
 #include "gui/GUI_Grouper.h"
@@ -72,15 +71,14 @@ void endBrowsing()
 	g_serverBrowser.m_request = 0;
 }
 
-void readDownloadedPage()
+// Reads the page through the request that downloaded it: another client of the player's may be
+// downloading a page of its own into the same folder at this moment. The file goes with the request,
+// which the HTTP manager removes right after this.
+void readDownloadedPage(std::uint32_t request)
 {
-	const std::string path = pageFile();
-	std::vector<std::uint8_t> bytes;
-	const bool read = readWholeFile(path, SERVER_LIST_PAGE_BYTES, bytes);
-	std::remove(path.c_str());
-	if(!read || bytes.empty())
+	std::string page;
+	if(!g_httpManager.readReplyFile(request, SERVER_LIST_PAGE_BYTES, page) || page.empty())
 		return;
-	const std::string_view page(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 	// A page that does not mark its own number is past the last one: the chain ends there.
 	if(!isServerListPage(page, g_serverBrowser.m_page))
 		return;
@@ -197,12 +195,9 @@ void onServerBrowserEvent(std::uint32_t eventId, std::int32_t value)
 		// A dialog closed by other means than its buttons (entering the game closes them all)
 		// ends the browsing too, instead of leaving the chain running unseen.
 		if(g_engine.findDialog(SERVER_BROWSER_TYPE))
-			readDownloadedPage();
+			readDownloadedPage(id);
 		else
-		{
-			std::remove(pageFile().c_str());
 			endBrowsing();
-		}
 		return;
 	}
 	GUI_Window* current = currentDialogOfType(SERVER_BROWSER_TYPE);

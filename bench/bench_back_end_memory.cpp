@@ -1,0 +1,139 @@
+#include "BenchScreen.h"
+#include "BenchWorldTexts.h"
+#include "ResidentBytes.h"
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "render/Surface.h"
+#include "support/HeapBytes.h"
+#include "ui/dialogs/MainMenu.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// What each back end holds in memory at the start screen, as the client shows it before any text is
+// kept, and once the texts over the map of a flooding server (BenchWorldTexts: a thousand speech
+// bubbles and a thousand floating texts) are kept. Each back end starts in a process of its own, a
+// copy of the benchmark program, so that every one starts from the same memory and holds all that
+// it loads; run alone (--benchmark_filter=BackEndMemory), the copies hold nothing of SDL or the
+// graphics drivers that an earlier benchmark loaded. The GPU back ends draw into an X window (Xvfb,
+// on Mesa's CPU rasterizers, the Direct3D ones on the project's Direct3D layer, which the build puts
+// beside the benchmark program). Counters, in megabytes: start_mb, the process's resident memory at the start screen;
+// start_added_mb and start_heap_mb, what starting the back end (with the demo asset set) and
+// drawing the start screen added to the resident memory and to the heap; start_text_pages_mb, what
+// the back end keeps for texts then (the GPU back ends' text pages, the software back end's text
+// images); texts_mb, texts_added_mb, texts_heap_mb and texts_text_pages_mb the same once the texts
+// are kept; peak_mb, the most the process held.
+namespace
+{
+// The frames of the start screen drawn before it is measured.
+const int START_FRAMES = 5;
+// More frames than the slowest back end's making allowance takes to make every text.
+const int TEXT_FRAMES = 40;
+
+struct Memory
+{
+	double resident = 0;
+	double heap = 0;
+	double textPages = 0;
+};
+
+struct Figures
+{
+	bool started = false;
+	Memory before;
+	Memory start;
+	Memory texts;
+	double peak = 0;
+};
+
+Memory memoryNow()
+{
+	Memory memory;
+	memory.resident = residentBytes();
+	memory.heap = heapBytes();
+	if(const auto& surface = g_engine.getSurface())
+		memory.textPages = keptTextBytes(*surface);
+	return memory;
+}
+
+// In the child: the back end started, the start screen, then the texts, each measured.
+[[noreturn]] void measureInChild(int pipe, benchmark::State& state, std::uint8_t rendererId)
+{
+	Figures figures;
+	figures.before = memoryNow();
+	g_tickStamp = 1000000;
+	BenchScreen screen(state, rendererId, WORLD_TEXTS_WIDTH, WORLD_TEXTS_HEIGHT, BenchAssets::demo());
+	if(screen.isReady())
+	{
+		openMainMenu();
+		for(int frame = 0; frame < START_FRAMES; ++frame)
+			g_engine.renderFrame();
+		figures.start = memoryNow();
+		const BenchWorldTexts texts(BenchWorldTexts::BUBBLES | BenchWorldTexts::NUMBERS, 1);
+		for(int frame = 0; frame < TEXT_FRAMES; ++frame)
+			drawWorldTextsFrame(*g_engine.getSurface(), texts);
+		figures.texts = memoryNow();
+		figures.peak = peakResidentBytes();
+		figures.started = true;
+	}
+	const bool written = write(pipe, &figures, sizeof(figures)) == ssize_t(sizeof(figures));
+	// The back end, its window and its driver go with the process: nothing is torn down.
+	_exit(written ? 0 : 1);
+}
+
+Figures measuredInChild(benchmark::State& state, std::uint8_t rendererId)
+{
+	Figures figures;
+	int ends[2];
+	if(pipe(ends) != 0)
+		return figures;
+	std::fflush(stdout);
+	const pid_t child = fork();
+	if(child == 0)
+	{
+		close(ends[0]);
+		measureInChild(ends[1], state, rendererId);
+	}
+	close(ends[1]);
+	if(child > 0)
+	{
+		if(read(ends[0], &figures, sizeof(figures)) != ssize_t(sizeof(figures)))
+			figures.started = false;
+		waitpid(child, nullptr, 0);
+	}
+	close(ends[0]);
+	return figures;
+}
+
+void BM_BackEndMemory(benchmark::State& state, std::uint8_t rendererId)
+{
+	Figures figures;
+	for(auto _ : state)
+		figures = measuredInChild(state, rendererId);
+	if(!figures.started)
+	{
+		state.SkipWithError("the back end did not start in its process (its reasons are on standard error)");
+		return;
+	}
+	auto megabytes = [](double bytes) { return bytes / 1e6; };
+	state.counters["start_mb"] = megabytes(figures.start.resident);
+	state.counters["start_added_mb"] = megabytes(figures.start.resident - figures.before.resident);
+	state.counters["start_heap_mb"] = megabytes(figures.start.heap - figures.before.heap);
+	state.counters["start_text_pages_mb"] = megabytes(figures.start.textPages);
+	state.counters["texts_mb"] = megabytes(figures.texts.resident);
+	state.counters["texts_added_mb"] = megabytes(figures.texts.resident - figures.before.resident);
+	state.counters["texts_heap_mb"] = megabytes(figures.texts.heap - figures.before.heap);
+	state.counters["texts_text_pages_mb"] = megabytes(figures.texts.textPages);
+	state.counters["peak_mb"] = megabytes(figures.peak);
+}
+
+// The software back end, which makes no textures, beside the GPU back ends.
+BENCHMARK_CAPTURE(BM_BackEndMemory, software, RENDERER_SOFTWARE)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BackEndMemory, opengl, RENDERER_OPENGL_LEGACY)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BackEndMemory, opengl_core, RENDERER_OPENGL_CORE)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BackEndMemory, vulkan, RENDERER_VULKAN)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BackEndMemory, direct3d9, RENDERER_DIRECT3D9)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BackEndMemory, direct3d11, RENDERER_DIRECT3D11)->Iterations(1)->Unit(benchmark::kMillisecond);
+}
