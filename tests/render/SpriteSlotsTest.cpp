@@ -25,10 +25,10 @@ void writeShowing(std::uint64_t what, std::uint8_t* pixels)
 }
 
 // What making a sprite costs, in the making budget's nanoseconds, as the software back end, whose
-// making is the slowest, took at 1098 in a crowd of 16,000 creatures (some 860 outfit sprites in a
-// frame's 8 ms, their first blits included).
-const std::int64_t PLAIN_COST = 8000;
-const std::int64_t OUTFIT_COST = 9300;
+// making is the slowest, took at 1098 in a crowd of 16,000 creatures (some 1,000 outfit sprites in
+// a frame's 8 ms, their first blits included); a plain sprite is not coloured.
+const std::int64_t PLAIN_COST = 7000;
+const std::int64_t OUTFIT_COST = 8000;
 
 // Sprite slots over a source that counts what it makes, each make taking what cost says from a
 // clock of the test's own, with storage that remembers what each slot was last written with.
