@@ -23,7 +23,7 @@
 // costs this frame nothing, while a text is drawn glyph by glyph until a later one makes it, which
 // costs this frame about what making it would. So a text is charged only what its making takes
 // beyond drawing it glyph by glyph, at the cost per byte that drawing texts glyph by glyph last
-// took: a text whose image costs no more than its glyphs is made whatever is left.
+// took: a text whose image costs no more than its glyphs takes nothing from the allowance.
 class MakingBudget
 {
 public:
