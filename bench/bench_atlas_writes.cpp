@@ -1,6 +1,5 @@
 #include "BenchScreen.h"
 #include "engine/Engine.h"
-#include "render/SpriteMakingBudget.h"
 #include "render/Surface.h"
 
 #include <benchmark/benchmark.h>
@@ -21,6 +20,8 @@ const std::int32_t SCREEN_WIDTH = 1280;
 const std::int32_t SCREEN_HEIGHT = 720;
 const std::int32_t CACHED_COLOURINGS = 4700;
 const std::int32_t FRAMES_MEASURED = 8;
+// More than caching the quiet outfits takes at a frame's making allowance, even at 100 us a sprite.
+const std::int32_t FILL_FRAMES = 60;
 
 // Sprite 1 is an outfit's base, sprite 2 its mask with the four parts in its quarters.
 std::vector<Canvas> outfitSprites()
@@ -70,8 +71,7 @@ void BM_VulkanAtlasWrites(benchmark::State& state, std::int32_t outfits, bool fr
 	// The frames before those measured cache the quiet outfits, a frame's allowance at a time, and let
 	// both frames in flight make what writing frames need; the frames measured draw colourings never
 	// drawn before.
-	const std::int32_t fillFrames = CACHED_COLOURINGS * SpriteMakingBudget::coloredCost / SpriteMakingBudget::perFrame + 2;
-	secondsPerFrame(surface, 0, CACHED_COLOURINGS, outfits, false, fillFrames);
+	secondsPerFrame(surface, 0, CACHED_COLOURINGS, outfits, false, FILL_FRAMES);
 	const double quiet = secondsPerFrame(surface, 0, CACHED_COLOURINGS, outfits, false, FRAMES_MEASURED);
 	secondsPerFrame(surface, 1000000, outfits, outfits, fresh, 2);
 	double writing = 0.0;

@@ -208,33 +208,33 @@ void fillKeptTexts()
 
 // Sprites whose pixels run-length encode worst: opaque and translucent pixels take turns, each
 // making a run of its own.
-std::uint8_t* alternatingSprite()
+bool writeAlternatingSprite(std::uint8_t* pixels)
 {
-	auto* pixels = static_cast<std::uint8_t*>(SDL_malloc(32 * 32 * 4));
 	for(std::size_t pixel = 0; pixel < 32 * 32; ++pixel)
 	{
 		pixels[4 * pixel] = pixels[4 * pixel + 1] = pixels[4 * pixel + 2] = std::uint8_t(pixel);
 		pixels[4 * pixel + 3] = pixel % 2 == 0 ? 255 : 128;
 	}
-	return pixels;
+	return true;
 }
 
 // The software back end's sprite cache with every slot taken by a sprite of its own colouring: a
 // server gives creatures in view colourings without end, and the cache keeps its capacity of them.
 // Each is drawn once, as SDL encodes an image at its first blit. The cache is the caller's to free,
-// before the target, once the heap is read.
-std::unique_ptr<SoftwareSpriteCache> fillSpriteCache(SDL_Surface& target)
+// before the target and the budget, once the heap is read.
+std::unique_ptr<SoftwareSpriteCache> fillSpriteCache(SDL_Surface& target, MakingBudget& making)
 {
 	SpritePixelSource source;
 	source.spriteCount = [] { return 100000u; };
-	source.loadSprite = [](std::uint32_t) { return alternatingSprite(); };
-	source.loadColoredSprite = [](std::uint32_t, std::uint32_t, std::uint32_t) { return alternatingSprite(); };
-	auto cache = std::make_unique<SoftwareSpriteCache>(source);
+	source.readSprite = [](std::uint32_t, std::uint8_t* pixels) { return writeAlternatingSprite(pixels); };
+	source.readColoredSprite = [](std::uint32_t, std::uint32_t, std::uint32_t, std::uint8_t* pixels)
+	{ return writeAlternatingSprite(pixels); };
+	auto cache = std::make_unique<SoftwareSpriteCache>(making, source);
 	for(std::uint32_t colouring = 0; cache->size() < SoftwareSpriteCache::CAPACITY; ++colouring)
 	{
+		making.beginFrame();
 		cache->beginFrame();
-		if(SDL_Surface* image = cache->find(SpriteRequest::coloredSprite(1, 2, colouring)))
-			SDL_BlitSurface(image, nullptr, &target, nullptr);
+		cache->draw(SpriteRequest::coloredSprite(1, 2, colouring), &target, {0, 0, 32, 32}, {0, 0, 32, 32});
 	}
 	return cache;
 }
@@ -280,12 +280,13 @@ void BM_MemoryAtEveryCeiling(benchmark::State& state)
 		g_map.addCreature(player->getId(), player);
 		g_map.setLocalPlayer(player);
 		SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+		MakingBudget making;
 		std::unique_ptr<SoftwareSpriteCache> sprites;
 		const std::pair<const char*, std::function<void()>> stores[] = {{"world_mb", fillWorld},
 			{"bubbles_mb", fillBubbles}, {"floating_texts_mb", fillFloatingTexts}, {"vip_mb", fillVip},
 			{"consoles_mb", fillConsoles}, {"automap_mb", fillAutomap}, {"containers_mb", fillContainers},
 			{"message_box_mb", fillMessageBox}, {"kept_texts_mb", fillKeptTexts},
-			{"sprite_cache_mb", [&] { sprites = fillSpriteCache(*target); }}};
+			{"sprite_cache_mb", [&] { sprites = fillSpriteCache(*target, making); }}};
 		double total = 0;
 		for(const auto& [counter, fill] : stores)
 		{

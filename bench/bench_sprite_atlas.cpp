@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstring>
 #include <cstdint>
 #include <new>
 
@@ -24,9 +25,10 @@ const std::int32_t REFERENCE_COLOURINGS = 10;
 const std::int32_t FRAMES_MEASURED = 20;
 const std::int32_t FILL_FRAMES = 25;
 
-std::uint8_t* blankSprite()
+bool writeBlankSprite(std::uint8_t* pixels)
 {
-	return static_cast<std::uint8_t*>(SDL_calloc(32 * 32, 4));
+	std::memset(pixels, 0, 32 * 32 * 4);
+	return true;
 }
 
 struct AtlasCost
@@ -41,9 +43,10 @@ std::uint32_t colouring(std::int32_t index)
 	return std::uint32_t(index + 1) * 0x01010101u;
 }
 
-void drawOutfits(SpriteAtlas& atlas, QuadBatch& batch, std::int32_t colourings)
+void drawOutfits(SpriteAtlas& atlas, QuadBatch& batch, MakingBudget& making, std::int32_t colourings)
 {
 	const Rect cell(0, 0, 32, 32);
+	making.beginFrame();
 	atlas.beginFrame();
 	// Each outfit's quads are drawn before the next, so the batch holds as few vertices for 300
 	// colourings as for 10.
@@ -62,18 +65,20 @@ AtlasCost measureAtlas(std::int32_t colourings)
 	QuadBatch batch(device, 1);
 	SpritePixelSource source;
 	source.spriteCount = [] { return 100000u; };
-	source.loadSprite = [](std::uint32_t) { return blankSprite(); };
-	source.loadColoredSprite = [](std::uint32_t, std::uint32_t, std::uint32_t) { return blankSprite(); };
-	SpriteAtlas atlas(device, batch, "Bench", source);
+	source.readSprite = [](std::uint32_t, std::uint8_t* pixels) { return writeBlankSprite(pixels); };
+	source.readColoredSprite = [](std::uint32_t, std::uint32_t, std::uint32_t, std::uint8_t* pixels)
+	{ return writeBlankSprite(pixels); };
+	MakingBudget making;
+	SpriteAtlas atlas(device, batch, "Bench", making, source);
 	atlas.rebuild(4096);
 	// The first frames cache every sprite, a frame's making at a time; the frames measured find
 	// them all.
 	for(std::int32_t frame = 0; frame < FILL_FRAMES; ++frame)
-		drawOutfits(atlas, batch, colourings);
+		drawOutfits(atlas, batch, making, colourings);
 	const double bytesHeld = heapBytes() - heldBefore;
 	const auto start = std::chrono::steady_clock::now();
 	for(std::int32_t frame = 0; frame < FRAMES_MEASURED; ++frame)
-		drawOutfits(atlas, batch, colourings);
+		drawOutfits(atlas, batch, making, colourings);
 	const auto end = std::chrono::steady_clock::now();
 	const double draws = double(FRAMES_MEASURED) * colourings * OUTFIT_FRAMES;
 	return {std::chrono::duration<double, std::nano>(end - start).count() / draws, bytesHeld};

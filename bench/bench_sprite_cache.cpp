@@ -12,9 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <time.h>
 #include <vector>
 
 // What a server can put in view costs the frames after it: N creatures of the demo outfit with
@@ -26,7 +26,10 @@
 // BM_SpriteMaking draws the view through a back end of the engine at 1280 x 720 (software on SDL's
 // dummy driver with one rasterizer thread; OpenGL legacy and core in an X window, on Mesa's
 // llvmpipe under Xvfb), BM_SpriteAtlasMaking through the GPU back ends' sprite atlas with a device
-// that keeps nothing. Counters, every time from the same run:
+// that keeps nothing, each with the demo asset set of a client version: classic sprite files at 772
+// and 1098, the asset catalog's sheets at 1250. Times are the processor time of the whole program,
+// which other programs on a busy machine do not stretch (Mesa's threads included; with
+// LP_NUM_THREADS=0 it draws on the calling thread). Counters, every time from the same run:
 //   quiet_ms     a frame of the same view with every sprite cached (for N beyond the caches, a view
 //                of 5,000 creatures), the reference;
 //   next_ratio   the frame after the new colourings, over the quiet frame;
@@ -95,11 +98,18 @@ void drawCreatures(const std::vector<Creature>& view, const SpriteDraw& draw)
 			draw(creature, sprite);
 }
 
+double processorSeconds()
+{
+	timespec now = {};
+	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+	return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 double secondsOf(const std::function<void()>& work)
 {
-	auto start = std::chrono::steady_clock::now();
+	const double start = processorSeconds();
 	work();
-	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	return processorSeconds() - start;
 }
 
 // Times the quiet frame of the reference view, then the frames after the view's new colourings.
@@ -159,12 +169,15 @@ void measure(benchmark::State& state, std::int32_t count, const std::function<vo
 		state.counters["whole_after"] = wholeAfter;
 }
 
-// Arguments: the renderer id, the number of creatures.
+const std::vector<std::int64_t> VERSIONS = {772, 1098, 1250};
+
+// Arguments: the renderer id, the client version, the number of creatures.
 void BM_SpriteMaking(benchmark::State& state)
 {
 	const std::uint8_t rendererId = std::uint8_t(state.range(0));
 	// One rasterizer thread for the software back end; the game view scaled without smoothing.
-	BenchScreen screen(state, rendererId, WINDOW_WIDTH, WINDOW_HEIGHT, BenchAssets::demo(), 1, 0);
+	BenchScreen screen(state, rendererId, WINDOW_WIDTH, WINDOW_HEIGHT, BenchAssets::demo(std::uint32_t(state.range(1))),
+		1, 0);
 	if(!screen.isReady())
 		return;
 	Surface& surface = *g_engine.getSurface();
@@ -181,19 +194,20 @@ void BM_SpriteMaking(benchmark::State& state)
 		surface.drawGameView(0, 0, VIEW_WIDTH, VIEW_HEIGHT, 160, 8, VIEW_WIDTH * 2, VIEW_HEIGHT * 2);
 		surface.endFrame();
 	};
-	measure(state, std::int32_t(state.range(1)), frame, nullptr);
+	measure(state, std::int32_t(state.range(2)), frame, nullptr);
 }
 BENCHMARK(BM_SpriteMaking)
-	->ArgNames({"renderer", "creatures"})
-	->ArgsProduct({{RENDERER_SOFTWARE, RENDERER_OPENGL_LEGACY, RENDERER_OPENGL_CORE}, {1000, 3000, 5000, 6000}})
+	->ArgNames({"renderer", "version", "creatures"})
+	->ArgsProduct(
+		{{RENDERER_SOFTWARE, RENDERER_OPENGL_LEGACY, RENDERER_OPENGL_CORE}, VERSIONS, {1000, 3000, 5000, 6000}})
 	->Iterations(1)
 	->Unit(benchmark::kMillisecond)
 	->UseRealTime();
 
-// Argument: the number of creatures.
+// Arguments: the client version, the number of creatures.
 void BM_SpriteAtlasMaking(benchmark::State& state)
 {
-	if(!loadDemoWorld())
+	if(!loadDemoWorld(std::uint32_t(state.range(0))))
 	{
 		state.SkipWithError("the demo assets did not load");
 		unloadDemoWorld();
@@ -206,15 +220,18 @@ void BM_SpriteAtlasMaking(benchmark::State& state)
 		std::int64_t made = 0;
 		SpritePixelSource source = engineSpritePixelSource(false);
 		SpritePixelSource counted = source;
-		counted.loadColoredSprite = [&made, source](std::uint32_t base, std::uint32_t mask, std::uint32_t colors)
+		counted.readColoredSprite = [&made, source](std::uint32_t base, std::uint32_t mask, std::uint32_t colors,
+										std::uint8_t* pixels)
 		{
 			++made;
-			return source.loadColoredSprite(base, mask, colors);
+			return source.readColoredSprite(base, mask, colors, pixels);
 		};
-		SpriteAtlas atlas(device, batch, "Bench", counted);
+		MakingBudget making;
+		SpriteAtlas atlas(device, batch, "Bench", making, counted);
 		atlas.rebuild(4096);
 		auto frame = [&](const std::vector<Creature>& view)
 		{
+			making.beginFrame();
 			atlas.beginFrame();
 			drawCreatures(view, [&atlas](const Creature& creature, const OutfitSprite& sprite) {
 				atlas.drawColoredSprite(sprite.base, sprite.mask, creature.colors, Rect(creature.x, creature.y, 32, 32),
@@ -222,16 +239,13 @@ void BM_SpriteAtlasMaking(benchmark::State& state)
 			});
 			batch.flush();
 		};
-		measure(state, std::int32_t(state.range(0)), frame, [&made] { return made; });
+		measure(state, std::int32_t(state.range(1)), frame, [&made] { return made; });
 	}
 	unloadDemoWorld();
 }
 BENCHMARK(BM_SpriteAtlasMaking)
-	->ArgName("creatures")
-	->Arg(1000)
-	->Arg(3000)
-	->Arg(5000)
-	->Arg(6000)
+	->ArgNames({"version", "creatures"})
+	->ArgsProduct({VERSIONS, {1000, 3000, 5000, 6000}})
 	->Iterations(1)
 	->Unit(benchmark::kMillisecond)
 	->UseRealTime();

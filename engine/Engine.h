@@ -296,6 +296,11 @@ public:
 	// indices packed feet << 24 | legs << 16 | body << 8 | head.
 	static std::uint8_t* loadColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors,
 		bool bgra);
+	// The same sprites written over 4096 bytes the caller keeps, as the sprite caches make them:
+	// false, leaving the bytes undefined, where the loaders above give null.
+	static bool readSprite(std::uint32_t spriteId, bool bgra, std::uint8_t* pixels);
+	static bool readColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors, bool bgra,
+		std::uint8_t* pixels);
 
 	// Measures the glyphs of font 0, 1 or 2 from its picture. A missing or wrongly sized picture
 	// ends the program with the re-install message.

@@ -6,6 +6,23 @@
 #include "foundation/ColorHelpers.h"
 #include "world/SpriteCatalog.h"
 
+namespace
+{
+const std::size_t SPRITE_BYTES = 32 * 32 * 4;
+
+// The pixels that read writes, in a new buffer; null when it cannot be allocated or read fails.
+template <typename Read> std::uint8_t* inNewBuffer(Read read)
+{
+	auto* pixels = static_cast<std::uint8_t*>(SDL_malloc(SPRITE_BYTES));
+	if(pixels && !read(pixels))
+	{
+		SDL_free(pixels);
+		return nullptr;
+	}
+	return pixels;
+}
+}
+
 std::uint8_t* Engine::loadPicture(std::uint16_t index, bool bgra, std::uint32_t& width, std::uint32_t& height)
 {
 	return loadPictureFromFile(g_pictureFile, g_pictureCount, index, bgra, width, height);
@@ -13,30 +30,33 @@ std::uint8_t* Engine::loadPicture(std::uint16_t index, bool bgra, std::uint32_t&
 
 std::uint8_t* Engine::loadSprite(std::uint32_t spriteId, bool bgra)
 {
-	if(spriteId == 0 || spriteId > g_spriteCount)
-		return nullptr;
-	return bgra ? g_spriteCatalog.readSpriteBGRA(spriteId) : g_spriteCatalog.readSpriteRGBA(spriteId);
+	return inNewBuffer([&](std::uint8_t* pixels) { return readSprite(spriteId, bgra, pixels); });
 }
 
 std::uint8_t* Engine::loadColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors,
 	bool bgra)
 {
-	std::uint8_t* base = loadSprite(baseId, bgra);
-	if(!base)
-		return nullptr;
-	std::uint8_t* mask = loadSprite(maskId, bgra);
-	if(!mask)
-	{
-		SDL_free(base);
-		return nullptr;
-	}
+	return inNewBuffer(
+		[&](std::uint8_t* pixels) { return readColoredSprite(baseId, maskId, outfitColors, bgra, pixels); });
+}
+
+bool Engine::readSprite(std::uint32_t spriteId, bool bgra, std::uint8_t* pixels)
+{
+	return spriteId != 0 && spriteId <= g_spriteCount && g_spriteCatalog.readSprite(spriteId, bgra, pixels);
+}
+
+bool Engine::readColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors, bool bgra,
+	std::uint8_t* pixels)
+{
+	std::uint8_t mask[SPRITE_BYTES];
+	if(!readSprite(baseId, bgra, pixels) || !readSprite(maskId, bgra, mask))
+		return false;
 	float factors[OUTFIT_PARTS][3];
 	for(int part = 0; part < OUTFIT_PARTS; ++part)
 	{
 		std::uint8_t colorIndex = std::uint8_t(outfitColors >> (part * 8));
 		outfitColorToRgbFloat(colorIndex, factors[part][0], factors[part][1], factors[part][2]);
 	}
-	colorOutfitPixels(base, mask, factors, bgra);
-	SDL_free(mask);
-	return base;
+	colorOutfitPixels(pixels, mask, factors, bgra);
+	return true;
 }

@@ -15,8 +15,8 @@ VertexColor makeColor(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::ui
 
 BatchedSurface::BatchedSurface(const char* engineName, std::int32_t textureSlots, bool bgra) :
 	m_batch(*this, textureSlots),
-	m_atlas(*this, m_batch, engineName, engineSpritePixelSource(bgra)),
-	m_texts(*this, m_batch, engineFontSheets(bgra)),
+	m_atlas(*this, m_batch, engineName, m_making, engineSpritePixelSource(bgra)),
+	m_texts(*this, m_batch, m_making, engineFontSheets(bgra)),
 	m_automap(*this, m_batch, engineName, bgra)
 {
 }
@@ -29,6 +29,7 @@ void BatchedSurface::flushCaches()
 
 void BatchedSurface::beginCacheFrame()
 {
+	m_making.beginFrame();
 	m_atlas.beginFrame();
 	m_texts.beginFrame();
 }
@@ -79,10 +80,11 @@ void BatchedSurface::drawKeptText(std::uint16_t sheet, std::int32_t x, std::int3
 	BatchTexture font = {};
 	if(!acceptsDrawing() || !findPicture(sheet, false, font))
 		return;
-	if(!m_texts.draw(sheet, x, y, text, begin, end, std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), glyphX, glyphY,
+	if(m_texts.draw(sheet, x, y, text, begin, end, std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), glyphX, glyphY,
 		   glyphWidth, glyphHeight))
-		addText(m_batch, font, text, begin, end, x, y, makeColor(r, g, b, 255), glyphX, glyphY, glyphWidth,
-			glyphHeight);
+		return;
+	MakingBudget::GlyphByGlyph glyphByGlyph(m_making, end - begin);
+	addText(m_batch, font, text, begin, end, x, y, makeColor(r, g, b, 255), glyphX, glyphY, glyphWidth, glyphHeight);
 }
 
 void BatchedSurface::drawPictureScaled(std::uint16_t sheet, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,

@@ -2,6 +2,7 @@
 
 #include "render/AutomapAreaCache.h"
 #include "render/GpuCacheDevice.h"
+#include "render/MakingBudget.h"
 #include "render/QuadBatch.h"
 #include "render/SpriteAtlas.h"
 #include "render/Surface.h"
@@ -53,6 +54,7 @@ public:
 	// The largest texture side the device takes, set by createDevice.
 	std::int32_t getMaxTextureSize() const { return m_maxTextureSize; }
 	const TextAtlas& getKeptTexts() const { return m_texts; }
+	MakingBudget& getMakingBudget() { return m_making; }
 
 protected:
 	// The engine name prefixes the caches' fatal messages; textureSlots is how many textures one
@@ -75,6 +77,8 @@ protected:
 	void releaseCaches();
 
 	QuadBatch m_batch;
+	// What the sprite and the text atlas may make in a frame, shared by both.
+	MakingBudget m_making;
 	SpriteAtlas m_atlas;
 	TextAtlas m_texts;
 	AutomapAreaCache m_automap;

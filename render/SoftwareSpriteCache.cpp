@@ -5,9 +5,9 @@ namespace
 const std::int32_t SPRITE_SIZE = 32;
 }
 
-SoftwareSpriteCache::SoftwareSpriteCache(SpritePixelSource source) :
-	m_images(std::size_t(CAPACITY), nullptr),
-	m_slots(CAPACITY, std::move(source), [this](std::int32_t slot, const std::uint8_t* pixels) {
+SoftwareSpriteCache::SoftwareSpriteCache(MakingBudget& budget, SpritePixelSource source) :
+	m_budget(budget), m_images(std::size_t(CAPACITY), nullptr),
+	m_slots(CAPACITY, budget, std::move(source), [this](std::int32_t slot, const std::uint8_t* pixels) {
 		return writeImage(slot, pixels);
 	})
 {
@@ -29,6 +29,30 @@ SDL_Surface* SoftwareSpriteCache::find(const SpriteRequest& request)
 	return slot < 0 ? nullptr : m_images[std::size_t(slot)];
 }
 
+void SoftwareSpriteCache::draw(const SpriteRequest& request, SDL_Surface* target, SDL_Rect destination,
+	SDL_Rect source)
+{
+	m_wroteImage = false;
+	SDL_Surface* image = find(request);
+	if(!image)
+		return;
+	auto blit = [&] {
+		if(source.w == destination.w && source.h == destination.h)
+			SDL_UpperBlit(image, &source, target, &destination);
+		else
+			SDL_UpperBlitScaled(image, &source, target, &destination);
+	};
+	if(!m_wroteImage)
+	{
+		blit();
+		return;
+	}
+	// SDL encodes a new image at its first blit onto a target, which costs more than making its
+	// pixels: it is part of the making.
+	MakingBudget::Making making(m_budget, MakingBudget::SPRITES);
+	blit();
+}
+
 void SoftwareSpriteCache::clear()
 {
 	// Images are made in slot order and SDL adds each to the head of its target's list at its first
@@ -43,6 +67,7 @@ void SoftwareSpriteCache::clear()
 
 bool SoftwareSpriteCache::writeImage(std::int32_t slot, const std::uint8_t* pixels)
 {
+	m_wroteImage = true;
 	SDL_Surface*& image = m_images[std::size_t(slot)];
 	if(!image)
 	{

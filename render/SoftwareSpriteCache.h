@@ -17,8 +17,9 @@ class SoftwareSpriteCache
 public:
 	static constexpr std::int32_t CAPACITY = 16384;
 
-	// The source hands out pixels in blue, green, red, alpha order.
-	explicit SoftwareSpriteCache(SpritePixelSource source);
+	// The source hands out pixels in blue, green, red, alpha order; sprites are made as the budget
+	// allows.
+	SoftwareSpriteCache(MakingBudget& budget, SpritePixelSource source);
 	~SoftwareSpriteCache();
 	SoftwareSpriteCache(const SoftwareSpriteCache&) = delete;
 	SoftwareSpriteCache& operator=(const SoftwareSpriteCache&) = delete;
@@ -28,6 +29,9 @@ public:
 	void beginFrame();
 	// The image to draw the sprite from, or null to draw nothing (see SpriteSlots::obtain).
 	SDL_Surface* find(const SpriteRequest& request);
+	// Blits the source part of the sprite, scaled to the destination when their sizes differ, onto
+	// the target, or nothing, as find allows; a new image's first blit is charged to the making.
+	void draw(const SpriteRequest& request, SDL_Surface* target, SDL_Rect destination, SDL_Rect source);
 	// Frees every image.
 	void clear();
 
@@ -36,7 +40,10 @@ public:
 private:
 	bool writeImage(std::int32_t slot, const std::uint8_t* pixels);
 
+	MakingBudget& m_budget;
 	std::vector<SDL_Surface*> m_images;
 	std::uint32_t m_imageFormat = SDL_PIXELFORMAT_ARGB8888;
 	SpriteSlots m_slots;
+	// Whether the draw under way wrote the image it draws.
+	bool m_wroteImage = false;
 };

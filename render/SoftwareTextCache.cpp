@@ -23,7 +23,6 @@ void SoftwareTextCache::beginFrame()
 {
 	m_refused.beginFrame(m_texts.frame());
 	m_texts.beginFrame(sizeClassOf, [](const TextImage&) {});
-	m_makingLeft = MAKING_PIXELS_PER_FRAME;
 }
 
 const TextImage* SoftwareTextCache::find(SDL_Surface* font, std::uint16_t sheet, const char* text,
@@ -37,8 +36,9 @@ const TextImage* SoftwareTextCache::find(SDL_Surface* font, std::uint16_t sheet,
 	color = keepsColours ? white : drawn;
 	if(const TextImage* kept = m_texts.find(m_key))
 		return kept;
-	if(m_refused.contains(m_key, m_texts.frame()) || m_makingLeft <= 0)
+	if(m_refused.contains(m_key, m_texts.frame()) || !m_budget.allows(MakingBudget::TEXTS))
 		return nullptr;
+	MakingBudget::Making making(m_budget, MakingBudget::TEXTS, end - begin);
 	const SDL_PixelFormat& format = *font->format;
 	if(format.BytesPerPixel != 4 || format.Amask == 0)
 		return refuse();
@@ -48,7 +48,6 @@ const TextImage* SoftwareTextCache::find(SDL_Surface* font, std::uint16_t sheet,
 	const bool made = makeTextImage(m_glyphs.sheet(font, glyphX, glyphY, glyphWidth, glyphHeight), text, begin, end,
 		keepsColours ? drawn : white, glyphX, glyphWidth, glyphHeight, image, pixels);
 	m_imageBytes = m_imageBytes - spareBytes + image.bytes();
-	m_makingLeft -= std::int64_t(pixels);
 	if(made && pixels <= MAX_IMAGE_PIXELS)
 	{
 		++m_made;

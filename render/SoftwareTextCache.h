@@ -2,6 +2,7 @@
 
 #include "render/GlyphRuns.h"
 #include "render/KeptTextTable.h"
+#include "render/MakingBudget.h"
 #include "render/RefusedTexts.h"
 #include "render/TextImage.h"
 
@@ -17,7 +18,7 @@
 // draw, so a text that changed or left goes within a frame, and its memory serves the texts made
 // after it. All kept texts, and the memory kept for later ones, together stay within MAX_BYTES and
 // each within MAX_IMAGE_PIXELS; a text beyond either is not kept, and its caller draws it glyph by
-// glyph. So is a text past the frame's making allowance, until a later frame makes it.
+// glyph. So is a text past the frame's making budget, until a later frame makes it.
 class SoftwareTextCache
 {
 public:
@@ -25,11 +26,8 @@ public:
 	static constexpr std::size_t MAX_BYTES = std::size_t(64) << 20;
 	// Far more than any screen shows of one text.
 	static constexpr std::size_t MAX_IMAGE_PIXELS = std::size_t(1) << 20;
-	// The pixels that the new text images of one frame draw: making an image costs laying its text
-	// out, far less than drawing it (279 floating texts of 200 digits, 56,000 glyphs, take about
-	// 2 ms), so this only bounds a flood of texts that draw many pixels each. Here a text left for
-	// later is drawn glyph by glyph at more than it costs to make.
-	static constexpr std::int64_t MAKING_PIXELS_PER_FRAME = std::int64_t(16) << 20;
+	// Texts are made as the surface's making budget allows.
+	explicit SoftwareTextCache(MakingBudget& budget) : m_budget(budget) {}
 
 	// Lets go of the texts that the frame now ending did not draw.
 	void beginFrame();
@@ -52,6 +50,7 @@ private:
 	// Frees memory kept for later texts until all is within MAX_BYTES or none is left.
 	void keepWithinBound();
 
+	MakingBudget& m_budget;
 	KeptTextTable<TextImage> m_texts;
 	GlyphRuns m_glyphs;
 	RefusedTexts m_refused;
@@ -59,5 +58,4 @@ private:
 	std::string m_key;
 	std::size_t m_imageBytes = 0;
 	std::uint64_t m_made = 0;
-	std::int64_t m_makingLeft = MAKING_PIXELS_PER_FRAME;
 };

@@ -15,9 +15,10 @@ AtlasLayout chooseAtlasLayout(std::int32_t maxTextureSize)
 	return {SpriteAtlas::capacity / cellsPerPage, pageSize, cellsPerPage};
 }
 
-SpriteAtlas::SpriteAtlas(GpuCacheDevice& device, QuadBatch& batch, const char* engineName, SpritePixelSource source) :
+SpriteAtlas::SpriteAtlas(GpuCacheDevice& device, QuadBatch& batch, const char* engineName, MakingBudget& budget,
+	SpritePixelSource source) :
 	m_device(device), m_batch(batch), m_engineName(engineName),
-	m_slots(capacity, std::move(source), [this](std::int32_t slot, const std::uint8_t* pixels) {
+	m_slots(capacity, budget, std::move(source), [this](std::int32_t slot, const std::uint8_t* pixels) {
 		return writeCell(slot, pixels);
 	})
 {

@@ -29,8 +29,10 @@ public:
 	static constexpr std::int32_t capacity = 16384;
 	static constexpr std::int32_t cellSize = 32;
 
-	// The engine name prefixes the fatal messages. Nothing is created until rebuild.
-	SpriteAtlas(GpuCacheDevice& device, QuadBatch& batch, const char* engineName, SpritePixelSource source);
+	// The engine name prefixes the fatal messages; sprites are made as the budget allows. Nothing is
+	// created until rebuild.
+	SpriteAtlas(GpuCacheDevice& device, QuadBatch& batch, const char* engineName, MakingBudget& budget,
+		SpritePixelSource source);
 	~SpriteAtlas();
 	SpriteAtlas(const SpriteAtlas&) = delete;
 	SpriteAtlas& operator=(const SpriteAtlas&) = delete;

@@ -7,9 +7,12 @@ SpritePixelSource engineSpritePixelSource(bool bgra)
 {
 	SpritePixelSource source;
 	source.spriteCount = [] { return g_spriteCount; };
-	source.loadSprite = [bgra](std::uint32_t spriteId) { return Engine::loadSprite(spriteId, bgra); };
-	source.loadColoredSprite = [bgra](std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors) {
-		return Engine::loadColoredSprite(baseId, maskId, outfitColors, bgra);
+	source.readSprite = [bgra](std::uint32_t spriteId, std::uint8_t* pixels) {
+		return Engine::readSprite(spriteId, bgra, pixels);
+	};
+	source.readColoredSprite = [bgra](std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors,
+								   std::uint8_t* pixels) {
+		return Engine::readColoredSprite(baseId, maskId, outfitColors, bgra, pixels);
 	};
 	return source;
 }

@@ -1,9 +1,8 @@
 #include "render/SpriteSlots.h"
 
-#include <SDL.h>
-
-SpriteSlots::SpriteSlots(std::int32_t capacity, SpritePixelSource source, SlotWriter write) :
-	m_source(std::move(source)), m_write(std::move(write)), m_slots(std::size_t(capacity))
+SpriteSlots::SpriteSlots(std::int32_t capacity, MakingBudget& budget, SpritePixelSource source, SlotWriter write) :
+	m_budget(budget), m_source(std::move(source)), m_write(std::move(write)), m_pixels(32 * 32 * 4),
+	m_slots(std::size_t(capacity))
 {
 	m_keys.reserve(std::size_t(capacity));
 	m_free.reserve(std::size_t(capacity));
@@ -13,7 +12,6 @@ SpriteSlots::SpriteSlots(std::int32_t capacity, SpritePixelSource source, SlotWr
 void SpriteSlots::beginFrame()
 {
 	++m_frame;
-	m_budget.beginFrame();
 }
 
 std::int32_t SpriteSlots::obtain(const SpriteRequest& request)
@@ -35,16 +33,14 @@ std::int32_t SpriteSlots::obtain(const SpriteRequest& request)
 	}
 	// A colouring that must wait shows the outfit's base sprite uncoloured, which every creature of
 	// that outfit shares, rather than no creature at all.
-	if(!hasRoom() || !m_budget.take(SpriteMakingBudget::costOf(request)))
+	if(!hasRoom() || !m_budget.allows(MakingBudget::SPRITES))
 		return request.colored ? obtain(SpriteRequest::plain(request.spriteId)) : -1;
 
-	std::uint8_t* pixels = m_source.load(request);
-	if(!pixels)
+	MakingBudget::Making making(m_budget, MakingBudget::SPRITES);
+	if(!m_source.read(request, m_pixels.data()))
 		return -1;
 	std::int32_t slot = claim(request.key());
-	bool written = m_write(slot, pixels);
-	SDL_free(pixels);
-	if(written)
+	if(m_write(slot, m_pixels.data()))
 		return slot;
 	release(slot);
 	return -1;

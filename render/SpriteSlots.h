@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/MixedHash.h"
-#include "render/SpriteMakingBudget.h"
+#include "render/MakingBudget.h"
 #include "render/SpritePixelSource.h"
 #include "render/SpriteRequest.h"
 
@@ -24,12 +24,13 @@ public:
 	// sprite that had the slot before. False when the storage could not take them.
 	typedef std::function<bool(std::int32_t slot, const std::uint8_t* pixels)> SlotWriter;
 
-	SpriteSlots(std::int32_t capacity, SpritePixelSource source, SlotWriter write);
+	// Sprites are made as the surface's making budget allows, which its owner fills every frame.
+	SpriteSlots(std::int32_t capacity, MakingBudget& budget, SpritePixelSource source, SlotWriter write);
 
-	// Starts a frame: no slot is yet drawn in it, and its making budget is full.
+	// Starts a frame: no slot is yet drawn in it.
 	void beginFrame();
 	// The slot to draw the sprite from, or -1 to draw nothing. A sprite not cached is made when the
-	// frame's budget allows and a slot is free to take, else it waits for a later frame; an outfit
+	// making budget allows and a slot is free to take, else it waits for a later frame; an outfit
 	// sprite waiting for its colouring shows its base sprite uncoloured meanwhile. Ids above the
 	// sprite count, and sprites whose pixels cannot be had, draw nothing and take no slot.
 	std::int32_t obtain(const SpriteRequest& request);
@@ -56,9 +57,11 @@ private:
 	void append(std::int32_t slot);
 	void unlink(std::int32_t slot);
 
+	MakingBudget& m_budget;
 	SpritePixelSource m_source;
 	SlotWriter m_write;
-	SpriteMakingBudget m_budget;
+	// The pixels of the sprite being made, kept from one to the next.
+	std::vector<std::uint8_t> m_pixels;
 	std::vector<Slot> m_slots;
 	tsl::robin_map<std::uint64_t, std::int32_t, MixedHash> m_keys;
 	// Slots holding no sprite, the next to take at the back.

@@ -89,7 +89,7 @@ void copyPixelRows(std::uint8_t* destination, std::int32_t destinationPitch, con
 
 // [SECTION] Construction, device and frame
 
-SurfaceSoftware::SurfaceSoftware() : m_sprites(engineSpritePixelSource(true))
+SurfaceSoftware::SurfaceSoftware() : m_sprites(m_making, engineSpritePixelSource(true)), m_texts(m_making)
 {
 	// A window made for OpenGL or Vulkan cannot hand out a plain surface.
 	g_engine.recreateWindow(false, false);
@@ -197,6 +197,7 @@ SDL_Surface* SurfaceSoftware::getScreenImage() const
 
 void SurfaceSoftware::beginFrame()
 {
+	m_making.beginFrame();
 	m_sprites.beginFrame();
 	m_texts.beginFrame();
 	m_target = getScreenImage();
@@ -505,51 +506,47 @@ void SurfaceSoftware::drawKeptText(std::uint16_t sheet, std::int32_t x, std::int
 	const TextImage* kept = m_texts.find(font, sheet, text, begin, end, std::uint8_t(r), std::uint8_t(g),
 		std::uint8_t(b), glyphX, glyphY, glyphWidth, glyphHeight, color);
 	if(kept)
+	{
 		drawTextImage(*kept, m_target, x, y, color);
-	else
-		drawText(sheet, x, y, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight);
+		return;
+	}
+	MakingBudget::GlyphByGlyph glyphByGlyph(m_making, end - begin);
+	drawText(sheet, x, y, text, begin, end, r, g, b, glyphX, glyphY, glyphWidth, glyphHeight);
 }
 
 // [SECTION] Sprites
 
-void SurfaceSoftware::blitSprite(SDL_Surface* image, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW,
-	std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH)
+void SurfaceSoftware::drawCachedSprite(const SpriteRequest& request, std::int32_t dstX, std::int32_t dstY,
+	std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH)
 {
-	if(!image || !m_target)
-		return;
-	SDL_Rect source = {srcX, srcY, srcW, srcH};
-	SDL_Rect destination = {dstX, dstY, dstW, dstH};
-	if(srcW == dstW && srcH == dstH)
-		SDL_UpperBlit(image, &source, m_target, &destination);
-	else
-		SDL_UpperBlitScaled(image, &source, m_target, &destination);
+	if(m_target)
+		m_sprites.draw(request, m_target, {dstX, dstY, dstW, dstH}, {srcX, srcY, srcW, srcH});
 }
 
 void SurfaceSoftware::drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y)
 {
-	blitSprite(m_sprites.find(SpriteRequest::plain(spriteId)), x, y, SPRITE_SIZE, SPRITE_SIZE, 0, 0, SPRITE_SIZE,
-		SPRITE_SIZE);
+	drawCachedSprite(SpriteRequest::plain(spriteId), x, y, SPRITE_SIZE, SPRITE_SIZE, 0, 0, SPRITE_SIZE, SPRITE_SIZE);
 }
 
 void SurfaceSoftware::drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW,
 	std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH)
 {
-	blitSprite(m_sprites.find(SpriteRequest::plain(spriteId)), dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH);
+	drawCachedSprite(SpriteRequest::plain(spriteId), dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH);
 }
 
 void SurfaceSoftware::drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
 	std::uint32_t outfitColors)
 {
-	blitSprite(m_sprites.find(SpriteRequest::coloredSprite(baseId, maskId, outfitColors)), x, y, SPRITE_SIZE,
-		SPRITE_SIZE, 0, 0, SPRITE_SIZE, SPRITE_SIZE);
+	drawCachedSprite(SpriteRequest::coloredSprite(baseId, maskId, outfitColors), x, y, SPRITE_SIZE, SPRITE_SIZE, 0, 0,
+		SPRITE_SIZE, SPRITE_SIZE);
 }
 
 void SurfaceSoftware::drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX,
 	std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
 	std::int32_t srcH, std::uint32_t outfitColors)
 {
-	blitSprite(m_sprites.find(SpriteRequest::coloredSprite(baseId, maskId, outfitColors)), dstX, dstY, dstW, dstH,
-		srcX, srcY, srcW, srcH);
+	drawCachedSprite(SpriteRequest::coloredSprite(baseId, maskId, outfitColors), dstX, dstY, dstW, dstH, srcX, srcY,
+		srcW, srcH);
 }
 
 // [SECTION] Automap areas

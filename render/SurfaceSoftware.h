@@ -2,6 +2,7 @@
 
 #include "foundation/MixedHash.h"
 #include "render/KeyRingQueue.h"
+#include "render/MakingBudget.h"
 #include "render/SoftwareSpriteCache.h"
 #include "render/SoftwareTextCache.h"
 #include "render/Surface.h"
@@ -97,6 +98,7 @@ public:
 	std::uint32_t getPrescaleWidth() const { return m_prescaleWidth; }
 	std::uint32_t getPrescaleHeight() const { return m_prescaleHeight; }
 	const SoftwareTextCache& getKeptTexts() const { return m_texts; }
+	MakingBudget& getMakingBudget() { return m_making; }
 
 private:
 	// A new width x height ARGB8888 image in the image format; null when it cannot be made.
@@ -117,8 +119,8 @@ private:
 	// the first request at that position was at least as large, else the sheet at (x, y).
 	SDL_Surface* pictureSource(std::uint16_t sheet, SDL_Surface* sheetImage, SDL_Rect& source);
 
-	void blitSprite(SDL_Surface* image, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW, std::int32_t dstH,
-		std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH);
+	void drawCachedSprite(const SpriteRequest& request, std::int32_t dstX, std::int32_t dstY, std::int32_t dstW,
+		std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW, std::int32_t srcH);
 
 	SDL_Surface* acquireAutomapImage(std::int32_t areaKey);
 	void uploadAutomapArea(SDL_Surface* image, const std::uint8_t* pixels);
@@ -135,6 +137,8 @@ private:
 
 	tsl::robin_map<std::uint32_t, SkinRegion, MixedHash> m_skinRegions;
 	tsl::robin_map<std::int32_t, SDL_Surface*, MixedHash> m_automapImages;
+	// What the sprite and the text cache may make in a frame, shared by both.
+	MakingBudget m_making;
 	SoftwareSpriteCache m_sprites;
 	SoftwareTextCache m_texts;
 	KeyRingQueue<std::int32_t, 16> m_automapQueue;

@@ -18,8 +18,9 @@ std::size_t pageBytes(std::int32_t side)
 }
 }
 
-TextAtlas::TextAtlas(GpuCacheDevice& device, QuadBatch& batch, SheetLoader loadSheet, std::size_t maxBytes) :
-	m_device(device), m_batch(batch), m_loadSheet(std::move(loadSheet)), m_maxBytes(maxBytes)
+TextAtlas::TextAtlas(GpuCacheDevice& device, QuadBatch& batch, MakingBudget& budget, SheetLoader loadSheet,
+	std::size_t maxBytes) :
+	m_device(device), m_batch(batch), m_budget(budget), m_loadSheet(std::move(loadSheet)), m_maxBytes(maxBytes)
 {
 }
 
@@ -54,7 +55,6 @@ void TextAtlas::beginFrame()
 			if(gone.page >= 0)
 				m_pages[std::size_t(gone.page)].room.give(gone.region);
 		});
-	m_makingLeft = MAKING_PIXELS_PER_FRAME;
 }
 
 bool TextAtlas::draw(std::uint16_t sheet, std::int32_t x, std::int32_t y, const char* text, std::size_t begin,
@@ -76,16 +76,19 @@ bool TextAtlas::draw(std::uint16_t sheet, std::int32_t x, std::int32_t y, const 
 		return false;
 
 	// Measured before it is drawn, so that a text with no room, or waiting for a later frame's
-	// allowance, costs no drawing.
+	// making, costs no drawing.
+	if(!m_budget.allows(MakingBudget::TEXTS))
+		return false;
+	MakingBudget::Making making(m_budget, MakingBudget::TEXTS, end - begin);
 	SDL_Surface* font = sheetImage(sheet);
-	if(m_makingLeft <= 0 || !font)
+	if(!font)
 		return false;
 	Rect box;
-	// An image costs its whole rectangle to make and write, however few glyphs it has: one larger
-	// than a frame's allowance would hold up the frame that makes it.
+	// An image costs its whole rectangle to make and write, however few glyphs it has: a larger one
+	// would hold up the frame that makes it.
 	if(!measureTextTexels(font, text, begin, end, glyphX, glyphY, glyphWidth, glyphHeight, box) ||
 		box.w > m_largestPage || box.h > m_largestPage ||
-		std::int64_t(box.w) * std::int64_t(box.h) > MAKING_PIXELS_PER_FRAME)
+		std::int64_t(box.w) * std::int64_t(box.h) > MAX_IMAGE_PIXELS)
 		return refuse();
 	Entry entry = {-1, Rect(), box.x, box.y};
 	if(box.w > 0)
@@ -93,7 +96,6 @@ bool TextAtlas::draw(std::uint16_t sheet, std::int32_t x, std::int32_t y, const 
 		entry.page = findRoom(box.w, box.h, entry.region);
 		if(entry.page < 0)
 			return false;
-		m_makingLeft -= std::int64_t(box.w) * std::int64_t(box.h);
 		drawTextTexels(font, text, begin, end, keepsColours ? color : OPAQUE_WHITE, glyphX, glyphY, glyphWidth,
 			glyphHeight, box, m_texels);
 		const Page& page = m_pages[std::size_t(entry.page)];

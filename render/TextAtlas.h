@@ -3,6 +3,7 @@
 #include "foundation/Rect.h"
 #include "render/GpuCacheDevice.h"
 #include "render/KeptTextTable.h"
+#include "render/MakingBudget.h"
 #include "render/QuadBatch.h"
 #include "render/RefusedTexts.h"
 #include "render/ShelfPacker.h"
@@ -27,11 +28,11 @@
 // and all together within the byte bound; they stay until the atlas is made anew. Few pages
 // matter: texts one after another in different pages are draws of their own on a back end that
 // binds one texture a draw, and a software rasterizer pays more for each draw than for the pixels
-// of a line of text. A text taller or wider than the largest page, one whose
-// image alone is larger than a frame's making allowance, one no page has room for and one past the
-// frame's making allowance is not kept: its caller draws it glyph by glyph, as it looks until a
-// later frame makes it. One that can never be kept is tried once while it stays in view, so that
-// it takes no frame's allowance from the texts behind it.
+// of a line of text. A text taller or wider than the largest page, one whose image alone is larger
+// than MAX_IMAGE_PIXELS, one no page has room for and one past the frame's making budget is not
+// kept: its caller draws it glyph by glyph, as it looks until a later frame makes it. One that can
+// never be kept is tried once while it stays in view, so that it takes no frame's making from the
+// texts behind it.
 class TextAtlas
 {
 public:
@@ -40,16 +41,16 @@ public:
 	static constexpr std::size_t MAX_BYTES = std::size_t(192) << 20;
 	// The side of the first page, 4 MB.
 	static constexpr std::int32_t FIRST_PAGE = 1024;
-	// The pixels of text images one frame may make, about 10 ms of drawing and writing them on one
-	// core: those thousand bubbles and floating texts all new at once took 165 ms.
-	static constexpr std::int64_t MAKING_PIXELS_PER_FRAME = std::int64_t(2) << 20;
+	// The most pixels of one text's image, about 10 ms of drawing and writing it on one core.
+	static constexpr std::int64_t MAX_IMAGE_PIXELS = std::int64_t(2) << 20;
 
 	// A new image of the font sheet (4 bytes a pixel with alpha, in the device's byte order), which
 	// the atlas frees; null when it cannot be had.
 	typedef std::function<SDL_Surface*(std::uint16_t sheet)> SheetLoader;
 
-	// Nothing is kept until rebuild.
-	TextAtlas(GpuCacheDevice& device, QuadBatch& batch, SheetLoader loadSheet, std::size_t maxBytes = MAX_BYTES);
+	// Texts are made as the budget allows. Nothing is kept until rebuild.
+	TextAtlas(GpuCacheDevice& device, QuadBatch& batch, MakingBudget& budget, SheetLoader loadSheet,
+		std::size_t maxBytes = MAX_BYTES);
 	~TextAtlas();
 	TextAtlas(const TextAtlas&) = delete;
 	TextAtlas& operator=(const TextAtlas&) = delete;
@@ -60,7 +61,7 @@ public:
 	// Forgets every text and deletes the pages; nothing is kept until the next rebuild. Back ends
 	// call it while their device still lives.
 	void release();
-	// Forgets the texts that the frame now ending did not draw, and fills the making allowance.
+	// Forgets the texts that the frame now ending did not draw.
 	void beginFrame();
 
 	// Draws the kept text[begin, end), made on its first draw, as Surface::drawText would with the
@@ -105,6 +106,7 @@ private:
 
 	GpuCacheDevice& m_device;
 	QuadBatch& m_batch;
+	MakingBudget& m_budget;
 	SheetLoader m_loadSheet;
 	const std::size_t m_maxBytes;
 	// The side of the largest page; 0 until rebuilt.
@@ -115,7 +117,6 @@ private:
 	std::unordered_map<std::uint16_t, std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>> m_sheets;
 	KeptTextTable<Entry> m_texts;
 	RefusedTexts m_refused;
-	std::int64_t m_makingLeft = MAKING_PIXELS_PER_FRAME;
 	// Reused from one text to the next: the key looked up and the texels on their way to the page.
 	std::string m_key;
 	std::vector<std::uint32_t> m_texels;

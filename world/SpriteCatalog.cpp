@@ -94,31 +94,40 @@ bool SpriteCatalog::loadSpriteFile(const std::string& path)
 
 std::uint8_t* SpriteCatalog::readSpriteBGRA(std::uint32_t spriteId)
 {
-	return readSprite(spriteId, true);
+	return readNewSprite(spriteId, true);
 }
 
 std::uint8_t* SpriteCatalog::readSpriteRGBA(std::uint32_t spriteId)
 {
-	return readSprite(spriteId, false);
+	return readNewSprite(spriteId, false);
+}
+
+std::uint8_t* SpriteCatalog::readNewSprite(std::uint32_t spriteId, bool bgra)
+{
+	auto* pixels = static_cast<std::uint8_t*>(SDL_malloc(SPRITE_BYTES));
+	if(pixels && !readSprite(spriteId, bgra, pixels))
+	{
+		SDL_free(pixels);
+		return nullptr;
+	}
+	return pixels;
 }
 
 // Addresses and sizes come from the file as they stand: an address past the end, a record cut
 // short or runs longer than the tile read zeros and stop at the last pixel, never outside the
 // buffer.
-std::uint8_t* SpriteCatalog::readSprite(std::uint32_t spriteId, bool bgra)
+bool SpriteCatalog::readSprite(std::uint32_t spriteId, bool bgra, std::uint8_t* pixels)
 {
 	if(spriteId == 0 || !m_loaded)
-		return nullptr;
+		return false;
 	if(!m_spriteFile)
-		return getCatalogSprite(spriteId, bgra);
-	std::uint8_t* pixels = static_cast<std::uint8_t*>(SDL_calloc(SPRITE_BYTES, 1));
-	if(!pixels)
-		return nullptr;
+		return getCatalogSprite(spriteId, bgra, pixels);
+	std::memset(pixels, 0, SPRITE_BYTES);
 	BinaryReader reader(m_spriteFile);
 	SDL_RWseek(m_spriteFile, Sint64(m_headerSize) + 4 * (Sint64(spriteId) - 1), RW_SEEK_SET);
 	std::uint32_t address = reader.readU32();
 	if(SDL_RWseek(m_spriteFile, Sint64(address) + 3, RW_SEEK_SET) < 0)
-		return pixels;
+		return true;
 	std::uint16_t dataSize = reader.readU16();
 	m_record.assign(std::size_t(dataSize) + 4, 0);
 	if(dataSize > 0)
@@ -148,7 +157,7 @@ std::uint8_t* SpriteCatalog::readSprite(std::uint32_t spriteId, bool bgra)
 			consumed += 3;
 		}
 	}
-	return pixels;
+	return true;
 }
 
 void SpriteCatalog::unload()

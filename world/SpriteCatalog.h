@@ -36,9 +36,14 @@ public:
 	// class gives the width and height in squares.
 	void expandSpriteIds(const std::vector<std::uint32_t>& ids, std::vector<std::uint32_t>& tiles,
 		std::uint8_t& width, std::uint8_t& height) const;
-	// A new 4096-byte buffer of 32 x 32 pixels in blue-green-red-alpha or red-green-blue-alpha
-	// order, allocated with SDL_calloc for the caller to free with SDL_free; null when it cannot be
-	// allocated or no source is loaded. The engine checks the index against g_spriteCount first.
+	// Writes the sprite's 32 x 32 pixels, 4096 bytes in blue-green-red-alpha or red-green-blue-alpha
+	// order, over pixels; false, leaving them undefined, when no source is loaded or the catalog's
+	// sheet cannot be had. The engine checks the index against g_spriteCount first. Reading into
+	// memory the caller keeps spares a sprite cache an allocation, and the fresh pages it may
+	// touch, for every sprite it makes.
+	bool readSprite(std::uint32_t spriteId, bool bgra, std::uint8_t* pixels);
+	// The same in a new 4096-byte buffer, allocated with SDL_malloc for the caller to free with
+	// SDL_free; null when it cannot be allocated or read.
 	std::uint8_t* readSpriteBGRA(std::uint32_t spriteId);
 	std::uint8_t* readSpriteRGBA(std::uint32_t spriteId);
 	bool isLoaded() const { return m_loaded; }
@@ -52,8 +57,8 @@ private:
 		bool m_bgra;
 	};
 
-	std::uint8_t* readSprite(std::uint32_t spriteId, bool bgra);
-	std::uint8_t* getCatalogSprite(std::uint32_t tile, bool bgra);
+	std::uint8_t* readNewSprite(std::uint32_t spriteId, bool bgra);
+	bool getCatalogSprite(std::uint32_t tile, bool bgra, std::uint8_t* pixels);
 	// Decodes the whole sheet holding the tile into the cache; false when it cannot.
 	bool loadSheet(std::uint32_t tile, bool bgra);
 	std::vector<std::uint8_t> readSheetFile(const SpriteSheet& sheet) const;

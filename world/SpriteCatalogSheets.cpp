@@ -56,13 +56,13 @@ void SpriteCatalog::expandSpriteIds(const std::vector<std::uint32_t>& ids, std::
 	m_catalog.expandSpriteIds(ids, tiles, width, height);
 }
 
-std::uint8_t* SpriteCatalog::getCatalogSprite(std::uint32_t tile, bool bgra)
+bool SpriteCatalog::getCatalogSprite(std::uint32_t tile, bool bgra, std::uint8_t* pixels)
 {
 	auto cached = m_tileCache.find(tile);
 	if(cached == m_tileCache.end())
 	{
 		if(!loadSheet(tile, bgra) || (cached = m_tileCache.find(tile)) == m_tileCache.end())
-			return nullptr;
+			return false;
 	}
 	SpriteData& sprite = cached->second;
 	if(sprite.m_bgra != bgra)
@@ -71,10 +71,8 @@ std::uint8_t* SpriteCatalog::getCatalogSprite(std::uint32_t tile, bool bgra)
 			std::swap(sprite.m_pixels[pixel], sprite.m_pixels[pixel + 2]);
 		sprite.m_bgra = bgra;
 	}
-	auto* copy = static_cast<std::uint8_t*>(SDL_malloc(sprite.m_pixels.size()));
-	if(copy)
-		std::memcpy(copy, sprite.m_pixels.data(), sprite.m_pixels.size());
-	return copy;
+	std::memcpy(pixels, sprite.m_pixels.data(), sprite.m_pixels.size());
+	return true;
 }
 
 bool SpriteCatalog::loadSheet(std::uint32_t tile, bool bgra)

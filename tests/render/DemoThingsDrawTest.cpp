@@ -6,6 +6,7 @@
 #include "support/ConformanceFrame.h"
 #include "support/LoadedLibraries.h"
 #include "support/PreferenceFolder.h"
+#include "support/SteppedMaking.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
 #include "tools/make_assets/DemoIds.h"
@@ -169,6 +170,7 @@ TEST_P(DemoThingsDraw, AColouringLeftForALaterFrameIsDrawnInItsColoursOnceMade)
 	std::vector<std::uint8_t> nothing(32 * 32 * 4, 0);
 	for(std::size_t alpha = 3; alpha < nothing.size(); alpha += 4)
 		nothing[alpha] = 255;
+	ASSERT_TRUE(stepMakingClock(*m_surface, 400));
 	std::int32_t frames = 0;
 	for(bool shown = false; !shown && frames < 20; ++frames)
 	{
@@ -207,7 +209,9 @@ TEST_P(DemoThingsDraw, AnEvictedColouringIsMadeAgainInItsOwnColours)
 	const std::uint32_t colors = 114u | 94u << 8 | 79u << 16 | 3u << 24;
 	const Pixels coloured(Engine::loadColoredSprite(base, mask, colors, false), SDL_free);
 	ASSERT_TRUE(coloured);
-	// Frames of 500 new colourings each, 20,000 in all, the first frame the one to look for too.
+	ASSERT_TRUE(stepMakingClock(*m_surface, 2000));
+	// Frames of 500 new colourings each, 20,000 in all, the first frame the one to look for too;
+	// each frame makes them all.
 	std::uint32_t next = 0;
 	auto drawFrame = [&](bool first) {
 		m_surface->beginFrame();

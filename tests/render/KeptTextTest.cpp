@@ -8,6 +8,7 @@
 #include "support/HeapBytes.h"
 #include "support/LoadedLibraries.h"
 #include "support/PreferenceFolder.h"
+#include "support/SteppedMaking.h"
 #include "support/TempFolder.h"
 #include "support/VulkanValidation.h"
 #include "tools/make_assets/DemoAssets.h"
@@ -300,6 +301,7 @@ TEST_P(KeptText, FollowsItsChanges)
 // glyph, and the frames after it make them all.
 TEST_P(KeptText, MakesAFloodOfNewTextsOverTheFramesAfterIt)
 {
+	ASSERT_TRUE(stepMakingClock(*m_surface, 100));
 	std::vector<Look> unkeepable;
 	for(std::uint8_t base = 0; base < 120; ++base)
 	{
@@ -361,7 +363,9 @@ TEST_P(KeptText, KeepsWithinItsBound)
 	// Texts come a hundred a frame, above the screen here, as a flood of them would, until a frame
 	// keeps none of its new ones: what fits is kept, and the rest are still drawn. A software image
 	// keeps the places of its glyphs, a GPU one its rectangle: each back end gets texts that fill
-	// its bound within a few dozen frames.
+	// its bound within a few dozen frames. Every frame makes its new texts, whatever the making
+	// costs on this machine.
+	ASSERT_TRUE(stepMakingClock(*m_surface, 200));
 	std::string lines;
 	for(std::int32_t line = 0; line < 10; ++line)
 		lines += std::string(400, '8') + "\n";

@@ -1,6 +1,7 @@
 #include "render/SoftwareSpriteCache.h"
 
 #include <SDL.h>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -11,9 +12,9 @@ const std::uint32_t BACKGROUND = 0xFF302010;
 
 // Sprite n: its left half transparent, its right half opaque in a colour of its own, in blue,
 // green, red, alpha bytes as the engine hands them to the software back end.
-std::uint8_t* halfSprite(std::uint32_t id)
+void writeHalfSprite(std::uint32_t id, std::uint8_t* pixels)
 {
-	auto* pixels = static_cast<std::uint8_t*>(SDL_calloc(32 * 32, 4));
+	std::memset(pixels, 0, 32 * 32 * 4);
 	for(int y = 0; y < 32; ++y)
 		for(int x = 16; x < 32; ++x)
 		{
@@ -23,7 +24,12 @@ std::uint8_t* halfSprite(std::uint32_t id)
 			pixel[2] = 0x40;
 			pixel[3] = 255;
 		}
-	return pixels;
+}
+
+// The colour, as 0xAARRGGBB, of sprite n's opaque half.
+std::uint32_t opaqueHalf(std::uint32_t id)
+{
+	return 0xFF400000u | (id & 0xFFFF);
 }
 
 // The software sprite cache drawing into a 64 x 64 target of its image format, as the back end
@@ -35,19 +41,20 @@ protected:
 	{
 		SpritePixelSource source;
 		source.spriteCount = [] { return 100000u; };
-		source.loadSprite = [this](std::uint32_t id)
+		source.readSprite = [this](std::uint32_t id, std::uint8_t* pixels)
 		{
 			loads.push_back(id);
-			return halfSprite(id);
+			writeHalfSprite(id, pixels);
+			return true;
 		};
-		source.loadColoredSprite = [](std::uint32_t, std::uint32_t, std::uint32_t) { return nullptr; };
-		cache = std::make_unique<SoftwareSpriteCache>(source);
+		source.readColoredSprite = [](std::uint32_t, std::uint32_t, std::uint32_t, std::uint8_t*) { return false; };
+		cache = std::make_unique<SoftwareSpriteCache>(making, source);
 		cache->setImageFormat(format);
 		target.reset(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, format));
 		ASSERT_NE(target, nullptr);
 	}
 
-	// Draws the sprite at (0, 0) over the background; false when nothing was drawn.
+	// Draws the sprite at (0, 0) over the background; false when its opaque half does not show.
 	bool drawAlone(std::uint32_t id)
 	{
 		SDL_FillRect(target.get(), nullptr, SDL_MapRGBA(target->format, 0x30, 0x20, 0x10, 0xFF));
@@ -55,11 +62,8 @@ protected:
 	}
 	bool draw(std::uint32_t id)
 	{
-		SDL_Surface* image = cache->find(SpriteRequest::plain(id));
-		if(!image)
-			return false;
-		SDL_Rect destination = {0, 0, 32, 32};
-		return SDL_UpperBlit(image, nullptr, target.get(), &destination) == 0;
+		cache->draw(SpriteRequest::plain(id), target.get(), {0, 0, 32, 32}, {0, 0, 32, 32});
+		return pixelAt(20, 30) == opaqueHalf(id);
 	}
 	// Draws the sprites in frames of a thousand.
 	void drawInFrames(std::uint32_t first, std::uint32_t last)
@@ -85,9 +89,11 @@ protected:
 	{
 		ASSERT_TRUE(drawAlone(id)) << id;
 		EXPECT_EQ(pixelAt(4, 4), BACKGROUND) << "sprite " << id << ": its transparent half";
-		EXPECT_EQ(pixelAt(20, 30), 0xFF400000u | (id & 0xFFFF)) << "sprite " << id << ": its opaque half";
+		EXPECT_EQ(pixelAt(20, 30), opaqueHalf(id)) << "sprite " << id << ": its opaque half";
 	}
 
+	// Making costs nothing on its clock: every frame makes all it is asked for.
+	MakingBudget making{[] { return std::int64_t(0); }};
 	std::unique_ptr<SoftwareSpriteCache> cache;
 	std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> target{nullptr, SDL_FreeSurface};
 	std::vector<std::uint32_t> loads;

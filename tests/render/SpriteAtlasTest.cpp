@@ -25,13 +25,11 @@ void recordExit(int status)
 	g_exitStatuses.push_back(status);
 }
 
-// Pixels whose every texel is the given value, as the engine's loaders hand them out.
-std::uint8_t* solidSprite(std::uint32_t value)
+// Pixels whose every texel is the given value, as the engine's readers write them.
+void writeSolidSprite(std::uint32_t value, std::uint8_t* pixels)
 {
-	auto* pixels = static_cast<std::uint8_t*>(SDL_malloc(32 * 32 * 4));
 	for(int texel = 0; texel < 32 * 32; ++texel)
 		std::memcpy(pixels + texel * 4, &value, 4);
-	return pixels;
 }
 
 const Rect wholeSprite(0, 0, 32, 32);
@@ -47,17 +45,22 @@ protected:
 		m_previousExit = setSurfaceFailureExit(recordExit);
 		SpritePixelSource source;
 		source.spriteCount = [this] { return spriteCount; };
-		source.loadSprite = [this](std::uint32_t id) -> std::uint8_t*
+		source.readSprite = [this](std::uint32_t id, std::uint8_t* pixels)
 		{
 			loads.push_back(id);
-			return id == 0 || unavailable.count(id) ? nullptr : solidSprite(id);
+			if(id == 0 || unavailable.count(id))
+				return false;
+			writeSolidSprite(id, pixels);
+			return true;
 		};
-		source.loadColoredSprite = [this](std::uint32_t base, std::uint32_t mask, std::uint32_t colors)
+		source.readColoredSprite = [this](std::uint32_t base, std::uint32_t mask, std::uint32_t colors,
+									   std::uint8_t* pixels)
 		{
 			coloredLoads.push_back({base, mask, colors});
-			return solidSprite(base ^ mask << 16);
+			writeSolidSprite(base ^ mask << 16, pixels);
+			return true;
 		};
-		atlas = std::make_unique<SpriteAtlas>(device, batch, "Fake", source);
+		atlas = std::make_unique<SpriteAtlas>(device, batch, "Fake", making, source);
 	}
 
 	void TearDown() override
@@ -114,6 +117,8 @@ protected:
 
 	FakeGpuDevice device;
 	QuadBatch batch{device, 1};
+	// Making costs nothing on its clock: every frame makes all it is asked for.
+	MakingBudget making{[] { return std::int64_t(0); }};
 	std::unique_ptr<SpriteAtlas> atlas;
 	std::uint32_t spriteCount = 100000;
 	std::set<std::uint32_t> unavailable;

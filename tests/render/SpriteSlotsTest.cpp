@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -15,17 +16,22 @@ std::uint64_t shown(const SpriteRequest& request)
 	return request.colored ? std::uint64_t(request.outfitColors) << 32 | request.spriteId : request.spriteId;
 }
 
-// Pixels that carry what they show in their first eight bytes, as the engine's loaders would
-// hand them out.
-std::uint8_t* pixelsShowing(std::uint64_t what)
+// Pixels that carry what they show in their first eight bytes, as the engine's readers would write
+// them.
+void writeShowing(std::uint64_t what, std::uint8_t* pixels)
 {
-	auto* pixels = static_cast<std::uint8_t*>(SDL_calloc(32 * 32, 4));
+	std::memset(pixels, 0, 32 * 32 * 4);
 	std::memcpy(pixels, &what, sizeof(what));
-	return pixels;
 }
 
-// Sprite slots over a source that counts what it makes, with storage that remembers what each
-// slot was last written with.
+// What making a sprite costs, in the making budget's nanoseconds, as the software back end, whose
+// making is the slowest, took at 1098 in a crowd of 16,000 creatures (some 1,000 outfit sprites in
+// a frame's 8 ms, their first blits included); a plain sprite is not coloured.
+const std::int64_t PLAIN_COST = 7000;
+const std::int64_t OUTFIT_COST = 8000;
+
+// Sprite slots over a source that counts what it makes, each make taking what cost says from a
+// clock of the test's own, with storage that remembers what each slot was last written with.
 class SpriteSlotsTest : public ::testing::Test
 {
 protected:
@@ -33,24 +39,31 @@ protected:
 	{
 		SpritePixelSource source;
 		source.spriteCount = [] { return 1000000u; };
-		source.loadSprite = [this](std::uint32_t id) -> std::uint8_t*
+		source.readSprite = [this](std::uint32_t id, std::uint8_t* pixels)
 		{
-			made.push_back(shown(SpriteRequest::plain(id)));
-			return pixelsShowing(id);
+			make(SpriteRequest::plain(id), pixels);
+			return true;
 		};
-		source.loadColoredSprite = [this](std::uint32_t base, std::uint32_t mask, std::uint32_t colors)
+		source.readColoredSprite = [this](std::uint32_t base, std::uint32_t mask, std::uint32_t colors,
+									   std::uint8_t* pixels)
 		{
-			SpriteRequest request = SpriteRequest::coloredSprite(base, mask, colors);
-			made.push_back(shown(request));
-			return pixelsShowing(shown(request));
+			make(SpriteRequest::coloredSprite(base, mask, colors), pixels);
+			return true;
 		};
 		storage.assign(std::size_t(capacity), 0);
-		slots = std::make_unique<SpriteSlots>(capacity, source,
+		slots = std::make_unique<SpriteSlots>(capacity, budget, source,
 			[this](std::int32_t slot, const std::uint8_t* pixels)
 			{
 				std::memcpy(&storage[std::size_t(slot)], pixels, sizeof(std::uint64_t));
 				return true;
 			});
+	}
+
+	void make(const SpriteRequest& request, std::uint8_t* pixels)
+	{
+		made.push_back(shown(request));
+		now += cost(request);
+		writeShowing(shown(request), pixels);
 	}
 
 	// What a draw of the request shows this frame; 0 for nothing.
@@ -61,16 +74,26 @@ protected:
 	}
 	std::uint64_t draw(std::uint32_t id) { return draw(SpriteRequest::plain(id)); }
 
+	// Starts a frame as a surface does: the budget full, no slot yet drawn in it.
+	void nextFrame()
+	{
+		budget.beginFrame();
+		slots->beginFrame();
+	}
 	// Draws each sprite of the view once in a new frame; returns how many showed themselves.
 	std::size_t drawFrame(const std::vector<SpriteRequest>& view)
 	{
-		slots->beginFrame();
+		nextFrame();
 		std::size_t right = 0;
 		for(const SpriteRequest& request : view)
 			right += draw(request) == shown(request) ? 1 : 0;
 		return right;
 	}
 
+	std::int64_t now = 0;
+	MakingBudget budget{[this] { return now; }};
+	std::function<std::int64_t(const SpriteRequest&)> cost = [](const SpriteRequest& request)
+	{ return request.colored ? OUTFIT_COST : PLAIN_COST; };
 	std::unique_ptr<SpriteSlots> slots;
 	std::vector<std::uint64_t> storage;
 	std::vector<std::uint64_t> made;
@@ -139,7 +162,7 @@ TEST_F(SpriteSlotsTest, AColouringThatMustWaitShowsItsBaseSpriteUncoloured)
 	open(16384);
 	const SpriteRequest outfit = SpriteRequest::coloredSprite(7, 8, 0x01020304);
 	const SpriteRequest otherOutfit = SpriteRequest::coloredSprite(9, 10, 0x01020304);
-	slots->beginFrame();
+	nextFrame();
 	ASSERT_EQ(draw(7), 7u);
 	// Spend the frame's budget.
 	std::uint32_t id = 100;
@@ -150,7 +173,7 @@ TEST_F(SpriteSlotsTest, AColouringThatMustWaitShowsItsBaseSpriteUncoloured)
 	EXPECT_EQ(draw(otherOutfit), 0u) << "a base sprite not cached either waits too";
 	EXPECT_TRUE(made.empty());
 
-	slots->beginFrame();
+	nextFrame();
 	EXPECT_EQ(draw(outfit), shown(outfit));
 	EXPECT_EQ(made, std::vector<std::uint64_t>{shown(outfit)});
 }
@@ -189,7 +212,7 @@ TEST_F(SpriteSlotsTest, AFrameNeedingMoreSpritesThanSlotsDrawsWhatFitsUntilTheVi
 	for(int frame = 0; frame < 3; ++frame)
 	{
 		made.clear();
-		slots->beginFrame();
+		nextFrame();
 		const std::uint64_t expected[] = {1, 2, 3, 4, 0, 0, 2};
 		for(std::size_t n = 0; n < view.size(); ++n)
 			EXPECT_EQ(draw(view[n]), expected[n]) << "frame " << frame << ", sprite " << n;
@@ -211,4 +234,53 @@ TEST_F(SpriteSlotsTest, ClearingForgetsEverySprite)
 	made.clear();
 	EXPECT_EQ(drawFrame(plainSprites(1, 4)), 4u);
 	EXPECT_EQ(made.size(), 4u);
+}
+
+// However much each sprite costs to make (the version's sprite file, the kind of sprite, a sheet
+// decoded whole for its first tile, a make that alone takes longer than a frame may), a frame makes
+// sprites until what they took reaches its allowance and no further, at least one, and the frames
+// after it make the rest, each sprite once.
+TEST_F(SpriteSlotsTest, AFrameMakesUntilItsMakingReachesTheBoundWhateverEachCosts)
+{
+	const std::int64_t FRAME = MakingBudget::NANOSECONDS_PER_FRAME;
+	const struct
+	{
+		const char* what;
+		bool colored;
+		std::uint32_t count;
+		std::function<std::int64_t(std::uint32_t n)> cost;
+	} cases[] = {
+		{"plain sprites", false, 5000, [](std::uint32_t) { return PLAIN_COST; }},
+		{"outfit sprites at five times the cost", true, 3000, [](std::uint32_t) { return 5 * OUTFIT_COST; }},
+		{"tiles of sheets decoded whole for the first of each", false, 3000,
+			[](std::uint32_t n) { return n % 144 == 0 ? FRAME / 3 : std::int64_t(2000); }},
+		{"sprites that each take longer than a frame may", true, 20, [](std::uint32_t) { return FRAME * 5 / 2; }},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		open(16384);
+		made.clear();
+		std::vector<SpriteRequest> view;
+		for(std::uint32_t n = 1; n <= c.count; ++n)
+			view.push_back(c.colored ? SpriteRequest::coloredSprite(n, 5000 + n, n) : SpriteRequest::plain(n));
+		cost = [&c](const SpriteRequest& request) { return c.cost(request.spriteId); };
+		for(std::size_t shownBefore = 0, frame = 0; shownBefore < view.size() && frame < 100; ++frame)
+		{
+			const std::size_t madeBefore = made.size();
+			const std::int64_t start = now;
+			const std::size_t shownNow = drawFrame(view);
+			ASSERT_GT(made.size(), madeBefore) << "frame " << frame << " made nothing";
+			const std::int64_t last = c.cost(std::uint32_t(made.back() & 0xFFFFFFFF));
+			EXPECT_LT(now - start - last, FRAME) << "frame " << frame << " went on making past its allowance";
+			if(shownNow < view.size())
+				EXPECT_GE(now - start, FRAME) << "frame " << frame << " stopped before its allowance";
+			shownBefore = shownNow;
+		}
+		EXPECT_EQ(drawFrame(view), view.size());
+		std::vector<std::uint64_t> distinct = made;
+		std::sort(distinct.begin(), distinct.end());
+		EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()) << "a sprite was made twice";
+		EXPECT_EQ(made.size(), view.size());
+	}
 }

@@ -79,7 +79,7 @@ protected:
 	{
 		device.keepTexels = keepTexels;
 		atlas = std::make_unique<TextAtlas>(
-			device, batch,
+			device, batch, making,
 			[this](std::uint16_t sheet) { return sheet == SHEET && !sheetMissing ? makeFont() : nullptr; }, maxBytes);
 		atlas->rebuild(maxTextureSize);
 	}
@@ -97,12 +97,17 @@ protected:
 	void nextFrame()
 	{
 		batch.flush();
+		making.beginFrame();
 		atlas->beginFrame();
 	}
 
 	FakeGpuDevice device;
 	// As many textures as pages: the quads of a frame wait for its end, as long as a queued quad can.
 	QuadBatch batch{device, QuadBatch::maxTextureSlots};
+	// Each text made costs makeCost on the budget's clock, nothing unless a test says.
+	std::int64_t now = 0;
+	std::int64_t makeCost = 0;
+	MakingBudget making{[this] { return now += makeCost; }};
 	std::unique_ptr<TextAtlas> atlas;
 	bool sheetMissing = false;
 };
@@ -226,18 +231,32 @@ TEST_F(TextAtlasTest, KeepsATextWhileFramesDrawIt)
 TEST_F(TextAtlasTest, KeepsWithinItsPagesAndItsFrameAllowance)
 {
 	open(8, false);
-	// Texts of a thousand pixels across, one to a shelf: a frame makes texts until their pixels
-	// reach its allowance, and leaves the rest for the frames after it.
-	const std::int32_t wide = 200;
-	const std::int64_t pixels = std::int64_t(wide * (GLYPH_WIDTH + 1) - 1) * GLYPH_HEIGHT;
-	const std::int64_t perFrame = (TextAtlas::MAKING_PIXELS_PER_FRAME + pixels - 1) / pixels;
+	// Texts of a thousand pixels across, one to a shelf, each taking a 400th of a frame's making: a
+	// frame makes texts until their making reaches its allowance, and leaves the rest for the frames
+	// after it.
+	const std::int32_t perFrame = 400;
+	makeCost = MakingBudget::NANOSECONDS_PER_FRAME / perFrame;
 	std::int32_t made = 0;
-	const std::string text(wide, 'A');
+	const std::string text(200, 'A');
 	while(draw(tagged(text, made), 0, 0, WHITE))
 		++made;
 	EXPECT_EQ(made, perFrame);
 	nextFrame();
 	EXPECT_TRUE(draw(tagged(text, made), 0, 0, WHITE));
+	// The sprites drawn before the texts share the allowance: after sprites that spent it, a frame
+	// makes the first of its new texts, so that each frame makes progress, and no more.
+	for(std::int32_t frame = 0; frame < 2; ++frame)
+	{
+		nextFrame();
+		const std::int64_t textCost = makeCost;
+		makeCost = MakingBudget::NANOSECONDS_PER_FRAME;
+		{
+			MakingBudget::Making sprites(making, MakingBudget::SPRITES);
+		}
+		makeCost = textCost;
+		EXPECT_TRUE(draw(tagged(text, ++made), 0, 0, WHITE)) << frame;
+		EXPECT_FALSE(draw(tagged(text, made + 1), 0, 0, WHITE)) << frame;
+	}
 
 	// The pages fill up and no more are made than the bound allows.
 	for(std::int32_t frame = 0; frame < 20; ++frame)
@@ -260,8 +279,8 @@ TEST_F(TextAtlasTest, TextsItCannotKeepDoNotHoldBackTheOthers)
 {
 	open(2, false);
 	const std::string tooWide(PAGE / 5 + 2, 'A');
-	const std::int64_t pixels = std::int64_t(PAGE) * GLYPH_HEIGHT;
-	const std::int32_t enough = std::int32_t(TextAtlas::MAKING_PIXELS_PER_FRAME / pixels + 1);
+	const std::int32_t enough = 11;
+	makeCost = MakingBudget::NANOSECONDS_PER_FRAME / (enough - 1);
 	bool plainKept = false;
 	for(std::int32_t frame = 0; frame < 5 && !plainKept; ++frame)
 	{
@@ -326,8 +345,9 @@ TEST_F(TextAtlasTest, ATextItCannotKeepIsLeftToItsCaller)
 	EXPECT_EQ(atlas->bytes(), std::size_t(PAGE) * PAGE * 4);
 
 	// Nor, on pages of 4096, one line and a glyph far below it: it fits a page, but its image alone
-	// is more than a frame may make.
-	atlas = std::make_unique<TextAtlas>(device, batch, [](std::uint16_t) { return makeFont(); }, std::size_t(64) << 20);
+	// is more than one may have.
+	atlas = std::make_unique<TextAtlas>(
+		device, batch, making, [](std::uint16_t) { return makeFont(); }, std::size_t(64) << 20);
 	atlas->rebuild(4096);
 	EXPECT_FALSE(draw(std::string(800, 'A') + std::string(500, '\n') + "A", 0, 0, colourOf(1)));
 	EXPECT_TRUE(draw(std::string(800, 'A'), 0, 0, colourOf(1)));

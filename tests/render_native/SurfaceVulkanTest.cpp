@@ -9,6 +9,7 @@
 #include "support/LoadedLibraries.h"
 #include "support/LogCapture.h"
 #include "support/PreferenceFolder.h"
+#include "support/SteppedMaking.h"
 #include "support/TempFolder.h"
 #include "support/TestSpriteFile.h"
 #include "support/VulkanValidation.h"
@@ -908,11 +909,11 @@ std::string firstWrongSprite(const Screen& screen, std::uint32_t first, std::uin
 }
 }
 
-// 20,000 distinct sprites through the atlas: its 16,384 cells filled, a frame's making allowance at a
-// time, then new sprites in the cells of those no longer drawn. Tens of thousands of writes hold a
-// few memory objects, not one each (many drivers allow only 4,096 at once), nor make and free one
-// each (a driver's allocation often goes through the kernel), with the validation layer watching,
-// and every sprite shows in its own place once made.
+// 20,000 distinct sprites through the atlas: its 16,384 cells filled, a thousand a frame, then new
+// sprites in the cells of those no longer drawn. Tens of thousands of writes hold a few memory
+// objects, not one each (many drivers allow only 4,096 at once), nor make and free one each (a
+// driver's allocation often goes through the kernel), with the validation layer watching, and every
+// sprite shows in its own place once made.
 TEST_F(VulkanTest, FramesOfMoreSpritesThanTheAtlasHoldsShowEachWithAFewMemoryObjects)
 {
 	m_sprites.reset();
@@ -925,6 +926,7 @@ TEST_F(VulkanTest, FramesOfMoreSpritesThanTheAtlasHoldsShowEachWithAFewMemoryObj
 		SCOPED_TRACE(maxTextureSize);
 		g_fakes.maxTextureSize = maxTextureSize;
 		ASSERT_NE(openSurface(), nullptr);
+		ASSERT_TRUE(stepMakingClock(*m_surface, 1000));
 		const std::int32_t before = g_calls.liveAllocations;
 		const std::int32_t madeBefore = g_calls.allocationsMade;
 		g_calls.peakAllocations = before;

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/ColorHelpers.h"
+#include "support/SteppedMaking.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -246,6 +247,9 @@ Surface* openConformanceSurface(std::uint8_t rendererId)
 	if(!g_engine.createSurface())
 		return nullptr;
 	g_engine.getSurface()->keepPresentedFrames(true);
+	// Frames compared pixel by pixel make all they draw, however slowly the sanitizers and the
+	// validation layer let this machine make it.
+	stepMakingClock(*g_engine.getSurface(), 100000);
 	return g_engine.getSurface().get();
 }
 

@@ -38,8 +38,9 @@ const std::int32_t CONFORMANCE_WIDTH = 800;
 const std::int32_t CONFORMANCE_HEIGHT = 600;
 
 // Makes the engine's window 800 x 600, not maximised, and brings up the back end of the renderer
-// id through the engine's own selection, keeping each presented frame for reading back. Null when
-// the back end cannot start. Engine::shutdown takes it down again.
+// id through the engine's own selection, keeping each presented frame for reading back, every frame
+// making all the sprites and texts it draws (see stepMakingClock). Null when the back end cannot
+// start. Engine::shutdown takes it down again.
 Surface* openConformanceSurface(std::uint8_t rendererId);
 
 // Draws the whole frame, from Surface::beginFrame to Surface::endFrame, into a window of the given

@@ -122,6 +122,11 @@ TEST_F(SpriteCatalogTest, RecordsDecodeWithinTheTile)
 			bool coloured = i >= c.firstColoured && i < c.firstColoured + c.colouredBytes;
 			ASSERT_EQ(bytes[i + 3], coloured ? 255 : 0) << "pixel " << i / 4;
 		}
+		// Read over the pixels of an opaque sprite, as a sprite cache reads one sprite after
+		// another into the same memory: nothing of them is left.
+		std::vector<std::uint8_t> reused(4096, 0xFF);
+		ASSERT_TRUE(g_spriteCatalog.readSprite(1, false, reused.data()));
+		EXPECT_EQ(reused, bytes);
 	}
 	const std::vector<std::uint8_t> lastPixel = {0x10, 0x20, 0x30, 255};
 	loadRecord(std::string("\x07\0\xff\x03\x01\0\x10\x20\x30", 9));
