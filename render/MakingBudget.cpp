@@ -1,5 +1,6 @@
 #include "render/MakingBudget.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace
@@ -47,9 +48,11 @@ MakingBudget::Making::Making(MakingBudget& budget, Maker maker, std::size_t text
 
 MakingBudget::Making::~Making()
 {
-	const std::int64_t beyondGlyphs = m_budget.m_clock() - m_start - m_budget.glyphByGlyphCost(m_textBytes);
-	if(beyondGlyphs > 0)
-		m_budget.m_left -= beyondGlyphs;
+	const std::int64_t took = m_budget.m_clock() - m_start;
+	// One frame's measure of drawing glyphs can come out far too high (a batch flushed inside it, the
+	// thread switched out), and texts charged nothing would then all be made in one frame: a make is
+	// charged at least half of what it took, so a frame's making stays within twice its allowance.
+	m_budget.m_left -= std::max(took - m_budget.glyphByGlyphCost(m_textBytes), took / 2);
 	m_budget.m_madeInFrame[m_maker] = true;
 }
 

@@ -23,7 +23,8 @@
 // costs this frame nothing, while a text is drawn glyph by glyph until a later one makes it, which
 // costs this frame about what making it would. So a text is charged only what its making takes
 // beyond drawing it glyph by glyph, at the cost per byte that drawing texts glyph by glyph last
-// took: a text whose image costs no more than its glyphs takes nothing from the allowance.
+// took, but never less than half of what it took: a text whose image costs no more than its glyphs
+// takes half its making from the allowance.
 class MakingBudget
 {
 public:
@@ -57,7 +58,7 @@ public:
 	bool allows(Maker maker) const { return m_left > 0 || !m_madeInFrame[maker]; }
 
 	// One make, charged from its start to its end, whether or not it succeeds; a text's make less
-	// what drawing its bytes glyph by glyph would take.
+	// what drawing its bytes glyph by glyph would take, down to half of it.
 	class Making
 	{
 	public:
