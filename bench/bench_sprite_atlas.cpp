@@ -2,6 +2,7 @@
 #include "render/QuadBatch.h"
 #include "render/SpriteAtlas.h"
 #include "support/HeapBytes.h"
+#include "world/SpriteCatalog.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -27,7 +28,7 @@ const std::int32_t FILL_FRAMES = 25;
 
 bool writeBlankSprite(std::uint8_t* pixels)
 {
-	std::memset(pixels, 0, 32 * 32 * 4);
+	std::memset(pixels, 0, SPRITE_BYTES);
 	return true;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 // Decoding one sprite sheet through the client's path against liblzma's decoder called directly on
 // the same file: compare the times of the pair. The first sprite of a sheet not yet decoded (what a
@@ -92,12 +93,15 @@ static void BM_SpriteSheetFirstSpriteOfASheet(benchmark::State& state)
 		state.SkipWithError("the demo set could not be written");
 		return;
 	}
+	// Read into memory kept across sprites, as the sprite caches read them.
+	std::vector<std::uint8_t> pixels(SPRITE_BYTES);
 	for(auto _ : state)
 	{
 		state.PauseTiming();
 		g_spriteCatalog.loadCatalog((folder / "catalog-content.json").string());
 		state.ResumeTiming();
-		SDL_free(g_spriteCatalog.readSpriteBGRA(1));
+		benchmark::DoNotOptimize(g_spriteCatalog.readSprite(1, true, pixels.data()));
+		benchmark::ClobberMemory();
 	}
 	g_spriteCatalog.unload();
 	std::filesystem::remove_all(folder, failure);

@@ -285,20 +285,18 @@ public:
 
 	// [SECTION] Pictures, sprites, fonts and text
 
-	// Pixel buffers for the back ends: 4 bytes per pixel, rows top to bottom without padding, in
-	// blue-green-red-alpha order with the flag, else red-green-blue-alpha; the caller frees them
-	// with SDL_free. Each gives null, never a partial buffer, when its pixels cannot be had.
-	// A picture of the picture file, with its size in pixels.
+	// Pixels for the back ends: 4 bytes per pixel, rows top to bottom without padding, in
+	// blue-green-red-alpha order with the flag, else red-green-blue-alpha.
+	// A picture of the picture file, with its size in pixels, in a new buffer the caller frees with
+	// SDL_free; null, never a partial buffer, when its pixels cannot be had.
 	static std::uint8_t* loadPicture(std::uint16_t index, bool bgra, std::uint32_t& width, std::uint32_t& height);
-	// A 32 x 32 sprite; null for id 0 and ids above the sprite count.
-	static std::uint8_t* loadSprite(std::uint32_t spriteId, bool bgra);
-	// The base sprite tinted where the mask marks the outfit's parts, by the four outfit colour
-	// indices packed feet << 24 | legs << 16 | body << 8 | head.
-	static std::uint8_t* loadColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors,
-		bool bgra);
-	// The same sprites written over 4096 bytes the caller keeps, as the sprite caches make them:
-	// false, leaving the bytes undefined, where the loaders above give null.
+	// A 32 x 32 sprite written over the SPRITE_BYTES the caller keeps, as the sprite caches make
+	// them; false, leaving the bytes undefined, for id 0, ids above the sprite count and sprites
+	// whose pixels cannot be had.
 	static bool readSprite(std::uint32_t spriteId, bool bgra, std::uint8_t* pixels);
+	// The base sprite tinted where the mask marks the outfit's parts, by the four outfit colour
+	// indices packed feet << 24 | legs << 16 | body << 8 | head; false, leaving the bytes undefined,
+	// where either sprite cannot be read.
 	static bool readColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors, bool bgra,
 		std::uint8_t* pixels);
 

@@ -6,38 +6,9 @@
 #include "foundation/ColorHelpers.h"
 #include "world/SpriteCatalog.h"
 
-namespace
-{
-const std::size_t SPRITE_BYTES = 32 * 32 * 4;
-
-// The pixels that read writes, in a new buffer; null when it cannot be allocated or read fails.
-template <typename Read> std::uint8_t* inNewBuffer(Read read)
-{
-	auto* pixels = static_cast<std::uint8_t*>(SDL_malloc(SPRITE_BYTES));
-	if(pixels && !read(pixels))
-	{
-		SDL_free(pixels);
-		return nullptr;
-	}
-	return pixels;
-}
-}
-
 std::uint8_t* Engine::loadPicture(std::uint16_t index, bool bgra, std::uint32_t& width, std::uint32_t& height)
 {
 	return loadPictureFromFile(g_pictureFile, g_pictureCount, index, bgra, width, height);
-}
-
-std::uint8_t* Engine::loadSprite(std::uint32_t spriteId, bool bgra)
-{
-	return inNewBuffer([&](std::uint8_t* pixels) { return readSprite(spriteId, bgra, pixels); });
-}
-
-std::uint8_t* Engine::loadColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors,
-	bool bgra)
-{
-	return inNewBuffer(
-		[&](std::uint8_t* pixels) { return readColoredSprite(baseId, maskId, outfitColors, bgra, pixels); });
 }
 
 bool Engine::readSprite(std::uint32_t spriteId, bool bgra, std::uint8_t* pixels)

@@ -1,7 +1,9 @@
 #include "render/SpriteSlots.h"
 
+#include "world/SpriteCatalog.h"
+
 SpriteSlots::SpriteSlots(std::int32_t capacity, MakingBudget& budget, SpritePixelSource source, SlotWriter write) :
-	m_budget(budget), m_source(std::move(source)), m_write(std::move(write)), m_pixels(32 * 32 * 4),
+	m_budget(budget), m_source(std::move(source)), m_write(std::move(write)), m_pixels(SPRITE_BYTES),
 	m_slots(std::size_t(capacity))
 {
 	m_keys.reserve(std::size_t(capacity));

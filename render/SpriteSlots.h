@@ -60,7 +60,8 @@ private:
 	MakingBudget& m_budget;
 	SpritePixelSource m_source;
 	SlotWriter m_write;
-	// The pixels of the sprite being made, kept from one to the next.
+	// The pixels of the sprite being made, kept from one to the next: an allocation and a free
+	// fewer per sprite.
 	std::vector<std::uint8_t> m_pixels;
 	std::vector<Slot> m_slots;
 	tsl::robin_map<std::uint64_t, std::int32_t, MixedHash> m_keys;

@@ -12,7 +12,6 @@ SpriteCatalog g_spriteCatalog;
 
 namespace
 {
-const std::size_t SPRITE_BYTES = 32 * 32 * 4;
 const std::size_t LAST_PIXEL = SPRITE_BYTES - 4;
 
 // Whether the address table and every record it points to lie inside the file. Sprites are read
@@ -90,27 +89,6 @@ bool SpriteCatalog::loadSpriteFile(const std::string& path)
 	g_spriteCount = count;
 	m_loaded = true;
 	return true;
-}
-
-std::uint8_t* SpriteCatalog::readSpriteBGRA(std::uint32_t spriteId)
-{
-	return readNewSprite(spriteId, true);
-}
-
-std::uint8_t* SpriteCatalog::readSpriteRGBA(std::uint32_t spriteId)
-{
-	return readNewSprite(spriteId, false);
-}
-
-std::uint8_t* SpriteCatalog::readNewSprite(std::uint32_t spriteId, bool bgra)
-{
-	auto* pixels = static_cast<std::uint8_t*>(SDL_malloc(SPRITE_BYTES));
-	if(pixels && !readSprite(spriteId, bgra, pixels))
-	{
-		SDL_free(pixels);
-		return nullptr;
-	}
-	return pixels;
 }
 
 // Addresses and sizes come from the file as they stand: an address past the end, a record cut

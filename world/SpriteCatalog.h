@@ -4,10 +4,14 @@
 
 #include <SDL.h>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+// The bytes of one sprite's pixels: 32 x 32 pixels of 4 bytes.
+constexpr std::size_t SPRITE_BYTES = 32 * 32 * 4;
 
 // The sprite file's signature, also sent by the login packets; "KMZs" until a file is read.
 extern std::uint32_t g_sprSignature;
@@ -36,16 +40,12 @@ public:
 	// class gives the width and height in squares.
 	void expandSpriteIds(const std::vector<std::uint32_t>& ids, std::vector<std::uint32_t>& tiles,
 		std::uint8_t& width, std::uint8_t& height) const;
-	// Writes the sprite's 32 x 32 pixels, 4096 bytes in blue-green-red-alpha or red-green-blue-alpha
+	// Writes the sprite's 32 x 32 pixels, SPRITE_BYTES in blue-green-red-alpha or red-green-blue-alpha
 	// order, over pixels; false, leaving them undefined, when no source is loaded or the catalog's
 	// sheet cannot be had. The engine checks the index against g_spriteCount first. Reading into
-	// memory the caller keeps spares a sprite cache an allocation, and the fresh pages it may
-	// touch, for every sprite it makes.
+	// memory the caller keeps spares a sprite cache an allocation and a free for every sprite it
+	// makes.
 	bool readSprite(std::uint32_t spriteId, bool bgra, std::uint8_t* pixels);
-	// The same in a new 4096-byte buffer, allocated with SDL_malloc for the caller to free with
-	// SDL_free; null when it cannot be allocated or read.
-	std::uint8_t* readSpriteBGRA(std::uint32_t spriteId);
-	std::uint8_t* readSpriteRGBA(std::uint32_t spriteId);
 	bool isLoaded() const { return m_loaded; }
 	void unload();
 
@@ -53,11 +53,10 @@ private:
 	// One decoded tile of a sheet and the channel order its bytes are in now.
 	struct SpriteData
 	{
-		std::array<std::uint8_t, 32 * 32 * 4> m_pixels;
+		std::array<std::uint8_t, SPRITE_BYTES> m_pixels;
 		bool m_bgra;
 	};
 
-	std::uint8_t* readNewSprite(std::uint32_t spriteId, bool bgra);
 	bool getCatalogSprite(std::uint32_t tile, bool bgra, std::uint8_t* pixels);
 	// Decodes the whole sheet holding the tile into the cache; false when it cannot.
 	bool loadSheet(std::uint32_t tile, bool bgra);

@@ -7,6 +7,7 @@
 #include "support/ConformanceFrame.h"
 #include "support/LoadedLibraries.h"
 #include "support/PreferenceFolder.h"
+#include "support/SpritePixels.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
 #include "tools/make_assets/DemoIds.h"
@@ -162,29 +163,28 @@ TEST(OutfitPreviewDraw, WalkingDirectionsAndMountShowTheRightSprites)
 			}
 		EXPECT_EQ(black, 0);
 		const std::uint8_t z = std::min<std::uint8_t>(entry.m_patternZ, citizen->m_frameGroups[0].m_patternZ - 1);
-		Pixels figure(Engine::loadColoredSprite(
-						  citizen->getSpriteId(0, 0, 0, 0, entry.m_direction, 0, z, entry.m_phase),
-						  citizen->getSpriteId(0, 0, 0, 1, entry.m_direction, 0, z, entry.m_phase), colors, false),
-			SDL_free);
+		const SpritePixels figure =
+			readColoredSpritePixels(citizen->getSpriteId(0, 0, 0, 0, entry.m_direction, 0, z, entry.m_phase),
+				citizen->getSpriteId(0, 0, 0, 1, entry.m_direction, 0, z, entry.m_phase), colors, false);
 		ASSERT_TRUE(figure);
-		EXPECT_EQ(countMismatches(figure.get(), screen.get(), bgra, width, entry.m_x, entry.m_y), 0);
+		EXPECT_EQ(countMismatches(figure->data(), screen.get(), bgra, width, entry.m_x, entry.m_y), 0);
 		if(entry.m_mount)
 		{
 			// The mount shows where the rider leaves it uncovered, in the rider's phase: both walk
 			// alike.
-			Pixels horse(Engine::loadSprite(mount->getSpriteId(0, 0, 0, 0, entry.m_direction, 0, 0, entry.m_phase), false),
-				SDL_free);
+			const SpritePixels horse =
+				readSpritePixels(mount->getSpriteId(0, 0, 0, 0, entry.m_direction, 0, 0, entry.m_phase), false);
 			ASSERT_TRUE(horse);
 			std::int32_t uncovered = 0, shown = 0;
 			for(std::int32_t pixel = 0; pixel < 32 * 32; ++pixel)
 			{
-				if(horse.get()[pixel * 4 + 3] == 0 || figure.get()[pixel * 4 + 3] != 0)
+				if((*horse)[pixel * 4 + 3] == 0 || (*figure)[pixel * 4 + 3] != 0)
 					continue;
 				++uncovered;
 				const std::uint8_t* got = screen.get() +
 				                          (std::size_t(entry.m_y + pixel / 32) * std::size_t(width) +
 										   std::size_t(entry.m_x + pixel % 32)) * 4;
-				const std::uint8_t* want = horse.get() + pixel * 4;
+				const std::uint8_t* want = horse->data() + pixel * 4;
 				shown += std::abs(got[bgra ? 2 : 0] - want[0]) <= 2 && std::abs(got[1] - want[1]) <= 2 &&
 				         std::abs(got[bgra ? 0 : 2] - want[2]) <= 2;
 			}
@@ -211,9 +211,9 @@ TEST(OutfitPreviewDraw, WalkingDirectionsAndMountShowTheRightSprites)
 		g_tickStamp = 1000;
 		Pixels screen = renderPreview(view);
 		ASSERT_TRUE(screen);
-		Pixels addon(Engine::loadSprite(citizen->getSpriteId(0, 0, 0, 0, 2, 1, 0, 0), false), SDL_free);
+		const SpritePixels addon = readSpritePixels(citizen->getSpriteId(0, 0, 0, 0, 2, 1, 0, 0), false);
 		ASSERT_TRUE(addon);
-		EXPECT_EQ(countMismatches(addon.get(), screen.get(), bgra, width, 248, 232), 0);
+		EXPECT_EQ(countMismatches(addon->data(), screen.get(), bgra, width, 248, 232), 0);
 		outfitDialogAddons = 0;
 	}
 	g_engine.setAntialiasing(savedAntialiasing);

@@ -1,4 +1,5 @@
 #include "TestPictureFile.h"
+#include "support/SpritePixels.h"
 #include "support/TestSpriteFile.h"
 
 #include "engine/Engine.h"
@@ -49,15 +50,15 @@ TEST(PixelSources, SpritesComeOnlyForIdsFromOneToTheCount)
 	for(bool bgra : {false, true})
 	{
 		SCOPED_TRACE(bgra);
-		EXPECT_EQ(Pixels(Engine::loadSprite(0, bgra)), nullptr);
-		EXPECT_EQ(Pixels(Engine::loadSprite(4, bgra)), nullptr);
-		Pixels last(Engine::loadSprite(3, bgra));
-		ASSERT_NE(last, nullptr);
-		EXPECT_TRUE(pixelAt(last.get(), 1023, bgra) == (Color{10, 20, 30, 255}));
+		EXPECT_FALSE(readSpritePixels(0, bgra));
+		EXPECT_FALSE(readSpritePixels(4, bgra));
+		SpritePixels last = readSpritePixels(3, bgra);
+		ASSERT_TRUE(last);
+		EXPECT_TRUE(pixelAt(last->data(), 1023, bgra) == (Color{10, 20, 30, 255}));
 	}
 	g_spriteCatalog.unload();
 	EXPECT_EQ(g_spriteCount, 0u);
-	EXPECT_EQ(Pixels(Engine::loadSprite(1, true)), nullptr);
+	EXPECT_FALSE(readSpritePixels(1, true));
 }
 
 TEST(PixelSources, OutfitColoursTintTheBaseWhereTheMaskMarksEachPart)
@@ -86,20 +87,20 @@ TEST(PixelSources, OutfitColoursTintTheBaseWhereTheMaskMarksEachPart)
 	for(bool bgra : {false, true})
 	{
 		SCOPED_TRACE(bgra);
-		Pixels tinted(Engine::loadColoredSprite(1, 2, colors, bgra));
-		ASSERT_NE(tinted, nullptr);
+		SpritePixels tinted = readColoredSpritePixels(1, 2, colors, bgra);
+		ASSERT_TRUE(tinted);
 		for(int pixel = 0; pixel < 7; ++pixel)
 		{
 			SCOPED_TRACE(pixel);
-			Color got = pixelAt(tinted.get(), pixel, bgra);
+			Color got = pixelAt(tinted->data(), pixel, bgra);
 			EXPECT_TRUE(got == expected[pixel]) << int(got.r) << " " << int(got.g) << " " << int(got.b);
 		}
 	}
 
 	// Without either sprite there is nothing, not a partly made one.
-	EXPECT_EQ(Pixels(Engine::loadColoredSprite(1, 3, colors, true)), nullptr);
-	EXPECT_EQ(Pixels(Engine::loadColoredSprite(3, 2, colors, true)), nullptr);
-	EXPECT_EQ(Pixels(Engine::loadColoredSprite(0, 2, colors, true)), nullptr);
+	EXPECT_FALSE(readColoredSpritePixels(1, 3, colors, true));
+	EXPECT_FALSE(readColoredSpritePixels(3, 2, colors, true));
+	EXPECT_FALSE(readColoredSpritePixels(0, 2, colors, true));
 }
 
 TEST(EnginePictures, PicturesComeFromTheProgramsPictureFileUpToItsCount)

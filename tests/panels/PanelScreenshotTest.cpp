@@ -8,6 +8,7 @@
 #include "support/ConformanceFrame.h"
 #include "support/LoadedLibraries.h"
 #include "support/PreferenceFolder.h"
+#include "support/SpriteOnScreen.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
 #include "tools/make_assets/DemoIds.h"
@@ -42,28 +43,6 @@ using Pixels = std::unique_ptr<std::uint8_t, decltype(&SDL_free)>;
 std::unique_ptr<ItemUI> demoItem(std::uint16_t id, std::uint16_t count = 1)
 {
 	return std::unique_ptr<ItemUI>(ItemUI::createFromId(id, count, -1));
-}
-
-// Opaque pixels of the sprite that differ on the screen at (x, y).
-std::int32_t countMismatches(std::uint32_t spriteId, const std::uint8_t* screen, bool bgra, std::int32_t screenWidth,
-	std::int32_t x, std::int32_t y)
-{
-	Pixels expected(Engine::loadSprite(spriteId, false), SDL_free);
-	if(!expected)
-		return -1;
-	std::int32_t mismatches = 0;
-	for(std::int32_t row = 0; row < 32; ++row)
-		for(std::int32_t column = 0; column < 32; ++column)
-		{
-			const std::uint8_t* want = expected.get() + (row * 32 + column) * 4;
-			if(want[3] == 0)
-				continue;
-			const std::uint8_t* got = screen + (std::size_t(y + row) * std::size_t(screenWidth) + std::size_t(x + column)) * 4;
-			if(std::abs(got[bgra ? 2 : 0] - want[0]) > 2 || std::abs(got[1] - want[1]) > 2 ||
-				std::abs(got[bgra ? 0 : 2] - want[2]) > 2)
-				++mismatches;
-		}
-	return mismatches;
 }
 
 // A game in the software back end with the demo assets and the program's fonts. With
@@ -195,7 +174,7 @@ TEST_F(PanelScreenshot, TheSideBarShowsEquipmentBarsAndAnOpenBag)
 	ASSERT_NE(g_engine.findPanelWindow(PANEL_WINDOW_FIRST_CONTAINER), nullptr);
 	const Rect& rect = inventory->getRect();
 	std::uint32_t shield = g_thingTypes.getThingType(0, DemoIds::SHIELD)->getSpriteId(0, 0, 0, 0, 0, 0, 0, 0);
-	EXPECT_EQ(countMismatches(shield, screen.get(), bgra, width, rect.x + 9, rect.y + 56), 0);
+	EXPECT_EQ(countSpriteMismatches(shield, screen.get(), bgra, width, rect.x + 9, rect.y + 56), 0);
 }
 
 // Two creatures near the player in the battle list, explored squares on the minimap with a mark,

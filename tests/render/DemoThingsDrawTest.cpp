@@ -6,6 +6,7 @@
 #include "support/ConformanceFrame.h"
 #include "support/LoadedLibraries.h"
 #include "support/PreferenceFolder.h"
+#include "support/SpritePixels.h"
 #include "support/SteppedMaking.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
@@ -145,11 +146,10 @@ TEST_P(DemoThingsDraw, ItemsEffectsAndOutfitsShowTheirSprites)
 	for(const auto& thing : shown)
 	{
 		SCOPED_TRACE(thing.what);
-		Pixels expected(thing.mask ? Engine::loadColoredSprite(thing.sprite, thing.mask, colors, false)
-								   : Engine::loadSprite(thing.sprite, false),
-			SDL_free);
+		SpritePixels expected = thing.mask ? readColoredSpritePixels(thing.sprite, thing.mask, colors, false)
+										   : readSpritePixels(thing.sprite, false);
 		ASSERT_TRUE(expected);
-		EXPECT_EQ(countMismatches(expected.get(), shownScreen.get(), bgra, width, thing.x, 100), 0);
+		EXPECT_EQ(countMismatches(expected->data(), shownScreen.get(), bgra, width, thing.x, 100), 0);
 	}
 }
 
@@ -163,11 +163,11 @@ TEST_P(DemoThingsDraw, AColouringLeftForALaterFrameIsDrawnInItsColoursOnceMade)
 	const std::uint32_t base = citizen->getSpriteId(0, 0, 0, 0, 2, 0, 0, 0);
 	const std::uint32_t mask = citizen->getSpriteId(0, 0, 0, 1, 2, 0, 0, 0);
 	const std::uint32_t colors = 114u | 94u << 8 | 79u << 16 | 3u << 24;
-	const Pixels coloured(Engine::loadColoredSprite(base, mask, colors, false), SDL_free);
-	const Pixels uncoloured(Engine::loadSprite(base, false), SDL_free);
+	const SpritePixels coloured = readColoredSpritePixels(base, mask, colors, false);
+	const SpritePixels uncoloured = readSpritePixels(base, false);
 	ASSERT_TRUE(coloured && uncoloured);
 	// Black where nothing is drawn.
-	std::vector<std::uint8_t> nothing(32 * 32 * 4, 0);
+	std::vector<std::uint8_t> nothing(SPRITE_BYTES, 0);
 	for(std::size_t alpha = 3; alpha < nothing.size(); alpha += 4)
 		nothing[alpha] = 255;
 	ASSERT_TRUE(stepMakingClock(*m_surface, 400));
@@ -184,12 +184,12 @@ TEST_P(DemoThingsDraw, AColouringLeftForALaterFrameIsDrawnInItsColoursOnceMade)
 		std::int32_t width = 0;
 		Pixels screen = readScreen(bgra, width);
 		ASSERT_TRUE(screen);
-		shown = countMismatches(coloured.get(), screen.get(), bgra, width, 300, 100) == 0;
+		shown = countMismatches(coloured->data(), screen.get(), bgra, width, 300, 100) == 0;
 		if(frames == 0)
 			EXPECT_FALSE(shown) << "the packet's frame made every colouring";
 		if(!shown)
 		{
-			EXPECT_TRUE(countMismatches(uncoloured.get(), screen.get(), bgra, width, 300, 100) == 0 ||
+			EXPECT_TRUE(countMismatches(uncoloured->data(), screen.get(), bgra, width, 300, 100) == 0 ||
 				countMismatches(nothing.data(), screen.get(), bgra, width, 300, 100) == 0)
 				<< "frame " << frames << " shows another sprite";
 		}
@@ -207,7 +207,7 @@ TEST_P(DemoThingsDraw, AnEvictedColouringIsMadeAgainInItsOwnColours)
 	const std::uint32_t base = citizen->getSpriteId(0, 0, 0, 0, 2, 0, 0, 0);
 	const std::uint32_t mask = citizen->getSpriteId(0, 0, 0, 1, 2, 0, 0, 0);
 	const std::uint32_t colors = 114u | 94u << 8 | 79u << 16 | 3u << 24;
-	const Pixels coloured(Engine::loadColoredSprite(base, mask, colors, false), SDL_free);
+	const SpritePixels coloured = readColoredSpritePixels(base, mask, colors, false);
 	ASSERT_TRUE(coloured);
 	ASSERT_TRUE(stepMakingClock(*m_surface, 2000));
 	// Frames of 500 new colourings each, 20,000 in all, the first frame the one to look for too;
@@ -234,7 +234,7 @@ TEST_P(DemoThingsDraw, AnEvictedColouringIsMadeAgainInItsOwnColours)
 		std::int32_t width = 0;
 		Pixels screen = readScreen(bgra, width);
 		ASSERT_TRUE(screen);
-		shown = countMismatches(coloured.get(), screen.get(), bgra, width, 300, 100) == 0;
+		shown = countMismatches(coloured->data(), screen.get(), bgra, width, 300, 100) == 0;
 	}
 	EXPECT_TRUE(shown);
 }

@@ -1,4 +1,5 @@
 #include "render/SoftwareSpriteCache.h"
+#include "world/SpriteCatalog.h"
 
 #include <SDL.h>
 #include <cstring>
@@ -14,7 +15,7 @@ const std::uint32_t BACKGROUND = 0xFF302010;
 // green, red, alpha bytes as the engine hands them to the software back end.
 void writeHalfSprite(std::uint32_t id, std::uint8_t* pixels)
 {
-	std::memset(pixels, 0, 32 * 32 * 4);
+	std::memset(pixels, 0, SPRITE_BYTES);
 	for(int y = 0; y < 32; ++y)
 		for(int x = 16; x < 32; ++x)
 		{

@@ -1,4 +1,5 @@
 #include "render/SpriteSlots.h"
+#include "world/SpriteCatalog.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -20,7 +21,7 @@ std::uint64_t shown(const SpriteRequest& request)
 // them.
 void writeShowing(std::uint64_t what, std::uint8_t* pixels)
 {
-	std::memset(pixels, 0, 32 * 32 * 4);
+	std::memset(pixels, 0, SPRITE_BYTES);
 	std::memcpy(pixels, &what, sizeof(what));
 }
 

@@ -1,22 +1,20 @@
 #include "support/SpriteOnScreen.h"
 
-#include "engine/Engine.h"
+#include "support/SpritePixels.h"
 
-#include <SDL.h>
 #include <cstdlib>
-#include <memory>
 
 std::int32_t countSpriteMismatches(std::uint32_t spriteId, const std::uint8_t* screen, bool bgra,
 	std::int32_t screenWidth, std::int32_t x, std::int32_t y)
 {
-	std::unique_ptr<std::uint8_t, decltype(&SDL_free)> expected(Engine::loadSprite(spriteId, false), SDL_free);
+	const SpritePixels expected = readSpritePixels(spriteId, false);
 	if(!expected)
 		return -1;
 	std::int32_t mismatches = 0;
 	for(std::int32_t row = 0; row < 32; ++row)
 		for(std::int32_t column = 0; column < 32; ++column)
 		{
-			const std::uint8_t* want = expected.get() + (row * 32 + column) * 4;
+			const std::uint8_t* want = expected->data() + (row * 32 + column) * 4;
 			if(want[3] == 0)
 				continue;
 			const std::uint8_t* got =

@@ -1,21 +1,15 @@
+#include "support/SpritePixels.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/SpriteSheetWriter.h"
 #include "world/SpriteCatalog.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
-struct FreePixels
-{
-	void operator()(std::uint8_t* pixels) const { SDL_free(pixels); }
-};
-using Pixels = std::unique_ptr<std::uint8_t, FreePixels>;
-
 // A bitmap file of the size given, cell (0, 0) in one colour and cell (1, 0) in another.
 std::string bitmapFile(int width, int height)
 {
@@ -51,7 +45,7 @@ protected:
 TEST_F(CatalogSprites, SheetsAreFoundByTheirNamesAndFailuresAreTriedAgain)
 {
 	EXPECT_EQ(g_spriteCount, 4u);
-	EXPECT_EQ(Pixels(g_spriteCatalog.readSpriteBGRA(1)), nullptr);
+	EXPECT_FALSE(readSpritePixels(g_spriteCatalog, 1, true));
 
 	// Damaged sheets give no pixels and are not remembered.
 	const std::string damaged[] = {std::string(4096, '\0'), encodeSpriteSheet(bitmapFile(1, 1)),
@@ -59,29 +53,32 @@ TEST_F(CatalogSprites, SheetsAreFoundByTheirNamesAndFailuresAreTriedAgain)
 	for(const std::string& file : damaged)
 	{
 		writeWholeFile(m_folder.file("plain.lzma"), file);
-		EXPECT_EQ(Pixels(g_spriteCatalog.readSpriteRGBA(2)), nullptr);
+		EXPECT_FALSE(readSpritePixels(g_spriteCatalog, 2, false));
 	}
 
 	writeWholeFile(m_folder.file("plain.lzma"), encodeSpriteSheet(bitmapFile(384, 384)));
-	Pixels first(g_spriteCatalog.readSpriteBGRA(1));
-	ASSERT_NE(first, nullptr);
-	EXPECT_EQ(std::vector<std::uint8_t>(first.get(), first.get() + 4), (std::vector<std::uint8_t>{0x30, 0x20, 0x10, 0xFF}));
-	Pixels second(g_spriteCatalog.readSpriteRGBA(2));
-	ASSERT_NE(second, nullptr);
-	EXPECT_EQ(std::vector<std::uint8_t>(second.get() + 4092, second.get() + 4096),
+	SpritePixels first = readSpritePixels(g_spriteCatalog, 1, true);
+	ASSERT_TRUE(first);
+	EXPECT_EQ(std::vector<std::uint8_t>(first->begin(), first->begin() + 4),
+		(std::vector<std::uint8_t>{0x30, 0x20, 0x10, 0xFF}));
+	SpritePixels second = readSpritePixels(g_spriteCatalog, 2, false);
+	ASSERT_TRUE(second);
+	EXPECT_EQ(std::vector<std::uint8_t>(second->begin() + 4092, second->begin() + 4096),
 		(std::vector<std::uint8_t>{0x40, 0x50, 0x60, 0x80}));
 	// The first tile stayed in its order; asked for in the other, it swaps.
-	Pixels again(g_spriteCatalog.readSpriteRGBA(1));
-	EXPECT_EQ(std::vector<std::uint8_t>(again.get(), again.get() + 4), (std::vector<std::uint8_t>{0x10, 0x20, 0x30, 0xFF}));
+	SpritePixels again = readSpritePixels(g_spriteCatalog, 1, false);
+	ASSERT_TRUE(again);
+	EXPECT_EQ(std::vector<std::uint8_t>(again->begin(), again->begin() + 4),
+		(std::vector<std::uint8_t>{0x10, 0x20, 0x30, 0xFF}));
 
 	// A name that ends in ".lzma" is opened as it stands.
 	writeWholeFile(m_folder.file("named.lzma"), encodeSpriteSheet(bitmapFile(384, 384)));
-	EXPECT_NE(Pixels(g_spriteCatalog.readSpriteBGRA(4)), nullptr);
-	EXPECT_EQ(Pixels(g_spriteCatalog.readSpriteBGRA(5)), nullptr);
-	EXPECT_EQ(Pixels(g_spriteCatalog.readSpriteBGRA(0)), nullptr);
+	EXPECT_TRUE(readSpritePixels(g_spriteCatalog, 4, true));
+	EXPECT_FALSE(readSpritePixels(g_spriteCatalog, 5, true));
+	EXPECT_FALSE(readSpritePixels(g_spriteCatalog, 0, true));
 
 	g_spriteCatalog.unload();
-	EXPECT_EQ(Pixels(g_spriteCatalog.readSpriteBGRA(1)), nullptr);
+	EXPECT_FALSE(readSpritePixels(g_spriteCatalog, 1, true));
 	EXPECT_FALSE(g_spriteCatalog.loadCatalog(m_folder.file("missing.json")));
 	writeWholeFile(m_folder.file("empty.json"), "");
 	EXPECT_FALSE(g_spriteCatalog.loadCatalog(m_folder.file("empty.json")));

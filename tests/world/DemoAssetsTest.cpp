@@ -1,5 +1,6 @@
 #include "engine/Globals.h"
 #include "game/Game.h"
+#include "support/SpritePixels.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
 #include "tools/make_assets/DemoIds.h"
@@ -7,7 +8,6 @@
 #include "world/SpriteCatalog.h"
 #include "world/ThingTypeDatabase.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -163,12 +163,11 @@ TEST_P(DemoAssets, EverySpriteOfEveryTypeIsInTheSpriteFile)
 	// Every sprite has pixels, and the last one reads as well as the first.
 	for(std::uint32_t sprite : {1u, g_spriteCount})
 	{
-		std::uint8_t* pixels = g_spriteCatalog.readSpriteRGBA(sprite);
-		ASSERT_NE(pixels, nullptr);
+		SpritePixels pixels = readSpritePixels(g_spriteCatalog, sprite, false);
+		ASSERT_TRUE(pixels);
 		std::uint32_t opaque = 0;
 		for(std::size_t i = 3; i < 4096; i += 4)
-			opaque += pixels[i] == 255;
-		SDL_free(pixels);
+			opaque += (*pixels)[i] == 255;
 		EXPECT_GT(opaque, 0u);
 	}
 }

@@ -1,5 +1,6 @@
 #include "engine/Globals.h"
 #include "game/Game.h"
+#include "support/SpritePixels.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
 #include "world/AppearancesFile.h"
@@ -8,25 +9,11 @@
 #include "world/SpriteCatalog.h"
 #include "world/ThingTypeDatabase.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
-#include <memory>
 #include <vector>
 
 namespace
 {
-struct FreePixels
-{
-	void operator()(std::uint8_t* pixels) const { SDL_free(pixels); }
-};
-using Pixels = std::unique_ptr<std::uint8_t, FreePixels>;
-
-std::vector<std::uint8_t> bytesOf(std::uint8_t* pixels)
-{
-	Pixels owned(pixels);
-	return owned ? std::vector<std::uint8_t>(pixels, pixels + 4096) : std::vector<std::uint8_t>();
-}
-
 // The demo set of a catalog version, read once through the classic files and once through the
 // asset catalog.
 class DemoCatalog : public ::testing::Test
@@ -109,11 +96,9 @@ TEST_F(DemoCatalog, BothSetsGiveTheSameTypesAndTheSamePixels)
 					bool bgraFirst = k % 2 == 0;
 					for(bool bgra : {bgraFirst, !bgraFirst})
 					{
-						auto classicPixels = bytesOf(bgra ? m_classicSprites.readSpriteBGRA(a.m_sprites[k])
-														  : m_classicSprites.readSpriteRGBA(a.m_sprites[k]));
-						auto catalogPixels = bytesOf(bgra ? g_spriteCatalog.readSpriteBGRA(b.m_sprites[k])
-														  : g_spriteCatalog.readSpriteRGBA(b.m_sprites[k]));
-						ASSERT_EQ(catalogPixels.size(), 4096u) << "sprite " << k;
+						SpritePixels classicPixels = readSpritePixels(m_classicSprites, a.m_sprites[k], bgra);
+						SpritePixels catalogPixels = readSpritePixels(g_spriteCatalog, b.m_sprites[k], bgra);
+						ASSERT_TRUE(catalogPixels) << "sprite " << k;
 						EXPECT_EQ(catalogPixels, classicPixels) << "group " << group << " sprite " << k;
 					}
 					++spritesCompared;

@@ -1,29 +1,16 @@
-#include "engine/Engine.h"
 #include "game/Game.h"
+#include "support/SpritePixels.h"
 #include "support/TempFolder.h"
 #include "support/TestSpriteFile.h"
 #include "tools/make_assets/SpriteWriter.h"
 #include "world/SpriteCatalog.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
-struct FreePixels
-{
-	void operator()(std::uint8_t* pixels) const { SDL_free(pixels); }
-};
-using Pixels = std::unique_ptr<std::uint8_t, FreePixels>;
-
-std::vector<std::uint8_t> bytesOf(const Pixels& pixels)
-{
-	return pixels ? std::vector<std::uint8_t>(pixels.get(), pixels.get() + 4096) : std::vector<std::uint8_t>();
-}
-
 class SpriteCatalogTest : public ::testing::Test
 {
 protected:
@@ -58,11 +45,11 @@ TEST_F(SpriteCatalogTest, TheAddressTableFollowsACountOfTheFeaturesWidth)
 		EXPECT_TRUE(g_spriteCatalog.isLoaded());
 		EXPECT_EQ(g_spriteCount, 2u);
 		EXPECT_EQ(g_sprSignature, 0x53505254u);
-		Pixels first(g_spriteCatalog.readSpriteRGBA(1));
-		EXPECT_EQ(bytesOf(first), std::vector<std::uint8_t>(4096, 0));
-		Pixels second(g_spriteCatalog.readSpriteRGBA(2));
+		EXPECT_EQ(readSpritePixels(g_spriteCatalog, 1, false), std::vector<std::uint8_t>(4096, 0));
+		SpritePixels second = readSpritePixels(g_spriteCatalog, 2, false);
 		ASSERT_TRUE(second);
-		EXPECT_EQ(std::vector<std::uint8_t>(second.get(), second.get() + 4), (std::vector<std::uint8_t>{10, 20, 30, 255}));
+		EXPECT_EQ(std::vector<std::uint8_t>(second->begin(), second->begin() + 4),
+			(std::vector<std::uint8_t>{10, 20, 30, 255}));
 	}
 	EXPECT_FALSE(g_spriteCatalog.isLoaded());
 	EXPECT_EQ(g_spriteCount, 0u);
@@ -75,19 +62,18 @@ TEST_F(SpriteCatalogTest, BothByteOrdersDifferOnlyInRedAndBlue)
 		for(int x = (y % 3); x < 32; x += 2)
 			sprite.set(x, y, Rgba{std::uint8_t(x * 8), std::uint8_t(y * 8), std::uint8_t(200 - x), 255});
 	TestSpriteFile file({sprite});
-	Pixels bgra(g_spriteCatalog.readSpriteBGRA(1));
-	Pixels rgba(g_spriteCatalog.readSpriteRGBA(1));
+	SpritePixels bgra = readSpritePixels(g_spriteCatalog, 1, true);
+	SpritePixels rgba = readSpritePixels(g_spriteCatalog, 1, false);
 	ASSERT_TRUE(bgra && rgba);
-	std::vector<std::uint8_t> swapped = bytesOf(bgra);
+	std::vector<std::uint8_t> swapped = *bgra;
 	for(std::size_t i = 0; i < swapped.size(); i += 4)
 		std::swap(swapped[i], swapped[i + 2]);
-	EXPECT_EQ(swapped, bytesOf(rgba));
-	EXPECT_EQ(rgba.get()[(5 * 32 + 2) * 4], 16);
-	EXPECT_EQ(rgba.get()[(5 * 32 + 2) * 4 + 3], 255);
-	EXPECT_EQ(rgba.get()[(5 * 32 + 3) * 4 + 3], 0);
+	EXPECT_EQ(swapped, *rgba);
+	EXPECT_EQ((*rgba)[(5 * 32 + 2) * 4], 16);
+	EXPECT_EQ((*rgba)[(5 * 32 + 2) * 4 + 3], 255);
+	EXPECT_EQ((*rgba)[(5 * 32 + 3) * 4 + 3], 0);
 	// The engine passes the pixels on, in the order asked for.
-	Pixels throughEngine(Engine::loadSprite(1, true));
-	EXPECT_EQ(bytesOf(throughEngine), bytesOf(bgra));
+	EXPECT_EQ(readSpritePixels(1, true), bgra);
 }
 
 TEST_F(SpriteCatalogTest, RecordsDecodeWithinTheTile)
@@ -114,9 +100,9 @@ TEST_F(SpriteCatalogTest, RecordsDecodeWithinTheTile)
 		SCOPED_TRACE(c.what);
 		loadRecord(c.record);
 		ASSERT_FALSE(HasFatalFailure());
-		Pixels pixels(g_spriteCatalog.readSpriteRGBA(1));
+		SpritePixels pixels = readSpritePixels(g_spriteCatalog, 1, false);
 		ASSERT_TRUE(pixels);
-		std::vector<std::uint8_t> bytes = bytesOf(pixels);
+		const std::vector<std::uint8_t>& bytes = *pixels;
 		for(std::size_t i = 0; i < bytes.size(); i += 4)
 		{
 			bool coloured = i >= c.firstColoured && i < c.firstColoured + c.colouredBytes;
@@ -130,8 +116,9 @@ TEST_F(SpriteCatalogTest, RecordsDecodeWithinTheTile)
 	}
 	const std::vector<std::uint8_t> lastPixel = {0x10, 0x20, 0x30, 255};
 	loadRecord(std::string("\x07\0\xff\x03\x01\0\x10\x20\x30", 9));
-	Pixels pixels(g_spriteCatalog.readSpriteRGBA(1));
-	EXPECT_EQ(std::vector<std::uint8_t>(pixels.get() + 4092, pixels.get() + 4096), lastPixel);
+	SpritePixels pixels = readSpritePixels(g_spriteCatalog, 1, false);
+	ASSERT_TRUE(pixels);
+	EXPECT_EQ(std::vector<std::uint8_t>(pixels->begin() + 4092, pixels->begin() + 4096), lastPixel);
 }
 
 TEST_F(SpriteCatalogTest, AFileWhoseRecordsLieOutsideItIsRefused)
@@ -180,5 +167,5 @@ TEST_F(SpriteCatalogTest, AFileWhoseRecordsLieOutsideItIsRefused)
 	}
 	EXPECT_FALSE(g_spriteCatalog.loadSpriteFile(m_folder.file("Missing.bin")));
 	EXPECT_FALSE(g_spriteCatalog.isLoaded());
-	EXPECT_EQ(Pixels(g_spriteCatalog.readSpriteBGRA(1)), nullptr);
+	EXPECT_FALSE(readSpritePixels(g_spriteCatalog, 1, true));
 }
