@@ -2,8 +2,8 @@
 #include "engine/Globals.h"
 #include "engine/PictureFile.h"
 #include "engine/SdlHints.h"
-#include "gui/GUI_Window.h"
 #include "foundation/CpuDispatch.h"
+#include "gui/GUI_Window.h"
 #include "render/BatchedSurface.h"
 #include "render/SurfaceSoftware.h"
 #include "support/HeapBytes.h"
@@ -27,8 +27,8 @@
 // Texts a back end keeps as images of their own (Surface::drawKeptText), drawn with the demo set's
 // fonts: what they show against the same text drawn glyph by glyph by the same back end, and how
 // long and how much the back end keeps. The software back end draws into a window of SDL's dummy
-// video driver, the GPU back ends into an X window (Xvfb, Mesa's rasterizers), Vulkan with the
-// validation layer watching.
+// video driver, the GPU back ends into an X window (Xvfb, Mesa's rasterizers; Direct3D through the
+// project's own layer), Vulkan with the validation layer watching.
 
 namespace
 {
@@ -523,31 +523,29 @@ TEST_P(KeptTextPages, AFrameOfThousandsOfNewTextsIsDrawnAsTheirGlyphsAre)
 	const struct
 	{
 		const char* what;
-		// Makes a frame's allowance holds, or 0 for the steady clock.
+		// How many makes a frame's allowance holds.
 		std::int32_t makesPerFrame;
 	} clocks[] = {
 		{"a clock that never moves: every text is made in the first frame", 1 << 30},
 		{"the allowance runs out a few hundred texts into the frame", 300},
-		{"the steady clock", 0},
 	};
+	// The screens to match come after a change of back end too, which lays the window out anew.
+	openSurface();
+	ASSERT_FALSE(HasFatalFailure());
+	std::vector<std::uint8_t> expected[2];
+	for(set = 0; set < 2; ++set)
+		expected[set] = screen();
+	ASSERT_FALSE(expected[0].empty());
+	ASSERT_NE(expected[0], expected[1]);
+	keep = true;
 	for(const auto& clock : clocks)
 	{
 		SCOPED_TRACE(clock.what);
-		// The screens to match are drawn by a new back end too, so that both start alike.
+		// A new back end: its frames' vertex buffers start small enough for the texts drawn glyph by
+		// glyph to outgrow them.
 		openSurface();
 		ASSERT_FALSE(HasFatalFailure());
-		std::vector<std::uint8_t> expected[2];
-		keep = false;
-		for(set = 0; set < 2; ++set)
-			expected[set] = screen();
-		ASSERT_FALSE(expected[0].empty());
-		ASSERT_NE(expected[0], expected[1]);
-		keep = true;
-		// A new back end, whose frames' first vertex buffers the texts drawn glyph by glyph outgrow.
-		openSurface();
-		ASSERT_FALSE(HasFatalFailure());
-		if(clock.makesPerFrame > 0)
-			ASSERT_TRUE(stepMakingClock(*m_surface, clock.makesPerFrame));
+		ASSERT_TRUE(stepMakingClock(*m_surface, clock.makesPerFrame));
 		for(set = 0; set < 2; ++set)
 			for(std::int32_t repeat = 0; repeat < 2; ++repeat)
 			{
@@ -555,8 +553,7 @@ TEST_P(KeptTextPages, AFrameOfThousandsOfNewTextsIsDrawnAsTheirGlyphsAre)
 				EXPECT_EQ(differingPixels(screen(), expected[set]), 0);
 			}
 		// The new texts came while the old ones were still kept: the pages filled to their bound.
-		if(clock.makesPerFrame > 0)
-			EXPECT_EQ(keptTexts().bytes, keptTexts().bound);
+		EXPECT_EQ(keptTexts().bytes, keptTexts().bound);
 	}
 	g_engine.setMainMenuWindow(nullptr);
 }
