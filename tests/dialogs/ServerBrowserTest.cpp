@@ -434,13 +434,10 @@ TEST_F(ServerBrowser, ClientsBrowsingAtOnceEachListTheirOwnPageWhole)
 				clients.push_back(std::make_unique<Client>([&browse, setting] { return browse(setting); }, making));
 				expected.push_back(std::string(names[client]) + " " + std::to_string(ROWS) + ";");
 			}
-			for(const Step& step : c.m_steps)
-				if(step.m_kill)
-					expected[size_t(step.m_client)] = KILLED;
 			const std::vector<std::string> results = play(clients, c.m_steps, folder);
 			if(clients.front()->unavailable())
 				GTEST_SKIP() << results.front();
-			EXPECT_EQ(results, expected);
+			EXPECT_EQ(results, withKills(expected, c.m_steps));
 			EXPECT_EQ(lookAtFolder(folder), "");
 		}
 	}

@@ -427,14 +427,11 @@ TEST(FileWriting, SavesOfOneFileByClientsAtOnceAllLandAndOnlyStoppedSavesLeftove
 				clients.push_back(
 					std::make_unique<Client>([path, saved] { return resultText(replaceFile(path, saved)); }, making));
 			}
-			std::vector<std::string> expected(clients.size(), resultText(FileWrite::WRITTEN));
-			for(const Step& step : c.m_steps)
-				if(step.m_kill)
-					expected[size_t(step.m_client)] = KILLED;
 			const std::vector<std::string> results = play(clients, c.m_steps, folder);
 			if(clients.front()->unavailable())
 				GTEST_SKIP() << results.front();
-			EXPECT_EQ(results, expected);
+			const std::vector<std::string> written(clients.size(), resultText(FileWrite::WRITTEN));
+			EXPECT_EQ(results, withKills(written, c.m_steps));
 			EXPECT_EQ(readWholeFile(folder + "file"), c.m_final);
 			EXPECT_EQ(namesIn(folder), c.m_names);
 			for(int number = 0; number < c.m_playersFiles; ++number)

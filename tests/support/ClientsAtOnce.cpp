@@ -109,6 +109,14 @@ std::string Client::nextCall()
 	return line;
 }
 
+std::vector<std::string> withKills(std::vector<std::string> finished, const std::vector<Step>& steps)
+{
+	for(const Step& step : steps)
+		if(step.m_kill)
+			finished[std::size_t(step.m_client)] = KILLED;
+	return finished;
+}
+
 std::vector<std::string> play(std::vector<std::unique_ptr<Client>>& clients, const std::vector<Step>& steps,
 	const std::string& folder)
 {

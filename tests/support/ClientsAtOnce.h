@@ -72,6 +72,9 @@ struct Step
 const char* const TO_ITS_END = nullptr;
 const bool KILL = true;
 
+// What the clients return when each one that the steps do not kill returns what `finished` gives it.
+std::vector<std::string> withKills(std::vector<std::string> finished, const std::vector<Step>& steps);
+
 // Plays the steps, then lets every client run to its end; the clients' results.
 std::vector<std::string> play(std::vector<std::unique_ptr<Client>>& clients, const std::vector<Step>& steps,
 	const std::string& folder);
