@@ -111,6 +111,7 @@ protected:
 		keepLoadedLibraries();
 		m_surface = g_engine.getSurface().get();
 		m_surface->keepPresentedFrames(true);
+		ASSERT_TRUE(makeAllEachFrame(*m_surface));
 	}
 
 	// One frame over a background of stripes in several colours, so that the glyphs' edges blend

@@ -9,6 +9,7 @@
 #include "render/SurfaceOpenglCore.h"
 #include "support/LoadedLibraries.h"
 #include "support/PreferenceFolder.h"
+#include "support/SteppedMaking.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
 #include "tools/make_assets/PictureWriter.h"
@@ -340,6 +341,7 @@ protected:
 		m_surface->Init();
 		m_surface->flushCaches();
 		m_surface->keepPresentedFrames(true);
+		EXPECT_TRUE(makeAllEachFrame(*m_surface));
 		keepLoadedLibraries();
 		return true;
 	}

@@ -5,6 +5,7 @@
 #include "foundation/MessageBox.h"
 #include "render/SurfaceOpengl.h"
 #include "support/ConformanceFrame.h"
+#include "support/SteppedMaking.h"
 #include "support/TempFolder.h"
 #include "support/TestSpriteFile.h"
 
@@ -120,7 +121,10 @@ protected:
 		pinLoadedLibraries();
 		m_surface = dynamic_cast<SurfaceOpengl*>(g_engine.getSurface().get());
 		if(m_surface)
+		{
 			m_surface->keepPresentedFrames(true);
+			EXPECT_TRUE(makeAllEachFrame(*m_surface));
+		}
 		return m_surface;
 	}
 

@@ -9,6 +9,7 @@
 #include "support/ConformanceFrame.h"
 #include "support/Direct3DLayer.h"
 #include "support/PreferenceFolder.h"
+#include "support/SteppedMaking.h"
 #include "support/TempFolder.h"
 
 #include <SDL.h>
@@ -109,6 +110,7 @@ protected:
 		m_surface->onResize(g_engine.getWindowWidth(), g_engine.getWindowHeight());
 		m_surface->Init();
 		m_surface->flushCaches();
+		EXPECT_TRUE(makeAllEachFrame(*m_surface));
 		return true;
 	}
 

@@ -247,9 +247,7 @@ Surface* openConformanceSurface(std::uint8_t rendererId)
 	if(!g_engine.createSurface())
 		return nullptr;
 	g_engine.getSurface()->keepPresentedFrames(true);
-	// Frames compared pixel by pixel make all they draw, however slowly the sanitizers and the
-	// validation layer let this machine make it.
-	stepMakingClock(*g_engine.getSurface(), 100000);
+	makeAllEachFrame(*g_engine.getSurface());
 	return g_engine.getSurface().get();
 }
 

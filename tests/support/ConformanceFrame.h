@@ -39,7 +39,7 @@ const std::int32_t CONFORMANCE_HEIGHT = 600;
 
 // Makes the engine's window 800 x 600, not maximised, and brings up the back end of the renderer
 // id through the engine's own selection, keeping each presented frame for reading back, every frame
-// making all the sprites and texts it draws (see stepMakingClock). Null when the back end cannot
+// making all the sprites and texts it draws (see makeAllEachFrame). Null when the back end cannot
 // start. Engine::shutdown takes it down again.
 Surface* openConformanceSurface(std::uint8_t rendererId);
 

@@ -3,7 +3,11 @@
 #include "render/BatchedSurface.h"
 #include "render/SurfaceSoftware.h"
 
-bool stepMakingClock(Surface& surface, std::int32_t makesPerFrame)
+#include <utility>
+
+namespace
+{
+bool setMakingClock(Surface& surface, MakingBudget::Clock clock)
 {
 	MakingBudget* budget = nullptr;
 	if(auto* software = dynamic_cast<SurfaceSoftware*>(&surface))
@@ -12,8 +16,19 @@ bool stepMakingClock(Surface& surface, std::int32_t makesPerFrame)
 		budget = &batched->getMakingBudget();
 	if(!budget)
 		return false;
+	budget->setClock(std::move(clock));
+	return true;
+}
+}
+
+bool stepMakingClock(Surface& surface, std::int32_t makesPerFrame)
+{
 	// A make reads the clock as it starts and as it ends.
 	const std::int64_t step = MakingBudget::NANOSECONDS_PER_FRAME / makesPerFrame;
-	budget->setClock([now = std::int64_t(0), step]() mutable { return now += step; });
-	return true;
+	return setMakingClock(surface, [now = std::int64_t(0), step]() mutable { return now += step; });
+}
+
+bool makeAllEachFrame(Surface& surface)
+{
+	return setMakingClock(surface, [] { return std::int64_t(0); });
 }

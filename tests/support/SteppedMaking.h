@@ -10,3 +10,10 @@
 // first blit), its texts and the GPU back ends' sprites and texts one. False for a surface that
 // keeps no sprites.
 bool stepMakingClock(Surface& surface, std::int32_t makesPerFrame);
+
+// Gives the making budget of a back end's surface a clock that stands still: no make costs anything,
+// so every frame makes all the sprites and texts it draws, however slowly the sanitizers, the
+// validation layer or a busy machine let it make them. For tests that check the frame that first
+// draws them; a test that counts what frames make steps the clock instead. False for a surface that
+// keeps no sprites.
+bool makeAllEachFrame(Surface& surface);
