@@ -30,8 +30,8 @@ struct CharacterListDetail
 };
 
 // Closes the "Connecting" message and opens the character list with the reply's data. A character
-// whose world name could not go to the game server as one plain line is left out, with a line in
-// the log.
+// whose world name could not go to the game server as one plain line is left out, and a message
+// that the list waits behind tells the player how many were.
 void handOverCharacterList(CharacterListDetail list);
 // Days left of a premium end (Unix time) at now: whole days, at least 1 while it lies ahead; an
 // end in the past gives 0.
