@@ -5,6 +5,7 @@
 #include "engine/Globals.h"
 #include "render/Surface.h"
 #include "support/HeapBytes.h"
+#include "support/SteppedMaking.h"
 #include "ui/dialogs/MainMenu.h"
 
 #include <benchmark/benchmark.h>
@@ -29,8 +30,10 @@ namespace
 {
 // The frames of the start screen drawn before it is measured.
 const int START_FRAMES = 5;
-// More frames than the slowest back end's making allowance takes to make every text.
-const int TEXT_FRAMES = 40;
+// The frames of the texts: every text is made in the first, on a making clock that stands still,
+// since this measures what keeping them all takes, not how many frames a back end needs to make
+// them (the Direct3D layer, drawing on the processor, would need hundreds).
+const int TEXT_FRAMES = 5;
 
 struct Memory
 {
@@ -72,6 +75,7 @@ Memory memoryNow()
 			g_engine.renderFrame();
 		figures.start = memoryNow();
 		const BenchWorldTexts texts(BenchWorldTexts::BUBBLES | BenchWorldTexts::NUMBERS, 1);
+		makeAllEachFrame(*g_engine.getSurface());
 		for(int frame = 0; frame < TEXT_FRAMES; ++frame)
 			drawWorldTextsFrame(*g_engine.getSurface(), texts);
 		figures.texts = memoryNow();
