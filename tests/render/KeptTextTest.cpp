@@ -526,9 +526,12 @@ TEST_P(KeptTextPages, AFrameOfThousandsOfNewTextsIsDrawnAsTheirGlyphsAre)
 		const char* what;
 		// How many makes a frame's allowance holds.
 		std::int32_t makesPerFrame;
+		// Whether the new texts come while the old ones are still kept, and fill the pages to their
+		// bound; a few hundred texts a frame fill new pages, not all of them.
+		bool fillsTheBound;
 	} clocks[] = {
-		{"a clock that never moves: every text is made in the first frame", 1 << 30},
-		{"the allowance runs out a few hundred texts into the frame", 300},
+		{"a clock that never moves: every text is made in the first frame", 1 << 30, true},
+		{"the allowance runs out a few hundred texts into the frame", 300, false},
 	};
 	// The screens to match come after a change of back end too, which lays the window out anew.
 	openSurface();
@@ -553,8 +556,10 @@ TEST_P(KeptTextPages, AFrameOfThousandsOfNewTextsIsDrawnAsTheirGlyphsAre)
 				SCOPED_TRACE("set " + std::to_string(set) + ", frame " + std::to_string(repeat));
 				EXPECT_EQ(differingPixels(screen(), expected[set]), 0);
 			}
-		// The new texts came while the old ones were still kept: the pages filled to their bound.
-		EXPECT_EQ(keptTexts().bytes, keptTexts().bound);
+		if(clock.fillsTheBound)
+			EXPECT_EQ(keptTexts().bytes, keptTexts().bound);
+		else
+			EXPECT_GT(keptTexts().bytes, std::size_t(TextAtlas::FIRST_PAGE) * TextAtlas::FIRST_PAGE * 4);
 	}
 	g_engine.setMainMenuWindow(nullptr);
 }
