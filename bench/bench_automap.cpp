@@ -1,5 +1,6 @@
 #include "engine/Globals.h"
 #include "foundation/FileWriting.h"
+#include "support/TempFolder.h"
 #include "world/Automap.h"
 #include "world/AutomapAreaFile.h"
 #include "world/Map.h"
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
-#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -45,12 +45,8 @@ const std::int32_t FLOOD_SQUARES = 10000;
 // A folder of its own below the temporary folder for the area files, removed afterwards.
 struct BenchFolder
 {
-	BenchFolder()
+	BenchFolder() : path(made.path()), saved(g_automapFolder)
 	{
-		const std::string name = "quellmark_bench_automap_" + std::to_string(getpid());
-		path = (std::filesystem::temp_directory_path() / name).string() + "/";
-		std::filesystem::create_directories(path);
-		saved = g_automapFolder;
 		g_automapFolder = path;
 		g_automap.clear();
 	}
@@ -58,9 +54,8 @@ struct BenchFolder
 	{
 		g_automap.clear();
 		g_automapFolder = saved;
-		std::error_code error;
-		std::filesystem::remove_all(path, error);
 	}
+	TempFolder made;
 	std::string path, saved;
 };
 

@@ -1,3 +1,4 @@
+#include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
 #include "tools/make_assets/SpriteSheetWriter.h"
 #include "world/SpriteCatalog.h"
@@ -9,8 +10,6 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <filesystem>
-#include <unistd.h>
 #include <vector>
 
 // Decoding one sprite sheet through the client's path against liblzma's decoder called directly on
@@ -83,12 +82,9 @@ BENCHMARK(BM_SpriteSheetDecodeLiblzmaDirect)->Unit(benchmark::kMillisecond);
 
 static void BM_SpriteSheetFirstSpriteOfASheet(benchmark::State& state)
 {
-	const std::filesystem::path folder =
-		std::filesystem::temp_directory_path() / ("quellmark_bench_catalog_" + std::to_string(getpid()));
-	std::error_code failure;
-	std::filesystem::create_directories(folder, failure);
+	const TempFolder folder;
 	std::string error;
-	if(failure || !writeDemoAssets(folder.string() + "/", 1250, error))
+	if(!writeDemoAssets(folder.path(), 1250, error))
 	{
 		state.SkipWithError("the demo set could not be written");
 		return;
@@ -98,12 +94,11 @@ static void BM_SpriteSheetFirstSpriteOfASheet(benchmark::State& state)
 	for(auto _ : state)
 	{
 		state.PauseTiming();
-		g_spriteCatalog.loadCatalog((folder / "catalog-content.json").string());
+		g_spriteCatalog.loadCatalog(folder.file("catalog-content.json"));
 		state.ResumeTiming();
 		benchmark::DoNotOptimize(g_spriteCatalog.readSprite(1, true, pixels.data()));
 		benchmark::ClobberMemory();
 	}
 	g_spriteCatalog.unload();
-	std::filesystem::remove_all(folder, failure);
 }
 BENCHMARK(BM_SpriteSheetFirstSpriteOfASheet)->Unit(benchmark::kMillisecond);

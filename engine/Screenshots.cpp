@@ -102,7 +102,7 @@ void Engine::takeScreenshot()
 		return;
 	std::string folder = screenshotFolder(g_programFolder);
 	// Usually there already; when it cannot be made, writing the file fails and says so.
-	mkdir(folder.c_str(), 0777);
+	mkdir(folder.c_str(), PLAYER_FOLDER_MODE);
 	pushScreenshotEvent(screenshotFileName(folder, local).c_str(), SCREENSHOT_KIND_BITMAP);
 }
 

@@ -14,7 +14,6 @@ namespace
 {
 // As many links as the system itself follows in one path.
 const int MAX_LINKS = 40;
-const mode_t NEW_FILE_MODE = 0644;
 // A save writes its new file beside the one it replaces, under the name "<name>.saving-<number>",
 // and renames it over that file. Several clients may save one file at one moment: each takes the
 // lowest number free.
@@ -125,7 +124,7 @@ std::string openFilePath(int descriptor)
 // entry in /proc.
 int createUnnamed(const std::string& target)
 {
-	const int descriptor = open(folderName(folderOf(target)), O_WRONLY | O_TMPFILE | O_CLOEXEC, NEW_FILE_MODE);
+	const int descriptor = open(folderName(folderOf(target)), O_WRONLY | O_TMPFILE | O_CLOEXEC, PLAYER_FILE_MODE);
 	if(descriptor < 0)
 		return -1;
 	if(access(openFilePath(descriptor).c_str(), F_OK) != 0)
@@ -144,7 +143,7 @@ int createNamed(const std::string& target, std::string& temporary)
 	for(int number = 0; number < TEMPORARY_NAMES; ++number)
 	{
 		temporary = temporaryName(target, number);
-		const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NEW_FILE_MODE);
+		const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, PLAYER_FILE_MODE);
 		if(descriptor < 0 && errno != EEXIST)
 			break;
 		if(descriptor < 0)
@@ -163,8 +162,8 @@ int createNamed(const std::string& target, std::string& temporary)
 
 // A new file for a save to write. Where the file system can, it has no name until its bytes are on
 // the disk (nameTemporary gives it one), so that a save stopped while writing leaves nothing;
-// `temporary` is empty then. It is made as any new file is, so the umask (or the folder's default
-// access list) decides who may read it.
+// `temporary` is empty then. It is made for the player alone; the umask or the folder's default
+// access list may narrow that further.
 int createTemporary(const std::string& target, std::string& temporary)
 {
 	temporary.clear();
@@ -312,7 +311,7 @@ bool tryAppend(const std::string& target, std::string_view bytes, FileWrite& res
 	int descriptor = open(target.c_str(), flags);
 	const bool made = descriptor < 0 && errno == ENOENT;
 	if(made)
-		descriptor = open(target.c_str(), flags | O_CREAT | O_EXCL, NEW_FILE_MODE);
+		descriptor = open(target.c_str(), flags | O_CREAT | O_EXCL, PLAYER_FILE_MODE);
 	if(descriptor < 0)
 	{
 		result = errno == ENXIO ? FileWrite::NOT_REGULAR : FileWrite::NOT_OPENED;
@@ -366,7 +365,7 @@ SDL_RWops* createNewFile(const std::string& path, FileWrite& result)
 {
 	result = FileWrite::WRITTEN;
 	// O_EXCL creates the file or fails: it follows no link and opens no pipe that is there.
-	const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NEW_FILE_MODE);
+	const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, PLAYER_FILE_MODE);
 	if(descriptor < 0)
 	{
 		result = errno == EEXIST ? FileWrite::EXISTS : FileWrite::NOT_OPENED;

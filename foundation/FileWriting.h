@@ -3,6 +3,13 @@
 #include <SDL.h>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
+
+// Who may read what the client makes for the player: the player alone, as SDL makes the preference
+// folder. A saved chat tab holds private conversations, the settings hotkey texts and VIP notes, an
+// area file the player's marks. The umask may take more away, never give more.
+const mode_t PLAYER_FILE_MODE = 0600;
+const mode_t PLAYER_FOLDER_MODE = 0700;
 
 // The one way the client writes a file the player keeps: settings, explored-map files, saved chat
 // tabs, screenshots. What is at the path is looked at before anything is written, so that the
@@ -40,18 +47,19 @@ FileWrite findWriteTarget(const std::string& path, std::string& target);
 
 // Puts `bytes` in place of the file that `path` names: they are written to a new file beside it,
 // brought to the disk and then renamed over it, so that a stop, a crash or a failed write leaves the
-// old file whole. A replaced file keeps its permissions; a new one has those the umask leaves. What
+// old file whole. A replaced file keeps its permissions; a new one is made with PLAYER_FILE_MODE. What
 // a stopped save left beside the file goes at the next save, where the file system keeps a file's
 // user attributes, by which a save marks its own (elsewhere it stays); a file of the player's that
 // only has such a name stays. Clients saving one file at one moment each land whole, the last one staying.
 FileWrite replaceFile(const std::string& path, std::string_view bytes);
 
-// Appends `bytes` to the file that `path` names, creating it when missing. A failed append leaves
-// the file as it was, with what other clients appended to it meanwhile.
+// Appends `bytes` to the file that `path` names, creating it with PLAYER_FILE_MODE when missing; a
+// file that is there keeps its permissions. A failed append leaves the file as it was, with what
+// other clients appended to it meanwhile.
 FileWrite appendToFile(const std::string& path, std::string_view bytes);
 
-// A new file at `path` to write to, only when nothing at all is there, a link or a named pipe
-// included (EXISTS). Null when none was made; `result` says why.
+// A new file at `path` to write to, made with PLAYER_FILE_MODE, only when nothing at all is there, a
+// link or a named pipe included (EXISTS). Null when none was made; `result` says why.
 SDL_RWops* createNewFile(const std::string& path, FileWrite& result);
 
 // Whether `name` still names the file open at `descriptor`, and that file has not been taken away:

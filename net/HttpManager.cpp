@@ -45,11 +45,11 @@ std::FILE* openPrivateFile(const std::string& path)
 {
 	const size_t slash = path.rfind('/');
 	const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-	int descriptor = open(folder.c_str(), O_RDWR | O_TMPFILE | O_EXCL | O_CLOEXEC, 0600);
+	int descriptor = open(folder.c_str(), O_RDWR | O_TMPFILE | O_EXCL | O_CLOEXEC, PLAYER_FILE_MODE);
 	if(descriptor < 0)
 	{
 		unlink(path.c_str());
-		descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+		descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, PLAYER_FILE_MODE);
 	}
 	if(descriptor < 0)
 		return nullptr;

@@ -2,8 +2,10 @@
 #include "engine/Globals.h"
 #include "foundation/ConfigFile.h"
 #include "foundation/DeploymentSettings.h"
+#include "foundation/UserEvents.h"
 #include "game/Chat.h"
 #include "gui/GUI_Console.h"
+#include "render/SurfaceStandIn.h"
 #include "support/AsNobody.h"
 #include "support/LogCapture.h"
 #include "support/PreferenceFolder.h"
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -237,6 +240,136 @@ TEST(PlayerFiles, AWriteGoesThroughALinkToItsFileAndALinkToNothingOrInACircleIsR
 				std::filesystem::remove(entry.path());
 		}
 	}
+	g_chat = Chat();
+	g_clientVersion = savedVersion;
+	g_automapFolder = savedAutomapFolder;
+	g_programFolder = savedProgramFolder;
+}
+
+namespace
+{
+// A screen of one black pixel, for a screenshot to save.
+class OnePixelSurface : public SurfaceStandIn
+{
+public:
+	OnePixelSurface() : SurfaceStandIn("One pixel") {}
+	std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) override
+	{
+		width = 1;
+		height = 1;
+		bgra = false;
+		return static_cast<std::uint8_t*>(SDL_calloc(4, 1));
+	}
+};
+
+// Print Screen, as the main loop takes it: the name at once, the picture with the next frame.
+void takeScreenshot()
+{
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	Engine engine;
+	engine.getSurface() = std::make_unique<OnePixelSurface>();
+	engine.takeScreenshot();
+	SDL_Event event;
+	ASSERT_EQ(SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT), 1);
+	ASSERT_EQ(event.user.code, USER_EVENT_SCREENSHOT);
+	engine.saveScreenshot(static_cast<char*>(event.user.data1), std::uint32_t(std::uintptr_t(event.user.data2)));
+	engine.renderFrame();
+	SDL_Quit();
+}
+}
+
+// What the client makes for the player is the player's alone, as the preference folder is, whatever
+// the umask: a saved chat tab holds private conversations, the settings hotkey texts and VIP notes,
+// an area file the player's marks, a screenshot what was on the screen. A umask may take more away,
+// never give more. A file that is there keeps the permissions it has, replaced or appended to: the
+// player may have given them.
+TEST(PlayerFiles, WhatTheClientMakesIsThePlayersAloneUnderAnyUmaskAndAFileThereKeepsItsPermissions)
+{
+	PreferenceFolder preferences;
+	const std::string folder = preferences.file("");
+	const std::string savedAutomapFolder = g_automapFolder;
+	const std::string savedProgramFolder = g_programFolder;
+	const std::uint32_t savedVersion = g_clientVersion;
+	g_automapFolder = folder;
+	// A program folder named "Data": the client makes a "Screenshots" folder beside it.
+	std::filesystem::create_directory(folder + "Data");
+	g_programFolder = folder + "Data/";
+	const struct
+	{
+		const char* m_what;
+		const char* m_name;
+		std::function<void()> m_write;
+		// What an earlier run left there, for the place that writes an existing file; empty for a
+		// place that never writes over one.
+		std::string m_old;
+	} places[] = {
+		{"settings", "config.cfg",
+			[] {
+				Engine engine;
+				engine.loadConfig();
+				engine.setHotkeyText(0, "my secret words");
+				engine.saveConfig();
+			},
+			"ConsoleHeight = 300\r\n"},
+		{"area file with a mark", "00000007.map",
+			[] {
+				g_automap.setTile(1, 1, 7, 5, 100);
+				g_automap.setMark(2, 2, 7, 1, "where I hid it", false);
+				g_automap.clear();
+			},
+			std::string(2 * 65536 + 4, '\0')},
+		{"saved chat tab", "Data/Local Chat.txt",
+			[] {
+				g_clientVersion = 1098;
+				g_chat.resetChannels();
+				g_chat.addMessage(CHANNEL_DEFAULT, MessageMode::Say, 0, "Bob", 0, "a private word", 0);
+				g_chat.getCurrentChannel()->m_console->refresh();
+				g_chat.saveChannel(*g_chat.getCurrentChannel());
+			},
+			"earlier\r\n"},
+		{"screenshot folder", "Screenshots", takeScreenshot, ""},
+	};
+	const struct
+	{
+		mode_t m_umask;
+		const char* m_file;
+		const char* m_folder;
+	} umasks[] = {{022, "0600", "0700"}, {077, "0600", "0700"}};
+	const mode_t savedUmask = umask(022);
+	for(const auto& mask : umasks)
+	{
+		for(const auto& place : places)
+		{
+			SCOPED_TRACE(testing::Message() << place.m_what << ", umask 0" << std::oct << mask.m_umask);
+			const std::string path = folder + place.m_name;
+			umask(mask.m_umask);
+			place.m_write();
+			umask(022);
+			if(std::filesystem::is_directory(path))
+			{
+				EXPECT_EQ(permissionsOf(path), mask.m_folder);
+				// The screenshot in it.
+				ASSERT_EQ(std::distance(std::filesystem::directory_iterator(path), {}), 1);
+				EXPECT_EQ(permissionsOf(std::filesystem::directory_iterator(path)->path().string()), mask.m_file);
+			}
+			else
+				EXPECT_EQ(permissionsOf(path), mask.m_file);
+			std::filesystem::remove_all(path);
+			if(place.m_old.empty())
+				continue;
+			// A file of an earlier run, readable by everyone: 0644 under the common umask.
+			writeWholeFile(path, place.m_old);
+			chmod(path.c_str(), 0644);
+			umask(mask.m_umask);
+			place.m_write();
+			umask(022);
+			EXPECT_NE(readWholeFile(path), place.m_old);
+			EXPECT_EQ(permissionsOf(path), "0644");
+			std::filesystem::remove(path);
+		}
+	}
+	umask(savedUmask);
 	g_chat = Chat();
 	g_clientVersion = savedVersion;
 	g_automapFolder = savedAutomapFolder;

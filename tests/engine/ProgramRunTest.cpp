@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
@@ -209,6 +210,25 @@ TEST_F(ProgramRun, StartsRunsAndEndsCleanlyOnAQuitRequest)
 		EXPECT_TRUE(std::filesystem::is_directory(c.preferenceFolder + "/Automap"));
 	}
 	EXPECT_FALSE(std::filesystem::exists(m_folder.file("work/Quellmark")));
+}
+
+// The folders the program makes for the player at start and the settings it saves at its end are the
+// player's alone under the common umask as under a strict one.
+TEST_F(ProgramRun, ThePreferenceFoldersAndTheSettingsAreThePlayersAloneUnderAnyUmask)
+{
+	writePictureFile();
+	for(const mode_t mask : {022, 077})
+	{
+		SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << mask);
+		const std::string data = m_folder.file("data" + std::to_string(mask));
+		const mode_t saved = umask(mask);
+		ChildResult result = run({"-force-software"}, {{"SDL_VIDEODRIVER", "dummy"}, {"XDG_DATA_HOME", data}}, data + "/Quellmark");
+		umask(saved);
+		EXPECT_EQ(result.status, 0) << result.errors;
+		EXPECT_EQ(permissionsOf(data + "/Quellmark"), "0700");
+		EXPECT_EQ(permissionsOf(data + "/Quellmark/Automap"), "0700");
+		EXPECT_EQ(permissionsOf(data + "/Quellmark/config.cfg"), "0600");
+	}
 }
 
 TEST_F(ProgramRun, WithoutADisplayItSaysSoAndFails)

@@ -277,21 +277,24 @@ TEST(FileWriting, NothingIsWrittenInAFolderThatIsNotThereOrNotTheUsers)
 	EXPECT_EQ(readWholeFile(kept), "old");
 }
 
-// Under any umask a file the client makes has the permissions that umask leaves, whichever way it
-// is written; a file that is replaced keeps its own.
-TEST(FileWriting, NewFilesFollowTheUmaskAndAReplacedFileKeepsItsPermissions)
+// A file the client makes is the player's alone, whichever way it is written: the umask may take
+// more away, never give more. A file that is there keeps its own permissions, replaced or appended to.
+TEST(FileWriting, NewFilesAreTheOwnersAloneUnderAnyUmaskAndAFileThereKeepsItsPermissions)
 {
 	const struct
 	{
 		mode_t m_umask;
 		mode_t m_new;
-	} cases[] = {{077, 0600}, {022, 0644}};
+	} cases[] = {{077, 0600}, {022, 0600}, {0, 0600}, {0277, 0400}};
 	for(const auto& c : cases)
 	{
-		SCOPED_TRACE(c.m_umask);
+		SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << c.m_umask);
 		TempFolder folder;
-		writeWholeFile(folder.file("kept"), OLD);
-		chmod(folder.file("kept").c_str(), 0640);
+		for(const char* name : {"kept replaced", "kept appended"})
+		{
+			writeWholeFile(folder.file(name), OLD);
+			chmod(folder.file(name).c_str(), 0640);
+		}
 		const mode_t saved = umask(c.m_umask);
 		EXPECT_EQ(replaceFile(folder.file("replaced"), "new"), FileWrite::WRITTEN);
 		EXPECT_EQ(appendToFile(folder.file("appended"), "new"), FileWrite::WRITTEN);
@@ -300,12 +303,14 @@ TEST(FileWriting, NewFilesFollowTheUmaskAndAReplacedFileKeepsItsPermissions)
 		EXPECT_EQ(created, FileWrite::WRITTEN);
 		if(file)
 			SDL_RWclose(file);
-		EXPECT_EQ(replaceFile(folder.file("kept"), "new"), FileWrite::WRITTEN);
+		EXPECT_EQ(replaceFile(folder.file("kept replaced"), "new"), FileWrite::WRITTEN);
+		EXPECT_EQ(appendToFile(folder.file("kept appended"), "new"), FileWrite::WRITTEN);
 		umask(saved);
 		const auto permissions = [&folder](const char* name) { return int(fs::status(folder.file(name)).permissions()); };
 		for(const char* name : {"replaced", "appended", "created"})
 			EXPECT_EQ(permissions(name), int(c.m_new)) << name;
-		EXPECT_EQ(permissions("kept"), 0640);
+		for(const char* name : {"kept replaced", "kept appended"})
+			EXPECT_EQ(permissions(name), 0640) << name;
 	}
 }
 

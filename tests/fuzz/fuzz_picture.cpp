@@ -2,15 +2,13 @@
 // start-up, then each picture opened and decoded from the file. Every picture decodes without
 // reading or writing outside its buffers.
 
+#include "FuzzInputFile.h"
 #include "engine/Globals.h"
 #include "engine/PictureFile.h"
 
 #include <SDL.h>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -35,25 +33,14 @@ std::uint16_t smallPictures(const std::uint8_t* data, size_t size)
 	}
 	return count;
 }
-
-const std::string& fuzzFile()
-{
-	static const std::string path = "/tmp/quellmark-fuzz-picture-" + std::to_string(getpid()) + ".bin";
-	return path;
-}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
 	if(size > (1 << 20))
 		return 0;
-	FILE* file = std::fopen(fuzzFile().c_str(), "wb");
-	if(!file)
-		return 0;
-	bool written = std::fwrite(data, 1, size, file) == size;
-	if(std::fclose(file) != 0 || !written)
-		return 0;
-	g_pictureFile = fuzzFile();
+	static FuzzInputFile input("fuzz_picture");
+	g_pictureFile = input.hold(data, size);
 	if(openPictureFile())
 	{
 		std::uint16_t pictures = smallPictures(data, size);
@@ -66,6 +53,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 			}
 		}
 	}
-	std::remove(fuzzFile().c_str());
 	return 0;
 }

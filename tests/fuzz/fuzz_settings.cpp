@@ -1,12 +1,12 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/ConfigFile.h"
+#include "support/TempFolder.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 // The settings loader over arbitrary bytes. Whatever the file held, what the engine writes back is
 // settled: loading that and writing again gives the same bytes.
@@ -20,21 +20,6 @@ SDL_RWops* openInput(const char*, FileRead&)
 {
 	return g_input.empty() ? nullptr : SDL_RWFromConstMem(g_input.data(), int(g_input.size()));
 }
-
-// The engine writes into a folder of this run's own, from which the saved file is read back.
-struct PreferenceFolder
-{
-	PreferenceFolder()
-	{
-		char made[] = "/tmp/quellmark-fuzz-settings-XXXXXX";
-		if(!mkdtemp(made))
-			std::abort();
-		path = std::string(made) + "/";
-	}
-	~PreferenceFolder() { rmdir(path.c_str()); }
-
-	std::string path;
-};
 
 std::string loadAndSave(const std::string& input)
 {
@@ -53,9 +38,10 @@ std::string loadAndSave(const std::string& input)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-	static const PreferenceFolder folder;
+	// The engine writes into a folder of this run's own, from which the saved file is read back.
+	static const TempFolder folder;
 	ConfigFile::setStreamOpener(openInput);
-	g_preferencePath = folder.path;
+	g_preferencePath = folder.path();
 	std::string once = loadAndSave(std::string(reinterpret_cast<const char*>(data), size));
 	if(loadAndSave(once) != once)
 		std::abort();

@@ -2,25 +2,20 @@
 // few) decodes in both byte orders without reading or writing outside its buffers. The pixels go
 // into memory of exactly one sprite's size, kept from sprite to sprite as the sprite caches keep it.
 
+#include "FuzzInputFile.h"
 #include "game/Game.h"
 #include "world/SpriteCatalog.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-	static const std::string path = "/tmp/fuzz_sprites_" + std::to_string(getpid()) + ".bin";
-	FILE* file = std::fopen(path.c_str(), "wb");
-	if(!file)
-		return 0;
-	std::fwrite(data, 1, size, file);
-	std::fclose(file);
+	static FuzzInputFile input("fuzz_sprites");
+	const std::string& path = input.hold(data, size);
 	std::vector<std::uint8_t> pixels(SPRITE_BYTES);
 	for(bool u32Count : {false, true})
 	{

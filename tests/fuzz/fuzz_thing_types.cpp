@@ -1,6 +1,7 @@
 // The classic thing-type reader over arbitrary file bytes, in the layouts of an old, a middle and a
 // new client version: it returns true or false, never reads outside the file and leaks nothing.
 
+#include "FuzzInputFile.h"
 #include "engine/Globals.h"
 #include "game/Game.h"
 #include "world/ClassicThingTypeFile.h"
@@ -8,18 +9,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-	static const std::string path = "/tmp/fuzz_thing_types_" + std::to_string(getpid()) + ".bin";
-	FILE* file = std::fopen(path.c_str(), "wb");
-	if(!file)
-		return 0;
-	std::fwrite(data, 1, size, file);
-	std::fclose(file);
+	static FuzzInputFile input("fuzz_thing_types");
+	const std::string& path = input.hold(data, size);
 	for(std::uint32_t version : {740u, 860u, 1098u})
 	{
 		g_clientVersion = version;

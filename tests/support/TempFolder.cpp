@@ -1,11 +1,13 @@
 #include "support/TempFolder.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <set>
+#include <sys/stat.h>
 
 TempFolder::TempFolder()
 {
@@ -59,6 +61,16 @@ std::string lookAt(const std::string& path)
 		seen += std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>()(bytes));
 	}
 	return seen;
+}
+
+std::string permissionsOf(const std::string& path)
+{
+	struct stat status;
+	if(lstat(path.c_str(), &status) != 0)
+		return "nothing";
+	char text[8];
+	std::snprintf(text, sizeof(text), "%04o", unsigned(status.st_mode & 07777));
+	return text;
 }
 
 std::string lookAtFolder(const std::string& folder)

@@ -30,5 +30,8 @@ std::string noiseBytes(size_t size, std::uint32_t seed);
 // permissions, then a link's text, or a regular file's size and a hash of its bytes. Two looks
 // differ when anything there changed.
 std::string lookAt(const std::string& path);
+// The permissions at a path, without following a link, in octal as chmod takes them ("0600");
+// "nothing" when nothing is there.
+std::string permissionsOf(const std::string& path);
 // lookAt every name in the folder, in name order, each after its name.
 std::string lookAtFolder(const std::string& folder);
