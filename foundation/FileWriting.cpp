@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -18,10 +17,13 @@ const int MAX_LINKS = 40;
 // and renames it over that file. Several clients may save one file at one moment: each takes the
 // lowest number free.
 const char TEMPORARY_MARK[] = ".saving-";
-// A save marks its new file from the moment it is made, so that a leftover of a stopped save is
-// told apart from a file of the player's that has such a name: that one is never taken away. Where
-// the file system keeps no such marks, leftovers stay as the player's files do.
-const char SAVING_ATTRIBUTE[] = "user.quellmark.saving";
+// A save marks its new file, so that a leftover of a stopped save is told apart from a file of the
+// player's that has such a name: that one is never taken away. The mark is a bit of the file's mode
+// that means nothing for a regular file here (the sticky bit). It comes with the file in the call
+// that makes it, so that no stop leaves a save's file unmarked, and file systems without user
+// attributes keep it too; the file loses it once it has the target's name. Where the file system
+// keeps no such bit (FAT), leftovers stay as the player's files do.
+const mode_t SAVING_MARK = S_ISVTX;
 // Leftovers are looked for from number 0 on, until this many numbers in a row are free: more than
 // clients of one player ever save one file at once. The folder itself is not read, as it may hold
 // thousands of files.
@@ -83,11 +85,6 @@ std::string temporaryName(const std::string& target, int number)
 	return target + TEMPORARY_MARK + std::to_string(number);
 }
 
-bool isMarkedAsSaving(int descriptor)
-{
-	return fgetxattr(descriptor, SAVING_ATTRIBUTE, nullptr, 0) >= 0;
-}
-
 // A save stopped half way (the client killed, the machine off) may leave its new file beside the
 // target; the next save of that target takes it away. Only this user's regular files that a save
 // marked go, and only once their lock is had: a save holds it until its file is renamed, and another
@@ -106,7 +103,7 @@ void clearLeftovers(const std::string& target)
 			continue;
 		struct stat status;
 		if(fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
-			isMarkedAsSaving(descriptor) && flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
+			(status.st_mode & SAVING_MARK) != 0 && flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
 			namesOpenFile(leftover, descriptor))
 			unlink(leftover.c_str());
 		close(descriptor);
@@ -124,7 +121,8 @@ std::string openFilePath(int descriptor)
 // entry in /proc.
 int createUnnamed(const std::string& target)
 {
-	const int descriptor = open(folderName(folderOf(target)), O_WRONLY | O_TMPFILE | O_CLOEXEC, PLAYER_FILE_MODE);
+	const int descriptor =
+		open(folderName(folderOf(target)), O_WRONLY | O_TMPFILE | O_CLOEXEC, PLAYER_FILE_MODE | SAVING_MARK);
 	if(descriptor < 0)
 		return -1;
 	if(access(openFilePath(descriptor).c_str(), F_OK) != 0)
@@ -132,23 +130,23 @@ int createUnnamed(const std::string& target)
 		close(descriptor);
 		return -1;
 	}
-	fsetxattr(descriptor, SAVING_ATTRIBUTE, "", 0, 0);
 	flock(descriptor, LOCK_EX | LOCK_NB);
 	return descriptor;
 }
 
-// A new file at the first free temporary name, marked, and locked once it is sure to be there.
+// A new file at the first free temporary name, marked as it is made, and locked once it is sure to be
+// there.
 int createNamed(const std::string& target, std::string& temporary)
 {
 	for(int number = 0; number < TEMPORARY_NAMES; ++number)
 	{
 		temporary = temporaryName(target, number);
-		const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, PLAYER_FILE_MODE);
+		const int descriptor =
+			open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, PLAYER_FILE_MODE | SAVING_MARK);
 		if(descriptor < 0 && errno != EEXIST)
 			break;
 		if(descriptor < 0)
 			continue;
-		fsetxattr(descriptor, SAVING_ATTRIBUTE, "", 0, 0);
 		// Another save's clearing may hold the lock of a file just made, and take the file away: the
 		// next name is tried then. Where the file system has no locks, no clearing takes a file.
 		const bool locked = flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
@@ -185,6 +183,22 @@ bool nameTemporary(int descriptor, const std::string& target, std::string& tempo
 	}
 	temporary.clear();
 	return false;
+}
+
+// A replaced file's permissions, given to the new file before it takes the name, with the mark where
+// the file system keeps it: FAT refuses it, and the file has none there.
+bool keepPermissions(int descriptor, mode_t permissions)
+{
+	return fchmod(descriptor, permissions | SAVING_MARK) == 0 || fchmod(descriptor, permissions) == 0;
+}
+
+// The file in place is no save's leftover. Should this not last (a stop just before it), the mark does
+// no harm: only files at a temporary name are looked at, and the next save of the file drops it.
+void unmark(int descriptor)
+{
+	struct stat status;
+	if(fstat(descriptor, &status) == 0 && (status.st_mode & SAVING_MARK) != 0)
+		fchmod(descriptor, status.st_mode & 0777);
 }
 
 // After a rename the new name is only as lasting as the folder that holds it. The file is in place
@@ -264,16 +278,14 @@ FileWrite replaceFile(const std::string& path, std::string_view bytes)
 	// The bytes reach the disk before the rename: else a crash soon after a save could leave the
 	// file empty or cut where the old one was whole. The rename comes before the close, while the
 	// lock still keeps other saves' clearing away from the file.
-	bool written = (!replacing || fchmod(descriptor, status.st_mode & 0777) == 0) && writeAll(descriptor, bytes) &&
+	bool written = (!replacing || keepPermissions(descriptor, status.st_mode & 0777)) && writeAll(descriptor, bytes) &&
 		fsync(descriptor) == 0;
 	written = written && (!temporary.empty() || nameTemporary(descriptor, target, temporary)) &&
 		std::rename(temporary.c_str(), target.c_str()) == 0;
 	if(!written && !temporary.empty())
 		unlink(temporary.c_str());
-	// The file in place is no save's leftover; should this not last, the mark on it does no harm, as
-	// only files at a temporary name are looked at.
 	if(written)
-		fremovexattr(descriptor, SAVING_ATTRIBUTE);
+		unmark(descriptor);
 	close(descriptor);
 	if(!written)
 		return FileWrite::NOT_WRITTEN;

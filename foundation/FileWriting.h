@@ -48,9 +48,9 @@ FileWrite findWriteTarget(const std::string& path, std::string& target);
 // Puts `bytes` in place of the file that `path` names: they are written to a new file beside it,
 // brought to the disk and then renamed over it, so that a stop, a crash or a failed write leaves the
 // old file whole. A replaced file keeps its permissions; a new one is made with PLAYER_FILE_MODE. What
-// a stopped save left beside the file goes at the next save, where the file system keeps a file's
-// user attributes, by which a save marks its own (elsewhere it stays); a file of the player's that
-// only has such a name stays. Clients saving one file at one moment each land whole, the last one staying.
+// a stopped save left beside the file goes at the next save, where the file system keeps the bit of
+// a file's mode by which a save marks its own (on FAT it stays); a file of the player's that only
+// has such a name stays. Clients saving one file at one moment each land whole, the last one staying.
 FileWrite replaceFile(const std::string& path, std::string_view bytes);
 
 // Appends `bytes` to the file that `path` names, creating it with PLAYER_FILE_MODE when missing; a

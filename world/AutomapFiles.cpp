@@ -2,11 +2,16 @@
 
 #include "world/AutomapAreaFile.h"
 
+#include "foundation/FileWriting.h"
+
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <tuple>
@@ -47,37 +52,108 @@ bool holdsNoMarks(const struct stat& status)
 	return S_ISREG(status.st_mode) && std::uintmax_t(status.st_size) <= FILE_WITHOUT_MARKS;
 }
 
+// A file that makes way is first taken aside, to "<area name>.removing-<process id>", so that only the
+// file judged goes (see removeWithoutMarks).
+const char ASIDE_MARK[] = ".removing-";
+
+// The lock of a file judged or put back: held from before the file is taken aside until it is removed
+// or back, so that another client reading the folder meanwhile leaves it alone; the system lets it go
+// when the process ends, however it ends. Where the file system has no locks, it counts as had.
+bool lockNow(int descriptor)
+{
+	return flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+// Puts a file taken aside back at its name, unless a newer file has taken the name meanwhile: that one
+// stays, as it would have replaced this file all the same, and the file aside goes. A hard link puts
+// it back only where no file is; a folder without hard links gets it back by a rename that replaces
+// nothing.
+void putBack(const std::string& aside, const std::string& path)
+{
+	if(link(aside.c_str(), path.c_str()) == 0 || errno == EEXIST ||
+		(renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0 && errno == EEXIST))
+		unlink(aside.c_str());
+}
+
 // Other clients of the player save into the same folder at any moment, each putting a whole new
 // file in place of an area's file by a rename. So the file is judged as it is now, not as the
 // folder showed it; a rename then takes whatever the name holds at that instant aside, to a name of
 // this client's own, and only what was taken, judged again there, is removed. A file put in place
-// between the look and the rename goes back, unless a newer file has taken the name meanwhile,
-// which would have replaced it all the same. True when the name is free.
+// between the look and the rename goes back, unless a newer file has taken the name meanwhile. True
+// when the name is free.
 bool removeWithoutMarks(const std::string& path)
 {
 	const int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 	if(descriptor < 0)
 		return errno == ENOENT;
 	struct stat status;
-	const bool withoutMarks = fstat(descriptor, &status) == 0 && holdsNoMarks(status);
-	close(descriptor);
-	if(!withoutMarks)
-		return false;
-	const std::string aside = path + ".removing-" + std::to_string(getpid());
-	if(rename(path.c_str(), aside.c_str()) != 0)
-		return errno == ENOENT;
-	if(lstat(aside.c_str(), &status) == 0 && holdsNoMarks(status))
+	bool removed = false;
+	// A file another client holds locked is being saved or put back this moment: it stays.
+	if(fstat(descriptor, &status) == 0 && holdsNoMarks(status) && lockNow(descriptor))
 	{
-		unlink(aside.c_str());
-		return true;
+		const std::string aside = path + ASIDE_MARK + std::to_string(getpid());
+		if(rename(path.c_str(), aside.c_str()) != 0)
+			removed = errno == ENOENT;
+		else if(lstat(aside.c_str(), &status) == 0 && holdsNoMarks(status))
+		{
+			unlink(aside.c_str());
+			removed = true;
+		}
+		else
+			putBack(aside, path);
 	}
-	// A hard link puts it back only where no newer file is; a folder without hard links gets it back
-	// by a rename.
-	if(link(aside.c_str(), path.c_str()) == 0 || errno == EEXIST)
-		unlink(aside.c_str());
-	else
-		rename(aside.c_str(), path.c_str());
-	return false;
+	close(descriptor);
+	return removed;
+}
+
+// The process id of a name "<area name>.removing-<process id>"; false for any other name.
+bool asideOwner(const std::string& name, pid_t& owner)
+{
+	const std::size_t digitsAt = AREA_NAME_LENGTH + std::strlen(ASIDE_MARK);
+	std::uint32_t key = 0;
+	if(name.size() <= digitsAt || name.size() > digitsAt + 9 || !keyOfName(name.substr(0, AREA_NAME_LENGTH), key) ||
+		name.compare(AREA_NAME_LENGTH, digitsAt - AREA_NAME_LENGTH, ASIDE_MARK) != 0 ||
+		!std::all_of(name.begin() + std::ptrdiff_t(digitsAt), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+		return false;
+	owner = pid_t(std::stol(name.substr(digitsAt)));
+	return true;
+}
+
+// A client stopped while it had a file aside (killed, the machine off) left it there. Once its process
+// is gone, the file is put back where it holds marks (they may have been saved into it just before it
+// was taken) and no newer file has the name; else it goes. A process id is used again by later
+// processes: a file named with this process's own id is an earlier process's, and one named with
+// another live process's id stays until that one ends. The lock tells what the id cannot: that no
+// client has the file in hand this moment, be it one that took it under a reused id or one whose
+// process ids this one does not see (in another process namespace). Only this user's files are looked at.
+void putBackWhatStoppedClientsLeftAside(const std::string& folder)
+{
+	std::vector<std::string> aside;
+	std::error_code error;
+	for(std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+	{
+		pid_t owner = 0;
+		const std::string name = entry->path().filename().string();
+		if(asideOwner(name, owner) && (owner == getpid() || (kill(owner, 0) != 0 && errno == ESRCH)))
+			aside.push_back(name);
+	}
+	for(const std::string& name : aside)
+	{
+		const std::string path = folder + name;
+		const int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+		if(descriptor < 0)
+			continue;
+		struct stat status;
+		if(fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
+			lockNow(descriptor) && namesOpenFile(path, descriptor))
+		{
+			if(holdsNoMarks(status))
+				unlink(path.c_str());
+			else
+				putBack(path, folder + name.substr(0, AREA_NAME_LENGTH));
+		}
+		close(descriptor);
+	}
 }
 }
 
@@ -99,6 +175,7 @@ void AutomapFiles::readFolder(const std::string& folder)
 	m_looked = true;
 	if(inWorkingFolder())
 		return;
+	putBackWhatStoppedClientsLeftAside(m_folder);
 	std::vector<std::tuple<std::filesystem::file_time_type, std::uint32_t, bool>> found;
 	std::error_code error;
 	for(std::filesystem::directory_iterator entry(m_folder, error), end;

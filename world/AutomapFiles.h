@@ -14,7 +14,9 @@
 // file holds marks, the new file is written only when it holds marks the player made. A folder that
 // holds more already (written before there was a ceiling) keeps its count. The folder is looked at
 // once, when a file of it is first written; every client of the player writes it, so a file is
-// looked at again just before it makes way, and stays when it holds marks by then.
+// looked at again just before it makes way, and stays when it holds marks by then. A file making way
+// is first taken aside; what a client stopped meanwhile left aside is put back or removed when
+// the folder is looked at, once that client's process is gone.
 // Without a preference folder the files go to the working folder, which may hold anything of the
 // player's: it is never read, and nothing in it is removed. There the ceiling counts the files of
 // this run, and past it a new area is written only with marks the player made.

@@ -4,9 +4,11 @@
 #include "support/ClientsAtOnce.h"
 #include "support/FileCallStops.h"
 #include "support/FileSizeLimit.h"
+#include "support/Sandbox.h"
 #include "support/TempFolder.h"
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -18,7 +20,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace
@@ -168,19 +169,6 @@ std::string withUnnamed(const std::string& call)
 {
 	static const std::regex unnamed(R"(/proc/self/fd/\d+|/\S*/#\d+ \(deleted\))");
 	return std::regex_replace(call, unnamed, "<unnamed>");
-}
-
-// The names of the extended attributes of the user's namespace on a file, each ended by a zero byte.
-std::string userAttributes(const std::string& path)
-{
-	std::string names(4096, '\0');
-	const ssize_t length = llistxattr(path.c_str(), names.data(), names.size());
-	names.resize(length > 0 ? size_t(length) : 0);
-	std::string users;
-	for(size_t start = 0, end; (end = names.find('\0', start)) != std::string::npos; start = end + 1)
-		if(names.compare(start, 5, "user.") == 0)
-			users += names.substr(start, end - start + 1);
-	return users;
 }
 
 int stopNothing(const std::string&)
@@ -347,9 +335,9 @@ TEST(FileWriting, AReplacedFileReachesTheDiskBeforeItTakesTheNameAndTheNameAfter
 				  syncedFolder};
 		EXPECT_EQ(namings, expected);
 		EXPECT_EQ(readWholeFile(path), "new");
-		// Nothing of the save's own is left on the file: a copy the player keeps with its extended
-		// attributes (cp -a) at a name like a save's new file's would be taken for a leftover.
-		EXPECT_EQ(userAttributes(path), "");
+		// Nothing of the save's own is left on the file: a copy the player keeps with its mode (cp -a)
+		// at a name like a save's new file's would be taken for a leftover.
+		EXPECT_EQ(fs::status(path).permissions() & fs::perms::sticky_bit, fs::perms::none);
 
 		const std::string before = lookAtFolder(folder);
 		const FileCalls failed = stopAtFileCalls(
@@ -443,6 +431,89 @@ TEST(FileWriting, SavesOfOneFileByClientsAtOnceAllLandAndOnlyStoppedSavesLeftove
 				EXPECT_EQ(readWholeFile(playersFiles[size_t(number)]), "the player's own " + std::to_string(number));
 		}
 	}
+}
+
+// A save killed at any of its calls (the client killed, the machine off) leaves nothing beside the
+// file that the next save of it does not take away, whether the file system makes new files without
+// a name or only at one, and whether or not it keeps user attributes. The file then holds the next
+// save, with its own permissions and nothing of the saves' own.
+TEST(FileWriting, WhatASaveKilledAtAnyCallLeftGoesWithTheNextSave)
+{
+	for(Making making : MAKINGS)
+	{
+		for(bool attributes : {true, false})
+		{
+			SCOPED_TRACE(std::string(makingName(making)) + (attributes ? "" : ", without user attributes"));
+			const auto fileSystem = [making, attributes](const std::string& call) {
+				return !attributes && call.rfind("attribute ", 0) == 0 ? EOPNOTSUPP : failForMaking(making, call);
+			};
+			for(size_t stop = 0;; ++stop)
+			{
+				SCOPED_TRACE("killed before call " + std::to_string(stop));
+				TempFolder temporary;
+				const std::string folder = realFolder(temporary);
+				const std::string path = folder + "file";
+				writeWholeFile(path, OLD);
+				chmod(path.c_str(), 0640);
+				size_t seen = 0;
+				const FileCalls killed = stopAtFileCalls(
+					[&](const std::string& call) {
+						if(seen++ == stop)
+							::kill(getpid(), SIGKILL);
+						return fileSystem(call);
+					},
+					[&path] { return resultText(replaceFile(path, "lost")); });
+				if(!killed.m_unavailable.empty())
+					GTEST_SKIP() << killed.m_unavailable;
+				if(killed.m_ended)
+					break;
+				const FileCalls next =
+					stopAtFileCalls(fileSystem, [&path] { return resultText(replaceFile(path, "next")); });
+				EXPECT_EQ(next.m_result, resultText(FileWrite::WRITTEN));
+				EXPECT_EQ(readWholeFile(path), "next");
+				EXPECT_EQ(namesIn(folder), std::set<std::string>{"file"});
+				EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+			}
+		}
+	}
+}
+
+// A sandbox may hide /proc, through which a file made without a name is given one: saves then make
+// their new file at a name, and land.
+TEST(FileWriting, SavesLandWhereProcIsHidden)
+{
+	TempFolder temporary;
+	const std::string folder = realFolder(temporary);
+	const std::string path = folder + "file";
+	writeWholeFile(path, OLD);
+	std::string unavailable;
+	const std::string result = runInSandbox(Sandbox::HIDDEN_PROC, [&path] { return resultText(replaceFile(path, "new")); }, unavailable);
+	if(!unavailable.empty())
+		GTEST_SKIP() << unavailable;
+	EXPECT_EQ(result, resultText(FileWrite::WRITTEN));
+	EXPECT_EQ(readWholeFile(path), "new");
+	EXPECT_EQ(namesIn(folder), std::set<std::string>{"file"});
+}
+
+// Two clients append to a file that is not there yet (a chat tab saved by two clients at once), and
+// both make it at one moment: each append lands.
+TEST(FileWriting, AppendsOfClientsMakingTheFileAtOnceBothLand)
+{
+	TempFolder temporary;
+	const std::string folder = realFolder(temporary);
+	const std::string path = folder + "file";
+	std::vector<std::unique_ptr<Client>> clients;
+	for(const char* tab : {"my tab\n", "their tab\n"})
+	{
+		const std::string bytes = tab;
+		clients.push_back(
+			std::make_unique<Client>([&path, bytes] { return resultText(appendToFile(path, bytes)); }, Making::UNNAMED));
+	}
+	const std::vector<std::string> results = play(clients, {{0, "create @file"}, {1, TO_ITS_END}, {0, TO_ITS_END}}, folder);
+	if(clients.front()->unavailable())
+		GTEST_SKIP() << results.front();
+	EXPECT_EQ(results, std::vector<std::string>(2, resultText(FileWrite::WRITTEN)));
+	EXPECT_EQ(readWholeFile(path), "their tab\nmy tab\n");
 }
 
 // Two clients append to one file at one moment (saved chat tabs), and one append fails: the disk is

@@ -1,6 +1,7 @@
 #include "AutomapFixture.h"
 #include "support/FileCallStops.h"
 #include "support/FileSizeLimit.h"
+#include "support/Sandbox.h"
 #include "support/TempFolder.h"
 
 #include "engine/Globals.h"
@@ -14,12 +15,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -79,6 +83,75 @@ std::vector<std::string> namesIn(const std::string& folder)
 	for(const auto& entry : std::filesystem::directory_iterator(folder))
 		names.push_back(entry.path().filename().string());
 	return names;
+}
+
+void emptyFolder(const std::string& folder)
+{
+	for(const std::string& name : namesIn(folder))
+		std::filesystem::remove(folder + name);
+}
+
+// Whether a file call names the file at the path, or a name made from it (the file taken aside).
+bool namesFile(const std::string& call, const std::string& path)
+{
+	for(std::size_t start = call.find(' '); start != std::string::npos; start = call.find(' ', start + 1))
+		if(call.compare(start + 1, path.size(), path) == 0)
+			return true;
+	return false;
+}
+
+// Another client of the player's, in a process of its own, saves the player's mark on the square
+// into its area's file.
+void saveMarkInAnotherClient(std::uint16_t x, std::uint16_t y, const std::string& text)
+{
+	const pid_t child = fork();
+	if(child == 0)
+	{
+		{
+			Automap other;
+			other.setMark(x, y, 7, 1, text, false, MarkAuthor::PLAYER);
+		}
+		_exit(0);
+	}
+	waitpid(child, nullptr, 0);
+}
+
+// A client that has read a folder full of files without marks saves a new area, so that the oldest
+// file makes way. `onTheOldest` sees each of the client's file calls on that file with its number
+// and returns 0, or an error the call then fails with; those calls are the ones returned.
+FileCalls makeWayForANewArea(
+	const std::string& folder, const std::function<int(const std::string& call, std::size_t number)>& onTheOldest)
+{
+	emptyFolder(folder);
+	fillWithEarlierFiles(folder, 0);
+	const std::string oldest = folder + areaName(0, 0);
+	std::size_t seen = 0;
+	FileCalls calls = stopAtFileCalls(
+		[&](const std::string& call) { return namesFile(call, oldest) ? onTheOldest(call, seen++) : 0; },
+		[] {
+			Automap mine;
+			mine.setTile(0, 200 * 256, 7, 5, 100);
+			return std::string();
+		});
+	calls.m_calls.erase(std::remove_if(calls.m_calls.begin(), calls.m_calls.end(),
+							[&oldest](const std::string& call) { return !namesFile(call, oldest); }),
+		calls.m_calls.end());
+	return calls;
+}
+
+// The marks of the area file of floor 7 at the square, as a client reads them.
+std::vector<std::string> markTexts(std::uint16_t x, std::uint16_t y)
+{
+	const AutomapArea area(x, y, 7, 0);
+	std::vector<std::string> texts;
+	for(const MapMark& mark : area.getMarks())
+		texts.push_back(mark.description);
+	return texts;
+}
+
+bool isAreaName(const std::string& name)
+{
+	return name.size() == 12 && name.compare(8, 4, ".map") == 0;
 }
 
 // The log lines with their kinds, while it lives.
@@ -355,59 +428,242 @@ TEST_F(AutomapTest, TheFolderKeepsAtMostItsAreaFiles)
 // Every client of the player saves into the one automap folder. A client that has read a full
 // folder makes room for a new area; the file it took for the oldest without marks is the one
 // another client then saves the player's marks into, just before one of the calls by which the
-// first looks at the file, takes it away or puts it back. The marks stay, wherever the save lands.
+// first looks at the file, takes it away or puts it back; and maybe again, newer marks, before each
+// later call. The newest marks stay, wherever the saves land, in a folder without hard links (as on
+// FAT) too.
 TEST_F(AutomapTest, AFileAnotherClientSavedMarksIntoSinceTheFolderWasReadStays)
 {
-	const std::string oldest = m_folder.file(areaName(0, 0));
-	const auto namesOldest = [&oldest](const std::string& call) {
-		std::size_t start = call.find(' ');
-		while(start != std::string::npos)
-		{
-			const std::size_t end = call.find(' ', start + 1);
-			if(call.substr(start + 1, end == std::string::npos ? end : end - start - 1) == oldest)
-				return true;
-			start = end;
-		}
-		return false;
-	};
-	for(std::size_t stop = 0;; ++stop)
+	const struct
 	{
-		SCOPED_TRACE("the other client saves before call " + std::to_string(stop) + " on the file");
-		fillWithEarlierFiles(m_folder.path(), 0);
-		std::size_t seen = 0;
-		const FileCalls calls = stopAtFileCalls(
-			[&](const std::string& call) {
-				if(namesOldest(call) && seen++ == stop)
-				{
-					Automap other;
-					other.setMark(10, 10, 7, 1, "theirs", false, MarkAuthor::PLAYER);
-				}
+		const char* m_what;
+		bool m_newer;
+		bool m_hardLinks;
+	} cases[] = {
+		{"one save", false, true},
+		{"newer saves before each later call", true, true},
+		{"newer saves before each later call, without hard links", true, false},
+	};
+	for(const auto& c : cases)
+	{
+		for(std::size_t stop = 0;; ++stop)
+		{
+			SCOPED_TRACE(std::string(c.m_what) + ", the other client saves before call " + std::to_string(stop) +
+				" on the file");
+			const FileCalls calls = makeWayForANewArea(m_folder.path(), [&](const std::string& call, std::size_t number) {
+				if(number == stop || (c.m_newer && number > stop))
+					saveMarkInAnotherClient(10, 10, "theirs " + std::to_string(number));
+				return !c.m_hardLinks && call.rfind("link ", 0) == 0 ? EPERM : 0;
+			});
+			if(!calls.m_unavailable.empty())
+				GTEST_SKIP() << calls.m_unavailable;
+			ASSERT_TRUE(calls.m_ended);
+			const std::vector<std::string>& onTheFile = calls.m_calls;
+			ASSERT_FALSE(onTheFile.empty()) << "the file without marks made way without a look";
+			if(onTheFile.size() <= stop)
+				break;
+			const std::size_t newest = c.m_newer ? onTheFile.size() - 1 : stop;
+			EXPECT_EQ(markTexts(10, 10), std::vector<std::string>{"theirs " + std::to_string(newest)});
+			// A save that came once the file was taken aside without marks lands beside the new area,
+			// as any file with the player's marks is written.
+			const bool savedOnceRemoved = onTheFile[stop].rfind("unlink ", 0) == 0;
+			std::vector<std::string> names = namesIn(m_folder.path());
+			EXPECT_EQ(names.size(), AutomapFiles::MAX_AREA_FILES + savedOnceRemoved);
+			EXPECT_TRUE(std::all_of(names.begin(), names.end(), isAreaName));
+			EXPECT_TRUE(std::filesystem::exists(m_folder.file(areaName(0, 200))));
+		}
+	}
+}
+
+// A client killed while a file makes way, at any of its calls on the file, left it aside: when the
+// next client reads the folder, the file goes back where marks were saved into it just before it
+// was taken aside, and is removed where it holds none. The folder then holds its most area files
+// and nothing else.
+TEST_F(AutomapTest, AFileAClientKilledWhileItMadeWayLeftAsideIsPutBackOrRemoved)
+{
+	const std::string takeAside = "rename " + m_folder.file(areaName(0, 0)) + " ";
+	for(bool marks : {false, true})
+	{
+		for(std::size_t stop = 0;; ++stop)
+		{
+			SCOPED_TRACE(std::string(marks ? "marks saved into the file" : "no marks") + ", killed before call " +
+				std::to_string(stop) + " on the file");
+			const FileCalls calls = makeWayForANewArea(m_folder.path(), [&](const std::string& call, std::size_t number) {
+				if(marks && call.rfind(takeAside, 0) == 0)
+					saveMarkInAnotherClient(10, 10, "theirs");
+				if(number == stop)
+					::kill(getpid(), SIGKILL);
 				return 0;
-			},
-			[] {
+			});
+			if(!calls.m_unavailable.empty())
+				GTEST_SKIP() << calls.m_unavailable;
+			if(calls.m_ended)
+				break;
+			{
+				Automap next;
+				next.setTile(256, 200 * 256, 7, 5, 100);
+			}
+			const bool saved = marks && std::any_of(calls.m_calls.begin(), calls.m_calls.end(),
+				[&takeAside](const std::string& call) { return call.rfind(takeAside, 0) == 0; });
+			if(saved)
+				EXPECT_EQ(markTexts(10, 10), std::vector<std::string>{"theirs"});
+			std::vector<std::string> names = namesIn(m_folder.path());
+			EXPECT_EQ(names.size(), AutomapFiles::MAX_AREA_FILES);
+			EXPECT_TRUE(std::all_of(names.begin(), names.end(), isAreaName));
+		}
+	}
+}
+
+// What a client left aside is touched only once its process is gone: a file named with a live
+// process's id stays, and so does one that a live client holds locked, whatever its name says (a
+// process id is used again: a new client may have taken a file aside under the id of a gone one),
+// and anything else with such a name. A file named with this process's own id was left by an earlier
+// process.
+TEST_F(AutomapTest, OnlyWhatAGoneClientLeftAsideIsTouched)
+{
+	enum Owner
+	{
+		GONE,
+		OWN,
+		LIVE,
+	};
+	const std::uintmax_t NOTHING = 0;
+	const std::uintmax_t WITHOUT_MARKS = ARRAYS + 4;
+	const std::uintmax_t WITH_MARKS = ARRAYS + 40;
+	const std::uintmax_t NEWER = ARRAYS + 400;
+	const struct
+	{
+		const char* m_what;
+		// The name, with "%" for the process id.
+		const char* m_name;
+		Owner m_owner;
+		std::uintmax_t m_aside;
+		bool m_newerAtTheName;
+		bool m_lockedByALiveClient;
+		// The size of the area's file afterwards, and whether the file aside stays.
+		std::uintmax_t m_atTheName;
+		bool m_stays;
+	} cases[] = {
+		{"a gone client's file without marks", "00000007.map.removing-%", GONE, WITHOUT_MARKS, false, false, NOTHING, false},
+		{"a gone client's file with marks", "00000007.map.removing-%", GONE, WITH_MARKS, false, false, WITH_MARKS, false},
+		{"a gone client's file with marks, a newer file at the name", "00000007.map.removing-%", GONE, WITH_MARKS, true,
+			false, NEWER, false},
+		{"a file named with this process's id", "00000007.map.removing-%", OWN, WITH_MARKS, false, false, WITH_MARKS,
+			false},
+		{"a live client's file", "00000007.map.removing-%", LIVE, WITHOUT_MARKS, false, false, NOTHING, true},
+		{"a file a live client holds locked", "00000007.map.removing-%", GONE, WITHOUT_MARKS, false, true, NOTHING, true},
+		{"not an area's file", "00000007.txt.removing-%", GONE, WITHOUT_MARKS, false, false, NOTHING, true},
+		{"no process id", "00000007.map.removing-", GONE, WITHOUT_MARKS, false, false, NOTHING, true},
+		{"a process id and more", "00000007.map.removing-%x", GONE, WITH_MARKS, false, false, NOTHING, true},
+	};
+	const std::string path = m_folder.file(areaName(0, 0));
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.m_what);
+		const pid_t live = fork();
+		if(live == 0)
+		{
+			pause();
+			_exit(0);
+		}
+		const pid_t gone = fork();
+		if(gone == 0)
+			_exit(0);
+		waitpid(gone, nullptr, 0);
+		const pid_t owner = c.m_owner == GONE ? gone : c.m_owner == OWN ? getpid() : live;
+		std::string name = c.m_name;
+		if(name.find('%') != std::string::npos)
+			name.replace(name.find('%'), 1, std::to_string(owner));
+		const std::string aside = m_folder.file(name);
+		writeWholeFile(aside, "");
+		std::filesystem::resize_file(aside, c.m_aside);
+		if(c.m_newerAtTheName)
+		{
+			writeWholeFile(path, "");
+			std::filesystem::resize_file(path, NEWER);
+		}
+		const int holder = open(aside.c_str(), O_RDONLY | O_CLOEXEC);
+		if(c.m_lockedByALiveClient)
+			EXPECT_EQ(flock(holder, LOCK_EX), 0);
+		AutomapFiles files;
+		files.noteWritten(m_folder.file(areaName(9, 9)), false);
+		close(holder);
+		kill(live, SIGKILL);
+		waitpid(live, nullptr, 0);
+		std::error_code missing;
+		const std::uintmax_t atTheName = std::filesystem::file_size(path, missing);
+		EXPECT_EQ(missing ? NOTHING : atTheName, c.m_atTheName);
+		EXPECT_EQ(std::filesystem::exists(aside), c.m_stays);
+		emptyFolder(m_folder.path());
+	}
+}
+
+// A client in a sandbox of process ids of its own (a packaged client beside one that is not) sees no
+// other client's process: a file another client has aside this moment stays for it all the same.
+TEST_F(AutomapTest, AFileAClientHasAsideStaysForAClientThatCannotSeeItsProcess)
+{
+	fillWithEarlierFiles(m_folder.path(), 0);
+	const std::string unlinkAside = "unlink " + m_folder.file(areaName(0, 0)) + ".removing-";
+	// Told by the first client once it has gone on: what the other client left of its file aside.
+	std::string outcome;
+	const FileCalls calls = stopAtFileCalls(
+		[&](const std::string& call) {
+			if(call.rfind(unlinkAside, 0) != 0)
+				return 0;
+			const std::string aside = call.substr(7);
+			const pid_t mine = getpid();
+			std::string unavailable;
+			const std::string seen = runInSandbox(Sandbox::OWN_PROCESS_IDS,
+				[this, mine] {
+					if(kill(mine, 0) == 0 || errno != ESRCH)
+						return std::string("the first client's process shows");
+					AutomapFiles files;
+					files.noteWritten(m_folder.file(areaName(9, 9)), false);
+					return std::string();
+				},
+				unavailable);
+			if(!unavailable.empty())
+				outcome = "skipped: " + unavailable;
+			else if(!seen.empty())
+				outcome = seen;
+			else
+				outcome = std::filesystem::exists(aside) ? "stays" : "taken";
+			return 0;
+		},
+		[&outcome] {
+			{
 				Automap mine;
 				mine.setTile(0, 200 * 256, 7, 5, 100);
-				return std::string();
-			});
-		if(!calls.m_unavailable.empty())
-			GTEST_SKIP() << calls.m_unavailable;
-		ASSERT_TRUE(calls.m_ended);
-		const auto onOldest = std::count_if(calls.m_calls.begin(), calls.m_calls.end(), namesOldest);
-		ASSERT_GT(onOldest, 0) << "the file without marks made way without a look";
-		if(std::size_t(onOldest) <= stop)
-			break;
-		const AutomapArea theirs(10, 10, 7, 0);
-		ASSERT_EQ(theirs.getMarks().size(), 1u);
-		EXPECT_EQ(theirs.getMarks().front().description, "theirs");
-		std::vector<std::string> names = namesIn(m_folder.path());
-		EXPECT_EQ(names.size(), AutomapFiles::MAX_AREA_FILES);
-		EXPECT_TRUE(std::all_of(names.begin(), names.end(), [](const std::string& name) {
-			return name.size() == 12 && name.compare(8, 4, ".map") == 0;
-		}));
-		EXPECT_TRUE(std::filesystem::exists(m_folder.file(areaName(0, 200))));
-		for(const std::string& name : names)
-			std::filesystem::remove(m_folder.file(name));
-	}
+			}
+			return outcome;
+		});
+	if(!calls.m_unavailable.empty())
+		GTEST_SKIP() << calls.m_unavailable;
+	ASSERT_TRUE(calls.m_ended);
+	if(calls.m_result.rfind("skipped: ", 0) == 0)
+		GTEST_SKIP() << calls.m_result.substr(9);
+	EXPECT_EQ(calls.m_result, "stays");
+	const std::vector<std::string> names = namesIn(m_folder.path());
+	EXPECT_EQ(names.size(), AutomapFiles::MAX_AREA_FILES);
+	EXPECT_TRUE(std::all_of(names.begin(), names.end(), isAreaName));
+}
+
+// Files that another client saved marks into since this client read the folder stay when their turn
+// to make way comes, and still count: the folder keeps its most files.
+TEST_F(AutomapTest, FilesThatGainedMarksSinceTheFolderWasReadStillCount)
+{
+	fillWithEarlierFiles(m_folder.path(), 0);
+	Automap mine;
+	mine.setTile(0, 200 * 256, 7, 5, 100);
+	mine.clear();
+	for(std::uint16_t column = 1; column <= 5; ++column)
+		saveMarkInAnotherClient(std::uint16_t(column * 256 + 10), 10, "theirs");
+	for(std::uint16_t column = 1; column <= 10; ++column)
+		mine.setTile(std::uint16_t(column * 256), 200 * 256, 7, 5, 100);
+	mine.clear();
+	EXPECT_EQ(namesIn(m_folder.path()).size(), AutomapFiles::MAX_AREA_FILES);
+	for(std::uint16_t column = 1; column <= 5; ++column)
+		EXPECT_EQ(markTexts(std::uint16_t(column * 256 + 10), 10), std::vector<std::string>{"theirs"}) << column;
+	EXPECT_TRUE(std::filesystem::exists(m_folder.file(areaName(10, 200))));
 }
 
 // Without a preference folder the area files go to the working folder, which may hold anything of

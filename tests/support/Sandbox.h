@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// What a program may meet in a sandbox (a container, a packaged application's sandbox).
+enum class Sandbox
+{
+	// /proc is hidden: an empty folder is there.
+	HIDDEN_PROC,
+	// Process ids of its own: no process outside the sandbox shows.
+	OWN_PROCESS_IDS,
+};
+
+// Runs `work` in a process in the sandbox and returns the text `work` returned. The sandbox is made of
+// namespaces of its own; where this user is not root, inside a user namespace in which the user keeps
+// its own ids, so that what it makes is the user's as outside. Where this system gives no such
+// sandbox, `unavailable` says why.
+std::string runInSandbox(Sandbox sandbox, const std::function<std::string()>& work, std::string& unavailable);
