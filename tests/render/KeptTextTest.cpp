@@ -28,9 +28,9 @@
 #include <vector>
 
 // Texts a back end keeps as images of their own (Surface::drawKeptText), drawn with the demo set's
-// fonts made part translucent, as fonts drawn with anti-aliasing are: what they show against the
-// same text drawn glyph by glyph by the same back end and against the glyphs blended by the rule,
-// and how long and how much the back end keeps. The software back end draws into a window of SDL's
+// fonts, and with them made part translucent as fonts drawn with anti-aliasing are: what they show
+// against the same text drawn glyph by glyph by the same back end and against the glyphs blended by
+// the rule, and how long and how much the back end keeps. The software back end draws into a window of SDL's
 // dummy video driver, the GPU back ends into an X window (Xvfb, Mesa's rasterizers; Direct3D through
 // the project's own layer), Vulkan with the validation layer watching.
 
@@ -57,6 +57,7 @@ struct FontLayout
 };
 const FontLayout FONT_LAYOUTS[] = {{2, 256, 128, 8, 16, 14}, {4, 512, 128, 16, 16, 16}, {5, 256, 64, 8, 8, 8}};
 const std::int32_t FONT_COLUMNS = 32;
+const std::int32_t FONT_ROWS = 7;
 const std::uint8_t FIRST_GLYPH = 32;
 
 // How far two draws of translucent glyph pixels may round their blends apart in a channel: a blend of
@@ -117,7 +118,8 @@ void makeFontsTranslucent(std::vector<Canvas>& pictures)
 	std::int32_t tolerance = 0)
 {
 	if(shown.size() != expected.size())
-		return ::testing::AssertionFailure() << "a screen of " << shown.size() / 3 << " pixels, not " << expected.size() / 3;
+		return ::testing::AssertionFailure()
+			<< "a screen of " << shown.size() / 3 << " pixels, not " << expected.size() / 3;
 	std::int64_t differing = 0;
 	std::int32_t most = 0;
 	std::size_t first = 0;
@@ -136,9 +138,8 @@ void makeFontsTranslucent(std::vector<Canvas>& pictures)
 	const std::uint8_t* at = shown.data() + first * 3;
 	const std::uint8_t* wanted = expected.data() + first * 3;
 	return ::testing::AssertionFailure() << differing << " pixels differ by more than " << tolerance << ", by up to "
-		<< most << "; the first at ("
-		<< first % WIDTH << ", " << first / WIDTH << "): " << +at[0] << "," << +at[1] << "," << +at[2] << " for "
-		<< +wanted[0] << "," << +wanted[1] << "," << +wanted[2];
+		<< most << "; the first at (" << first % WIDTH << ", " << first / WIDTH << "): " << +at[0] << "," << +at[1]
+		<< "," << +at[2] << " for " << +wanted[0] << "," << +wanted[1] << "," << +wanted[2];
 }
 
 struct BackEnd
@@ -193,8 +194,8 @@ protected:
 		for(std::uint8_t font = 0; font < 3; ++font)
 		{
 			const FontLayout& layout = FONT_LAYOUTS[font];
-			g_engine.buildFont(font, layout.width, layout.height, FONT_COLUMNS, 7, layout.cellWidth, layout.cellHeight,
-				layout.lineHeight);
+			g_engine.buildFont(font, layout.width, layout.height, FONT_COLUMNS, FONT_ROWS, layout.cellWidth,
+				layout.cellHeight, layout.lineHeight);
 		}
 		openSurface();
 	}
@@ -300,9 +301,9 @@ protected:
 			const std::int32_t cellX = (character - FIRST_GLYPH) % FONT_COLUMNS * layout.cellWidth;
 			const std::int32_t cellY = (character - FIRST_GLYPH) / FONT_COLUMNS * layout.cellHeight;
 			std::int32_t right = -1, bottom = -1;
-			for(std::int32_t y = 0; y < layout.cellHeight; ++y)
+			for(std::int32_t y = 0; character > FIRST_GLYPH && y < layout.cellHeight; ++y)
 				for(std::int32_t x = 0; x < layout.cellWidth; ++x)
-					if(character > FIRST_GLYPH && sheet.get(cellX + x, cellY + y).a == 255)
+					if(sheet.get(cellX + x, cellY + y).a == 255)
 						right = std::max(right, x), bottom = std::max(bottom, y);
 			for(std::int32_t y = 0; y <= bottom; ++y)
 				for(std::int32_t x = 0; x <= right; ++x)
@@ -316,7 +317,8 @@ protected:
 					const double glyph[3] = {double(pixel.r), double(pixel.g), double(pixel.b)};
 					double* target = screen.data() + (std::size_t(screenY) * WIDTH + std::size_t(screenX)) * 3;
 					for(std::size_t channel = 0; channel < 3; ++channel)
-						target[channel] = glyph[channel] * color[channel] / 255.0 * alpha + target[channel] * (1.0 - alpha);
+						target[channel] =
+							glyph[channel] * color[channel] / 255.0 * alpha + target[channel] * (1.0 - alpha);
 				}
 			penX += std::int32_t(g_engine.getGlyphAdvance(look.font, character));
 		}

@@ -406,7 +406,7 @@ std::string block(std::int32_t columns, std::int32_t lines, std::int32_t n)
 TEST_F(TextAtlasTest, MakesAPageOnlyWhereItFitsTheBound)
 {
 	const std::size_t MB = std::size_t(1) << 20;
-	// Texts that fill a page of each side, each a quarter or an eighth of it, of under 2 million pixels.
+	// One, two or eight texts, each of under 2 million pixels, fill a page of each side.
 	auto fill = [&](std::int32_t side, std::int32_t& n) {
 		const std::int32_t columns = side == 1024 ? 204 : side == 2048 ? 409 : 819;
 		const std::int32_t lines = side == 4096 ? 64 : 128;
