@@ -147,12 +147,15 @@ bool TextAtlas::makePage(std::int32_t width, std::int32_t height)
 	// (pages between them made a flood of texts slower: more pages made, texts in more of them), and
 	// each as wide as the text needs and no wider than the bytes left allow.
 	const std::int32_t needed = std::max(width, height);
+	// A page is made only where the bytes held with it are within the bound, not while the bytes
+	// held before it are: a 4096 page at 132 MB would hold 196.
+	auto fits = [this](std::int32_t pageSide) { return m_bytes + pageBytes(pageSide) <= m_maxBytes; };
 	std::int32_t side = m_pages.empty() ? FIRST_PAGE : m_largestPage;
 	while(side < needed && side < m_largestPage)
 		side *= 2;
-	while(side > FIRST_PAGE && side / 2 >= needed && m_bytes + pageBytes(side) > m_maxBytes)
+	while(side > FIRST_PAGE && side / 2 >= needed && !fits(side))
 		side /= 2;
-	if(side < needed || m_bytes + pageBytes(side) > m_maxBytes)
+	if(side < needed || !fits(side))
 		return false;
 	// Its texels stay undefined until written: a text's whole rectangle is written before any
 	// quad samples it.

@@ -13,8 +13,11 @@
 #include "support/TempFolder.h"
 #include "support/VulkanValidation.h"
 #include "tools/make_assets/DemoAssets.h"
+#include "tools/make_assets/PictureWriter.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -25,10 +28,11 @@
 #include <vector>
 
 // Texts a back end keeps as images of their own (Surface::drawKeptText), drawn with the demo set's
-// fonts: what they show against the same text drawn glyph by glyph by the same back end, and how
-// long and how much the back end keeps. The software back end draws into a window of SDL's dummy
-// video driver, the GPU back ends into an X window (Xvfb, Mesa's rasterizers; Direct3D through the
-// project's own layer), Vulkan with the validation layer watching.
+// fonts, and with them made part translucent as fonts drawn with anti-aliasing are: what they show
+// against the same text drawn glyph by glyph by the same back end and against the glyphs blended by
+// the rule, and how long and how much the back end keeps. The software back end draws into a window of SDL's
+// dummy video driver, the GPU back ends into an X window (Xvfb, Mesa's rasterizers; Direct3D through
+// the project's own layer), Vulkan with the validation layer watching.
 
 namespace
 {
@@ -39,6 +43,104 @@ const std::int32_t HEIGHT = 600;
 const std::int32_t TEXT_X = 40;
 const std::int32_t TEXT_Y = 30;
 const std::int32_t CLIP_RIGHT = 260;
+
+// The picture files of the fonts: the demo set's, and the same made part translucent.
+const char* const DEMO_FONTS = "Data2.bin";
+const char* const TRANSLUCENT_FONTS = "Translucent.bin";
+
+// Each font's picture in the demo set and how the engine lays it out: its cells (32 to a row from
+// character 32) and its line height.
+struct FontLayout
+{
+	std::size_t picture;
+	std::int32_t width, height, cellWidth, cellHeight, lineHeight;
+};
+const FontLayout FONT_LAYOUTS[] = {{2, 256, 128, 8, 16, 14}, {4, 512, 128, 16, 16, 16}, {5, 256, 64, 8, 8, 8}};
+const std::int32_t FONT_COLUMNS = 32;
+const std::int32_t FONT_ROWS = 7;
+const std::uint8_t FIRST_GLYPH = 32;
+
+// How far two draws of translucent glyph pixels may round their blends apart in a channel: a blend of
+// 8-bit channels may cut each of the glyph's colour in the text's colour, the glyph's share and the
+// share of what lies below to a whole number, and a pixel may take the blends of two overlapping
+// glyphs.
+const std::int32_t BLEND_ROUNDING = 6;
+
+bool isInk(const Canvas& font, std::int32_t x, std::int32_t y)
+{
+	const Rgba pixel = font.get(x, y);
+	return pixel.a != 0 && pixel.r == 255 && pixel.g == 255 && pixel.b == 255;
+}
+
+std::int32_t inkBeside(const Canvas& font, std::int32_t x, std::int32_t y)
+{
+	return isInk(font, x - 1, y) + isInk(font, x + 1, y) + isInk(font, x, y - 1) + isInk(font, x, y + 1);
+}
+
+// Font 1's outline lets what lies below show through where it meets its glyph only at a corner, and
+// the glyph's pixels at the ends of its strokes are part transparent; font 2's shadow is half
+// transparent. Font 1's glyphs keep their size, since the outline beside them stays opaque and the
+// engine measures a glyph to its farthest opaque pixel; font 2's lose their shadow's last column and
+// row.
+void makeFontsTranslucent(std::vector<Canvas>& pictures)
+{
+	const Canvas outlined = pictures[FONT_LAYOUTS[1].picture];
+	Canvas& font1 = pictures[FONT_LAYOUTS[1].picture];
+	for(std::int32_t y = 0; y < font1.height(); ++y)
+		for(std::int32_t x = 0; x < font1.width(); ++x)
+		{
+			Rgba pixel = outlined.get(x, y);
+			if(pixel.a == 0)
+				continue;
+			const std::int32_t beside = inkBeside(outlined, x, y);
+			if(isInk(outlined, x, y) ? beside <= 1 : beside == 0)
+			{
+				pixel.a = isInk(outlined, x, y) ? 160 : 96;
+				font1.set(x, y, pixel);
+			}
+		}
+	Canvas& font2 = pictures[FONT_LAYOUTS[2].picture];
+	for(std::int32_t y = 0; y < font2.height(); ++y)
+		for(std::int32_t x = 0; x < font2.width(); ++x)
+		{
+			Rgba pixel = font2.get(x, y);
+			if(pixel.a != 0 && !isInk(font2, x, y))
+			{
+				pixel.a = 128;
+				font2.set(x, y, pixel);
+			}
+		}
+}
+
+// Whether a screen shows what was expected, each channel within the tolerance; where not, how many
+// pixels differ by more, by how much at most, and the first of them.
+::testing::AssertionResult sameScreen(const std::vector<std::uint8_t>& shown, const std::vector<std::uint8_t>& expected,
+	std::int32_t tolerance = 0)
+{
+	if(shown.size() != expected.size())
+		return ::testing::AssertionFailure()
+			<< "a screen of " << shown.size() / 3 << " pixels, not " << expected.size() / 3;
+	std::int64_t differing = 0;
+	std::int32_t most = 0;
+	std::size_t first = 0;
+	for(std::size_t pixel = 0; pixel < shown.size(); pixel += 3)
+	{
+		std::int32_t difference = 0;
+		for(std::size_t channel = pixel; channel < pixel + 3; ++channel)
+			difference = std::max(difference, std::abs(std::int32_t(shown[channel]) - std::int32_t(expected[channel])));
+		if(difference <= tolerance)
+			continue;
+		first = differing++ == 0 ? pixel / 3 : first;
+		most = std::max(most, difference);
+	}
+	if(differing == 0)
+		return ::testing::AssertionSuccess();
+	const std::uint8_t* at = shown.data() + first * 3;
+	const std::uint8_t* wanted = expected.data() + first * 3;
+	return ::testing::AssertionFailure() << differing << " pixels differ by more than " << tolerance << ", by up to "
+		<< most << "; the first at (" << first % WIDTH << ", " << first / WIDTH << "): " << +at[0] << "," << +at[1]
+		<< "," << +at[2] << " for " << +wanted[0] << "," << +wanted[1] << "," << +wanted[2];
+}
 
 struct BackEnd
 {
@@ -76,13 +178,25 @@ protected:
 		m_sdl = true;
 		initCpuDispatch();
 		std::string error;
-		ASSERT_TRUE(writeDemoAssets(m_folder.path(), 772, error)) << error;
+		ASSERT_TRUE(makeDemoPictures(m_translucent, error)) << error;
+		writeWholeFile(m_folder.file(DEMO_FONTS), writePictureFile(DEMO_PICTURE_SIGNATURE, m_translucent));
+		makeFontsTranslucent(m_translucent);
+		writeWholeFile(m_folder.file(TRANSLUCENT_FONTS), writePictureFile(DEMO_PICTURE_SIGNATURE, m_translucent));
 		m_savedPictures = g_pictureFile;
-		g_pictureFile = m_folder.file("Data2.bin");
+		useFonts(DEMO_FONTS);
+	}
+
+	// The fonts of the picture file, on a new back end that loads them.
+	void useFonts(const char* file)
+	{
+		g_pictureFile = m_folder.file(file);
 		ASSERT_TRUE(openPictureFile());
-		g_engine.buildFont(0, 256, 128, 32, 7, 8, 16, 14);
-		g_engine.buildFont(1, 512, 128, 32, 7, 16, 16, 16);
-		g_engine.buildFont(2, 256, 64, 32, 7, 8, 8, 8);
+		for(std::uint8_t font = 0; font < 3; ++font)
+		{
+			const FontLayout& layout = FONT_LAYOUTS[font];
+			g_engine.buildFont(font, layout.width, layout.height, FONT_COLUMNS, FONT_ROWS, layout.cellWidth,
+				layout.cellHeight, layout.lineHeight);
+		}
 		openSurface();
 	}
 
@@ -132,10 +246,15 @@ protected:
 			SDL_free);
 		if(!pixels)
 			return {};
-		// Only the colours count: what the byte beside them holds is the window format's business.
+		// Only the colours count, red first: what the byte beside them holds is the window format's
+		// business.
 		std::vector<std::uint8_t> colours(std::size_t(width) * std::size_t(height) * 3);
 		for(std::size_t pixel = 0; pixel < colours.size() / 3; ++pixel)
+		{
 			std::memcpy(colours.data() + pixel * 3, pixels.get() + pixel * 4, 3);
+			if(bgra)
+				std::swap(colours[pixel * 3], colours[pixel * 3 + 2]);
+		}
 		return colours;
 	}
 
@@ -149,6 +268,64 @@ protected:
 	std::vector<std::uint8_t> kept(const Look& look)
 	{
 		return frame([&] { g_engine.drawKeptText(look.font, look.x, look.y, look.text, look.r, look.g, look.b); });
+	}
+
+	// A line of text in the translucent fonts drawn by the rule over the screen below, in exact
+	// arithmetic and rounded at the end: each glyph's pixels from its cell's corner to its farthest
+	// opaque pixel, which the engine measures, in the text's colour or its escape's, over what lies
+	// below, left of CLIP_RIGHT. translucent counts the translucent glyph pixels drawn.
+	std::vector<std::uint8_t> blendedByTheRule(const Look& look, const std::vector<std::uint8_t>& below,
+		std::int64_t& translucent) const
+	{
+		const FontLayout& layout = FONT_LAYOUTS[look.font];
+		const Canvas& sheet = m_translucent[layout.picture];
+		std::vector<double> screen(below.begin(), below.end());
+		const double base[3] = {double(look.r), double(look.g), double(look.b)};
+		double color[3] = {base[0], base[1], base[2]};
+		std::int32_t penX = look.x;
+		for(std::size_t i = 0; i < look.text.size(); ++i)
+		{
+			const std::uint8_t character = std::uint8_t(look.text[i]);
+			if(character == 14)
+			{
+				for(std::size_t channel = 0; channel < 3; ++channel)
+					color[channel] = double(std::uint8_t(look.text[i + 1 + channel]));
+				i += 3;
+				continue;
+			}
+			if(character == 15)
+			{
+				std::copy(base, base + 3, color);
+				continue;
+			}
+			const std::int32_t cellX = (character - FIRST_GLYPH) % FONT_COLUMNS * layout.cellWidth;
+			const std::int32_t cellY = (character - FIRST_GLYPH) / FONT_COLUMNS * layout.cellHeight;
+			std::int32_t right = -1, bottom = -1;
+			for(std::int32_t y = 0; character > FIRST_GLYPH && y < layout.cellHeight; ++y)
+				for(std::int32_t x = 0; x < layout.cellWidth; ++x)
+					if(sheet.get(cellX + x, cellY + y).a == 255)
+						right = std::max(right, x), bottom = std::max(bottom, y);
+			for(std::int32_t y = 0; y <= bottom; ++y)
+				for(std::int32_t x = 0; x <= right; ++x)
+				{
+					const Rgba pixel = sheet.get(cellX + x, cellY + y);
+					const std::int32_t screenX = penX + x, screenY = look.y + y;
+					if(pixel.a == 0 || screenX < 0 || screenX >= CLIP_RIGHT || screenY < 0 || screenY >= HEIGHT)
+						continue;
+					translucent += pixel.a < 255;
+					const double alpha = pixel.a / 255.0;
+					const double glyph[3] = {double(pixel.r), double(pixel.g), double(pixel.b)};
+					double* target = screen.data() + (std::size_t(screenY) * WIDTH + std::size_t(screenX)) * 3;
+					for(std::size_t channel = 0; channel < 3; ++channel)
+						target[channel] =
+							glyph[channel] * color[channel] / 255.0 * alpha + target[channel] * (1.0 - alpha);
+				}
+			penX += std::int32_t(g_engine.getGlyphAdvance(look.font, character));
+		}
+		std::vector<std::uint8_t> rounded(screen.size());
+		for(std::size_t i = 0; i < screen.size(); ++i)
+			rounded[i] = std::uint8_t(std::lround(screen[i]));
+		return rounded;
 	}
 
 	// How many texts the back end keeps, the bytes they take, the most they may take and how many
@@ -172,6 +349,8 @@ protected:
 	}
 
 	std::unique_ptr<VulkanValidation> m_validation;
+	// The pictures of TRANSLUCENT_FONTS.
+	std::vector<Canvas> m_translucent;
 	TempFolder m_folder;
 	PreferenceFolder m_preferences;
 	std::string m_savedPictures;
@@ -191,9 +370,18 @@ INSTANTIATE_TEST_SUITE_P(BackEnds, KeptText, ::testing::ValuesIn(BACK_ENDS),
 	[](const ::testing::TestParamInfo<BackEnd>& info) { return std::string(info.param.name); });
 
 // Each text is drawn in its colour, then in another: a text of one colour is drawn in the other from
-// the image it keeps, one with colour escapes may make another.
+// the image it keeps, one with colour escapes may make another. With the demo fonts the kept text
+// shows exactly what its glyphs show; with fonts part translucent the back ends may round its blends
+// apart from theirs, where glyphs overlap (the GPU back ends blend a text's overlapping glyphs into
+// its image before the screen) and in the colour of a glyph's pixel (SDL blends a glyph drawn in
+// white in a rounding of its own).
 TEST_P(KeptText, IsDrawnAsItsGlyphsAre)
 {
+	const struct
+	{
+		const char* file;
+		std::int32_t tolerance;
+	} fontSets[] = {{DEMO_FONTS, 0}, {TRANSLUCENT_FONTS, BLEND_ROUNDING}};
 	const struct
 	{
 		const char* what;
@@ -217,26 +405,68 @@ TEST_P(KeptText, IsDrawnAsItsGlyphsAre)
 		{"spaces only", {1, "    ", TEXT_X, TEXT_Y, 255, 255, 255}, true},
 		{"empty", {1, "", TEXT_X, TEXT_Y, 255, 255, 255}, true},
 	};
+	for(const auto& fonts : fontSets)
+	{
+		SCOPED_TRACE(fonts.file);
+		useFonts(fonts.file);
+		ASSERT_FALSE(HasFatalFailure());
+		for(const auto& c : cases)
+		{
+			SCOPED_TRACE(c.what);
+			Look recoloured = c.look;
+			recoloured.r = std::uint8_t(255 - c.look.r);
+			recoloured.g = std::uint8_t(c.look.g / 3);
+			// Drawn glyph by glyph first: a frame without the kept text would let it go.
+			const std::vector<std::uint8_t> expected = glyphByGlyph(c.look);
+			const std::vector<std::uint8_t> expectedRecoloured = glyphByGlyph(recoloured);
+			ASSERT_FALSE(expected.empty());
+			// Made on its first frame, drawn from what was kept on the next.
+			EXPECT_TRUE(sameScreen(kept(c.look), expected, fonts.tolerance));
+			EXPECT_TRUE(sameScreen(kept(c.look), expected, fonts.tolerance));
+			EXPECT_EQ(keptTexts().texts, 1u);
+			const std::uint64_t made = keptTexts().made;
+			EXPECT_TRUE(sameScreen(kept(recoloured), expectedRecoloured, fonts.tolerance));
+			if(!c.oneColour)
+				continue;
+			EXPECT_EQ(keptTexts().texts, 1u);
+			EXPECT_EQ(keptTexts().made, made);
+		}
+	}
+}
+
+// The translucent pixels of a font's glyphs, drawn glyph by glyph and kept, blend over what lies
+// below by the rule, source over destination: each channel of the glyph's pixel in the text's
+// colour, weighted by the pixel's alpha, plus what lay below, weighted by the rest, a later glyph
+// over an earlier one. Each back end's screen is held to the rule worked out exactly, within the
+// rounding of its blends.
+TEST_P(KeptText, BlendsTranslucentGlyphPixelsByTheRule)
+{
+	useFonts(TRANSLUCENT_FONTS);
+	ASSERT_FALSE(HasFatalFailure());
+	const struct
+	{
+		const char* what;
+		Look look;
+	} cases[] = {
+		{"font 1: corners of its outline, ends of its strokes, overlapping glyphs",
+			{1, "Quellmark says: wind, MW {|}", TEXT_X, TEXT_Y, 240, 240, 0}},
+		{"font 1 in white, which leaves the glyphs' colours as they are",
+			{1, "Quellmark says: wind, MW {|}", TEXT_X, TEXT_Y, 255, 255, 255}},
+		{"colour escapes", {1, "base \x0e\xff\x40\x40red\x0f base", TEXT_X, TEXT_Y, 96, 248, 248}},
+		{"font 2's half transparent shadow", {2, "SMALL print, SHADOW", TEXT_X, TEXT_Y, 250, 96, 96}},
+	};
+	const std::vector<std::uint8_t> below = frame([] {});
+	ASSERT_FALSE(below.empty());
 	for(const auto& c : cases)
 	{
 		SCOPED_TRACE(c.what);
-		Look recoloured = c.look;
-		recoloured.r = std::uint8_t(255 - c.look.r);
-		recoloured.g = std::uint8_t(c.look.g / 3);
-		// Drawn glyph by glyph first: a frame without the kept text would let it go.
-		const std::vector<std::uint8_t> expected = glyphByGlyph(c.look);
-		const std::vector<std::uint8_t> expectedRecoloured = glyphByGlyph(recoloured);
-		ASSERT_FALSE(expected.empty());
-		// Made on its first frame, drawn from what was kept on the next.
-		EXPECT_EQ(kept(c.look), expected);
-		EXPECT_EQ(kept(c.look), expected);
+		std::int64_t translucent = 0;
+		const std::vector<std::uint8_t> expected = blendedByTheRule(c.look, below, translucent);
+		EXPECT_GT(translucent, 40);
+		EXPECT_TRUE(sameScreen(glyphByGlyph(c.look), expected, BLEND_ROUNDING));
+		EXPECT_TRUE(sameScreen(kept(c.look), expected, BLEND_ROUNDING));
+		EXPECT_TRUE(sameScreen(kept(c.look), expected, BLEND_ROUNDING));
 		EXPECT_EQ(keptTexts().texts, 1u);
-		const std::uint64_t made = keptTexts().made;
-		EXPECT_EQ(kept(recoloured), expectedRecoloured);
-		if(!c.oneColour)
-			continue;
-		EXPECT_EQ(keptTexts().texts, 1u);
-		EXPECT_EQ(keptTexts().made, made);
 	}
 }
 
@@ -267,8 +497,8 @@ TEST_P(KeptText, FollowsItsChanges)
 	for(std::size_t step = 0; step < looks.size(); ++step)
 	{
 		SCOPED_TRACE(changes[step].what);
-		EXPECT_EQ(kept(looks[step]), expected[step]);
-		EXPECT_EQ(kept(looks[step]), expected[step]);
+		EXPECT_TRUE(sameScreen(kept(looks[step]), expected[step]));
+		EXPECT_TRUE(sameScreen(kept(looks[step]), expected[step]));
 		// What was kept for the text before its change has gone.
 		EXPECT_EQ(keptTexts().texts, 1u);
 	}
@@ -281,20 +511,20 @@ TEST_P(KeptText, FollowsItsChanges)
 	frame([] {});
 	EXPECT_EQ(keptTexts().texts, 0u);
 	EXPECT_EQ(keptTexts().bytes, bytes);
-	EXPECT_EQ(kept(look), expected.back());
+	EXPECT_TRUE(sameScreen(kept(look), expected.back()));
 	EXPECT_EQ(keptTexts().texts, 1u);
 	EXPECT_EQ(keptTexts().bytes, bytes);
 
 	// Sprites loaded anew make the caches anew, a GPU back end's kept texts among them.
 	kept(look);
 	m_surface->flushCaches();
-	EXPECT_EQ(kept(look), expected.back());
+	EXPECT_TRUE(sameScreen(kept(look), expected.back()));
 
 	// A new back end keeps its own texts and draws the same.
 	openSurface();
 	ASSERT_FALSE(HasFatalFailure());
 	EXPECT_EQ(keptTexts().texts, 0u);
-	EXPECT_EQ(kept(look), expected.back());
+	EXPECT_TRUE(sameScreen(kept(look), expected.back()));
 	EXPECT_EQ(keptTexts().texts, 1u);
 }
 
@@ -333,10 +563,10 @@ TEST_P(KeptText, MakesAFloodOfNewTextsOverTheFramesAfterIt)
 				g_engine.drawKeptText(look.font, look.x, look.y, look.text, look.r, look.g, look.b);
 		g_engine.drawKeptText(shown.font, shown.x, shown.y, shown.text, shown.r, shown.g, shown.b);
 	};
-	EXPECT_EQ(frame(drawAll), expected);
+	EXPECT_TRUE(sameScreen(frame(drawAll), expected));
 	EXPECT_LT(keptTexts().texts, flood.size());
 	for(std::int32_t later = 0; later < 20 && keptTexts().texts < flood.size() + 1; ++later)
-		EXPECT_EQ(frame(drawAll), expected);
+		EXPECT_TRUE(sameScreen(frame(drawAll), expected));
 	EXPECT_EQ(keptTexts().texts, flood.size() + 1);
 }
 
@@ -358,7 +588,7 @@ TEST_P(KeptText, KeepsWithinItsBound)
 	};
 	for(const auto& c : cases)
 	{
-		EXPECT_EQ(kept(c.look), glyphByGlyph(c.look));
+		EXPECT_TRUE(sameScreen(kept(c.look), glyphByGlyph(c.look)));
 		EXPECT_EQ(keptTexts().texts, c.kept);
 	}
 
@@ -398,10 +628,10 @@ TEST_P(KeptText, KeepsWithinItsBound)
 		g_engine.drawKeptText(late.font, late.x, late.y, late.text, late.r, late.g, late.b);
 	});
 	EXPECT_EQ(keptTexts().texts, count);
-	EXPECT_EQ(shown, glyphByGlyph(late));
+	EXPECT_TRUE(sameScreen(shown, glyphByGlyph(late)));
 	// The texts that filled the bound have left the view, and so has the one left out: back alone,
 	// it is tried again and kept.
-	EXPECT_EQ(kept(late), shown);
+	EXPECT_TRUE(sameScreen(kept(late), shown));
 	EXPECT_EQ(keptTexts().texts, 1u);
 }
 
@@ -458,17 +688,6 @@ public:
 private:
 	std::function<void()> m_draw;
 };
-
-// How many pixels of two screens of the same size differ.
-std::int64_t differingPixels(const std::vector<std::uint8_t>& shown, const std::vector<std::uint8_t>& expected)
-{
-	if(shown.size() != expected.size())
-		return std::int64_t(expected.size() / 3);
-	std::int64_t differing = 0;
-	for(std::size_t pixel = 0; pixel < shown.size(); pixel += 3)
-		differing += std::memcmp(shown.data() + pixel, expected.data() + pixel, 3) != 0;
-	return differing;
-}
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, KeptTextPages, ::testing::ValuesIn(PAGED_BACK_ENDS),
@@ -554,7 +773,7 @@ TEST_P(KeptTextPages, AFrameOfThousandsOfNewTextsIsDrawnAsTheirGlyphsAre)
 			for(std::int32_t repeat = 0; repeat < 2; ++repeat)
 			{
 				SCOPED_TRACE("set " + std::to_string(set) + ", frame " + std::to_string(repeat));
-				EXPECT_EQ(differingPixels(screen(), expected[set]), 0);
+				EXPECT_TRUE(sameScreen(screen(), expected[set]));
 			}
 		if(clock.fillsTheBound)
 			EXPECT_EQ(keptTexts().bytes, keptTexts().bound);

@@ -387,3 +387,69 @@ TEST_F(TextAtlasTest, PagesStartSmallAndGrowAsTextsNeedThem)
 	ASSERT_EQ(device.texturesCreated(), before + 1);
 	EXPECT_EQ(device.texture(TextureHandle(before + 1)).width, 2048);
 }
+
+namespace
+{
+// Text n of lines lines, a glyph on its first and columns glyphs on its last: 5 x columns - 1 pixels
+// across, 8 x lines - 2 down.
+std::string block(std::int32_t columns, std::int32_t lines, std::int32_t n)
+{
+	const std::string first = lines > 1 ? "A" + std::string(std::size_t(lines - 1), '\n') : "";
+	return tagged(first + std::string(std::size_t(columns), 'A'), n);
+}
+}
+
+// Pages are made only where they fit within the bound: texts arrive with the pages held full, at
+// the sizes the bound's pages add up to (the first page 1024 texels across, 4 MB, the next two
+// 4096, 64 MB each, then 2048, 16 MB, while they fit, then 1024), and each is kept only in a new
+// page that fits; a text too wide for the largest page that fits is not kept and makes none.
+TEST_F(TextAtlasTest, MakesAPageOnlyWhereItFitsTheBound)
+{
+	const std::size_t MB = std::size_t(1) << 20;
+	// One, two or eight texts, each of under 2 million pixels, fill a page of each side.
+	auto fill = [&](std::int32_t side, std::int32_t& n) {
+		const std::int32_t columns = side == 1024 ? 204 : side == 2048 ? 409 : 819;
+		const std::int32_t lines = side == 4096 ? 64 : 128;
+		const std::int32_t count = side == 1024 ? 1 : side == 2048 ? 2 : 8;
+		for(std::int32_t i = 0; i < count; ++i)
+			ASSERT_TRUE(draw(block(columns, lines, n++), 0, 0, WHITE)) << side;
+	};
+	const struct
+	{
+		const char* what;
+		std::vector<std::int32_t> full;
+		// How many pixels across the text that arrives is.
+		std::int32_t width;
+		bool kept;
+		std::size_t heldAfter;
+	} cases[] = {
+		{"the first text, as wide as the largest page", {}, 4094, true, 64 * MB},
+		{"the second page", {1024}, 999, true, 68 * MB},
+		{"the third page", {1024, 4096}, 4094, true, 132 * MB},
+		{"at 132 MB, a text wider than 2048 would take 196 MB", {1024, 4096, 4096}, 2099, false, 132 * MB},
+		{"at 132 MB, a text 2048 wide takes a page of 2048", {1024, 4096, 4096}, 2044, true, 148 * MB},
+		{"at 180 MB, a text wider than 1024 would take 196 MB", {1024, 4096, 4096, 2048, 2048, 2048}, 1029, false,
+			180 * MB},
+		{"at 180 MB, a text 1024 wide takes a page of 1024", {1024, 4096, 4096, 2048, 2048, 2048}, 1019, true,
+			184 * MB},
+		{"at 188 MB, the last page takes the bound whole", {1024, 4096, 4096, 2048, 2048, 2048, 1024, 1024}, 999,
+			true, 192 * MB},
+		{"at the bound", {1024, 4096, 4096, 2048, 2048, 2048, 1024, 1024, 1024}, 4, false, 192 * MB},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		open(TextAtlas::MAX_BYTES, false, 4096);
+		std::int32_t n = 0;
+		for(std::int32_t side : c.full)
+			fill(side, n);
+		ASSERT_FALSE(HasFatalFailure());
+		std::size_t held = 0;
+		for(std::int32_t side : c.full)
+			held += std::size_t(side) * std::size_t(side) * 4;
+		ASSERT_EQ(atlas->bytes(), held);
+		EXPECT_EQ(draw(block((c.width + 1) / 5, 1, n), 0, 0, WHITE), c.kept);
+		EXPECT_EQ(atlas->bytes(), c.heldAfter);
+		EXPECT_LE(atlas->bytes(), TextAtlas::MAX_BYTES);
+	}
+}

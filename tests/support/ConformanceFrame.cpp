@@ -108,8 +108,12 @@ std::vector<Canvas> makePictures()
 	pictures.push_back(sheet);
 
 	// Glyph 'A' is 6 x 8 and 'B' 4 x 8, both white, so the text's colour is the modulation alone.
+	// 'A' is part translucent, as a glyph drawn with anti-aliasing and a shadow is: its last column
+	// at a quarter, its last row at half.
 	Canvas font(32, 32);
-	font.fill(0, 0, 6, 8, rgba({255, 255, 255}));
+	font.fill(0, 0, 5, 7, rgba({255, 255, 255}));
+	font.fill(5, 0, 1, 7, rgba({255, 255, 255}, 64));
+	font.fill(0, 7, 6, 1, rgba({255, 255, 255}, 128));
 	font.fill(8, 0, 4, 8, rgba({255, 255, 255}));
 	pictures.push_back(font);
 
@@ -370,20 +374,27 @@ std::vector<ConformanceProbe> conformanceProbes(std::int32_t width, std::int32_t
 		const char* what[2];
 		std::int32_t x, y;
 		Color color;
+		std::uint8_t alpha;
 	} textProbes[] = {
-		{{"text, base colour", "kept text, base colour"}, 202, 14, YELLOW},
-		{{"text, spacing after a glyph", "kept text, spacing after a glyph"}, 206, 14, BACKGROUND},
-		{{"text, after a colour escape", "kept text, after a colour escape"}, 208, 14, RED},
-		{{"text, space", "kept text, space"}, 214, 14, BACKGROUND},
-		{{"text, after the space", "kept text, after the space"}, 218, 14, RED},
-		{{"text, new line keeps the colour", "kept text, new line keeps the colour"}, 202, 24, RED},
+		{{"text, base colour", "kept text, base colour"}, 202, 14, YELLOW, 255},
+		{{"text, spacing after a glyph", "kept text, spacing after a glyph"}, 206, 14, BACKGROUND, 255},
+		{{"text, after a colour escape", "kept text, after a colour escape"}, 208, 14, RED, 255},
+		{{"text, space", "kept text, space"}, 214, 14, BACKGROUND, 255},
+		{{"text, after the space", "kept text, after the space"}, 218, 14, RED, 255},
+		{{"text, new line keeps the colour", "kept text, new line keeps the colour"}, 202, 24, RED, 255},
 		{{"text, base colour restored after byte 0", "kept text, base colour restored after byte 0"}, 208, 24,
-			YELLOW},
-		{{"text, nothing after the last glyph", "kept text, nothing after the last glyph"}, 214, 24, BACKGROUND},
+			YELLOW, 255},
+		{{"text, nothing after the last glyph", "kept text, nothing after the last glyph"}, 214, 24, BACKGROUND, 255},
+		{{"text, an anti-aliased edge", "kept text, an anti-aliased edge"}, 205, 14, YELLOW, 64},
+		{{"text, a shadow", "kept text, a shadow"}, 202, 17, YELLOW, 128},
+		{{"text, a shadow after a colour escape", "kept text, a shadow after a colour escape"}, 218, 17, RED, 128},
+		{{"text, an edge on the new line", "kept text, an edge on the new line"}, 205, 24, RED, 64},
 	};
+	// A translucent glyph pixel blends the text's colour over the background.
 	for(std::int32_t kept = 0; kept < 2; ++kept)
 		for(const auto& text : textProbes)
-			probe(text.what[kept], text.x, text.y + kept * KEPT_TEXT_BELOW, text.color);
+			probe(text.what[kept], text.x, text.y + kept * KEPT_TEXT_BELOW, blend(text.color, BACKGROUND, text.alpha),
+				text.alpha == 255 ? 0 : 2);
 	probe("sprite, transparent half", 268, 26, BACKGROUND);
 	probe("sprite, opaque half", 284, 26, SPRITE_BLUE);
 	probe("scaled sprite, transparent half", 316, 42, BACKGROUND);
