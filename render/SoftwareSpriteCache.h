@@ -36,6 +36,7 @@ public:
 	void clear();
 
 	std::int32_t size() const { return m_slots.size(); }
+	const SpriteSlots& getSlots() const { return m_slots; }
 
 private:
 	bool writeImage(std::int32_t slot, const std::uint8_t* pixels);

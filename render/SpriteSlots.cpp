@@ -14,6 +14,7 @@ SpriteSlots::SpriteSlots(std::int32_t capacity, MakingBudget& budget, SpritePixe
 void SpriteSlots::beginFrame()
 {
 	++m_frame;
+	m_leftOut = 0;
 }
 
 std::int32_t SpriteSlots::obtain(const SpriteRequest& request)
@@ -36,7 +37,12 @@ std::int32_t SpriteSlots::obtain(const SpriteRequest& request)
 	// A colouring that must wait shows the outfit's base sprite uncoloured, which every creature of
 	// that outfit shares, rather than no creature at all.
 	if(!hasRoom() || !m_budget.allows(MakingBudget::SPRITES))
-		return request.colored ? obtain(SpriteRequest::plain(request.spriteId)) : -1;
+	{
+		if(request.colored)
+			return obtain(SpriteRequest::plain(request.spriteId));
+		++m_leftOut;
+		return -1;
+	}
 
 	MakingBudget::Making making(m_budget, MakingBudget::SPRITES);
 	if(!m_source.read(request, m_pixels.data()))

@@ -39,6 +39,8 @@ public:
 
 	std::int32_t capacity() const { return std::int32_t(m_slots.size()); }
 	std::int32_t size() const { return std::int32_t(m_keys.size()); }
+	// How many draws of the current frame showed nothing while their sprite waits to be made.
+	std::int32_t leftOutInFrame() const { return m_leftOut; }
 
 private:
 	struct Slot
@@ -70,4 +72,5 @@ private:
 	std::int32_t m_oldest = -1;
 	std::int32_t m_newest = -1;
 	std::uint32_t m_frame = 0;
+	std::int32_t m_leftOut = 0;
 };
