@@ -30,11 +30,11 @@
 //   packets_ms        the two packets;
 //   next_ms           the frame after them;
 //   worst_after_ms    the slowest of the eight frames after that one;
-//   texts_kept_from   the frame (0 the next) from which every text is kept, 0 if none of the
+//   texts_kept_from   the frame (0 the next) from which every text is kept, -1 if none of the
 //                     frames drawn keeps them all;
 //   kept_texts        the texts kept then;
 //   left_out_next     sprite draws of the next frame that showed nothing;
-//   whole_from        the frame from which no sprite draw shows nothing, 0 if none of the frames.
+//   whole_from        the frame from which no sprite draw shows nothing, -1 if none of the frames.
 // QUELLMARK_MESSAGE_FLOODS names the folder of message_floods.py's packets (bench/message_cost.sh
 // writes one; message_floods.py <folder> --versions 772 by hand).
 //
@@ -120,7 +120,7 @@ void runFramesAfterRecolouring(benchmark::State& state, std::uint8_t rendererId)
 		std::size_t from = frames.size();
 		while(from > 0 && count(frames[from - 1]) == count(frames.back()))
 			--from;
-		return from + 10 <= frames.size() ? double(from) : 0.0;
+		return from + 10 <= frames.size() ? double(from) : -1.0;
 	};
 	double worst = 0;
 	for(std::size_t n = 1; n <= std::size_t(FRAMES_AFTER) && n < frames.size(); ++n)
@@ -132,7 +132,7 @@ void runFramesAfterRecolouring(benchmark::State& state, std::uint8_t rendererId)
 	state.counters["texts_kept_from"] = settledFrom([](const FrameAfter& frame) { return frame.keptTexts; });
 	state.counters["kept_texts"] = frames.empty() ? 0 : double(frames.back().keptTexts);
 	state.counters["left_out_next"] = frames.empty() ? 0 : frames[0].leftOut;
-	state.counters["whole_from"] = frames.empty() || frames.back().leftOut != 0 ? 0 : wholeFrom;
+	state.counters["whole_from"] = frames.empty() || frames.back().leftOut != 0 ? -1 : wholeFrom;
 }
 
 void BM_FramesAfterRecolouring(benchmark::State& state)
