@@ -68,11 +68,11 @@ void drawWorldTextsFrame(Surface& surface, const BenchWorldTexts& texts)
 	surface.endFrame();
 }
 
-double keptTextBytes(const Surface& surface)
+KeptTexts keptTexts(const Surface& surface)
 {
 	if(const auto* software = dynamic_cast<const SurfaceSoftware*>(&surface))
-		return double(software->getKeptTexts().bytes());
+		return {software->getKeptTexts().size(), double(software->getKeptTexts().bytes())};
 	if(const auto* batched = dynamic_cast<const BatchedSurface*>(&surface))
-		return double(batched->getKeptTexts().bytes());
-	return 0;
+		return {batched->getKeptTexts().size(), double(batched->getKeptTexts().bytes())};
+	return {0, 0};
 }

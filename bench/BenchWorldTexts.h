@@ -3,6 +3,7 @@
 #include "world/AnimatedText.h"
 #include "world/StaticText.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,6 +35,11 @@ struct BenchWorldTexts
 
 // One frame of the window: its background, the game view and the texts over it.
 void drawWorldTextsFrame(Surface& surface, const BenchWorldTexts& texts);
-// What the back end keeps of the texts over the map: the software back end's text images, the GPU
-// back ends' text pages.
-double keptTextBytes(const Surface& surface);
+// What the back end keeps of the texts over the map: how many texts, and the bytes of the software
+// back end's text images or of the GPU back ends' text pages.
+struct KeptTexts
+{
+	std::size_t texts;
+	double bytes;
+};
+KeptTexts keptTexts(const Surface& surface);

@@ -57,7 +57,7 @@ Memory memoryNow()
 	memory.resident = residentBytes();
 	memory.heap = heapBytes();
 	if(const auto& surface = g_engine.getSurface())
-		memory.textPages = keptTextBytes(*surface);
+		memory.textPages = keptTexts(*surface).bytes;
 	return memory;
 }
 

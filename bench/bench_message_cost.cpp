@@ -1,14 +1,11 @@
 #include "BenchDemoWorld.h"
+#include "BenchFloods.h"
 #include "BenchScreen.h"
 #include "engine/Engine.h"
-#include "engine/EventDispatch.h"
 #include "engine/Globals.h"
-#include "render/SoftwareRasterizer.h"
 #include "support/GameInput.h"
 #include "support/HeapBytes.h"
 #include "support/LoginInput.h"
-#include "ui/dialogs/MessageWindow.h"
-#include "ui/panels/SidebarWindows.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -19,15 +16,12 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <poll.h>
 #include <signal.h>
-#include <sstream>
 #include <string>
 #include <sys/mman.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -57,7 +51,6 @@ namespace
 const double BOUND_MS = 50.0;
 const std::int32_t SCREEN_WIDTH = 1280;
 const std::int32_t SCREEN_HEIGHT = 720;
-const std::uint32_t FRAME_MILLISECONDS = 16;
 const int DEFAULT_TIMEOUT_SECONDS = 120;
 const int DEFAULT_JOBS = 3;
 // The frames a world is drawn once built: its sprites are made a budget's worth a frame.
@@ -72,19 +65,6 @@ const std::size_t NEXT_FRAME = 2;
 const std::size_t FIRST_AFTER = 3;
 const std::size_t PARTS = FIRST_AFTER + FRAMES_AFTER;
 
-// One line of rows.tsv. A row without a world file is a login server's reply, taken on the start
-// screen.
-struct Row
-{
-	std::uint32_t version = 0;
-	std::string world;
-	std::string worldFile;
-	std::string message;
-	std::string form;
-	std::string file;
-	std::string messages;
-};
-
 // What a child reports of one part (a frame or the packet); a part it never reported has none.
 struct Part
 {
@@ -98,44 +78,6 @@ std::string environment(const char* name, const std::string& otherwise)
 	return value && *value ? value : otherwise;
 }
 
-std::vector<std::uint8_t> readFile(const std::string& path)
-{
-	std::ifstream file(path, std::ios::binary);
-	return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-std::vector<Row> readRows(const std::string& folder, const std::string& filter)
-{
-	std::ifstream table(folder + "/rows.tsv");
-	std::vector<Row> rows;
-	for(std::string line; std::getline(table, line);)
-	{
-		std::stringstream fields(line);
-		Row row;
-		std::string version;
-		std::getline(fields, version, '\t');
-		std::getline(fields, row.world, '\t');
-		std::getline(fields, row.worldFile, '\t');
-		std::getline(fields, row.message, '\t');
-		std::getline(fields, row.form, '\t');
-		std::getline(fields, row.file, '\t');
-		std::getline(fields, row.messages, '\t');
-		row.version = std::uint32_t(std::strtoul(version.c_str(), nullptr, 10));
-		if(filter.empty() || (row.world + '\t' + row.message + '\t' + row.form).find(filter) != std::string::npos)
-			rows.push_back(row);
-	}
-	return rows;
-}
-
-// The processor time of this thread, in milliseconds: on a busy machine the time the thread waits
-// for a processor is no cost of the client's.
-double threadMilliseconds()
-{
-	timespec now = {};
-	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-	return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 Part costOf(const std::function<void()>& work)
 {
 	const double heap = heapBytes();
@@ -144,45 +86,9 @@ Part costOf(const std::function<void()>& work)
 	return {threadMilliseconds() - start, heapBytes() - heap};
 }
 
-// A frame as the main loop makes it: the clock moves on, the events queued since the last frame are
-// handled, the world updates, the screen is drawn and the dialogs closed during the frame go.
 Part frame()
 {
-	return costOf([] {
-		g_tickStamp += FRAME_MILLISECONDS;
-		drainEvents();
-		g_engine.update();
-		g_engine.renderFrame();
-		g_engine.deleteClosedWindows();
-	});
-}
-
-// The world's packets, each behind its u32 length, through the receive path; then the frames that lay
-// out, build and make what the world shows. Without packets it is the start screen as the login server
-// finds it, with the notice the login dialog leaves while the reply is awaited. The frames draw on
-// this thread alone, so that its processor time is the whole frame's, and a copy made by fork has no
-// worker threads to wait for.
-void buildWorld(const std::string& path)
-{
-	resetAfterGameInput();
-	g_engine.setReopenWindows({PANEL_WINDOW_BATTLE_LIST, PANEL_WINDOW_VIP_LIST});
-	g_tickStamp = 1000000;
-	if(path.empty())
-		showConnectingNotice("Your character list is being loaded. Please wait.");
-	const std::vector<std::uint8_t> data = path.empty() ? std::vector<std::uint8_t>() : readFile(path);
-	for(std::size_t at = 0; at + 4 <= data.size();)
-	{
-		const std::size_t length =
-			std::size_t(data[at]) | std::size_t(data[at + 1]) << 8 | std::size_t(data[at + 2]) << 16 | std::size_t(data[at + 3]) << 24;
-		at += 4;
-		if(length > data.size() - at)
-			break;
-		parseGameInput(data.data() + at, length);
-		at += length;
-	}
-	stopRasterizerThreads();
-	for(std::size_t settling = 0; settling < SETTLING_FRAMES; ++settling)
-		frame();
+	return costOf(mainLoopFrame);
 }
 
 // Makes the child's own copy of every writable page now, so that the copying that fork puts off until
@@ -259,7 +165,7 @@ std::string crashOf(int status)
 class Table
 {
 public:
-	Table(const std::vector<Row>& rows, int timeoutSeconds) : m_rows(rows), m_timeoutSeconds(timeoutSeconds) {}
+	Table(const std::vector<FloodRow>& rows, int timeoutSeconds) : m_rows(rows), m_timeoutSeconds(timeoutSeconds) {}
 
 	void printHeader() const
 	{
@@ -324,7 +230,7 @@ private:
 
 	void print(const Child& child)
 	{
-		const Row& row = m_rows[child.m_row];
+		const FloodRow& row = m_rows[child.m_row];
 		const double packetAndFrame = partMs(child, PACKET) + partMs(child, NEXT_FRAME);
 		const std::size_t after = slowestAfter(child);
 		const bool over = packetAndFrame > BOUND_MS || partMs(child, after) > BOUND_MS;
@@ -342,7 +248,7 @@ private:
 		std::fflush(stdout);
 	}
 
-	const std::vector<Row>& m_rows;
+	const std::vector<FloodRow>& m_rows;
 	const int m_timeoutSeconds;
 	std::map<std::size_t, Child> m_done;
 	std::size_t m_printed = 0;
@@ -461,7 +367,7 @@ void BM_MessageCost(benchmark::State& state)
 {
 	const std::string folder = environment("QUELLMARK_MESSAGE_FLOODS", "");
 	const int timeoutSeconds = positiveSetting("QUELLMARK_MESSAGE_TIMEOUT", DEFAULT_TIMEOUT_SECONDS);
-	const std::vector<Row> rows = readRows(folder, environment("QUELLMARK_MESSAGE_FILTER", ""));
+	const std::vector<FloodRow> rows = readFloodRows(folder, environment("QUELLMARK_MESSAGE_FILTER", ""));
 	if(rows.empty())
 	{
 		state.SkipWithError("no packets: QUELLMARK_MESSAGE_FLOODS names no folder of message_floods.py");
@@ -478,10 +384,10 @@ void BM_MessageCost(benchmark::State& state)
 		table.printHeader();
 		Children children(table, std::size_t(positiveSetting("QUELLMARK_MESSAGE_JOBS", DEFAULT_JOBS)), timeoutSeconds);
 		std::uint32_t assetVersion = rows.front().version;
-		const Row* world = nullptr;
+		const FloodRow* world = nullptr;
 		for(std::size_t index = 0; index < rows.size() && assetsLoaded; ++index)
 		{
-			const Row& row = rows[index];
+			const FloodRow& row = rows[index];
 			if(!world || row.version != world->version || row.world != world->world)
 			{
 				children.finishAll();
@@ -491,10 +397,10 @@ void BM_MessageCost(benchmark::State& state)
 					assetsLoaded = loadDemoWorld(row.version);
 					assetVersion = row.version;
 				}
-				buildWorld(row.worldFile.empty() ? "" : folder + "/" + row.worldFile);
+				buildFloodWorld(row.worldFile.empty() ? "" : folder + "/" + row.worldFile, SETTLING_FRAMES);
 				world = &row;
 			}
-			children.start(index, readFile(folder + "/" + row.file), row.worldFile.empty());
+			children.start(index, readFloodFile(folder + "/" + row.file), row.worldFile.empty());
 		}
 		children.finishAll();
 		resetAfterGameInput();

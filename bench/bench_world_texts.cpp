@@ -107,7 +107,7 @@ void runWorldTexts(benchmark::State& state, std::uint8_t rendererId)
 	state.counters["quiet_wall_ms"] = quiet.wall;
 	state.counters["per_quiet"] = frame.processor / quiet.processor;
 	state.counters["per_bound"] = frame.processor / BOUND_MS;
-	state.counters["kept_mb"] = keptTextBytes(surface) / 1e6;
+	state.counters["kept_mb"] = keptTexts(surface).bytes / 1e6;
 }
 
 void BM_WorldTextsSoftware(benchmark::State& state)

@@ -55,6 +55,7 @@ public:
 	std::int32_t getMaxTextureSize() const { return m_maxTextureSize; }
 	const TextAtlas& getKeptTexts() const { return m_texts; }
 	MakingBudget& getMakingBudget() { return m_making; }
+	const SpriteSlots& getSpriteSlots() const { return m_atlas.getSlots(); }
 
 protected:
 	// The engine name prefixes the caches' fatal messages; textureSlots is how many textures one

@@ -22,9 +22,13 @@ MakingBudget::MakingBudget(Clock clock) : m_clock(std::move(clock))
 
 void MakingBudget::beginFrame()
 {
-	m_left = NANOSECONDS_PER_FRAME;
-	for(bool& made : m_madeInFrame)
-		made = false;
+	for(std::size_t maker = 0; maker < MAKERS; ++maker)
+	{
+		m_spent[maker] = 0;
+		m_madeInFrame[maker] = false;
+		m_backlog[maker] = m_refusedInFrame[maker];
+		m_refusedInFrame[maker] = false;
+	}
 	if(m_glyphBytes > 0)
 	{
 		m_lastGlyphNanoseconds = m_glyphNanoseconds;
@@ -32,6 +36,26 @@ void MakingBudget::beginFrame()
 	}
 	m_glyphNanoseconds = 0;
 	m_glyphBytes = 0;
+}
+
+bool MakingBudget::allows(Maker maker)
+{
+	if(!m_madeInFrame[maker])
+		return true;
+	std::int64_t left = NANOSECONDS_PER_FRAME - m_spent[maker];
+	if(maker != STAND_INS)
+	{
+		const Maker other = maker == SPRITES ? TEXTS : SPRITES;
+		const std::int64_t share = NANOSECONDS_PER_FRAME / 2;
+		left -= m_spent[other];
+		if(m_backlog[other])
+			left -= std::max<std::int64_t>(share - m_spent[other], 0);
+		if(m_backlog[maker] && m_backlog[other])
+			left = std::max(left, share - m_spent[maker]);
+	}
+	if(left <= 0)
+		m_refusedInFrame[maker] = true;
+	return left > 0;
 }
 
 std::int64_t MakingBudget::glyphByGlyphCost(std::size_t textBytes) const
@@ -52,7 +76,15 @@ MakingBudget::Making::~Making()
 	// One frame's measure of drawing glyphs can come out far too high (a batch flushed inside it, the
 	// thread switched out), and texts charged nothing would then all be made in one frame: a make is
 	// charged at least half of what it took, so a frame's making stays within twice its allowance.
-	m_budget.m_left -= std::max(took - m_budget.glyphByGlyphCost(m_textBytes), took / 2);
+	std::int64_t charge = std::max(took - m_budget.glyphByGlyphCost(m_textBytes), took / 2);
+	// A GPU driver draws the quads queued so far before a texture they sample takes new texels,
+	// which the frame would pay for anyway: on OpenGL that falls on the first text a frame makes,
+	// several milliseconds, and charged it would leave the texts one make a frame. So a maker's
+	// first make of a frame is charged only what it takes beyond a whole allowance: a make that
+	// alone takes longer than the allowance still comes alone.
+	if(!m_budget.m_madeInFrame[m_maker])
+		charge = std::max<std::int64_t>(charge - NANOSECONDS_PER_FRAME, 0);
+	m_budget.m_spent[m_maker] += charge;
 	m_budget.m_madeInFrame[m_maker] = true;
 }
 

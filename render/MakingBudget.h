@@ -24,7 +24,17 @@
 // costs this frame about what making it would. So a text is charged only what its making takes
 // beyond drawing it glyph by glyph, at the cost per byte that drawing texts glyph by glyph last
 // took, but never less than half of what it took: a text whose image costs no more than its glyphs
-// takes half its making from the allowance.
+// takes half its making from the allowance. A maker's first make of a frame is charged only what it
+// takes beyond a whole allowance (see Making). A maker that was refused a make in the frame before
+// has a backlog; while it has one, the other may spend only what leaves it its share, half the
+// allowance, and while both have one each may spend its share whatever the other spent: spent in
+// the frame's order, a recolouring's sprites would otherwise take every frame's allowance and leave
+// the texts over the map drawn glyph by glyph for as long as they last.
+//
+// A colouring that waits shows its outfit's base sprite uncoloured, rather than no creature at all
+// (see SpriteSlots::obtain). There is one base per outfit sprite in view, far fewer than colourings,
+// so bases are made whatever the shared allowance, as stand-ins, within an allowance of their own
+// that keeps a frame of thousands of new outfits within the bound.
 class MakingBudget
 {
 public:
@@ -32,6 +42,7 @@ public:
 	{
 		SPRITES,
 		TEXTS,
+		STAND_INS,
 		MAKERS
 	};
 	// Nanoseconds that only go forward.
@@ -52,13 +63,15 @@ public:
 
 	// Another clock, for tests that count what the frames of a surface make.
 	void setClock(Clock clock) { m_clock = std::move(clock); }
-	// Fills the allowance; called as every frame begins, once for both makers.
+	// Fills the allowances; called as every frame begins, once for every maker.
 	void beginFrame();
-	// Whether the maker may make another item in this frame.
-	bool allows(Maker maker) const { return m_left > 0 || !m_madeInFrame[maker]; }
+	// Whether the maker may make another item in this frame; a refusal gives it a backlog for the
+	// next frame.
+	bool allows(Maker maker);
 
 	// One make, charged from its start to its end, whether or not it succeeds; a text's make less
-	// what drawing its bytes glyph by glyph would take, down to half of it.
+	// what drawing its bytes glyph by glyph would take, down to half of it; a maker's first make of
+	// a frame less a whole allowance.
 	class Making
 	{
 	public:
@@ -94,8 +107,12 @@ private:
 	std::int64_t glyphByGlyphCost(std::size_t textBytes) const;
 
 	Clock m_clock;
-	std::int64_t m_left = NANOSECONDS_PER_FRAME;
+	// What each maker was charged in the frame under way, whether it has made anything in it, and
+	// whether it was refused a make in it and in the frame before.
+	std::int64_t m_spent[MAKERS] = {};
 	bool m_madeInFrame[MAKERS] = {};
+	bool m_refusedInFrame[MAKERS] = {};
+	bool m_backlog[MAKERS] = {};
 	// The texts drawn glyph by glyph in the frame under way, and in the last frame that drew any.
 	std::int64_t m_glyphNanoseconds = 0;
 	std::size_t m_glyphBytes = 0;

@@ -36,14 +36,15 @@ public:
 	void clear();
 
 	std::int32_t size() const { return m_slots.size(); }
+	const SpriteSlots& getSlots() const { return m_slots; }
 
 private:
-	bool writeImage(std::int32_t slot, const std::uint8_t* pixels);
+	bool writeImage(std::int32_t slot, const std::uint8_t* pixels, MakingBudget::Maker maker);
 
 	MakingBudget& m_budget;
 	std::vector<SDL_Surface*> m_images;
 	std::uint32_t m_imageFormat = SDL_PIXELFORMAT_ARGB8888;
 	SpriteSlots m_slots;
-	// Whether the draw under way wrote the image it draws.
-	bool m_wroteImage = false;
+	// The maker whose make wrote the image the draw under way draws; MAKERS when none did.
+	MakingBudget::Maker m_imageMaker = MakingBudget::MAKERS;
 };

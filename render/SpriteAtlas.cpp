@@ -18,9 +18,8 @@ AtlasLayout chooseAtlasLayout(std::int32_t maxTextureSize)
 SpriteAtlas::SpriteAtlas(GpuCacheDevice& device, QuadBatch& batch, const char* engineName, MakingBudget& budget,
 	SpritePixelSource source) :
 	m_device(device), m_batch(batch), m_engineName(engineName),
-	m_slots(capacity, budget, std::move(source), [this](std::int32_t slot, const std::uint8_t* pixels) {
-		return writeCell(slot, pixels);
-	})
+	m_slots(capacity, budget, std::move(source),
+		[this](std::int32_t slot, const std::uint8_t* pixels, MakingBudget::Maker) { return writeCell(slot, pixels); })
 {
 }
 

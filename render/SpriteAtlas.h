@@ -43,6 +43,7 @@ public:
 	// Deletes the pages and forgets every sprite; back ends call it while their device still lives.
 	void release();
 	void beginFrame();
+	const SpriteSlots& getSlots() const { return m_slots; }
 
 	// Draw the src part (sprite pixels) of a sprite scaled into dst, as SpriteSlots::obtain allows.
 	void drawSprite(std::uint32_t spriteId, const Rect& dst, const Rect& src);

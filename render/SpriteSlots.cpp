@@ -14,9 +14,15 @@ SpriteSlots::SpriteSlots(std::int32_t capacity, MakingBudget& budget, SpritePixe
 void SpriteSlots::beginFrame()
 {
 	++m_frame;
+	m_leftOut = 0;
 }
 
 std::int32_t SpriteSlots::obtain(const SpriteRequest& request)
+{
+	return obtain(request, MakingBudget::SPRITES);
+}
+
+std::int32_t SpriteSlots::obtain(const SpriteRequest& request, MakingBudget::Maker maker)
 {
 	std::uint32_t spriteCount = m_source.spriteCount();
 	if(request.spriteId > spriteCount || (request.colored && request.maskId > spriteCount))
@@ -34,15 +40,20 @@ std::int32_t SpriteSlots::obtain(const SpriteRequest& request)
 		return slot;
 	}
 	// A colouring that must wait shows the outfit's base sprite uncoloured, which every creature of
-	// that outfit shares, rather than no creature at all.
-	if(!hasRoom() || !m_budget.allows(MakingBudget::SPRITES))
-		return request.colored ? obtain(SpriteRequest::plain(request.spriteId)) : -1;
+	// that outfit shares, rather than no creature at all; a plain sprite that must wait is left out.
+	if(!hasRoom() || !m_budget.allows(maker))
+	{
+		if(request.colored)
+			return obtain(SpriteRequest::plain(request.spriteId), MakingBudget::STAND_INS);
+		++m_leftOut;
+		return -1;
+	}
 
-	MakingBudget::Making making(m_budget, MakingBudget::SPRITES);
+	MakingBudget::Making making(m_budget, maker);
 	if(!m_source.read(request, m_pixels.data()))
 		return -1;
 	std::int32_t slot = claim(request.key());
-	if(m_write(slot, m_pixels.data()))
+	if(m_write(slot, m_pixels.data(), maker))
 		return slot;
 	release(slot);
 	return -1;

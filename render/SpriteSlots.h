@@ -21,8 +21,9 @@ class SpriteSlots
 {
 public:
 	// Puts a new sprite's pixels into a slot's storage, which may still hold the image of the
-	// sprite that had the slot before. False when the storage could not take them.
-	typedef std::function<bool(std::int32_t slot, const std::uint8_t* pixels)> SlotWriter;
+	// sprite that had the slot before; maker is what its making is charged to, for storage whose
+	// making goes on later. False when the storage could not take them.
+	typedef std::function<bool(std::int32_t slot, const std::uint8_t* pixels, MakingBudget::Maker maker)> SlotWriter;
 
 	// Sprites are made as the surface's making budget allows, which its owner fills every frame.
 	SpriteSlots(std::int32_t capacity, MakingBudget& budget, SpritePixelSource source, SlotWriter write);
@@ -30,15 +31,18 @@ public:
 	// Starts a frame: no slot is yet drawn in it.
 	void beginFrame();
 	// The slot to draw the sprite from, or -1 to draw nothing. A sprite not cached is made when the
-	// making budget allows and a slot is free to take, else it waits for a later frame; an outfit
-	// sprite waiting for its colouring shows its base sprite uncoloured meanwhile. Ids above the
-	// sprite count, and sprites whose pixels cannot be had, draw nothing and take no slot.
+	// making budget allows and a slot is free to take, else it waits for a later frame: a plain
+	// sprite is drawn as nothing meanwhile, an outfit sprite waiting for its colouring as its base
+	// sprite uncoloured, made at once as the budget's stand-in if need be. Ids above the sprite
+	// count, and sprites whose pixels cannot be had, draw nothing and take no slot.
 	std::int32_t obtain(const SpriteRequest& request);
 	// Forgets every sprite; the slots' storage stays the cache's to free or reuse.
 	void clear();
 
 	std::int32_t capacity() const { return std::int32_t(m_slots.size()); }
 	std::int32_t size() const { return std::int32_t(m_keys.size()); }
+	// How many draws of the current frame showed nothing while their sprite waits to be made.
+	std::int32_t leftOutInFrame() const { return m_leftOut; }
 
 private:
 	struct Slot
@@ -50,6 +54,7 @@ private:
 		std::uint32_t lastUsedFrame;
 	};
 
+	std::int32_t obtain(const SpriteRequest& request, MakingBudget::Maker maker);
 	bool hasRoom() const;
 	std::int32_t claim(std::uint64_t key);
 	void release(std::int32_t slot);
@@ -70,4 +75,5 @@ private:
 	std::int32_t m_oldest = -1;
 	std::int32_t m_newest = -1;
 	std::uint32_t m_frame = 0;
+	std::int32_t m_leftOut = 0;
 };

@@ -99,6 +99,7 @@ public:
 	std::uint32_t getPrescaleHeight() const { return m_prescaleHeight; }
 	const SoftwareTextCache& getKeptTexts() const { return m_texts; }
 	MakingBudget& getMakingBudget() { return m_making; }
+	const SpriteSlots& getSpriteSlots() const { return m_sprites.getSlots(); }
 
 private:
 	// A new width x height ARGB8888 image in the image format; null when it cannot be made.

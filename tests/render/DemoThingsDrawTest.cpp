@@ -9,6 +9,7 @@
 #include "support/SpritePixels.h"
 #include "support/SteppedMaking.h"
 #include "support/TempFolder.h"
+#include "support/VulkanValidation.h"
 #include "tools/make_assets/DemoAssets.h"
 #include "tools/make_assets/DemoIds.h"
 #include "world/ClassicThingTypeFile.h"
@@ -19,6 +20,8 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -48,6 +51,15 @@ std::int32_t countMismatches(const std::uint8_t* expected, const std::uint8_t* s
 	return mismatches;
 }
 
+// A 32 x 32 sprite of opaque black: what the screen, cleared to black, shows where nothing is drawn.
+std::vector<std::uint8_t> nothingDrawn()
+{
+	std::vector<std::uint8_t> nothing(SPRITE_BYTES, 0);
+	for(std::size_t alpha = 3; alpha < nothing.size(); alpha += 4)
+		nothing[alpha] = 255;
+	return nothing;
+}
+
 // The demo set of the default version drawn by each back end into its window.
 class DemoThingsDraw : public ::testing::TestWithParam<std::uint8_t>
 {
@@ -56,6 +68,8 @@ protected:
 	{
 		if(!std::getenv("DISPLAY"))
 			GTEST_SKIP() << "needs an X display";
+		if(GetParam() == RENDERER_VULKAN)
+			m_validation = std::make_unique<VulkanValidation>();
 		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 		setSdlHints();
 		// Right after another test's window has gone, the virtual X server now and then refuses a
@@ -96,6 +110,11 @@ protected:
 			g_thingTypes.unload();
 		}
 		g_tickStamp = 0;
+		if(!m_validation || !m_surface)
+			return;
+		EXPECT_TRUE(m_validation->layerLoaded()) << "the validation layer did not watch";
+		for(const std::string& message : m_validation->newMessages())
+			ADD_FAILURE() << message;
 	}
 
 	// The screen of the frame just ended.
@@ -105,6 +124,7 @@ protected:
 		return Pixels(m_surface->readScreenPixels(width, height, bgra), SDL_free);
 	}
 
+	std::unique_ptr<VulkanValidation> m_validation;
 	TempFolder m_folder;
 	PreferenceFolder m_preferences;
 	std::unique_ptr<ConformanceAssets> m_assets;
@@ -155,7 +175,7 @@ TEST_P(DemoThingsDraw, ItemsEffectsAndOutfitsShowTheirSprites)
 
 // A server gives a thousand creatures of one outfit colourings of their own in one packet, more than
 // a frame makes: a creature drawn after them waits for a later frame for its colouring, showing
-// nothing or the outfit uncoloured meanwhile, never another sprite, and once made shows its colours.
+// the outfit uncoloured meanwhile, never nothing or another sprite, and once made shows its colours.
 TEST_P(DemoThingsDraw, AColouringLeftForALaterFrameIsDrawnInItsColoursOnceMade)
 {
 	const ThingType* citizen = g_thingTypes.getThingType(THING_CATEGORY_OUTFIT, DemoIds::OUTFIT_CITIZEN);
@@ -166,10 +186,6 @@ TEST_P(DemoThingsDraw, AColouringLeftForALaterFrameIsDrawnInItsColoursOnceMade)
 	const SpritePixels coloured = readColoredSpritePixels(base, mask, colors, false);
 	const SpritePixels uncoloured = readSpritePixels(base, false);
 	ASSERT_TRUE(coloured && uncoloured);
-	// Black where nothing is drawn.
-	std::vector<std::uint8_t> nothing(SPRITE_BYTES, 0);
-	for(std::size_t alpha = 3; alpha < nothing.size(); alpha += 4)
-		nothing[alpha] = 255;
 	ASSERT_TRUE(stepMakingClock(*m_surface, 400));
 	std::int32_t frames = 0;
 	for(bool shown = false; !shown && frames < 20; ++frames)
@@ -188,11 +204,8 @@ TEST_P(DemoThingsDraw, AColouringLeftForALaterFrameIsDrawnInItsColoursOnceMade)
 		if(frames == 0)
 			EXPECT_FALSE(shown) << "the packet's frame made every colouring";
 		if(!shown)
-		{
-			EXPECT_TRUE(countMismatches(uncoloured->data(), screen.get(), bgra, width, 300, 100) == 0 ||
-				countMismatches(nothing.data(), screen.get(), bgra, width, 300, 100) == 0)
-				<< "frame " << frames << " shows another sprite";
-		}
+			EXPECT_EQ(countMismatches(uncoloured->data(), screen.get(), bgra, width, 300, 100), 0)
+				<< "frame " << frames << " does not show the outfit uncoloured";
 	}
 	EXPECT_LT(frames, 20) << "the colouring was never drawn";
 }
@@ -239,6 +252,150 @@ TEST_P(DemoThingsDraw, AnEvictedColouringIsMadeAgainInItsOwnColours)
 	EXPECT_TRUE(shown);
 }
 
+// What a frame shows of each kind of sprite while its making waits, here behind a thousand new
+// colourings that spend the frame's allowance: a plain sprite (an item, a magic effect) is left
+// out, and an outfit sprite in a new colouring shows its base sprite uncoloured, made at once if
+// need be, whether the creature is new or had another colouring before. Each shows itself once a
+// later frame has made it.
+TEST_P(DemoThingsDraw, WhatEachKindOfSpriteShowsWhileItsMakingWaits)
+{
+	std::unique_ptr<Item> chest(createItem(Position(100, 100, 7), DemoIds::CHEST, 1, -1));
+	std::unique_ptr<Effect> fire(createEffect(Position(100, 100, 7), 0, DemoIds::EFFECT_FIRE));
+	Effect::updateAllPhases();
+	const ThingType* citizen = g_thingTypes.getThingType(THING_CATEGORY_OUTFIT, DemoIds::OUTFIT_CITIZEN);
+	const ThingType* mount = g_thingTypes.getThingType(THING_CATEGORY_OUTFIT, DemoIds::OUTFIT_MOUNT);
+	ASSERT_TRUE(citizen && mount);
+	const std::uint32_t before = 3u | 9u << 8 | 27u << 16;
+	const std::uint32_t colors = 114u | 94u << 8 | 79u << 16 | 3u << 24;
+	const SpritePixels nothing = nothingDrawn();
+	// The crowd faces south; the creatures looked at face the other ways, whose sprites it has not made.
+	auto outfit = [&](const ThingType* type, std::uint8_t direction, std::uint32_t colouring) {
+		return [=](std::int32_t x) { g_engine.drawOutfitScaled(type, x, 100, 32, direction, 0, 0, 0, colouring); };
+	};
+	auto pixels = [](const ThingType* type, std::uint8_t direction, const std::uint32_t* colouring) {
+		const std::uint32_t base = type->getSpriteId(0, 0, 0, 0, direction, 0, 0, 0);
+		return colouring ? readColoredSpritePixels(base, type->getSpriteId(0, 0, 0, 1, direction, 0, 0, 0), *colouring,
+							   false)
+						 : readSpritePixels(base, false);
+	};
+	const struct
+	{
+		const char* what;
+		std::function<void(std::int32_t x)> draw;
+		// What it shows while it waits, and once made.
+		SpritePixels waiting;
+		SpritePixels made;
+	} kinds[] = {
+		{"an item", [&](std::int32_t x) { chest->draw(x, 100, true); }, nothing,
+			readSpritePixels(g_thingTypes.getThingType(0, DemoIds::CHEST)->getSpriteId(0, 0, 0, 0, 0, 0, 0, 0), false)},
+		{"a magic effect", [&](std::int32_t x) { fire->draw(x, 100); }, nothing,
+			readSpritePixels(
+				g_thingTypes.getThingType(2, DemoIds::EFFECT_FIRE)->getSpriteId(0, 0, 0, 0, 0, 0, 0, 0), false)},
+		{"a new creature", outfit(citizen, 1, colors), pixels(citizen, 1, nullptr), pixels(citizen, 1, &colors)},
+		{"a creature in another colouring than before", outfit(citizen, 3, colors), pixels(citizen, 3, nullptr),
+			pixels(citizen, 3, &colors)},
+		{"a new mount", outfit(mount, 0, colors), pixels(mount, 0, nullptr), pixels(mount, 0, &colors)},
+	};
+	for(const auto& kind : kinds)
+		ASSERT_TRUE(kind.waiting && kind.made) << kind.what;
+	// The creature's colouring before this one.
+	ASSERT_TRUE(makeAllEachFrame(*m_surface));
+	m_surface->beginFrame();
+	outfit(citizen, 3, before)(0);
+	m_surface->endFrame();
+
+	ASSERT_TRUE(stepMakingClock(*m_surface, 400));
+	std::uint32_t crowd = 0;
+	bool whole = false;
+	for(std::int32_t frame = 0; frame < 20 && !whole; ++frame)
+	{
+		m_surface->beginFrame();
+		m_surface->fillRect(0, 0, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT, 0, 0, 0, 255);
+		for(crowd = 0; crowd < 1000; ++crowd)
+			g_engine.drawOutfitScaled(citizen, 100, 300, 32, 2, 0, 0, 0, crowd % 133 | crowd / 133 << 8);
+		for(std::size_t n = 0; n < std::size(kinds); ++n)
+			kinds[n].draw(100 + 64 * std::int32_t(n));
+		m_surface->endFrame();
+		bool bgra = false;
+		std::int32_t width = 0;
+		Pixels screen = readScreen(bgra, width);
+		ASSERT_TRUE(screen);
+		whole = true;
+		for(std::size_t n = 0; n < std::size(kinds); ++n)
+		{
+			SCOPED_TRACE(std::string(kinds[n].what) + ", frame " + std::to_string(frame));
+			const std::int32_t x = 100 + 64 * std::int32_t(n);
+			const bool made = countMismatches(kinds[n].made->data(), screen.get(), bgra, width, x, 100) == 0;
+			whole = whole && made;
+			if(frame == 0)
+				EXPECT_FALSE(made) << "made in the frame that spent its allowance first";
+			if(!made)
+				EXPECT_EQ(countMismatches(kinds[n].waiting->data(), screen.get(), bgra, width, x, 100), 0);
+		}
+	}
+	EXPECT_TRUE(whole) << "not every kind was made";
+}
+
+// A packet gives the creatures in view colourings of their own, more than a frame makes: in every
+// frame after it, each creature shows its new colouring, or while that waits its outfit uncoloured
+// or its colouring before; none is drawn as nothing.
+TEST_P(DemoThingsDraw, NoCreatureIsDrawnAsNothingAfterARecolouring)
+{
+	const ThingType* citizen = g_thingTypes.getThingType(THING_CATEGORY_OUTFIT, DemoIds::OUTFIT_CITIZEN);
+	ASSERT_NE(citizen, nullptr);
+	const std::uint32_t base = citizen->getSpriteId(0, 0, 0, 0, 2, 0, 0, 0);
+	const std::uint32_t mask = citizen->getSpriteId(0, 0, 0, 1, 2, 0, 0, 0);
+	const SpritePixels uncoloured = readSpritePixels(base, false);
+	ASSERT_TRUE(uncoloured);
+	const std::int32_t columns = 24, rows = 17;
+	auto colouring = [](std::int32_t creature, std::uint32_t round) {
+		const std::uint32_t n = std::uint32_t(creature) + round * 1000u;
+		// Never all of colour 0, which leaves the outfit as it is: the uncoloured outfit would be made
+		// with it.
+		return n % 133 | (n / 133 % 133) << 8 | (round + 1) << 16;
+	};
+	auto frame = [&](std::uint32_t round) {
+		m_surface->beginFrame();
+		m_surface->fillRect(0, 0, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT, 0, 0, 0, 255);
+		for(std::int32_t creature = 0; creature < columns * rows; ++creature)
+			g_engine.drawOutfitScaled(citizen, 8 + creature % columns * 32, 8 + creature / columns * 32, 32, 2, 0, 0,
+				0, colouring(creature, round));
+		m_surface->endFrame();
+	};
+	// Each creature in its first colouring.
+	ASSERT_TRUE(makeAllEachFrame(*m_surface));
+	frame(0);
+	// A frame's allowance holds a hundred makes: fewer colourings than the creatures in view.
+	ASSERT_TRUE(stepMakingClock(*m_surface, 100));
+	std::int32_t frames = 0;
+	for(std::int32_t coloured = 0; coloured < columns * rows && frames < 30; ++frames)
+	{
+		frame(1);
+		bool bgra = false;
+		std::int32_t width = 0;
+		Pixels screen = readScreen(bgra, width);
+		ASSERT_TRUE(screen);
+		std::int32_t drawnAsNothing = 0;
+		coloured = 0;
+		for(std::int32_t creature = 0; creature < columns * rows; ++creature)
+		{
+			const std::int32_t x = 8 + creature % columns * 32, y = 8 + creature / columns * 32;
+			auto shows = [&](const SpritePixels& sprite) {
+				return countMismatches(sprite->data(), screen.get(), bgra, width, x, y) == 0;
+			};
+			const SpritePixels now = readColoredSpritePixels(base, mask, colouring(creature, 1), false);
+			const SpritePixels earlier = readColoredSpritePixels(base, mask, colouring(creature, 0), false);
+			ASSERT_TRUE(now && earlier);
+			coloured += shows(now) ? 1 : 0;
+			drawnAsNothing += shows(now) || shows(uncoloured) || shows(earlier) ? 0 : 1;
+		}
+		EXPECT_EQ(drawnAsNothing, 0) << "frame " << frames;
+		if(frames == 0)
+			EXPECT_LT(coloured, columns * rows) << "the packet's frame made every colouring";
+	}
+	EXPECT_LT(frames, 30) << "the colourings were never all made";
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, DemoThingsDraw,
 	::testing::Values(std::uint8_t(RENDERER_SOFTWARE), std::uint8_t(RENDERER_OPENGL_LEGACY),
-		std::uint8_t(RENDERER_OPENGL_CORE)));
+		std::uint8_t(RENDERER_OPENGL_CORE), std::uint8_t(RENDERER_VULKAN)));

@@ -53,7 +53,7 @@ protected:
 		};
 		storage.assign(std::size_t(capacity), 0);
 		slots = std::make_unique<SpriteSlots>(capacity, budget, source,
-			[this](std::int32_t slot, const std::uint8_t* pixels)
+			[this](std::int32_t slot, const std::uint8_t* pixels, MakingBudget::Maker)
 			{
 				std::memcpy(&storage[std::size_t(slot)], pixels, sizeof(std::uint64_t));
 				return true;
@@ -150,7 +150,8 @@ TEST_F(SpriteSlotsTest, WhatAFrameCannotMakeIsMadeInTheFramesAfterItEachOnce)
 	ASSERT_EQ(shownPerFrame.back(), view.size()) << "the view never came out whole";
 	EXPECT_GT(shownPerFrame.size(), 2u) << "the first frames made every colouring";
 	// Each sprite was made once, no frame made more than the first, and what a frame made stayed.
-	EXPECT_EQ(made.size(), 50u + 5000u * 3);
+	// The grounds, the three bases the colourings showed while they waited, and the colourings.
+	EXPECT_EQ(made.size(), 50u + 3u + 5000u * 3);
 	for(std::size_t frame = 1; frame < madePerFrame.size(); ++frame)
 	{
 		EXPECT_LE(madePerFrame[frame], madePerFrame[0]) << "frame " << frame;
@@ -158,6 +159,8 @@ TEST_F(SpriteSlotsTest, WhatAFrameCannotMakeIsMadeInTheFramesAfterItEachOnce)
 	}
 }
 
+// While its colouring waits, an outfit sprite shows its base sprite uncoloured, made at once if it
+// is not cached; a plain sprite that waits is left out.
 TEST_F(SpriteSlotsTest, AColouringThatMustWaitShowsItsBaseSpriteUncoloured)
 {
 	open(16384);
@@ -171,12 +174,59 @@ TEST_F(SpriteSlotsTest, AColouringThatMustWaitShowsItsBaseSpriteUncoloured)
 		++id;
 	made.clear();
 	EXPECT_EQ(draw(outfit), 7u) << "the base sprite, which is cached";
-	EXPECT_EQ(draw(otherOutfit), 0u) << "a base sprite not cached either waits too";
-	EXPECT_TRUE(made.empty());
+	EXPECT_EQ(draw(otherOutfit), 9u) << "a base sprite not cached is made";
+	EXPECT_EQ(draw(otherOutfit), 9u);
+	EXPECT_EQ(draw(id + 1), 0u) << "a plain sprite waits";
+	EXPECT_EQ(made, std::vector<std::uint64_t>{9});
 
 	nextFrame();
+	made.clear();
 	EXPECT_EQ(draw(outfit), shown(outfit));
-	EXPECT_EQ(made, std::vector<std::uint64_t>{shown(outfit)});
+	EXPECT_EQ(draw(otherOutfit), shown(otherOutfit));
+	EXPECT_EQ(made, (std::vector<std::uint64_t>{shown(outfit), shown(otherOutfit)}));
+}
+
+// Thousands of outfits of their own come into view at once, each base new as well: a frame makes
+// bases beyond its allowance only within an allowance of their own, so that it stays within the
+// bound; the outfits whose bases it could not make are left out until a later frame makes them,
+// each base once.
+TEST_F(SpriteSlotsTest, BasesAreMadeWithinAnAllowanceOfTheirOwn)
+{
+	const std::int64_t FRAME = MakingBudget::NANOSECONDS_PER_FRAME;
+	open(16384);
+	std::vector<SpriteRequest> view;
+	for(std::uint32_t n = 0; n < 3000; ++n)
+		view.push_back(SpriteRequest::coloredSprite(10 + 2 * n, 11 + 2 * n, n));
+	std::size_t frames = 0;
+	for(std::size_t coloured = 0; coloured < view.size() && frames < 100; ++frames)
+	{
+		const std::int64_t start = now;
+		const std::size_t before = made.size();
+		nextFrame();
+		std::size_t leftOut = 0;
+		coloured = 0;
+		for(const SpriteRequest& request : view)
+		{
+			const std::uint64_t what = draw(request);
+			leftOut += what == 0 ? 1 : 0;
+			coloured += what == shown(request) ? 1 : 0;
+		}
+		const std::size_t bases = std::size_t(std::count_if(made.begin() + std::ptrdiff_t(before), made.end(),
+			[](std::uint64_t what) { return what >> 32 == 0; }));
+		// Besides the allowances, the first make of each, which is not charged, and the last one
+		// each allowance let start.
+		EXPECT_LE(now - start, 2 * FRAME + 2 * (OUTFIT_COST + PLAIN_COST)) << "frame " << frames;
+		EXPECT_EQ(slots->leftOutInFrame(), std::int32_t(leftOut)) << "frame " << frames;
+		if(frames == 0)
+		{
+			EXPECT_GT(bases, std::size_t(FRAME / PLAIN_COST) / 2) << "the bases wait with their colourings";
+			EXPECT_GT(leftOut, 0u) << "the first frame made every base";
+		}
+	}
+	EXPECT_LT(frames, 100u);
+	std::vector<std::uint64_t> distinct = made;
+	std::sort(distinct.begin(), distinct.end());
+	EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()) << "a sprite was made twice";
 }
 
 TEST_F(SpriteSlotsTest, EvictsTheLeastRecentlyUsedSprite)
@@ -239,8 +289,9 @@ TEST_F(SpriteSlotsTest, ClearingForgetsEverySprite)
 
 // However much each sprite costs to make (the version's sprite file, the kind of sprite, a sheet
 // decoded whole for its first tile, a make that alone takes longer than a frame may), a frame makes
-// sprites until what they took reaches its allowance and no further, at least one, and the frames
-// after it make the rest, each sprite once.
+// sprites until what they took beyond the first reaches its allowance and no further, at least one,
+// and the frames after it make the rest, each sprite once. The first is charged only what it takes
+// beyond a whole allowance.
 TEST_F(SpriteSlotsTest, AFrameMakesUntilItsMakingReachesTheBoundWhateverEachCosts)
 {
 	const std::int64_t FRAME = MakingBudget::NANOSECONDS_PER_FRAME;
@@ -264,24 +315,35 @@ TEST_F(SpriteSlotsTest, AFrameMakesUntilItsMakingReachesTheBoundWhateverEachCost
 		made.clear();
 		std::vector<SpriteRequest> view;
 		for(std::uint32_t n = 1; n <= c.count; ++n)
-			view.push_back(c.colored ? SpriteRequest::coloredSprite(n, 5000 + n, n) : SpriteRequest::plain(n));
-		cost = [&c](const SpriteRequest& request) { return c.cost(request.spriteId); };
+			view.push_back(c.colored ? SpriteRequest::coloredSprite(1, 2, n) : SpriteRequest::plain(n));
+		// The colourings of one outfit, whose base, shown while they wait, costs nothing here.
+		cost = [&c](const SpriteRequest& request)
+		{ return request.colored ? c.cost(request.outfitColors) : c.colored ? 0 : c.cost(request.spriteId); };
 		for(std::size_t shownBefore = 0, frame = 0; shownBefore < view.size() && frame < 100; ++frame)
 		{
 			const std::size_t madeBefore = made.size();
 			const std::int64_t start = now;
 			const std::size_t shownNow = drawFrame(view);
 			ASSERT_GT(made.size(), madeBefore) << "frame " << frame << " made nothing";
-			const std::int64_t last = c.cost(std::uint32_t(made.back() & 0xFFFFFFFF));
-			EXPECT_LT(now - start - last, FRAME) << "frame " << frame << " went on making past its allowance";
+			// What the n-th make of the frame took: the colourings' base costs nothing here.
+			auto took = [&](std::size_t n) {
+				const std::uint64_t what = made[madeBefore + n];
+				return c.colored ? what >> 32 == 0 ? 0 : c.cost(std::uint32_t(what >> 32)) : c.cost(std::uint32_t(what));
+			};
+			std::size_t last = made.size() - madeBefore - 1;
+			while(last > 0 && c.colored && made[madeBefore + last] >> 32 == 0)
+				--last;
+			const std::int64_t beyondFirst = now - start - std::min(took(0), FRAME);
+			EXPECT_LT(beyondFirst - took(last), FRAME)
+				<< "frame " << frame << " went on making past its allowance";
 			if(shownNow < view.size())
-				EXPECT_GE(now - start, FRAME) << "frame " << frame << " stopped before its allowance";
+				EXPECT_GE(beyondFirst, FRAME) << "frame " << frame << " stopped before its allowance";
 			shownBefore = shownNow;
 		}
 		EXPECT_EQ(drawFrame(view), view.size());
 		std::vector<std::uint64_t> distinct = made;
 		std::sort(distinct.begin(), distinct.end());
 		EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()) << "a sprite was made twice";
-		EXPECT_EQ(made.size(), view.size());
+		EXPECT_EQ(made.size(), view.size() + (c.colored ? 1 : 0));
 	}
 }

@@ -232,15 +232,15 @@ TEST_F(TextAtlasTest, KeepsWithinItsPagesAndItsFrameAllowance)
 {
 	open(8, false);
 	// Texts of a thousand pixels across, one to a shelf, each taking a 400th of a frame's making: a
-	// frame makes texts until their making reaches its allowance, and leaves the rest for the frames
-	// after it.
+	// frame makes texts until their making reaches its allowance, the first of them uncharged, and
+	// leaves the rest for the frames after it.
 	const std::int32_t perFrame = 400;
 	makeCost = MakingBudget::NANOSECONDS_PER_FRAME / perFrame;
 	std::int32_t made = 0;
 	const std::string text(200, 'A');
 	while(draw(tagged(text, made), 0, 0, WHITE))
 		++made;
-	EXPECT_EQ(made, perFrame);
+	EXPECT_EQ(made, 1 + perFrame);
 	nextFrame();
 	EXPECT_TRUE(draw(tagged(text, made), 0, 0, WHITE));
 	// The sprites drawn before the texts share the allowance: after sprites that spent it, a frame
@@ -249,10 +249,10 @@ TEST_F(TextAtlasTest, KeepsWithinItsPagesAndItsFrameAllowance)
 	{
 		nextFrame();
 		const std::int64_t textCost = makeCost;
+		// Their first make of the frame goes uncharged, their second spends the allowance.
 		makeCost = MakingBudget::NANOSECONDS_PER_FRAME;
-		{
+		for(std::int32_t make = 0; make < 2; ++make)
 			MakingBudget::Making sprites(making, MakingBudget::SPRITES);
-		}
 		makeCost = textCost;
 		EXPECT_TRUE(draw(tagged(text, ++made), 0, 0, WHITE)) << frame;
 		EXPECT_FALSE(draw(tagged(text, made + 1), 0, 0, WHITE)) << frame;

@@ -17,3 +17,7 @@ bool stepMakingClock(Surface& surface, std::int32_t makesPerFrame);
 // draws them; a test that counts what frames make steps the clock instead. False for a surface that
 // keeps no sprites.
 bool makeAllEachFrame(Surface& surface);
+
+// How many sprite draws of the surface's frame under way showed nothing while their sprites wait to
+// be made; -1 for a surface that keeps no sprites.
+std::int32_t spritesLeftOutInFrame(const Surface& surface);

@@ -1,0 +1,238 @@
+#include "BenchFloods.h"
+#include "BenchScreen.h"
+#include "BenchWorldTexts.h"
+#include "engine/Engine.h"
+#include "render/Surface.h"
+#include "support/GameInput.h"
+#include "support/SteppedMaking.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <time.h>
+#include <vector>
+
+// What frames draw while their making waits for the frames after, and what they cost.
+//
+// BM_FramesAfterRecolouring: the crowd of tests/servers/message_floods.py (eight creatures on every
+// square of every floor in view, their names over the player's floor), built through the receive
+// path at 772 and drawn until what it shows is made; then, before the next frame, a packet of speech
+// from every creature (as many new bubbles as the client keeps) and the packet that gives the
+// creatures in view colourings of their own: thousands of new texts and new colourings at once. The
+// frames after are drawn as the main loop draws them, at 1280 x 720 (software on SDL's dummy driver
+// with the one drawing thread; OpenGL legacy, OpenGL core and Vulkan in an X window, under Xvfb on
+// Mesa's CPU rasterizers, with LP_NUM_THREADS=0 for Mesa to draw on the calling thread). It prints a
+// line per frame: the processor time of the main thread, the texts the back end keeps and the
+// sprite draws that showed nothing while their sprites waited, and counts:
+//   packets_ms        the two packets;
+//   next_ms           the frame after them;
+//   worst_after_ms    the slowest of the eight frames after that one;
+//   texts_kept_from   the frame (0 the next) from which every text is kept, -1 if none of the
+//                     frames drawn keeps them all;
+//   kept_texts        the texts kept then;
+//   left_out_next     sprite draws of the next frame that showed nothing;
+//   whole_from        the frame from which no sprite draw shows nothing, -1 if none of the frames.
+// QUELLMARK_MESSAGE_FLOODS names the folder of message_floods.py's packets (bench/message_cost.sh
+// writes one; message_floods.py <folder> --versions 772 by hand).
+//
+// BM_DistinctOutfitsFrame: N outfits of their own in view, each a base and a mask sprite of a sprite
+// file of the benchmark's, in a colouring of its own, drawn through a back end of the engine like
+// BM_SpriteMaking. Once every sprite of the view is made (quiet_ms, the reference), N other outfits
+// take their place, every base and colouring new: next_ms is the frame that first draws them,
+// worst_ms the slowest of the 30 after it, left_out_next the sprite draws of the next frame that
+// showed nothing, whole_after the frames until none does (0 if not within them), and per_bound
+// next_ms over the 50 ms any frame may take. Processor time of the whole program.
+
+namespace
+{
+const std::int32_t WIDTH = 1280;
+const std::int32_t HEIGHT = 720;
+const std::size_t SETTLING_FRAMES = 30;
+const std::int32_t FRAMES_AFTER = 8;
+const std::int32_t MOST_FRAMES = 120;
+const double MOST_MILLISECONDS = 90000.0;
+const double BOUND_MS = 50.0;
+
+const FloodRow* findRow(const std::vector<FloodRow>& rows, const std::string& world, const std::string& message)
+{
+	for(const FloodRow& row : rows)
+		if(row.version == 772 && row.world == world && row.message == message)
+			return &row;
+	return nullptr;
+}
+
+struct FrameAfter
+{
+	double ms;
+	std::size_t keptTexts;
+	std::int32_t leftOut;
+};
+
+void runFramesAfterRecolouring(benchmark::State& state, std::uint8_t rendererId)
+{
+	const char* folder = std::getenv("QUELLMARK_MESSAGE_FLOODS");
+	const std::vector<FloodRow> rows = readFloodRows(folder ? folder : "", "");
+	const FloodRow* outfits = findRow(rows, "crowd", "creature outfit");
+	const FloodRow* talk = findRow(rows, "crowd", "talk");
+	if(!outfits || !talk)
+	{
+		state.SkipWithError("no crowd at 772: QUELLMARK_MESSAGE_FLOODS names no folder of message_floods.py");
+		return;
+	}
+	prepareGameInputs();
+	BenchScreen screen(state, rendererId, WIDTH, HEIGHT, BenchAssets::demo(772), 1);
+	if(!screen.isReady())
+		return;
+	Surface& surface = *g_engine.getSurface();
+	state.SetLabel(surface.getEngineName());
+	std::vector<FrameAfter> frames;
+	double packets = 0;
+	for(auto _ : state)
+	{
+		buildFloodWorld(std::string(folder) + "/" + outfits->worldFile, SETTLING_FRAMES);
+		const double start = threadMilliseconds();
+		for(const FloodRow* row : {talk, outfits})
+		{
+			const std::vector<std::uint8_t> packet = readFloodFile(std::string(folder) + "/" + row->file);
+			parseGameInput(packet.data(), packet.size());
+		}
+		packets = threadMilliseconds() - start;
+		double spent = 0;
+		while(std::int32_t(frames.size()) < MOST_FRAMES && spent < MOST_MILLISECONDS)
+		{
+			const double frameStart = threadMilliseconds();
+			mainLoopFrame();
+			frames.push_back({threadMilliseconds() - frameStart, keptTexts(surface).texts, spritesLeftOutInFrame(surface)});
+			spent += frames.back().ms;
+		}
+		resetAfterGameInput();
+	}
+	std::printf("\n%-10s %6s %10s %12s %9s\n", "back end", "frame", "ms", "kept_texts", "left_out");
+	for(std::size_t n = 0; n < frames.size(); ++n)
+		std::printf("%-10s %6zu %10.1f %12zu %9d\n", surface.getEngineName(), n, frames[n].ms, frames[n].keptTexts,
+			frames[n].leftOut);
+	// The frame from which a count stays what the last frame has; the last frames must agree, or the
+	// count never settled.
+	auto settledFrom = [&frames](auto count) {
+		std::size_t from = frames.size();
+		while(from > 0 && count(frames[from - 1]) == count(frames.back()))
+			--from;
+		return from + 10 <= frames.size() ? double(from) : -1.0;
+	};
+	double worst = 0;
+	for(std::size_t n = 1; n <= std::size_t(FRAMES_AFTER) && n < frames.size(); ++n)
+		worst = std::max(worst, frames[n].ms);
+	const double wholeFrom = settledFrom([](const FrameAfter& frame) { return frame.leftOut; });
+	state.counters["packets_ms"] = packets;
+	state.counters["next_ms"] = frames.empty() ? 0 : frames[0].ms;
+	state.counters["worst_after_ms"] = worst;
+	state.counters["texts_kept_from"] = settledFrom([](const FrameAfter& frame) { return frame.keptTexts; });
+	state.counters["kept_texts"] = frames.empty() ? 0 : double(frames.back().keptTexts);
+	state.counters["left_out_next"] = frames.empty() ? 0 : frames[0].leftOut;
+	state.counters["whole_from"] = frames.empty() || frames.back().leftOut != 0 ? -1 : wholeFrom;
+}
+
+void BM_FramesAfterRecolouring(benchmark::State& state)
+{
+	runFramesAfterRecolouring(state, std::uint8_t(state.range(0)));
+}
+BENCHMARK(BM_FramesAfterRecolouring)
+	->ArgName("renderer")
+	->Arg(RENDERER_SOFTWARE)
+	->Arg(RENDERER_OPENGL_LEGACY)
+	->Arg(RENDERER_OPENGL_CORE)
+	->Arg(RENDERER_VULKAN)
+	->Iterations(1)
+	->Unit(benchmark::kMillisecond);
+
+// Outfit n of the sprite file: base sprite 2n + 1, a figure of its own shade on transparency, and
+// mask 2n + 2 with the head, body, legs and feet in its quarters.
+std::vector<Canvas> outfitSprites(std::int32_t outfits)
+{
+	std::vector<Canvas> sprites;
+	for(std::int32_t n = 0; n < outfits; ++n)
+	{
+		Canvas base(32, 32);
+		base.fill(8, 2, 16, 28, Rgba{std::uint8_t(n), std::uint8_t(n >> 8), 160, 255});
+		base.outline(8, 2, 16, 28, Rgba{20, 20, 20, 255});
+		Canvas mask(32, 32);
+		mask.fill(8, 2, 16, 7, Rgba{255, 255, 0, 255});
+		mask.fill(8, 9, 16, 7, Rgba{255, 0, 0, 255});
+		mask.fill(8, 16, 16, 7, Rgba{0, 255, 0, 255});
+		mask.fill(8, 23, 16, 7, Rgba{0, 0, 255, 255});
+		sprites.push_back(base);
+		sprites.push_back(mask);
+	}
+	return sprites;
+}
+
+double processorMilliseconds()
+{
+	timespec now = {};
+	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+	return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Arguments: the renderer id, the number of outfits in view.
+void BM_DistinctOutfitsFrame(benchmark::State& state)
+{
+	const std::int32_t outfits = std::int32_t(state.range(1));
+	// Two views of outfits of their own: the one cached first, then the one that takes its place.
+	BenchScreen screen(state, std::uint8_t(state.range(0)), WIDTH, HEIGHT, BenchAssets::pictures(outfitSprites(2 * outfits)),
+		1, 0);
+	if(!screen.isReady())
+		return;
+	Surface& surface = *g_engine.getSurface();
+	state.SetLabel(surface.getEngineName());
+	// A frame of the view from outfit first on; its milliseconds, and the sprite draws that showed
+	// nothing.
+	auto frame = [&](std::int32_t first, std::int32_t& leftOut) {
+		const double start = processorMilliseconds();
+		surface.beginFrame();
+		surface.fillRect(0, 0, WIDTH, HEIGHT, 0, 0, 0, 255);
+		surface.beginGameView();
+		for(std::int32_t n = 0; n < outfits; ++n)
+		{
+			const std::uint32_t outfit = std::uint32_t(first + n);
+			surface.drawColoredSprite(2 * outfit + 1, 2 * outfit + 2, n * 37 % 512 - 32, n * 53 % 384 - 32,
+				outfit % 133 | (outfit / 133 % 133) << 8 | 7u << 16);
+		}
+		leftOut = spritesLeftOutInFrame(surface);
+		surface.beginScreen();
+		surface.drawGameView(0, 0, 480, 352, 160, 8, 960, 704);
+		surface.endFrame();
+		return processorMilliseconds() - start;
+	};
+	double quiet = 0, next = 0, worst = 0;
+	std::int32_t leftOutNext = 0, wholeAfter = 0;
+	for(auto _ : state)
+	{
+		std::int32_t leftOut = 1;
+		for(std::int32_t fill = 0; fill < 60 && leftOut != 0; ++fill)
+			frame(0, leftOut);
+		quiet = frame(0, leftOut);
+		next = frame(outfits, leftOutNext);
+		wholeAfter = leftOutNext == 0 ? 1 : 0;
+		for(std::int32_t after = 0; after < 30; ++after)
+		{
+			worst = std::max(worst, frame(outfits, leftOut));
+			if(wholeAfter == 0 && leftOut == 0)
+				wholeAfter = after + 2;
+		}
+	}
+	state.counters["quiet_ms"] = quiet;
+	state.counters["next_ms"] = next;
+	state.counters["worst_ms"] = worst;
+	state.counters["per_bound"] = next / BOUND_MS;
+	state.counters["left_out_next"] = leftOutNext;
+	state.counters["whole_after"] = wholeAfter;
+}
+BENCHMARK(BM_DistinctOutfitsFrame)
+	->ArgNames({"renderer", "outfits"})
+	->ArgsProduct({{RENDERER_SOFTWARE, RENDERER_OPENGL_LEGACY, RENDERER_OPENGL_CORE, RENDERER_VULKAN}, {1000, 3000, 6000}})
+	->Iterations(1)
+	->Unit(benchmark::kMillisecond);
+}
