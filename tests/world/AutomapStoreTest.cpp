@@ -1100,3 +1100,22 @@ TEST_F(AutomapTest, APacketBringsOnlySoManyAreasIn)
 	EXPECT_EQ(g_automap.getColor(origin(limit + 3)), 43);
 	EXPECT_EQ(g_automap.getArea(origin(limit + 4).x, 0, 7)->getMarks().size(), 1u);
 }
+
+// A client killed while the file of an area with marks was aside: the next client enters that very
+// area before it writes any file (the player logs in where they were). The marks are back for it.
+TEST_F(AutomapTest, MarksAsideAreBackForAClientThatEntersTheirAreaFirst)
+{
+	saveMarkInAnotherClient(10, 10, "theirs");
+	ASSERT_EQ(markTexts(10, 10), std::vector<std::string>{"theirs"});
+	const pid_t gone = fork();
+	if(gone == 0)
+		_exit(0);
+	waitpid(gone, nullptr, 0);
+	const std::string path = m_folder.file(areaName(0, 0));
+	ASSERT_EQ(std::rename(path.c_str(), (path + ".removing-" + std::to_string(gone)).c_str()), 0);
+	{
+		Automap next;
+		next.setTile(20, 20, 7, 5, 100);
+	}
+	EXPECT_EQ(markTexts(10, 10), std::vector<std::string>{"theirs"});
+}
