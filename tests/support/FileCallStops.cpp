@@ -6,6 +6,7 @@
 #include <climits>
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/filter.h>
@@ -87,9 +88,11 @@ std::string describe(const seccomp_data& call)
 		case __NR_rename: return "rename " + text(arguments[0]) + " " + text(arguments[1]);
 #endif
 #ifdef __NR_renameat
-		case __NR_renameat:
+		case __NR_renameat: return "rename " + text(arguments[1]) + " " + text(arguments[3]);
 #endif
-		case __NR_renameat2: return "rename " + text(arguments[1]) + " " + text(arguments[3]);
+		case __NR_renameat2:
+			return "rename " + text(arguments[1]) + " " + text(arguments[3]) +
+				((arguments[4] & RENAME_NOREPLACE) != 0 ? " replacing nothing" : "");
 		case __NR_openat: return describeOpen(arguments[1], arguments[2]);
 		case __NR_linkat: return "link " + text(arguments[1]) + " " + text(arguments[3]);
 #ifdef __NR_unlink
