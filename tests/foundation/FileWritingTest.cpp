@@ -443,45 +443,39 @@ TEST(FileWriting, SavesOfOneFileByClientsAtOnceAllLandAndOnlyStoppedSavesLeftove
 
 // A save killed at any of its calls (the client killed, the machine off) leaves nothing beside the
 // file that the next save of it does not take away, whether the file system makes new files without
-// a name or only at one, and whether or not it keeps user attributes. The file then holds the next
-// save, with its own permissions and nothing of the saves' own.
+// a name or only at one. The file then holds the next save, with its own permissions and nothing of
+// the saves' own.
 TEST(FileWriting, WhatASaveKilledAtAnyCallLeftGoesWithTheNextSave)
 {
 	for(Making making : MAKINGS)
 	{
-		for(bool attributes : {true, false})
+		SCOPED_TRACE(makingName(making));
+		const auto fileSystem = [making](const std::string& call) { return failForMaking(making, call); };
+		for(size_t stop = 0;; ++stop)
 		{
-			SCOPED_TRACE(std::string(makingName(making)) + (attributes ? "" : ", without user attributes"));
-			const auto fileSystem = [making, attributes](const std::string& call) {
-				return !attributes && call.rfind("attribute ", 0) == 0 ? EOPNOTSUPP : failForMaking(making, call);
-			};
-			for(size_t stop = 0;; ++stop)
-			{
-				SCOPED_TRACE("killed before call " + std::to_string(stop));
-				TempFolder temporary;
-				const std::string folder = realFolder(temporary);
-				const std::string path = folder + "file";
-				writeWholeFile(path, OLD);
-				chmod(path.c_str(), 0640);
-				size_t seen = 0;
-				const FileCalls killed = stopAtFileCalls(
-					[&](const std::string& call) {
-						if(seen++ == stop)
-							::kill(getpid(), SIGKILL);
-						return fileSystem(call);
-					},
-					[&path] { return resultText(replaceFile(path, "lost")); });
-				if(!killed.m_unavailable.empty())
-					GTEST_SKIP() << killed.m_unavailable;
-				if(killed.m_ended)
-					break;
-				const FileCalls next =
-					stopAtFileCalls(fileSystem, [&path] { return resultText(replaceFile(path, "next")); });
-				EXPECT_EQ(next.m_result, resultText(FileWrite::WRITTEN));
-				EXPECT_EQ(readWholeFile(path), "next");
-				EXPECT_EQ(namesIn(folder), std::set<std::string>{"file"});
-				EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
-			}
+			SCOPED_TRACE("killed before call " + std::to_string(stop));
+			TempFolder temporary;
+			const std::string folder = realFolder(temporary);
+			const std::string path = folder + "file";
+			writeWholeFile(path, OLD);
+			chmod(path.c_str(), 0640);
+			size_t seen = 0;
+			const FileCalls killed = stopAtFileCalls(
+				[&](const std::string& call) {
+					if(seen++ == stop)
+						::kill(getpid(), SIGKILL);
+					return fileSystem(call);
+				},
+				[&path] { return resultText(replaceFile(path, "lost")); });
+			if(!killed.m_unavailable.empty())
+				GTEST_SKIP() << killed.m_unavailable;
+			if(killed.m_ended)
+				break;
+			const FileCalls next = stopAtFileCalls(fileSystem, [&path] { return resultText(replaceFile(path, "next")); });
+			EXPECT_EQ(next.m_result, resultText(FileWrite::WRITTEN));
+			EXPECT_EQ(readWholeFile(path), "next");
+			EXPECT_EQ(namesIn(folder), std::set<std::string>{"file"});
+			EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
 		}
 	}
 }

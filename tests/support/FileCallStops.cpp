@@ -49,7 +49,7 @@ const long STOPPED_CALLS[] = {
 	__NR_unlink,
 #endif
 	__NR_openat, __NR_renameat2, __NR_linkat, __NR_unlinkat, __NR_fsync, __NR_fdatasync, __NR_flock, __NR_write,
-	__NR_fchmod, __NR_fsetxattr, __NR_fgetxattr, __NR_fremovexattr};
+	__NR_fchmod};
 
 std::string text(std::uint64_t address)
 {
@@ -103,9 +103,6 @@ std::string describe(const seccomp_data& call)
 		case __NR_write: return "write " + descriptorPath(arguments[0]);
 		case __NR_fsync: return "fsync " + descriptorPath(arguments[0]);
 		case __NR_fchmod: return "chmod " + descriptorPath(arguments[0]);
-		case __NR_fsetxattr:
-		case __NR_fgetxattr:
-		case __NR_fremovexattr: return "attribute " + descriptorPath(arguments[0]);
 		default: return "fdatasync " + descriptorPath(arguments[0]);
 	}
 }
