@@ -101,10 +101,11 @@ void clearLeftovers(const std::string& target)
 		freeInARow = descriptor < 0 && errno == ENOENT ? freeInARow + 1 : 0;
 		if(descriptor < 0)
 			continue;
+		// Where the file system has no locks, nothing tells a stopped save's file from one another
+		// client is writing this moment: it stays.
 		struct stat status;
-		if(fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
-			(status.st_mode & SAVING_MARK) != 0 && flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
-			namesOpenFile(leftover, descriptor))
+		if(fstat(descriptor, &status) == 0 && (status.st_mode & SAVING_MARK) != 0 &&
+			isUnheldLeftover(leftover, descriptor, status, WithoutLocks::HELD))
 			unlink(leftover.c_str());
 		close(descriptor);
 	}
@@ -149,8 +150,7 @@ int createNamed(const std::string& target, std::string& temporary)
 			continue;
 		// Another save's clearing may hold the lock of a file just made, and take the file away: the
 		// next name is tried then. Where the file system has no locks, no clearing takes a file.
-		const bool locked = flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-		if(locked && namesOpenFile(temporary, descriptor))
+		if(lockNow(descriptor, WithoutLocks::HAD) && namesOpenFile(temporary, descriptor))
 			return descriptor;
 		close(descriptor);
 	}
@@ -233,6 +233,17 @@ bool namesOpenFile(const std::string& name, int descriptor)
 	struct stat named;
 	return fstat(descriptor, &opened) == 0 && opened.st_nlink > 0 && lstat(name.c_str(), &named) == 0 &&
 		opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+bool lockNow(int descriptor, WithoutLocks withoutLocks)
+{
+	return flock(descriptor, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && withoutLocks == WithoutLocks::HAD);
+}
+
+bool isUnheldLeftover(const std::string& name, int descriptor, const struct stat& status, WithoutLocks withoutLocks)
+{
+	return S_ISREG(status.st_mode) && status.st_uid == geteuid() && lockNow(descriptor, withoutLocks) &&
+		namesOpenFile(name, descriptor);
 }
 
 FileWrite findWriteTarget(const std::string& path, std::string& target)

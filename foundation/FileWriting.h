@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // Who may read what the client makes for the player: the player alone, as SDL makes the preference
@@ -67,6 +68,26 @@ SDL_RWops* createNewFile(const std::string& path, FileWrite& result);
 // its place, by another client of the player's say. A file is taken away by its name only after
 // this look, so that only one's own goes.
 bool namesOpenFile(const std::string& name, int descriptor);
+
+// Clients of the player lock a file they work on (a save its new file, the automap a file it takes
+// aside) so that another client leaves it alone meanwhile. Where the file system keeps no locks,
+// each use says what a lock counts as: had, where two clients working on one file at once both do
+// what one would; held by another, where taking the file away could undo another client's work.
+enum class WithoutLocks
+{
+	HAD,
+	HELD,
+};
+
+// Takes the lock of the open file without waiting, held until the descriptor is closed; false when
+// another holds it.
+bool lockNow(int descriptor, WithoutLocks withoutLocks);
+
+// Whether the file open at `descriptor`, opened at `name` and of the given `status`, is a leftover of
+// this user's that nobody holds: a regular file of this user's whose lock this call has taken, and
+// that `name` still names. It may then be taken away or moved by that name, before the descriptor is
+// closed. What tells a leftover from a file of the player's with such a name is the caller's.
+bool isUnheldLeftover(const std::string& name, int descriptor, const struct stat& status, WithoutLocks withoutLocks);
 
 // Why a file was not written: "is not a regular file", "is a symbolic link to nothing" and so on.
 std::string unwrittenReason(FileWrite result);

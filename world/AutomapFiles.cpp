@@ -11,7 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <tuple>
@@ -56,22 +55,28 @@ bool holdsNoMarks(const struct stat& status)
 // file judged goes (see removeWithoutMarks).
 const char ASIDE_MARK[] = ".removing-";
 
-// The lock of a file judged or put back: held from before the file is taken aside until it is removed
-// or back, so that another client reading the folder meanwhile leaves it alone; the system lets it go
-// when the process ends, however it ends. Where the file system has no locks, it counts as had.
-bool lockNow(int descriptor)
-{
-	return flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-}
-
 // Puts a file taken aside back at its name, unless a newer file has taken the name meanwhile: that one
-// stays, as it would have replaced this file all the same, and the file aside goes. A hard link puts
-// it back only where no file is; a folder without hard links gets it back by a rename that replaces
-// nothing.
+// stays, as it would have replaced this file all the same, and the file aside goes. A hard link, or
+// where there are none a rename that replaces nothing, puts it back only where no file is.
 void putBack(const std::string& aside, const std::string& path)
 {
-	if(link(aside.c_str(), path.c_str()) == 0 || errno == EEXIST ||
-		(renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0 && errno == EEXIST))
+	struct stat status;
+	bool asideGoes = false;
+	if(link(aside.c_str(), path.c_str()) == 0 || errno == EEXIST)
+		asideGoes = true;
+	else if(renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+		asideGoes = false;
+	else if(errno != EINVAL)
+		asideGoes = errno == EEXIST;
+	// The file system has neither (some FUSE file systems, a virtual machine's shared folders): a
+	// plain rename puts the file back once the name is seen free. A newer file that another client
+	// saves between that look and the rename is replaced by this older one: a window of one system
+	// call.
+	else if(lstat(path.c_str(), &status) == 0)
+		asideGoes = true;
+	else if(errno == ENOENT)
+		rename(aside.c_str(), path.c_str());
+	if(asideGoes)
 		unlink(aside.c_str());
 }
 
@@ -88,8 +93,12 @@ bool removeWithoutMarks(const std::string& path)
 		return errno == ENOENT;
 	struct stat status;
 	bool removed = false;
-	// A file another client holds locked is being saved or put back this moment: it stays.
-	if(fstat(descriptor, &status) == 0 && holdsNoMarks(status) && lockNow(descriptor))
+	// A file another client holds locked is being saved, taken aside or put back this moment: it stays. The
+	// lock is held until the file is removed or back, so that another client reading the folder
+	// meanwhile leaves it alone; the system lets it go when the process ends, however it ends.
+	// Where the file system has no locks, two clients that judge one file both remove it or both put
+	// it back, since a file aside never changes.
+	if(fstat(descriptor, &status) == 0 && holdsNoMarks(status) && lockNow(descriptor, WithoutLocks::HAD))
 	{
 		const std::string aside = path + ASIDE_MARK + std::to_string(getpid());
 		if(rename(path.c_str(), aside.c_str()) != 0)
@@ -125,35 +134,30 @@ bool asideOwner(const std::string& name, pid_t& owner)
 // processes: a file named with this process's own id is an earlier process's, and one named with
 // another live process's id stays until that one ends. The lock tells what the id cannot: that no
 // client has the file in hand this moment, be it one that took it under a reused id or one whose
-// process ids this one does not see (in another process namespace). Only this user's files are looked at.
-void putBackWhatStoppedClientsLeftAside(const std::string& folder)
+// process ids this one does not see (in another process namespace); where the file system has no
+// locks, such a client does with the file what this one does. Only this user's files are looked at.
+// True when the name is of a file aside, whatever became of it.
+bool settleIfAside(const std::string& folder, const std::string& name)
 {
-	std::vector<std::string> aside;
-	std::error_code error;
-	for(std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+	pid_t owner = 0;
+	if(!asideOwner(name, owner))
+		return false;
+	if(owner != getpid() && (kill(owner, 0) == 0 || errno != ESRCH))
+		return true;
+	const std::string path = folder + name;
+	const int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+	if(descriptor < 0)
+		return true;
+	struct stat status;
+	if(fstat(descriptor, &status) == 0 && isUnheldLeftover(path, descriptor, status, WithoutLocks::HAD))
 	{
-		pid_t owner = 0;
-		const std::string name = entry->path().filename().string();
-		if(asideOwner(name, owner) && (owner == getpid() || (kill(owner, 0) != 0 && errno == ESRCH)))
-			aside.push_back(name);
+		if(holdsNoMarks(status))
+			unlink(path.c_str());
+		else
+			putBack(path, folder + name.substr(0, AREA_NAME_LENGTH));
 	}
-	for(const std::string& name : aside)
-	{
-		const std::string path = folder + name;
-		const int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-		if(descriptor < 0)
-			continue;
-		struct stat status;
-		if(fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
-			lockNow(descriptor) && namesOpenFile(path, descriptor))
-		{
-			if(holdsNoMarks(status))
-				unlink(path.c_str());
-			else
-				putBack(path, folder + name.substr(0, AREA_NAME_LENGTH));
-		}
-		close(descriptor);
-	}
+	close(descriptor);
+	return true;
 }
 }
 
@@ -163,36 +167,42 @@ std::uint32_t AutomapFiles::look(const std::string& path)
 	const std::string folder = path.substr(0, path.size() - std::min(AREA_NAME_LENGTH, path.size()));
 	std::uint32_t key = 0;
 	keyOfName(path.substr(folder.size()), key);
-	if(!m_looked || m_folder != folder)
-		readFolder(folder);
+	lookAt(folder);
 	return key;
 }
 
-void AutomapFiles::readFolder(const std::string& folder)
+void AutomapFiles::lookAt(const std::string& folder)
 {
+	if(m_looked && m_folder == folder)
+		return;
 	*this = AutomapFiles();
 	m_folder = folder;
 	m_looked = true;
 	if(inWorkingFolder())
 		return;
-	putBackWhatStoppedClientsLeftAside(m_folder);
-	std::vector<std::tuple<std::filesystem::file_time_type, std::uint32_t, bool>> found;
+	std::vector<std::tuple<std::int64_t, std::uint32_t, bool>> found;
 	std::error_code error;
 	for(std::filesystem::directory_iterator entry(m_folder, error), end;
 		!error && entry != end; entry.increment(error))
 	{
+		// What a stopped client left aside is settled first: the area's name then holds what counts.
+		std::string name = entry->path().filename().string();
+		if(settleIfAside(m_folder, name))
+			name.resize(AREA_NAME_LENGTH);
 		std::uint32_t key = 0;
-		std::error_code fileError;
-		if(!keyOfName(entry->path().filename().string(), key) || !entry->is_regular_file(fileError))
+		struct stat status;
+		if(!keyOfName(name, key) || stat((m_folder + name).c_str(), &status) != 0 || !S_ISREG(status.st_mode))
 			continue;
-		const std::uintmax_t size = entry->file_size(fileError);
-		const auto written = entry->last_write_time(fileError);
-		if(!fileError)
-			found.emplace_back(written, key, size > FILE_WITHOUT_MARKS);
+		const std::int64_t writtenNanoseconds = std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+		found.emplace_back(writtenNanoseconds, key, std::uintmax_t(status.st_size) > FILE_WITHOUT_MARKS);
 	}
 	std::sort(found.begin(), found.end());
+	// A file put back at its name may show in the listing too.
 	for(const auto& [written, key, hasMarks] : found)
+	{
+		untrack(key);
 		track(key, m_nextWrite++, hasMarks);
+	}
 }
 
 void AutomapFiles::noteWritten(const std::string& path, bool hasMarks)

@@ -13,10 +13,10 @@
 // written longest ago that holds no marks, since a file's marks may be the player's own; when every
 // file holds marks, the new file is written only when it holds marks the player made. A folder that
 // holds more already (written before there was a ceiling) keeps its count. The folder is looked at
-// once, when a file of it is first written; every client of the player writes it, so a file is
+// once, before the first area is read from it; every client of the player writes it, so a file is
 // looked at again just before it makes way, and stays when it holds marks by then. A file making way
 // is first taken aside; what a client stopped meanwhile left aside is put back or removed when
-// the folder is looked at, once that client's process is gone.
+// the folder is looked at, once that client's process is gone, so that the area is read with it.
 // Without a preference folder the files go to the working folder, which may hold anything of the
 // player's: it is never read, and nothing in it is removed. There the ceiling counts the files of
 // this run, and past it a new area is written only with marks the player made.
@@ -26,6 +26,9 @@ public:
 	// Explored map for 134 million squares (areas of 256 x 256), far more than a world of the game has.
 	static constexpr std::size_t MAX_AREA_FILES = 2048;
 
+	// Looks at the folder, unless it is the one looked at last: what stopped clients left aside goes
+	// back or goes, and the files are counted. Before the first area is read from the folder.
+	void lookAt(const std::string& folder);
 	// Whether the area file at the path may be written: a file that is there may; a new one when
 	// there is room or room was made, or when it must be kept (it holds the player's marks).
 	// inUse(key) tells the areas whose files must stay (those in memory).
@@ -44,9 +47,8 @@ private:
 		std::uint64_t written;
 		bool hasMarks;
 	};
-	// Reads the folder of the path when it is not the one read last, and gives the key of the file.
+	// Looks at the folder of the path, and gives the key of the file.
 	std::uint32_t look(const std::string& path);
-	void readFolder(const std::string& folder);
 	void track(std::uint32_t key, std::uint64_t written, bool hasMarks);
 	void untrack(std::uint32_t key);
 	// Removes the file of the key from the folder unless it holds marks now; false when it stays,

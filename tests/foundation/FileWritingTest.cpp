@@ -4,6 +4,7 @@
 #include "support/ClientsAtOnce.h"
 #include "support/FileCallStops.h"
 #include "support/FileSizeLimit.h"
+#include "support/FolderLacks.h"
 #include "support/Sandbox.h"
 #include "support/TempFolder.h"
 
@@ -355,7 +356,8 @@ TEST(FileWriting, AReplacedFileReachesTheDiskBeforeItTakesTheNameAndTheNameAfter
 // killed) and leaves its new file beside the one it replaces. Every save that is not stopped lands
 // whole, the last one staying; the next save of a file takes away what a stopped save of it left,
 // and nothing else: not another client's new file, not what another file's save left, not a file of
-// the player's that only has the name a save gives its new file.
+// the player's that only has the name a save gives its new file. In a folder without locks, nothing
+// tells a stopped save's file from another client's save under way: it stays.
 TEST(FileWriting, SavesOfOneFileByClientsAtOnceAllLandAndOnlyStoppedSavesLeftoversGo)
 {
 	const bool NAMED_ONLY = true;
@@ -372,6 +374,7 @@ TEST(FileWriting, SavesOfOneFileByClientsAtOnceAllLandAndOnlyStoppedSavesLeftove
 		int m_playersFiles = 0;
 		// Where new files are made without a name, they are locked before anyone can see them.
 		bool m_namedOnly = false;
+		unsigned m_lacks = LACKS_NOTHING;
 	} cases[] = {
 		{"a save's new file renamed into place while another client clears leftovers and a third makes its own",
 			{{"file", "first"}, {"file", "clearing"}, {"file", "third"}},
@@ -383,6 +386,11 @@ TEST(FileWriting, SavesOfOneFileByClientsAtOnceAllLandAndOnlyStoppedSavesLeftove
 			"first", {"file", "other"}, 0, NAMED_ONLY},
 		{"another client's save held before its rename", {{"file", "theirs"}, {"file", "mine"}},
 			{{0, "rename"}, {1, TO_ITS_END}, {0, TO_ITS_END}}, "theirs", {"file", "other"}},
+		{"another client's save held before its rename, in a folder without locks",
+			{{"file", "theirs"}, {"file", "mine"}}, {{0, "rename"}, {1, TO_ITS_END}, {0, TO_ITS_END}}, "theirs",
+			{"file", "other"}, 0, false, LACKS_LOCKS},
+		{"a save killed before its rename, in a folder without locks", {{"file", "lost"}, {"file", "next"}},
+			{{0, "rename", KILL}, {1, TO_ITS_END}}, "next", {"file", "other", "file.saving-0"}, 0, false, LACKS_LOCKS},
 		{"a save killed while writing", {{"file", "lost"}, {"file", "next"}}, {{0, "fsync", KILL}, {1, TO_ITS_END}},
 			"next", {"file", "other"}},
 		{"a save killed before its rename", {{"file", "lost"}, {"file", "next"}},
@@ -417,8 +425,8 @@ TEST(FileWriting, SavesOfOneFileByClientsAtOnceAllLandAndOnlyStoppedSavesLeftove
 			{
 				const std::string path = folder + file;
 				const std::string saved = bytes;
-				clients.push_back(
-					std::make_unique<Client>([path, saved] { return resultText(replaceFile(path, saved)); }, making));
+				clients.push_back(std::make_unique<Client>(
+					[path, saved] { return resultText(replaceFile(path, saved)); }, making, c.m_lacks));
 			}
 			const std::vector<std::string> results = play(clients, c.m_steps, folder);
 			if(clients.front()->unavailable())
@@ -435,45 +443,39 @@ TEST(FileWriting, SavesOfOneFileByClientsAtOnceAllLandAndOnlyStoppedSavesLeftove
 
 // A save killed at any of its calls (the client killed, the machine off) leaves nothing beside the
 // file that the next save of it does not take away, whether the file system makes new files without
-// a name or only at one, and whether or not it keeps user attributes. The file then holds the next
-// save, with its own permissions and nothing of the saves' own.
+// a name or only at one. The file then holds the next save, with its own permissions and nothing of
+// the saves' own.
 TEST(FileWriting, WhatASaveKilledAtAnyCallLeftGoesWithTheNextSave)
 {
 	for(Making making : MAKINGS)
 	{
-		for(bool attributes : {true, false})
+		SCOPED_TRACE(makingName(making));
+		const auto fileSystem = [making](const std::string& call) { return failForMaking(making, call); };
+		for(size_t stop = 0;; ++stop)
 		{
-			SCOPED_TRACE(std::string(makingName(making)) + (attributes ? "" : ", without user attributes"));
-			const auto fileSystem = [making, attributes](const std::string& call) {
-				return !attributes && call.rfind("attribute ", 0) == 0 ? EOPNOTSUPP : failForMaking(making, call);
-			};
-			for(size_t stop = 0;; ++stop)
-			{
-				SCOPED_TRACE("killed before call " + std::to_string(stop));
-				TempFolder temporary;
-				const std::string folder = realFolder(temporary);
-				const std::string path = folder + "file";
-				writeWholeFile(path, OLD);
-				chmod(path.c_str(), 0640);
-				size_t seen = 0;
-				const FileCalls killed = stopAtFileCalls(
-					[&](const std::string& call) {
-						if(seen++ == stop)
-							::kill(getpid(), SIGKILL);
-						return fileSystem(call);
-					},
-					[&path] { return resultText(replaceFile(path, "lost")); });
-				if(!killed.m_unavailable.empty())
-					GTEST_SKIP() << killed.m_unavailable;
-				if(killed.m_ended)
-					break;
-				const FileCalls next =
-					stopAtFileCalls(fileSystem, [&path] { return resultText(replaceFile(path, "next")); });
-				EXPECT_EQ(next.m_result, resultText(FileWrite::WRITTEN));
-				EXPECT_EQ(readWholeFile(path), "next");
-				EXPECT_EQ(namesIn(folder), std::set<std::string>{"file"});
-				EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
-			}
+			SCOPED_TRACE("killed before call " + std::to_string(stop));
+			TempFolder temporary;
+			const std::string folder = realFolder(temporary);
+			const std::string path = folder + "file";
+			writeWholeFile(path, OLD);
+			chmod(path.c_str(), 0640);
+			size_t seen = 0;
+			const FileCalls killed = stopAtFileCalls(
+				[&](const std::string& call) {
+					if(seen++ == stop)
+						::kill(getpid(), SIGKILL);
+					return fileSystem(call);
+				},
+				[&path] { return resultText(replaceFile(path, "lost")); });
+			if(!killed.m_unavailable.empty())
+				GTEST_SKIP() << killed.m_unavailable;
+			if(killed.m_ended)
+				break;
+			const FileCalls next = stopAtFileCalls(fileSystem, [&path] { return resultText(replaceFile(path, "next")); });
+			EXPECT_EQ(next.m_result, resultText(FileWrite::WRITTEN));
+			EXPECT_EQ(readWholeFile(path), "next");
+			EXPECT_EQ(namesIn(folder), std::set<std::string>{"file"});
+			EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
 		}
 	}
 }

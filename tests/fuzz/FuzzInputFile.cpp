@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -21,6 +22,14 @@ FuzzInputFile::FuzzInputFile(const char* name) : m_descriptor(memfd_create(name,
 	if(m_descriptor < 0)
 		stop("no file in memory");
 	m_path = "/proc/self/fd/" + std::to_string(m_descriptor);
+	// Where /proc is hidden (a sandbox) the loaders could not open the path, and would read nothing.
+	const char written = 'q';
+	hold(&written, 1);
+	const int reader = open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+	char read = 0;
+	if(reader < 0 || ::read(reader, &read, 1) != 1 || read != written)
+		stop("the file cannot be read through its path");
+	close(reader);
 }
 
 FuzzInputFile::~FuzzInputFile()

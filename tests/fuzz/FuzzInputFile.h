@@ -11,7 +11,8 @@ class FuzzInputFile
 {
 public:
 	// `name` labels the file in the process's list of open files. A run that cannot make the file,
-	// or fill it, stops with a crash: a target that read nothing would pass without testing anything.
+	// fill it or read it back through its path stops with a crash: a target that read nothing would
+	// pass without testing anything.
 	explicit FuzzInputFile(const char* name);
 	~FuzzInputFile();
 	FuzzInputFile(const FuzzInputFile&) = delete;

@@ -60,11 +60,16 @@ const std::int32_t FONT_COLUMNS = 32;
 const std::int32_t FONT_ROWS = 7;
 const std::uint8_t FIRST_GLYPH = 32;
 
-// How far two draws of translucent glyph pixels may round their blends apart in a channel: a blend of
-// 8-bit channels may cut each of the glyph's colour in the text's colour, the glyph's share and the
-// share of what lies below to a whole number, and a pixel may take the blends of two overlapping
-// glyphs.
-const std::int32_t BLEND_ROUNDING = 6;
+// How far a screen may round its blends of translucent glyph pixels apart from another, in a channel:
+// a blend of 8-bit channels may cut each of the glyph's colour in the text's colour, the glyph's share
+// and the share of what lies below to a whole number, and a pixel may take the blends of two
+// overlapping glyphs. The figures are the most measured over these tests' texts on every back end
+// under Xvfb, in seven runs alike on a machine of 8 cores loaded 7 to 12 (others' work, and four busy
+// loops beside it): against the rule worked out exactly, the software back end (SDL's blend) was up to
+// 3 off and the GPU back ends up to 1; a kept text against the same text drawn glyph by glyph, up to 2
+// on every back end.
+const std::int32_t RULE_ROUNDING = 3;
+const std::int32_t KEPT_ROUNDING = 2;
 
 bool isInk(const Canvas& font, std::int32_t x, std::int32_t y)
 {
@@ -381,7 +386,7 @@ TEST_P(KeptText, IsDrawnAsItsGlyphsAre)
 	{
 		const char* file;
 		std::int32_t tolerance;
-	} fontSets[] = {{DEMO_FONTS, 0}, {TRANSLUCENT_FONTS, BLEND_ROUNDING}};
+	} fontSets[] = {{DEMO_FONTS, 0}, {TRANSLUCENT_FONTS, KEPT_ROUNDING}};
 	const struct
 	{
 		const char* what;
@@ -463,9 +468,9 @@ TEST_P(KeptText, BlendsTranslucentGlyphPixelsByTheRule)
 		std::int64_t translucent = 0;
 		const std::vector<std::uint8_t> expected = blendedByTheRule(c.look, below, translucent);
 		EXPECT_GT(translucent, 40);
-		EXPECT_TRUE(sameScreen(glyphByGlyph(c.look), expected, BLEND_ROUNDING));
-		EXPECT_TRUE(sameScreen(kept(c.look), expected, BLEND_ROUNDING));
-		EXPECT_TRUE(sameScreen(kept(c.look), expected, BLEND_ROUNDING));
+		EXPECT_TRUE(sameScreen(glyphByGlyph(c.look), expected, RULE_ROUNDING));
+		EXPECT_TRUE(sameScreen(kept(c.look), expected, RULE_ROUNDING));
+		EXPECT_TRUE(sameScreen(kept(c.look), expected, RULE_ROUNDING));
 		EXPECT_EQ(keptTexts().texts, 1u);
 	}
 }

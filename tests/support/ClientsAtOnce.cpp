@@ -1,5 +1,7 @@
 #include "support/ClientsAtOnce.h"
 
+#include "support/FolderLacks.h"
+
 #include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -18,14 +20,16 @@ int failForMaking(Making making, const std::string& call)
 	return making == Making::NAMED && call.rfind("tmpfile ", 0) == 0 ? EOPNOTSUPP : 0;
 }
 
-Client::Client(const std::function<std::string()>& work, Making making)
+Client::Client(const std::function<std::string()>& work, Making making, unsigned lacks)
 {
 	EXPECT_EQ(pipe(m_calls), 0);
 	EXPECT_EQ(pipe(m_answers), 0);
-	m_thread = std::thread([this, work, making] {
+	m_thread = std::thread([this, work, making, lacks] {
 		m_done = stopAtFileCalls(
-			[this, making](const std::string& call) {
+			[this, making, lacks](const std::string& call) {
 				if(const int error = failForMaking(making, call))
+					return error;
+				if(const int error = failWhatFolderLacks(lacks, call))
 					return error;
 				const std::string line = call + "\n";
 				char answer = 0;

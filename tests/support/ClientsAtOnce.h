@@ -31,7 +31,8 @@ extern const char KILLED[];
 class Client
 {
 public:
-	Client(const std::function<std::string()>& work, Making making);
+	// In a folder that lacks what `lacks` holds too (FolderLacks).
+	Client(const std::function<std::string()>& work, Making making, unsigned lacks = 0);
 	~Client();
 	Client(const Client&) = delete;
 	Client& operator=(const Client&) = delete;

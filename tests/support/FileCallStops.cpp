@@ -6,6 +6,7 @@
 #include <climits>
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/filter.h>
@@ -48,7 +49,7 @@ const long STOPPED_CALLS[] = {
 	__NR_unlink,
 #endif
 	__NR_openat, __NR_renameat2, __NR_linkat, __NR_unlinkat, __NR_fsync, __NR_fdatasync, __NR_flock, __NR_write,
-	__NR_fchmod, __NR_fsetxattr, __NR_fgetxattr, __NR_fremovexattr};
+	__NR_fchmod};
 
 std::string text(std::uint64_t address)
 {
@@ -87,9 +88,11 @@ std::string describe(const seccomp_data& call)
 		case __NR_rename: return "rename " + text(arguments[0]) + " " + text(arguments[1]);
 #endif
 #ifdef __NR_renameat
-		case __NR_renameat:
+		case __NR_renameat: return "rename " + text(arguments[1]) + " " + text(arguments[3]);
 #endif
-		case __NR_renameat2: return "rename " + text(arguments[1]) + " " + text(arguments[3]);
+		case __NR_renameat2:
+			return "rename " + text(arguments[1]) + " " + text(arguments[3]) +
+				((arguments[4] & RENAME_NOREPLACE) != 0 ? " replacing nothing" : "");
 		case __NR_openat: return describeOpen(arguments[1], arguments[2]);
 		case __NR_linkat: return "link " + text(arguments[1]) + " " + text(arguments[3]);
 #ifdef __NR_unlink
@@ -100,9 +103,6 @@ std::string describe(const seccomp_data& call)
 		case __NR_write: return "write " + descriptorPath(arguments[0]);
 		case __NR_fsync: return "fsync " + descriptorPath(arguments[0]);
 		case __NR_fchmod: return "chmod " + descriptorPath(arguments[0]);
-		case __NR_fsetxattr:
-		case __NR_fgetxattr:
-		case __NR_fremovexattr: return "attribute " + descriptorPath(arguments[0]);
 		default: return "fdatasync " + descriptorPath(arguments[0]);
 	}
 }

@@ -43,7 +43,7 @@ std::string failed(const std::string& what)
 // process id namespace holds the next process made, not this one.
 std::string enter(Sandbox sandbox)
 {
-	const int kind = sandbox == Sandbox::HIDDEN_PROC ? CLONE_NEWNS : CLONE_NEWPID;
+	const int kind = sandbox == Sandbox::OWN_PROCESS_IDS ? CLONE_NEWPID : CLONE_NEWNS;
 	const std::string user = std::to_string(geteuid());
 	const std::string group = std::to_string(getegid());
 	if(unshare(kind) != 0)
@@ -54,11 +54,13 @@ std::string enter(Sandbox sandbox)
 			!writeFile("/proc/self/gid_map", group + " " + group + " 1"))
 			return failed("the user's own ids cannot be kept");
 	}
-	if(sandbox != Sandbox::HIDDEN_PROC)
+	if(sandbox == Sandbox::OWN_PROCESS_IDS)
 		return std::string();
-	// The mount over /proc must not reach the system's own.
+	// What is mounted here must not reach the system's own mounts.
 	if(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
 		return failed("the mounts cannot be made private");
+	if(sandbox == Sandbox::OWN_MOUNTS)
+		return std::string();
 	if(mount("hidden", "/proc", "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, "size=16k") != 0)
 		return failed("nothing can be mounted over /proc");
 	if(access("/proc/self", F_OK) == 0)

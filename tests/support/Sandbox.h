@@ -10,6 +10,9 @@ enum class Sandbox
 	HIDDEN_PROC,
 	// Process ids of its own: no process outside the sandbox shows.
 	OWN_PROCESS_IDS,
+	// Mounts of its own: what is mounted in the sandbox shows to no process outside, so that its work
+	// may hide a part of the system from itself.
+	OWN_MOUNTS,
 };
 
 // Runs `work` in a process in the sandbox and returns the text `work` returned. The sandbox is made of

@@ -1,3 +1,4 @@
+#include "support/Sandbox.h"
 #include "support/TempFolder.h"
 
 #include <cstdio>
@@ -6,7 +7,9 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -44,31 +47,35 @@ std::string oldName(const char* pattern, pid_t process)
 struct TargetRun
 {
 	bool m_passed = false;
-	// The code the target reached over its seeds, as libFuzzer counts it.
-	std::string m_coverage;
+	// The code the target reached over its inputs, as libFuzzer counts it; 0 when it did not say.
+	int m_coverage = 0;
 	std::string m_output;
 };
 
-// Runs the target once over every seed in `corpus`, with TMPDIR set to `temporary`. `plant` is
-// given the process id the target will run as before the target starts; where it finds that id's
-// names taken (by another run on this machine) it plants nothing and returns false, and the target
-// starts again as another process.
-TargetRun runOverSeeds(const std::string& program, const std::string& corpus, const std::string& temporary,
-	const std::function<bool(pid_t)>& plant)
+// Runs the target once over every input in `corpus`, with the environment's variables that
+// `settings` names ("NAME=value") set so. `plant` is given the process id the target will run as
+// before the target starts; where it finds that id's names taken (by another run on this machine) it
+// plants nothing and returns false, and the target starts again as another process.
+TargetRun runOverInputs(const std::string& program, const std::string& corpus,
+	const std::vector<std::string>& settings, const std::function<bool(pid_t)>& plant)
 {
-	std::vector<std::string> texts;
+	// A variable's name with its '=', as its text starts.
+	const auto nameOf = [](const std::string& text) { return text.substr(0, text.find('=') + 1); };
+	std::set<std::string> replaced;
+	for(const std::string& setting : settings)
+		replaced.insert(nameOf(setting));
+	std::vector<std::string> texts = settings;
 	for(char** entry = environ; *entry; ++entry)
-	{
-		if(std::string(*entry).rfind("TMPDIR=", 0) != 0)
+		if(replaced.count(nameOf(*entry)) == 0)
 			texts.push_back(*entry);
-	}
-	texts.push_back("TMPDIR=" + temporary);
 	std::vector<char*> environment;
 	for(std::string& text : texts)
 		environment.push_back(text.data());
 	environment.push_back(nullptr);
-	std::string programText = program, runs = "-runs=0", corpusText = corpus;
-	char* arguments[] = {programText.data(), runs.data(), corpusText.data(), nullptr};
+	// A crash's input goes beside the corpus, not into the folder the test runs in.
+	std::string programText = program, runs = "-runs=0", artifacts = "-artifact_prefix=" + corpus + "-",
+				corpusText = corpus;
+	char* arguments[] = {programText.data(), runs.data(), artifacts.data(), corpusText.data(), nullptr};
 	const std::string outputFile = corpus + ".log";
 	TargetRun run;
 	for(int attempt = 0; attempt < 10; ++attempt)
@@ -98,22 +105,59 @@ TargetRun runOverSeeds(const std::string& program, const std::string& corpus, co
 			continue;
 		run.m_passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
 		run.m_output = readWholeFile(outputFile);
-		const size_t inited = run.m_output.find("INITED cov: ");
+		const std::string INITED = "INITED cov: ";
+		const size_t inited = run.m_output.find(INITED);
 		if(inited != std::string::npos)
-			run.m_coverage = run.m_output.substr(inited, run.m_output.find(' ', inited + 12) - inited);
+			run.m_coverage = std::atoi(run.m_output.c_str() + inited + INITED.size());
 		return run;
 	}
 	ADD_FAILURE() << "the target did not start";
 	return run;
 }
+
+bool plantNothing(pid_t)
+{
+	return true;
 }
 
-TEST(FuzzTargetInputs, ALinkOrAFolderAtTheOldNameNeitherHarmsNorFoolsATargetAndNothingStays)
+// A target's program and a copy of its seeds in `scratch`, for a run; empty program where the test
+// cannot run (`skip` then says why).
+struct TargetFiles
+{
+	std::string m_program;
+	// libFuzzer writes what it finds into its first corpus folder: a copy of the seeds.
+	std::string m_seeds;
+	std::string m_temporary;
+};
+
+TargetFiles prepare(const Target& target, const TempFolder& scratch, std::string& skip)
 {
 	const char* binaryFolder = std::getenv("QUELLMARK_TEST_BINARY_DIR");
 	const char* sourceFolder = std::getenv("QUELLMARK_TEST_SOURCE_DIR");
 	if(!binaryFolder || !sourceFolder)
-		GTEST_SKIP() << "QUELLMARK_TEST_BINARY_DIR and QUELLMARK_TEST_SOURCE_DIR name the folders; ctest sets them";
+	{
+		skip = "QUELLMARK_TEST_BINARY_DIR and QUELLMARK_TEST_SOURCE_DIR name the folders; ctest sets them";
+		return TargetFiles();
+	}
+	TargetFiles files{std::string(binaryFolder) + "/tests/fuzz/" + target.m_name, scratch.file(target.m_name),
+		scratch.file(std::string(target.m_name) + "-tmp")};
+	if(access(files.m_program.c_str(), X_OK) != 0)
+	{
+		skip = files.m_program + " is not there: the fuzz targets are built with QUELLMARK_FUZZ";
+		return TargetFiles();
+	}
+	const std::string seeds = std::string(target.m_name).substr(sizeof("fuzz_") - 1);
+	std::filesystem::copy(std::string(sourceFolder) + "/fuzz/seeds/" + seeds, files.m_seeds);
+	std::filesystem::create_directory(files.m_temporary);
+	return files;
+}
+}
+
+// A target that reads nothing passes as well as one that reads its inputs; what tells them apart is
+// the code reached. Each target's seeds reach well beyond what one empty input reaches (1.8 to 5.7
+// times as much when this was written, the sprites' few seeds the least): at least half again.
+TEST(FuzzTargetInputs, ALinkOrAFolderAtTheOldNameNeitherHarmsNorFoolsATargetAndNothingStays)
+{
 	TempFolder scratch;
 	const std::string victim = scratch.file("notes");
 	const struct
@@ -128,16 +172,17 @@ TEST(FuzzTargetInputs, ALinkOrAFolderAtTheOldNameNeitherHarmsNorFoolsATargetAndN
 	};
 	for(const Target& target : TARGETS)
 	{
-		const std::string program = std::string(binaryFolder) + "/tests/fuzz/" + target.m_name;
-		if(access(program.c_str(), X_OK) != 0)
-			GTEST_SKIP() << program << " is not there: the fuzz targets are built with QUELLMARK_FUZZ";
-		// libFuzzer writes what it finds into its first corpus folder: a copy of the seeds.
-		const std::string corpus = scratch.file(target.m_name);
-		const std::string seeds = std::string(target.m_name).substr(sizeof("fuzz_") - 1);
-		std::filesystem::copy(std::string(sourceFolder) + "/fuzz/seeds/" + seeds, corpus);
-		const std::string temporary = scratch.file(std::string(target.m_name) + "-tmp");
-		std::filesystem::create_directory(temporary);
-		std::string coverage;
+		std::string skip;
+		const TargetFiles files = prepare(target, scratch, skip);
+		if(!skip.empty())
+			GTEST_SKIP() << skip;
+		const std::vector<std::string> settings = {"TMPDIR=" + files.m_temporary};
+		const std::string emptyInput = scratch.file(std::string(target.m_name) + "-empty");
+		std::filesystem::create_directory(emptyInput);
+		writeWholeFile(emptyInput + "/empty", "");
+		const TargetRun empty = runOverInputs(files.m_program, emptyInput, settings, plantNothing);
+		EXPECT_TRUE(empty.m_passed) << empty.m_output;
+		int coverage = 0;
 		for(const auto& plant : plants)
 		{
 			SCOPED_TRACE(std::string(target.m_name) + ", " + plant.m_what);
@@ -145,7 +190,7 @@ TEST(FuzzTargetInputs, ALinkOrAFolderAtTheOldNameNeitherHarmsNorFoolsATargetAndN
 			std::filesystem::permissions(victim, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 			const std::string victimSeen = lookAt(victim);
 			std::vector<std::string> planted;
-			const TargetRun run = runOverSeeds(program, corpus, temporary, [&](pid_t process) {
+			const TargetRun run = runOverInputs(files.m_program, files.m_seeds, settings, [&](pid_t process) {
 				planted.clear();
 				for(const char* pattern : target.m_oldNames)
 				{
@@ -158,13 +203,16 @@ TEST(FuzzTargetInputs, ALinkOrAFolderAtTheOldNameNeitherHarmsNorFoolsATargetAndN
 				return true;
 			});
 			EXPECT_TRUE(run.m_passed) << run.m_output;
-			EXPECT_FALSE(run.m_coverage.empty()) << run.m_output;
 			// The first run reads its inputs with nothing planted.
-			if(coverage.empty())
+			if(coverage == 0)
+			{
 				coverage = run.m_coverage;
+				EXPECT_GE(coverage, empty.m_coverage * 3 / 2)
+					<< "one empty input reaches " << empty.m_coverage << "\n" << run.m_output;
+			}
 			EXPECT_EQ(run.m_coverage, coverage);
 			EXPECT_EQ(lookAt(victim), victimSeen);
-			EXPECT_TRUE(std::filesystem::is_empty(temporary));
+			EXPECT_TRUE(std::filesystem::is_empty(files.m_temporary));
 			for(const std::string& name : planted)
 			{
 				// A run with nothing planted leaves nothing.
@@ -173,5 +221,42 @@ TEST(FuzzTargetInputs, ALinkOrAFolderAtTheOldNameNeitherHarmsNorFoolsATargetAndN
 				std::filesystem::remove_all(name, ignored);
 			}
 		}
+	}
+}
+
+// A sandbox may hide /proc, through which the loaders open a target's inputs: the target would read
+// nothing and pass. It stops with a crash instead. Here only the target's own open files are hidden
+// in /proc, by a mount over them before it starts, since the sanitizers read /proc themselves.
+TEST(FuzzTargetInputs, ATargetThatCannotOpenItsInputsThroughProcStopsInsteadOfPassing)
+{
+	TempFolder scratch;
+	for(const Target& target : TARGETS)
+	{
+		SCOPED_TRACE(target.m_name);
+		std::string skip;
+		const TargetFiles files = prepare(target, scratch, skip);
+		if(!skip.empty())
+			GTEST_SKIP() << skip;
+		std::string unavailable;
+		const std::string result = runInSandbox(Sandbox::OWN_MOUNTS,
+			[&files] {
+				bool hidden = false;
+				const TargetRun run = runOverInputs(files.m_program, files.m_seeds, {"TMPDIR=" + files.m_temporary},
+					[&hidden](pid_t process) {
+						const std::string openFiles = "/proc/" + std::to_string(process) + "/fd";
+						hidden = mount("hidden", openFiles.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, nullptr) == 0;
+						return true;
+					});
+				if(!hidden)
+					return std::string("unavailable: nothing can be mounted over /proc/<process>/fd");
+				return std::string(run.m_passed ? "passed" : "stopped") + "\n" + run.m_output;
+			},
+			unavailable);
+		if(!unavailable.empty())
+			GTEST_SKIP() << unavailable;
+		if(result.rfind("unavailable: ", 0) == 0)
+			GTEST_SKIP() << result.substr(13);
+		EXPECT_EQ(result.substr(0, result.find('\n')), "stopped") << result;
+		EXPECT_NE(result.find("FuzzInputFile: the file cannot be read through its path"), std::string::npos) << result;
 	}
 }

@@ -1,6 +1,7 @@
 #include "AutomapFixture.h"
 #include "support/FileCallStops.h"
 #include "support/FileSizeLimit.h"
+#include "support/FolderLacks.h"
 #include "support/Sandbox.h"
 #include "support/TempFolder.h"
 
@@ -117,17 +118,21 @@ void saveMarkInAnotherClient(std::uint16_t x, std::uint16_t y, const std::string
 }
 
 // A client that has read a folder full of files without marks saves a new area, so that the oldest
-// file makes way. `onTheOldest` sees each of the client's file calls on that file with its number
-// and returns 0, or an error the call then fails with; those calls are the ones returned.
-FileCalls makeWayForANewArea(
-	const std::string& folder, const std::function<int(const std::string& call, std::size_t number)>& onTheOldest)
+// file makes way, in a folder that lacks what `lacks` holds (FolderLacks). `onTheOldest` sees each of
+// the client's file calls on that file with its number; those calls are the ones returned.
+FileCalls makeWayForANewArea(const std::string& folder, unsigned lacks,
+	const std::function<void(const std::string& call, std::size_t number)>& onTheOldest)
 {
 	emptyFolder(folder);
 	fillWithEarlierFiles(folder, 0);
 	const std::string oldest = folder + areaName(0, 0);
 	std::size_t seen = 0;
 	FileCalls calls = stopAtFileCalls(
-		[&](const std::string& call) { return namesFile(call, oldest) ? onTheOldest(call, seen++) : 0; },
+		[&](const std::string& call) {
+			if(namesFile(call, oldest))
+				onTheOldest(call, seen++);
+			return failWhatFolderLacks(lacks, call);
+		},
 		[] {
 			Automap mine;
 			mine.setTile(0, 200 * 256, 7, 5, 100);
@@ -430,18 +435,22 @@ TEST_F(AutomapTest, TheFolderKeepsAtMostItsAreaFiles)
 // another client then saves the player's marks into, just before one of the calls by which the
 // first looks at the file, takes it away or puts it back; and maybe again, newer marks, before each
 // later call. The newest marks stay, wherever the saves land, in a folder without hard links (as on
-// FAT) too.
+// FAT) or without locks too. Where there is not even a rename that replaces nothing, a newer save
+// landing just before the file goes back is lost to it (a window of one call): one save is had there.
 TEST_F(AutomapTest, AFileAnotherClientSavedMarksIntoSinceTheFolderWasReadStays)
 {
 	const struct
 	{
 		const char* m_what;
 		bool m_newer;
-		bool m_hardLinks;
+		unsigned m_lacks;
 	} cases[] = {
-		{"one save", false, true},
-		{"newer saves before each later call", true, true},
-		{"newer saves before each later call, without hard links", true, false},
+		{"one save", false, LACKS_NOTHING},
+		{"newer saves before each later call", true, LACKS_NOTHING},
+		{"newer saves before each later call, without hard links", true, LACKS_HARD_LINKS},
+		{"newer saves before each later call, without locks", true, LACKS_LOCKS},
+		{"one save, without hard links or a rename that replaces nothing", false,
+			LACKS_HARD_LINKS | LACKS_RENAME_NOREPLACE},
 	};
 	for(const auto& c : cases)
 	{
@@ -449,11 +458,11 @@ TEST_F(AutomapTest, AFileAnotherClientSavedMarksIntoSinceTheFolderWasReadStays)
 		{
 			SCOPED_TRACE(std::string(c.m_what) + ", the other client saves before call " + std::to_string(stop) +
 				" on the file");
-			const FileCalls calls = makeWayForANewArea(m_folder.path(), [&](const std::string& call, std::size_t number) {
-				if(number == stop || (c.m_newer && number > stop))
-					saveMarkInAnotherClient(10, 10, "theirs " + std::to_string(number));
-				return !c.m_hardLinks && call.rfind("link ", 0) == 0 ? EPERM : 0;
-			});
+			const FileCalls calls =
+				makeWayForANewArea(m_folder.path(), c.m_lacks, [&](const std::string&, std::size_t number) {
+					if(number == stop || (c.m_newer && number > stop))
+						saveMarkInAnotherClient(10, 10, "theirs " + std::to_string(number));
+				});
 			if(!calls.m_unavailable.empty())
 				GTEST_SKIP() << calls.m_unavailable;
 			ASSERT_TRUE(calls.m_ended);
@@ -487,13 +496,13 @@ TEST_F(AutomapTest, AFileAClientKilledWhileItMadeWayLeftAsideIsPutBackOrRemoved)
 		{
 			SCOPED_TRACE(std::string(marks ? "marks saved into the file" : "no marks") + ", killed before call " +
 				std::to_string(stop) + " on the file");
-			const FileCalls calls = makeWayForANewArea(m_folder.path(), [&](const std::string& call, std::size_t number) {
-				if(marks && call.rfind(takeAside, 0) == 0)
-					saveMarkInAnotherClient(10, 10, "theirs");
-				if(number == stop)
-					::kill(getpid(), SIGKILL);
-				return 0;
-			});
+			const FileCalls calls =
+				makeWayForANewArea(m_folder.path(), LACKS_NOTHING, [&](const std::string& call, std::size_t number) {
+					if(marks && call.rfind(takeAside, 0) == 0)
+						saveMarkInAnotherClient(10, 10, "theirs");
+					if(number == stop)
+						::kill(getpid(), SIGKILL);
+				});
 			if(!calls.m_unavailable.empty())
 				GTEST_SKIP() << calls.m_unavailable;
 			if(calls.m_ended)
@@ -1099,4 +1108,103 @@ TEST_F(AutomapTest, APacketBringsOnlySoManyAreasIn)
 	g_automap.setMark(origin(limit + 4).x, 0, 7, 3, "kept", false);
 	EXPECT_EQ(g_automap.getColor(origin(limit + 3)), 43);
 	EXPECT_EQ(g_automap.getArea(origin(limit + 4).x, 0, 7)->getMarks().size(), 1u);
+}
+
+// A client killed while the file of an area with marks was aside: the next client enters that very
+// area before it writes any file (the player logs in where they were). The marks are back for it.
+TEST_F(AutomapTest, MarksAsideAreBackForAClientThatEntersTheirAreaFirst)
+{
+	saveMarkInAnotherClient(10, 10, "theirs");
+	ASSERT_EQ(markTexts(10, 10), std::vector<std::string>{"theirs"});
+	const pid_t gone = fork();
+	if(gone == 0)
+		_exit(0);
+	waitpid(gone, nullptr, 0);
+	const std::string path = m_folder.file(areaName(0, 0));
+	ASSERT_EQ(std::rename(path.c_str(), (path + ".removing-" + std::to_string(gone)).c_str()), 0);
+	{
+		Automap next;
+		next.setTile(20, 20, 7, 5, 100);
+	}
+	EXPECT_EQ(markTexts(10, 10), std::vector<std::string>{"theirs"});
+}
+
+// What a gone client left aside is settled for the next client that enters its area in a folder
+// that lacks hard links (FAT), a rename that replaces nothing too (some FUSE file systems, a virtual
+// machine's shared folders), or locks (NFS without its lock service), as where it lacks nothing: a
+// file with marks is back and read, unless a newer file has the name, which stays; one without marks
+// goes. Nothing is left aside.
+TEST_F(AutomapTest, WhatAGoneClientLeftAsideIsSettledInAFolderLackingLinksRenamesOrLocks)
+{
+	const struct
+	{
+		const char* m_what;
+		unsigned m_lacks;
+	} folders[] = {
+		{"lacking nothing", LACKS_NOTHING},
+		{"without hard links", LACKS_HARD_LINKS},
+		{"without hard links or a rename that replaces nothing", LACKS_HARD_LINKS | LACKS_RENAME_NOREPLACE},
+		{"without locks", LACKS_LOCKS},
+	};
+	const struct
+	{
+		const char* m_what;
+		// The mark saved in the file taken aside, and the one saved at the name once it is aside.
+		const char* m_aside;
+		const char* m_newer;
+		// The marks the next client reads in the area.
+		std::vector<std::string> m_read;
+	} files[] = {
+		{"a file with marks", "theirs", nullptr, {"theirs"}},
+		{"a file with marks, a newer file at the name", "theirs", "newer", {"newer"}},
+		{"a file without marks", nullptr, nullptr, {}},
+	};
+	const std::string path = m_folder.file(areaName(0, 0));
+	for(const auto& folder : folders)
+		for(const auto& file : files)
+		{
+			SCOPED_TRACE(std::string(file.m_what) + ", " + folder.m_what);
+			// The newer file is saved first and held elsewhere: a client saving it once the file is
+			// aside would settle that file itself.
+			const std::string newer = path + ".newer";
+			if(file.m_newer)
+			{
+				saveMarkInAnotherClient(10, 10, file.m_newer);
+				ASSERT_EQ(std::rename(path.c_str(), newer.c_str()), 0);
+			}
+			if(file.m_aside)
+				saveMarkInAnotherClient(10, 10, file.m_aside);
+			else
+			{
+				writeWholeFile(path, "");
+				std::filesystem::resize_file(path, ARRAYS + 4);
+			}
+			const pid_t gone = fork();
+			if(gone == 0)
+				_exit(0);
+			waitpid(gone, nullptr, 0);
+			const std::string aside = path + ".removing-" + std::to_string(gone);
+			ASSERT_EQ(std::rename(path.c_str(), aside.c_str()), 0);
+			if(file.m_newer)
+				ASSERT_EQ(std::rename(newer.c_str(), path.c_str()), 0);
+			const FileCalls next =
+				stopAtFileCalls([&folder](const std::string& call) { return failWhatFolderLacks(folder.m_lacks, call); },
+					[] {
+						Automap automap;
+						std::string read;
+						for(const MapMark& mark : automap.getArea(10, 10, 7)->getMarks())
+							read += mark.description + "\n";
+						return read;
+					});
+			if(!next.m_unavailable.empty())
+				GTEST_SKIP() << next.m_unavailable;
+			ASSERT_TRUE(next.m_ended);
+			std::string expected;
+			for(const std::string& text : file.m_read)
+				expected += text + "\n";
+			EXPECT_EQ(next.m_result, expected);
+			EXPECT_FALSE(std::filesystem::exists(aside));
+			EXPECT_EQ(std::filesystem::exists(path), !file.m_read.empty());
+			emptyFolder(m_folder.path());
+		}
 }
