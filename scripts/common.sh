@@ -26,12 +26,17 @@ install_packages() {
 
 # configure_build <folder> <cmake arguments...>
 # Builds use Ninja. A folder made by another generator or for another compiler starts afresh, since
-# CMake cannot switch either in place.
+# CMake cannot switch either in place. CMake is given the compiler by its path: a compiler named
+# without one is kept in the cache as that name once the folder is configured again, and would no
+# longer match its path here, which made every second run start afresh.
 configure_build() {
   local folder="$1"; shift
-  local compiler="" argument
+  local compiler="" argument arguments=()
   for argument in "$@"; do
-    case "$argument" in -DCMAKE_CXX_COMPILER=*) compiler="${argument#*=}" ;; esac
+    case "$argument" in
+      -DCMAKE_CXX_COMPILER=*) compiler="${argument#*=}" ;;
+      *) arguments+=("$argument") ;;
+    esac
   done
   compiler="$(command -v "${compiler:-${CXX:-c++}}")"
   local cache="$folder/CMakeCache.txt"
@@ -39,5 +44,6 @@ configure_build() {
       grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$compiler" "$cache"; }; then
     rm -rf "$folder"
   fi
-  cmake -S "$ROOT" -B "$folder" -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@" >/dev/null
+  cmake -S "$ROOT" -B "$folder" -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_CXX_COMPILER="$compiler" \
+    "${arguments[@]}" >/dev/null
 }

@@ -6,8 +6,8 @@
 #include "game/Chat.h"
 #include "gui/GUI_Console.h"
 #include "render/SurfaceStandIn.h"
-#include "support/AsNobody.h"
 #include "support/LogCapture.h"
+#include "support/OtherUser.h"
 #include "support/PreferenceFolder.h"
 #include "world/Automap.h"
 #include "world/Map.h"
@@ -43,7 +43,7 @@ struct Kind
 {
 	const char* m_what;
 	void (*m_make)(const std::string& path);
-	bool m_asNobody;
+	bool m_boundByPermissions;
 };
 
 std::string joined(const std::vector<std::string>& lines)
@@ -59,7 +59,7 @@ TEST(PlayerFiles, AFileThatIsThereButNotReadWholeIsKeptAndNamed)
 {
 	PreferenceFolder preferences;
 	const std::string folder = preferences.file("");
-	// Open to everyone, so that "nobody" could write over the files there.
+	// Open to everyone, so that the user a file is refused to could write over the files there.
 	std::filesystem::permissions(folder, std::filesystem::perms::all);
 	const std::string savedAutomapFolder = g_automapFolder;
 	g_automapFolder = folder;
@@ -111,7 +111,7 @@ TEST(PlayerFiles, AFileThatIsThereButNotReadWholeIsKeptAndNamed)
 				place.m_run();
 				return joined(log.getLines());
 			};
-			const std::string lines = kind.m_asNobody ? runAsNobody(run) : run();
+			const std::string lines = kind.m_boundByPermissions ? runBoundByPermissions(run) : run();
 			EXPECT_EQ(lookAtFolder(folder), before);
 			size_t naming = 0;
 			for(size_t at = lines.find(path); at != std::string::npos; at = lines.find(path, at + 1))

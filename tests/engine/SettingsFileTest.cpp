@@ -3,8 +3,8 @@
 #include "engine/FrameLimiter.h"
 #include "engine/Globals.h"
 #include "game/Game.h"
-#include "support/AsNobody.h"
 #include "support/LogCapture.h"
+#include "support/OtherUser.h"
 #include "support/PreferenceFolder.h"
 #include "ui/dialogs/MessageWindow.h"
 
@@ -573,14 +573,14 @@ TEST_F(SettingsFile, AFileThatIsReadButCannotBeWrittenGivesItsSettingsAndThePlay
 {
 	const std::string path = m_preferences.file("config.cfg");
 	writeWholeFile(path, "ConsoleHeight = 300\r\n");
-	std::filesystem::permissions(path, std::filesystem::perms(0644));
-	// Readable by everyone, writable by its owner alone; "nobody" runs the client.
-	std::filesystem::permissions(m_preferences.file(""), std::filesystem::perms(0755));
+	// The file and its folder may be read but not written.
+	std::filesystem::permissions(path, std::filesystem::perms(0444));
+	std::filesystem::permissions(m_preferences.file(""), std::filesystem::perms(0555));
 	const std::string reason = path + " cannot be created or opened for writing";
 	const std::string box = reason +
 		".\n\nThe client uses the settings in the file and leaves the file as it is:\nsettings changed in this run "
 		"will not be saved.";
-	const std::string seen = runAsNobody([&box] {
+	const std::string seen = runBoundByPermissions([&box] {
 		LogCapture log;
 		testing::internal::CaptureStderr();
 		g_engine.loadConfig();

@@ -2,8 +2,8 @@
 
 #include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_Console.h"
-#include "support/AsNobody.h"
 #include "support/FileSizeLimit.h"
+#include "support/OtherUser.h"
 #include "support/TempFolder.h"
 
 #include <fcntl.h>
@@ -226,7 +226,7 @@ TEST_F(ConfigFileTest, OnlyARegularFileReadWholeUpToTheSizeCapLoads)
 	{
 		SCOPED_TRACE(c.m_name);
 		const std::string path = m_folder.file(c.m_name);
-		const std::string seen = runAsNobody([&path] {
+		const std::string seen = runBoundByPermissions([&path] {
 			ConfigFile config;
 			const FileRead result = config.load(path);
 			return std::to_string(int(result)) + " " + config.getValue("Width") + " " +

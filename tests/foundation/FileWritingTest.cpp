@@ -1,11 +1,11 @@
 #include "foundation/FileWriting.h"
 
-#include "support/AsNobody.h"
 #include "support/ClientsAtOnce.h"
 #include "support/FileCallStops.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderLacks.h"
 #include "support/Sandbox.h"
+#include "support/OtherUser.h"
 #include "support/TempFolder.h"
 
 #include <atomic>
@@ -143,8 +143,6 @@ std::string landing(const char* lands, const std::string& folder, const std::str
 	return name.rfind("other/", 0) == 0 ? other + name.substr(6) : folder + name;
 }
 
-const uid_t NOBODY = 65534;
-
 std::string resultText(FileWrite result)
 {
 	return std::to_string(int(result));
@@ -250,12 +248,12 @@ TEST(FileWriting, NothingIsWrittenInAFolderThatIsNotThereOrNotTheUsers)
 	EXPECT_EQ(result, FileWrite::NOT_OPENED);
 	EXPECT_TRUE(fs::is_empty(folder.path()));
 
-	// Root makes files anywhere: the folder's owner's own look is taken by "nobody".
+	// A folder that may be read and entered but not written, with a file in it anyone may write.
 	const std::string kept = folder.file("kept");
 	writeWholeFile(kept, "old");
 	fs::permissions(kept, fs::perms::all);
-	fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-	const std::string seen = runAsNobody([&folder, &kept] {
+	fs::permissions(folder.path(), fs::perms(0555));
+	const std::string seen = runBoundByPermissions([&folder, &kept] {
 		std::string found;
 		return std::to_string(int(findWriteTarget(kept, found))) + " " +
 			std::to_string(int(findWriteTarget(folder.file("new"), found))) + " " +
@@ -687,8 +685,8 @@ TEST(FileWriting, AnAppendTakesNothingPutAtThePathAfterItsLook)
 // could lead the player's write into a private file of the player's. Elsewhere links are followed.
 TEST(FileWriting, InAFolderEveryoneMayWriteOnlyThePlayersAndTheOwnersLinksAreFollowed)
 {
-	if(geteuid() != 0)
-		GTEST_SKIP() << "making another user's link needs root";
+	if(const std::string unavailable = anotherUserUnavailable(); !unavailable.empty())
+		GTEST_SKIP() << unavailable;
 	const struct
 	{
 		const char* m_what;
@@ -699,12 +697,12 @@ TEST(FileWriting, InAFolderEveryoneMayWriteOnlyThePlayersAndTheOwnersLinksAreFol
 		bool m_throughALink;
 		FileWrite m_result;
 	} cases[] = {
-		{"another user's link", 01777, 0, NOBODY, false, FileWrite::FOREIGN_LINK},
-		{"another user's link reached through the player's", 01777, 0, NOBODY, true, FileWrite::FOREIGN_LINK},
+		{"another user's link", 01777, 0, ANOTHER_USER, false, FileWrite::FOREIGN_LINK},
+		{"another user's link reached through the player's", 01777, 0, ANOTHER_USER, true, FileWrite::FOREIGN_LINK},
 		{"the player's link", 01777, 0, 0, false, FileWrite::WRITTEN},
-		{"the folder owner's link", 01777, NOBODY, NOBODY, false, FileWrite::WRITTEN},
-		{"another user's link, the folder not sticky", 0777, 0, NOBODY, false, FileWrite::WRITTEN},
-		{"another user's link, the folder its owner's alone", 01755, 0, NOBODY, false, FileWrite::WRITTEN},
+		{"the folder owner's link", 01777, ANOTHER_USER, ANOTHER_USER, false, FileWrite::WRITTEN},
+		{"another user's link, the folder not sticky", 0777, 0, ANOTHER_USER, false, FileWrite::WRITTEN},
+		{"another user's link, the folder its owner's alone", 01755, 0, ANOTHER_USER, false, FileWrite::WRITTEN},
 	};
 	const struct
 	{
@@ -730,7 +728,7 @@ TEST(FileWriting, InAFolderEveryoneMayWriteOnlyThePlayersAndTheOwnersLinksAreFol
 				fs::create_symlink(file, link, error);
 				return error ? error.message() : std::string("made");
 			};
-			ASSERT_EQ(c.m_linkOwner == NOBODY ? runAsNobody(makeLink) : makeLink(), "made");
+			ASSERT_EQ(c.m_linkOwner == ANOTHER_USER ? runAsAnotherUser(makeLink) : makeLink(), "made");
 			struct stat made;
 			ASSERT_EQ(lstat(link.c_str(), &made), 0);
 			ASSERT_EQ(made.st_uid, c.m_linkOwner);

@@ -1,7 +1,7 @@
-#include "support/AsNobody.h"
 #include "support/EngineTestAccess.h"
 #include "support/FileSizeLimit.h"
 #include "support/GameWire.h"
+#include "support/OtherUser.h"
 #include "support/RecordingSurface.h"
 #include "support/TempFolder.h"
 
@@ -644,8 +644,8 @@ TEST_F(ChatArea, SavingATabThatCannotBeWrittenSaysItFailedAndLeavesTheFileAsItWa
 // nothing was saved.
 TEST_F(ChatArea, SavingATabFollowsNoLinkAnotherUserPutInASharedFolder)
 {
-	if(geteuid() != 0)
-		GTEST_SKIP() << "making another user's link needs root";
+	if(const std::string unavailable = anotherUserUnavailable(); !unavailable.empty())
+		GTEST_SKIP() << unavailable;
 	SaveFolders folders;
 	TempFolder& program = folders.program;
 	TempFolder& preferences = folders.preferences;
@@ -655,7 +655,7 @@ TEST_F(ChatArea, SavingATabFollowsNoLinkAnotherUserPutInASharedFolder)
 	ASSERT_EQ(chmod(program.path().c_str(), 01777), 0);
 	const std::string planted = program.file("Local Chat.txt");
 	// Another user plants the link.
-	ASSERT_EQ(runAsNobody([&secret, &planted] {
+	ASSERT_EQ(runAsAnotherUser([&secret, &planted] {
 		std::error_code error;
 		std::filesystem::create_symlink(secret, planted, error);
 		return error ? error.message() : std::string("planted");

@@ -5,6 +5,7 @@
 #include "foundation/MessageBox.h"
 #include "render/SurfaceOpengl.h"
 #include "support/ConformanceFrame.h"
+#include "support/LoadedLibraries.h"
 #include "support/SteppedMaking.h"
 #include "support/TempFolder.h"
 #include "support/TestSpriteFile.h"
@@ -13,8 +14,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <dlfcn.h>
-#include <link.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -27,28 +26,6 @@ std::vector<std::string> g_messages;
 void captureMessage(const char* caption, const char* message)
 {
 	g_messages.push_back(std::string(caption) + ": " + message);
-}
-
-// SDL unloads the GL library with the last GL window, and the driver goes with it: what the
-// driver keeps for the whole process would then be reported as leaks of an unknown module, which
-// no suppression can name. Holding on to every library loaded while a GL window stands keeps them
-// attributed to the driver's libraries.
-void pinLoadedLibraries()
-{
-	static bool pinned = false;
-	if(pinned)
-		return;
-	pinned = true;
-	std::vector<std::string> names;
-	dl_iterate_phdr(
-		[](dl_phdr_info* info, size_t, void* list) {
-			if(info->dlpi_name && info->dlpi_name[0])
-				static_cast<std::vector<std::string>*>(list)->push_back(info->dlpi_name);
-			return 0;
-		},
-		&names);
-	for(const std::string& name : names)
-		dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 struct Rgb
@@ -118,7 +95,7 @@ protected:
 		g_engine.setRendererId(RENDERER_OPENGL_LEGACY);
 		if(!g_engine.createSurface())
 			return nullptr;
-		pinLoadedLibraries();
+		keepLoadedLibraries();
 		m_surface = dynamic_cast<SurfaceOpengl*>(g_engine.getSurface().get());
 		if(m_surface)
 		{
@@ -225,7 +202,7 @@ TEST_F(OpenglSurface, RefusesADriverWithoutAnEntryPointOrLargeEnoughTextures)
 		{
 			SurfaceOpengl surface;
 			EXPECT_FALSE(surface.createDevice());
-			pinLoadedLibraries();
+			keepLoadedLibraries();
 		}
 		ASSERT_EQ(g_messages.size(), 1u);
 		EXPECT_EQ(g_messages[0], std::string("Quellmark Client - Error: ") + test.message);
@@ -551,7 +528,7 @@ TEST_F(OpenglSurface, ConformanceFrameMatchesTheSoftwareBackEnd)
 	{
 		Surface* surface = openConformanceSurface(renderers[index]);
 		ASSERT_NE(surface, nullptr);
-		pinLoadedLibraries();
+		keepLoadedLibraries();
 		drawConformanceFrame(*surface, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT);
 		frames[index] = readBack(*surface);
 		ASSERT_EQ(frames[index].width, CONFORMANCE_WIDTH);
@@ -585,7 +562,7 @@ TEST_F(OpenglSurface, LightMapsMatchTheSoftwareBackEnd)
 	{
 		Surface* surface = openConformanceSurface(renderers[index]);
 		ASSERT_NE(surface, nullptr);
-		pinLoadedLibraries();
+		keepLoadedLibraries();
 		drawLightMaps(*surface);
 		frames[index] = readBack(*surface);
 		ASSERT_FALSE(frames[index].pixels.empty());

@@ -16,8 +16,23 @@ TempFolder::TempFolder()
 	m_path = std::string(made ? made : pattern.c_str()) + "/";
 }
 
+namespace
+{
+// A test may leave a folder its owner may not write (for a step that permissions must refuse, which
+// runs as the owner where the caller is not root): the owner takes back its rights to clear it.
+void letOwnerClear(const std::filesystem::path& folder)
+{
+	std::error_code ignored;
+	std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+	for(const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+		if(std::filesystem::is_directory(entry.symlink_status(ignored)))
+			letOwnerClear(entry.path());
+}
+}
+
 TempFolder::~TempFolder()
 {
+	letOwnerClear(m_path);
 	std::error_code ignored;
 	std::filesystem::remove_all(m_path, ignored);
 }

@@ -3,6 +3,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/FolderLacks.h"
 #include "support/Sandbox.h"
+#include "support/OtherUser.h"
 #include "support/TempFolder.h"
 
 #include "engine/Globals.h"
@@ -20,7 +21,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 #include <sys/file.h>
@@ -183,27 +183,6 @@ public:
 
 private:
 	DebugLogSink m_previous;
-};
-
-// Root reads every file. While it lives, a test running as root acts as the user "nobody", who
-// may not read a file without read permissions.
-class ActingAsNobody
-{
-public:
-	ActingAsNobody() : m_root(geteuid() == 0) { m_acting = m_root && seteuid(NOBODY) == 0; }
-	~ActingAsNobody()
-	{
-		if(m_acting)
-			EXPECT_EQ(seteuid(0), 0);
-	}
-	ActingAsNobody(const ActingAsNobody&) = delete;
-	ActingAsNobody& operator=(const ActingAsNobody&) = delete;
-	bool isActing() const { return m_acting || !m_root; }
-
-private:
-	static constexpr uid_t NOBODY = 65534;
-	bool m_root;
-	bool m_acting;
 };
 }
 
@@ -756,13 +735,13 @@ TEST_F(AutomapTest, AFileThatCannotBeReadIsLeftAsItIs)
 {
 	const std::string path = m_folder.file("00000007.map");
 	const std::string kept = unexploredFile() + u32(1) + markRecord(1, 1, 3, "Depot");
-	// Open to everyone, so that "nobody" could write over the file there.
+	// Open to everyone, so that the user a file is refused to could write over the file there.
 	std::filesystem::permissions(m_folder.path(), std::filesystem::perms::all);
 	const struct
 	{
 		const char* m_what;
 		void (*m_make)(const std::string& path, const std::string& bytes);
-		bool m_asNobody;
+		bool m_boundByPermissions;
 		const char* m_needs; // a file the case needs, or null
 	} cases[] = {
 		{"a folder in its place",
@@ -802,28 +781,23 @@ TEST_F(AutomapTest, AFileThatCannotBeReadIsLeftAsItIs)
 			continue;
 		c.m_make(path, kept);
 		const std::string before = lookAtFolder(m_folder.path());
-		KindLog log;
-		{
-			std::optional<ActingAsNobody> nobody;
-			if(c.m_asNobody)
-			{
-				nobody.emplace();
-				ASSERT_TRUE(nobody->isActing());
-				// Else the save would fail for want of the folder, not thanks to the client.
-				ASSERT_EQ(eaccess(m_folder.path().c_str(), W_OK | X_OK), 0);
-			}
+		const auto explore = [this, &path] {
+			// Else the save would fail for want of the folder, not thanks to the client.
+			if(access(m_folder.path().c_str(), W_OK | X_OK) != 0)
+				return std::string("the folder cannot be written");
+			KindLog log;
 			g_automap.setTile(1, 1, 7, 5, 100);
 			g_automap.setMark(2, 2, 7, 1, "New", false);
 			g_automap.clear();
-		}
+			std::string seen = std::to_string(log.failedSaves()) + " failed saves";
+			for(const auto& line : log.lines())
+				seen += std::string(line.first == DEBUG_LOG_WARNING ? ", a warning" : ", a line") +
+					(line.second.find(path) != std::string::npos ? " naming the file" : "");
+			return seen;
+		};
+		EXPECT_EQ(c.m_boundByPermissions ? runBoundByPermissions(explore) : explore(),
+			"0 failed saves, a warning naming the file");
 		EXPECT_EQ(lookAtFolder(m_folder.path()), before);
-		EXPECT_EQ(log.failedSaves(), 0u);
-		EXPECT_EQ(log.lines().size(), 1u);
-		if(!log.lines().empty())
-		{
-			EXPECT_EQ(log.lines()[0].first, DEBUG_LOG_WARNING);
-			EXPECT_NE(log.lines()[0].second.find(path), std::string::npos);
-		}
 		std::filesystem::remove(path);
 	}
 

@@ -1,16 +1,17 @@
-#include "support/AsNobody.h"
+#include "support/OtherUser.h"
 
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+const uid_t ANOTHER_USER = 65534;
+
 namespace
 {
-const uid_t NOBODY = 65534;
-const gid_t NOGROUP = 65534;
-}
+const gid_t ANOTHER_GROUP = 65534;
 
-std::string runAsNobody(const std::function<std::string()>& work)
+// Runs `work` in a child that first becomes ANOTHER_USER when `another` is set.
+std::string runInChild(const std::function<std::string()>& work, bool another)
 {
 	int channel[2];
 	if(pipe(channel) != 0)
@@ -21,8 +22,9 @@ std::string runAsNobody(const std::function<std::string()>& work)
 	if(child == 0)
 	{
 		close(channel[0]);
-		std::string result = "cannot become nobody";
-		if(getuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(NOGROUP) == 0 && setuid(NOBODY) == 0))
+		std::string result = "cannot become another user";
+		if(!another ||
+			(setgroups(0, nullptr) == 0 && setgid(ANOTHER_GROUP) == 0 && setuid(ANOTHER_USER) == 0))
 			result = work();
 		for(size_t written = 0; written < result.size();)
 		{
@@ -45,4 +47,21 @@ std::string runAsNobody(const std::function<std::string()>& work)
 	if(!WIFEXITED(status) || WEXITSTATUS(status) != 0)
 		return "the child failed: " + result;
 	return result;
+}
+}
+
+std::string runBoundByPermissions(const std::function<std::string()>& work)
+{
+	return runInChild(work, geteuid() == 0);
+}
+
+std::string runAsAnotherUser(const std::function<std::string()>& work)
+{
+	return runInChild(work, true);
+}
+
+std::string anotherUserUnavailable()
+{
+	return geteuid() == 0 ? std::string() :
+							"only root can make a file another user owns, and this run is not root";
 }
