@@ -61,6 +61,36 @@ TEST(MakingBudget, ATextIsChargedWhatItsMakingTakesBeyondDrawingItsGlyphsAndAtLe
 	}
 }
 
+namespace
+{
+// One maker's turn in a frame: it makes its waiting items, each taking cost on the clock, until the
+// budget refuses one.
+struct Turn
+{
+	MakingBudget::Maker maker;
+	std::int32_t waiting;
+	std::int64_t cost;
+};
+
+// A frame of turns in their order: how many each made.
+std::vector<std::int32_t> makeFrame(MakingBudget& budget, std::int64_t& now, const std::vector<Turn>& turns)
+{
+	budget.beginFrame();
+	std::vector<std::int32_t> made;
+	for(const Turn& turn : turns)
+	{
+		made.push_back(0);
+		while(made.back() < turn.waiting && budget.allows(turn.maker))
+		{
+			MakingBudget::Making making(budget, turn.maker);
+			now += turn.cost;
+			++made.back();
+		}
+	}
+	return made;
+}
+}
+
 // Sprites and texts share the allowance in the order the frame draws them. A maker refused a make in
 // a frame has a backlog in the next, and while it has one the other may spend no more than leaves
 // it its share, half the allowance; while both have one, each may spend its share whatever the
@@ -75,25 +105,18 @@ TEST(MakingBudget, WhileBothHaveABacklogEachMakerGetsItsShare)
 	const std::int64_t COST = FRAME / 40;
 	const std::int32_t WHOLE = 1 + 40;
 	const std::int32_t HALF = 1 + 20;
-	using Maker = MakingBudget::Maker;
-	const struct Step
-	{
-		Maker maker;
-		// How many items it has waiting; it makes them until the budget refuses one.
-		std::int32_t waiting;
-		std::int64_t cost;
-	} none = {MakingBudget::SPRITES, 0, COST};
-	const Step sprites = {MakingBudget::SPRITES, 100, COST};
-	const Step texts = {MakingBudget::TEXTS, 100, COST};
-	const Step standIns = {MakingBudget::STAND_INS, 100, COST};
+	const Turn none = {MakingBudget::SPRITES, 0, COST};
+	const Turn sprites = {MakingBudget::SPRITES, 100, COST};
+	const Turn texts = {MakingBudget::TEXTS, 100, COST};
+	const Turn standIns = {MakingBudget::STAND_INS, 100, COST};
 	const struct
 	{
 		const char* what;
 		// What the frame before tried to make, in its order, giving those refused a backlog.
-		Step before[2];
+		std::vector<Turn> before;
 		// What this frame tries to make, in its order, and how many of each it makes.
-		Step now[3];
-		std::int32_t made[3];
+		std::vector<Turn> now;
+		std::vector<std::int32_t> made;
 	} cases[] = {
 		{"sprites alone", {none, none}, {sprites, none, none}, {WHOLE, 0, 0}},
 		{"texts alone", {none, none}, {texts, none, none}, {WHOLE, 0, 0}},
@@ -112,23 +135,68 @@ TEST(MakingBudget, WhileBothHaveABacklogEachMakerGetsItsShare)
 		SCOPED_TRACE(c.what);
 		std::int64_t now = 0;
 		MakingBudget budget([&now] { return now; });
-		auto frame = [&](const Step* steps, std::size_t count) {
-			budget.beginFrame();
-			std::vector<std::int32_t> made;
-			for(std::size_t step = 0; step < count; ++step)
-			{
-				made.push_back(0);
-				while(made.back() < steps[step].waiting && budget.allows(steps[step].maker))
-				{
-					MakingBudget::Making making(budget, steps[step].maker);
-					now += steps[step].cost;
-					++made.back();
-				}
-			}
-			return made;
+		makeFrame(budget, now, c.before);
+		EXPECT_EQ(makeFrame(budget, now, c.now), c.made);
+	}
+}
+
+// A backlog lasts while its maker is refused: a frame in which it makes all it has clears it, and the
+// frame after leaves the other maker as much as a budget that never had a backlog.
+TEST(MakingBudget, ABacklogEndsWithTheFirstFrameThatRefusesItsMakerNothing)
+{
+	const std::int64_t COST = MakingBudget::NANOSECONDS_PER_FRAME / 40;
+	const struct
+	{
+		const char* what;
+		MakingBudget::Maker backlogged, other;
+	} cases[] = {
+		{"sprites' backlog made", MakingBudget::SPRITES, MakingBudget::TEXTS},
+		{"texts' backlog made", MakingBudget::TEXTS, MakingBudget::SPRITES},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		std::int64_t now = 0;
+		MakingBudget never([&now] { return now; });
+		const std::vector<std::int32_t> whole = makeFrame(never, now, {{c.other, 100, COST}});
+		MakingBudget budget([&now] { return now; });
+		makeFrame(budget, now, {{c.backlogged, 100, COST}});
+		// The last of its backlog, and nothing of the other's.
+		makeFrame(budget, now, {{c.backlogged, 1, COST}});
+		EXPECT_EQ(makeFrame(budget, now, {{c.other, 100, COST}}), whole);
+	}
+}
+
+// However dear each make (the first tile of a sprite sheet decodes the whole sheet), a frame's sprites
+// and the bases its waiting colourings show go past their allowances by no more than the one make
+// of each that crossed it: a frame whose first makes are dear must not then make for a whole
+// allowance more.
+TEST(MakingBudget, SpritesAndStandInsGoPastTheirAllowancesByOneMakeAtMost)
+{
+	const std::int64_t FRAME = MakingBudget::NANOSECONDS_PER_FRAME;
+	for(const std::int64_t cost : {FRAME / 40, FRAME * 3 / 8, FRAME * 7 / 8})
+	{
+		SCOPED_TRACE(cost);
+		const struct
+		{
+			const char* what;
+			std::vector<Turn> turns;
+			std::int64_t most;
+		} cases[] = {
+			{"sprites alone", {{MakingBudget::SPRITES, 100, cost}}, FRAME + cost},
+			{"colourings, then the bases they show", {{MakingBudget::SPRITES, 100, cost},
+				{MakingBudget::STAND_INS, 100, cost}}, 2 * (FRAME + cost)},
 		};
-		frame(c.before, 2);
-		const std::vector<std::int32_t> made = frame(c.now, 3);
-		EXPECT_EQ(made, std::vector<std::int32_t>(c.made, c.made + 3));
+		for(const auto& c : cases)
+		{
+			SCOPED_TRACE(c.what);
+			std::int64_t now = 0;
+			MakingBudget budget([&now] { return now; });
+			// In the frame after one that left them waiting as well.
+			makeFrame(budget, now, c.turns);
+			const std::int64_t start = now;
+			makeFrame(budget, now, c.turns);
+			EXPECT_LE(now - start, c.most);
+		}
 	}
 }

@@ -48,7 +48,11 @@ protected:
 			writeHalfSprite(id, pixels);
 			return true;
 		};
-		source.readColoredSprite = [](std::uint32_t, std::uint32_t, std::uint32_t, std::uint8_t*) { return false; };
+		source.readColoredSprite = [](std::uint32_t, std::uint32_t, std::uint32_t outfitColors, std::uint8_t* pixels)
+		{
+			writeHalfSprite(outfitColors, pixels);
+			return true;
+		};
 		cache = std::make_unique<SoftwareSpriteCache>(making, source);
 		cache->setImageFormat(format);
 		target.reset(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, format));
@@ -140,4 +144,28 @@ TEST_F(SoftwareSpriteCacheTest, ANewSpriteTakesTheImageOfTheEvictedOneAndEachIsD
 		expectDrawn(200);
 		EXPECT_EQ(loads, (std::vector<std::uint32_t>{1, 200}));
 	}
+}
+
+// SDL encodes a new image at its first blit, which costs more than making its pixels: the blit is
+// part of the making, of the colourings and of the bases they show while they wait alike. A frame of
+// a thousand outfits new in every sprite, on a clock on which each make and each first blit takes a
+// hundredth of an allowance, goes past the allowances of the colourings and of the bases by no more
+// than the first and the last make of each.
+TEST_F(SoftwareSpriteCacheTest, AFramesFirstBlitsAreChargedToTheMakingTheyFinish)
+{
+	open(SDL_PIXELFORMAT_ARGB8888);
+	const std::int64_t FRAME = MakingBudget::NANOSECONDS_PER_FRAME;
+	const std::int64_t STEP = FRAME / 100;
+	// A make reads the clock as it starts and as it ends: the clock moves only within makes.
+	std::int64_t now = 0;
+	std::int64_t reads = 0;
+	making.setClock([&now, &reads] { return ++reads % 2 == 0 ? now += STEP : now; });
+	making.beginFrame();
+	cache->beginFrame();
+	const std::int64_t start = now;
+	for(std::uint32_t n = 0; n < 1000; ++n)
+		cache->draw(SpriteRequest::coloredSprite(1 + 2 * n, 2 + 2 * n, n + 1), target.get(), {0, 0, 32, 32},
+			{0, 0, 32, 32});
+	EXPECT_FALSE(loads.empty()) << "no base was shown";
+	EXPECT_LE(now - start, 2 * FRAME + 2 * 2 * (2 * STEP));
 }
