@@ -6,7 +6,8 @@
 // A text that waits is drawn glyph by glyph, so its making is charged only what it takes beyond
 // that, at what drawing texts glyph by glyph last cost per byte, but at least half of what it took,
 // however dear that last drawing came out; a sprite that waits costs nothing, so its making is
-// charged whole. A frame's first make, which takes less than the allowance, is not charged.
+// charged whole. A frame's first text, which takes less than the allowance, is not charged; its
+// first sprite is.
 TEST(MakingBudget, ATextIsChargedWhatItsMakingTakesBeyondDrawingItsGlyphsAndAtLeastHalfOfIt)
 {
 	const std::int64_t FRAME = MakingBudget::NANOSECONDS_PER_FRAME;
@@ -31,10 +32,10 @@ TEST(MakingBudget, ATextIsChargedWhatItsMakingTakesBeyondDrawingItsGlyphsAndAtLe
 		{"texts before any was drawn glyph by glyph", MakingBudget::TEXTS, 0, 100 * GLYPHS_PER_BYTE,
 			std::int32_t(FRAME / (100 * GLYPHS_PER_BYTE)) + 1},
 		{"sprites", MakingBudget::SPRITES, GLYPHS_PER_BYTE, 100 * GLYPHS_PER_BYTE,
-			std::int32_t(FRAME / (100 * GLYPHS_PER_BYTE)) + 1},
+			std::int32_t(FRAME / (100 * GLYPHS_PER_BYTE))},
 		// A first make charged past the allowance comes alone.
-		{"sprites that each take more than twice the allowance", MakingBudget::SPRITES, GLYPHS_PER_BYTE,
-			FRAME * 5 / 2, 1},
+		{"sprites that each take more than the allowance", MakingBudget::SPRITES, GLYPHS_PER_BYTE, FRAME * 3 / 2, 1},
+		{"texts that each take more than twice the allowance", MakingBudget::TEXTS, 0, FRAME * 5 / 2, 1},
 	};
 	for(const auto& c : cases)
 	{
@@ -95,20 +96,19 @@ std::vector<std::int32_t> makeFrame(MakingBudget& budget, std::int64_t& now, con
 // a frame has a backlog in the next, and while it has one the other may spend no more than leaves
 // it its share, half the allowance; while both have one, each may spend its share whatever the
 // other spent; without a backlog on the other side, a maker may spend all that is left. Each makes
-// its first item of a frame uncharged. The bases a waiting colouring shows (stand-ins) have an
-// allowance of their own, whatever the others spent.
+// its first item of a frame, even after the other spent the allowance; the first text goes
+// uncharged.
 TEST(MakingBudget, WhileBothHaveABacklogEachMakerGetsItsShare)
 {
 	const std::int64_t FRAME = MakingBudget::NANOSECONDS_PER_FRAME;
 	// A make, sprite or text, takes a fortieth of the allowance unless a case says otherwise, charged
-	// whole but for the first of a frame: no text has been drawn glyph by glyph.
+	// whole: no text has been drawn glyph by glyph.
 	const std::int64_t COST = FRAME / 40;
-	const std::int32_t WHOLE = 1 + 40;
-	const std::int32_t HALF = 1 + 20;
+	const std::int32_t WHOLE = 40;
+	const std::int32_t HALF = 20;
 	const Turn none = {MakingBudget::SPRITES, 0, COST};
 	const Turn sprites = {MakingBudget::SPRITES, 100, COST};
 	const Turn texts = {MakingBudget::TEXTS, 100, COST};
-	const Turn standIns = {MakingBudget::STAND_INS, 100, COST};
 	const struct
 	{
 		const char* what;
@@ -118,17 +118,15 @@ TEST(MakingBudget, WhileBothHaveABacklogEachMakerGetsItsShare)
 		std::vector<Turn> now;
 		std::vector<std::int32_t> made;
 	} cases[] = {
-		{"sprites alone", {none, none}, {sprites, none, none}, {WHOLE, 0, 0}},
-		{"texts alone", {none, none}, {texts, none, none}, {WHOLE, 0, 0}},
-		{"a new backlog of both: the frame's order", {none, none}, {sprites, texts, none}, {WHOLE, 1, 0}},
-		{"both with a backlog", {sprites, texts}, {sprites, texts, none}, {HALF, HALF, 0}},
-		{"both with a backlog, texts drawn first", {sprites, texts}, {texts, sprites, none}, {HALF, HALF, 0}},
-		{"both with a backlog, sprites dearer than their share", {sprites, texts},
-			{{MakingBudget::SPRITES, 100, FRAME}, texts, none}, {2, HALF, 0}},
-		{"texts with a backlog, sprites new", {texts, none}, {sprites, texts, none}, {HALF, HALF, 0}},
-		{"sprites with a backlog, texts new", {sprites, none}, {sprites, texts, none}, {WHOLE, 1, 0}},
-		{"stand-ins after both spent the allowance", {sprites, texts}, {sprites, texts, standIns},
-			{HALF, HALF, WHOLE}},
+		{"sprites alone", {none, none}, {sprites, none}, {WHOLE, 0}},
+		{"texts alone", {none, none}, {texts, none}, {1 + WHOLE, 0}},
+		{"a new backlog of both: the frame's order", {none, none}, {sprites, texts}, {WHOLE, 1}},
+		{"both with a backlog", {sprites, texts}, {sprites, texts}, {HALF, 1 + HALF}},
+		{"both with a backlog, texts drawn first", {sprites, texts}, {texts, sprites}, {1 + HALF, HALF}},
+		{"both with a backlog, sprites dearer than the allowance", {sprites, texts},
+			{{MakingBudget::SPRITES, 100, FRAME}, texts}, {1, 1 + HALF}},
+		{"texts with a backlog, sprites new", {texts, none}, {sprites, texts}, {HALF, 1 + HALF}},
+		{"sprites with a backlog, texts new", {sprites, none}, {sprites, texts}, {WHOLE, 1}},
 	};
 	for(const auto& c : cases)
 	{
@@ -168,10 +166,10 @@ TEST(MakingBudget, ABacklogEndsWithTheFirstFrameThatRefusesItsMakerNothing)
 }
 
 // However dear each make (the first tile of a sprite sheet decodes the whole sheet), a frame's sprites
-// and the bases its waiting colourings show go past their allowances by no more than the one make
-// of each that crossed it: a frame whose first makes are dear must not then make for a whole
-// allowance more.
-TEST(MakingBudget, SpritesAndStandInsGoPastTheirAllowancesByOneMakeAtMost)
+// go past the allowance by no more than the one make that crossed it: a frame whose first sprite is
+// dear must not then make for a whole allowance more. Texts go past it by their first make as well,
+// which goes uncharged (on OpenGL it pays for the quads the driver draws before it).
+TEST(MakingBudget, SpritesGoPastTheAllowanceByOneMakeAtMost)
 {
 	const std::int64_t FRAME = MakingBudget::NANOSECONDS_PER_FRAME;
 	for(const std::int64_t cost : {FRAME / 40, FRAME * 3 / 8, FRAME * 7 / 8})
@@ -180,12 +178,11 @@ TEST(MakingBudget, SpritesAndStandInsGoPastTheirAllowancesByOneMakeAtMost)
 		const struct
 		{
 			const char* what;
-			std::vector<Turn> turns;
+			MakingBudget::Maker maker;
 			std::int64_t most;
 		} cases[] = {
-			{"sprites alone", {{MakingBudget::SPRITES, 100, cost}}, FRAME + cost},
-			{"colourings, then the bases they show", {{MakingBudget::SPRITES, 100, cost},
-				{MakingBudget::STAND_INS, 100, cost}}, 2 * (FRAME + cost)},
+			{"sprites", MakingBudget::SPRITES, FRAME + cost},
+			{"texts", MakingBudget::TEXTS, FRAME + 2 * cost},
 		};
 		for(const auto& c : cases)
 		{
@@ -193,9 +190,9 @@ TEST(MakingBudget, SpritesAndStandInsGoPastTheirAllowancesByOneMakeAtMost)
 			std::int64_t now = 0;
 			MakingBudget budget([&now] { return now; });
 			// In the frame after one that left them waiting as well.
-			makeFrame(budget, now, c.turns);
+			makeFrame(budget, now, {{c.maker, 100, cost}});
 			const std::int64_t start = now;
-			makeFrame(budget, now, c.turns);
+			makeFrame(budget, now, {{c.maker, 100, cost}});
 			EXPECT_LE(now - start, c.most);
 		}
 	}

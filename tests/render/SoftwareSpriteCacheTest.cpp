@@ -48,8 +48,9 @@ protected:
 			writeHalfSprite(id, pixels);
 			return true;
 		};
-		source.readColoredSprite = [](std::uint32_t, std::uint32_t, std::uint32_t outfitColors, std::uint8_t* pixels)
+		source.readColoredSprite = [this](std::uint32_t, std::uint32_t, std::uint32_t outfitColors, std::uint8_t* pixels)
 		{
+			++colourings;
 			writeHalfSprite(outfitColors, pixels);
 			return true;
 		};
@@ -102,6 +103,7 @@ protected:
 	std::unique_ptr<SoftwareSpriteCache> cache;
 	std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> target{nullptr, SDL_FreeSurface};
 	std::vector<std::uint32_t> loads;
+	std::int32_t colourings = 0;
 };
 }
 
@@ -147,11 +149,12 @@ TEST_F(SoftwareSpriteCacheTest, ANewSpriteTakesTheImageOfTheEvictedOneAndEachIsD
 }
 
 // SDL encodes a new image at its first blit, which costs more than making its pixels: the blit is
-// part of the making, of the colourings and of the bases they show while they wait alike. A frame of
-// a thousand outfits new in every sprite, on a clock on which each make and each first blit takes a
-// hundredth of an allowance, goes past the allowances of the colourings and of the bases by no more
-// than the first and the last make of each.
-TEST_F(SoftwareSpriteCacheTest, AFramesFirstBlitsAreChargedToTheMakingTheyFinish)
+// part of the making, charged as that is. A frame of a thousand outfits new in every sprite comes
+// after a frame whose texts waited, on a clock on which each make and each first blit takes a
+// hundredth of the allowance: the colourings' makes and first blits spend the sprites' half of it,
+// and the bases the other outfits show, made and blitted for the first time, take nothing from the
+// texts' half.
+TEST_F(SoftwareSpriteCacheTest, AFramesFirstBlitsAreChargedAsTheirMakingIs)
 {
 	open(SDL_PIXELFORMAT_ARGB8888);
 	const std::int64_t FRAME = MakingBudget::NANOSECONDS_PER_FRAME;
@@ -160,12 +163,25 @@ TEST_F(SoftwareSpriteCacheTest, AFramesFirstBlitsAreChargedToTheMakingTheyFinish
 	std::int64_t now = 0;
 	std::int64_t reads = 0;
 	making.setClock([&now, &reads] { return ++reads % 2 == 0 ? now += STEP : now; });
+	auto makeTexts = [&] {
+		std::int32_t texts = 0;
+		while(texts < 1000 && making.allows(MakingBudget::TEXTS))
+		{
+			MakingBudget::Making text(making, MakingBudget::TEXTS);
+			++texts;
+		}
+		return texts;
+	};
+	making.beginFrame();
+	makeTexts();
 	making.beginFrame();
 	cache->beginFrame();
-	const std::int64_t start = now;
 	for(std::uint32_t n = 0; n < 1000; ++n)
 		cache->draw(SpriteRequest::coloredSprite(1 + 2 * n, 2 + 2 * n, n + 1), target.get(), {0, 0, 32, 32},
 			{0, 0, 32, 32});
-	EXPECT_FALSE(loads.empty()) << "no base was shown";
-	EXPECT_LE(now - start, 2 * FRAME + 2 * 2 * (2 * STEP));
+	// A colouring's make and its first blit take a step each.
+	EXPECT_EQ(colourings, std::int32_t(FRAME / 2 / (2 * STEP)));
+	EXPECT_EQ(loads.size(), std::size_t(1000 - colourings)) << "an outfit was drawn as nothing";
+	// The first text of a frame goes uncharged.
+	EXPECT_EQ(makeTexts(), 1 + std::int32_t(FRAME / 2 / STEP));
 }
