@@ -12,7 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <time.h>
 
 namespace
 {
@@ -46,13 +45,6 @@ std::vector<std::uint8_t> readFloodFile(const std::string& path)
 {
 	std::ifstream file(path, std::ios::binary);
 	return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-double threadMilliseconds()
-{
-	timespec now = {};
-	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-	return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 void mainLoopFrame()

@@ -24,10 +24,6 @@ struct FloodRow
 std::vector<FloodRow> readFloodRows(const std::string& folder, const std::string& filter);
 std::vector<std::uint8_t> readFloodFile(const std::string& path);
 
-// The processor time of this thread, in milliseconds: on a busy machine the time the thread waits
-// for a processor is no cost of the client's.
-double threadMilliseconds();
-
 // A frame as the main loop makes it: the clock moves on, the events queued since the last frame are
 // handled, the world updates, the screen is drawn and the dialogs closed during the frame go.
 void mainLoopFrame();

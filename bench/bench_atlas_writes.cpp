@@ -1,3 +1,4 @@
+#include "BenchOutfits.h"
 #include "BenchScreen.h"
 #include "engine/Engine.h"
 #include "render/Surface.h"
@@ -22,19 +23,6 @@ const std::int32_t CACHED_COLOURINGS = 4700;
 const std::int32_t FRAMES_MEASURED = 8;
 // More than caching the quiet outfits takes at a frame's making allowance, even at 100 us a sprite.
 const std::int32_t FILL_FRAMES = 60;
-
-// Sprite 1 is an outfit's base, sprite 2 its mask with the four parts in its quarters.
-std::vector<Canvas> outfitSprites()
-{
-	Canvas base(32, 32);
-	base.fill(0, 0, 32, 32, Rgba{200, 200, 200, 255});
-	Canvas mask(32, 32);
-	mask.fill(0, 0, 16, 16, Rgba{255, 255, 0, 255});
-	mask.fill(16, 0, 16, 16, Rgba{255, 0, 0, 255});
-	mask.fill(0, 16, 16, 16, Rgba{0, 255, 0, 255});
-	mask.fill(16, 16, 16, 16, Rgba{0, 0, 255, 255});
-	return {base, mask};
-}
 
 // The n-th colouring: head, body and legs each one of the 133 outfit colours.
 std::uint32_t colouring(std::uint32_t n)
@@ -64,7 +52,7 @@ double secondsPerFrame(Surface& surface, std::uint32_t first, std::int32_t colou
 
 void BM_VulkanAtlasWrites(benchmark::State& state, std::int32_t outfits, bool fresh)
 {
-	BenchScreen screen(state, RENDERER_VULKAN, SCREEN_WIDTH, SCREEN_HEIGHT, BenchAssets::pictures(outfitSprites()));
+	BenchScreen screen(state, RENDERER_VULKAN, SCREEN_WIDTH, SCREEN_HEIGHT, BenchAssets::pictures(outfitSprites(1)));
 	if(!screen.isReady())
 		return;
 	Surface& surface = *g_engine.getSurface();

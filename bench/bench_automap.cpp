@@ -1,3 +1,4 @@
+#include "BenchClocks.h"
 #include "engine/Globals.h"
 #include "foundation/FileWriting.h"
 #include "support/TempFolder.h"
@@ -9,7 +10,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -32,13 +32,6 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-double threadSeconds()
-{
-	timespec now;
-	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-	return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 const std::int32_t FLOOD_SQUARES = 10000;
 
@@ -64,7 +57,7 @@ double floodSeconds()
 	std::vector<std::uint8_t> seen(65536, 0);
 	std::vector<std::int32_t> queue;
 	queue.reserve(FLOOD_SQUARES + 4);
-	const double start = threadSeconds();
+	const double start = threadMilliseconds();
 	queue.push_back(128 * 256 + 128);
 	seen[queue[0]] = 1;
 	for(std::size_t next = 0; next < queue.size() && queue.size() < std::size_t(FLOOD_SQUARES); ++next)
@@ -78,7 +71,7 @@ double floodSeconds()
 			}
 	}
 	benchmark::DoNotOptimize(queue.data());
-	return threadSeconds() - start;
+	return (threadMilliseconds() - start) / 1e3;
 }
 
 void paint(std::uint16_t x0, std::uint16_t y0, std::uint16_t x1, std::uint16_t y1, std::uint8_t speed)
@@ -93,9 +86,9 @@ void searchBenchmark(benchmark::State& state, const Position& start, const Posit
 	double searchSeconds = 0, referenceSeconds = 0;
 	for(auto _ : state)
 	{
-		const double begin = threadSeconds();
+		const double begin = threadMilliseconds();
 		auto found = g_map.findPathKvt(start, goal);
-		searchSeconds += threadSeconds() - begin;
+		searchSeconds += (threadMilliseconds() - begin) / 1e3;
 		benchmark::DoNotOptimize(found);
 		referenceSeconds += floodSeconds();
 	}

@@ -1,3 +1,4 @@
+#include "BenchClocks.h"
 #include "BenchScreen.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
@@ -11,7 +12,6 @@
 #include <memory>
 #include <string>
 #include <sys/resource.h>
-#include <time.h>
 #include <vector>
 
 // What making kept texts costs the software back end in the frame that needs them, over a game view
@@ -35,13 +35,6 @@ const SDL_Rect VIEW = {16, 8, 960, 704};
 const std::int32_t CREATURES = 16128;
 const std::int32_t NUMBERS = 279;
 const std::int32_t TRIES = 3;
-
-double threadMilliseconds()
-{
-	timespec time = {};
-	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-	return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
-}
 
 long minorFaults()
 {

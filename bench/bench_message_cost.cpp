@@ -1,3 +1,4 @@
+#include "BenchClocks.h"
 #include "BenchDemoWorld.h"
 #include "BenchFloods.h"
 #include "BenchScreen.h"

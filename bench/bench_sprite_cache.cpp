@@ -1,3 +1,4 @@
+#include "BenchClocks.h"
 #include "BenchDemoWorld.h"
 #include "BenchScreen.h"
 #include "NullCacheDevice.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <time.h>
 #include <vector>
 
 // What a server can put in view costs the frames after it: N creatures of the demo outfit with
@@ -98,18 +98,11 @@ void drawCreatures(const std::vector<Creature>& view, const SpriteDraw& draw)
 			draw(creature, sprite);
 }
 
-double processorSeconds()
-{
-	timespec now = {};
-	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-	return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 double secondsOf(const std::function<void()>& work)
 {
-	const double start = processorSeconds();
+	const double start = processorMilliseconds();
 	work();
-	return processorSeconds() - start;
+	return (processorMilliseconds() - start) / 1e3;
 }
 
 // Times the quiet frame of the reference view, then the frames after the view's new colourings.

@@ -1,4 +1,6 @@
+#include "BenchClocks.h"
 #include "BenchFloods.h"
+#include "BenchOutfits.h"
 #include "BenchScreen.h"
 #include "BenchWorldTexts.h"
 #include "engine/Engine.h"
@@ -12,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <time.h>
 #include <vector>
 
 // What frames draw while their making waits for the frames after, and what they cost.
@@ -25,8 +26,9 @@
 // frames after are drawn as the main loop draws them, at 1280 x 720 (software on SDL's dummy driver
 // with the one drawing thread; OpenGL legacy, OpenGL core and Vulkan in an X window, under Xvfb on
 // Mesa's CPU rasterizers, with LP_NUM_THREADS=0 for Mesa to draw on the calling thread). It prints a
-// line per frame: the processor time of the main thread, the texts the back end keeps and the
-// sprite draws that showed nothing while their sprites waited, and counts:
+// line per frame: the processor time of the main thread, the texts the back end keeps, the sprite
+// draws that showed nothing while their sprites waited and those that showed their base while their
+// colouring waited, and counts:
 //   packets_ms        the two packets;
 //   next_ms           the frame after them;
 //   worst_after_ms    the slowest of the eight frames after that one;
@@ -34,17 +36,23 @@
 //                     frames drawn keeps them all;
 //   kept_texts        the texts kept then;
 //   left_out_next     sprite draws of the next frame that showed nothing;
-//   whole_from        the frame from which no sprite draw shows nothing, -1 if none of the frames.
+//   stand_ins_next    sprite draws of the next frame that showed their base;
+//   whole_from        the frame from which no sprite draw shows nothing, -1 if none of the frames;
+//   coloured_from     the frame from which every draw shows its own sprite, every colouring made,
+//                     -1 if none of the frames.
 // QUELLMARK_MESSAGE_FLOODS names the folder of message_floods.py's packets (bench/message_cost.sh
 // writes one; message_floods.py <folder> --versions 772 by hand).
 //
 // BM_DistinctOutfitsFrame: N outfits of their own in view, each a base and a mask sprite of a sprite
 // file of the benchmark's, in a colouring of its own, drawn through a back end of the engine like
-// BM_SpriteMaking. Once every sprite of the view is made (quiet_ms, the reference), N other outfits
-// take their place, every base and colouring new: next_ms is the frame that first draws them,
-// worst_ms the slowest of the 30 after it, left_out_next the sprite draws of the next frame that
-// showed nothing, whole_after the frames until none does (0 if not within them), and per_bound
-// next_ms over the 50 ms any frame may take. Processor time of the whole program.
+// BM_SpriteMaking. Once a frame of the view makes nothing (after warm_frames frames), quiet_ms is
+// the next, the reference; then N other outfits take their place, every base and colouring new:
+// next_ms is the frame that first draws them (per_quiet over the quiet frame; on the software back
+// end, whose time is the player's, next_per_50ms over the 50 ms any frame may take), worst_ms the
+// slowest of the 30 after it (worst_per_quiet), left_out_next and stand_ins_next the sprite draws of
+// the next frame that showed nothing and that showed their base, whole_after the frames until none
+// shows nothing and coloured_after until every colouring is made (0 if not within them). Processor
+// time of the whole program.
 
 namespace
 {
@@ -55,6 +63,8 @@ const std::int32_t FRAMES_AFTER = 8;
 const std::int32_t MOST_FRAMES = 120;
 const double MOST_MILLISECONDS = 90000.0;
 const double BOUND_MS = 50.0;
+// More than caching a view of 6,000 outfits takes at a frame's making allowance.
+const std::int32_t MOST_WARM_FRAMES = 60;
 
 const FloodRow* findRow(const std::vector<FloodRow>& rows, const std::string& world, const std::string& message)
 {
@@ -69,6 +79,7 @@ struct FrameAfter
 	double ms;
 	std::size_t keptTexts;
 	std::int32_t leftOut;
+	std::int32_t standIns;
 };
 
 void runFramesAfterRecolouring(benchmark::State& state, std::uint8_t rendererId)
@@ -87,6 +98,12 @@ void runFramesAfterRecolouring(benchmark::State& state, std::uint8_t rendererId)
 	if(!screen.isReady())
 		return;
 	Surface& surface = *g_engine.getSurface();
+	const SpriteSlots* const slots = spriteSlotsOf(surface);
+	if(!slots)
+	{
+		state.SkipWithError("the back end keeps no sprites");
+		return;
+	}
 	state.SetLabel(surface.getEngineName());
 	std::vector<FrameAfter> frames;
 	double packets = 0;
@@ -105,15 +122,16 @@ void runFramesAfterRecolouring(benchmark::State& state, std::uint8_t rendererId)
 		{
 			const double frameStart = threadMilliseconds();
 			mainLoopFrame();
-			frames.push_back({threadMilliseconds() - frameStart, keptTexts(surface).texts, spritesLeftOutInFrame(surface)});
+			const double ms = threadMilliseconds() - frameStart;
+			frames.push_back({ms, keptTexts(surface).texts, slots->leftOutInFrame(), slots->standInsInFrame()});
 			spent += frames.back().ms;
 		}
 		resetAfterGameInput();
 	}
-	std::printf("\n%-10s %6s %10s %12s %9s\n", "back end", "frame", "ms", "kept_texts", "left_out");
+	std::printf("\n%-10s %6s %10s %12s %9s %10s\n", "back end", "frame", "ms", "kept_texts", "left_out", "stand_ins");
 	for(std::size_t n = 0; n < frames.size(); ++n)
-		std::printf("%-10s %6zu %10.1f %12zu %9d\n", surface.getEngineName(), n, frames[n].ms, frames[n].keptTexts,
-			frames[n].leftOut);
+		std::printf("%-10s %6zu %10.1f %12zu %9d %10d\n", surface.getEngineName(), n, frames[n].ms, frames[n].keptTexts,
+			frames[n].leftOut, frames[n].standIns);
 	// The frame from which a count stays what the last frame has; the last frames must agree, or the
 	// count never settled.
 	auto settledFrom = [&frames](auto count) {
@@ -126,13 +144,17 @@ void runFramesAfterRecolouring(benchmark::State& state, std::uint8_t rendererId)
 	for(std::size_t n = 1; n <= std::size_t(FRAMES_AFTER) && n < frames.size(); ++n)
 		worst = std::max(worst, frames[n].ms);
 	const double wholeFrom = settledFrom([](const FrameAfter& frame) { return frame.leftOut; });
+	const double colouredFrom = settledFrom([](const FrameAfter& frame) { return frame.leftOut + frame.standIns; });
 	state.counters["packets_ms"] = packets;
 	state.counters["next_ms"] = frames.empty() ? 0 : frames[0].ms;
 	state.counters["worst_after_ms"] = worst;
 	state.counters["texts_kept_from"] = settledFrom([](const FrameAfter& frame) { return frame.keptTexts; });
 	state.counters["kept_texts"] = frames.empty() ? 0 : double(frames.back().keptTexts);
 	state.counters["left_out_next"] = frames.empty() ? 0 : frames[0].leftOut;
+	state.counters["stand_ins_next"] = frames.empty() ? 0 : frames[0].standIns;
 	state.counters["whole_from"] = frames.empty() || frames.back().leftOut != 0 ? -1 : wholeFrom;
+	state.counters["coloured_from"] =
+		frames.empty() || frames.back().leftOut + frames.back().standIns != 0 ? -1 : colouredFrom;
 }
 
 void BM_FramesAfterRecolouring(benchmark::State& state)
@@ -148,48 +170,34 @@ BENCHMARK(BM_FramesAfterRecolouring)
 	->Iterations(1)
 	->Unit(benchmark::kMillisecond);
 
-// Outfit n of the sprite file: base sprite 2n + 1, a figure of its own shade on transparency, and
-// mask 2n + 2 with the head, body, legs and feet in its quarters.
-std::vector<Canvas> outfitSprites(std::int32_t outfits)
-{
-	std::vector<Canvas> sprites;
-	for(std::int32_t n = 0; n < outfits; ++n)
-	{
-		Canvas base(32, 32);
-		base.fill(8, 2, 16, 28, Rgba{std::uint8_t(n), std::uint8_t(n >> 8), 160, 255});
-		base.outline(8, 2, 16, 28, Rgba{20, 20, 20, 255});
-		Canvas mask(32, 32);
-		mask.fill(8, 2, 16, 7, Rgba{255, 255, 0, 255});
-		mask.fill(8, 9, 16, 7, Rgba{255, 0, 0, 255});
-		mask.fill(8, 16, 16, 7, Rgba{0, 255, 0, 255});
-		mask.fill(8, 23, 16, 7, Rgba{0, 0, 255, 255});
-		sprites.push_back(base);
-		sprites.push_back(mask);
-	}
-	return sprites;
-}
-
-double processorMilliseconds()
-{
-	timespec now = {};
-	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-	return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 // Arguments: the renderer id, the number of outfits in view.
 void BM_DistinctOutfitsFrame(benchmark::State& state)
 {
+	const std::uint8_t rendererId = std::uint8_t(state.range(0));
 	const std::int32_t outfits = std::int32_t(state.range(1));
 	// Two views of outfits of their own: the one cached first, then the one that takes its place.
-	BenchScreen screen(state, std::uint8_t(state.range(0)), WIDTH, HEIGHT, BenchAssets::pictures(outfitSprites(2 * outfits)),
-		1, 0);
+	BenchScreen screen(state, rendererId, WIDTH, HEIGHT, BenchAssets::pictures(outfitSprites(2 * outfits)), 1, 0);
 	if(!screen.isReady())
 		return;
 	Surface& surface = *g_engine.getSurface();
+	const SpriteSlots* const slots = spriteSlotsOf(surface);
+	if(!slots)
+	{
+		state.SkipWithError("the back end keeps no sprites");
+		return;
+	}
 	state.SetLabel(surface.getEngineName());
-	// A frame of the view from outfit first on; its milliseconds, and the sprite draws that showed
-	// nothing.
-	auto frame = [&](std::int32_t first, std::int32_t& leftOut) {
+	// A frame of the view from outfit first on, and what it showed while its sprites wait.
+	struct Frame
+	{
+		double ms;
+		std::int32_t leftOut;
+		std::int32_t standIns;
+		// Whether it made any sprite: the cache, which holds both views, grew.
+		bool made;
+	};
+	auto frame = [&](std::int32_t first) {
+		const std::int32_t cached = slots->size();
 		const double start = processorMilliseconds();
 		surface.beginFrame();
 		surface.fillRect(0, 0, WIDTH, HEIGHT, 0, 0, 0, 255);
@@ -200,35 +208,47 @@ void BM_DistinctOutfitsFrame(benchmark::State& state)
 			surface.drawColoredSprite(2 * outfit + 1, 2 * outfit + 2, n * 37 % 512 - 32, n * 53 % 384 - 32,
 				outfit % 133 | (outfit / 133 % 133) << 8 | 7u << 16);
 		}
-		leftOut = spritesLeftOutInFrame(surface);
+		const std::int32_t leftOut = slots->leftOutInFrame();
+		const std::int32_t standIns = slots->standInsInFrame();
 		surface.beginScreen();
 		surface.drawGameView(0, 0, 480, 352, 160, 8, 960, 704);
 		surface.endFrame();
-		return processorMilliseconds() - start;
+		return Frame{processorMilliseconds() - start, leftOut, standIns, slots->size() != cached};
 	};
-	double quiet = 0, next = 0, worst = 0;
-	std::int32_t leftOutNext = 0, wholeAfter = 0;
+	Frame quiet = {}, next = {};
+	double worst = 0;
+	std::int32_t warmFrames = 0, wholeAfter = 0, colouredAfter = 0;
 	for(auto _ : state)
 	{
-		std::int32_t leftOut = 1;
-		for(std::int32_t fill = 0; fill < 60 && leftOut != 0; ++fill)
-			frame(0, leftOut);
-		quiet = frame(0, leftOut);
-		next = frame(outfits, leftOutNext);
-		wholeAfter = leftOutNext == 0 ? 1 : 0;
+		// Until a frame makes nothing: the quiet frame is all drawing.
+		for(warmFrames = 0; warmFrames < MOST_WARM_FRAMES && frame(0).made; ++warmFrames)
+			;
+		quiet = frame(0);
+		next = frame(outfits);
+		wholeAfter = next.leftOut == 0 ? 1 : 0;
+		colouredAfter = next.leftOut == 0 && next.standIns == 0 ? 1 : 0;
 		for(std::int32_t after = 0; after < 30; ++after)
 		{
-			worst = std::max(worst, frame(outfits, leftOut));
-			if(wholeAfter == 0 && leftOut == 0)
+			const Frame later = frame(outfits);
+			worst = std::max(worst, later.ms);
+			if(wholeAfter == 0 && later.leftOut == 0)
 				wholeAfter = after + 2;
+			if(colouredAfter == 0 && later.leftOut == 0 && later.standIns == 0)
+				colouredAfter = after + 2;
 		}
 	}
-	state.counters["quiet_ms"] = quiet;
-	state.counters["next_ms"] = next;
+	state.counters["warm_frames"] = warmFrames;
+	state.counters["quiet_ms"] = quiet.ms;
+	state.counters["next_ms"] = next.ms;
+	state.counters["per_quiet"] = next.ms / quiet.ms;
 	state.counters["worst_ms"] = worst;
-	state.counters["per_bound"] = next / BOUND_MS;
-	state.counters["left_out_next"] = leftOutNext;
+	state.counters["worst_per_quiet"] = worst / quiet.ms;
+	if(rendererId == RENDERER_SOFTWARE)
+		state.counters["next_per_50ms"] = next.ms / BOUND_MS;
+	state.counters["left_out_next"] = next.leftOut;
+	state.counters["stand_ins_next"] = next.standIns;
 	state.counters["whole_after"] = wholeAfter;
+	state.counters["coloured_after"] = colouredAfter;
 }
 BENCHMARK(BM_DistinctOutfitsFrame)
 	->ArgNames({"renderer", "outfits"})

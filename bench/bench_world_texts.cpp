@@ -1,3 +1,4 @@
+#include "BenchClocks.h"
 #include "BenchScreen.h"
 #include "BenchWorldTexts.h"
 #include "engine/Engine.h"
@@ -6,7 +7,6 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 // The texts over the map as a flooding server leaves them in view (BenchWorldTexts): a thousand
 // speech bubbles of 230 characters, a thousand floating texts of 200 digits, or both. The software
@@ -40,12 +40,7 @@ struct FrameCost
 
 FrameCost now()
 {
-	timespec processor = {};
-	timespec wall = {};
-	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &processor);
-	clock_gettime(CLOCK_MONOTONIC, &wall);
-	auto milliseconds = [](const timespec& time) { return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6; };
-	return {milliseconds(processor), milliseconds(wall)};
+	return {processorMilliseconds(), wallMilliseconds()};
 }
 
 FrameCost frameCost(Surface& surface, const BenchWorldTexts& texts)

@@ -42,17 +42,13 @@ bool MakingBudget::allows(Maker maker)
 {
 	if(!m_madeInFrame[maker])
 		return true;
-	std::int64_t left = NANOSECONDS_PER_FRAME - m_spent[maker];
-	if(maker != STAND_INS)
-	{
-		const Maker other = maker == SPRITES ? TEXTS : SPRITES;
-		const std::int64_t share = NANOSECONDS_PER_FRAME / 2;
-		left -= m_spent[other];
-		if(m_backlog[other])
-			left -= std::max<std::int64_t>(share - m_spent[other], 0);
-		if(m_backlog[maker] && m_backlog[other])
-			left = std::max(left, share - m_spent[maker]);
-	}
+	const Maker other = maker == SPRITES ? TEXTS : SPRITES;
+	const std::int64_t share = NANOSECONDS_PER_FRAME / 2;
+	std::int64_t left = NANOSECONDS_PER_FRAME - m_spent[maker] - m_spent[other];
+	if(m_backlog[other])
+		left -= std::max<std::int64_t>(share - m_spent[other], 0);
+	if(m_backlog[maker] && m_backlog[other])
+		left = std::max(left, share - m_spent[maker]);
 	if(left <= 0)
 		m_refusedInFrame[maker] = true;
 	return left > 0;
@@ -75,14 +71,16 @@ MakingBudget::Making::~Making()
 	const std::int64_t took = m_budget.m_clock() - m_start;
 	// One frame's measure of drawing glyphs can come out far too high (a batch flushed inside it, the
 	// thread switched out), and texts charged nothing would then all be made in one frame: a make is
-	// charged at least half of what it took, so a frame's making stays within twice its allowance.
+	// charged at least half of what it took, so what a frame makes beyond its first text takes at
+	// most twice the allowance, and the make of each maker that crossed it.
 	std::int64_t charge = std::max(took - m_budget.glyphByGlyphCost(m_textBytes), took / 2);
 	// A GPU driver draws the quads queued so far before a texture they sample takes new texels,
 	// which the frame would pay for anyway: on OpenGL that falls on the first text a frame makes,
-	// several milliseconds, and charged it would leave the texts one make a frame. So a maker's
-	// first make of a frame is charged only what it takes beyond a whole allowance: a make that
-	// alone takes longer than the allowance still comes alone.
-	if(!m_budget.m_madeInFrame[m_maker])
+	// 7-11 ms, and charged it would leave the texts one make a frame. So the first text of a frame
+	// is charged only what it takes beyond a whole allowance: one that alone takes longer than the
+	// allowance still comes alone. A sprite's first make has no such cost to leave out (it may
+	// decode a whole sprite sheet, which is the making's own) and is charged in full.
+	if(m_maker == TEXTS && !m_budget.m_madeInFrame[TEXTS])
 		charge = std::max<std::int64_t>(charge - NANOSECONDS_PER_FRAME, 0);
 	m_budget.m_spent[m_maker] += charge;
 	m_budget.m_madeInFrame[m_maker] = true;

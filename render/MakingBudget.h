@@ -24,17 +24,18 @@
 // costs this frame about what making it would. So a text is charged only what its making takes
 // beyond drawing it glyph by glyph, at the cost per byte that drawing texts glyph by glyph last
 // took, but never less than half of what it took: a text whose image costs no more than its glyphs
-// takes half its making from the allowance. A maker's first make of a frame is charged only what it
-// takes beyond a whole allowance (see Making). A maker that was refused a make in the frame before
-// has a backlog; while it has one, the other may spend only what leaves it its share, half the
-// allowance, and while both have one each may spend its share whatever the other spent: spent in
-// the frame's order, a recolouring's sprites would otherwise take every frame's allowance and leave
-// the texts over the map drawn glyph by glyph for as long as they last.
+// takes half its making from the allowance. The first text a frame makes is charged only what it
+// takes beyond a whole allowance (see Making); a sprite is charged in full. A maker that was
+// refused a make in the frame before has a backlog; while it has one, the other may spend only
+// what leaves it its share, half the allowance, and while both have one each may spend its share
+// whatever the other spent: spent in the frame's order, a recolouring's sprites would otherwise take
+// every frame's allowance and leave the texts over the map drawn glyph by glyph for as long as they
+// last.
 //
-// A colouring that waits shows its outfit's base sprite uncoloured, rather than no creature at all
-// (see SpriteSlots::obtain). There is one base per outfit sprite in view, far fewer than colourings,
-// so bases are made whatever the shared allowance, as stand-ins, within an allowance of their own
-// that keeps a frame of thousands of new outfits within the bound.
+// A colouring that waits shows its outfit's base sprite uncoloured, rather than no creature at all.
+// There is one base per outfit sprite in view, far fewer than colourings, so a base that stands in
+// is made whatever the allowance and charged nothing (see SpriteSlots::obtain): a frame of 6,000
+// new outfits, every base new, costs the software back end some 35 ms, within the bound.
 class MakingBudget
 {
 public:
@@ -42,7 +43,6 @@ public:
 	{
 		SPRITES,
 		TEXTS,
-		STAND_INS,
 		MAKERS
 	};
 	// Nanoseconds that only go forward.
@@ -63,15 +63,15 @@ public:
 
 	// Another clock, for tests that count what the frames of a surface make.
 	void setClock(Clock clock) { m_clock = std::move(clock); }
-	// Fills the allowances; called as every frame begins, once for every maker.
+	// Fills the allowance; called as every frame begins.
 	void beginFrame();
 	// Whether the maker may make another item in this frame; a refusal gives it a backlog for the
 	// next frame.
 	bool allows(Maker maker);
 
 	// One make, charged from its start to its end, whether or not it succeeds; a text's make less
-	// what drawing its bytes glyph by glyph would take, down to half of it; a maker's first make of
-	// a frame less a whole allowance.
+	// what drawing its bytes glyph by glyph would take, down to half of it, and the first text of a
+	// frame less a whole allowance as well.
 	class Making
 	{
 	public:

@@ -8,9 +8,7 @@ const std::int32_t SPRITE_SIZE = 32;
 SoftwareSpriteCache::SoftwareSpriteCache(MakingBudget& budget, SpritePixelSource source) :
 	m_budget(budget), m_images(std::size_t(CAPACITY), nullptr),
 	m_slots(CAPACITY, budget, std::move(source),
-		[this](std::int32_t slot, const std::uint8_t* pixels, MakingBudget::Maker maker) {
-			return writeImage(slot, pixels, maker);
-		})
+		[this](std::int32_t slot, const std::uint8_t* pixels, bool charged) { return writeImage(slot, pixels, charged); })
 {
 }
 
@@ -33,7 +31,7 @@ SDL_Surface* SoftwareSpriteCache::find(const SpriteRequest& request)
 void SoftwareSpriteCache::draw(const SpriteRequest& request, SDL_Surface* target, SDL_Rect destination,
 	SDL_Rect source)
 {
-	m_imageMaker = MakingBudget::MAKERS;
+	m_imageCharged = false;
 	SDL_Surface* image = find(request);
 	if(!image)
 		return;
@@ -43,14 +41,15 @@ void SoftwareSpriteCache::draw(const SpriteRequest& request, SDL_Surface* target
 		else
 			SDL_UpperBlitScaled(image, &source, target, &destination);
 	};
-	if(m_imageMaker == MakingBudget::MAKERS)
+	if(!m_imageCharged)
 	{
 		blit();
 		return;
 	}
 	// SDL encodes a new image at its first blit onto a target, which costs more than making its
-	// pixels: it is part of the making.
-	MakingBudget::Making making(m_budget, m_imageMaker);
+	// pixels: it is part of the making, and charged as that was (a base standing in for a colouring
+	// is charged nothing).
+	MakingBudget::Making making(m_budget, MakingBudget::SPRITES);
 	blit();
 }
 
@@ -66,9 +65,9 @@ void SoftwareSpriteCache::clear()
 	m_slots.clear();
 }
 
-bool SoftwareSpriteCache::writeImage(std::int32_t slot, const std::uint8_t* pixels, MakingBudget::Maker maker)
+bool SoftwareSpriteCache::writeImage(std::int32_t slot, const std::uint8_t* pixels, bool charged)
 {
-	m_imageMaker = maker;
+	m_imageCharged = charged;
 	SDL_Surface*& image = m_images[std::size_t(slot)];
 	if(!image)
 	{

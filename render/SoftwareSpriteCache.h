@@ -30,7 +30,7 @@ public:
 	// The image to draw the sprite from, or null to draw nothing (see SpriteSlots::obtain).
 	SDL_Surface* find(const SpriteRequest& request);
 	// Blits the source part of the sprite, scaled to the destination when their sizes differ, onto
-	// the target, or nothing, as find allows; a new image's first blit is charged to the making.
+	// the target, or nothing, as find allows; a new image's first blit is charged as its making is.
 	void draw(const SpriteRequest& request, SDL_Surface* target, SDL_Rect destination, SDL_Rect source);
 	// Frees every image.
 	void clear();
@@ -39,12 +39,12 @@ public:
 	const SpriteSlots& getSlots() const { return m_slots; }
 
 private:
-	bool writeImage(std::int32_t slot, const std::uint8_t* pixels, MakingBudget::Maker maker);
+	bool writeImage(std::int32_t slot, const std::uint8_t* pixels, bool charged);
 
 	MakingBudget& m_budget;
 	std::vector<SDL_Surface*> m_images;
 	std::uint32_t m_imageFormat = SDL_PIXELFORMAT_ARGB8888;
 	SpriteSlots m_slots;
-	// The maker whose make wrote the image the draw under way draws; MAKERS when none did.
-	MakingBudget::Maker m_imageMaker = MakingBudget::MAKERS;
+	// Whether the draw under way draws an image that a make charged to the budget just wrote.
+	bool m_imageCharged = false;
 };

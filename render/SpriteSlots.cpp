@@ -15,14 +15,15 @@ void SpriteSlots::beginFrame()
 {
 	++m_frame;
 	m_leftOut = 0;
+	m_standIns = 0;
 }
 
 std::int32_t SpriteSlots::obtain(const SpriteRequest& request)
 {
-	return obtain(request, MakingBudget::SPRITES);
+	return obtain(request, false);
 }
 
-std::int32_t SpriteSlots::obtain(const SpriteRequest& request, MakingBudget::Maker maker)
+std::int32_t SpriteSlots::obtain(const SpriteRequest& request, bool standIn)
 {
 	std::uint32_t spriteCount = m_source.spriteCount();
 	if(request.spriteId > spriteCount || (request.colored && request.maskId > spriteCount))
@@ -39,21 +40,37 @@ std::int32_t SpriteSlots::obtain(const SpriteRequest& request, MakingBudget::Mak
 		m_slots[std::size_t(slot)].lastUsedFrame = m_frame;
 		return slot;
 	}
-	// A colouring that must wait shows the outfit's base sprite uncoloured, which every creature of
-	// that outfit shares, rather than no creature at all; a plain sprite that must wait is left out.
-	if(!hasRoom() || !m_budget.allows(maker))
+	if(hasRoom())
 	{
-		if(request.colored)
-			return obtain(SpriteRequest::plain(request.spriteId), MakingBudget::STAND_INS);
-		++m_leftOut;
-		return -1;
+		// A base standing in for its colouring is made whatever the budget allows and charged
+		// nothing (see MakingBudget): every creature of that outfit shares it, and without it the
+		// creature would not be drawn at all.
+		if(standIn)
+			return make(request, false);
+		if(m_budget.allows(MakingBudget::SPRITES))
+		{
+			MakingBudget::Making making(m_budget, MakingBudget::SPRITES);
+			return make(request, true);
+		}
 	}
+	// A colouring that must wait shows the outfit's base sprite uncoloured, rather than no creature
+	// at all; a plain sprite that must wait is left out.
+	if(request.colored)
+	{
+		const std::int32_t slot = obtain(SpriteRequest::plain(request.spriteId), true);
+		m_standIns += slot >= 0 ? 1 : 0;
+		return slot;
+	}
+	++m_leftOut;
+	return -1;
+}
 
-	MakingBudget::Making making(m_budget, maker);
+std::int32_t SpriteSlots::make(const SpriteRequest& request, bool charged)
+{
 	if(!m_source.read(request, m_pixels.data()))
 		return -1;
 	std::int32_t slot = claim(request.key());
-	if(m_write(slot, m_pixels.data(), maker))
+	if(m_write(slot, m_pixels.data(), charged))
 		return slot;
 	release(slot);
 	return -1;

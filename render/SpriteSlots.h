@@ -21,9 +21,10 @@ class SpriteSlots
 {
 public:
 	// Puts a new sprite's pixels into a slot's storage, which may still hold the image of the
-	// sprite that had the slot before; maker is what its making is charged to, for storage whose
-	// making goes on later. False when the storage could not take them.
-	typedef std::function<bool(std::int32_t slot, const std::uint8_t* pixels, MakingBudget::Maker maker)> SlotWriter;
+	// sprite that had the slot before; charged tells whether its making is charged to the budget's
+	// sprites (a base standing in for a colouring is not), for storage whose making goes on later.
+	// False when the storage could not take them.
+	typedef std::function<bool(std::int32_t slot, const std::uint8_t* pixels, bool charged)> SlotWriter;
 
 	// Sprites are made as the surface's making budget allows, which its owner fills every frame.
 	SpriteSlots(std::int32_t capacity, MakingBudget& budget, SpritePixelSource source, SlotWriter write);
@@ -33,16 +34,19 @@ public:
 	// The slot to draw the sprite from, or -1 to draw nothing. A sprite not cached is made when the
 	// making budget allows and a slot is free to take, else it waits for a later frame: a plain
 	// sprite is drawn as nothing meanwhile, an outfit sprite waiting for its colouring as its base
-	// sprite uncoloured, made at once as the budget's stand-in if need be. Ids above the sprite
-	// count, and sprites whose pixels cannot be had, draw nothing and take no slot.
+	// sprite uncoloured, made at once if need be whatever the budget allows, and charged nothing.
+	// Ids above the sprite count, and sprites whose pixels cannot be had, draw nothing and take no
+	// slot.
 	std::int32_t obtain(const SpriteRequest& request);
 	// Forgets every sprite; the slots' storage stays the cache's to free or reuse.
 	void clear();
 
 	std::int32_t capacity() const { return std::int32_t(m_slots.size()); }
 	std::int32_t size() const { return std::int32_t(m_keys.size()); }
-	// How many draws of the current frame showed nothing while their sprite waits to be made.
+	// How many draws of the current frame showed nothing while their sprite waits to be made, and
+	// how many showed their base while their colouring waits.
 	std::int32_t leftOutInFrame() const { return m_leftOut; }
+	std::int32_t standInsInFrame() const { return m_standIns; }
 
 private:
 	struct Slot
@@ -54,7 +58,10 @@ private:
 		std::uint32_t lastUsedFrame;
 	};
 
-	std::int32_t obtain(const SpriteRequest& request, MakingBudget::Maker maker);
+	// A standIn is a base shown for a colouring that waits.
+	std::int32_t obtain(const SpriteRequest& request, bool standIn);
+	// Makes the sprite in a slot; -1 when it cannot be.
+	std::int32_t make(const SpriteRequest& request, bool charged);
 	bool hasRoom() const;
 	std::int32_t claim(std::uint64_t key);
 	void release(std::int32_t slot);
@@ -76,4 +83,5 @@ private:
 	std::int32_t m_newest = -1;
 	std::uint32_t m_frame = 0;
 	std::int32_t m_leftOut = 0;
+	std::int32_t m_standIns = 0;
 };

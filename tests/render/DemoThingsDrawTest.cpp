@@ -398,4 +398,5 @@ TEST_P(DemoThingsDraw, NoCreatureIsDrawnAsNothingAfterARecolouring)
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, DemoThingsDraw,
 	::testing::Values(std::uint8_t(RENDERER_SOFTWARE), std::uint8_t(RENDERER_OPENGL_LEGACY),
-		std::uint8_t(RENDERER_OPENGL_CORE), std::uint8_t(RENDERER_VULKAN)));
+		std::uint8_t(RENDERER_OPENGL_CORE), std::uint8_t(RENDERER_DIRECT3D9), std::uint8_t(RENDERER_DIRECT3D11),
+		std::uint8_t(RENDERER_VULKAN)));

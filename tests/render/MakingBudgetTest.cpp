@@ -6,7 +6,8 @@
 // A text that waits is drawn glyph by glyph, so its making is charged only what it takes beyond
 // that, at what drawing texts glyph by glyph last cost per byte, but at least half of what it took,
 // however dear that last drawing came out; a sprite that waits costs nothing, so its making is
-// charged whole. A frame's first make, which takes less than the allowance, is not charged.
+// charged whole. A frame's first text, which takes less than the allowance, is not charged; its
+// first sprite is.
 TEST(MakingBudget, ATextIsChargedWhatItsMakingTakesBeyondDrawingItsGlyphsAndAtLeastHalfOfIt)
 {
 	const std::int64_t FRAME = MakingBudget::NANOSECONDS_PER_FRAME;
@@ -31,10 +32,10 @@ TEST(MakingBudget, ATextIsChargedWhatItsMakingTakesBeyondDrawingItsGlyphsAndAtLe
 		{"texts before any was drawn glyph by glyph", MakingBudget::TEXTS, 0, 100 * GLYPHS_PER_BYTE,
 			std::int32_t(FRAME / (100 * GLYPHS_PER_BYTE)) + 1},
 		{"sprites", MakingBudget::SPRITES, GLYPHS_PER_BYTE, 100 * GLYPHS_PER_BYTE,
-			std::int32_t(FRAME / (100 * GLYPHS_PER_BYTE)) + 1},
+			std::int32_t(FRAME / (100 * GLYPHS_PER_BYTE))},
 		// A first make charged past the allowance comes alone.
-		{"sprites that each take more than twice the allowance", MakingBudget::SPRITES, GLYPHS_PER_BYTE,
-			FRAME * 5 / 2, 1},
+		{"sprites that each take more than the allowance", MakingBudget::SPRITES, GLYPHS_PER_BYTE, FRAME * 3 / 2, 1},
+		{"texts that each take more than twice the allowance", MakingBudget::TEXTS, 0, FRAME * 5 / 2, 1},
 	};
 	for(const auto& c : cases)
 	{
@@ -61,74 +62,138 @@ TEST(MakingBudget, ATextIsChargedWhatItsMakingTakesBeyondDrawingItsGlyphsAndAtLe
 	}
 }
 
+namespace
+{
+// One maker's turn in a frame: it makes its waiting items, each taking cost on the clock, until the
+// budget refuses one.
+struct Turn
+{
+	MakingBudget::Maker maker;
+	std::int32_t waiting;
+	std::int64_t cost;
+};
+
+// A frame of turns in their order: how many each made.
+std::vector<std::int32_t> makeFrame(MakingBudget& budget, std::int64_t& now, const std::vector<Turn>& turns)
+{
+	budget.beginFrame();
+	std::vector<std::int32_t> made;
+	for(const Turn& turn : turns)
+	{
+		made.push_back(0);
+		while(made.back() < turn.waiting && budget.allows(turn.maker))
+		{
+			MakingBudget::Making making(budget, turn.maker);
+			now += turn.cost;
+			++made.back();
+		}
+	}
+	return made;
+}
+}
+
 // Sprites and texts share the allowance in the order the frame draws them. A maker refused a make in
 // a frame has a backlog in the next, and while it has one the other may spend no more than leaves
 // it its share, half the allowance; while both have one, each may spend its share whatever the
 // other spent; without a backlog on the other side, a maker may spend all that is left. Each makes
-// its first item of a frame uncharged. The bases a waiting colouring shows (stand-ins) have an
-// allowance of their own, whatever the others spent.
+// its first item of a frame, even after the other spent the allowance; the first text goes
+// uncharged.
 TEST(MakingBudget, WhileBothHaveABacklogEachMakerGetsItsShare)
 {
 	const std::int64_t FRAME = MakingBudget::NANOSECONDS_PER_FRAME;
 	// A make, sprite or text, takes a fortieth of the allowance unless a case says otherwise, charged
-	// whole but for the first of a frame: no text has been drawn glyph by glyph.
+	// whole: no text has been drawn glyph by glyph.
 	const std::int64_t COST = FRAME / 40;
-	const std::int32_t WHOLE = 1 + 40;
-	const std::int32_t HALF = 1 + 20;
-	using Maker = MakingBudget::Maker;
-	const struct Step
-	{
-		Maker maker;
-		// How many items it has waiting; it makes them until the budget refuses one.
-		std::int32_t waiting;
-		std::int64_t cost;
-	} none = {MakingBudget::SPRITES, 0, COST};
-	const Step sprites = {MakingBudget::SPRITES, 100, COST};
-	const Step texts = {MakingBudget::TEXTS, 100, COST};
-	const Step standIns = {MakingBudget::STAND_INS, 100, COST};
+	const std::int32_t WHOLE = 40;
+	const std::int32_t HALF = 20;
+	const Turn none = {MakingBudget::SPRITES, 0, COST};
+	const Turn sprites = {MakingBudget::SPRITES, 100, COST};
+	const Turn texts = {MakingBudget::TEXTS, 100, COST};
 	const struct
 	{
 		const char* what;
 		// What the frame before tried to make, in its order, giving those refused a backlog.
-		Step before[2];
+		std::vector<Turn> before;
 		// What this frame tries to make, in its order, and how many of each it makes.
-		Step now[3];
-		std::int32_t made[3];
+		std::vector<Turn> now;
+		std::vector<std::int32_t> made;
 	} cases[] = {
-		{"sprites alone", {none, none}, {sprites, none, none}, {WHOLE, 0, 0}},
-		{"texts alone", {none, none}, {texts, none, none}, {WHOLE, 0, 0}},
-		{"a new backlog of both: the frame's order", {none, none}, {sprites, texts, none}, {WHOLE, 1, 0}},
-		{"both with a backlog", {sprites, texts}, {sprites, texts, none}, {HALF, HALF, 0}},
-		{"both with a backlog, texts drawn first", {sprites, texts}, {texts, sprites, none}, {HALF, HALF, 0}},
-		{"both with a backlog, sprites dearer than their share", {sprites, texts},
-			{{MakingBudget::SPRITES, 100, FRAME}, texts, none}, {2, HALF, 0}},
-		{"texts with a backlog, sprites new", {texts, none}, {sprites, texts, none}, {HALF, HALF, 0}},
-		{"sprites with a backlog, texts new", {sprites, none}, {sprites, texts, none}, {WHOLE, 1, 0}},
-		{"stand-ins after both spent the allowance", {sprites, texts}, {sprites, texts, standIns},
-			{HALF, HALF, WHOLE}},
+		{"sprites alone", {none, none}, {sprites, none}, {WHOLE, 0}},
+		{"texts alone", {none, none}, {texts, none}, {1 + WHOLE, 0}},
+		{"a new backlog of both: the frame's order", {none, none}, {sprites, texts}, {WHOLE, 1}},
+		{"both with a backlog", {sprites, texts}, {sprites, texts}, {HALF, 1 + HALF}},
+		{"both with a backlog, texts drawn first", {sprites, texts}, {texts, sprites}, {1 + HALF, HALF}},
+		{"both with a backlog, sprites dearer than the allowance", {sprites, texts},
+			{{MakingBudget::SPRITES, 100, FRAME}, texts}, {1, 1 + HALF}},
+		{"texts with a backlog, sprites new", {texts, none}, {sprites, texts}, {HALF, 1 + HALF}},
+		{"sprites with a backlog, texts new", {sprites, none}, {sprites, texts}, {WHOLE, 1}},
 	};
 	for(const auto& c : cases)
 	{
 		SCOPED_TRACE(c.what);
 		std::int64_t now = 0;
 		MakingBudget budget([&now] { return now; });
-		auto frame = [&](const Step* steps, std::size_t count) {
-			budget.beginFrame();
-			std::vector<std::int32_t> made;
-			for(std::size_t step = 0; step < count; ++step)
-			{
-				made.push_back(0);
-				while(made.back() < steps[step].waiting && budget.allows(steps[step].maker))
-				{
-					MakingBudget::Making making(budget, steps[step].maker);
-					now += steps[step].cost;
-					++made.back();
-				}
-			}
-			return made;
+		makeFrame(budget, now, c.before);
+		EXPECT_EQ(makeFrame(budget, now, c.now), c.made);
+	}
+}
+
+// A backlog lasts while its maker is refused: a frame in which it makes all it has clears it, and the
+// frame after leaves the other maker as much as a budget that never had a backlog.
+TEST(MakingBudget, ABacklogEndsWithTheFirstFrameThatRefusesItsMakerNothing)
+{
+	const std::int64_t COST = MakingBudget::NANOSECONDS_PER_FRAME / 40;
+	const struct
+	{
+		const char* what;
+		MakingBudget::Maker backlogged, other;
+	} cases[] = {
+		{"sprites' backlog made", MakingBudget::SPRITES, MakingBudget::TEXTS},
+		{"texts' backlog made", MakingBudget::TEXTS, MakingBudget::SPRITES},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		std::int64_t now = 0;
+		MakingBudget never([&now] { return now; });
+		const std::vector<std::int32_t> whole = makeFrame(never, now, {{c.other, 100, COST}});
+		MakingBudget budget([&now] { return now; });
+		makeFrame(budget, now, {{c.backlogged, 100, COST}});
+		// The last of its backlog, and nothing of the other's.
+		makeFrame(budget, now, {{c.backlogged, 1, COST}});
+		EXPECT_EQ(makeFrame(budget, now, {{c.other, 100, COST}}), whole);
+	}
+}
+
+// However dear each make (the first tile of a sprite sheet decodes the whole sheet), a frame's sprites
+// go past the allowance by no more than the one make that crossed it: a frame whose first sprite is
+// dear must not then make for a whole allowance more. Texts go past it by their first make as well,
+// which goes uncharged (on OpenGL it pays for the quads the driver draws before it).
+TEST(MakingBudget, SpritesGoPastTheAllowanceByOneMakeAtMost)
+{
+	const std::int64_t FRAME = MakingBudget::NANOSECONDS_PER_FRAME;
+	for(const std::int64_t cost : {FRAME / 40, FRAME * 3 / 8, FRAME * 7 / 8})
+	{
+		SCOPED_TRACE(cost);
+		const struct
+		{
+			const char* what;
+			MakingBudget::Maker maker;
+			std::int64_t most;
+		} cases[] = {
+			{"sprites", MakingBudget::SPRITES, FRAME + cost},
+			{"texts", MakingBudget::TEXTS, FRAME + 2 * cost},
 		};
-		frame(c.before, 2);
-		const std::vector<std::int32_t> made = frame(c.now, 3);
-		EXPECT_EQ(made, std::vector<std::int32_t>(c.made, c.made + 3));
+		for(const auto& c : cases)
+		{
+			SCOPED_TRACE(c.what);
+			std::int64_t now = 0;
+			MakingBudget budget([&now] { return now; });
+			// In the frame after one that left them waiting as well.
+			makeFrame(budget, now, {{c.maker, 100, cost}});
+			const std::int64_t start = now;
+			makeFrame(budget, now, {{c.maker, 100, cost}});
+			EXPECT_LE(now - start, c.most);
+		}
 	}
 }

@@ -48,7 +48,12 @@ protected:
 			writeHalfSprite(id, pixels);
 			return true;
 		};
-		source.readColoredSprite = [](std::uint32_t, std::uint32_t, std::uint32_t, std::uint8_t*) { return false; };
+		source.readColoredSprite = [this](std::uint32_t, std::uint32_t, std::uint32_t outfitColors, std::uint8_t* pixels)
+		{
+			++colourings;
+			writeHalfSprite(outfitColors, pixels);
+			return true;
+		};
 		cache = std::make_unique<SoftwareSpriteCache>(making, source);
 		cache->setImageFormat(format);
 		target.reset(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, format));
@@ -98,6 +103,7 @@ protected:
 	std::unique_ptr<SoftwareSpriteCache> cache;
 	std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> target{nullptr, SDL_FreeSurface};
 	std::vector<std::uint32_t> loads;
+	std::int32_t colourings = 0;
 };
 }
 
@@ -140,4 +146,42 @@ TEST_F(SoftwareSpriteCacheTest, ANewSpriteTakesTheImageOfTheEvictedOneAndEachIsD
 		expectDrawn(200);
 		EXPECT_EQ(loads, (std::vector<std::uint32_t>{1, 200}));
 	}
+}
+
+// SDL encodes a new image at its first blit, which costs more than making its pixels: the blit is
+// part of the making, charged as that is. A frame of a thousand outfits new in every sprite comes
+// after a frame whose texts waited, on a clock on which each make and each first blit takes a
+// hundredth of the allowance: the colourings' makes and first blits spend the sprites' half of it,
+// and the bases the other outfits show, made and blitted for the first time, take nothing from the
+// texts' half.
+TEST_F(SoftwareSpriteCacheTest, AFramesFirstBlitsAreChargedAsTheirMakingIs)
+{
+	open(SDL_PIXELFORMAT_ARGB8888);
+	const std::int64_t FRAME = MakingBudget::NANOSECONDS_PER_FRAME;
+	const std::int64_t STEP = FRAME / 100;
+	// A make reads the clock as it starts and as it ends: the clock moves only within makes.
+	std::int64_t now = 0;
+	std::int64_t reads = 0;
+	making.setClock([&now, &reads] { return ++reads % 2 == 0 ? now += STEP : now; });
+	auto makeTexts = [&] {
+		std::int32_t texts = 0;
+		while(texts < 1000 && making.allows(MakingBudget::TEXTS))
+		{
+			MakingBudget::Making text(making, MakingBudget::TEXTS);
+			++texts;
+		}
+		return texts;
+	};
+	making.beginFrame();
+	makeTexts();
+	making.beginFrame();
+	cache->beginFrame();
+	for(std::uint32_t n = 0; n < 1000; ++n)
+		cache->draw(SpriteRequest::coloredSprite(1 + 2 * n, 2 + 2 * n, n + 1), target.get(), {0, 0, 32, 32},
+			{0, 0, 32, 32});
+	// A colouring's make and its first blit take a step each.
+	EXPECT_EQ(colourings, std::int32_t(FRAME / 2 / (2 * STEP)));
+	EXPECT_EQ(loads.size(), std::size_t(1000 - colourings)) << "an outfit was drawn as nothing";
+	// The first text of a frame goes uncharged.
+	EXPECT_EQ(makeTexts(), 1 + std::int32_t(FRAME / 2 / STEP));
 }

@@ -53,7 +53,7 @@ protected:
 		};
 		storage.assign(std::size_t(capacity), 0);
 		slots = std::make_unique<SpriteSlots>(capacity, budget, source,
-			[this](std::int32_t slot, const std::uint8_t* pixels, MakingBudget::Maker)
+			[this](std::int32_t slot, const std::uint8_t* pixels, bool)
 			{
 				std::memcpy(&storage[std::size_t(slot)], pixels, sizeof(std::uint64_t));
 				return true;
@@ -186,47 +186,100 @@ TEST_F(SpriteSlotsTest, AColouringThatMustWaitShowsItsBaseSpriteUncoloured)
 	EXPECT_EQ(made, (std::vector<std::uint64_t>{shown(outfit), shown(otherOutfit)}));
 }
 
-// Thousands of outfits of their own come into view at once, each base new as well: a frame makes
-// bases beyond its allowance only within an allowance of their own, so that it stays within the
-// bound; the outfits whose bases it could not make are left out until a later frame makes them,
-// each base once.
-TEST_F(SpriteSlotsTest, BasesAreMadeWithinAnAllowanceOfTheirOwn)
+// Thousands of outfits of their own come into view at once, every base new: whatever the frame spent
+// before them, each outfit whose colouring waits shows its base, made in that frame, and every
+// sprite is made once. What the bases take is charged to nothing: texts waiting after them in the
+// frame get as much of the allowance as they would with every base cached.
+TEST_F(SpriteSlotsTest, EveryBaseIsMadeInTheFrameItsColouringWaitsWhateverWasSpent)
 {
 	const std::int64_t FRAME = MakingBudget::NANOSECONDS_PER_FRAME;
-	open(16384);
-	std::vector<SpriteRequest> view;
-	for(std::uint32_t n = 0; n < 3000; ++n)
-		view.push_back(SpriteRequest::coloredSprite(10 + 2 * n, 11 + 2 * n, n));
-	std::size_t frames = 0;
-	for(std::size_t coloured = 0; coloured < view.size() && frames < 100; ++frames)
+	const std::int64_t TEXT_COST = FRAME / 40;
+	const std::uint32_t OUTFITS = 3000;
+	std::vector<SpriteRequest> outfits;
+	for(std::uint32_t n = 0; n < OUTFITS; ++n)
+		outfits.push_back(SpriteRequest::coloredSprite(10 + 2 * n, 11 + 2 * n, n + 1));
+	auto makeTexts = [&] {
+		std::int32_t texts = 0;
+		while(texts < 1000 && budget.allows(MakingBudget::TEXTS))
+		{
+			MakingBudget::Making making(budget, MakingBudget::TEXTS);
+			now += TEXT_COST;
+			++texts;
+		}
+		return texts;
+	};
+	const struct
 	{
-		const std::int64_t start = now;
-		const std::size_t before = made.size();
-		nextFrame();
-		std::size_t leftOut = 0;
-		coloured = 0;
-		for(const SpriteRequest& request : view)
+		const char* what;
+		// Plain sprites the frame makes before the outfits, and what each costs.
+		std::uint32_t sprites;
+		std::int64_t spriteCost;
+	} cases[] = {
+		{"nothing", 0, 0},
+		{"sprites that spent what they may", 5000, PLAIN_COST},
+		{"a sheet decoded for its first tile, dearer than the allowance", 1, 2 * FRAME},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		std::int32_t textsMade[2] = {};
+		for(const bool basesCached : {true, false})
 		{
-			const std::uint64_t what = draw(request);
-			leftOut += what == 0 ? 1 : 0;
-			coloured += what == shown(request) ? 1 : 0;
+			SCOPED_TRACE(basesCached ? "bases cached" : "bases new");
+			open(16384);
+			made.clear();
+			cost = [](const SpriteRequest&) { return std::int64_t(0); };
+			if(basesCached)
+			{
+				nextFrame();
+				for(const SpriteRequest& outfit : outfits)
+					draw(outfit.spriteId);
+			}
+			cost = [&c](const SpriteRequest& request)
+			{ return request.colored ? OUTFIT_COST : request.spriteId >= 100000 ? c.spriteCost : PLAIN_COST; };
+			// A frame whose texts wait for the next.
+			nextFrame();
+			makeTexts();
+			const std::size_t madeBefore = made.size();
+			nextFrame();
+			for(std::uint32_t n = 0; n < c.sprites; ++n)
+				draw(100000 + n);
+			const std::int32_t leftOutBefore = slots->leftOutInFrame();
+			std::size_t coloured = 0;
+			for(const SpriteRequest& outfit : outfits)
+			{
+				const std::uint64_t what = draw(outfit);
+				coloured += what == shown(outfit) ? 1 : 0;
+				EXPECT_TRUE(what == shown(outfit) || what == outfit.spriteId) << "outfit " << outfit.outfitColors;
+			}
+			textsMade[basesCached ? 0 : 1] = makeTexts();
+			EXPECT_EQ(slots->leftOutInFrame(), leftOutBefore) << "an outfit was drawn as nothing";
+			EXPECT_EQ(slots->standInsInFrame(), std::int32_t(OUTFITS - coloured));
+			EXPECT_LT(coloured, outfits.size()) << "the frame made every colouring";
+			const std::size_t bases = std::size_t(std::count_if(made.begin() + std::ptrdiff_t(madeBefore), made.end(),
+				[](std::uint64_t what) { return what >> 32 == 0 && what < 100000; }));
+			EXPECT_EQ(bases, basesCached ? 0 : OUTFITS - coloured);
+
+			// The frames after make the rest, showing each outfit meanwhile.
+			std::size_t frames = 0;
+			for(; coloured < outfits.size() && frames < 100; ++frames)
+			{
+				nextFrame();
+				coloured = 0;
+				for(const SpriteRequest& outfit : outfits)
+				{
+					const std::uint64_t what = draw(outfit);
+					coloured += what == shown(outfit) ? 1 : 0;
+					EXPECT_TRUE(what == shown(outfit) || what == outfit.spriteId) << "outfit " << outfit.outfitColors;
+				}
+			}
+			EXPECT_LT(frames, 100u);
+			std::vector<std::uint64_t> distinct = made;
+			std::sort(distinct.begin(), distinct.end());
+			EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()) << "a sprite was made twice";
 		}
-		const std::size_t bases = std::size_t(std::count_if(made.begin() + std::ptrdiff_t(before), made.end(),
-			[](std::uint64_t what) { return what >> 32 == 0; }));
-		// Besides the allowances, the first make of each, which is not charged, and the last one
-		// each allowance let start.
-		EXPECT_LE(now - start, 2 * FRAME + 2 * (OUTFIT_COST + PLAIN_COST)) << "frame " << frames;
-		EXPECT_EQ(slots->leftOutInFrame(), std::int32_t(leftOut)) << "frame " << frames;
-		if(frames == 0)
-		{
-			EXPECT_GT(bases, std::size_t(FRAME / PLAIN_COST) / 2) << "the bases wait with their colourings";
-			EXPECT_GT(leftOut, 0u) << "the first frame made every base";
-		}
+		EXPECT_EQ(textsMade[1], textsMade[0]) << "the bases took from the texts' allowance";
 	}
-	EXPECT_LT(frames, 100u);
-	std::vector<std::uint64_t> distinct = made;
-	std::sort(distinct.begin(), distinct.end());
-	EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()) << "a sprite was made twice";
 }
 
 TEST_F(SpriteSlotsTest, EvictsTheLeastRecentlyUsedSprite)
@@ -289,9 +342,8 @@ TEST_F(SpriteSlotsTest, ClearingForgetsEverySprite)
 
 // However much each sprite costs to make (the version's sprite file, the kind of sprite, a sheet
 // decoded whole for its first tile, a make that alone takes longer than a frame may), a frame makes
-// sprites until what they took beyond the first reaches its allowance and no further, at least one,
-// and the frames after it make the rest, each sprite once. The first is charged only what it takes
-// beyond a whole allowance.
+// sprites until what they took reaches its allowance and no further, at least one, and the frames
+// after it make the rest, each sprite once.
 TEST_F(SpriteSlotsTest, AFrameMakesUntilItsMakingReachesTheBoundWhateverEachCosts)
 {
 	const std::int64_t FRAME = MakingBudget::NANOSECONDS_PER_FRAME;
@@ -333,11 +385,10 @@ TEST_F(SpriteSlotsTest, AFrameMakesUntilItsMakingReachesTheBoundWhateverEachCost
 			std::size_t last = made.size() - madeBefore - 1;
 			while(last > 0 && c.colored && made[madeBefore + last] >> 32 == 0)
 				--last;
-			const std::int64_t beyondFirst = now - start - std::min(took(0), FRAME);
-			EXPECT_LT(beyondFirst - took(last), FRAME)
-				<< "frame " << frame << " went on making past its allowance";
+			const std::int64_t spent = now - start;
+			EXPECT_LT(spent - took(last), FRAME) << "frame " << frame << " went on making past its allowance";
 			if(shownNow < view.size())
-				EXPECT_GE(beyondFirst, FRAME) << "frame " << frame << " stopped before its allowance";
+				EXPECT_GE(spent, FRAME) << "frame " << frame << " stopped before its allowance";
 			shownBefore = shownNow;
 		}
 		EXPECT_EQ(drawFrame(view), view.size());

@@ -249,10 +249,10 @@ TEST_F(TextAtlasTest, KeepsWithinItsPagesAndItsFrameAllowance)
 	{
 		nextFrame();
 		const std::int64_t textCost = makeCost;
-		// Their first make of the frame goes uncharged, their second spends the allowance.
 		makeCost = MakingBudget::NANOSECONDS_PER_FRAME;
-		for(std::int32_t make = 0; make < 2; ++make)
+		{
 			MakingBudget::Making sprites(making, MakingBudget::SPRITES);
+		}
 		makeCost = textCost;
 		EXPECT_TRUE(draw(tagged(text, ++made), 0, 0, WHITE)) << frame;
 		EXPECT_FALSE(draw(tagged(text, made + 1), 0, 0, WHITE)) << frame;

@@ -33,11 +33,11 @@ bool makeAllEachFrame(Surface& surface)
 	return setMakingClock(surface, [] { return std::int64_t(0); });
 }
 
-std::int32_t spritesLeftOutInFrame(const Surface& surface)
+const SpriteSlots* spriteSlotsOf(const Surface& surface)
 {
 	if(const auto* software = dynamic_cast<const SurfaceSoftware*>(&surface))
-		return software->getSpriteSlots().leftOutInFrame();
+		return &software->getSpriteSlots();
 	if(const auto* batched = dynamic_cast<const BatchedSurface*>(&surface))
-		return batched->getSpriteSlots().leftOutInFrame();
-	return -1;
+		return &batched->getSpriteSlots();
+	return nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/SpriteSlots.h"
 #include "render/Surface.h"
 
 #include <cstdint>
@@ -18,6 +19,6 @@ bool stepMakingClock(Surface& surface, std::int32_t makesPerFrame);
 // keeps no sprites.
 bool makeAllEachFrame(Surface& surface);
 
-// How many sprite draws of the surface's frame under way showed nothing while their sprites wait to
-// be made; -1 for a surface that keeps no sprites.
-std::int32_t spritesLeftOutInFrame(const Surface& surface);
+// The sprite slots of a back end's surface, which count what the frame under way showed while its
+// sprites wait; null for a surface that keeps no sprites.
+const SpriteSlots* spriteSlotsOf(const Surface& surface);
