@@ -193,6 +193,9 @@ TEST_F(SoftwareSurface, DrawsTheConformanceFrameThroughTheBackBufferOnASixteenBi
 	m_sixteenBitDisplay = std::make_unique<SixteenBitDisplay>();
 	if(!m_sixteenBitDisplay->isReady())
 		GTEST_SKIP() << "no second virtual X server";
+	// The OpenGL tests of this program keep video up for its whole run, on the display they found;
+	// the window must open on the one named now.
+	SDL_Quit();
 	open();
 	ASSERT_FALSE(HasFatalFailure());
 	ASSERT_TRUE(m_surface->usesBackBuffer());
