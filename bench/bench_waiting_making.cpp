@@ -74,6 +74,19 @@ const FloodRow* findRow(const std::vector<FloodRow>& rows, const std::string& wo
 	return nullptr;
 }
 
+// The sprite slots of the back end under measure, which count what its frames show while their
+// sprites wait, and its name as the benchmark's label; null, the benchmark skipped, where it keeps
+// no sprites.
+const SpriteSlots* measuredSlots(benchmark::State& state, Surface& surface)
+{
+	const SpriteSlots* const slots = spriteSlotsOf(surface);
+	if(!slots)
+		state.SkipWithError("the back end keeps no sprites");
+	else
+		state.SetLabel(surface.getEngineName());
+	return slots;
+}
+
 struct FrameAfter
 {
 	double ms;
@@ -98,13 +111,9 @@ void runFramesAfterRecolouring(benchmark::State& state, std::uint8_t rendererId)
 	if(!screen.isReady())
 		return;
 	Surface& surface = *g_engine.getSurface();
-	const SpriteSlots* const slots = spriteSlotsOf(surface);
+	const SpriteSlots* const slots = measuredSlots(state, surface);
 	if(!slots)
-	{
-		state.SkipWithError("the back end keeps no sprites");
 		return;
-	}
-	state.SetLabel(surface.getEngineName());
 	std::vector<FrameAfter> frames;
 	double packets = 0;
 	for(auto _ : state)
@@ -180,13 +189,9 @@ void BM_DistinctOutfitsFrame(benchmark::State& state)
 	if(!screen.isReady())
 		return;
 	Surface& surface = *g_engine.getSurface();
-	const SpriteSlots* const slots = spriteSlotsOf(surface);
+	const SpriteSlots* const slots = measuredSlots(state, surface);
 	if(!slots)
-	{
-		state.SkipWithError("the back end keeps no sprites");
 		return;
-	}
-	state.SetLabel(surface.getEngineName());
 	// A frame of the view from outfit first on, and what it showed while its sprites wait.
 	struct Frame
 	{
