@@ -24,7 +24,11 @@ VulkanValidation::VulkanValidation()
 		"khronos_validation.debug_action = VK_DBG_LAYER_ACTION_LOG_MSG\n"
 		"khronos_validation.log_filename = " + m_logFile + "\n"
 		"khronos_validation.report_flags = error,warn\n"
-		"khronos_validation.enables = VK_VALIDATION_FEATURE_ENABLE_SYNCHRONIZATION_VALIDATION_EXT\n");
+		"khronos_validation.enables = VK_VALIDATION_FEATURE_ENABLE_SYNCHRONIZATION_VALIDATION_EXT\n"
+		// The layer would keep what it learnt of the shaders in a file of a fixed name, in the
+		// temporary folder where the home has no cache folder (a test part run as another user):
+		// a name another local user can take first.
+		"khronos_validation.disables = VK_VALIDATION_FEATURE_DISABLE_SHADER_VALIDATION_CACHE_EXT\n");
 	setenv("VK_LAYER_SETTINGS_PATH", folder.path().c_str(), 1);
 	setenv("VK_INSTANCE_LAYERS", "VK_LAYER_KHRONOS_validation", 1);
 	m_seen = readWholeFile(m_logFile).size();
