@@ -42,13 +42,17 @@ bool MakingBudget::allows(Maker maker)
 {
 	if(!m_madeInFrame[maker])
 		return true;
-	const Maker other = maker == SPRITES ? TEXTS : SPRITES;
-	const std::int64_t share = NANOSECONDS_PER_FRAME / 2;
-	std::int64_t left = NANOSECONDS_PER_FRAME - m_spent[maker] - m_spent[other];
-	if(m_backlog[other])
-		left -= std::max<std::int64_t>(share - m_spent[other], 0);
-	if(m_backlog[maker] && m_backlog[other])
-		left = std::max(left, share - m_spent[maker]);
+	std::int64_t left = STAND_IN_NANOSECONDS_PER_FRAME - m_spent[STAND_INS];
+	if(maker != STAND_INS)
+	{
+		const Maker other = maker == SPRITES ? TEXTS : SPRITES;
+		const std::int64_t share = NANOSECONDS_PER_FRAME / 2;
+		left = NANOSECONDS_PER_FRAME - m_spent[maker] - m_spent[other];
+		if(m_backlog[other])
+			left -= std::max<std::int64_t>(share - m_spent[other], 0);
+		if(m_backlog[maker] && m_backlog[other])
+			left = std::max(left, share - m_spent[maker]);
+	}
 	if(left <= 0)
 		m_refusedInFrame[maker] = true;
 	return left > 0;

@@ -33,9 +33,11 @@
 // last.
 //
 // A colouring that waits shows its outfit's base sprite uncoloured, rather than no creature at all.
-// There is one base per outfit sprite in view, far fewer than colourings, so a base that stands in
-// is made whatever the allowance and charged nothing (see SpriteSlots::obtain): a frame of 6,000
-// new outfits, every base new, costs the software back end some 35 ms, within the bound.
+// There is one base per outfit sprite in view, far fewer than colourings, so bases are made
+// whatever the shared allowance, as stand-ins, within an allowance of their own four times as
+// large (see SpriteSlots::obtain): a frame of 6,000 new outfits, every base new, costs the software
+// back end some 35 ms, within the bound. Their own allowance still bounds a frame where each base
+// is dear, as where each decodes a sprite sheet of its own.
 class MakingBudget
 {
 public:
@@ -43,6 +45,7 @@ public:
 	{
 		SPRITES,
 		TEXTS,
+		STAND_INS,
 		MAKERS
 	};
 	// Nanoseconds that only go forward.
@@ -54,6 +57,8 @@ public:
 	// they wait. It makes an ordinary view (five hundred kinds of ground and thing, a hundred
 	// players with both addons) whole in its first frame.
 	static constexpr std::int64_t NANOSECONDS_PER_FRAME = 8000000;
+	// The bases' own allowance, shared with nothing.
+	static constexpr std::int64_t STAND_IN_NANOSECONDS_PER_FRAME = 4 * NANOSECONDS_PER_FRAME;
 
 	// The steady clock unless a test gives its own.
 	MakingBudget();
@@ -63,7 +68,7 @@ public:
 
 	// Another clock, for tests that count what the frames of a surface make.
 	void setClock(Clock clock) { m_clock = std::move(clock); }
-	// Fills the allowance; called as every frame begins.
+	// Fills the allowances; called as every frame begins.
 	void beginFrame();
 	// Whether the maker may make another item in this frame; a refusal gives it a backlog for the
 	// next frame.

@@ -8,7 +8,9 @@ const std::int32_t SPRITE_SIZE = 32;
 SoftwareSpriteCache::SoftwareSpriteCache(MakingBudget& budget, SpritePixelSource source) :
 	m_budget(budget), m_images(std::size_t(CAPACITY), nullptr),
 	m_slots(CAPACITY, budget, std::move(source),
-		[this](std::int32_t slot, const std::uint8_t* pixels, bool charged) { return writeImage(slot, pixels, charged); })
+		[this](std::int32_t slot, const std::uint8_t* pixels, MakingBudget::Maker maker) {
+			return writeImage(slot, pixels, maker);
+		})
 {
 }
 
@@ -31,7 +33,7 @@ SDL_Surface* SoftwareSpriteCache::find(const SpriteRequest& request)
 void SoftwareSpriteCache::draw(const SpriteRequest& request, SDL_Surface* target, SDL_Rect destination,
 	SDL_Rect source)
 {
-	m_imageCharged = false;
+	m_imageMaker = MakingBudget::MAKERS;
 	SDL_Surface* image = find(request);
 	if(!image)
 		return;
@@ -41,15 +43,14 @@ void SoftwareSpriteCache::draw(const SpriteRequest& request, SDL_Surface* target
 		else
 			SDL_UpperBlitScaled(image, &source, target, &destination);
 	};
-	if(!m_imageCharged)
+	if(m_imageMaker == MakingBudget::MAKERS)
 	{
 		blit();
 		return;
 	}
 	// SDL encodes a new image at its first blit onto a target, which costs more than making its
-	// pixels: it is part of the making, and charged as that was (a base standing in for a colouring
-	// is charged nothing).
-	MakingBudget::Making making(m_budget, MakingBudget::SPRITES);
+	// pixels: it is part of the making, and charged to the same maker.
+	MakingBudget::Making making(m_budget, m_imageMaker);
 	blit();
 }
 
@@ -65,9 +66,9 @@ void SoftwareSpriteCache::clear()
 	m_slots.clear();
 }
 
-bool SoftwareSpriteCache::writeImage(std::int32_t slot, const std::uint8_t* pixels, bool charged)
+bool SoftwareSpriteCache::writeImage(std::int32_t slot, const std::uint8_t* pixels, MakingBudget::Maker maker)
 {
-	m_imageCharged = charged;
+	m_imageMaker = maker;
 	SDL_Surface*& image = m_images[std::size_t(slot)];
 	if(!image)
 	{

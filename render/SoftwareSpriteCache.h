@@ -39,12 +39,13 @@ public:
 	const SpriteSlots& getSlots() const { return m_slots; }
 
 private:
-	bool writeImage(std::int32_t slot, const std::uint8_t* pixels, bool charged);
+	bool writeImage(std::int32_t slot, const std::uint8_t* pixels, MakingBudget::Maker maker);
 
 	MakingBudget& m_budget;
 	std::vector<SDL_Surface*> m_images;
 	std::uint32_t m_imageFormat = SDL_PIXELFORMAT_ARGB8888;
 	SpriteSlots m_slots;
-	// Whether the draw under way draws an image that a make charged to the budget just wrote.
-	bool m_imageCharged = false;
+	// The maker charged with the image the draw under way draws, which a make just wrote; MAKERS
+	// when the image was there before.
+	MakingBudget::Maker m_imageMaker = MakingBudget::MAKERS;
 };

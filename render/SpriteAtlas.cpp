@@ -19,7 +19,7 @@ SpriteAtlas::SpriteAtlas(GpuCacheDevice& device, QuadBatch& batch, const char* e
 	SpritePixelSource source) :
 	m_device(device), m_batch(batch), m_engineName(engineName),
 	m_slots(capacity, budget, std::move(source),
-		[this](std::int32_t slot, const std::uint8_t* pixels, bool) { return writeCell(slot, pixels); })
+		[this](std::int32_t slot, const std::uint8_t* pixels, MakingBudget::Maker) { return writeCell(slot, pixels); })
 {
 }
 

@@ -20,10 +20,10 @@ void SpriteSlots::beginFrame()
 
 std::int32_t SpriteSlots::obtain(const SpriteRequest& request)
 {
-	return obtain(request, false);
+	return obtain(request, MakingBudget::SPRITES);
 }
 
-std::int32_t SpriteSlots::obtain(const SpriteRequest& request, bool standIn)
+std::int32_t SpriteSlots::obtain(const SpriteRequest& request, MakingBudget::Maker maker)
 {
 	std::uint32_t spriteCount = m_source.spriteCount();
 	if(request.spriteId > spriteCount || (request.colored && request.maskId > spriteCount))
@@ -40,24 +40,17 @@ std::int32_t SpriteSlots::obtain(const SpriteRequest& request, bool standIn)
 		m_slots[std::size_t(slot)].lastUsedFrame = m_frame;
 		return slot;
 	}
-	if(hasRoom())
+	if(hasRoom() && m_budget.allows(maker))
 	{
-		// A base standing in for its colouring is made whatever the budget allows and charged
-		// nothing (see MakingBudget): every creature of that outfit shares it, and without it the
-		// creature would not be drawn at all.
-		if(standIn)
-			return make(request, false);
-		if(m_budget.allows(MakingBudget::SPRITES))
-		{
-			MakingBudget::Making making(m_budget, MakingBudget::SPRITES);
-			return make(request, true);
-		}
+		MakingBudget::Making making(m_budget, maker);
+		return make(request, maker);
 	}
 	// A colouring that must wait shows the outfit's base sprite uncoloured, rather than no creature
-	// at all; a plain sprite that must wait is left out.
+	// at all; a plain sprite that must wait is left out. The base is made within an allowance of its
+	// own (see MakingBudget): every creature of that outfit shares it.
 	if(request.colored)
 	{
-		const std::int32_t slot = obtain(SpriteRequest::plain(request.spriteId), true);
+		const std::int32_t slot = obtain(SpriteRequest::plain(request.spriteId), MakingBudget::STAND_INS);
 		m_standIns += slot >= 0 ? 1 : 0;
 		return slot;
 	}
@@ -65,12 +58,12 @@ std::int32_t SpriteSlots::obtain(const SpriteRequest& request, bool standIn)
 	return -1;
 }
 
-std::int32_t SpriteSlots::make(const SpriteRequest& request, bool charged)
+std::int32_t SpriteSlots::make(const SpriteRequest& request, MakingBudget::Maker maker)
 {
 	if(!m_source.read(request, m_pixels.data()))
 		return -1;
 	std::int32_t slot = claim(request.key());
-	if(m_write(slot, m_pixels.data(), charged))
+	if(m_write(slot, m_pixels.data(), maker))
 		return slot;
 	release(slot);
 	return -1;

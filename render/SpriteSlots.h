@@ -21,10 +21,10 @@ class SpriteSlots
 {
 public:
 	// Puts a new sprite's pixels into a slot's storage, which may still hold the image of the
-	// sprite that had the slot before; charged tells whether its making is charged to the budget's
-	// sprites (a base standing in for a colouring is not), for storage whose making goes on later.
-	// False when the storage could not take them.
-	typedef std::function<bool(std::int32_t slot, const std::uint8_t* pixels, bool charged)> SlotWriter;
+	// sprite that had the slot before; maker is the budget's maker the making is charged to (a base
+	// standing in for a colouring has its own), for storage whose making goes on later. False when
+	// the storage could not take them.
+	typedef std::function<bool(std::int32_t slot, const std::uint8_t* pixels, MakingBudget::Maker maker)> SlotWriter;
 
 	// Sprites are made as the surface's making budget allows, which its owner fills every frame.
 	SpriteSlots(std::int32_t capacity, MakingBudget& budget, SpritePixelSource source, SlotWriter write);
@@ -34,7 +34,7 @@ public:
 	// The slot to draw the sprite from, or -1 to draw nothing. A sprite not cached is made when the
 	// making budget allows and a slot is free to take, else it waits for a later frame: a plain
 	// sprite is drawn as nothing meanwhile, an outfit sprite waiting for its colouring as its base
-	// sprite uncoloured, made at once if need be whatever the budget allows, and charged nothing.
+	// sprite uncoloured, made if need be whatever the sprites' allowance, within the bases' own.
 	// Ids above the sprite count, and sprites whose pixels cannot be had, draw nothing and take no
 	// slot.
 	std::int32_t obtain(const SpriteRequest& request);
@@ -58,10 +58,11 @@ private:
 		std::uint32_t lastUsedFrame;
 	};
 
-	// A standIn is a base shown for a colouring that waits.
-	std::int32_t obtain(const SpriteRequest& request, bool standIn);
+	// The maker is the one a new sprite's making is charged to: STAND_INS for a base shown while its
+	// colouring waits.
+	std::int32_t obtain(const SpriteRequest& request, MakingBudget::Maker maker);
 	// Makes the sprite in a slot; -1 when it cannot be.
-	std::int32_t make(const SpriteRequest& request, bool charged);
+	std::int32_t make(const SpriteRequest& request, MakingBudget::Maker maker);
 	bool hasRoom() const;
 	std::int32_t claim(std::uint64_t key);
 	void release(std::int32_t slot);

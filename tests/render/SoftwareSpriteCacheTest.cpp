@@ -152,8 +152,8 @@ TEST_F(SoftwareSpriteCacheTest, ANewSpriteTakesTheImageOfTheEvictedOneAndEachIsD
 // part of the making, charged as that is. A frame of a thousand outfits new in every sprite comes
 // after a frame whose texts waited, on a clock on which each make and each first blit takes a
 // hundredth of the allowance: the colourings' makes and first blits spend the sprites' half of it,
-// and the bases the other outfits show, made and blitted for the first time, take nothing from the
-// texts' half.
+// and the bases the other outfits show, made and blitted for the first time, spend the bases' own
+// allowance and take nothing from the texts' half.
 TEST_F(SoftwareSpriteCacheTest, AFramesFirstBlitsAreChargedAsTheirMakingIs)
 {
 	open(SDL_PIXELFORMAT_ARGB8888);
@@ -179,9 +179,9 @@ TEST_F(SoftwareSpriteCacheTest, AFramesFirstBlitsAreChargedAsTheirMakingIs)
 	for(std::uint32_t n = 0; n < 1000; ++n)
 		cache->draw(SpriteRequest::coloredSprite(1 + 2 * n, 2 + 2 * n, n + 1), target.get(), {0, 0, 32, 32},
 			{0, 0, 32, 32});
-	// A colouring's make and its first blit take a step each.
+	// A colouring's make and its first blit take a step each, and so do a base's.
 	EXPECT_EQ(colourings, std::int32_t(FRAME / 2 / (2 * STEP)));
-	EXPECT_EQ(loads.size(), std::size_t(1000 - colourings)) << "an outfit was drawn as nothing";
+	EXPECT_EQ(loads.size(), std::size_t(MakingBudget::STAND_IN_NANOSECONDS_PER_FRAME / (2 * STEP)));
 	// The first text of a frame goes uncharged.
 	EXPECT_EQ(makeTexts(), 1 + std::int32_t(FRAME / 2 / STEP));
 }

@@ -53,7 +53,7 @@ protected:
 		};
 		storage.assign(std::size_t(capacity), 0);
 		slots = std::make_unique<SpriteSlots>(capacity, budget, source,
-			[this](std::int32_t slot, const std::uint8_t* pixels, bool)
+			[this](std::int32_t slot, const std::uint8_t* pixels, MakingBudget::Maker)
 			{
 				std::memcpy(&storage[std::size_t(slot)], pixels, sizeof(std::uint64_t));
 				return true;
@@ -188,8 +188,8 @@ TEST_F(SpriteSlotsTest, AColouringThatMustWaitShowsItsBaseSpriteUncoloured)
 
 // Thousands of outfits of their own come into view at once, every base new: whatever the frame spent
 // before them, each outfit whose colouring waits shows its base, made in that frame, and every
-// sprite is made once. What the bases take is charged to nothing: texts waiting after them in the
-// frame get as much of the allowance as they would with every base cached.
+// sprite is made once. What the bases take comes from an allowance of theirs: texts waiting after
+// them in the frame get as much of the allowance as they would with every base cached.
 TEST_F(SpriteSlotsTest, EveryBaseIsMadeInTheFrameItsColouringWaitsWhateverWasSpent)
 {
 	const std::int64_t FRAME = MakingBudget::NANOSECONDS_PER_FRAME;
@@ -280,6 +280,37 @@ TEST_F(SpriteSlotsTest, EveryBaseIsMadeInTheFrameItsColouringWaitsWhateverWasSpe
 		}
 		EXPECT_EQ(textsMade[1], textsMade[0]) << "the bases took from the texts' allowance";
 	}
+}
+
+// Where every base is dear (each decodes a sprite sheet of its own, the whole allowance of a frame),
+// a frame of outfits whose colourings wait still keeps within the bound any frame must keep: the
+// bases it makes stop there, their outfits drawn as nothing until a later frame makes them, and the
+// frames after show every outfit in its colouring, each sprite made once.
+TEST_F(SpriteSlotsTest, DearBasesKeepAFrameWithinTheBound)
+{
+	const std::int64_t BOUND = 50000000;
+	const std::int64_t SHEET = MakingBudget::NANOSECONDS_PER_FRAME;
+	const std::uint32_t OUTFITS = 40;
+	open(16384);
+	cost = [SHEET](const SpriteRequest&) { return SHEET; };
+	std::vector<SpriteRequest> outfits;
+	for(std::uint32_t n = 0; n < OUTFITS; ++n)
+		outfits.push_back(SpriteRequest::coloredSprite(10 + 2 * n, 11 + 2 * n, n + 1));
+	std::size_t frames = 0;
+	for(std::size_t coloured = 0; coloured < OUTFITS && frames < 100; ++frames)
+	{
+		const std::size_t madeBefore = made.size();
+		const std::int64_t start = now;
+		coloured = drawFrame(outfits);
+		EXPECT_LT(now - start, BOUND) << "frame " << frames;
+		if(coloured < OUTFITS)
+			EXPECT_GT(slots->standInsInFrame(), 0) << "frame " << frames << " showed no base";
+		EXPECT_GT(made.size(), madeBefore) << "frame " << frames << " made nothing";
+	}
+	EXPECT_LT(frames, 100u);
+	std::vector<std::uint64_t> distinct = made;
+	std::sort(distinct.begin(), distinct.end());
+	EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()) << "a sprite was made twice";
 }
 
 TEST_F(SpriteSlotsTest, EvictsTheLeastRecentlyUsedSprite)
