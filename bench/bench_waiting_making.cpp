@@ -26,9 +26,9 @@
 // frames after are drawn as the main loop draws them, at 1280 x 720 (software on SDL's dummy driver
 // with the one drawing thread; OpenGL legacy, OpenGL core and Vulkan in an X window, under Xvfb on
 // Mesa's CPU rasterizers, with LP_NUM_THREADS=0 for Mesa to draw on the calling thread). It prints a
-// line per frame: the processor time of the main thread, the texts the back end keeps, the sprite
-// draws that showed nothing while their sprites waited and those that showed their base while their
-// colouring waited, and counts:
+// line per frame: the processor time of the whole program (lavapipe runs Vulkan's command buffers
+// on a thread of its own), the texts the back end keeps, the sprite draws that showed nothing while
+// their sprites waited and those that showed their base while their colouring waited, and counts:
 //   packets_ms        the two packets;
 //   next_ms           the frame after them;
 //   worst_after_ms    the slowest of the eight frames after that one;
@@ -119,19 +119,19 @@ void runFramesAfterRecolouring(benchmark::State& state, std::uint8_t rendererId)
 	for(auto _ : state)
 	{
 		buildFloodWorld(std::string(folder) + "/" + outfits->worldFile, SETTLING_FRAMES);
-		const double start = threadMilliseconds();
+		const double start = processorMilliseconds();
 		for(const FloodRow* row : {talk, outfits})
 		{
 			const std::vector<std::uint8_t> packet = readFloodFile(std::string(folder) + "/" + row->file);
 			parseGameInput(packet.data(), packet.size());
 		}
-		packets = threadMilliseconds() - start;
+		packets = processorMilliseconds() - start;
 		double spent = 0;
 		while(std::int32_t(frames.size()) < MOST_FRAMES && spent < MOST_MILLISECONDS)
 		{
-			const double frameStart = threadMilliseconds();
+			const double frameStart = processorMilliseconds();
 			mainLoopFrame();
-			const double ms = threadMilliseconds() - frameStart;
+			const double ms = processorMilliseconds() - frameStart;
 			frames.push_back({ms, keptTexts(surface).texts, slots->leftOutInFrame(), slots->standInsInFrame()});
 			spent += frames.back().ms;
 		}

@@ -75,8 +75,8 @@ MakingBudget::Making::~Making()
 	const std::int64_t took = m_budget.m_clock() - m_start;
 	// One frame's measure of drawing glyphs can come out far too high (a batch flushed inside it, the
 	// thread switched out), and texts charged nothing would then all be made in one frame: a make is
-	// charged at least half of what it took, so what a frame makes beyond its first text takes at
-	// most twice the allowance, and the make of each maker that crossed it.
+	// charged at least half of what it took, so what a maker makes beyond a frame's first text takes
+	// at most twice its allowance, and the make that crossed it.
 	std::int64_t charge = std::max(took - m_budget.glyphByGlyphCost(m_textBytes), took / 2);
 	// A GPU driver draws the quads queued so far before a texture they sample takes new texels,
 	// which the frame would pay for anyway: on OpenGL that falls on the first text a frame makes,

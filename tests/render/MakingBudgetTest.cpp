@@ -197,3 +197,32 @@ TEST(MakingBudget, SpritesGoPastTheAllowanceByOneMakeAtMost)
 		}
 	}
 }
+
+// The allowances in makes of a millisecond each, alone in a frame: sprites and texts share 8 ms a
+// frame, the texts' first make going uncharged; the bases that stand in for waiting colourings
+// have 32 ms of their own, whatever the others spent before them.
+TEST(MakingBudget, AFrameMakesForEightMillisecondsAndItsBasesForThirtyTwo)
+{
+	const std::int64_t MILLISECOND = 1000000;
+	const struct
+	{
+		const char* what;
+		std::vector<Turn> turns;
+		std::vector<std::int32_t> made;
+	} cases[] = {
+		{"sprites", {{MakingBudget::SPRITES, 100, MILLISECOND}}, {8}},
+		{"texts", {{MakingBudget::TEXTS, 100, MILLISECOND}}, {9}},
+		{"bases", {{MakingBudget::STAND_INS, 100, MILLISECOND}}, {32}},
+		{"bases after sprites and texts",
+			{{MakingBudget::SPRITES, 100, MILLISECOND}, {MakingBudget::TEXTS, 100, MILLISECOND},
+				{MakingBudget::STAND_INS, 100, MILLISECOND}},
+			{8, 1, 32}},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		std::int64_t now = 0;
+		MakingBudget budget([&now] { return now; });
+		EXPECT_EQ(makeFrame(budget, now, c.turns), c.made);
+	}
+}
