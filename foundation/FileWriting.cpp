@@ -308,8 +308,11 @@ FileWrite nameInPlace(int descriptor, const std::string& target, std::string& te
 // window of one system call. `temporary` is empty once the file has left it.
 FileWrite nameWhereNothingIs(int descriptor, const std::string& target, std::string& temporary)
 {
+	// A file without a name never has a temporary one, and needs no mark: it goes before the file is
+	// seen, so that no stop leaves it on the file.
 	if(temporary.empty())
 	{
+		unmark(descriptor);
 		return linkat(AT_FDCWD, openFilePath(descriptor).c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0
 			? FileWrite::WRITTEN
 			: namingFailure();
