@@ -9,8 +9,9 @@
 #include "ui/dialogs/MessageWindow.h"
 
 #include <algorithm>
+#include <climits>
+#include <string_view>
 #include <sys/stat.h>
-#include <unistd.h>
 
 // Taking a screenshot has three steps: the name is made at once; when the loop dispatches the
 // screenshot event the name waits for the next frame; that frame is kept as it is presented (a
@@ -26,32 +27,51 @@ const char* const MONTH_NAMES[12] = {
 // Pictures of one second share a name: the second is numbered "-2", the third "-3" and so on.
 const std::int32_t MOST_PICTURES_OF_A_NAME = 1000;
 
-// The first of the name and its numbered forms at which nothing is there, made as `path`: a
-// screenshot never replaces a file, be it an earlier picture, a link or a named pipe. Null when
-// none was made; SDL's error then says why.
-SDL_RWops* createPictureFile(const std::string& fileName, std::string& path)
+// Room for every header SDL may write before a bitmap's rows: the file header, the largest info
+// header and a palette of 256 colours.
+const size_t BITMAP_HEADERS_MOST = 14 + 124 + 256 * 4;
+
+// The surface as the bytes of a bitmap file; empty when it could not be encoded, SDL's error then
+// says why. Its rows are at most four bytes a pixel, padded to four bytes.
+std::string encodeBitmap(SDL_Surface* surface)
+{
+	std::string bytes(BITMAP_HEADERS_MOST + size_t(surface->h) * size_t(surface->w) * 4, '\0');
+	SDL_RWops* memory = SDL_RWFromMem(bytes.data(), int(std::min<size_t>(bytes.size(), INT_MAX)));
+	if(!memory)
+		return std::string();
+	const bool encoded = SDL_SaveBMP_RW(surface, memory, 0) == 0;
+	const Sint64 size = SDL_RWtell(memory);
+	SDL_RWclose(memory);
+	bytes.resize(encoded && size > 0 ? size_t(size) : 0);
+	return bytes;
+}
+
+// Writes the picture at the first of the name and its numbered forms at which nothing is there: a
+// screenshot never replaces a file, be it an earlier picture, a link or a named pipe. False when
+// none was written; SDL's error then says why.
+bool writePictureFile(const std::string& fileName, std::string_view bytes)
 {
 	const size_t extension = fileName.size() - std::min(fileName.size(), sizeof(".bmp") - 1);
 	for(std::int32_t number = 1; number <= MOST_PICTURES_OF_A_NAME; ++number)
 	{
-		path = number == 1 ? fileName :
+		const std::string path = number == 1 ? fileName :
 			fileName.substr(0, extension) + "-" + std::to_string(number) + fileName.substr(extension);
-		FileWrite result = FileWrite::WRITTEN;
-		SDL_RWops* file = createNewFile(path, result);
-		if(file)
-			return file;
+		const FileWrite result = createNewFile(path, bytes);
+		if(result == FileWrite::WRITTEN)
+			return true;
 		if(result != FileWrite::EXISTS)
 		{
 			SDL_SetError("%s", describeUnwrittenFile(path, result).c_str());
-			return nullptr;
+			return false;
 		}
 	}
 	SDL_SetError("%d pictures of that name exist already", MOST_PICTURES_OF_A_NAME);
-	return nullptr;
+	return false;
 }
 
-// The pixels as an SDL surface without an alpha mask, so the file has no alpha channel either.
-// False when no file was written; SDL's error then says why.
+// The pixels as an SDL surface without an alpha mask, so the file has no alpha channel either. The
+// bitmap is made whole in memory and written as one file, so that a client stopped meanwhile leaves
+// no picture cut short. False when no file was written; SDL's error then says why.
 bool writeBitmap(const std::string& fileName, std::uint8_t* pixels, std::int32_t width, std::int32_t height, bool bgra)
 {
 	if(width <= 0 || height <= 0 || width > INT32_MAX / 4)
@@ -64,14 +84,9 @@ bool writeBitmap(const std::string& fileName, std::uint8_t* pixels, std::int32_t
 	SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(pixels, width, height, 32, width * 4, red, 0x0000FF00, blue, 0);
 	if(!surface)
 		return false;
-	std::string path;
-	SDL_RWops* file = createPictureFile(fileName, path);
-	const bool written = file && SDL_SaveBMP_RW(surface, file, 1) == 0;
-	// A picture cut short by a full disk is no picture: the player is told there is none.
-	if(file && !written)
-		unlink(path.c_str());
+	const std::string bytes = encodeBitmap(surface);
 	SDL_FreeSurface(surface);
-	return written;
+	return !bytes.empty() && writePictureFile(fileName, bytes);
 }
 }
 

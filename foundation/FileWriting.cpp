@@ -273,35 +273,118 @@ FileWrite findWriteTarget(const std::string& path, std::string& target)
 	return FileWrite::ENDLESS_LINK;
 }
 
-FileWrite replaceFile(const std::string& path, std::string_view bytes)
+namespace
 {
-	std::string target;
-	const FileWrite found = findWriteTarget(path, target);
-	if(found != FileWrite::WRITTEN)
-		return found;
+// How a new file, its bytes on the disk, takes the target's name.
+enum class Naming
+{
+	// In place of whatever file is there.
+	REPLACING,
+	// Only where nothing at all is, a link or a named pipe included.
+	WHERE_NOTHING_IS,
+};
+
+// Why a naming failed, by its error.
+FileWrite namingFailure()
+{
+	return errno == EEXIST ? FileWrite::EXISTS : FileWrite::NOT_WRITTEN;
+}
+
+// Renames the new file over the target. `temporary` is empty once the file has left it.
+FileWrite nameInPlace(int descriptor, const std::string& target, std::string& temporary)
+{
+	if((temporary.empty() && !nameTemporary(descriptor, target, temporary)) ||
+		std::rename(temporary.c_str(), target.c_str()) != 0)
+		return FileWrite::NOT_WRITTEN;
+	temporary.clear();
+	return FileWrite::WRITTEN;
+}
+
+// Gives the new file the target's name only where nothing is there, in one step that leaves at the
+// name either nothing or the whole file: a file without a name is linked there; one at a temporary
+// name is renamed there by a rename that replaces nothing or, where the file system has none, linked
+// there, its temporary name left to the caller to remove. Where it has neither, a plain rename
+// follows a look that the name is free: a file another client makes between the two is replaced, a
+// window of one system call. `temporary` is empty once the file has left it.
+FileWrite nameWhereNothingIs(int descriptor, const std::string& target, std::string& temporary)
+{
+	// A file without a name never has a temporary one, and needs no mark: it goes before the file is
+	// seen, so that no stop leaves it on the file.
+	if(temporary.empty())
+	{
+		unmark(descriptor);
+		return linkat(AT_FDCWD, openFilePath(descriptor).c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0
+			? FileWrite::WRITTEN
+			: namingFailure();
+	}
+	if(renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+	{
+		temporary.clear();
+		return FileWrite::WRITTEN;
+	}
+	if(errno != EINVAL)
+		return namingFailure();
+	if(link(temporary.c_str(), target.c_str()) == 0)
+		return FileWrite::WRITTEN;
+	if(errno != EPERM)
+		return namingFailure();
+	struct stat status;
+	if(lstat(target.c_str(), &status) == 0)
+		return FileWrite::EXISTS;
+	if(std::rename(temporary.c_str(), target.c_str()) != 0)
+		return FileWrite::NOT_WRITTEN;
+	temporary.clear();
+	return FileWrite::WRITTEN;
+}
+
+// Writes `bytes` to a new file beside the target, brings them to the disk and only then gives the
+// file the target's name, so that a stop at any moment leaves at the name what was there or the
+// whole new file, and beside it nothing that the next write there does not take away.
+FileWrite writeNewFile(const std::string& target, std::string_view bytes, Naming naming)
+{
 	clearLeftovers(target);
 	struct stat status;
-	const bool replacing = stat(target.c_str(), &status) == 0;
+	// Where something is there, no file is written in vain; the naming looks again.
+	if(naming == Naming::WHERE_NOTHING_IS && lstat(target.c_str(), &status) == 0)
+		return FileWrite::EXISTS;
+	const bool replacing = naming == Naming::REPLACING && stat(target.c_str(), &status) == 0;
 	std::string temporary;
 	const int descriptor = createTemporary(target, temporary);
 	if(descriptor < 0)
 		return FileWrite::NOT_OPENED;
-	// The bytes reach the disk before the rename: else a crash soon after a save could leave the
-	// file empty or cut where the old one was whole. The rename comes before the close, while the
-	// lock still keeps other saves' clearing away from the file.
-	bool written = (!replacing || keepPermissions(descriptor, status.st_mode & 0777)) && writeAll(descriptor, bytes) &&
-		fsync(descriptor) == 0;
-	written = written && (!temporary.empty() || nameTemporary(descriptor, target, temporary)) &&
-		std::rename(temporary.c_str(), target.c_str()) == 0;
-	if(!written && !temporary.empty())
-		unlink(temporary.c_str());
+	// The bytes reach the disk before the file takes the name: else a crash soon after a save could
+	// leave the file empty or cut where the old one was whole. The naming comes before the close,
+	// while the lock still keeps other saves' clearing away from the file.
+	const bool written = (!replacing || keepPermissions(descriptor, status.st_mode & 0777)) &&
+		writeAll(descriptor, bytes) && fsync(descriptor) == 0;
+	FileWrite result = FileWrite::NOT_WRITTEN;
 	if(written)
+	{
+		result = naming == Naming::REPLACING ? nameInPlace(descriptor, target, temporary)
+											 : nameWhereNothingIs(descriptor, target, temporary);
+	}
+	if(!temporary.empty())
+		unlink(temporary.c_str());
+	if(result == FileWrite::WRITTEN)
 		unmark(descriptor);
 	close(descriptor);
-	if(!written)
-		return FileWrite::NOT_WRITTEN;
-	syncFolder(folderOf(target));
-	return FileWrite::WRITTEN;
+	if(result == FileWrite::WRITTEN)
+		syncFolder(folderOf(target));
+	return result;
+}
+}
+
+FileWrite replaceFile(const std::string& path, std::string_view bytes)
+{
+	std::string target;
+	const FileWrite found = findWriteTarget(path, target);
+	return found == FileWrite::WRITTEN ? writeNewFile(target, bytes, Naming::REPLACING) : found;
+}
+
+FileWrite createNewFile(const std::string& path, std::string_view bytes)
+{
+	// The path itself, whatever is there: no link is followed.
+	return writeNewFile(path, bytes, Naming::WHERE_NOTHING_IS);
 }
 
 namespace
@@ -382,30 +465,6 @@ FileWrite appendToFile(const std::string& path, std::string_view bytes)
 			return result;
 	}
 	return FileWrite::NOT_OPENED;
-}
-
-SDL_RWops* createNewFile(const std::string& path, FileWrite& result)
-{
-	result = FileWrite::WRITTEN;
-	// O_EXCL creates the file or fails: it follows no link and opens no pipe that is there.
-	const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, PLAYER_FILE_MODE);
-	if(descriptor < 0)
-	{
-		result = errno == EEXIST ? FileWrite::EXISTS : FileWrite::NOT_OPENED;
-		return nullptr;
-	}
-	FILE* file = fdopen(descriptor, "wb");
-	SDL_RWops* stream = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
-	if(!stream)
-	{
-		if(file)
-			std::fclose(file);
-		else
-			close(descriptor);
-		unlink(path.c_str());
-		result = FileWrite::NOT_OPENED;
-	}
-	return stream;
 }
 
 std::string unwrittenReason(FileWrite result)

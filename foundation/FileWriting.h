@@ -1,6 +1,5 @@
 #pragma once
 
-#include <SDL.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -59,9 +58,11 @@ FileWrite replaceFile(const std::string& path, std::string_view bytes);
 // other clients appended to it meanwhile.
 FileWrite appendToFile(const std::string& path, std::string_view bytes);
 
-// A new file at `path` to write to, made with PLAYER_FILE_MODE, only when nothing at all is there, a
-// link or a named pipe included (EXISTS). Null when none was made; `result` says why.
-SDL_RWops* createNewFile(const std::string& path, FileWrite& result);
+// Writes `bytes` as a new file at `path`, made with PLAYER_FILE_MODE, only when nothing at all is
+// there, a link or a named pipe included (EXISTS). The file takes the name only once its bytes are on
+// the disk, as in replaceFile: a stop at any moment leaves at `path` nothing or the whole file, and
+// what it left beside it goes at the next write there.
+FileWrite createNewFile(const std::string& path, std::string_view bytes);
 
 // Whether `name` still names the file open at `descriptor`, and that file has not been taken away:
 // what was opened or made at a name may since have been renamed, or removed and another file made in

@@ -4,6 +4,7 @@
 #include "engine/Screenshots.h"
 #include "foundation/UserEvents.h"
 #include "render/SurfaceStandIn.h"
+#include "support/FileCallStops.h"
 #include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/RecordingSurface.h"
@@ -12,6 +13,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -334,6 +336,50 @@ TEST_F(ScreenshotFolder, AScreenshotThatCannotBeWrittenIsToldToThePlayerAndLeave
 		g_engine.closeDialogs();
 	}
 	g_engine.getSurface().reset();
+}
+
+// A client killed at any file call while it writes a screenshot (the player ends it, the machine goes
+// off) leaves no picture cut short, which would look like a picture taken: at the picture's name is
+// nothing, or the whole picture.
+TEST(Screenshots, AClientKilledWhileWritingOneLeavesNothingOrTheWholePicture)
+{
+	TempFolder folder;
+	Engine engine;
+	engine.getSurface() = std::make_unique<ProbeSurface>(false);
+	const std::string wholeName = folder.file("whole.bmp");
+	engine.saveScreenshot(SDL_strdup(wholeName.c_str()), SCREENSHOT_KIND_BITMAP);
+	engine.renderFrame();
+	const std::string whole = readWholeFile(wholeName);
+	ASSERT_FALSE(whole.empty());
+	const std::string path = folder.file("shot.bmp");
+	for(size_t stop = 0;; ++stop)
+	{
+		SCOPED_TRACE("killed before call " + std::to_string(stop));
+		size_t seen = 0;
+		const FileCalls killed = stopAtFileCalls(
+			[&seen, stop](const std::string&) {
+				if(seen++ == stop)
+					::kill(getpid(), SIGKILL);
+				return 0;
+			},
+			[&engine, &path] {
+				engine.saveScreenshot(SDL_strdup(path.c_str()), SCREENSHOT_KIND_BITMAP);
+				engine.renderFrame();
+				return std::string();
+			});
+		if(!killed.m_unavailable.empty())
+			GTEST_SKIP() << killed.m_unavailable;
+		const bool there = std::filesystem::exists(std::filesystem::symlink_status(path));
+		if(there)
+			EXPECT_EQ(readWholeFile(path), whole);
+		if(killed.m_ended)
+		{
+			EXPECT_TRUE(there);
+			break;
+		}
+		std::filesystem::remove(path);
+	}
+	engine.getSurface().reset();
 }
 
 // A message that arms the automatic screenshot leaves one picture in the screenshot folder, taken

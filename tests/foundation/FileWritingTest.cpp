@@ -217,18 +217,14 @@ TEST(FileWriting, ANewFileIsMadeOnlyWhereNothingIs)
 {
 	forEachScene([](const Scene& scene, const std::string& folder, const std::string& other) {
 		const std::string before = lookAtFolder(folder) + lookAtFolder(other);
-		FileWrite result = FileWrite::NOT_WRITTEN;
-		SDL_RWops* file = createNewFile(folder + "file", result);
-		EXPECT_EQ(result, scene.m_created);
-		EXPECT_EQ(file != nullptr, scene.m_created == FileWrite::WRITTEN);
-		if(!file)
+		EXPECT_EQ(createNewFile(folder + "file", "new"), scene.m_created);
+		if(scene.m_created != FileWrite::WRITTEN)
 		{
 			EXPECT_EQ(lookAtFolder(folder) + lookAtFolder(other), before);
 			return;
 		}
-		EXPECT_EQ(SDL_RWwrite(file, "new", 1, 3), 3u);
-		EXPECT_EQ(SDL_RWclose(file), 0);
 		EXPECT_EQ(readWholeFile(folder + "file"), "new");
+		EXPECT_EQ(namesIn(folder), std::set<std::string>{"file"});
 	});
 }
 
@@ -243,9 +239,7 @@ TEST(FileWriting, NothingIsWrittenInAFolderThatIsNotThereOrNotTheUsers)
 	EXPECT_EQ(findWriteTarget(path, target), FileWrite::NOT_OPENED);
 	EXPECT_EQ(replaceFile(path, "new"), FileWrite::NOT_OPENED);
 	EXPECT_EQ(appendToFile(path, "new"), FileWrite::NOT_OPENED);
-	FileWrite result = FileWrite::WRITTEN;
-	EXPECT_EQ(createNewFile(path, result), nullptr);
-	EXPECT_EQ(result, FileWrite::NOT_OPENED);
+	EXPECT_EQ(createNewFile(path, "new"), FileWrite::NOT_OPENED);
 	EXPECT_TRUE(fs::is_empty(folder.path()));
 
 	// A folder that may be read and entered but not written, with a file in it anyone may write.
@@ -257,10 +251,11 @@ TEST(FileWriting, NothingIsWrittenInAFolderThatIsNotThereOrNotTheUsers)
 		std::string found;
 		return std::to_string(int(findWriteTarget(kept, found))) + " " +
 			std::to_string(int(findWriteTarget(folder.file("new"), found))) + " " +
-			std::to_string(int(replaceFile(kept, "new")));
+			std::to_string(int(replaceFile(kept, "new"))) + " " +
+			std::to_string(int(createNewFile(folder.file("new"), "new")));
 	});
 	const std::string refused = std::to_string(int(FileWrite::NOT_OPENED));
-	EXPECT_EQ(seen, refused + " " + refused + " " + refused);
+	EXPECT_EQ(seen, refused + " " + refused + " " + refused + " " + refused);
 	EXPECT_EQ(readWholeFile(kept), "old");
 }
 
@@ -285,11 +280,7 @@ TEST(FileWriting, NewFilesAreTheOwnersAloneUnderAnyUmaskAndAFileThereKeepsItsPer
 		const mode_t saved = umask(c.m_umask);
 		EXPECT_EQ(replaceFile(folder.file("replaced"), "new"), FileWrite::WRITTEN);
 		EXPECT_EQ(appendToFile(folder.file("appended"), "new"), FileWrite::WRITTEN);
-		FileWrite created = FileWrite::NOT_WRITTEN;
-		SDL_RWops* file = createNewFile(folder.file("created"), created);
-		EXPECT_EQ(created, FileWrite::WRITTEN);
-		if(file)
-			SDL_RWclose(file);
+		EXPECT_EQ(createNewFile(folder.file("created"), "new"), FileWrite::WRITTEN);
 		EXPECT_EQ(replaceFile(folder.file("kept replaced"), "new"), FileWrite::WRITTEN);
 		EXPECT_EQ(appendToFile(folder.file("kept appended"), "new"), FileWrite::WRITTEN);
 		umask(saved);
@@ -474,6 +465,68 @@ TEST(FileWriting, WhatASaveKilledAtAnyCallLeftGoesWithTheNextSave)
 			EXPECT_EQ(readWholeFile(path), "next");
 			EXPECT_EQ(namesIn(folder), std::set<std::string>{"file"});
 			EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+		}
+	}
+}
+
+// A new file killed at any of its calls (the client killed while it writes a screenshot, the machine
+// off) leaves at its name nothing or the whole file, however the file system makes and names new
+// files; the next write there finds the file there whole, or makes it, and takes away what the stopped
+// one left beside it.
+TEST(FileWriting, ANewFileKilledAtAnyCallIsNothingOrWholeAtItsName)
+{
+	const struct
+	{
+		const char* m_what;
+		Making m_making;
+		unsigned m_lacks;
+	} fileSystems[] = {
+		{"files made without a name", Making::UNNAMED, LACKS_NOTHING},
+		{"files made at a name", Making::NAMED, LACKS_NOTHING},
+		{"without a rename that replaces nothing", Making::NAMED, LACKS_RENAME_NOREPLACE},
+		{"without either", Making::NAMED, LACKS_HARD_LINKS | LACKS_RENAME_NOREPLACE},
+	};
+	const std::string whole = "the whole picture";
+	for(const auto& fileSystem : fileSystems)
+	{
+		SCOPED_TRACE(fileSystem.m_what);
+		const auto lacking = [&fileSystem](const std::string& call) {
+			const int error = failForMaking(fileSystem.m_making, call);
+			return error ? error : failWhatFolderLacks(fileSystem.m_lacks, call);
+		};
+		for(size_t stop = 0;; ++stop)
+		{
+			SCOPED_TRACE("killed before call " + std::to_string(stop));
+			TempFolder temporary;
+			const std::string folder = realFolder(temporary);
+			const std::string path = folder + "file";
+			size_t seen = 0;
+			const FileCalls killed = stopAtFileCalls(
+				[&](const std::string& call) {
+					if(seen++ == stop)
+						::kill(getpid(), SIGKILL);
+					return lacking(call);
+				},
+				[&path, &whole] { return resultText(createNewFile(path, whole)); });
+			if(!killed.m_unavailable.empty())
+				GTEST_SKIP() << killed.m_unavailable;
+			const bool there = fs::exists(fs::symlink_status(path));
+			if(there)
+			{
+				EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+				EXPECT_EQ(readWholeFile(path), whole);
+				EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms(0600));
+			}
+			if(killed.m_ended)
+			{
+				EXPECT_EQ(killed.m_result, resultText(FileWrite::WRITTEN));
+				EXPECT_TRUE(there);
+				break;
+			}
+			const FileCalls next = stopAtFileCalls(lacking, [&path] { return resultText(createNewFile(path, "next")); });
+			EXPECT_EQ(next.m_result, resultText(there ? FileWrite::EXISTS : FileWrite::WRITTEN));
+			EXPECT_EQ(readWholeFile(path), there ? whole : "next");
+			EXPECT_EQ(namesIn(folder), std::set<std::string>{"file"});
 		}
 	}
 }
