@@ -449,6 +449,7 @@ TEST(FileWriting, WhatASaveKilledAtAnyCallLeftGoesWithTheNextSave)
 	{
 		SCOPED_TRACE(makingName(making));
 		const auto fileSystem = [making](const std::string& call) { return failForMaking(making, call); };
+		// Far more calls than a save makes: a save that never ends fails past them.
 		const size_t MOST_CALLS = 200;
 		size_t stop = 0;
 		for(; stop < MOST_CALLS; ++stop)
