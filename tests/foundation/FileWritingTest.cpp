@@ -440,7 +440,10 @@ TEST(FileWriting, WhatASaveKilledAtAnyCallLeftGoesWithTheNextSave)
 	{
 		SCOPED_TRACE(makingName(making));
 		const auto fileSystem = [making](const std::string& call) { return failForMaking(making, call); };
-		for(size_t stop = 0;; ++stop)
+		// Far more calls than a save makes: a save that never ends fails past them.
+		const size_t MOST_CALLS = 200;
+		size_t stop = 0;
+		for(; stop < MOST_CALLS; ++stop)
 		{
 			SCOPED_TRACE("killed before call " + std::to_string(stop));
 			TempFolder temporary;
@@ -466,6 +469,8 @@ TEST(FileWriting, WhatASaveKilledAtAnyCallLeftGoesWithTheNextSave)
 			EXPECT_EQ(namesIn(folder), std::set<std::string>{"file"});
 			EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
 		}
+		if(stop == MOST_CALLS)
+			ADD_FAILURE() << "the save never ran to its end";
 	}
 }
 

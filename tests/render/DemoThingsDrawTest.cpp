@@ -362,6 +362,14 @@ TEST_P(DemoThingsDraw, NoCreatureIsDrawnAsNothingAfterARecolouring)
 				0, colouring(creature, round));
 		m_surface->endFrame();
 	};
+	// What each creature shows in its colouring now and in its colouring before.
+	std::vector<SpritePixels> now, earlier;
+	for(std::int32_t creature = 0; creature < columns * rows; ++creature)
+	{
+		now.push_back(readColoredSpritePixels(base, mask, colouring(creature, 1), false));
+		earlier.push_back(readColoredSpritePixels(base, mask, colouring(creature, 0), false));
+		ASSERT_TRUE(now.back() && earlier.back());
+	}
 	// Each creature in its first colouring.
 	ASSERT_TRUE(makeAllEachFrame(*m_surface));
 	frame(0);
@@ -383,11 +391,10 @@ TEST_P(DemoThingsDraw, NoCreatureIsDrawnAsNothingAfterARecolouring)
 			auto shows = [&](const SpritePixels& sprite) {
 				return countMismatches(sprite->data(), screen.get(), bgra, width, x, y) == 0;
 			};
-			const SpritePixels now = readColoredSpritePixels(base, mask, colouring(creature, 1), false);
-			const SpritePixels earlier = readColoredSpritePixels(base, mask, colouring(creature, 0), false);
-			ASSERT_TRUE(now && earlier);
-			coloured += shows(now) ? 1 : 0;
-			drawnAsNothing += shows(now) || shows(uncoloured) || shows(earlier) ? 0 : 1;
+			const SpritePixels& colouredNow = now[std::size_t(creature)];
+			coloured += shows(colouredNow) ? 1 : 0;
+			drawnAsNothing +=
+				shows(colouredNow) || shows(uncoloured) || shows(earlier[std::size_t(creature)]) ? 0 : 1;
 		}
 		EXPECT_EQ(drawnAsNothing, 0) << "frame " << frames;
 		if(frames == 0)

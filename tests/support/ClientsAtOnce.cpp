@@ -15,21 +15,29 @@ const char* makingName(Making making)
 	return making == Making::UNNAMED ? "new files made without a name" : "new files made at a name";
 }
 
+namespace
+{
+// What a folder lacks whose file system makes a file that is wanted without a name as `making` says.
+unsigned lacksFor(Making making)
+{
+	return making == Making::NAMED ? LACKS_UNNAMED_FILES : LACKS_NOTHING;
+}
+}
+
 int failForMaking(Making making, const std::string& call)
 {
-	return making == Making::NAMED && call.rfind("tmpfile ", 0) == 0 ? EOPNOTSUPP : 0;
+	return failWhatFolderLacks(lacksFor(making), call);
 }
 
 Client::Client(const std::function<std::string()>& work, Making making, unsigned lacks)
 {
 	EXPECT_EQ(pipe(m_calls), 0);
 	EXPECT_EQ(pipe(m_answers), 0);
-	m_thread = std::thread([this, work, making, lacks] {
+	const unsigned folderLacks = lacks | lacksFor(making);
+	m_thread = std::thread([this, work, folderLacks] {
 		m_done = stopAtFileCalls(
-			[this, making, lacks](const std::string& call) {
-				if(const int error = failForMaking(making, call))
-					return error;
-				if(const int error = failWhatFolderLacks(lacks, call))
+			[this, folderLacks](const std::string& call) {
+				if(const int error = failWhatFolderLacks(folderLacks, call))
 					return error;
 				const std::string line = call + "\n";
 				char answer = 0;

@@ -1,5 +1,7 @@
 #include "support/FileCallStops.h"
 
+#include "support/ChildProcess.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -109,14 +111,7 @@ std::string describe(const seccomp_data& call)
 
 void send(int channel, char kind, const std::string& message)
 {
-	const std::string bytes = kind + message + '\0';
-	for(size_t written = 0; written < bytes.size();)
-	{
-		const ssize_t step = write(channel, bytes.data() + written, bytes.size() - written);
-		if(step <= 0)
-			return;
-		written += size_t(step);
-	}
+	writeAll(channel, kind + message + '\0');
 }
 
 // Puts the calling thread under the filter; the listener, or -1.

@@ -5,9 +5,9 @@
 int failWhatFolderLacks(unsigned lacks, const std::string& call)
 {
 	const std::string noReplace = " replacing nothing";
-	if((lacks & LACKS_HARD_LINKS) != 0 && call.rfind("link ", 0) == 0)
+	if((lacks & LACKS_HARD_LINKS & ~LACKS_UNNAMED_FILES) != 0 && call.rfind("link ", 0) == 0)
 		return EPERM;
-	if((lacks & LACKS_HARD_LINKS) != 0 && call.rfind("tmpfile ", 0) == 0)
+	if((lacks & LACKS_UNNAMED_FILES) != 0 && call.rfind("tmpfile ", 0) == 0)
 		return EOPNOTSUPP;
 	if((lacks & LACKS_RENAME_NOREPLACE) != 0 && call.rfind("rename ", 0) == 0 && call.size() > noReplace.size() &&
 		call.compare(call.size() - noReplace.size(), noReplace.size(), noReplace) == 0)

@@ -18,5 +18,6 @@ enum class Sandbox
 // Runs `work` in a process in the sandbox and returns the text `work` returned. The sandbox is made of
 // namespaces of its own; where this user is not root, inside a user namespace in which the user keeps
 // its own ids, so that what it makes is the user's as outside. Where this system gives no such
-// sandbox, `unavailable` says why.
+// sandbox, `unavailable` says why; where `work` gave no answer (it crashed), the text returned says
+// so (runInChildProcess).
 std::string runInSandbox(Sandbox sandbox, const std::function<std::string()>& work, std::string& unavailable);

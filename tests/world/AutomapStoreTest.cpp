@@ -2,6 +2,7 @@
 #include "support/FileCallStops.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderLacks.h"
+#include "support/GoneProcess.h"
 #include "support/Sandbox.h"
 #include "support/OtherUser.h"
 #include "support/TempFolder.h"
@@ -116,6 +117,10 @@ void saveMarkInAnotherClient(std::uint16_t x, std::uint16_t y, const std::string
 	}
 	waitpid(child, nullptr, 0);
 }
+
+// More calls on the oldest file than making way for a new area makes, with room to spare: a test that
+// stops the calls one by one fails past it instead of going on for ever.
+const std::size_t MOST_CALLS_ON_THE_FILE = 50;
 
 // A client that has read a folder full of files without marks saves a new area, so that the oldest
 // file makes way, in a folder that lacks what `lacks` holds (FolderLacks). `onTheOldest` sees each of
@@ -433,7 +438,8 @@ TEST_F(AutomapTest, AFileAnotherClientSavedMarksIntoSinceTheFolderWasReadStays)
 	};
 	for(const auto& c : cases)
 	{
-		for(std::size_t stop = 0;; ++stop)
+		std::size_t stop = 0;
+		for(; stop < MOST_CALLS_ON_THE_FILE; ++stop)
 		{
 			SCOPED_TRACE(std::string(c.m_what) + ", the other client saves before call " + std::to_string(stop) +
 				" on the file");
@@ -459,6 +465,8 @@ TEST_F(AutomapTest, AFileAnotherClientSavedMarksIntoSinceTheFolderWasReadStays)
 			EXPECT_TRUE(std::all_of(names.begin(), names.end(), isAreaName));
 			EXPECT_TRUE(std::filesystem::exists(m_folder.file(areaName(0, 200))));
 		}
+		if(stop == MOST_CALLS_ON_THE_FILE)
+			ADD_FAILURE() << c.m_what << ": making way never ran to its end";
 	}
 }
 
@@ -471,7 +479,8 @@ TEST_F(AutomapTest, AFileAClientKilledWhileItMadeWayLeftAsideIsPutBackOrRemoved)
 	const std::string takeAside = "rename " + m_folder.file(areaName(0, 0)) + " ";
 	for(bool marks : {false, true})
 	{
-		for(std::size_t stop = 0;; ++stop)
+		std::size_t stop = 0;
+		for(; stop < MOST_CALLS_ON_THE_FILE; ++stop)
 		{
 			SCOPED_TRACE(std::string(marks ? "marks saved into the file" : "no marks") + ", killed before call " +
 				std::to_string(stop) + " on the file");
@@ -498,6 +507,8 @@ TEST_F(AutomapTest, AFileAClientKilledWhileItMadeWayLeftAsideIsPutBackOrRemoved)
 			EXPECT_EQ(names.size(), AutomapFiles::MAX_AREA_FILES);
 			EXPECT_TRUE(std::all_of(names.begin(), names.end(), isAreaName));
 		}
+		if(stop == MOST_CALLS_ON_THE_FILE)
+			ADD_FAILURE() << (marks ? "marks saved into the file" : "no marks") << ": making way never ran to its end";
 	}
 }
 
@@ -547,41 +558,47 @@ TEST_F(AutomapTest, OnlyWhatAGoneClientLeftAsideIsTouched)
 	for(const auto& c : cases)
 	{
 		SCOPED_TRACE(c.m_what);
-		const pid_t live = fork();
-		if(live == 0)
+		std::uintmax_t atTheName = NOTHING;
+		bool stays = false;
+		for(int take = 1;; ++take)
 		{
-			pause();
-			_exit(0);
+			const pid_t live = fork();
+			if(live == 0)
+			{
+				pause();
+				_exit(0);
+			}
+			const pid_t gone = goneProcessId();
+			const pid_t owner = c.m_owner == GONE ? gone : c.m_owner == OWN ? getpid() : live;
+			std::string name = c.m_name;
+			if(name.find('%') != std::string::npos)
+				name.replace(name.find('%'), 1, std::to_string(owner));
+			const std::string aside = m_folder.file(name);
+			writeWholeFile(aside, "");
+			std::filesystem::resize_file(aside, c.m_aside);
+			if(c.m_newerAtTheName)
+			{
+				writeWholeFile(path, "");
+				std::filesystem::resize_file(path, NEWER);
+			}
+			const int holder = open(aside.c_str(), O_RDONLY | O_CLOEXEC);
+			if(c.m_lockedByALiveClient)
+				EXPECT_EQ(flock(holder, LOCK_EX), 0);
+			AutomapFiles files;
+			files.noteWritten(m_folder.file(areaName(9, 9)), false);
+			close(holder);
+			kill(live, SIGKILL);
+			waitpid(live, nullptr, 0);
+			std::error_code missing;
+			const std::uintmax_t size = std::filesystem::file_size(path, missing);
+			atTheName = missing ? NOTHING : size;
+			stays = std::filesystem::exists(aside);
+			emptyFolder(m_folder.path());
+			if(noProcessHas(gone) || take == MOST_TAKES)
+				break;
 		}
-		const pid_t gone = fork();
-		if(gone == 0)
-			_exit(0);
-		waitpid(gone, nullptr, 0);
-		const pid_t owner = c.m_owner == GONE ? gone : c.m_owner == OWN ? getpid() : live;
-		std::string name = c.m_name;
-		if(name.find('%') != std::string::npos)
-			name.replace(name.find('%'), 1, std::to_string(owner));
-		const std::string aside = m_folder.file(name);
-		writeWholeFile(aside, "");
-		std::filesystem::resize_file(aside, c.m_aside);
-		if(c.m_newerAtTheName)
-		{
-			writeWholeFile(path, "");
-			std::filesystem::resize_file(path, NEWER);
-		}
-		const int holder = open(aside.c_str(), O_RDONLY | O_CLOEXEC);
-		if(c.m_lockedByALiveClient)
-			EXPECT_EQ(flock(holder, LOCK_EX), 0);
-		AutomapFiles files;
-		files.noteWritten(m_folder.file(areaName(9, 9)), false);
-		close(holder);
-		kill(live, SIGKILL);
-		waitpid(live, nullptr, 0);
-		std::error_code missing;
-		const std::uintmax_t atTheName = std::filesystem::file_size(path, missing);
-		EXPECT_EQ(missing ? NOTHING : atTheName, c.m_atTheName);
-		EXPECT_EQ(std::filesystem::exists(aside), c.m_stays);
-		emptyFolder(m_folder.path());
+		EXPECT_EQ(atTheName, c.m_atTheName);
+		EXPECT_EQ(stays, c.m_stays);
 	}
 }
 
@@ -1088,19 +1105,24 @@ TEST_F(AutomapTest, APacketBringsOnlySoManyAreasIn)
 // area before it writes any file (the player logs in where they were). The marks are back for it.
 TEST_F(AutomapTest, MarksAsideAreBackForAClientThatEntersTheirAreaFirst)
 {
-	saveMarkInAnotherClient(10, 10, "theirs");
-	ASSERT_EQ(markTexts(10, 10), std::vector<std::string>{"theirs"});
-	const pid_t gone = fork();
-	if(gone == 0)
-		_exit(0);
-	waitpid(gone, nullptr, 0);
-	const std::string path = m_folder.file(areaName(0, 0));
-	ASSERT_EQ(std::rename(path.c_str(), (path + ".removing-" + std::to_string(gone)).c_str()), 0);
+	std::vector<std::string> marks;
+	for(int take = 1;; ++take)
 	{
-		Automap next;
-		next.setTile(20, 20, 7, 5, 100);
+		saveMarkInAnotherClient(10, 10, "theirs");
+		ASSERT_EQ(markTexts(10, 10), std::vector<std::string>{"theirs"});
+		const pid_t gone = goneProcessId();
+		const std::string path = m_folder.file(areaName(0, 0));
+		ASSERT_EQ(std::rename(path.c_str(), (path + ".removing-" + std::to_string(gone)).c_str()), 0);
+		{
+			Automap next;
+			next.setTile(20, 20, 7, 5, 100);
+		}
+		marks = markTexts(10, 10);
+		if(noProcessHas(gone) || take == MOST_TAKES)
+			break;
+		emptyFolder(m_folder.path());
 	}
-	EXPECT_EQ(markTexts(10, 10), std::vector<std::string>{"theirs"});
+	EXPECT_EQ(marks, std::vector<std::string>{"theirs"});
 }
 
 // What a gone client left aside is settled for the next client that enters its area in a folder
@@ -1138,47 +1160,54 @@ TEST_F(AutomapTest, WhatAGoneClientLeftAsideIsSettledInAFolderLackingLinksRename
 		for(const auto& file : files)
 		{
 			SCOPED_TRACE(std::string(file.m_what) + ", " + folder.m_what);
-			// The newer file is saved first and held elsewhere: a client saving it once the file is
-			// aside would settle that file itself.
-			const std::string newer = path + ".newer";
-			if(file.m_newer)
+			std::string read;
+			bool asideStays = false, atTheName = false;
+			for(int take = 1;; ++take)
 			{
-				saveMarkInAnotherClient(10, 10, file.m_newer);
-				ASSERT_EQ(std::rename(path.c_str(), newer.c_str()), 0);
-			}
-			if(file.m_aside)
-				saveMarkInAnotherClient(10, 10, file.m_aside);
-			else
-			{
-				writeWholeFile(path, "");
-				std::filesystem::resize_file(path, ARRAYS + 4);
-			}
-			const pid_t gone = fork();
-			if(gone == 0)
-				_exit(0);
-			waitpid(gone, nullptr, 0);
-			const std::string aside = path + ".removing-" + std::to_string(gone);
-			ASSERT_EQ(std::rename(path.c_str(), aside.c_str()), 0);
-			if(file.m_newer)
-				ASSERT_EQ(std::rename(newer.c_str(), path.c_str()), 0);
-			const FileCalls next =
-				stopAtFileCalls([&folder](const std::string& call) { return failWhatFolderLacks(folder.m_lacks, call); },
+				// The newer file is saved first and held elsewhere: a client saving it once the file
+				// is aside would settle that file itself.
+				const std::string newer = path + ".newer";
+				if(file.m_newer)
+				{
+					saveMarkInAnotherClient(10, 10, file.m_newer);
+					ASSERT_EQ(std::rename(path.c_str(), newer.c_str()), 0);
+				}
+				if(file.m_aside)
+					saveMarkInAnotherClient(10, 10, file.m_aside);
+				else
+				{
+					writeWholeFile(path, "");
+					std::filesystem::resize_file(path, ARRAYS + 4);
+				}
+				const pid_t gone = goneProcessId();
+				const std::string aside = path + ".removing-" + std::to_string(gone);
+				ASSERT_EQ(std::rename(path.c_str(), aside.c_str()), 0);
+				if(file.m_newer)
+					ASSERT_EQ(std::rename(newer.c_str(), path.c_str()), 0);
+				const FileCalls next = stopAtFileCalls(
+					[&folder](const std::string& call) { return failWhatFolderLacks(folder.m_lacks, call); },
 					[] {
 						Automap automap;
-						std::string read;
+						std::string marks;
 						for(const MapMark& mark : automap.getArea(10, 10, 7)->getMarks())
-							read += mark.description + "\n";
-						return read;
+							marks += mark.description + "\n";
+						return marks;
 					});
-			if(!next.m_unavailable.empty())
-				GTEST_SKIP() << next.m_unavailable;
-			ASSERT_TRUE(next.m_ended);
+				if(!next.m_unavailable.empty())
+					GTEST_SKIP() << next.m_unavailable;
+				ASSERT_TRUE(next.m_ended);
+				read = next.m_result;
+				asideStays = std::filesystem::exists(aside);
+				atTheName = std::filesystem::exists(path);
+				emptyFolder(m_folder.path());
+				if(noProcessHas(gone) || take == MOST_TAKES)
+					break;
+			}
 			std::string expected;
 			for(const std::string& text : file.m_read)
 				expected += text + "\n";
-			EXPECT_EQ(next.m_result, expected);
-			EXPECT_FALSE(std::filesystem::exists(aside));
-			EXPECT_EQ(std::filesystem::exists(path), !file.m_read.empty());
-			emptyFolder(m_folder.path());
+			EXPECT_EQ(read, expected);
+			EXPECT_FALSE(asideStays);
+			EXPECT_EQ(atTheName, !file.m_read.empty());
 		}
 }
