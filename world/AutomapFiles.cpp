@@ -57,9 +57,7 @@ const char ASIDE_MARK[] = ".removing-";
 
 // Puts a file taken aside back at its name, unless a newer file has taken the name meanwhile: that one
 // stays, as it would have replaced this file all the same, and the file aside goes. A hard link, or
-// where there are none a rename that replaces nothing, puts it back only where no file is; a file
-// system refuses what it lacks by different errors, and any error but a taken name moves on to the
-// next way.
+// where there are none a rename that replaces nothing, puts it back only where no file is.
 void putBack(const std::string& aside, const std::string& path)
 {
 	struct stat status;
@@ -68,8 +66,8 @@ void putBack(const std::string& aside, const std::string& path)
 		asideGoes = true;
 	else if(renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
 		asideGoes = false;
-	else if(errno == EEXIST)
-		asideGoes = true;
+	else if(errno != EINVAL)
+		asideGoes = errno == EEXIST;
 	// The file system has neither (some FUSE file systems, a virtual machine's shared folders): a
 	// plain rename puts the file back once the name is seen free. A newer file that another client
 	// saves between that look and the rename is replaced by this older one: a window of one system

@@ -417,22 +417,18 @@ TEST(FileWriting, ANewFileTakesItsNameOnlyWhereNothingIsAtThatMoment)
 }
 
 // A folder whose file system has neither files without a name nor a rename that replaces nothing, and
-// refuses hard links, by whichever error its kind refuses them with (FAT, network and FUSE file
-// systems, a sandbox that lacks the call): a new file lands all the same, whole, and a second one at
-// its name is refused.
-TEST(FileWriting, ANewFileLandsWhereTheFolderRefusesLinksAndSuchRenamesByAnyError)
+// refuses hard links, by whichever error its kind refuses them with: a new file (a screenshot) lands
+// all the same, whole, and a second one at its name is refused.
+TEST(FileWriting, ANewFileLandsWhereTheFolderRefusesHardLinksByAnyError)
 {
 	const struct
 	{
 		const char* m_what;
 		int m_error;
-		// Whether renames that replace nothing are refused with it too; else with EINVAL.
-		bool m_renames;
 	} refusals[] = {
-		{"hard links refused with EPERM", EPERM, false},
-		{"hard links refused with EOPNOTSUPP", EOPNOTSUPP, false},
-		{"hard links refused with ENOSYS", ENOSYS, false},
-		{"hard links and renames that replace nothing refused with ENOSYS", ENOSYS, true},
+		{"FAT", EPERM},
+		{"network and FUSE file systems", EOPNOTSUPP},
+		{"FUSE file systems without the call", ENOSYS},
 	};
 	for(const auto& refusal : refusals)
 	{
@@ -441,7 +437,7 @@ TEST(FileWriting, ANewFileLandsWhereTheFolderRefusesLinksAndSuchRenamesByAnyErro
 		const std::string folder = realFolder(temporary);
 		const std::string path = folder + "file";
 		const auto fileSystem = [&refusal](const std::string& call) {
-			if(call.rfind("link ", 0) == 0 || (refusal.m_renames && endsWith(call, NO_REPLACE)))
+			if(call.rfind("link ", 0) == 0)
 				return refusal.m_error;
 			return failWhatFolderLacks(LACKS_UNNAMED_FILES | LACKS_RENAME_NOREPLACE, call);
 		};
