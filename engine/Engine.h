@@ -646,6 +646,8 @@ private:
 	// Why the settings of this run will not be saved; empty when they will. A settings file that
 	// was there at start but was not read, or that cannot be written, is never written over.
 	std::string m_unsavedSettingsReason;
+	// The same, the file named as the window shows it.
+	std::string m_unsavedSettingsShown;
 	// The file was read all the same: its settings are this run's, else the defaults are.
 	bool m_unsavedSettingsRead = false;
 

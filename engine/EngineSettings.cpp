@@ -5,6 +5,7 @@
 #include "foundation/ConfigFile.h"
 #include "foundation/DebugLog.h"
 #include "foundation/DeploymentSettings.h"
+#include "foundation/ShownPath.h"
 #include "foundation/TextHelpers.h"
 #include "game/Game.h"
 #include "ui/dialogs/MessageWindow.h"
@@ -577,11 +578,15 @@ void Engine::loadConfig()
 	// The player's settings of earlier runs are in a file that is there but was not read: saving
 	// this run's over it would lose them, so it is left as it is. A file that cannot be written
 	// would lose this run's. The player is told now, in the window once it is there, and at exit.
-	m_unsavedSettingsReason.clear();
-	if(writable != FileWrite::WRITTEN)
-		m_unsavedSettingsReason = describeUnwrittenFile(path, writable);
-	else if(result != FileRead::READ && result != FileRead::MISSING)
-		m_unsavedSettingsReason = describeUnreadFile(path, result, CONFIG_FILE_MAX_BYTES);
+	const auto unsaved = [&](const std::string& named) {
+		if(writable != FileWrite::WRITTEN)
+			return describeUnwrittenFile(named, writable);
+		if(result != FileRead::READ && result != FileRead::MISSING)
+			return describeUnreadFile(named, result, CONFIG_FILE_MAX_BYTES);
+		return std::string();
+	};
+	m_unsavedSettingsReason = unsaved(path);
+	m_unsavedSettingsShown = m_unsavedSettingsReason.empty() ? std::string() : unsaved(shownPath(path));
 	m_unsavedSettingsRead = result == FileRead::READ;
 	if(!m_unsavedSettingsReason.empty())
 		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, "[Engine::loadConfig] " + m_unsavedSettingsReason + "; " +
@@ -633,9 +638,17 @@ void Engine::saveConfig()
 
 void Engine::showUnsavedSettingsNotice()
 {
-	if(!m_unsavedSettingsReason.empty())
-		showMessage("Settings", m_unsavedSettingsReason + ".\n\nThe client uses " +
+	// Without a folder of its own the client keeps the player's files in the working folder: the
+	// player hears where, or that the settings will not be kept.
+	const std::string withoutFolder = g_withoutPreferenceFolder
+		? "The client has no folder of its own for the player's files: they go to the working folder.\n\n"
+		: "";
+	if(!m_unsavedSettingsShown.empty())
+		showMessage("Settings", withoutFolder + m_unsavedSettingsShown + ".\n\nThe client uses " +
 			settingsInUse(m_unsavedSettingsRead) +
 			" and leaves the file as it is:\nsettings changed in this run will not be saved.",
+			DialogOwner::Program);
+	else if(g_withoutPreferenceFolder)
+		showMessage("Settings", withoutFolder + "Settings are kept in " + shownPath(g_preferencePath + "config.cfg") + ".",
 			DialogOwner::Program);
 }

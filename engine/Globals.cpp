@@ -5,6 +5,7 @@ bool g_running = true;
 bool g_surfaceLoopActive = true;
 std::string g_programFolder;
 std::string g_preferencePath;
+bool g_withoutPreferenceFolder = false;
 std::string g_automapFolder;
 std::string g_pictureFile;
 std::string g_spriteFile;

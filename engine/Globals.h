@@ -13,6 +13,9 @@ extern bool g_running;                      // ends the outer main loop
 extern bool g_surfaceLoopActive;            // ends the inner loop so the surface is made again
 extern std::string g_programFolder;
 extern std::string g_preferencePath;
+// The preference folder could not be had (no home, one that cannot be written): g_preferencePath is
+// empty, and the player's files go to the working folder.
+extern bool g_withoutPreferenceFolder;
 extern std::string g_automapFolder;
 extern std::string g_pictureFile;
 // The sprite file and the thing-type file; the login dialog sets them when it loads the assets.

@@ -76,11 +76,13 @@ std::string takePreferencePath(const char* organisation, const char* application
 void takeFolders()
 {
 	g_programFolder = takeSdlPath(SDL_GetBasePath());
-	// An empty XDG_DATA_HOME would make SDL put the folders below the working directory.
+	// An empty or relative XDG_DATA_HOME would make SDL put the folders below the working folder; by
+	// the convention such a value is ignored, as if it were not set.
 	const char* dataHome = std::getenv("XDG_DATA_HOME");
-	if(dataHome && !*dataHome)
+	if(dataHome && *dataHome != '/')
 		unsetenv("XDG_DATA_HOME");
 	g_preferencePath = takePreferencePath(nullptr, "Quellmark");
+	g_withoutPreferenceFolder = g_preferencePath.empty();
 	g_automapFolder = takePreferencePath("Quellmark", "Automap");
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Globals.h"
 #include "foundation/DebugLog.h"
 #include "foundation/FileWriting.h"
+#include "foundation/ShownPath.h"
 #include "foundation/UserEvents.h"
 #include "game/Game.h"
 #include "ui/dialogs/MessageWindow.h"
@@ -153,9 +154,9 @@ void Engine::presentFrame()
 		const std::string told = "The screenshot " + fileName + " could not be written: " + SDL_GetError();
 		DebugLog::addLogLineAndPrint(DEBUG_LOG_ERROR, "[Engine::presentFrame] " + told);
 		if(m_inGame)
-			g_game.showTextMessage(MessageMode::Event, told + ".");
+			g_game.showTextMessage(MessageMode::Event, shownText(told) + ".");
 		else
-			showMessageOnce("Screenshot", told + ".", DialogOwner::Program);
+			showMessageOnce("Screenshot", shownText(told) + ".", DialogOwner::Program);
 	}
 	SDL_free(pixels);
 	m_pendingScreenshots.clear();

@@ -305,7 +305,9 @@ FileWrite nameInPlace(int descriptor, const std::string& target, std::string& te
 // name is renamed there by a rename that replaces nothing or, where the file system has none, linked
 // there, its temporary name left to the caller to remove. Where it has neither, a plain rename
 // follows a look that the name is free: a file another client makes between the two is replaced, a
-// window of one system call. `temporary` is empty once the file has left it.
+// window of one system call. File systems refuse hard links by different errors (EPERM on FAT,
+// EOPNOTSUPP or ENOSYS on network and FUSE file systems): any error but a taken name moves on to the
+// look and the rename. `temporary` is empty once the file has left it.
 FileWrite nameWhereNothingIs(int descriptor, const std::string& target, std::string& temporary)
 {
 	// A file without a name never has a temporary one, and needs no mark: it goes before the file is
@@ -326,8 +328,8 @@ FileWrite nameWhereNothingIs(int descriptor, const std::string& target, std::str
 		return namingFailure();
 	if(link(temporary.c_str(), target.c_str()) == 0)
 		return FileWrite::WRITTEN;
-	if(errno != EPERM)
-		return namingFailure();
+	if(errno == EEXIST)
+		return FileWrite::EXISTS;
 	struct stat status;
 	if(lstat(target.c_str(), &status) == 0)
 		return FileWrite::EXISTS;

@@ -2,6 +2,7 @@
 #include "engine/Globals.h"
 #include "foundation/FileWriting.h"
 #include "foundation/PlatformHelpers.h"
+#include "foundation/ShownPath.h"
 #include "foundation/TextHelpers.h"
 #include "game/Chat.h"
 #include "game/Game.h"
@@ -349,8 +350,8 @@ void Chat::saveChannel(const Channel& channel)
 	}
 	if(result != FileWrite::WRITTEN)
 	{
-		g_game.showTextMessage(MessageMode::Event, "Failed to save channel '" + path + "'" + saveFailure(result));
+		g_game.showTextMessage(MessageMode::Event, "Failed to save channel '" + shownPath(path) + "'" + saveFailure(result));
 		return;
 	}
-	g_game.showTextMessage(MessageMode::Event, "Channel " + channel.m_name + " appended to '" + path + "'.");
+	g_game.showTextMessage(MessageMode::Event, "Channel " + channel.m_name + " appended to '" + shownPath(path) + "'.");
 }

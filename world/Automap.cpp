@@ -2,6 +2,7 @@
 
 #include "engine/Globals.h"
 #include "foundation/DebugLog.h"
+#include "foundation/ShownPath.h"
 
 #include <algorithm>
 #include <utility>
@@ -123,8 +124,9 @@ void Automap::saveArea(AutomapArea& area, bool reportFailure)
 		m_files.noteWritten(area.getPath(), !area.getMarks().empty());
 	if(result == FileWrite::WRITTEN || !reportFailure)
 		return;
-	m_saveFailure = describeUnwrittenFile(area.getPath(), result);
-	DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, "[Automap] Could not save: " + m_saveFailure + "; the previous file is kept");
+	m_saveFailure = describeUnwrittenFile(shownPath(area.getPath()), result);
+	DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING,
+		"[Automap] Could not save: " + describeUnwrittenFile(area.getPath(), result) + "; the previous file is kept");
 }
 
 AutomapArea* Automap::getAreaToChange(std::uint16_t x, std::uint16_t y, std::uint8_t z)

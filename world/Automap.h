@@ -52,7 +52,7 @@ public:
 	// "Warning".
 	void clear();
 	// Why the last save that failed since the last call failed ("<path> could not be written
-	// whole"); empty when none did.
+	// whole"), the path as the window shows it; empty when none did.
 	std::string takeSaveFailure() { return std::exchange(m_saveFailure, std::string()); }
 	std::size_t getAreaCount() const { return m_areas.size(); }
 

@@ -194,10 +194,12 @@ TEST_F(ProgramRun, StartsRunsAndEndsCleanlyOnAQuitRequest)
 			"Quellmark Client - Error: Direct3D9: Failed to create Direct3D9 interface.\n" + noNativeWindow},
 		{{"-force-opengles", "-FORCE-D3D9", "-force-software"}, {{"XDG_DATA_HOME", m_folder.file("data")}},
 			m_folder.file("data/Quellmark"), ""},
-		// An empty XDG_DATA_HOME counts as unset: the folder goes below the home folder, not below
-		// the working folder.
+		// An empty or relative XDG_DATA_HOME counts as unset: the folder goes below the home folder,
+		// not below the working folder.
 		{{}, {{"XDG_DATA_HOME", ""}, {"HOME", m_folder.file("home")}}, m_folder.file("home/.local/share/Quellmark"),
 			noNativeWindow},
+		{{"-force-software"}, {{"XDG_DATA_HOME", "relative/data"}, {"HOME", m_folder.file("home")}},
+			m_folder.file("home/.local/share/Quellmark"), ""},
 	};
 	for(const Case& c : cases)
 	{
@@ -210,6 +212,7 @@ TEST_F(ProgramRun, StartsRunsAndEndsCleanlyOnAQuitRequest)
 		EXPECT_TRUE(std::filesystem::is_directory(c.preferenceFolder + "/Automap"));
 	}
 	EXPECT_FALSE(std::filesystem::exists(m_folder.file("work/Quellmark")));
+	EXPECT_FALSE(std::filesystem::exists(m_folder.file("work/relative")));
 }
 
 // The folders the program makes for the player at start and the settings it saves at its end are the

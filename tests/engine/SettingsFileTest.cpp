@@ -17,6 +17,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -618,4 +619,64 @@ TEST_F(SettingsFile, TheWindowSetUpLimitsWhatTheFileAsksFor)
 	EXPECT_EQ(savedValues(g_engine, "RightSidebars"), "64");
 	g_running = true;
 	SDL_Quit();
+}
+
+// The settings box names the file by its whole path, in the letters the fonts have (the folder's
+// UTF-8 name is not drawn byte by byte). Where the client has no folder of its own (no home, or one
+// it cannot write), its files go to the working folder, and the box says so: where the settings are
+// kept, or that they will not be kept when that folder cannot be written either.
+TEST_F(SettingsFile, TheBoxNamesTheSettingsFileAsTheWindowCanShowIt)
+{
+	const std::string named = "Spi\xC3\xA9l Ordner";
+	const std::string shown = "Spi\xE9l Ordner";
+	const std::string noFolder =
+		"The client has no folder of its own for the player's files: they go to the working folder.\n\n";
+	const std::string notSaved =
+		".\n\nThe client uses the default settings and leaves the file as it is:\nsettings changed in this run will "
+		"not be saved.";
+	const struct
+	{
+		const char* m_what;
+		// Whether the folder is the client's own (else the working folder), what is made in it, and
+		// its permissions.
+		bool m_own;
+		bool m_linkToNothing;
+		std::filesystem::perms m_permissions;
+		// The box, "@" standing for the path of the folder that holds the case's folder.
+		std::string m_box;
+	} cases[] = {
+		{"a folder of its own, the file a link to nothing", true, true, std::filesystem::perms::all,
+			"@/" + shown + "/config.cfg is a symbolic link to nothing" + notSaved},
+		{"no folder of its own", false, false, std::filesystem::perms::all,
+			noFolder + "Settings are kept in @/" + shown + "/config.cfg."},
+		{"no folder of its own, a working folder that cannot be written", false, false, std::filesystem::perms(0555),
+			noFolder + "@/" + shown + "/config.cfg cannot be created or opened for writing" + notSaved},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.m_what);
+		TempFolder temporary;
+		// The case runs as a user whom permissions bind, who may enter the folder above.
+		std::filesystem::permissions(temporary.path(), std::filesystem::perms(0755));
+		const std::string above = std::filesystem::canonical(temporary.path()).string();
+		const std::string folder = above + "/" + named;
+		std::filesystem::create_directory(folder);
+		if(c.m_linkToNothing)
+			std::filesystem::create_symlink(folder + "/gone/config.cfg", folder + "/config.cfg");
+		std::filesystem::permissions(folder, c.m_permissions);
+		std::string expected = c.m_box;
+		expected.replace(expected.find('@'), 1, above);
+		const std::string seen = runBoundByPermissions([&] {
+			g_preferencePath = c.m_own ? folder + "/" : "";
+			g_withoutPreferenceFolder = !c.m_own;
+			if(!c.m_own && chdir(folder.c_str()) != 0)
+				return std::string("no working folder");
+			testing::internal::CaptureStderr();
+			g_engine.loadConfig();
+			g_engine.showUnsavedSettingsNotice();
+			testing::internal::GetCapturedStderr();
+			return std::string(isMessageShown("Settings", expected) ? "box shown" : "no such box");
+		});
+		EXPECT_EQ(seen, "box shown");
+	}
 }

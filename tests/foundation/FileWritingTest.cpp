@@ -174,6 +174,14 @@ int stopNothing(const std::string&)
 {
 	return 0;
 }
+
+// How a stopped rename that fails where a file has the new name ends.
+const std::string NO_REPLACE = " replacing nothing";
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+	return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 }
 
 // The bytes land in the file the path names, through every link, and everything else stays as it
@@ -292,52 +300,183 @@ TEST(FileWriting, NewFilesAreTheOwnersAloneUnderAnyUmaskAndAFileThereKeepsItsPer
 	}
 }
 
-// A replaced file's bytes reach the disk before the file takes the old file's name, and the name
-// after: a crash soon after a save leaves the old file or the new one, never an empty or a cut one.
-// Where the file system can, the new file has no name at all until its bytes are on the disk. Where
-// the disk does not take the bytes, the old file stays and the save says it failed.
-TEST(FileWriting, AReplacedFileReachesTheDiskBeforeItTakesTheNameAndTheNameAfter)
+// A file's bytes reach the disk before the file takes its name, and the name after: a crash soon
+// after a save or a screenshot leaves the old file or the new one (or none), never an empty or a cut
+// one. Where the file system can, the new file has no name at all until its bytes are on the disk; a
+// new file takes its name only where nothing is. Where the disk does not take the bytes, what was
+// there stays and the write says it failed.
+TEST(FileWriting, AWrittenFileReachesTheDiskBeforeItTakesItsNameAndTheNameAfter)
 {
 	TempFolder temporary;
 	const std::string folder = realFolder(temporary);
 	const std::string path = folder + "file";
 	const std::string saving = path + ".saving-0";
-	for(Making making : MAKINGS)
+	const std::string syncedFolder = "fsync " + folder.substr(0, folder.size() - 1);
+	const struct
 	{
-		SCOPED_TRACE(makingName(making));
-		writeWholeFile(path, OLD);
-		const FileCalls calls = stopAtFileCalls([making](const std::string& call) { return failForMaking(making, call); },
-			[&path] { return resultText(replaceFile(path, "new")); });
+		const char* m_what;
+		FileWrite (*m_write)(const std::string& path, std::string_view bytes);
+		// Whether a file is there before.
+		bool m_replacing;
+		// The calls that make, bring to the disk and name the new file, where it is made without a name
+		// and where at one.
+		std::vector<std::string> m_unnamed;
+		std::vector<std::string> m_named;
+	} operations[] = {
+		{"replacing a file", replaceFile, true,
+			{"fsync <unnamed>", "link <unnamed> " + saving, "rename " + saving + " " + path, syncedFolder},
+			{"create " + saving, "fsync " + saving, "rename " + saving + " " + path, syncedFolder}},
+		{"making a new file", createNewFile, false, {"fsync <unnamed>", "link <unnamed> " + path, syncedFolder},
+			{"create " + saving, "fsync " + saving, "rename " + saving + " " + path + NO_REPLACE,
+				syncedFolder}},
+	};
+	for(const auto& operation : operations)
+		for(Making making : MAKINGS)
+		{
+			SCOPED_TRACE(std::string(operation.m_what) + ", " + makingName(making));
+			const auto before = [&] {
+				fs::remove(path);
+				if(operation.m_replacing)
+					writeWholeFile(path, OLD);
+			};
+			before();
+			const FileCalls calls = stopAtFileCalls([making](const std::string& call) { return failForMaking(making, call); },
+				[&] { return resultText(operation.m_write(path, "new")); });
+			if(!calls.m_unavailable.empty())
+				GTEST_SKIP() << calls.m_unavailable;
+			ASSERT_TRUE(calls.m_ended);
+			EXPECT_EQ(calls.m_result, resultText(FileWrite::WRITTEN));
+			std::vector<std::string> namings;
+			for(const std::string& call : calls.m_calls)
+				for(const char* kind : {"create ", "fsync ", "link ", "rename "})
+					if(call.rfind(kind, 0) == 0)
+						namings.push_back(withUnnamed(call));
+			EXPECT_EQ(namings, making == Making::UNNAMED ? operation.m_unnamed : operation.m_named);
+			EXPECT_EQ(readWholeFile(path), "new");
+			// Nothing of the save's own is left on the file: a copy the player keeps with its mode (cp -a)
+			// at a name like a save's new file's would be taken for a leftover.
+			EXPECT_EQ(fs::status(path).permissions() & fs::perms::sticky_bit, fs::perms::none);
+
+			before();
+			const std::string unchanged = lookAtFolder(folder);
+			const FileCalls failed = stopAtFileCalls(
+				[making](const std::string& call) {
+					return call.rfind("fsync ", 0) == 0 ? EIO : failForMaking(making, call);
+				},
+				[&] { return resultText(operation.m_write(path, "newer")); });
+			ASSERT_TRUE(failed.m_ended);
+			EXPECT_EQ(failed.m_result, resultText(FileWrite::NOT_WRITTEN));
+			EXPECT_EQ(lookAtFolder(folder), unchanged);
+		}
+}
+
+// A new file (a screenshot) never takes the place of a file that another client makes at its name
+// while it is written, up to the moment it takes the name: it is not written, and the other file
+// stays whole, however the file system makes and names new files. (Where it has neither a rename that
+// replaces nothing nor hard links, a file made just before the name is taken is replaced: a window of
+// one call, not looked at here.)
+TEST(FileWriting, ANewFileTakesItsNameOnlyWhereNothingIsAtThatMoment)
+{
+	const struct
+	{
+		const char* m_what;
+		Making m_making;
+		unsigned m_lacks;
+	} fileSystems[] = {
+		{"files made without a name", Making::UNNAMED, LACKS_NOTHING},
+		{"files made at a name", Making::NAMED, LACKS_NOTHING},
+		{"without a rename that replaces nothing", Making::NAMED, LACKS_RENAME_NOREPLACE},
+	};
+	for(const auto& fileSystem : fileSystems)
+	{
+		SCOPED_TRACE(fileSystem.m_what);
+		TempFolder temporary;
+		const std::string folder = realFolder(temporary);
+		const std::string path = folder + "file";
+		const std::string theirs = "their picture";
+		const FileCalls calls = stopAtFileCalls(
+			[&](const std::string& call) {
+				const int made = failForMaking(fileSystem.m_making, call);
+				const int error = made ? made : failWhatFolderLacks(fileSystem.m_lacks, call);
+				// The other file is made just before the call by which this file system gives the new
+				// file the name.
+				const bool naming = (call.rfind("link ", 0) == 0 || call.rfind("rename ", 0) == 0) &&
+					(endsWith(call, " " + path) || endsWith(call, " " + path + NO_REPLACE));
+				if(naming && error == 0 && !fs::exists(path))
+					writeWholeFile(path, theirs);
+				return error;
+			},
+			[&path] { return resultText(createNewFile(path, "my picture")); });
+		if(!calls.m_unavailable.empty())
+			GTEST_SKIP() << calls.m_unavailable;
+		ASSERT_TRUE(calls.m_ended);
+		EXPECT_EQ(calls.m_result, resultText(FileWrite::EXISTS));
+		EXPECT_EQ(readWholeFile(path), theirs);
+		EXPECT_EQ(namesIn(folder), std::set<std::string>{"file"});
+	}
+}
+
+// A folder whose file system has neither files without a name nor a rename that replaces nothing, and
+// refuses hard links, by whichever error its kind refuses them with: a new file (a screenshot) lands
+// all the same, whole, and a second one at its name is refused.
+TEST(FileWriting, ANewFileLandsWhereTheFolderRefusesHardLinksByAnyError)
+{
+	const struct
+	{
+		const char* m_what;
+		int m_error;
+	} refusals[] = {
+		{"FAT", EPERM},
+		{"network and FUSE file systems", EOPNOTSUPP},
+		{"FUSE file systems without the call", ENOSYS},
+	};
+	for(const auto& refusal : refusals)
+	{
+		SCOPED_TRACE(refusal.m_what);
+		TempFolder temporary;
+		const std::string folder = realFolder(temporary);
+		const std::string path = folder + "file";
+		const auto fileSystem = [&refusal](const std::string& call) {
+			if(call.rfind("link ", 0) == 0)
+				return refusal.m_error;
+			return failWhatFolderLacks(LACKS_UNNAMED_FILES | LACKS_RENAME_NOREPLACE, call);
+		};
+		for(const char* picture : {"the first picture", "the second picture"})
+		{
+			SCOPED_TRACE(picture);
+			const FileCalls calls = stopAtFileCalls(fileSystem, [&] { return resultText(createNewFile(path, picture)); });
+			if(!calls.m_unavailable.empty())
+				GTEST_SKIP() << calls.m_unavailable;
+			ASSERT_TRUE(calls.m_ended);
+			EXPECT_EQ(calls.m_result,
+				resultText(picture == std::string("the first picture") ? FileWrite::WRITTEN : FileWrite::EXISTS));
+			EXPECT_EQ(readWholeFile(path), "the first picture");
+			EXPECT_EQ(namesIn(folder), std::set<std::string>{"file"});
+		}
+	}
+}
+
+// FAT keeps no mark on a save's new file: a save over a file that is there lands all the same, the
+// file keeping its permissions, save after save.
+TEST(FileWriting, SavesOverAFileLandWhereTheFileSystemKeepsNoMark)
+{
+	TempFolder temporary;
+	const std::string folder = realFolder(temporary);
+	const std::string path = folder + "file";
+	writeWholeFile(path, OLD);
+	chmod(path.c_str(), 0640);
+	for(const char* bytes : {"first", "second"})
+	{
+		SCOPED_TRACE(bytes);
+		const FileCalls calls = stopAtFileCalls([](const std::string& call) { return failWhatFolderLacks(FAT, call); },
+			[&] { return resultText(replaceFile(path, bytes)); });
 		if(!calls.m_unavailable.empty())
 			GTEST_SKIP() << calls.m_unavailable;
 		ASSERT_TRUE(calls.m_ended);
 		EXPECT_EQ(calls.m_result, resultText(FileWrite::WRITTEN));
-		std::vector<std::string> namings;
-		for(const std::string& call : calls.m_calls)
-			for(const char* kind : {"create ", "fsync ", "link ", "rename "})
-				if(call.rfind(kind, 0) == 0)
-					namings.push_back(withUnnamed(call));
-		const std::string syncedFolder = "fsync " + folder.substr(0, folder.size() - 1);
-		const std::vector<std::string> expected = making == Making::UNNAMED
-			? std::vector<std::string>{"fsync <unnamed>", "link <unnamed> " + saving, "rename " + saving + " " + path,
-				  syncedFolder}
-			: std::vector<std::string>{"create " + saving, "fsync " + saving, "rename " + saving + " " + path,
-				  syncedFolder};
-		EXPECT_EQ(namings, expected);
-		EXPECT_EQ(readWholeFile(path), "new");
-		// Nothing of the save's own is left on the file: a copy the player keeps with its mode (cp -a)
-		// at a name like a save's new file's would be taken for a leftover.
-		EXPECT_EQ(fs::status(path).permissions() & fs::perms::sticky_bit, fs::perms::none);
-
-		const std::string before = lookAtFolder(folder);
-		const FileCalls failed = stopAtFileCalls(
-			[making](const std::string& call) {
-				return call.rfind("fsync ", 0) == 0 ? EIO : failForMaking(making, call);
-			},
-			[&path] { return resultText(replaceFile(path, "newer")); });
-		ASSERT_TRUE(failed.m_ended);
-		EXPECT_EQ(failed.m_result, resultText(FileWrite::NOT_WRITTEN));
-		EXPECT_EQ(lookAtFolder(folder), before);
+		EXPECT_EQ(readWholeFile(path), bytes);
+		EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+		EXPECT_EQ(namesIn(folder), std::set<std::string>{"file"});
 	}
 }
 
@@ -432,45 +571,57 @@ TEST(FileWriting, SavesOfOneFileByClientsAtOnceAllLandAndOnlyStoppedSavesLeftove
 
 // A save killed at any of its calls (the client killed, the machine off) leaves nothing beside the
 // file that the next save of it does not take away, whether the file system makes new files without
-// a name or only at one. The file then holds the next save, with its own permissions and nothing of
-// the saves' own.
+// a name or only at one, and whether the file was there or is saved for the first time. The file then
+// holds the next save, with its own permissions or a new file's, and nothing of the saves' own.
 TEST(FileWriting, WhatASaveKilledAtAnyCallLeftGoesWithTheNextSave)
 {
-	for(Making making : MAKINGS)
+	const struct
 	{
-		SCOPED_TRACE(makingName(making));
-		const auto fileSystem = [making](const std::string& call) { return failForMaking(making, call); };
-		// Far more calls than a save makes: a save that never ends fails past them.
-		const size_t MOST_CALLS = 200;
-		size_t stop = 0;
-		for(; stop < MOST_CALLS; ++stop)
+		const char* m_what;
+		bool m_there;
+		fs::perms m_permissions;
+	} files[] = {{"a file there", true, fs::perms(0640)}, {"the first save", false, fs::perms(0600)}};
+	for(const auto& file : files)
+	{
+		for(Making making : MAKINGS)
 		{
-			SCOPED_TRACE("killed before call " + std::to_string(stop));
-			TempFolder temporary;
-			const std::string folder = realFolder(temporary);
-			const std::string path = folder + "file";
-			writeWholeFile(path, OLD);
-			chmod(path.c_str(), 0640);
-			size_t seen = 0;
-			const FileCalls killed = stopAtFileCalls(
-				[&](const std::string& call) {
-					if(seen++ == stop)
-						::kill(getpid(), SIGKILL);
-					return fileSystem(call);
-				},
-				[&path] { return resultText(replaceFile(path, "lost")); });
-			if(!killed.m_unavailable.empty())
-				GTEST_SKIP() << killed.m_unavailable;
-			if(killed.m_ended)
-				break;
-			const FileCalls next = stopAtFileCalls(fileSystem, [&path] { return resultText(replaceFile(path, "next")); });
-			EXPECT_EQ(next.m_result, resultText(FileWrite::WRITTEN));
-			EXPECT_EQ(readWholeFile(path), "next");
-			EXPECT_EQ(namesIn(folder), std::set<std::string>{"file"});
-			EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+			SCOPED_TRACE(std::string(file.m_what) + ", " + makingName(making));
+			const auto fileSystem = [making](const std::string& call) { return failForMaking(making, call); };
+			// Far more calls than a save makes: a save that never ends fails past them.
+			const size_t MOST_CALLS = 200;
+			size_t stop = 0;
+			for(; stop < MOST_CALLS; ++stop)
+			{
+				SCOPED_TRACE("killed before call " + std::to_string(stop));
+				TempFolder temporary;
+				const std::string folder = realFolder(temporary);
+				const std::string path = folder + "file";
+				if(file.m_there)
+				{
+					writeWholeFile(path, OLD);
+					chmod(path.c_str(), 0640);
+				}
+				size_t seen = 0;
+				const FileCalls killed = stopAtFileCalls(
+					[&](const std::string& call) {
+						if(seen++ == stop)
+							::kill(getpid(), SIGKILL);
+						return fileSystem(call);
+					},
+					[&path] { return resultText(replaceFile(path, "lost")); });
+				if(!killed.m_unavailable.empty())
+					GTEST_SKIP() << killed.m_unavailable;
+				if(killed.m_ended)
+					break;
+				const FileCalls next = stopAtFileCalls(fileSystem, [&path] { return resultText(replaceFile(path, "next")); });
+				EXPECT_EQ(next.m_result, resultText(FileWrite::WRITTEN));
+				EXPECT_EQ(readWholeFile(path), "next");
+				EXPECT_EQ(namesIn(folder), std::set<std::string>{"file"});
+				EXPECT_EQ(fs::status(path).permissions(), file.m_permissions);
+			}
+			if(stop == MOST_CALLS)
+				ADD_FAILURE() << "the save never ran to its end";
 		}
-		if(stop == MOST_CALLS)
-			ADD_FAILURE() << "the save never ran to its end";
 	}
 }
 

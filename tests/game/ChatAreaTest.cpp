@@ -530,6 +530,21 @@ TEST_F(ChatArea, CopyingAMessageAddsTheTimeWhenShownAndDropsColourEscapes)
 	}
 }
 
+// The message names the file in the letters the window's fonts have: a folder named in UTF-8 is not
+// drawn byte by byte.
+TEST_F(ChatArea, TheMessageNamesTheSavedTabsFileInTheFontsCharacters)
+{
+	SaveFolders folders;
+	g_programFolder = folders.program.file("Spi\xC3\xA9le/");
+	std::filesystem::create_directory(g_programFolder);
+	g_chat.addMessage(CHANNEL_DEFAULT, MessageMode::Say, 0, "Bob", 0, "one", 0);
+	g_chat.getCurrentChannel()->m_console->refresh();
+	openTabMenu(m_area, 0);
+	g_chat.onMenuEvent(3004);
+	EXPECT_EQ(g_map.getScreenText(0).getLastText(),
+		"Channel Local Chat appended to '" + folders.program.file("Spi\xE9le/Local Chat.txt") + "'.");
+}
+
 TEST_F(ChatArea, SavingATabAppendsToAFileInsideTheFolderWhateverItsName)
 {
 	SaveFolders folders;

@@ -66,6 +66,13 @@ std::string descriptorPath(std::uint64_t descriptor)
 	return length > 0 ? std::string(path, size_t(length)) : "descriptor " + std::to_string(descriptor);
 }
 
+std::string octal(std::uint64_t number)
+{
+	char text[24];
+	std::snprintf(text, sizeof(text), "%llo", static_cast<unsigned long long>(number));
+	return text;
+}
+
 // An opening by its flags: a new file made at the path, one without a name made in the folder, or
 // what is there opened.
 std::string describeOpen(std::uint64_t path, std::uint64_t flags)
@@ -104,7 +111,7 @@ std::string describe(const seccomp_data& call)
 		case __NR_flock: return "lock " + descriptorPath(arguments[0]);
 		case __NR_write: return "write " + descriptorPath(arguments[0]);
 		case __NR_fsync: return "fsync " + descriptorPath(arguments[0]);
-		case __NR_fchmod: return "chmod " + descriptorPath(arguments[0]);
+		case __NR_fchmod: return "chmod " + descriptorPath(arguments[0]) + " " + octal(arguments[1]);
 		default: return "fdatasync " + descriptorPath(arguments[0]);
 	}
 }

@@ -7,10 +7,10 @@
 // What a piece of work did to files, seen from the system's side: the calls that open, make, lock,
 // write, bring to the disk, link, rename or remove files, each as a line: "open <path>",
 // "create <path>" (a new file made there), "tmpfile <folder>" (a file without a name made there),
-// "lock <path>", "write <path>", "fsync <path>", "chmod <path>" (the file or folder the descriptor
-// names, a file without a name as the system names it), "link <from> <to>", "rename <from> <to>"
-// ("rename <from> <to> replacing nothing" for a rename that fails where a file has the new name) or
-// "unlink <path>".
+// "lock <path>", "write <path>", "fsync <path>", "chmod <path> <mode in octal>" (the file or folder
+// the descriptor names, a file without a name as the system names it), "link <from> <to>",
+// "rename <from> <to>" ("rename <from> <to> replacing nothing" for a rename that fails where a file
+// has the new name) or "unlink <path>".
 struct FileCalls
 {
 	std::vector<std::string> m_calls;

@@ -1,6 +1,8 @@
 #include "support/FolderLacks.h"
 
 #include <cerrno>
+#include <string>
+#include <sys/stat.h>
 
 int failWhatFolderLacks(unsigned lacks, const std::string& call)
 {
@@ -14,5 +16,9 @@ int failWhatFolderLacks(unsigned lacks, const std::string& call)
 		return EINVAL;
 	if((lacks & LACKS_LOCKS) != 0 && call.rfind("lock ", 0) == 0)
 		return ENOLCK;
+	// The mode is the call's last word.
+	if((lacks & LACKS_STICKY_BIT) != 0 && call.rfind("chmod ", 0) == 0 &&
+		(std::stoul(call.substr(call.rfind(' ') + 1), nullptr, 8) & S_ISVTX) != 0)
+		return EPERM;
 	return 0;
 }

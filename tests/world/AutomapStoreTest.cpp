@@ -102,6 +102,11 @@ bool namesFile(const std::string& call, const std::string& path)
 	return false;
 }
 
+bool endsWith(const std::string& text, const std::string& end)
+{
+	return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 // Another client of the player's, in a process of its own, saves the player's mark on the square
 // into its area's file.
 void saveMarkInAnotherClient(std::uint16_t x, std::uint16_t y, const std::string& text)
@@ -414,6 +419,37 @@ TEST_F(AutomapTest, TheFolderKeepsAtMostItsAreaFiles)
 	EXPECT_EQ(told, 2u);
 }
 
+// A file that a gone client left aside at an area whose name holds a newer file shows in the folder
+// as a second entry of that area, and goes. The area counts once: the folder keeps its most files as
+// new areas are saved, the oldest without marks making way one by one.
+TEST_F(AutomapTest, AnAreaThatAFileAsideNamesTooCountsOnce)
+{
+	std::vector<std::string> names;
+	for(int take = 1;; ++take)
+	{
+		fillWithEarlierFiles(m_folder.path(), 0);
+		const pid_t gone = goneProcessId();
+		const std::string aside = m_folder.file(areaName(0, 0)) + ".removing-" + std::to_string(gone);
+		writeWholeFile(aside, "");
+		std::filesystem::resize_file(aside, ARRAYS + 40);
+		{
+			Automap automap;
+			automap.setTile(0, 200 * 256, 7, 5, 100);
+			automap.setTile(256, 200 * 256, 7, 5, 100);
+		}
+		names = namesIn(m_folder.path());
+		emptyFolder(m_folder.path());
+		if(noProcessHas(gone) || take == MOST_TAKES)
+			break;
+	}
+	std::sort(names.begin(), names.end());
+	EXPECT_EQ(names.size(), AutomapFiles::MAX_AREA_FILES);
+	EXPECT_TRUE(std::all_of(names.begin(), names.end(), isAreaName));
+	for(const auto& [name, kept] : {std::pair{areaName(0, 0), false}, {areaName(1, 0), false},
+			{areaName(2, 0), true}, {areaName(0, 200), true}, {areaName(1, 200), true}})
+		EXPECT_EQ(std::binary_search(names.begin(), names.end(), name), kept) << name;
+}
+
 // Every client of the player saves into the one automap folder. A client that has read a full
 // folder makes room for a new area; the file it took for the oldest without marks is the one
 // another client then saves the player's marks into, just before one of the calls by which the
@@ -468,6 +504,36 @@ TEST_F(AutomapTest, AFileAnotherClientSavedMarksIntoSinceTheFolderWasReadStays)
 		if(stop == MOST_CALLS_ON_THE_FILE)
 			ADD_FAILURE() << c.m_what << ": making way never ran to its end";
 	}
+}
+
+// Where the file system has no rename that replaces nothing (some FUSE file systems, a virtual
+// machine's shared folders), a file taken aside that marks were saved into goes back by a hard link,
+// only where no file is: newer marks that another client saves at the name just before the file
+// would go back stay, and the file aside goes.
+TEST_F(AutomapTest, AFileAsideGoesBackOnlyWhereNoFileIsWithoutARenameThatReplacesNothing)
+{
+	const std::string oldest = m_folder.file(areaName(0, 0));
+	const std::string takeAside = "rename " + oldest + " ";
+	const std::string aside = oldest + ".removing-";
+	bool newerSaved = false;
+	const FileCalls calls = makeWayForANewArea(m_folder.path(), LACKS_RENAME_NOREPLACE, [&](const std::string& call, std::size_t) {
+		if(call.rfind(takeAside, 0) == 0)
+			saveMarkInAnotherClient(10, 10, "theirs");
+		// A link or a plain rename: the rename that replaces nothing ends otherwise, and is refused here.
+		const bool puttingBack =
+			(call.rfind("link " + aside, 0) == 0 || call.rfind("rename " + aside, 0) == 0) && endsWith(call, " " + oldest);
+		if(puttingBack && !newerSaved)
+		{
+			saveMarkInAnotherClient(10, 10, "newer");
+			newerSaved = true;
+		}
+	});
+	if(!calls.m_unavailable.empty())
+		GTEST_SKIP() << calls.m_unavailable;
+	ASSERT_TRUE(calls.m_ended);
+	EXPECT_EQ(markTexts(10, 10), std::vector<std::string>{"newer"});
+	const std::vector<std::string> names = namesIn(m_folder.path());
+	EXPECT_TRUE(std::all_of(names.begin(), names.end(), isAreaName));
 }
 
 // A client killed while a file makes way, at any of its calls on the file, left it aside: when the

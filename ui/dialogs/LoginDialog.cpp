@@ -4,6 +4,7 @@
 #include "engine/Globals.h"
 #include "foundation/DeploymentSettings.h"
 #include "foundation/PlatformHelpers.h"
+#include "foundation/ShownPath.h"
 #include "game/GameFeature.h"
 #include "gui/DialogWidgets.h"
 #include "gui/GUI_TextBox.h"
@@ -47,7 +48,7 @@ AccountField accountField()
 
 void reportMissingFile(const std::string& path)
 {
-	showMessage("Quellmark Client - Error", "Cannot open file '" + path + "'.\n\nPlease re-install the program.",
+	showMessage("Quellmark Client - Error", "Cannot open file '" + shownPath(path) + "'.\n\nPlease re-install the program.",
 		DialogOwner::Program);
 }
 
