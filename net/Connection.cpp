@@ -258,8 +258,13 @@ void Connection::send(const NetworkMessage& message)
 	// The stall is timed from when bytes begin to wait, not from the last send long ago.
 	if(m_unsentFrom == m_unsent.size())
 		m_lastSendProgress = m_clock();
-	m_unsent.erase(m_unsent.begin(), m_unsent.begin() + std::ptrdiff_t(m_unsentFrom));
-	m_unsentFrom = 0;
+	// What the socket took goes once it is at least as much as what waits, so that a socket taking
+	// a little at a time does not have the waiting bytes moved at every send.
+	if(m_unsentFrom >= m_unsent.size() - m_unsentFrom)
+	{
+		m_unsent.erase(m_unsent.begin(), m_unsent.begin() + std::ptrdiff_t(m_unsentFrom));
+		m_unsentFrom = 0;
+	}
 	m_unsent.insert(m_unsent.end(), message.getBuffer(), message.getBuffer() + message.getLength());
 	sendKept();
 }
