@@ -58,9 +58,9 @@ public:
 	// The per-frame step: connect, send what the socket did not take before, then read and hand over
 	// the complete packets. Nothing in it waits: a name lookup or a connect runs on libcurl's side and
 	// is only looked at, and one not done within CONNECT_TIMEOUT_MS of the first poll fails as timed
-	// out then, on the connection's clock. Once a packet has
-	// been handled after the read budget, the rest stays in the socket for the next frame, so a
-	// server that keeps the socket full cannot hold up the frame; nothing is dropped. The budget is
+	// out then, on the connection's clock. Once a packet has been handled after the read budget, the
+	// rest stays in the socket for the next frame, so a server that keeps the socket full cannot hold
+	// up the frame; nothing is dropped. The budget is
 	// half of the time since the previous poll began, within READ_BUDGET_MINIMUM_MS and
 	// READ_BUDGET_MAXIMUM_MS: reading keeps its share of the time whether frames are drawn 60 times
 	// a second or a minimised window sleeps between them.
