@@ -9,11 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <poll.h>
 
 namespace
 {
-const long CONNECT_TIMEOUT_SECONDS = 60;
 const std::size_t SEND_CHUNK = 1000;
 std::uint64_t g_lastSerial = 0;
 
@@ -57,12 +55,18 @@ void Connection::poll()
 {
 	m_polling = true;
 	const std::uint64_t deadline = readDeadline(m_clock());
-	if(m_state == STATE_SEND_FAILED)
-		fail(ERROR_SEND);
 	if(m_state == STATE_NEW)
 		setUp();
 	if(m_state == STATE_CONNECTING)
 		runConnect();
+	if(m_state == STATE_CONNECTED && m_unsentFrom < m_unsent.size())
+	{
+		sendKept();
+		if(m_unsentFrom < m_unsent.size() && m_clock() - m_lastSendProgress >= SEND_WAIT_MS)
+			m_state = STATE_SEND_FAILED;
+	}
+	if(m_state == STATE_SEND_FAILED)
+		fail(ERROR_SEND);
 	if(m_state == STATE_CONNECTED)
 		readPackets(deadline);
 	// Still marked as polling: the protocol's onClose may itself destroy this connection.
@@ -113,7 +117,6 @@ void Connection::setUp()
 	}
 	curl_easy_setopt(m_easyHandle, CURLOPT_FRESH_CONNECT, 1L);
 	curl_easy_setopt(m_easyHandle, CURLOPT_CONNECT_ONLY, 1L);
-	curl_easy_setopt(m_easyHandle, CURLOPT_CONNECTTIMEOUT, CONNECT_TIMEOUT_SECONDS);
 	// No TCP Fast Open: with it a server that speaks first may wait for ever, and a refused
 	// connect would surface only at the first send.
 	curl_easy_setopt(m_easyHandle, CURLOPT_TCP_NODELAY, 1L);
@@ -123,6 +126,7 @@ void Connection::setUp()
 		return;
 	}
 	m_state = STATE_CONNECTING;
+	m_connectDeadline = m_clock() + CONNECT_TIMEOUT_MS;
 }
 
 void Connection::runConnect()
@@ -134,7 +138,13 @@ void Connection::runConnect()
 		return;
 	}
 	if(running)
+	{
+		// libcurl's own time-out would be noticed only once its resolver thread answers, which may be
+		// long after the limit: the frame keeps the limit itself.
+		if(m_clock() >= m_connectDeadline)
+			fail(ERROR_TIMEOUT);
 		return;
+	}
 	int queued = 0;
 	CURLMsg* message = curl_multi_info_read(m_multiHandle, &queued);
 	if(!message || message->msg != CURLMSG_DONE)
@@ -245,40 +255,37 @@ void Connection::send(const NetworkMessage& message)
 {
 	if(m_state != STATE_CONNECTED || message.getLength() == 0)
 		return;
-	using Clock = std::chrono::steady_clock;
-	const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(SEND_WAIT_MS);
-	const std::uint8_t* bytes = message.getBuffer();
-	const std::size_t length = message.getLength();
-	std::size_t sent = 0;
-	while(sent < length)
+	// The stall is timed from when bytes begin to wait, not from the last send long ago.
+	if(m_unsentFrom == m_unsent.size())
+		m_lastSendProgress = m_clock();
+	// What the socket took goes once it is at least as much as what waits, so that a socket taking
+	// a little at a time does not have the waiting bytes moved at every send.
+	if(m_unsentFrom >= m_unsent.size() - m_unsentFrom)
 	{
-		std::size_t accepted = 0;
-		const CURLcode result =
-			curl_easy_send(m_easyHandle, bytes + sent, std::min(length - sent, SEND_CHUNK), &accepted);
-		if(result == CURLE_OK)
-		{
-			sent += accepted;
-			continue;
-		}
-		if(result == CURLE_AGAIN)
-		{
-			// A full socket is waited for, never spun on, and never for longer than the bound in all.
-			const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-			if(left > 0 && waitWritable(std::uint32_t(left)))
-				continue;
-		}
-		m_state = STATE_SEND_FAILED;
-		return;
+		m_unsent.erase(m_unsent.begin(), m_unsent.begin() + std::ptrdiff_t(m_unsentFrom));
+		m_unsentFrom = 0;
 	}
+	m_unsent.insert(m_unsent.end(), message.getBuffer(), message.getBuffer() + message.getLength());
+	sendKept();
 }
 
-bool Connection::waitWritable(std::uint32_t milliseconds)
+void Connection::sendKept()
 {
-	curl_socket_t socket = CURL_SOCKET_BAD;
-	if(curl_easy_getinfo(m_easyHandle, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK || socket == CURL_SOCKET_BAD)
-		return false;
-	pollfd descriptor = {socket, POLLOUT, 0};
-	return ::poll(&descriptor, 1, int(milliseconds)) > 0 && (descriptor.revents & POLLOUT);
+	while(m_unsentFrom < m_unsent.size())
+	{
+		std::size_t accepted = 0;
+		const CURLcode result = curl_easy_send(m_easyHandle, m_unsent.data() + m_unsentFrom,
+			std::min(m_unsent.size() - m_unsentFrom, SEND_CHUNK), &accepted);
+		if(result == CURLE_AGAIN)
+			return;
+		if(result != CURLE_OK)
+		{
+			m_state = STATE_SEND_FAILED;
+			return;
+		}
+		m_unsentFrom += accepted;
+		m_lastSendProgress = m_clock();
+	}
 }
 
 void Connection::fail(std::int32_t code)

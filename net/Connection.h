@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <curl/curl.h>
 #include <string>
+#include <vector>
 
 class Protocol;
 
@@ -54,17 +55,24 @@ public:
 	// when the poll returns.
 	static void destroy(Connection* connection);
 
-	// The per-frame step: connect, then read and hand over the complete packets. Once a packet has
-	// been handled after the read budget, the rest stays in the socket for the next frame, so a
-	// server that keeps the socket full cannot hold up the frame; nothing is dropped. The budget is
+	// The per-frame step: connect, send what the socket did not take before, then read and hand over
+	// the complete packets. Nothing in it waits: a name lookup or a connect runs on libcurl's side and
+	// is only looked at, and one not done within CONNECT_TIMEOUT_MS of the first poll fails as timed
+	// out then, on the connection's clock. Once a packet has been handled after the read budget, the
+	// rest stays in the socket for the next frame, so a server that keeps the socket full cannot hold
+	// up the frame; nothing is dropped. The budget is
 	// half of the time since the previous poll began, within READ_BUDGET_MINIMUM_MS and
 	// READ_BUDGET_MAXIMUM_MS: reading keeps its share of the time whether frames are drawn 60 times
 	// a second or a minimised window sleeps between them.
 	void poll();
-	// Sends the message's bytes from offset 0 to its length; only while connected. A socket that
-	// stays full for SEND_WAIT_MS moves the connection to STATE_SEND_FAILED, reported on the next poll.
+	// Sends the message's bytes from offset 0 to its length; only while connected. Bytes the socket
+	// does not take now are kept, behind any kept before, and sent by later polls as the socket takes
+	// them. Bytes kept while the socket takes none of them for SEND_WAIT_MS fail the connection (as a
+	// send that fails does, reported on the next poll).
 	void send(const NetworkMessage& message);
 
+	// Bytes sent that the socket has not taken yet.
+	std::size_t getUnsentBytes() const { return m_unsent.size() - m_unsentFrom; }
 	// Null once the connection has closed.
 	Protocol* getProtocol() const;
 	const std::string& getHost() const { return m_host; }
@@ -75,11 +83,12 @@ public:
 	// puts at the same address.
 	std::uint64_t getSerial() const { return m_serial; }
 
-	// Milliseconds of a steady clock, which the read budget is measured with.
+	// Milliseconds of a steady clock, which the read budget and the connection's limits are measured with.
 	using Clock = std::uint64_t (*)();
 	// A steady clock by default; a test may run the polls on a clock of its own.
 	void setClock(Clock clock) { m_clock = clock; }
 
+	static constexpr std::uint32_t CONNECT_TIMEOUT_MS = 60000;
 	static constexpr std::uint32_t SEND_WAIT_MS = 5000;
 	// A time rather than a packet count: one packet may take microseconds or tens of milliseconds,
 	// and the frame is what must go on. At least half of a 60 Hz frame; at most so much that one
@@ -95,13 +104,20 @@ private:
 	void readPackets(std::uint64_t deadline);
 	// Bytes received now (0 when none are waiting), or -1 when the peer closed or receiving failed.
 	std::int32_t receive(std::uint32_t count);
-	bool waitWritable(std::uint32_t milliseconds);
+	// Hands the socket as much of the kept bytes as it takes now.
+	void sendKept();
 	void fail(std::int32_t code);
 	void close();
 	void releaseProtocol();
 
 	Protocol* m_protocol;
 	NetworkMessage m_message;
+	// Bytes to send from m_unsentFrom on; the socket took those before it.
+	std::vector<std::uint8_t> m_unsent;
+	std::size_t m_unsentFrom = 0;
+	// When the socket last took bytes, or when bytes began to wait.
+	std::uint64_t m_lastSendProgress = 0;
+	std::uint64_t m_connectDeadline = 0;
 	CURLM* m_multiHandle = nullptr;
 	CURL* m_easyHandle = nullptr;
 	std::string m_host;

@@ -1,5 +1,6 @@
 #include "net/ProtocolNotices.h"
 
+#include "net/Connection.h"
 #include "net/NetworkMessage.h"
 #include "ui/dialogs/MessageWindow.h"
 
@@ -35,7 +36,9 @@ void showConnectionError(std::int32_t code, const char* server)
 
 void reportClosedConnection(const ConnectionFailure& failure, const char* server)
 {
-	if(failure.m_beforeAnswer || isConnectingNoticeShown())
+	// A server that stops taking what the client sends ends the session without any answer of its own
+	// saying so.
+	if(failure.m_beforeAnswer || isConnectingNoticeShown() || failure.m_code == Connection::ERROR_SEND)
 		showConnectionError(failure.m_code, server);
 }
 

@@ -28,8 +28,9 @@ struct ConnectionFailure
 	}
 };
 // As the connection closes: its failure, when it came before the server's first answer or while the
-// player still waits on the "Connecting" notice, which nothing else would end. Otherwise a failure
-// after an answer is silent, the answer having told the player what there was to tell.
+// player still waits on the "Connecting" notice, which nothing else would end, and a failed send
+// whenever it came. Otherwise a failure after an answer is silent, the answer having told the player
+// what there was to tell.
 void reportClosedConnection(const ConnectionFailure& failure, const char* server);
 // The bytes behind an unknown opcode cannot be told apart, so the rest of the message goes, and an
 // "Error" box names the opcode; a server repeating it while the box is open gets no second box. The

@@ -13,6 +13,7 @@
 #include "foundation/ColorHelpers.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/CpuFeatures.h"
+#include "foundation/DebugLog.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumberHelpers.h"
 #include "render/RoundUpToPowerOfTwo.h"
@@ -136,7 +137,7 @@ bool SurfaceSoftware::createDevice()
 		m_imageFormat = SDL_PIXELFORMAT_ARGB8888;
 		m_usesBackBuffer = true;
 		if(!createBackBuffer(g_engine.getWindowWidth(), g_engine.getWindowHeight()))
-			return false;
+			return refuseDevice("Software", "Out of system memory.");
 	}
 	m_sprites.setImageFormat(m_imageFormat);
 	m_adapterName = SDL_strdup(getCpuBrandString());
@@ -148,8 +149,6 @@ bool SurfaceSoftware::createBackBuffer(std::int32_t width, std::int32_t height)
 {
 	SDL_FreeSurface(m_backBuffer);
 	m_backBuffer = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-	if(!m_backBuffer)
-		showErrorMessageBox(false, "Software: Out of system memory.");
 	return m_backBuffer != nullptr;
 }
 
@@ -175,10 +174,11 @@ void SurfaceSoftware::Init()
 
 void SurfaceSoftware::onResize(std::int32_t width, std::int32_t height)
 {
-	// The window surface follows the window by itself; a failed back buffer is reported and leaves
-	// frames undrawn until the next resize makes one.
-	if(m_usesBackBuffer)
-		createBackBuffer(width, height);
+	// The window surface follows the window by itself; a failed back buffer leaves frames undrawn until
+	// the next resize makes one. It is reported without a system box, which would hold the game's
+	// frames, and the pings with them, until it is closed.
+	if(m_usesBackBuffer && !createBackBuffer(width, height))
+		DebugLog::addLogLineAndPrint(DEBUG_LOG_ERROR, "Software: Out of system memory.");
 }
 
 void SurfaceSoftware::flushCaches()

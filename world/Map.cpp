@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/DebugLog.h"
-#include "foundation/MessageBox.h"
+#include "game/Game.h"
 #include "ui/panels/BattleList.h"
 #include "world/Creature.h"
 #include "world/DistanceEffect.h"
@@ -73,9 +73,16 @@ Tile* Map::resetOrCreateTile(const Position& position, std::int32_t floorOffset)
 			"Tile Pos: %d, %d, %d\nPlayer Pos: %d, %d, %d\nRows: %d, %d\nOffset: %d", position.x, position.y,
 			position.z, m_centre.x, m_centre.y, m_centre.z, column, row, floorOffset);
 		DebugLog::addLogLine(DEBUG_LOG_ERROR, g_formatBuffer);
-		// A server could send such squares without end: the box shows once per game session.
+		// The player is told in the game, which goes on: a system box would hold every frame, and the
+		// pings with them, until it is closed. A server could send such squares without end: once per
+		// game session.
 		if(!m_outsideTileShown)
-			showErrorMessageBox(true, g_formatBuffer);
+		{
+			std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE,
+				"The server sent a map square outside the view (%d, %d, %d); details are in the diagnostics console.",
+				position.x, position.y, position.z);
+			g_game.showTextMessage(MessageMode::Warning, g_formatBuffer);
+		}
 		m_outsideTileShown = true;
 		return nullptr;
 	}

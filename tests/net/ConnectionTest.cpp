@@ -2,8 +2,10 @@
 
 #include "engine/Globals.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace
@@ -212,27 +214,66 @@ TEST_F(ConnectionTest, AProtocolThatClosesItsConnectionFromInsideItsCallbackIsNo
 	EXPECT_TRUE(replacement.m_closed);
 }
 
-TEST_F(ConnectionTest, AServerThatStopsReadingFailsTheSendWithinTheBoundedWait)
+// A server that stops reading fills the socket. What the socket does not take waits in the client and
+// goes, in order, as the socket takes it again; neither a send nor a poll waits for the socket. Bytes
+// of which the socket takes none for the send limit, on the connection's clock, end the connection.
+TEST_F(ConnectionTest, BytesTheSocketDoesNotTakeWaitInOrderAndASocketFullPastTheLimitFails)
 {
-	m_server.setReceiveBufferSize(4096);
 	RecordingProtocol* protocol = connectToServer();
+	g_testClock = 1000;
+	g_connection->setClock(testClock);
 	ASSERT_TRUE(establish());
-	const std::uint32_t chunk = 60000;
+	const std::uint16_t chunk = 60000;
 	std::uint64_t longest = 0;
-	for(std::uint32_t sent = 0; sent < (20u << 20) && state() == Connection::STATE_CONNECTED; sent += chunk)
-	{
-		auto message = std::make_unique<NetworkMessage>(protocol->getHeaderSize());
-		message->addPaddingBytes(std::uint16_t(chunk), 0x55);
+	const auto timed = [&longest](const std::function<void()>& call) {
 		const std::uint64_t start = steadyMilliseconds();
-		protocol->send(*message);
+		call();
 		longest = std::max(longest, steadyMilliseconds() - start);
+	};
+	// Until the socket takes no more, and a few messages after.
+	std::size_t messages = 0;
+	const auto sendAll = [&] {
+		messages = 0;
+		for(std::size_t after = 0; after < 4 && messages < 2000; ++messages)
+		{
+			auto message = std::make_unique<NetworkMessage>(protocol->getHeaderSize());
+			message->addPaddingBytes(chunk, std::uint8_t(messages));
+			timed([&] { protocol->send(*message); });
+			after += g_connection->getUnsentBytes() > 0 ? 1 : 0;
+		}
+	};
+	sendAll();
+	ASSERT_GT(g_connection->getUnsentBytes(), 0u);
+	g_testClock += Connection::SEND_WAIT_MS - 1;
+	timed([] { g_connection->poll(); });
+	EXPECT_EQ(state(), Connection::STATE_CONNECTED);
+	// The server reads again, the test's clock standing still, and frames come as fast as they can.
+	std::vector<Bytes> payloads;
+	for(const std::uint64_t until = steadyMilliseconds() + 20000;
+		payloads.size() < messages && steadyMilliseconds() < until;)
+	{
+		g_connection->poll();
+		for(Bytes& payload : clientPayloads())
+			payloads.push_back(std::move(payload));
 	}
-	EXPECT_EQ(state(), Connection::STATE_SEND_FAILED);
-	EXPECT_LE(longest, Connection::SEND_WAIT_MS + 1000);
-	EXPECT_GE(longest, Connection::SEND_WAIT_MS - 100);
-	g_connection->poll();
+	ASSERT_EQ(payloads.size(), messages);
+	EXPECT_EQ(g_connection->getUnsentBytes(), 0u);
+	for(std::size_t index = 0; index < messages; ++index)
+		EXPECT_EQ(payloads[index], Bytes(chunk, std::uint8_t(index))) << index;
+	EXPECT_TRUE(m_record.m_errors.empty());
+
+	sendAll();
+	ASSERT_GT(g_connection->getUnsentBytes(), 0u);
+	g_testClock += Connection::SEND_WAIT_MS - 1;
+	timed([] { g_connection->poll(); });
+	EXPECT_EQ(state(), Connection::STATE_CONNECTED);
+	EXPECT_TRUE(m_record.m_errors.empty());
+	g_testClock += 1;
+	timed([] { g_connection->poll(); });
 	EXPECT_EQ(m_record.m_errors, std::vector<std::int32_t>{Connection::ERROR_SEND});
 	EXPECT_TRUE(m_record.m_closed);
+	// Far below the send limit: no call waited for the socket.
+	EXPECT_LT(longest, 1000u);
 }
 
 // Each packet costs one millisecond of the test's clock, and far more packets wait in the socket than

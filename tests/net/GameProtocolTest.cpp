@@ -409,6 +409,37 @@ TEST_F(GameProtocol, ConnectionFailuresAreShownOnlyBeforeTheFirstAnswer)
 	EXPECT_TRUE(characterListOpen());
 }
 
+// A server that stops taking what the client sends: once the socket has taken none of the waiting
+// bytes for the send limit, the session ends, and the player is told why, in the game too, where no
+// answer of the server's would tell it.
+TEST_F(GameProtocol, AServerThatStopsTakingTheClientsBytesEndsTheSessionAndThePlayerIsTold)
+{
+	static std::uint64_t clock = 1000;
+	logIn(1098);
+	serverSends({0x0F});
+	ASSERT_TRUE(pollUntil([] { return g_engine.isInGame(); }));
+	g_connection->setClock([] { return clock; });
+	// Each echo the server asks for comes back as large; the server reads none of them.
+	Bytes echo = {0x63};
+	appendU32(echo, 65520);
+	echo.resize(echo.size() + 65520, 7);
+	for(int echoes = 0; echoes < 2000 && g_connection->getUnsentBytes() == 0; ++echoes)
+	{
+		serverSends(echo);
+		g_connection->poll();
+	}
+	ASSERT_GT(g_connection->getUnsentBytes(), 0u);
+	settleAndPoll();
+	EXPECT_TRUE(g_engine.isInGame());
+	clock += Connection::SEND_WAIT_MS;
+	g_connection->poll();
+	EXPECT_FALSE(g_engine.isInGame());
+	ASSERT_NE(messageWindow(), nullptr);
+	EXPECT_EQ(messageWindow()->getTitle(), "Connection Failed");
+	EXPECT_EQ(windowText(messageWindow()), "Cannot connect to a game server.\n\nError: Failed to call send().");
+	EXPECT_TRUE(characterListOpen());
+}
+
 // Full light and the game-master icon belong to the session that the server granted them in, however
 // it ends: the next character, below 1100, is never told otherwise.
 TEST_F(GameProtocol, ASessionEndedWithoutALogoutTakesItsGameMasterActionsAlong)

@@ -6,6 +6,7 @@
 #include "foundation/MessageBox.h"
 #include "render/SurfaceSoftware.h"
 #include "support/ConformanceFrame.h"
+#include "support/LogCapture.h"
 #include "support/PreferenceFolder.h"
 #include "support/TempFolder.h"
 #include "support/TestSpriteFile.h"
@@ -217,12 +218,15 @@ TEST_F(SoftwareSurface, DrawsTheConformanceFrameThroughTheBackBufferOnASixteenBi
 	EXPECT_EQ(width, 640);
 	EXPECT_EQ(height, 480);
 
-	// A back buffer that cannot be made is reported, as at the start.
+	// A back buffer that cannot be made is reported, in the diagnostics and not in a system box, which
+	// would hold every frame of a game going on until it is closed.
 	g_messages.clear();
 	ErrorMessageSink previous = setErrorMessageSink(recordMessage);
+	LogCapture log;
 	m_surface->onResize(1 << 30, 1);
 	setErrorMessageSink(previous);
-	EXPECT_EQ(g_messages, std::vector<std::string>{"Software: Out of system memory."});
+	EXPECT_TRUE(g_messages.empty());
+	EXPECT_EQ(log.getLines(), std::vector<std::string>{"Software: Out of system memory."});
 	EXPECT_EQ(m_surface->readScreenPixels(width, height, bgra), nullptr);
 }
 

@@ -5,8 +5,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <net/if.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace
@@ -25,11 +28,39 @@ std::string failed(const std::string& what)
 	return what + ": " + std::strerror(errno);
 }
 
+// A new network has its loopback down.
+bool raiseLoopback()
+{
+	const int descriptor = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+	if(descriptor < 0)
+		return false;
+	ifreq request = {};
+	std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+	bool raised = ioctl(descriptor, SIOCGIFFLAGS, &request) == 0;
+	request.ifr_flags = short(request.ifr_flags | IFF_UP);
+	raised = raised && ioctl(descriptor, SIOCSIFFLAGS, &request) == 0;
+	close(descriptor);
+	return raised;
+}
+
+int namespacesOf(Sandbox sandbox)
+{
+	switch(sandbox)
+	{
+		case Sandbox::OWN_PROCESS_IDS:
+			return CLONE_NEWPID;
+		case Sandbox::OWN_NETWORK:
+			return CLONE_NEWNS | CLONE_NEWNET;
+		default:
+			return CLONE_NEWNS;
+	}
+}
+
 // Puts this process, alone on its thread, into namespaces of its own; why it cannot, or nothing. A new
 // process id namespace holds the next process made, not this one.
 std::string enter(Sandbox sandbox)
 {
-	const int kind = sandbox == Sandbox::OWN_PROCESS_IDS ? CLONE_NEWPID : CLONE_NEWNS;
+	const int kind = namespacesOf(sandbox);
 	const std::string user = std::to_string(geteuid());
 	const std::string group = std::to_string(getegid());
 	if(unshare(kind) != 0)
@@ -47,6 +78,8 @@ std::string enter(Sandbox sandbox)
 		return failed("the mounts cannot be made private");
 	if(sandbox == Sandbox::OWN_MOUNTS)
 		return std::string();
+	if(sandbox == Sandbox::OWN_NETWORK)
+		return raiseLoopback() ? std::string() : failed("the loopback cannot be raised");
 	if(mount("hidden", "/proc", "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, "size=16k") != 0)
 		return failed("nothing can be mounted over /proc");
 	if(access("/proc/self", F_OK) == 0)

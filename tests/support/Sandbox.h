@@ -13,6 +13,9 @@ enum class Sandbox
 	// Mounts of its own: what is mounted in the sandbox shows to no process outside, so that its work
 	// may hide a part of the system from itself.
 	OWN_MOUNTS,
+	// Mounts and a network of their own: only a loopback, up, that no process outside reaches, where a
+	// server may take any port, also one below 1024.
+	OWN_NETWORK,
 };
 
 // Runs `work` in a process in the sandbox and returns the text `work` returned. The sandbox is made of

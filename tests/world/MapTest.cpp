@@ -2,6 +2,9 @@
 
 #include "engine/Globals.h"
 #include "foundation/MessageBox.h"
+#include "game/Channel.h"
+#include "game/Chat.h"
+#include "gui/GUI_Console.h"
 #include "support/LogCapture.h"
 #include "support/MapTestAccess.h"
 #include "ui/panels/BattleList.h"
@@ -117,18 +120,29 @@ TEST_F(MapTest, PositionsHaveTheirSlotsAroundTheCentre)
 	ASSERT_NE(below, nullptr);
 	EXPECT_EQ(g_map.getTile(Position(92, 94, 8)), below);
 	EXPECT_TRUE(g_boxes.empty());
-	// Outside the window: a log line each time, the box once per game session.
+	// Outside the window: a log line each time, and the player told in the game once per game
+	// session, without a system box, which would stop every frame until it is closed.
+	g_chat.resetChannels();
+	const auto serverLog = [] {
+		std::vector<std::string> texts;
+		for(const ConsoleMessage& line : g_chat.findChannel(CHANNEL_SERVER_LOG)->m_console->getMessages())
+			texts.push_back(line.m_text);
+		return texts;
+	};
+	const std::string told = "The server sent a map square outside the view (110, 100, 7); details are in the "
+							 "diagnostics console.";
 	LogCapture log;
 	EXPECT_EQ(g_map.resetOrCreateTile(Position(110, 100, 7), 0), nullptr);
-	ASSERT_EQ(g_boxes.size(), 1u);
-	EXPECT_EQ(g_boxes[0], "Tile Pos: 110, 100, 7\nPlayer Pos: 100, 100, 7\nRows: 18, 6\nOffset: 0");
+	EXPECT_EQ(serverLog(), std::vector<std::string>{told});
 	EXPECT_EQ(g_map.resetOrCreateTile(Position(100, 108, 7), 0), nullptr);
-	EXPECT_EQ(g_boxes.size(), 1u);
+	EXPECT_EQ(serverLog(), std::vector<std::string>{told});
 	ASSERT_EQ(log.getLines().size(), 2u);
+	EXPECT_EQ(log.getLines()[0], "Tile Pos: 110, 100, 7\nPlayer Pos: 100, 100, 7\nRows: 18, 6\nOffset: 0");
 	EXPECT_EQ(log.getLines()[1], "Tile Pos: 100, 108, 7\nPlayer Pos: 100, 100, 7\nRows: 8, 14\nOffset: 0");
 	g_map.reset();
 	EXPECT_EQ(g_map.resetOrCreateTile(Position(110, 100, 7), 0), nullptr);
-	EXPECT_EQ(g_boxes.size(), 2u);
+	EXPECT_EQ(serverLog(), std::vector<std::string>(2, told));
+	EXPECT_TRUE(g_boxes.empty());
 	g_map.deleteTile(Position(92, 94, 8), -1);
 	EXPECT_EQ(g_map.getTile(Position(92, 94, 8)), nullptr);
 }
