@@ -5,7 +5,6 @@
 #include "foundation/CpuDispatch.h"
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_Window.h"
-#include "support/LoadedLibraries.h"
 #include "support/PreferenceFolder.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
@@ -38,8 +37,6 @@ bool rebuildSurface()
 	{
 		if(g_engine.createSurface())
 		{
-			// The OpenGL driver's allocations stay nameable for the leak checker.
-			keepLoadedLibraries();
 			g_engine.renderFrame();
 			return true;
 		}

@@ -5,7 +5,6 @@
 #include "game/Game.h"
 #include "game/GameFeature.h"
 #include "support/ConformanceFrame.h"
-#include "support/LoadedLibraries.h"
 #include "support/PreferenceFolder.h"
 #include "support/SpritePixels.h"
 #include "support/TempFolder.h"
@@ -81,7 +80,6 @@ TEST(OutfitPreviewDraw, WalkingDirectionsAndMountShowTheRightSprites)
 		g_thingTypes.unload();
 		GTEST_SKIP() << "the software back end does not start here";
 	}
-	keepLoadedLibraries();
 	// Nearest-pixel copying, so the 1:1 copy of the game view keeps the sprites' own pixels.
 	const std::uint8_t savedAntialiasing = g_engine.getAntialiasing();
 	g_engine.setAntialiasing(0);

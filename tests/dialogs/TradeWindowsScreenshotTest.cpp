@@ -11,7 +11,6 @@
 #include "gui/GUI_ScrollBar.h"
 #include "gui/GUI_Content.h"
 #include "support/ConformanceFrame.h"
-#include "support/LoadedLibraries.h"
 #include "support/PreferenceFolder.h"
 #include "support/SpriteOnScreen.h"
 #include "support/TempFolder.h"
@@ -84,7 +83,6 @@ TEST(TradeWindowsScreenshot, TheTradeWindowsShowTheirItems)
 		g_thingTypes.unload();
 		GTEST_SKIP() << "the software back end does not start here";
 	}
-	keepLoadedLibraries();
 	g_engine.buildFont(0, 256, 128, 32, 7, 8, 16, 14);
 	g_engine.buildFont(1, 512, 128, 32, 7, 16, 16, 16);
 	g_engine.buildFont(2, 256, 64, 32, 7, 8, 8, 8);

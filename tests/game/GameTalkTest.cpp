@@ -158,8 +158,8 @@ TEST_F(GameTalk, PrivateAndAgedTextsFindTheirTabs)
 	g_chat.openChannel(CHANNEL_NOWHERE, "Old", false, true);
 	g_game.onTalk("Bob", 5, 1, MessageMode::AuxAged, "long ago", 3600, nowhere);
 	ASSERT_EQ(linesIn(CHANNEL_NOWHERE), 1u);
-	const ConsoleMessage& aged = g_chat.findChannel(CHANNEL_NOWHERE)->m_console->getMessages().back();
+	// A copy: the next line may grow the console's queue and move its messages.
+	const std::string agedTime = g_chat.findChannel(CHANNEL_NOWHERE)->m_console->getMessages().back().m_time;
 	g_game.onTalk("Bob", 6, 1, MessageMode::AuxPlain, "now", 0, nowhere);
-	const ConsoleMessage& now = g_chat.findChannel(CHANNEL_NOWHERE)->m_console->getMessages().back();
-	EXPECT_NE(aged.m_time, now.m_time);
+	EXPECT_NE(agedTime, g_chat.findChannel(CHANNEL_NOWHERE)->m_console->getMessages().back().m_time);
 }

@@ -229,7 +229,8 @@ TEST(ProtocolConstants, DataFileVersions)
 // destructor; the test cannot tell a wipe the optimiser may drop from one it may not.
 TEST(ProtocolLifetime, TheXteaKeyIsWipedWhenItsProtocolGoes)
 {
-	alignas(RecordingProtocol) unsigned char storage[sizeof(RecordingProtocol)];
+	// Set before the protocol is built: the search reads every byte, padding and all.
+	alignas(RecordingProtocol) unsigned char storage[sizeof(RecordingProtocol)] = {};
 	ProtocolRecord record;
 	auto* protocol = new(storage) RecordingProtocol(record);
 	protocol->setXteaKey(KEY);

@@ -6,7 +6,6 @@
 #include "game/Game.h"
 #include "gui/GUI_PanelWindow.h"
 #include "support/ConformanceFrame.h"
-#include "support/LoadedLibraries.h"
 #include "support/PreferenceFolder.h"
 #include "support/SpriteOnScreen.h"
 #include "support/TempFolder.h"
@@ -76,7 +75,6 @@ protected:
 			g_thingTypes.unload();
 			GTEST_SKIP() << "the software back end does not start here";
 		}
-		keepLoadedLibraries();
 		// The program's three fonts as it builds them at start-up.
 		g_engine.buildFont(0, 256, 128, 32, 7, 8, 16, 14);
 		g_engine.buildFont(1, 512, 128, 32, 7, 16, 16, 16);

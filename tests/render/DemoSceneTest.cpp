@@ -7,7 +7,6 @@
 #include "game/Game.h"
 #include "support/ConformanceComparison.h"
 #include "support/Direct3DLayer.h"
-#include "support/LoadedLibraries.h"
 #include "support/PngFile.h"
 #include "support/PreferenceFolder.h"
 #include "support/RecordingSurface.h"
@@ -142,7 +141,6 @@ ConformanceImage drawScene(std::uint8_t rendererId)
 	Surface* surface = openConformanceSurface(rendererId);
 	if(!surface)
 		return ConformanceImage();
-	keepLoadedLibraries();
 	surface->beginFrame();
 	surface->fillRect(0, 0, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT, 0, 0, 0, 255);
 	g_map.drawGameView();

@@ -4,7 +4,6 @@
 #include "foundation/CpuDispatch.h"
 #include "game/Game.h"
 #include "support/ConformanceFrame.h"
-#include "support/LoadedLibraries.h"
 #include "support/PreferenceFolder.h"
 #include "support/SpritePixels.h"
 #include "support/SteppedMaking.h"
@@ -96,7 +95,6 @@ protected:
 		m_surface = openConformanceSurface(GetParam());
 		if(!m_surface)
 			GTEST_SKIP() << "the back end does not start here";
-		keepLoadedLibraries();
 		g_tickStamp = 1000;
 	}
 

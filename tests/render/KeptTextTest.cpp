@@ -7,7 +7,6 @@
 #include "render/BatchedSurface.h"
 #include "render/SurfaceSoftware.h"
 #include "support/HeapBytes.h"
-#include "support/LoadedLibraries.h"
 #include "support/PreferenceFolder.h"
 #include "support/SteppedMaking.h"
 #include "support/TempFolder.h"
@@ -227,7 +226,6 @@ protected:
 		g_engine.onWindowResized(WIDTH, HEIGHT);
 		g_engine.setRendererId(GetParam().rendererId);
 		ASSERT_TRUE(g_engine.createSurface());
-		keepLoadedLibraries();
 		m_surface = g_engine.getSurface().get();
 		m_surface->keepPresentedFrames(true);
 		ASSERT_TRUE(makeAllEachFrame(*m_surface));

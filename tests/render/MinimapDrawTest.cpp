@@ -6,7 +6,6 @@
 #include "foundation/CpuDispatch.h"
 #include "game/Game.h"
 #include "support/ConformanceFrame.h"
-#include "support/LoadedLibraries.h"
 #include "support/PreferenceFolder.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
@@ -97,7 +96,6 @@ TEST_P(MinimapDraw, ShowsExploredSquaresTheCrossAndMarks)
 	if(surface)
 	{
 		SCOPED_TRACE(surface->getEngineName());
-		keepLoadedLibraries();
 		exploreDemoSquares();
 		g_automap.setZoom(4);
 		surface->beginFrame();

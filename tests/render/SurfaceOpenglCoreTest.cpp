@@ -7,7 +7,6 @@
 #include "foundation/MessageBox.h"
 #include "render/OpenglCoreFunctions.h"
 #include "render/SurfaceOpenglCore.h"
-#include "support/LoadedLibraries.h"
 #include "support/PreferenceFolder.h"
 #include "support/SteppedMaking.h"
 #include "support/TempFolder.h"
@@ -342,7 +341,6 @@ protected:
 		m_surface->flushCaches();
 		m_surface->keepPresentedFrames(true);
 		EXPECT_TRUE(makeAllEachFrame(*m_surface));
-		keepLoadedLibraries();
 		return true;
 	}
 

@@ -5,7 +5,6 @@
 #include "foundation/MessageBox.h"
 #include "render/SurfaceOpengl.h"
 #include "support/ConformanceFrame.h"
-#include "support/LoadedLibraries.h"
 #include "support/SteppedMaking.h"
 #include "support/TempFolder.h"
 #include "support/TestSpriteFile.h"
@@ -95,7 +94,6 @@ protected:
 		g_engine.setRendererId(RENDERER_OPENGL_LEGACY);
 		if(!g_engine.createSurface())
 			return nullptr;
-		keepLoadedLibraries();
 		m_surface = dynamic_cast<SurfaceOpengl*>(g_engine.getSurface().get());
 		if(m_surface)
 		{
@@ -202,7 +200,6 @@ TEST_F(OpenglSurface, RefusesADriverWithoutAnEntryPointOrLargeEnoughTextures)
 		{
 			SurfaceOpengl surface;
 			EXPECT_FALSE(surface.createDevice());
-			keepLoadedLibraries();
 		}
 		ASSERT_EQ(g_messages.size(), 1u);
 		EXPECT_EQ(g_messages[0], std::string("Quellmark Client - Error: ") + test.message);
@@ -528,7 +525,6 @@ TEST_F(OpenglSurface, ConformanceFrameMatchesTheSoftwareBackEnd)
 	{
 		Surface* surface = openConformanceSurface(renderers[index]);
 		ASSERT_NE(surface, nullptr);
-		keepLoadedLibraries();
 		drawConformanceFrame(*surface, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT);
 		frames[index] = readBack(*surface);
 		ASSERT_EQ(frames[index].width, CONFORMANCE_WIDTH);
@@ -562,7 +558,6 @@ TEST_F(OpenglSurface, LightMapsMatchTheSoftwareBackEnd)
 	{
 		Surface* surface = openConformanceSurface(renderers[index]);
 		ASSERT_NE(surface, nullptr);
-		keepLoadedLibraries();
 		drawLightMaps(*surface);
 		frames[index] = readBack(*surface);
 		ASSERT_FALSE(frames[index].pixels.empty());

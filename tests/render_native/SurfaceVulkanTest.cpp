@@ -6,7 +6,6 @@
 #include "render/BatchedSurface.h"
 #include "render_native/VulkanFunctions.h"
 #include "support/ConformanceFrame.h"
-#include "support/LoadedLibraries.h"
 #include "support/LogCapture.h"
 #include "support/PreferenceFolder.h"
 #include "support/SteppedMaking.h"
@@ -348,8 +347,6 @@ protected:
 	Surface* openSurface()
 	{
 		m_surface = openConformanceSurface(RENDERER_VULKAN);
-		if(m_surface)
-			keepLoadedLibraries();
 		return m_surface;
 	}
 

@@ -4,7 +4,6 @@
 #include "engine/Globals.h"
 #include "foundation/CpuDispatch.h"
 #include "render/Surface.h"
-#include "support/LoadedLibraries.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -67,7 +66,6 @@ ConformanceImage drawConformanceImage(std::uint8_t rendererId, std::vector<std::
 		failures.push_back("the back end did not start");
 		return ConformanceImage();
 	}
-	keepLoadedLibraries();
 	drawConformanceFrame(*surface, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT);
 	failures = checkConformanceFrame(*surface);
 	ConformanceImage image = readConformanceScreen(*surface);
