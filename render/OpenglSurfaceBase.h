@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/GpuTextureSize.h"
+#include "render/HeldTexelWrites.h"
 #include "render/KeptFrame.h"
 #include "render/OpenglShared.h"
 #include "render/TextureRecordSurface.h"
@@ -87,8 +88,9 @@ protected:
 			deleteTexture(texture);
 			return {};
 		}
+		// Nothing can have drawn a texture just made: its pixels need not wait for the next draw.
 		if(pixels)
-			uploadTexels(texture.name, 0, 0, width, height, pixels);
+			uploadTexelRect(m_gl, texture.name, 0, 0, width, height, m_texels.format, m_texels.type, pixels);
 		return texture.drawnAs(texture.name);
 	}
 
@@ -117,14 +119,28 @@ protected:
 	}
 
 	// GpuCacheDevice: the atlas pages and automap areas are plain nearest textures named by their
-	// GL name.
-	void deleteCacheTexture(TextureHandle texture) override { deleteTextureName(m_gl, texture); }
+	// GL name. Their writes wait for the next draw (see HeldTexelWrites), and for the texture's
+	// deletion, after which its name may be given to another.
+	void deleteCacheTexture(TextureHandle texture) override
+	{
+		writeHeldTexels();
+		deleteTextureName(m_gl, texture);
+	}
 	bool uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
 		const std::uint8_t* pixels) override
 	{
-		uploadTexelRect(m_gl, GLuint(texture), x, y, width, height, m_texels.format, m_texels.type, pixels);
+		m_heldTexels.hold(texture, x, y, width, height, pixels);
 		return true;
 	}
+	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
+		std::int32_t vertexCount, std::int32_t indexCount) final
+	{
+		writeHeldTexels();
+		drawBatch(textures, textureCount, vertices, vertexCount, indexCount);
+	}
+	// GpuCacheDevice::drawQuads, once the textures hold what was written into them.
+	virtual void drawBatch(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
+		std::int32_t vertexCount, std::int32_t indexCount) = 0;
 
 	Gl m_gl;
 	SDL_GLContext m_context = nullptr;
@@ -139,6 +155,14 @@ protected:
 	std::int32_t m_viewportHeight = 0;
 
 private:
+	void writeHeldTexels()
+	{
+		m_heldTexels.writeAll([this](TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
+								  std::int32_t height, const std::uint8_t* pixels) {
+			uploadTexelRect(m_gl, GLuint(texture), x, y, width, height, m_texels.format, m_texels.type, pixels);
+		});
+	}
+
 	void coverViewport(std::int32_t width, std::int32_t height)
 	{
 		m_viewportX = 0;
@@ -148,4 +172,5 @@ private:
 	}
 
 	const OpenglTexelFormat m_texels;
+	HeldTexelWrites m_heldTexels;
 };

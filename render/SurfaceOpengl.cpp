@@ -290,7 +290,7 @@ BatchTexture SurfaceOpengl::createTexture(OpenglTexture& texture, std::int32_t w
 	return makeTexture(texture, width, height, allocatedWidth, allocatedHeight, linear,
 		renderTarget && m_framebufferObjects, 0, pixels);
 }
-void SurfaceOpengl::drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
+void SurfaceOpengl::drawBatch(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 	std::int32_t, std::int32_t indexCount)
 {
 	GLuint texture = textureCount > 0 ? GLuint(textures[0]) : 0;

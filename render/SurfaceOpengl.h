@@ -72,8 +72,8 @@ public:
 private:
 	// [SECTION] Internals
 
-	// GpuCacheDevice: texture 0 draws untextured quads.
-	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
+	// The batch's draws (GpuCacheDevice::drawQuads): texture 0 draws untextured quads.
+	void drawBatch(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;
 
 	// GameViewSurface: the game view is a texture with a framebuffer object, or without them a

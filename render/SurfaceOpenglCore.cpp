@@ -289,7 +289,7 @@ BatchTexture SurfaceOpenglCore::createTexture(OpenglTexture& texture, std::int32
 	return makeTexture(texture, width, height, width, height, linear, renderTarget, m_defaultFramebuffer, pixels);
 }
 
-void SurfaceOpenglCore::drawQuads(const TextureHandle* textures, std::int32_t,
+void SurfaceOpenglCore::drawBatch(const TextureHandle* textures, std::int32_t,
 	const BatchVertex* vertices, std::int32_t vertexCount, std::int32_t indexCount)
 {
 	// The batch's vertices travel in one upload; each run of quads sampling one texture is then

@@ -43,8 +43,8 @@ public:
 	void resetClipRect() override;
 
 private:
-	// GpuCacheDevice: the batch's texture 0 is the white texture.
-	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
+	// The batch's draws (GpuCacheDevice::drawQuads): its texture 0 is the white texture.
+	void drawBatch(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) override;
 
 	// GameViewSurface: the game view and the prescale target are textures with framebuffers; the

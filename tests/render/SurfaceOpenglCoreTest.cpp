@@ -5,6 +5,7 @@
 #include "foundation/ColorHelpers.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/MessageBox.h"
+#include "render/MakingBudget.h"
 #include "render/OpenglCoreFunctions.h"
 #include "render/SurfaceOpenglCore.h"
 #include "support/PreferenceFolder.h"
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,12 @@ struct GlCalls
 	std::int32_t vertexBufferWrites = 0;
 	std::vector<std::pair<GLsizei, GLsizei>> renderTargetSizes;
 	std::int32_t pixelReads = 0;
+	// A driver that is to write a texture which the draws it has queued still sample draws those
+	// first and waits for them, as Mesa's do: the textures the queued draws sample, how many
+	// writes made it draw its queue, and the time that took, at queueDrawingNanoseconds each.
+	std::set<GLuint> queuedSamples;
+	std::int32_t writesDrawingTheQueue = 0;
+	std::int64_t nanosecondsDrawingTheQueue = 0;
 };
 struct GlFakes
 {
@@ -42,6 +50,7 @@ struct GlFakes
 	const char* version = nullptr;
 	bool hideTextureSize = false;
 	bool refuseFramebuffers = false;
+	std::int64_t queueDrawingNanoseconds = 0;
 };
 GlCalls g_calls;
 GlFakes g_fakes;
@@ -57,6 +66,7 @@ void* g_realGetUniformLocation;
 void* g_realCheckFramebufferStatus;
 void* g_realFramebufferTexture2D;
 void* g_realReadPixels;
+void* g_realTexSubImage2D;
 
 template<typename Function>
 Function real(void* pointer)
@@ -64,15 +74,24 @@ Function real(void* pointer)
 	return reinterpret_cast<Function>(pointer);
 }
 
+GLuint boundTexture()
+{
+	GLint texture = 0;
+	real<decltype(&::glGetIntegerv)>(g_realGetIntegerv)(GL_TEXTURE_BINDING_2D, &texture);
+	return GLuint(texture);
+}
+
 void APIENTRY recordDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
 {
 	g_calls.drawnIndexCounts.push_back(count);
+	g_calls.queuedSamples.insert(boundTexture());
 	real<decltype(&::glDrawElements)>(g_realDrawElements)(mode, count, type, indices);
 }
 
 void APIENTRY recordMultiDrawArrays(GLenum mode, const GLint* first, const GLsizei* count, GLsizei drawCount)
 {
 	g_calls.multiDrawStrips.emplace_back(count, count + drawCount);
+	g_calls.queuedSamples.insert(boundTexture());
 	real<decltype(&::glMultiDrawArrays)>(g_realMultiDrawArrays)(mode, first, count, drawCount);
 }
 
@@ -144,6 +163,18 @@ void APIENTRY recordReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, 
 	real<decltype(&::glReadPixels)>(g_realReadPixels)(x, y, width, height, format, type, pixels);
 }
 
+void APIENTRY recordTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+	GLenum format, GLenum type, const void* pixels)
+{
+	if(g_calls.queuedSamples.count(boundTexture()))
+	{
+		++g_calls.writesDrawingTheQueue;
+		g_calls.nanosecondsDrawingTheQueue += g_fakes.queueDrawingNanoseconds;
+		g_calls.queuedSamples.clear();
+	}
+	real<decltype(&::glTexSubImage2D)>(g_realTexSubImage2D)(target, level, x, y, width, height, format, type, pixels);
+}
+
 struct Wrapper
 {
 	const char* name;
@@ -162,6 +193,7 @@ const Wrapper WRAPPERS[] = {
 	{"glCheckFramebufferStatus", reinterpret_cast<void*>(fakeCheckFramebufferStatus), &g_realCheckFramebufferStatus},
 	{"glFramebufferTexture2D", reinterpret_cast<void*>(recordFramebufferTexture2D), &g_realFramebufferTexture2D},
 	{"glReadPixels", reinterpret_cast<void*>(recordReadPixels), &g_realReadPixels},
+	{"glTexSubImage2D", reinterpret_cast<void*>(recordTexSubImage2D), &g_realTexSubImage2D},
 };
 
 void* recordingLookup(const char* name)
@@ -620,6 +652,43 @@ TEST_F(OpenglCoreTest, TextOfSpacesAndLineFeedsAddsNoQuad)
 	EXPECT_TRUE(near(screen.at(14, 14), {255, 255, 255}, 0));
 	EXPECT_TRUE(near(screen.at(23, 14), {0x50, 0xa0, 0xf0}, 0));
 	EXPECT_TRUE(near(screen.at(30, 14), {0, 0, 0}, 0));
+}
+
+TEST_F(OpenglCoreTest, ACrowdsNewTextsAreKeptInTheFrameAfterADrawOfTheirPageIsQueued)
+{
+	ASSERT_TRUE(openSurface());
+	Glyphs glyphs;
+	// The making clock moves only while the driver draws its queue for a write, three frames'
+	// allowance each time, as on a loaded machine.
+	g_fakes.queueDrawingNanoseconds = 3 * MakingBudget::NANOSECONDS_PER_FRAME;
+	m_surface->getMakingBudget().setClock([] { return g_calls.nanosecondsDrawingTheQueue; });
+	auto keep = [&](const std::string& text, std::int32_t y) {
+		m_surface->drawKeptText(TEST_FONT_PICTURE, 10, y, text.c_str(), 0, text.size(), 255, 255, 255, glyphs.x,
+			glyphs.y, glyphs.width, glyphs.height);
+	};
+	// A name kept in the frame before, whose swap drew all that was queued.
+	beginFrame();
+	keep("Name", 10);
+	endFrame();
+	g_calls.queuedSamples.clear();
+
+	// As over the map: the name, then a change of clip that hands its draw to the driver, then a
+	// line of speech from each of a crowd, every one new.
+	const std::int32_t lines = 12;
+	beginFrame();
+	keep("Name", 10);
+	m_surface->setClipRect(0, 0, 300, 300);
+	for(std::int32_t line = 0; line < lines; ++line)
+		keep("Line " + std::to_string(line), 30 + line * 12);
+	m_surface->resetClipRect();
+	const Screen screen = endFrame();
+
+	EXPECT_EQ(m_surface->getKeptTexts().size(), std::size_t(1 + lines));
+	EXPECT_LE(g_calls.writesDrawingTheQueue, 1);
+	// Each line shows in the frame that made it: its first glyph is a white block.
+	ASSERT_TRUE(screen.pixels);
+	for(std::int32_t line = 0; line < lines; ++line)
+		EXPECT_TRUE(near(screen.at(14, 34 + line * 12), {255, 255, 255}, 0)) << "line " << line;
 }
 
 TEST_F(OpenglCoreTest, ReadsTheScreenTopRowFirstInBlueGreenRedOrder)
