@@ -1,6 +1,7 @@
 #include "BenchClocks.h"
 #include "engine/Globals.h"
 #include "foundation/FileWriting.h"
+#include "foundation/PlayerFileWrites.h"
 #include "support/TempFolder.h"
 #include "world/Automap.h"
 #include "world/AutomapAreaFile.h"
@@ -20,14 +21,14 @@
 // visited). Both report microseconds of processor time per search, which a machine shared with
 // other work does not inflate; their reference is a breadth-first flood over a plain 256 x 256 grid
 // that visits as many squares (10000), and search_ratio is the search's time over the flood's.
-// BM_AutomapSaveAll: 1024 changed areas written on clearing the cache (temporary file, brought to
-// the disk, and rename each); its reference writes the same bytes with one plain write per file and
+// BM_AutomapSaveAll: 1024 changed areas written on clearing the cache, until the last is written
+// (temporary file, brought to the disk, and rename each); its reference writes the same bytes with one plain write per file and
 // brings it to the disk, and save_ratio is the automap's time over the reference's.
 // BM_AutomapFullCache: 64 new explored areas, one at a time, brought into a cache full of explored
 // areas, as a player exploring or led on by the server brings them: each may have to save the
-// oldest to make room, within the frame that brings it. worst_step_ms is the longest of those
-// steps, and step_ratio that over the save of one area in the same run: how many saves the frame
-// may wait for.
+// oldest to make room, within the frame that brings it (the file's bytes made there, the file
+// written off the main loop). worst_step_ms is the longest of those steps, and step_ratio that over
+// the save of one area in the same run: how many saves the frame may wait for.
 
 namespace
 {
@@ -46,6 +47,7 @@ struct BenchFolder
 	~BenchFolder()
 	{
 		g_automap.clear();
+		PlayerFileWrites::writeAll();
 		g_automapFolder = saved;
 	}
 	TempFolder made;
@@ -126,6 +128,7 @@ void BM_AutomapSaveAll(benchmark::State& state)
 			g_automap.setTile(std::uint16_t((i % 256) << 8), std::uint16_t((i / 256) << 8), 7, color, 100);
 		auto begin = Clock::now();
 		g_automap.clear();
+		PlayerFileWrites::writeAll();
 		saveSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
 
 		std::vector<std::uint8_t> colors(AUTOMAP_AREA_SQUARES, color), speeds(AUTOMAP_AREA_SQUARES, 100);

@@ -3,6 +3,7 @@
 #include "FullFrameCopy.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "foundation/PlayerFileWrites.h"
 #include "game/Chat.h"
 #include "gui/GUI_Console.h"
 #include "render/Surface.h"
@@ -122,6 +123,7 @@ void BM_ChatSaveTab(benchmark::State& state)
 	{
 		auto start = std::chrono::steady_clock::now();
 		g_chat.saveChannel(tab);
+		PlayerFileWrites::writeAll();
 		saveSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 		start = std::chrono::steady_clock::now();
 		FILE* file = std::fopen(folder.file("plain.txt").c_str(), "ab");

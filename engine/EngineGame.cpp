@@ -2,6 +2,7 @@
 
 #include "engine/Globals.h"
 #include "engine/MouseMode.h"
+#include "foundation/PlayerFileWrites.h"
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "gui/GUI_Panel.h"
@@ -162,9 +163,15 @@ void Engine::leaveGame()
 	deleteClosedWindows();
 	g_chat.removeAllChannels();
 	g_game.endSession();
-	// The player's explored map, not saved, is told where the player looks, over what comes next.
-	const std::string unsaved = g_automap.takeSaveFailure();
-	if(!unsaved.empty())
-		showMessageOnce("Explored Map", "The explored map could not be saved: " + unsaved + ".\n\nThe previous file is kept.",
-			DialogOwner::Program);
+	// The player's explored map, not saved, is told where the player looks, over what comes next,
+	// once its files are written.
+	PlayerFileWrites::handOver(std::string(), [] {
+		return [] {
+			const std::string unsaved = g_automap.takeSaveFailure();
+			if(!unsaved.empty())
+				showMessageOnce("Explored Map",
+					"The explored map could not be saved: " + unsaved + ".\n\nThe previous file is kept.",
+					DialogOwner::Program);
+		};
+	});
 }

@@ -14,6 +14,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/DeploymentSettings.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PlayerFileWrites.h"
 #include "net/Connection.h"
 #include "net/HttpManager.h"
 #include "net/RsaKey.h"
@@ -157,6 +158,8 @@ void shutDown()
 	g_engine.closeConnection();
 	g_httpManager.shutdown();
 	g_engine.shutdown();
+	// The window is gone: what is left to write holds no frame.
+	PlayerFileWrites::finish();
 	curl_global_cleanup();
 	SDL_Quit();
 }
@@ -182,6 +185,7 @@ void runFrame()
 		g_displayPacing.countFrames(g_framesPerSecond);
 	}
 	g_engine.update();
+	PlayerFileWrites::tellWritten();
 	g_httpManager.pumpRequests();
 	if(g_connection)
 		g_connection->poll();

@@ -5,19 +5,23 @@
 #include "foundation/DebugLog.h"
 #include "foundation/FileWriting.h"
 #include "foundation/ShownPath.h"
+#include "foundation/PlayerFileWrites.h"
 #include "foundation/UserEvents.h"
 #include "game/Game.h"
 #include "ui/dialogs/MessageWindow.h"
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <memory>
 #include <string_view>
 #include <sys/stat.h>
 
 // Taking a screenshot has three steps: the name is made at once; when the loop dispatches the
 // screenshot event the name waits for the next frame; that frame is kept as it is presented (a
-// back end may not be able to read its screen later) and written. A screenshot that cannot be
-// written (no folder, no file, no pixels) is told to the player and the program goes on.
+// back end may not be able to read its screen later), and its pixels are handed over to be made
+// into a bitmap and written off the main loop. A screenshot that cannot be written (no folder, no file, no pixels) is
+// told to the player and the program goes on.
 
 namespace
 {
@@ -48,9 +52,9 @@ std::string encodeBitmap(SDL_Surface* surface)
 }
 
 // Writes the picture at the first of the name and its numbered forms at which nothing is there: a
-// screenshot never replaces a file, be it an earlier picture, a link or a named pipe. False when
-// none was written; SDL's error then says why.
-bool writePictureFile(const std::string& fileName, std::string_view bytes)
+// screenshot never replaces a file, be it an earlier picture, a link or a named pipe. Empty when it
+// was written, else why not.
+std::string writePictureFile(const std::string& fileName, std::string_view bytes)
 {
 	const size_t extension = fileName.size() - std::min(fileName.size(), sizeof(".bmp") - 1);
 	for(std::int32_t number = 1; number <= MOST_PICTURES_OF_A_NAME; ++number)
@@ -59,35 +63,43 @@ bool writePictureFile(const std::string& fileName, std::string_view bytes)
 			fileName.substr(0, extension) + "-" + std::to_string(number) + fileName.substr(extension);
 		const FileWrite result = createNewFile(path, bytes);
 		if(result == FileWrite::WRITTEN)
-			return true;
+			return std::string();
 		if(result != FileWrite::EXISTS)
-		{
-			SDL_SetError("%s", describeUnwrittenFile(path, result).c_str());
-			return false;
-		}
+			return describeUnwrittenFile(path, result);
 	}
-	SDL_SetError("%d pictures of that name exist already", MOST_PICTURES_OF_A_NAME);
-	return false;
+	return std::to_string(MOST_PICTURES_OF_A_NAME) + " pictures of that name exist already";
 }
 
-// The pixels as an SDL surface without an alpha mask, so the file has no alpha channel either. The
-// bitmap is made whole in memory and written as one file, so that a client stopped meanwhile leaves
-// no picture cut short. False when no file was written; SDL's error then says why.
-bool writeBitmap(const std::string& fileName, std::uint8_t* pixels, std::int32_t width, std::int32_t height, bool bgra)
+// The pixels as the bytes of a bitmap file without an alpha mask, so the file has no alpha channel
+// either. The bitmap is made whole in memory and written as one file, so that a client stopped
+// meanwhile leaves no picture cut short. Empty when it could not be made; SDL's error then says why.
+std::string encodeScreen(std::uint8_t* pixels, std::int32_t width, std::int32_t height, bool bgra)
 {
 	if(width <= 0 || height <= 0 || width > INT32_MAX / 4)
 	{
 		SDL_SetError("the screen is %dx%d pixels", width, height);
-		return false;
+		return std::string();
 	}
 	std::uint32_t red = bgra ? 0x00FF0000 : 0x000000FF;
 	std::uint32_t blue = bgra ? 0x000000FF : 0x00FF0000;
 	SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(pixels, width, height, 32, width * 4, red, 0x0000FF00, blue, 0);
 	if(!surface)
-		return false;
+		return std::string();
 	const std::string bytes = encodeBitmap(surface);
 	SDL_FreeSurface(surface);
-	return !bytes.empty() && writePictureFile(fileName, bytes);
+	return bytes;
+}
+
+// The player asked for a picture and has none: told where the player looks by then, the status line
+// in the game and a box elsewhere, once however many pictures failed alike.
+void tellUnwritten(const std::string& fileName, const std::string& reason)
+{
+	const std::string told = "The screenshot " + fileName + " could not be written: " + reason;
+	DebugLog::addLogLineAndPrint(DEBUG_LOG_ERROR, "[Engine::presentFrame] " + told);
+	if(g_engine.isInGame())
+		g_game.showTextMessage(MessageMode::Event, shownText(told) + ".");
+	else
+		showMessageOnce("Screenshot", shownText(told) + ".", DialogOwner::Program);
 }
 }
 
@@ -142,22 +154,21 @@ void Engine::presentFrame()
 	std::int32_t width = 0;
 	std::int32_t height = 0;
 	bool bgra = false;
-	std::uint8_t* pixels = m_surface->readScreenPixels(width, height, bgra);
-	if(!pixels)
-		SDL_SetError("the screen could not be read");
+	// The pixels are the frame's to copy; the bitmap is made off the main loop, as a large screen
+	// takes a while to encode.
+	const std::shared_ptr<std::uint8_t> screen(m_surface->readScreenPixels(width, height, bgra), SDL_free);
 	for(const std::string& fileName : m_pendingScreenshots)
 	{
-		if(pixels && writeBitmap(fileName, pixels, width, height, bgra))
+		if(!screen)
+		{
+			tellUnwritten(fileName, "the screen could not be read");
 			continue;
-		// The player asked for a picture and has none: told where the player looks, the status line
-		// in the game and a box elsewhere, once however many pictures failed alike.
-		const std::string told = "The screenshot " + fileName + " could not be written: " + SDL_GetError();
-		DebugLog::addLogLineAndPrint(DEBUG_LOG_ERROR, "[Engine::presentFrame] " + told);
-		if(m_inGame)
-			g_game.showTextMessage(MessageMode::Event, shownText(told) + ".");
-		else
-			showMessageOnce("Screenshot", shownText(told) + ".", DialogOwner::Program);
+		}
+		PlayerFileWrites::handOver(fileName, [fileName, screen, width, height, bgra] {
+			const std::string bytes = encodeScreen(screen.get(), width, height, bgra);
+			const std::string failure = bytes.empty() ? SDL_GetError() : writePictureFile(fileName, bytes);
+			return failure.empty() ? std::function<void()>() : [fileName, failure] { tellUnwritten(fileName, failure); };
+		});
 	}
-	SDL_free(pixels);
 	m_pendingScreenshots.clear();
 }

@@ -1,6 +1,7 @@
 #include "foundation/ConfigFile.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/PlayerFileWrites.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -44,6 +45,8 @@ ConfigFile::~ConfigFile()
 
 FileRead ConfigFile::load(const std::string& path)
 {
+	// A save of the file handed over, by this run, is what it holds.
+	PlayerFileWrites::waitFor(path);
 	FileRead result = FileRead::MISSING;
 	SDL_RWops* stream = g_openStream(path.c_str(), result);
 	if(!stream)
@@ -139,8 +142,12 @@ void ConfigFile::save()
 	std::string text = HEADER;
 	for(const ConfigKey& entry : m_entries)
 		text.append("\r\n").append(entry.m_key).append(SEPARATOR).append(entry.m_value);
-	const FileWrite result = replaceFile(m_path, text);
-	if(result != FileWrite::WRITTEN)
-		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING,
-			"[ConfigFile] Could not save: " + describeUnwrittenFile(m_path, result) + "; the previous file is kept");
+	PlayerFileWrites::handOver(m_path, [path = m_path, text = std::move(text)] {
+		const FileWrite result = replaceFile(path, text);
+		return [path, result] {
+			if(result != FileWrite::WRITTEN)
+				DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING,
+					"[ConfigFile] Could not save: " + describeUnwrittenFile(path, result) + "; the previous file is kept");
+		};
+	});
 }

@@ -28,10 +28,11 @@ typedef SDL_RWops* (*ConfigStreamOpener)(const char* path, FileRead& result);
 // trailing CR is dropped; a line splits at its first " = " (hotkey texts may hold " = " themselves),
 // and a line without one is ignored.
 //
-// Writing: openForWrite, addValue per line in order, then destroy: the destructor puts every entry
-// in place of the file with replaceFile, through a symbolic link to the file the link names, so a
-// stop or a failed write never leaves an empty or half file; a failed save keeps the old file and
-// logs a warning. Entries that would take the file above CONFIG_FILE_MAX_BYTES are left out, the
+// Writing: openForWrite, addValue per line in order, then destroy: the destructor hands the entries
+// over to be put in place of the file off the main loop (PlayerFileWrites), with replaceFile,
+// through a symbolic link to the file the link names, so a stop or a failed write never leaves an
+// empty or half file; a failed save keeps the old file and logs a warning once it is told. A load
+// waits for the saves of its file handed over before. Entries that would take the file above CONFIG_FILE_MAX_BYTES are left out, the
 // largest first, each with a warning, so that one oversized value costs itself and not every
 // setting.
 class ConfigFile

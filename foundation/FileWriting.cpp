@@ -1,6 +1,7 @@
 #include "foundation/FileWriting.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
@@ -32,8 +33,10 @@ const int FREE_NUMBERS_SEEN = 8;
 // passed over, up to this many.
 const int TEMPORARY_NAMES = 1000;
 // How long an append waits for another client's append of the same file to end. Appends take a
-// moment; a lock held longer is another program's, and the append is not made then.
-const int APPEND_LOCK_PATIENCE_MS = 1000;
+// moment; a lock held longer is another program's, and the append is not made then. Time, not a
+// count of tries: on a busy machine each try and each pause between them may take far longer than
+// it asks for.
+const std::chrono::milliseconds APPEND_LOCK_PATIENCE(1000);
 // How often an append starts over when the file it opened was taken away before it had the lock.
 const int APPEND_ATTEMPTS = 8;
 
@@ -396,11 +399,12 @@ namespace
 // takes; where the file system has no locks, appends go on without.
 bool lockForAppend(int descriptor)
 {
-	for(int waited = 0; flock(descriptor, LOCK_EX | LOCK_NB) != 0; ++waited)
+	const auto deadline = std::chrono::steady_clock::now() + APPEND_LOCK_PATIENCE;
+	while(flock(descriptor, LOCK_EX | LOCK_NB) != 0)
 	{
 		if(errno != EWOULDBLOCK && errno != EINTR)
 			return true;
-		if(waited == APPEND_LOCK_PATIENCE_MS)
+		if(std::chrono::steady_clock::now() >= deadline)
 			return false;
 		usleep(1000);
 	}

@@ -3,6 +3,7 @@
 #include "foundation/FileWriting.h"
 #include "foundation/PlatformHelpers.h"
 #include "foundation/ShownPath.h"
+#include "foundation/PlayerFileWrites.h"
 #include "foundation/TextHelpers.h"
 #include "game/Chat.h"
 #include "game/Game.h"
@@ -339,19 +340,22 @@ void Chat::saveChannel(const Channel& channel)
 	std::string text = channel.m_console->getText();
 	replaceAll(text, "\n", "\r\n");
 	const std::string fileName = safeFileName(channel.m_name) + ".txt";
+	const std::string name = channel.m_name;
+	std::string saved = "\r\nChannel " + name + " saved at " + formatTime("%a %b %e %T %Y", std::time(nullptr)) +
+		"\r\n" + text + "\r\n";
 	std::string path = g_programFolder + fileName;
-	const std::string saved = "\r\nChannel " + channel.m_name + " saved at " +
-		formatTime("%a %b %e %T %Y", std::time(nullptr)) + "\r\n" + text + "\r\n";
-	FileWrite result = appendToFile(path, saved);
-	if(result != FileWrite::WRITTEN && result != FileWrite::NOT_WRITTEN)
-	{
-		path = g_preferencePath + fileName;
-		result = appendToFile(path, saved);
-	}
-	if(result != FileWrite::WRITTEN)
-	{
-		g_game.showTextMessage(MessageMode::Event, "Failed to save channel '" + shownPath(path) + "'" + saveFailure(result));
-		return;
-	}
-	g_game.showTextMessage(MessageMode::Event, "Channel " + channel.m_name + " appended to '" + shownPath(path) + "'.");
+	std::string otherPath = g_preferencePath + fileName;
+	PlayerFileWrites::handOver(path, [name, path, otherPath, saved = std::move(saved)]() mutable {
+		FileWrite result = appendToFile(path, saved);
+		if(result != FileWrite::WRITTEN && result != FileWrite::NOT_WRITTEN)
+		{
+			path = otherPath;
+			result = appendToFile(path, saved);
+		}
+		return [name, path, result] {
+			g_game.showTextMessage(MessageMode::Event, result == FileWrite::WRITTEN
+					? "Channel " + name + " appended to '" + shownPath(path) + "'."
+					: "Failed to save channel '" + shownPath(path) + "'" + saveFailure(result));
+		};
+	});
 }

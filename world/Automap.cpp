@@ -3,8 +3,11 @@
 #include "engine/Globals.h"
 #include "foundation/DebugLog.h"
 #include "foundation/ShownPath.h"
+#include "foundation/FileWriting.h"
+#include "foundation/PlayerFileWrites.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -25,6 +28,8 @@ std::uint32_t areaKey(std::uint16_t x, std::uint16_t y, std::uint8_t z)
 Automap::~Automap()
 {
 	release(false);
+	// What is told of its saves is told to it.
+	PlayerFileWrites::writeAll();
 }
 
 AutomapArea* Automap::getArea(std::uint16_t x, std::uint16_t y, std::uint8_t z)
@@ -117,16 +122,21 @@ void Automap::saveArea(AutomapArea& area, bool reportFailure)
 				: "[Automap] The automap folder holds " + most +
 					" area files; the one written longest ago without marks makes way, or the new area is not saved");
 	}
-	if(!allowed)
+	if(!allowed || !writes)
 		return;
-	const FileWrite result = area.save();
-	if(writes && result == FileWrite::WRITTEN)
-		m_files.noteWritten(area.getPath(), !area.getMarks().empty());
-	if(result == FileWrite::WRITTEN || !reportFailure)
-		return;
-	m_saveFailure = describeUnwrittenFile(shownPath(area.getPath()), result);
-	DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING,
-		"[Automap] Could not save: " + describeUnwrittenFile(area.getPath(), result) + "; the previous file is kept");
+	// Counted at once: the folder's ceiling holds for the saves that are still being written.
+	const std::string path = area.getPath();
+	m_files.noteWritten(path, !area.getMarks().empty());
+	PlayerFileWrites::handOver(path, [this, path, reportFailure, bytes = area.makeFile()] {
+		const FileWrite result = replaceFile(path, bytes);
+		if(result == FileWrite::WRITTEN || !reportFailure)
+			return std::function<void()>();
+		return std::function<void()>([this, path, result] {
+			m_saveFailure = describeUnwrittenFile(shownPath(path), result);
+			DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING,
+				"[Automap] Could not save: " + describeUnwrittenFile(path, result) + "; the previous file is kept");
+		});
+	});
 }
 
 AutomapArea* Automap::getAreaToChange(std::uint16_t x, std::uint16_t y, std::uint8_t z)

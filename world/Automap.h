@@ -15,16 +15,16 @@
 
 // The explored map for the minimap and the path finder: a cache of areas loaded on demand, the
 // minimap's zoom and centre, and the player's position. Areas are written back to their files
-// when the cache is full and when the program ends, not as they change; an area that nothing was
-// recorded in is never written.
+// when the cache is full and when the program ends, not as they change, off the main loop
+// (PlayerFileWrites); an area that nothing was recorded in is never written.
 class Automap
 {
 public:
 	static constexpr std::size_t MAX_AREAS = 1024;
 	// When the cache is full, every area with nothing to save leaves it, and of the others the
-	// oldest, up to this many, are saved and leave. Each save waits until its file is on the disk,
-	// in the frame that brings the new area, so there are few: a frame waits for four of them, not
-	// for dozens, and a cache that a pass kept past its limit still shrinks by three per new area.
+	// oldest, up to this many, are saved and leave. Each save makes its file's bytes in the frame
+	// that brings the new area, so there are few: a frame makes four files, not dozens, and a cache
+	// that a pass kept past its limit still shrinks by three per new area.
 	static constexpr std::size_t SAVES_WHEN_FULL = 4;
 	// While a server packet is handled, its squares and marks may bring at most this many areas
 	// into the cache, so that one packet cannot make the client read or write thousands of area
@@ -39,8 +39,8 @@ public:
 	static constexpr std::size_t MAX_MARK_DESCRIPTION = 255;
 
 	Automap() = default;
-	// Records the waiting marks and saves every cached area; failures at this point have no console
-	// left to go to.
+	// Records the waiting marks and saves every cached area, and returns once the saves are written;
+	// failures at this point have no console left to go to.
 	~Automap();
 	Automap(const Automap&) = delete;
 	Automap& operator=(const Automap&) = delete;
@@ -48,8 +48,8 @@ public:
 	// The cached area holding the square, loaded or made on first request; never null. The pointer
 	// stays valid until the area leaves the cache, which never happens while a pin is held.
 	AutomapArea* getArea(std::uint16_t x, std::uint16_t y, std::uint8_t z);
-	// Records the waiting marks, then saves and releases every cached area; a failed save logs a
-	// "Warning".
+	// Records the waiting marks, then saves and releases every cached area; a save that fails once
+	// written logs a "Warning" when the main thread is told of it.
 	void clear();
 	// Why the last save that failed since the last call failed ("<path> could not be written
 	// whole"), the path as the window shows it; empty when none did.

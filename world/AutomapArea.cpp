@@ -2,13 +2,12 @@
 
 #include "engine/Globals.h"
 #include "foundation/DebugLog.h"
-#include "foundation/FileWriting.h"
+#include "foundation/PlayerFileWrites.h"
 #include "foundation/RegularFile.h"
 #include "world/AutomapAreaFile.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <string_view>
 #include <vector>
 
 namespace
@@ -43,6 +42,8 @@ bool AutomapArea::load()
 	m_keepFile = false;
 	if(m_path.empty())
 		return false;
+	// A save of the area handed over, by this run, is what the file holds.
+	PlayerFileWrites::waitFor(m_path);
 	FileRead opened = FileRead::READ;
 	SDL_RWops* file = openRegularFile(m_path.c_str(), opened);
 	if(!file)
@@ -76,16 +77,14 @@ void AutomapArea::keepUnreadFile()
 		"[Automap] Could not read " + m_path + "; the file is left as it is and changes to its area are not saved");
 }
 
-FileWrite AutomapArea::save()
+std::string AutomapArea::makeFile() const
 {
-	if(!hasChanges())
-		return FileWrite::WRITTEN;
 	std::vector<std::uint8_t> arrays(2 * std::size_t(AUTOMAP_AREA_SQUARES));
 	m_colors.copyTo(arrays.data());
 	m_speeds.copyTo(arrays.data() + AUTOMAP_AREA_SQUARES);
 	const std::vector<std::uint8_t> bytes =
 		makeAutomapAreaFile(arrays.data(), arrays.data() + AUTOMAP_AREA_SQUARES, m_marks);
-	return replaceFile(m_path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+	return std::string(bytes.begin(), bytes.end());
 }
 
 void AutomapArea::setTile(std::uint16_t x, std::uint16_t y, std::uint8_t color, std::uint8_t speed)

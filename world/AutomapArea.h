@@ -1,6 +1,5 @@
 #pragma once
 
-#include "foundation/FileWriting.h"
 #include "foundation/Position.h"
 #include "world/AutomapAreaFile.h"
 #include "world/AutomapLayer.h"
@@ -27,10 +26,10 @@ public:
 	AutomapArea& operator=(const AutomapArea&) = delete;
 
 	bool load();
-	// Puts the area in place of its file (replaceFile), so an interrupted save leaves the old file.
-	// Only an area that changed since it was loaded is written: one that nothing was recorded in
-	// gets no file.
-	FileWrite save();
+	// The area's file, as a save puts it in place of the old one (replaceFile), so that an
+	// interrupted save leaves the old file. Only an area that changed since it was loaded is
+	// written (hasChanges): one that nothing was recorded in gets no file.
+	std::string makeFile() const;
 	// Whether a save would write: something was recorded since the area was loaded, and its file
 	// may be written.
 	bool hasChanges() const { return m_changed && !m_path.empty() && !m_keepFile; }

@@ -3,6 +3,7 @@
 #include "world/AutomapAreaFile.h"
 
 #include "foundation/FileWriting.h"
+#include "foundation/PlayerFileWrites.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -230,7 +231,10 @@ void AutomapFiles::untrack(std::uint32_t key)
 
 bool AutomapFiles::removeFile(std::uint32_t key)
 {
-	const bool removed = removeWithoutMarks(m_folder + nameOfKey(key));
+	const std::string path = m_folder + nameOfKey(key);
+	// A save of the file handed over is judged with the file, not after it.
+	PlayerFileWrites::waitFor(path);
+	const bool removed = removeWithoutMarks(path);
 	const std::uint64_t written = m_files[key].written;
 	untrack(key);
 	if(!removed)

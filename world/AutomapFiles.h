@@ -34,7 +34,8 @@ public:
 	// inUse(key) tells the areas whose files must stay (those in memory).
 	template<typename InUse>
 	bool mayWrite(const std::string& path, bool mustKeep, InUse inUse);
-	// The area file at the path was written, with or without marks: it is the newest now.
+	// The area file at the path was written, or handed over to be written, with or without marks:
+	// it is the newest now.
 	void noteWritten(const std::string& path, bool hasMarks);
 	// Whether a file was removed or refused since the last call.
 	bool takeLimitReached() { return std::exchange(m_limitReached, false); }

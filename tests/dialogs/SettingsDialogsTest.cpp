@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 #include "engine/FrameLimiter.h"
 #include "engine/Globals.h"
+#include "foundation/PlayerFileWrites.h"
 #include "game/Game.h"
 #include "gui/GUI_Button.h"
 #include "gui/GUI_CheckBox.h"
@@ -274,6 +275,7 @@ TEST_F(SettingsDialogs, CreatureNamesAreWrittenAsTwoAndReadAsAnyNonZero)
 	child<GUI_CheckBox>(1005)->setChecked(true);
 	onGeneralOptions(1002, 0);
 	g_engine.saveConfig();
+	PlayerFileWrites::writeAll();
 	const std::string saved = readAll(preferences.file("config.cfg"));
 	const size_t line = saved.find("\nCreatureInfo = ");
 	ASSERT_NE(line, std::string::npos);

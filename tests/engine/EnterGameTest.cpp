@@ -1,3 +1,4 @@
+#include "foundation/PlayerFileWrites.h"
 #include "support/InGameFixture.h"
 
 #include "engine/Engine.h"
@@ -333,6 +334,7 @@ TEST_F(EnterGame, LeavingTheGameWritesTheExploredMap)
 	g_engine.enterGame();
 	g_automap.setTile(300, 40, 7, 12, 100);
 	g_engine.leaveGame();
+	PlayerFileWrites::writeAll();
 	EXPECT_TRUE(std::filesystem::exists(folder.file("00100007.map")));
 	EXPECT_EQ(g_engine.countDialogs(MESSAGE_DIALOG_TYPE), 0u);
 
@@ -344,6 +346,7 @@ TEST_F(EnterGame, LeavingTheGameWritesTheExploredMap)
 	{
 		FileSizeLimit full(0);
 		g_engine.leaveGame();
+		PlayerFileWrites::writeAll();
 	}
 	testing::internal::GetCapturedStderr();
 	EXPECT_TRUE(isMessageShown("Explored Map", "The explored map could not be saved: " +

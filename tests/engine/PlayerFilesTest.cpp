@@ -1,17 +1,21 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "engine/Screenshots.h"
 #include "foundation/ConfigFile.h"
 #include "foundation/DeploymentSettings.h"
+#include "foundation/PlayerFileWrites.h"
 #include "foundation/UserEvents.h"
 #include "game/Chat.h"
 #include "gui/GUI_Console.h"
 #include "render/SurfaceStandIn.h"
+#include "support/BusyDisk.h"
 #include "support/LogCapture.h"
 #include "support/OtherUser.h"
 #include "support/PreferenceFolder.h"
 #include "world/Automap.h"
 #include "world/Map.h"
 
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -19,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 // The files the player keeps between runs, and the operator's file beside them, are read the same
@@ -109,6 +114,7 @@ TEST(PlayerFiles, AFileThatIsThereButNotReadWholeIsKeptAndNamed)
 			auto run = [&place] {
 				LogCapture log;
 				place.m_run();
+				PlayerFileWrites::writeAll();
 				return joined(log.getLines());
 			};
 			const std::string lines = kind.m_boundByPermissions ? runBoundByPermissions(run) : run();
@@ -218,6 +224,7 @@ TEST(PlayerFiles, AWriteGoesThroughALinkToItsFileAndALinkToNothingOrInACircleIsR
 			const std::string beforeElsewhere = lookAtFolder(elsewhere.path());
 			LogCapture log;
 			place.m_write();
+			PlayerFileWrites::writeAll();
 			// The log carries what the settings and the map say, the status line what the chat says.
 			const std::string told = joined(log.getLines()) + g_map.getScreenText(0).getLastText();
 			EXPECT_EQ(lookAtFolder(folder), before);
@@ -345,6 +352,7 @@ TEST(PlayerFiles, WhatTheClientMakesIsThePlayersAloneUnderAnyUmaskAndAFileThereK
 			const std::string path = folder + place.m_name;
 			umask(mask.m_umask);
 			place.m_write();
+			PlayerFileWrites::writeAll();
 			umask(022);
 			if(std::filesystem::is_directory(path))
 			{
@@ -363,6 +371,7 @@ TEST(PlayerFiles, WhatTheClientMakesIsThePlayersAloneUnderAnyUmaskAndAFileThereK
 			chmod(path.c_str(), 0644);
 			umask(mask.m_umask);
 			place.m_write();
+			PlayerFileWrites::writeAll();
 			umask(022);
 			EXPECT_NE(readWholeFile(path), place.m_old);
 			EXPECT_EQ(permissionsOf(path), "0644");
@@ -374,4 +383,99 @@ TEST(PlayerFiles, WhatTheClientMakesIsThePlayersAloneUnderAnyUmaskAndAFileThereK
 	g_clientVersion = savedVersion;
 	g_automapFolder = savedAutomapFolder;
 	g_programFolder = savedProgramFolder;
+}
+
+// On a slow disk (a sync, a rename or another program's lock taking seconds) no frame waits: the
+// frame that saves a player's file hands its bytes over and goes on; the file is written off the
+// main loop, a later read of it waits for that write, and the player is told in a later frame.
+TEST(PlayerFiles, AFrameHandsTheFileOverAndGoesOnWhileTheDiskIsBusy)
+{
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	PreferenceFolder preferences;
+	const std::string folder = preferences.file("");
+	const std::string savedAutomapFolder = g_automapFolder;
+	const std::string savedProgramFolder = g_programFolder;
+	const std::uint32_t savedVersion = g_clientVersion;
+	g_automapFolder = folder;
+	g_programFolder = folder;
+	const struct
+	{
+		const char* m_what;
+		const char* m_name;
+		std::function<void()> m_frame;
+		// A read of the file as the client reads it, true when it finds what was saved; none where
+		// the client never reads the file.
+		std::function<bool()> m_read;
+		// The status line once the player is told; empty where nothing is told of a written file.
+		std::string m_told;
+	} places[] = {
+		{"settings", "config.cfg",
+			[] {
+				Engine engine;
+				engine.loadConfig();
+				engine.setHotkeyText(0, "saved words");
+				engine.saveConfig();
+			},
+			[] {
+				Engine engine;
+				engine.loadConfig();
+				return engine.getHotkeyText(0) == "saved words";
+			},
+			""},
+		{"explored map, at the logout", "00000007.map",
+			[] {
+				g_automap.setTile(1, 1, 7, 5, 100);
+				g_engine.leaveGame();
+			},
+			[] { return g_automap.getColor(Position(1, 1, 7)) == 5; }, ""},
+		{"saved chat tab", "Local Chat.txt",
+			[] {
+				g_clientVersion = 1098;
+				g_chat.resetChannels();
+				g_chat.addMessage(CHANNEL_DEFAULT, MessageMode::Say, 0, "Bob", 0, "a word", 0);
+				g_chat.getCurrentChannel()->m_console->refresh();
+				g_chat.saveChannel(*g_chat.getCurrentChannel());
+			},
+			nullptr, "Channel Local Chat appended to '" + folder + "Local Chat.txt'."},
+		{"screenshot", "shot.bmp",
+			[&folder] {
+				Engine engine;
+				engine.getSurface() = std::make_unique<OnePixelSurface>();
+				engine.saveScreenshot(SDL_strdup((folder + "shot.bmp").c_str()), SCREENSHOT_KIND_BITMAP);
+				engine.renderFrame();
+			},
+			nullptr, ""},
+	};
+	for(const auto& place : places)
+	{
+		SCOPED_TRACE(place.m_what);
+		const std::string path = folder + place.m_name;
+		{
+			BusyDisk disk;
+			place.m_frame();
+			EXPECT_FALSE(std::filesystem::exists(path)) << "written in the frame";
+			if(!place.m_told.empty())
+				EXPECT_NE(g_map.getScreenText(0).getLastText(), place.m_told) << "told before it was written";
+			if(place.m_read)
+			{
+				std::thread freeing([&disk] {
+					std::this_thread::sleep_for(std::chrono::milliseconds(500));
+					disk.free();
+				});
+				EXPECT_TRUE(place.m_read()) << "the read did not wait for the write";
+				freeing.join();
+			}
+		}
+		EXPECT_TRUE(std::filesystem::exists(path));
+		if(!place.m_told.empty())
+			EXPECT_EQ(g_map.getScreenText(0).getLastText(), place.m_told);
+	}
+	g_automap.clear();
+	PlayerFileWrites::writeAll();
+	g_chat = Chat();
+	g_clientVersion = savedVersion;
+	g_automapFolder = savedAutomapFolder;
+	g_programFolder = savedProgramFolder;
+	SDL_Quit();
 }

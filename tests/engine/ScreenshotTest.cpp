@@ -2,6 +2,7 @@
 #include "engine/EventDispatch.h"
 #include "engine/Globals.h"
 #include "engine/Screenshots.h"
+#include "foundation/PlayerFileWrites.h"
 #include "foundation/UserEvents.h"
 #include "render/SurfaceStandIn.h"
 #include "support/FileCallStops.h"
@@ -118,6 +119,7 @@ TEST(Screenshots, TheBitmapHoldsTheScreenInEitherByteOrderWithoutAlpha)
 		std::string path = folder.file(bgra ? "bgra.bmp" : "rgba.bmp");
 		engine.saveScreenshot(SDL_strdup(path.c_str()), SCREENSHOT_KIND_BITMAP);
 		engine.renderFrame();
+		PlayerFileWrites::writeAll();
 
 		SDL_Surface* file = SDL_LoadBMP(path.c_str());
 		ASSERT_NE(file, nullptr) << SDL_GetError();
@@ -150,12 +152,15 @@ TEST(Screenshots, WithoutPixelsOrAWritableFileNothingIsWrittenAndTheConsoleSaysS
 	LogCapture log;
 	engine.saveScreenshot(nullptr, SCREENSHOT_KIND_BITMAP);
 	engine.renderFrame();
+	PlayerFileWrites::writeAll();
 	engine.saveScreenshot(SDL_strdup(path.c_str()), 2);
 	engine.renderFrame();
+	PlayerFileWrites::writeAll();
 	EXPECT_TRUE(log.getLines().empty());
 	engine.getSurface() = std::make_unique<ProbeSurface>(false, true);
 	engine.saveScreenshot(SDL_strdup(path.c_str()), SCREENSHOT_KIND_BITMAP);
 	engine.renderFrame();
+	PlayerFileWrites::writeAll();
 	EXPECT_FALSE(std::filesystem::exists(path));
 	ASSERT_EQ(log.getLines().size(), 1u);
 	EXPECT_NE(log.getLines()[0].find(path), std::string::npos) << log.getLines()[0];
@@ -169,6 +174,7 @@ TEST(Screenshots, WithoutPixelsOrAWritableFileNothingIsWrittenAndTheConsoleSaysS
 		log.clear();
 		engine.saveScreenshot(SDL_strdup(folder.file(name).c_str()), SCREENSHOT_KIND_BITMAP);
 		engine.renderFrame();
+		PlayerFileWrites::writeAll();
 		EXPECT_FALSE(std::filesystem::exists(folder.file(name)));
 		ASSERT_EQ(log.getLines().size(), 1u);
 		EXPECT_NE(log.getLines()[0].find(folder.file(name)), std::string::npos) << log.getLines()[0];
@@ -218,6 +224,7 @@ TEST_F(ScreenshotFolder, TakingOneMakesTheFolderAndTheEventWritesTheFile)
 	EXPECT_EQ(name.substr(name.size() - 4), ".bmp");
 	engine.saveScreenshot(static_cast<char*>(event.user.data1), std::uint32_t(std::uintptr_t(event.user.data2)));
 	engine.renderFrame();
+	PlayerFileWrites::writeAll();
 	EXPECT_TRUE(std::filesystem::is_regular_file(name));
 }
 
@@ -243,12 +250,16 @@ TEST_F(ScreenshotFolder, TwoInOneSecondAreBothKeptAndNoneReplacesAFile)
 				static_cast<char*>(event.user.data1), std::uint32_t(std::uintptr_t(event.user.data2)));
 		}
 		if(names[0] != names[1])
+		{
 			engine.renderFrame();
+			PlayerFileWrites::writeAll();
+		}
 	}
 	ASSERT_EQ(names[0], names[1]);
 	std::filesystem::remove_all(m_folder.file("Screenshots"));
 	std::filesystem::create_directory(m_folder.file("Screenshots"));
 	engine.renderFrame();
+	PlayerFileWrites::writeAll();
 	const std::string stem = names[0].substr(0, names[0].size() - 4);
 	std::vector<std::string> pictures;
 	for(const auto& entry : std::filesystem::directory_iterator(m_folder.file("Screenshots")))
@@ -273,6 +284,7 @@ TEST_F(ScreenshotFolder, TwoInOneSecondAreBothKeptAndNoneReplacesAFile)
 	const std::string before = lookAtFolder(m_folder.file("Screenshots/"));
 	engine.saveScreenshot(SDL_strdup(names[0].c_str()), SCREENSHOT_KIND_BITMAP);
 	engine.renderFrame();
+	PlayerFileWrites::writeAll();
 	EXPECT_EQ(readWholeFile(elsewhere.file("kept.bmp")), "kept");
 	char byte = 0;
 	EXPECT_NE(read(reader, &byte, 1), 1);
@@ -319,6 +331,7 @@ TEST_F(ScreenshotFolder, AScreenshotThatCannotBeWrittenIsToldToThePlayerAndLeave
 		{
 			std::unique_ptr<FileSizeLimit> room = c.m_room ? std::make_unique<FileSizeLimit>(c.m_room) : nullptr;
 			g_engine.renderFrame();
+			PlayerFileWrites::writeAll();
 		}
 		testing::internal::GetCapturedStderr();
 		// SDL's own words for a failed write are taken as they come.
@@ -349,6 +362,7 @@ TEST(Screenshots, AClientKilledWhileWritingOneLeavesNothingOrTheWholePicture)
 	const std::string wholeName = folder.file("whole.bmp");
 	engine.saveScreenshot(SDL_strdup(wholeName.c_str()), SCREENSHOT_KIND_BITMAP);
 	engine.renderFrame();
+	PlayerFileWrites::writeAll();
 	const std::string whole = readWholeFile(wholeName);
 	ASSERT_FALSE(whole.empty());
 	const std::string path = folder.file("shot.bmp");
@@ -365,6 +379,7 @@ TEST(Screenshots, AClientKilledWhileWritingOneLeavesNothingOrTheWholePicture)
 			[&engine, &path] {
 				engine.saveScreenshot(SDL_strdup(path.c_str()), SCREENSHOT_KIND_BITMAP);
 				engine.renderFrame();
+				PlayerFileWrites::writeAll();
 				return std::string();
 			});
 		if(!killed.m_unavailable.empty())
@@ -402,6 +417,7 @@ TEST_F(ScreenshotFolder, AnArmedAutomaticScreenshotIsWrittenOnceIntoTheScreensho
 		pushTimerEvent(USER_EVENT_SECOND_TICK);
 		drainEvents();
 		g_engine.renderFrame();
+		PlayerFileWrites::writeAll();
 		written.push_back(pictures().size());
 		if(tick == 2)
 			g_engine.setAutoScreenshotPending(true);
@@ -424,6 +440,7 @@ TEST(Screenshots, AreReadFromTheNextFrameKeptAsItIsPresented)
 	engine.saveScreenshot(SDL_strdup(folder.file("shot.bmp").c_str()), SCREENSHOT_KIND_BITMAP);
 	EXPECT_TRUE(surface->m_calls.empty());
 	engine.renderFrame();
+	PlayerFileWrites::writeAll();
 	std::vector<std::string> operations = surface->operations();
 	ASSERT_GE(operations.size(), 4u);
 	EXPECT_EQ(std::vector<std::string>(operations.end() - 4, operations.end()),
@@ -434,6 +451,7 @@ TEST(Screenshots, AreReadFromTheNextFrameKeptAsItIsPresented)
 
 	surface->m_calls.clear();
 	engine.renderFrame();
+	PlayerFileWrites::writeAll();
 	EXPECT_EQ(surface->callsTo("keepPresentedFrames").size(), 0u);
 	EXPECT_EQ(surface->callsTo("readScreenPixels").size(), 0u);
 }

@@ -2,6 +2,7 @@
 #include "engine/Engine.h"
 #include "engine/FrameLimiter.h"
 #include "engine/Globals.h"
+#include "foundation/PlayerFileWrites.h"
 #include "game/Game.h"
 #include "support/LogCapture.h"
 #include "support/OtherUser.h"
@@ -46,6 +47,7 @@ protected:
 	std::string saved(Engine& engine)
 	{
 		engine.saveConfig();
+		PlayerFileWrites::writeAll();
 		std::string text = readWholeFile(m_preferences.file("config.cfg"));
 		std::string lines;
 		for(char character : text)
@@ -430,6 +432,7 @@ TEST_F(SettingsFile, NotesTooLargeForTheFileCostThemselvesAndNoSetting)
 		engine.setVipData(id, std::string(65535, 'n'), 1, true);
 	LogCapture log;
 	engine.saveConfig();
+	PlayerFileWrites::writeAll();
 	EXPECT_LE(std::filesystem::file_size(m_preferences.file("config.cfg")), 4u * 1024 * 1024);
 	// A note's line takes 65,557 or 65,558 bytes: 63 of them fit beside the other settings into 4 MiB.
 	EXPECT_EQ(std::count_if(log.getLines().begin(), log.getLines().end(),
@@ -495,6 +498,7 @@ TEST_F(SettingsFile, SettingsThatCannotBeWrittenAreReported)
 	Engine engine;
 	testing::internal::CaptureStderr();
 	engine.saveConfig();
+	PlayerFileWrites::writeAll();
 	const std::string errors = testing::internal::GetCapturedStderr();
 	g_preferencePath = previous;
 	const std::string line = "[Engine::saveConfig] " + m_preferences.file("plain/config.cfg") +
@@ -555,6 +559,7 @@ TEST_F(SettingsFile, AFileThatCannotBeReadOrWrittenIsKeptAndThePlayerToldInTheWi
 		log.clear();
 		testing::internal::CaptureStderr();
 		g_engine.shutdown();
+		PlayerFileWrites::writeAll();
 		const std::string atExit = testing::internal::GetCapturedStderr();
 		const std::string toldAgain = "[Engine::saveConfig] " + reason +
 			"; the file is left as it is and the settings of this run are not saved";
@@ -615,6 +620,7 @@ TEST_F(SettingsFile, TheWindowSetUpLimitsWhatTheFileAsksFor)
 	EXPECT_LE(g_engine.getWindowHeight(), std::max(desktop.h, MINIMUM_WINDOW_HEIGHT));
 	EXPECT_LE(g_engine.getConsoleHeight(), 16384);
 	g_engine.shutdown();
+	PlayerFileWrites::writeAll();
 	EXPECT_EQ(savedValues(g_engine, "LeftSidebars"), "64");
 	EXPECT_EQ(savedValues(g_engine, "RightSidebars"), "64");
 	g_running = true;

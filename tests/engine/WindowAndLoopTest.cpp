@@ -8,10 +8,11 @@
 #include "engine/SdlHints.h"
 #include "engine/SurfaceFactories.h"
 #include "foundation/CpuDispatch.h"
+#include "foundation/PlayerFileWrites.h"
 #include "foundation/TextWrap.h"
 #include "foundation/UserEvents.h"
-#include "gui/GUI_CheckBox.h"
 #include "gui/DialogWidgets.h"
+#include "gui/GUI_CheckBox.h"
 #include "gui/GUI_Element.h"
 #include "gui/GUI_MultiTextBox.h"
 #include "gui/GUI_TextBox.h"
@@ -93,6 +94,7 @@ protected:
 	void TearDown() override
 	{
 		g_engine.shutdown();
+		PlayerFileWrites::writeAll();
 		SDL_Quit();
 	}
 
@@ -192,6 +194,8 @@ TEST_F(X11Window, OpensAtLeastAtTheMinimumSizeAndPassesResizesToTheSurface)
 	EXPECT_GE(height, MINIMUM_WINDOW_HEIGHT);
 
 	g_engine.shutdown();
+
+	PlayerFileWrites::writeAll();
 	EXPECT_EQ(g_engine.getWindow(), nullptr);
 	EXPECT_EQ(g_engine.getSurface(), nullptr);
 	getSurfaceFactories() = saved;
@@ -221,6 +225,8 @@ TEST(MainLoop, RunsFramesUntilTheQuitRequestAndShutsDownInOrder)
 	EXPECT_NE(g_tickStamp, 0u);
 
 	g_engine.shutdown();
+
+	PlayerFileWrites::writeAll();
 	EXPECT_EQ(g_engine.getWindow(), nullptr);
 	EXPECT_EQ(g_engine.getSurface(), nullptr);
 	g_running = true;
@@ -248,6 +254,8 @@ TEST(EngineWindow, StartUpBuildsTheFontsAndHandsThemToTheTextWrapping)
 	EXPECT_EQ(lines, (std::vector<std::pair<size_t, size_t>>{{0, 3}, {3, 3}}));
 
 	g_engine.shutdown();
+
+	PlayerFileWrites::writeAll();
 	SDL_Quit();
 }
 
@@ -276,6 +284,8 @@ TEST(MainLoop, ADialogClosedDuringAFrameIsDeletedByItsEnd)
 	EXPECT_TRUE(g_dialogDeleted);
 
 	g_engine.shutdown();
+
+	PlayerFileWrites::writeAll();
 	g_running = true;
 	SDL_Quit();
 }
@@ -337,6 +347,7 @@ TEST_F(X11Window, LeavingFullScreenEitherWayBringsBackAndSavesTheWindowedSize)
 			EXPECT_EQ(g_engine.getWindowHeight(), fullscreen ? desktop.h : 600);
 		}
 		g_engine.shutdown();
+		PlayerFileWrites::writeAll();
 		EXPECT_NE(readWholeFile(m_preferences.file("config.cfg")).find("WindowedMode = (10,20,800,600,no)"), std::string::npos);
 	}
 	g_running = true;
@@ -441,6 +452,8 @@ TEST_F(X11WindowPressedByXTest, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitche
 	EXPECT_FALSE(g_keyRepeat.m_held);
 
 	g_engine.shutdown();
+
+	PlayerFileWrites::writeAll();
 	XkbSetAutoRepeatRate(display, XkbUseCoreKbd, repeatDelay, repeatInterval);
 	g_keyRepeat = KeyRepeat();
 	g_running = true;
@@ -514,6 +527,8 @@ TEST_F(X11WindowPressedByXTest, TheWindowHoldsThePointerWhileAButtonIsDown)
 	g_engine.closeDialogs();
 
 	g_engine.shutdown();
+
+	PlayerFileWrites::writeAll();
 	g_running = true;
 }
 
@@ -576,5 +591,6 @@ TEST_F(X11WindowOfItsOwn, APastedLineBreakOrTabKeepsTheWordsApartInEitherKindOfB
 		}
 	}
 	g_engine.shutdown();
+	PlayerFileWrites::writeAll();
 	g_running = true;
 }

@@ -1,4 +1,5 @@
 #include "foundation/ConfigFile.h"
+#include "foundation/PlayerFileWrites.h"
 
 #include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_Console.h"
@@ -108,6 +109,7 @@ TEST_F(ConfigFileTest, WriterProducesExactBytes)
 		ConfigFile config;
 		ASSERT_EQ(config.openForWrite(m_path), FileWrite::WRITTEN);
 	}
+	PlayerFileWrites::writeAll();
 	EXPECT_EQ(readWholeFile(m_path), HEADER);
 
 	{
@@ -118,6 +120,7 @@ TEST_F(ConfigFileTest, WriterProducesExactBytes)
 		config.addValue("Hotkey", "");
 		config.addValue("Multi\r\nLine", "one\ntwo\r");
 	}
+	PlayerFileWrites::writeAll();
 	EXPECT_EQ(readWholeFile(m_path),
 		HEADER + "\r\nWidth = 800\r\nHotkey = F1 = say hi\r\nHotkey = \r\nMulti  Line = one two ");
 	EXPECT_EQ(namesIn(m_folder.path()), std::vector<std::string>{"config.cfg"});
@@ -151,6 +154,7 @@ TEST_F(ConfigFileTest, FailedOrUnfinishedSaveKeepsTheOldFile)
 		config.addValue("Width", "800");
 		EXPECT_EQ(readWholeFile(m_path), old);
 	}
+	PlayerFileWrites::writeAll();
 	writeWholeFile(m_path, old);
 
 	// A disk that fills up at the start, in the header or in the first entry. (Standard error would
@@ -161,10 +165,13 @@ TEST_F(ConfigFileTest, FailedOrUnfinishedSaveKeepsTheOldFile)
 		DiagnosticsConsole::clear();
 		{
 			FileSizeLimit full(budget);
-			ConfigFile config;
-			ASSERT_EQ(config.openForWrite(m_path), FileWrite::WRITTEN);
-			config.addValue("Width", "800");
-			config.addValue("Height", "600");
+			{
+				ConfigFile config;
+				ASSERT_EQ(config.openForWrite(m_path), FileWrite::WRITTEN);
+				config.addValue("Width", "800");
+				config.addValue("Height", "600");
+			}
+			PlayerFileWrites::writeAll();
 		}
 		EXPECT_EQ(readWholeFile(m_path), old);
 		EXPECT_EQ(namesIn(m_folder.path()), std::vector<std::string>{"config.cfg"});

@@ -9,6 +9,7 @@
 #include "support/TempFolder.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -168,11 +170,6 @@ std::string withUnnamed(const std::string& call)
 {
 	static const std::regex unnamed(R"(/proc/self/fd/\d+|/\S*/#\d+ \(deleted\))");
 	return std::regex_replace(call, unnamed, "<unnamed>");
-}
-
-int stopNothing(const std::string&)
-{
-	return 0;
 }
 
 // How a stopped rename that fails where a file has the new name ends.
@@ -773,18 +770,43 @@ TEST(FileWriting, AFailedAppendCutsNoAppendOfAnotherClient)
 	}
 
 	// Another program holding the file locked for longer than an append takes does not keep the
-	// client waiting: the append is not made, and says so.
-	TempFolder folder;
-	const std::string path = folder.file("file");
-	writeWholeFile(path, OLD);
-	const int holder = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-	ASSERT_EQ(flock(holder, LOCK_EX), 0);
-	const FileCalls held =
-		stopAtFileCalls(stopNothing, [&path] { return resultText(appendToFile(path, "new bytes\n")); });
-	close(holder);
-	EXPECT_TRUE(held.m_ended) << "the append waited for the lock";
-	EXPECT_EQ(held.m_result, resultText(FileWrite::NOT_OPENED));
-	EXPECT_EQ(readWholeFile(path), OLD);
+	// client waiting: the append is not made, and says so, after about a second however long each
+	// look at the lock takes (a busy machine).
+	const struct
+	{
+		const char* m_what;
+		std::chrono::milliseconds m_lockCall;
+	} machines[] = {
+		{"a quiet machine", std::chrono::milliseconds(0)},
+		{"a busy machine", std::chrono::milliseconds(10)},
+	};
+	for(const auto& machine : machines)
+	{
+		SCOPED_TRACE(machine.m_what);
+		TempFolder folder;
+		const std::string path = folder.file("file");
+		writeWholeFile(path, OLD);
+		const int holder = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+		ASSERT_EQ(flock(holder, LOCK_EX), 0);
+		const FileCalls held = stopAtFileCalls(
+			[&machine](const std::string& call) {
+				if(call.rfind("lock ", 0) == 0)
+					std::this_thread::sleep_for(machine.m_lockCall);
+				return 0;
+			},
+			[&path] {
+				const auto start = std::chrono::steady_clock::now();
+				const std::string result = resultText(appendToFile(path, "new bytes\n"));
+				const auto waited = std::chrono::steady_clock::now() - start;
+				return result + (waited < std::chrono::seconds(2) ? "" : " after 2 s and more");
+			});
+		close(holder);
+		if(!held.m_unavailable.empty())
+			GTEST_SKIP() << held.m_unavailable;
+		EXPECT_TRUE(held.m_ended) << "the append waited for the lock";
+		EXPECT_EQ(held.m_result, resultText(FileWrite::NOT_OPENED));
+		EXPECT_EQ(readWholeFile(path), OLD);
+	}
 }
 
 // Several clients save one file many times at once, while it is read: every save lands, and every

@@ -8,6 +8,7 @@
 #include "engine/Cursors.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "foundation/PlayerFileWrites.h"
 #include "foundation/TextWrap.h"
 #include "game/Chat.h"
 #include "game/Game.h"
@@ -555,6 +556,7 @@ TEST_F(ChatArea, SavingATabAppendsToAFileInsideTheFolderWhateverItsName)
 	g_chat.getCurrentChannel()->m_console->refresh();
 	openTabMenu(m_area, 0);
 	g_chat.onMenuEvent(3004);
+	PlayerFileWrites::writeAll();
 	const std::string saved = readWholeFile(program.file("Local Chat.txt"));
 	EXPECT_EQ(saved.rfind("\r\nChannel Local Chat saved at ", 0), 0u);
 	EXPECT_NE(saved.find("Bob: one\r\n"), std::string::npos);
@@ -569,6 +571,7 @@ TEST_F(ChatArea, SavingATabAppendsToAFileInsideTheFolderWhateverItsName)
 		g_chat.openChannel(9, name, false, true);
 		openTabMenu(m_area, 2);
 		g_chat.onMenuEvent(3004);
+		PlayerFileWrites::writeAll();
 		EXPECT_FALSE(readWholeFile(program.file(file)).empty()) << file;
 	}
 
@@ -576,9 +579,11 @@ TEST_F(ChatArea, SavingATabAppendsToAFileInsideTheFolderWhateverItsName)
 	g_programFolder = program.file("missing/");
 	openTabMenu(m_area, 0);
 	g_chat.onMenuEvent(3004);
+	PlayerFileWrites::writeAll();
 	EXPECT_FALSE(readWholeFile(preferences.file("Local Chat.txt")).empty());
 	g_preferencePath = preferences.file("missing/");
 	g_chat.onMenuEvent(3004);
+	PlayerFileWrites::writeAll();
 	EXPECT_EQ(g_map.getScreenText(0).getLastText(),
 		"Failed to save channel '" + preferences.file("missing/Local Chat.txt") + "' access denied.");
 }
@@ -603,6 +608,7 @@ TEST_F(ChatArea, SavingATabLeavesANamedPipeAloneAndSaysWhy)
 	makePipe(program.file("Local Chat.txt"));
 	openTabMenu(m_area, 0);
 	g_chat.onMenuEvent(3004);
+	PlayerFileWrites::writeAll();
 	EXPECT_EQ(g_map.getScreenText(0).getLastText(),
 		"Channel Local Chat appended to '" + preferences.file("Local Chat.txt") + "'.");
 	EXPECT_NE(readWholeFile(preferences.file("Local Chat.txt")).find("Bob: one\r\n"), std::string::npos);
@@ -610,6 +616,7 @@ TEST_F(ChatArea, SavingATabLeavesANamedPipeAloneAndSaysWhy)
 	std::filesystem::remove(preferences.file("Local Chat.txt"));
 	makePipe(preferences.file("Local Chat.txt"));
 	g_chat.onMenuEvent(3004);
+	PlayerFileWrites::writeAll();
 	EXPECT_EQ(g_map.getScreenText(0).getLastText(),
 		"Failed to save channel '" + preferences.file("Local Chat.txt") + "': it is not a regular file.");
 	for(int reader : readers)
@@ -646,6 +653,7 @@ TEST_F(ChatArea, SavingATabThatCannotBeWrittenSaysItFailedAndLeavesTheFileAsItWa
 		{
 			FileSizeLimit full(c.m_limit);
 			g_chat.onMenuEvent(3004);
+			PlayerFileWrites::writeAll();
 		}
 		EXPECT_EQ(g_map.getScreenText(0).getLastText(), "Failed to save channel '" + path + "' write error.");
 		EXPECT_EQ(std::filesystem::exists(path), c.m_existing);
@@ -683,12 +691,14 @@ TEST_F(ChatArea, SavingATabFollowsNoLinkAnotherUserPutInASharedFolder)
 	g_chat.getCurrentChannel()->m_console->refresh();
 	openTabMenu(m_area, 0);
 	g_chat.onMenuEvent(3004);
+	PlayerFileWrites::writeAll();
 	EXPECT_EQ(g_map.getScreenText(0).getLastText(),
 		"Channel Local Chat appended to '" + preferences.file("Local Chat.txt") + "'.");
 	EXPECT_EQ(readWholeFile(secret), "private\n");
 
 	g_preferencePath = program.path();
 	g_chat.onMenuEvent(3004);
+	PlayerFileWrites::writeAll();
 	EXPECT_EQ(g_map.getScreenText(0).getLastText(), "Failed to save channel '" + planted +
 			"': it is a symbolic link that another user made in a shared folder.");
 	EXPECT_EQ(readWholeFile(secret), "private\n");

@@ -1,6 +1,7 @@
 #include "NetFixture.h"
 
 #include "engine/Globals.h"
+#include "foundation/PlayerFileWrites.h"
 #include "game/Game.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -486,6 +487,7 @@ TEST_F(GameMapMessages, ExploredSquaresLandInTheAutomap)
 	const std::string savedFolder = g_automapFolder;
 	g_automapFolder = folder.path();
 	g_automap.clear();
+	PlayerFileWrites::writeAll();
 	const std::uint16_t MARKED = OTHER + 1;
 	auto& items = g_thingTypes.m_types[THING_CATEGORY_ITEM];
 	items.resize(MARKED + 1);
@@ -556,6 +558,8 @@ TEST_F(GameMapMessages, ExploredSquaresLandInTheAutomap)
 	EXPECT_EQ(g_automap.getCenterPosition(), Position(102, 201, 6));
 
 	g_automap.clear();
+
+	PlayerFileWrites::writeAll();
 	g_automapFolder = savedFolder;
 }
 
@@ -567,6 +571,7 @@ TEST_F(GameMapMessages, OnePacketReachesOnlySoManyAutomapAreas)
 	const std::string savedFolder = g_automapFolder;
 	g_automapFolder = folder.path();
 	g_automap.clear();
+	PlayerFileWrites::writeAll();
 	const std::uint32_t areas = Automap::NEW_AREAS_PER_PACKET + 4;
 	auto centreOf = [](std::uint32_t area) { return Position(std::uint16_t(area * 256 + 128), 128, 7); };
 	Bytes packet;
@@ -589,5 +594,6 @@ TEST_F(GameMapMessages, OnePacketReachesOnlySoManyAutomapAreas)
 	parseAndCheckAlignment(VERSION, mapDescription(centreOf(areas), 8, {}));
 	EXPECT_EQ(g_automap.getSpeed(centreOf(areas)), 0);
 	g_automap.clear();
+	PlayerFileWrites::writeAll();
 	g_automapFolder = savedFolder;
 }

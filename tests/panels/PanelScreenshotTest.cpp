@@ -3,6 +3,7 @@
 #include "engine/PictureFile.h"
 #include "engine/SdlHints.h"
 #include "foundation/CpuDispatch.h"
+#include "foundation/PlayerFileWrites.h"
 #include "game/Game.h"
 #include "gui/GUI_PanelWindow.h"
 #include "support/ConformanceFrame.h"
@@ -25,8 +26,8 @@
 #include "world/ItemUI.h"
 #include "world/Map.h"
 #include "world/SpriteCatalog.h"
-#include "world/Tile.h"
 #include "world/ThingTypeDatabase.h"
+#include "world/Tile.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -102,9 +103,11 @@ protected:
 		g_game.setHealth(0, 0);
 		g_game.setMana(0, 0);
 		g_engine.leaveGame();
+		PlayerFileWrites::writeAll();
 		g_engine.shutdown();
 		g_map.reset();
 		g_automap.clear();
+		PlayerFileWrites::writeAll();
 		g_automapFolder = m_savedAutomapFolder;
 		g_pictureFile = m_savedPictureFile;
 		g_spriteCatalog.unload();

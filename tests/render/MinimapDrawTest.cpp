@@ -4,6 +4,7 @@
 #include "engine/SdlHints.h"
 #include "foundation/ColorHelpers.h"
 #include "foundation/CpuDispatch.h"
+#include "foundation/PlayerFileWrites.h"
 #include "game/Game.h"
 #include "support/ConformanceFrame.h"
 #include "support/PreferenceFolder.h"
@@ -138,6 +139,7 @@ TEST_P(MinimapDraw, ShowsExploredSquaresTheCrossAndMarks)
 		g_engine.shutdown();
 	}
 	g_automap.clear();
+	PlayerFileWrites::writeAll();
 	g_automapFolder = savedAutomapFolder;
 	g_pictureFile = savedPictures;
 	openPictureFile();

@@ -1,5 +1,6 @@
 #include "support/FileCallStops.h"
 
+#include "foundation/PlayerFileWrites.h"
 #include "support/ChildProcess.h"
 
 #include <atomic>
@@ -149,7 +150,12 @@ void runChild(int channel, const std::function<int(const std::string&)>& onCall,
 		const int listener = stopFileCalls();
 		listening = listener < 0 ? -errno : listener;
 		if(listener >= 0)
+		{
 			result = work();
+			// The child ends as the client does: what it handed over is written, and the thread that
+			// wrote it, stopped at its calls too, ends with it.
+			PlayerFileWrites::finish();
+		}
 	});
 	while(listening == WAITING)
 		std::this_thread::sleep_for(std::chrono::microseconds(100));

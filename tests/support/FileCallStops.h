@@ -23,9 +23,11 @@ struct FileCalls
 
 // Runs `work` in a child process on a thread whose file calls each stop until `onCall` has seen
 // them, so that a test can change the world between a program's look at a path and its use of it,
-// or stop the child at a chosen call. `onCall` runs in the child; it returns 0 to let the call go
-// on, or an error number that the call then fails with. A child that has not ended after some
-// seconds (a call that waits for ever) is killed: `m_ended` is then false. Several threads may each
-// run a child at once, as clients of one player side by side.
+// or stop the child at a chosen call. The player's files that the work hands over are written before
+// it counts as ended, as at the client's end, and the calls of the thread that writes them stop too.
+// `onCall` runs in the child; it returns 0 to let the call go on, or an error number that the call
+// then fails with. A child that has not ended after some seconds (a call that waits for ever) is
+// killed: `m_ended` is then false. Several threads may each run a child at once, as clients of one
+// player side by side.
 FileCalls stopAtFileCalls(const std::function<int(const std::string& call)>& onCall,
 	const std::function<std::string()>& work);

@@ -1,6 +1,7 @@
 #include "AutomapFixture.h"
 
 #include "engine/Globals.h"
+#include "foundation/PlayerFileWrites.h"
 #include "world/Automap.h"
 
 void AutomapTest::SetUp()
@@ -9,6 +10,7 @@ void AutomapTest::SetUp()
 	m_savedFolder = g_automapFolder;
 	g_automapFolder = m_folder.path();
 	g_automap.clear();
+	PlayerFileWrites::writeAll();
 	g_automap.setZoom(4);
 	g_automap.setPlayerPosition(Position(0, 0, 7));
 }
@@ -16,6 +18,7 @@ void AutomapTest::SetUp()
 void AutomapTest::TearDown()
 {
 	g_automap.clear();
+	PlayerFileWrites::writeAll();
 	g_automapFolder = m_savedFolder;
 	WorldTest::TearDown();
 }

@@ -9,6 +9,7 @@
 
 #include "engine/Globals.h"
 #include "foundation/DebugLog.h"
+#include "foundation/PlayerFileWrites.h"
 #include "world/Automap.h"
 #include "world/AutomapAreaFile.h"
 #include "world/AutomapFiles.h"
@@ -219,11 +220,13 @@ TEST_F(AutomapTest, AnAreaWithoutFileIsUnexploredAndGetsOneOnceExplored)
 	EXPECT_TRUE(area->getMarks().empty());
 	EXPECT_FALSE(area->isDirty());
 	g_automap.clear();
+	PlayerFileWrites::writeAll();
 	EXPECT_TRUE(std::filesystem::is_empty(m_folder.path()));
 
 	// Square (301, 302) is column 45, row 46 of area (1, 1).
 	g_automap.setTile(301, 302, 7, 0, 0);
 	g_automap.clear();
+	PlayerFileWrites::writeAll();
 	std::string expected = unexploredFile() + u32(0);
 	expected[65536 + 45 * 256 + 46] = '\0';
 	EXPECT_EQ(readWholeFile(m_folder.file("00100107.map")), expected);
@@ -240,6 +243,7 @@ TEST_F(AutomapTest, SquaresAndMarksSurviveASave)
 	g_automap.setMark(257, 2, 7, 0, std::string(300, 'x'), false);
 	std::int32_t oldSerial = g_automap.getArea(256, 0, 7)->getSerial();
 	g_automap.clear();
+	PlayerFileWrites::writeAll();
 	EXPECT_EQ(std::filesystem::file_size(m_folder.file("00000007.map")), ARRAYS + 4);
 
 	EXPECT_EQ(g_automap.getSpeed(Position(255, 0, 7)), 90);
@@ -316,6 +320,7 @@ TEST_F(AutomapTest, MarksAreChangedInPlaceAndRemovedBySquare)
 
 	// A file may hold two marks on one square: the first is the one changed and removed.
 	g_automap.clear();
+	PlayerFileWrites::writeAll();
 	writeWholeFile(m_folder.file("00000007.map"),
 		unexploredFile() + u32(3) + markRecord(6, 6, 0, "first") + markRecord(7, 7, 0, "other") + markRecord(6, 6, 0, "second"));
 	area = g_automap.getArea(0, 0, 7);
@@ -345,6 +350,7 @@ TEST_F(AutomapTest, AnAreaHoldsAtMostItsMarksAndNeverLosesTheFilesOrThePlayersFo
 	KindLog log;
 	g_automap.setMark(1, 1, 7, 1, "from an earlier run", false);
 	g_automap.clear();
+	PlayerFileWrites::writeAll();
 	g_automap.setMark(2, 2, 7, 1, "mine", false, MarkAuthor::PLAYER);
 	const std::size_t most = AutomapArea::MAX_MARKS;
 	auto square = [](std::size_t n) { return std::pair<std::uint16_t, std::uint16_t>(10 + n % 200, 10 + n / 200); };
@@ -366,6 +372,7 @@ TEST_F(AutomapTest, AnAreaHoldsAtMostItsMarksAndNeverLosesTheFilesOrThePlayersFo
 	serverMark(1000);
 	g_automap.setMark(3, 3, 7, 4, "mine too", false, MarkAuthor::PLAYER);
 	g_automap.clear();
+	PlayerFileWrites::writeAll();
 	marks = marksOf(*g_automap.getArea(0, 0, 7));
 	ASSERT_EQ(marks.size(), most + 1);
 	EXPECT_EQ(marks.back().description, "mine too");
@@ -392,6 +399,7 @@ TEST_F(AutomapTest, TheFolderKeepsAtMostItsAreaFiles)
 	g_automap.setTile(0, 200 * 256, 7, 5, 100);
 	g_automap.setTile(256, 200 * 256, 7, 5, 100);
 	g_automap.clear();
+	PlayerFileWrites::writeAll();
 	EXPECT_TRUE(exists(areaName(0, 0)));
 	EXPECT_FALSE(exists(areaName(1, 0)));
 	EXPECT_TRUE(exists(areaName(2, 0)));
@@ -726,11 +734,13 @@ TEST_F(AutomapTest, FilesThatGainedMarksSinceTheFolderWasReadStillCount)
 	Automap mine;
 	mine.setTile(0, 200 * 256, 7, 5, 100);
 	mine.clear();
+	PlayerFileWrites::writeAll();
 	for(std::uint16_t column = 1; column <= 5; ++column)
 		saveMarkInAnotherClient(std::uint16_t(column * 256 + 10), 10, "theirs");
 	for(std::uint16_t column = 1; column <= 10; ++column)
 		mine.setTile(std::uint16_t(column * 256), 200 * 256, 7, 5, 100);
 	mine.clear();
+	PlayerFileWrites::writeAll();
 	EXPECT_EQ(namesIn(m_folder.path()).size(), AutomapFiles::MAX_AREA_FILES);
 	for(std::uint16_t column = 1; column <= 5; ++column)
 		EXPECT_EQ(markTexts(std::uint16_t(column * 256 + 10), 10), std::vector<std::string>{"theirs"}) << column;
@@ -789,6 +799,7 @@ TEST_F(AutomapTest, ShortFilesAreReadAsFarAsTheyGo)
 	{
 		SCOPED_TRACE(c.what);
 		g_automap.clear();
+		PlayerFileWrites::writeAll();
 		writeWholeFile(m_folder.file("00000007.map"), c.bytes);
 		AutomapArea* area = g_automap.getArea(0, 0, 7);
 		EXPECT_EQ(area->getColor(0, 0), c.bytes.empty() ? 0 : 7);
@@ -872,6 +883,7 @@ TEST_F(AutomapTest, AFileThatCannotBeReadIsLeftAsItIs)
 			g_automap.setTile(1, 1, 7, 5, 100);
 			g_automap.setMark(2, 2, 7, 1, "New", false);
 			g_automap.clear();
+			PlayerFileWrites::writeAll();
 			std::string seen = std::to_string(log.failedSaves()) + " failed saves";
 			for(const auto& line : log.lines())
 				seen += std::string(line.first == DEBUG_LOG_WARNING ? ", a warning" : ", a line") +
@@ -887,6 +899,7 @@ TEST_F(AutomapTest, AFileThatCannotBeReadIsLeftAsItIs)
 	writeWholeFile(path, kept.substr(0, 1000));
 	g_automap.setTile(1, 1, 7, 5, 100);
 	g_automap.clear();
+	PlayerFileWrites::writeAll();
 	EXPECT_EQ(std::filesystem::file_size(path), ARRAYS + 4);
 }
 
@@ -894,6 +907,7 @@ TEST_F(AutomapTest, AFailedSaveKeepsTheOldFile)
 {
 	g_automap.setTile(1, 1, 7, 5, 100);
 	g_automap.clear();
+	PlayerFileWrites::writeAll();
 	const std::string saved = readWholeFile(m_folder.file("00000007.map"));
 	ASSERT_EQ(saved.size(), ARRAYS + 4);
 
@@ -904,6 +918,7 @@ TEST_F(AutomapTest, AFailedSaveKeepsTheOldFile)
 	{
 		FileSizeLimit full(ARRAYS / 2);
 		g_automap.clear();
+		PlayerFileWrites::writeAll();
 	}
 	const std::string errors = testing::internal::GetCapturedStderr();
 	EXPECT_EQ(lookAtFolder(m_folder.path()), "00000007.map: " + lookAt(m_folder.file("00000007.map")) + "\n");
@@ -923,10 +938,12 @@ TEST_F(AutomapTest, MarksBeyondTheLastFloorAreDropped)
 	ASSERT_EQ(log.lines().size(), 2u);
 	EXPECT_EQ(log.lines()[0].first, DEBUG_LOG_ERROR);
 	g_automap.clear();
+	PlayerFileWrites::writeAll();
 	EXPECT_TRUE(std::filesystem::is_empty(m_folder.path()));
 	// The minimap may still look at such a floor; nothing is written for it.
 	g_automap.setTile(10, 10, 16, 5, 100);
 	g_automap.clear();
+	PlayerFileWrites::writeAll();
 	EXPECT_TRUE(std::filesystem::is_empty(m_folder.path()));
 }
 
@@ -987,6 +1004,7 @@ TEST_F(AutomapTest, AFullCacheSavesOnlyItsOldestFewExploredAreas)
 	EXPECT_EQ(g_automap.getArea(0, 0, 8)->getSerial(), lastSerial + 1);
 	EXPECT_EQ(g_automap.getAreaCount(), explored - Automap::SAVES_WHEN_FULL + 1);
 	EXPECT_EQ(g_automap.getArea(last.x, last.y, last.z)->getSerial(), lastSerial + 2);
+	PlayerFileWrites::writeAll();
 	std::size_t files = 0;
 	for(const auto& entry : std::filesystem::directory_iterator(m_folder.path()))
 		files += entry.path().extension() == ".map";
@@ -1012,6 +1030,7 @@ TEST_F(AutomapTest, APassKeepsItsAreasPastTheLimit)
 	KindLog log;
 	auto fillCache = [] {
 		g_automap.clear();
+		PlayerFileWrites::writeAll();
 		for(std::uint32_t i = 0; i + 1 < Automap::MAX_AREAS; ++i)
 			g_automap.getArea(std::uint16_t((i % 256) << 8), std::uint16_t((i / 256) << 8), 6);
 	};
@@ -1034,6 +1053,7 @@ TEST_F(AutomapTest, APassKeepsItsAreasPastTheLimit)
 	EXPECT_EQ(g_automap.getPositionAtPoint(280, 280, 400, 400, mark), Position(5200, 5200, 7));
 	EXPECT_EQ(mark, nullptr);
 	g_automap.clear();
+	PlayerFileWrites::writeAll();
 	g_automapFolder = savedFolder;
 }
 
@@ -1103,6 +1123,7 @@ TEST_F(AutomapTest, MarksBeyondAPacketsAreasWaitForLaterFramesInTheirOrder)
 			g_automap.setMark(origin(100 + i), 5, 7, 1, "late", false);
 	}
 	g_automap.clear();
+	PlayerFileWrites::writeAll();
 	EXPECT_EQ(g_automap.getArea(origin(100 + limit), 5, 7)->getMarks().size(), 1u);
 }
 

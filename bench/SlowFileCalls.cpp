@@ -1,0 +1,98 @@
+#include "SlowFileCalls.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+// The calling thread goes under a seccomp filter that hands the slow calls to a listener thread,
+// started before the filter so that its own calls go straight through. The listener answers each
+// call after the extra time, letting it go on as it was made.
+namespace
+{
+const long SLOW_CALLS[] = {
+#ifdef __NR_rename
+	__NR_rename,
+#endif
+#ifdef __NR_renameat
+	__NR_renameat,
+#endif
+#ifdef __NR_link
+	__NR_link,
+#endif
+	__NR_renameat2, __NR_linkat, __NR_fsync, __NR_fdatasync, __NR_syncfs, __NR_sync};
+
+const int NOT_YET = -2;
+
+std::atomic<int> g_listener{NOT_YET};
+std::atomic<std::int64_t> g_extraMs{0};
+
+void answerCalls()
+{
+	while(g_listener == NOT_YET)
+		std::this_thread::sleep_for(std::chrono::microseconds(100));
+	const int listener = g_listener;
+	if(listener < 0)
+		return;
+	for(;;)
+	{
+		pollfd waiting = {listener, POLLIN, 0};
+		if(poll(&waiting, 1, -1) < 0 && errno == EINTR)
+			continue;
+		if(!(waiting.revents & POLLIN))
+			return;
+		seccomp_notif call = {};
+		if(ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &call) != 0)
+			continue;
+		// One call at a time, as a disk busy with one request answers the next after it.
+		std::this_thread::sleep_for(std::chrono::milliseconds(g_extraMs.load()));
+		seccomp_notif_resp answer = {};
+		answer.id = call.id;
+		answer.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+		ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &answer);
+	}
+}
+
+int slowCallsOfThisThread()
+{
+	std::vector<sock_filter> program = {BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+	for(long call : SLOW_CALLS)
+	{
+		program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, std::uint32_t(call), 0, 1));
+		program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF));
+	}
+	program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+	const sock_fprog filter = {static_cast<unsigned short>(program.size()), program.data()};
+	if(prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
+		return -1;
+	return int(syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &filter));
+}
+}
+
+SlowFileCalls::SlowFileCalls(std::chrono::milliseconds extra)
+{
+	g_extraMs = extra.count();
+	if(g_listener != NOT_YET)
+		return;
+	std::thread(answerCalls).detach();
+	g_listener = slowCallsOfThisThread();
+}
+
+SlowFileCalls::~SlowFileCalls()
+{
+	g_extraMs = 0;
+}
+
+bool SlowFileCalls::isReady() const
+{
+	return g_listener >= 0;
+}

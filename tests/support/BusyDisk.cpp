@@ -1,0 +1,30 @@
+#include "support/BusyDisk.h"
+
+#include "foundation/PlayerFileWrites.h"
+
+#include <functional>
+#include <string>
+
+BusyDisk::BusyDisk()
+{
+	PlayerFileWrites::handOver(std::string(), [this] {
+		std::unique_lock<std::mutex> held(m_lock);
+		m_freed.wait(held, [this] { return m_free; });
+		return std::function<void()>();
+	});
+}
+
+BusyDisk::~BusyDisk()
+{
+	free();
+	PlayerFileWrites::writeAll();
+}
+
+void BusyDisk::free()
+{
+	{
+		std::lock_guard<std::mutex> held(m_lock);
+		m_free = true;
+	}
+	m_freed.notify_all();
+}
