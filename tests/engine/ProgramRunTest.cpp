@@ -42,7 +42,9 @@ bool catchesQuitSignal(pid_t child)
 }
 
 // Runs a copy of the program from its own folder, with some environment variables replaced (an
-// empty value sets the variable empty) and some removed. Once the ready test holds it is sent SIGTERM, which SDL
+// empty value sets the variable empty) and some removed. The folder is made in the one the test runs
+// in, as the test program itself is started from there: the temporary folder may refuse to start
+// programs (/tmp mounted noexec). Once the ready test holds it is sent SIGTERM, which SDL
 // turns into a quit request, as a closed window would.
 class ProgramRun : public ::testing::Test
 {
@@ -135,7 +137,7 @@ protected:
 		ASSERT_TRUE(writeDemoAssets(m_folder.path(), 772, error)) << error;
 	}
 
-	TempFolder m_folder;
+	TempFolder m_folder{std::filesystem::current_path().string()};
 	std::string m_program;
 };
 }
