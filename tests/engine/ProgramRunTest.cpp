@@ -239,8 +239,11 @@ TEST_F(ProgramRun, WithoutADisplayItSaysSoAndFails)
 	// No display and no video driver asked for: SDL would fall back to a driver without windows. The
 	// runtime folder is empty, so no display server's socket is found there either. Without
 	// QUELLMARK_HEADLESS the box is tried, which cannot open; its text still reaches standard error.
-	std::filesystem::create_directories(m_folder.file("runtime"));
-	ChildResult result = run({}, {{"XDG_DATA_HOME", m_folder.file("data")}, {"XDG_RUNTIME_DIR", m_folder.file("runtime")}},
+	// The runtime folder's path is short, as a real one's is: a display server's socket there must fit
+	// a socket address (108 bytes), which a path below a deep checkout may not, and the display
+	// library then says so first.
+	const TempFolder runtime("/tmp");
+	ChildResult result = run({}, {{"XDG_DATA_HOME", m_folder.file("data")}, {"XDG_RUNTIME_DIR", runtime.path()}},
 		"", {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "QUELLMARK_HEADLESS"});
 	EXPECT_TRUE(result.exited);
 	EXPECT_EQ(result.status, 255);
