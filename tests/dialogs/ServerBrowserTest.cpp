@@ -11,6 +11,7 @@
 #include "support/EngineTestAccess.h"
 #include "support/PreferenceFolder.h"
 #include "support/ScriptedServer.h"
+#include "support/ShellWord.h"
 #include "support/TempFolder.h"
 #include "support/WebSite.h"
 #include "tools/make_assets/DemoAssets.h"
@@ -343,9 +344,8 @@ TEST_F(ServerBrowser, ReadsTheListPagesOfAWebServerUntilThereAreNoMore)
 	writeWholeFile(site.file("list-server_players_online-desc-2.html"),
 		listPage(2, {{"beta.example.test", "Beta", "40 / 100", "x3", "No PvP", "10.98"}}));
 	const char* tests = std::getenv("QUELLMARK_TEST_SOURCE_DIR");
-	const std::string command = "python3 -u '" + std::string(tests ? tests : "tests") +
-								"/servers/list_site.py' --requests 3 --seconds 20 --folder '" + site.path() +
-								"' 2>/dev/null";
+	const std::string command = "python3 -u " + shellWord(std::string(tests ? tests : "tests") + "/servers/list_site.py") +
+								" --requests 3 --seconds 20 --folder " + shellWord(site.path()) + " 2>/dev/null";
 	FILE* server = popen(command.c_str(), "r");
 	ASSERT_NE(server, nullptr);
 	char line[32] = {};

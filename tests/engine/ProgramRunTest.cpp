@@ -42,7 +42,9 @@ bool catchesQuitSignal(pid_t child)
 }
 
 // Runs a copy of the program from its own folder, with some environment variables replaced (an
-// empty value sets the variable empty) and some removed. Once the ready test holds it is sent SIGTERM, which SDL
+// empty value sets the variable empty) and some removed. The folder is made in the one the test runs
+// in, as the test program itself is started from there: the temporary folder may refuse to start
+// programs (/tmp mounted noexec). Once the ready test holds it is sent SIGTERM, which SDL
 // turns into a quit request, as a closed window would.
 class ProgramRun : public ::testing::Test
 {
@@ -135,7 +137,7 @@ protected:
 		ASSERT_TRUE(writeDemoAssets(m_folder.path(), 772, error)) << error;
 	}
 
-	TempFolder m_folder;
+	TempFolder m_folder{std::filesystem::current_path().string()};
 	std::string m_program;
 };
 }
@@ -240,8 +242,11 @@ TEST_F(ProgramRun, WithoutADisplayItSaysSoAndFails)
 	// No display and no video driver asked for: SDL would fall back to a driver without windows. The
 	// runtime folder is empty, so no display server's socket is found there either. Without
 	// QUELLMARK_HEADLESS the box is tried, which cannot open; its text still reaches standard error.
-	std::filesystem::create_directories(m_folder.file("runtime"));
-	ChildResult result = run({}, {{"XDG_DATA_HOME", m_folder.file("data")}, {"XDG_RUNTIME_DIR", m_folder.file("runtime")}},
+	// The runtime folder's path is short, as a real one's is: a display server's socket there must fit
+	// a socket address (108 bytes), which a path below a deep checkout may not, and the display
+	// library then says so first.
+	const TempFolder runtime("/tmp");
+	ChildResult result = run({}, {{"XDG_DATA_HOME", m_folder.file("data")}, {"XDG_RUNTIME_DIR", runtime.path()}},
 		"", {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "QUELLMARK_HEADLESS"});
 	EXPECT_TRUE(result.exited);
 	EXPECT_EQ(result.status, 255);

@@ -216,6 +216,10 @@ TEST_F(ConfigFileTest, OnlyARegularFileReadWholeUpToTheSizeCapLoads)
 	writeWholeFile(m_folder.file("locked.cfg"), "Width = 1024\r\n");
 	chmod(m_folder.file("locked.cfg").c_str(), 0);
 	std::filesystem::permissions(m_folder.path(), std::filesystem::perms::all);
+	// Whatever the umask they were made under, the reader may read all the others.
+	for(const char* readable : {"large.cfg", "fifo.cfg", "folder.cfg"})
+		std::filesystem::permissions(m_folder.file(readable),
+			std::filesystem::perms::group_read | std::filesystem::perms::others_read, std::filesystem::perm_options::add);
 	const struct
 	{
 		const char* m_name;

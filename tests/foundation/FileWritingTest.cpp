@@ -165,10 +165,10 @@ std::set<std::string> namesIn(const std::string& folder)
 }
 
 // A stopped call with the names of a file that has none yet (its entry in /proc, or what the
-// system shows for it) as "<unnamed>".
+// system shows for it) as "<unnamed>". The folder it would be in may have spaces in its path.
 std::string withUnnamed(const std::string& call)
 {
-	static const std::regex unnamed(R"(/proc/self/fd/\d+|/\S*/#\d+ \(deleted\))");
+	static const std::regex unnamed(R"(/proc/self/fd/\d+|/.*?/#\d+ \(deleted\))");
 	return std::regex_replace(call, unnamed, "<unnamed>");
 }
 

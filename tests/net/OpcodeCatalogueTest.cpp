@@ -5,6 +5,7 @@
 #include "net/ProtocolGame.h"
 #include "support/CatalogueItems.h"
 #include "support/GameInput.h"
+#include "support/ShellWord.h"
 #include "support/WorldInvariants.h"
 #include "ui/dialogs/MessageWindow.h"
 #include "world/Map.h"
@@ -35,8 +36,8 @@ struct CatalogueMessage
 std::vector<CatalogueMessage> loadCatalogue(std::uint32_t version)
 {
 	const char* tests = std::getenv("QUELLMARK_TEST_SOURCE_DIR");
-	const std::string command = "python3 '" + std::string(tests ? tests : "tests") +
-		"/servers/catalogue.py' --version " + std::to_string(version);
+	const std::string command = "python3 " + shellWord(std::string(tests ? tests : "tests") + "/servers/catalogue.py") +
+		" --version " + std::to_string(version);
 	std::vector<CatalogueMessage> messages;
 	FILE* process = popen(command.c_str(), "r");
 	if(!process)

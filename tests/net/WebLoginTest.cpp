@@ -10,6 +10,7 @@
 #include "support/FileCallStops.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedServer.h"
+#include "support/ShellWord.h"
 #include "support/TempFolder.h"
 #include "support/WebSite.h"
 #include "ui/dialogs/DialogTypes.h"
@@ -542,9 +543,9 @@ public:
 	{
 		const char* tests = std::getenv("QUELLMARK_TEST_SOURCE_DIR");
 		const std::string folder = tests ? tests : "tests";
-		const std::string command = "python3 " + folder + "/servers/https_peer.py --cert " + folder +
-			"/net/data/test_server.pem --key " + folder + "/net/data/test_server.key --host " + host +
-			" --reply '" + reply + "'";
+		const std::string command = "python3 " + shellWord(folder + "/servers/https_peer.py") + " --cert " +
+			shellWord(folder + "/net/data/test_server.pem") + " --key " + shellWord(folder + "/net/data/test_server.key") +
+			" --host " + shellWord(host) + " --reply " + shellWord(reply);
 		m_process = popen(command.c_str(), "r");
 		char line[32] = {};
 		if(m_process && std::fgets(line, sizeof(line), m_process))

@@ -5,7 +5,8 @@
 
 // One of the project's scripted Python servers (tests/servers) in a process of its own, listening
 // on a free loopback port that it reports on its first line of output. The arguments follow the
-// script's name; the servers stop by themselves after their --seconds and --logins.
+// script's name as the shell reads them (options and numbers); the servers stop by themselves after
+// their --seconds and --logins.
 class ScriptedPeer
 {
 public:

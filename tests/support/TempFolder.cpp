@@ -9,9 +9,13 @@
 #include <set>
 #include <sys/stat.h>
 
-TempFolder::TempFolder()
+TempFolder::TempFolder() : TempFolder(std::filesystem::temp_directory_path().string())
 {
-	std::string pattern = (std::filesystem::temp_directory_path() / "quellmark-test-XXXXXX").string();
+}
+
+TempFolder::TempFolder(const std::string& parent)
+{
+	std::string pattern = (std::filesystem::path(parent) / "quellmark-test-XXXXXX").string();
 	char* made = mkdtemp(pattern.data());
 	m_path = std::string(made ? made : pattern.c_str()) + "/";
 }

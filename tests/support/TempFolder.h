@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <string>
 
-// A fresh folder below the system's temporary folder, removed with everything in it when the
-// object goes away. The path ends with a slash, like the program's own folder paths.
+// A fresh folder below the system's temporary folder, or below `parent`, removed with everything in
+// it when the object goes away. The path ends with a slash, like the program's own folder paths.
 class TempFolder
 {
 public:
 	TempFolder();
+	explicit TempFolder(const std::string& parent);
 	~TempFolder();
 	TempFolder(const TempFolder&) = delete;
 	TempFolder& operator=(const TempFolder&) = delete;

@@ -1,6 +1,7 @@
 #include "engine/Globals.h"
 #include "engine/PictureFile.h"
 
+#include "support/ShellWord.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/FontSheets.h"
 #include "tools/make_assets/PcfFont.h"
@@ -26,7 +27,7 @@ struct FreePixels
 std::string runMakeAssets(const TempFolder& folder)
 {
 	const char* binaryDir = std::getenv("QUELLMARK_TEST_BINARY_DIR");
-	std::string command = std::string(binaryDir ? binaryDir : ".") + "/make_assets " + folder.path();
+	const std::string command = shellWord(std::string(binaryDir ? binaryDir : ".") + "/make_assets") + " " + shellWord(folder.path());
 	EXPECT_EQ(std::system(command.c_str()), 0) << command;
 	return readWholeFile(folder.file("Data2.bin"));
 }
