@@ -15,7 +15,15 @@ void SpriteSlots::beginFrame()
 {
 	++m_frame;
 	m_leftOut = 0;
-	m_standIns = 0;
+	m_standIns[0] = m_standIns[1] = StandIns();
+}
+
+std::int32_t SpriteSlots::standInsInFrame() const
+{
+	std::int32_t count = 0;
+	for(const StandIns& standIns : m_standIns)
+		count += standIns.previousLooks + standIns.bases;
+	return count;
 }
 
 std::int32_t SpriteSlots::obtain(const SpriteRequest& request)
@@ -51,7 +59,7 @@ std::int32_t SpriteSlots::obtain(const SpriteRequest& request, MakingBudget::Mak
 	if(request.colored)
 	{
 		const std::int32_t slot = obtain(SpriteRequest::plain(request.spriteId), MakingBudget::STAND_INS);
-		m_standIns += slot >= 0 ? 1 : 0;
+		m_standIns[request.underneath ? 1 : 0].bases += slot >= 0 ? 1 : 0;
 		return slot;
 	}
 	++m_leftOut;

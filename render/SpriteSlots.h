@@ -43,10 +43,18 @@ public:
 
 	std::int32_t capacity() const { return std::int32_t(m_slots.size()); }
 	std::int32_t size() const { return std::int32_t(m_keys.size()); }
+	// What the draws of the current frame showed while their colouring waits: the previous look or
+	// the base, for the creatures on top of their squares and for those underneath.
+	struct StandIns
+	{
+		std::int32_t previousLooks = 0;
+		std::int32_t bases = 0;
+	};
 	// How many draws of the current frame showed nothing while their sprite waits to be made, and
-	// how many showed their base while their colouring waits.
+	// how many showed a stand-in while their colouring waits.
 	std::int32_t leftOutInFrame() const { return m_leftOut; }
-	std::int32_t standInsInFrame() const { return m_standIns; }
+	std::int32_t standInsInFrame() const;
+	const StandIns& standInsInFrame(bool underneath) const { return m_standIns[underneath ? 1 : 0]; }
 
 private:
 	struct Slot
@@ -84,5 +92,5 @@ private:
 	std::int32_t m_newest = -1;
 	std::uint32_t m_frame = 0;
 	std::int32_t m_leftOut = 0;
-	std::int32_t m_standIns = 0;
+	StandIns m_standIns[2];
 };
