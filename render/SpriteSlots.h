@@ -32,11 +32,12 @@ public:
 	// Starts a frame: no slot is yet drawn in it.
 	void beginFrame();
 	// The slot to draw the sprite from, or -1 to draw nothing. A sprite not cached is made when the
-	// making budget allows and a slot is free to take, else it waits for a later frame: a plain
-	// sprite is drawn as nothing meanwhile, an outfit sprite waiting for its colouring as its base
-	// sprite uncoloured, made if need be whatever the sprites' allowance, within the bases' own.
-	// Ids above the sprite count, and sprites whose pixels cannot be had, draw nothing and take no
-	// slot.
+	// making budget allows its maker (plain sprites, colourings on top, colourings underneath) and a
+	// slot is free to take, else it waits for a later frame: a plain sprite is drawn as nothing
+	// meanwhile, an outfit sprite waiting for its colouring as the creature's previous look if that
+	// is cached, else as its base sprite uncoloured, made if need be whatever the sprites'
+	// allowance, within the bases' own. Ids above the sprite count, and sprites whose pixels cannot
+	// be had, draw nothing and take no slot.
 	std::int32_t obtain(const SpriteRequest& request);
 	// Forgets every sprite; the slots' storage stays the cache's to free or reuse.
 	void clear();
@@ -69,6 +70,8 @@ private:
 	// The maker is the one a new sprite's making is charged to: STAND_INS for a base shown while its
 	// colouring waits.
 	std::int32_t obtain(const SpriteRequest& request, MakingBudget::Maker maker);
+	// The slot holding the sprite of the key, used in this frame; -1 when it is not cached.
+	std::int32_t cached(std::uint64_t key);
 	// Makes the sprite in a slot; -1 when it cannot be.
 	std::int32_t make(const SpriteRequest& request, MakingBudget::Maker maker);
 	bool hasRoom() const;
