@@ -131,18 +131,18 @@ void BatchedSurface::drawSprite(std::uint32_t spriteId, std::int32_t x, std::int
 
 void BatchedSurface::drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX,
 	std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH, std::uint32_t outfitColors)
+	std::int32_t srcH, const OutfitColouring& colouring)
 {
 	if(acceptsDrawing())
-		m_atlas.drawColoredSprite(baseId, maskId, outfitColors, Rect(dstX, dstY, dstW, dstH),
+		m_atlas.drawColoredSprite(baseId, maskId, colouring, Rect(dstX, dstY, dstW, dstH),
 			Rect(srcX, srcY, srcW, srcH));
 }
 
 void BatchedSurface::drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
-	std::uint32_t outfitColors)
+	const OutfitColouring& colouring)
 {
 	drawColoredSpriteScaled(baseId, maskId, x, y, SpriteAtlas::cellSize, SpriteAtlas::cellSize, 0, 0,
-		SpriteAtlas::cellSize, SpriteAtlas::cellSize, outfitColors);
+		SpriteAtlas::cellSize, SpriteAtlas::cellSize, colouring);
 }
 
 void BatchedSurface::drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels, std::int32_t dstX,

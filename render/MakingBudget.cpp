@@ -25,6 +25,8 @@ void MakingBudget::beginFrame()
 	for(std::size_t maker = 0; maker < MAKERS; ++maker)
 	{
 		m_spent[maker] = 0;
+		m_askedBefore[maker] = m_askedInFrame[maker];
+		m_askedInFrame[maker] = false;
 		m_madeInFrame[maker] = false;
 		m_backlog[maker] = m_refusedInFrame[maker];
 		m_refusedInFrame[maker] = false;
@@ -40,22 +42,46 @@ void MakingBudget::beginFrame()
 
 bool MakingBudget::allows(Maker maker)
 {
-	if(!m_madeInFrame[maker])
-		return true;
-	std::int64_t left = STAND_IN_NANOSECONDS_PER_FRAME - m_spent[STAND_INS];
-	if(maker != STAND_INS)
-	{
-		const Maker other = maker == SPRITES ? TEXTS : SPRITES;
-		const std::int64_t share = NANOSECONDS_PER_FRAME / 2;
-		left = NANOSECONDS_PER_FRAME - m_spent[maker] - m_spent[other];
-		if(m_backlog[other])
-			left -= std::max<std::int64_t>(share - m_spent[other], 0);
-		if(m_backlog[maker] && m_backlog[other])
-			left = std::max(left, share - m_spent[maker]);
-	}
-	if(left <= 0)
+	m_askedInFrame[maker] = true;
+	const bool first = !m_madeInFrame[maker] && (maker == SPRITES || !makesSprites(maker));
+	const bool waits = maker == COLOURINGS_UNDERNEATH && m_backlog[COLOURINGS_ON_TOP];
+	const bool allowed = !waits && (first || left(maker) > 0);
+	if(!allowed)
 		m_refusedInFrame[maker] = true;
-	return left > 0;
+	return allowed;
+}
+
+std::int64_t MakingBudget::left(Maker maker) const
+{
+	if(maker == STAND_INS)
+		return STAND_IN_NANOSECONDS_PER_FRAME - m_spent[STAND_INS];
+	// The sprites' makers together, and the texts: the two sharers of the allowance.
+	std::int64_t sprites = 0;
+	bool spritesBacklog = false;
+	for(std::size_t sprite = SPRITES; sprite < TEXTS; ++sprite)
+	{
+		sprites += m_spent[sprite];
+		spritesBacklog = spritesBacklog || m_backlog[sprite];
+	}
+	const bool texts = maker == TEXTS;
+	const std::int64_t mine = texts ? m_spent[TEXTS] : sprites;
+	const std::int64_t other = texts ? sprites : m_spent[TEXTS];
+	const bool myBacklog = texts ? m_backlog[TEXTS] : spritesBacklog;
+	const bool otherBacklog = texts ? spritesBacklog : m_backlog[TEXTS];
+	const std::int64_t share = NANOSECONDS_PER_FRAME / 2;
+	std::int64_t left = NANOSECONDS_PER_FRAME - mine - other;
+	if(otherBacklog)
+		left -= std::max<std::int64_t>(share - other, 0);
+	if(myBacklog && otherBacklog)
+		left = std::max(left, share - mine);
+	for(std::size_t ahead = SPRITES; !texts && ahead < std::size_t(maker); ++ahead)
+		if(ahead == SPRITES || m_askedInFrame[ahead] || m_askedBefore[ahead])
+			left -= std::max<std::int64_t>(SHARE_OF_RANK - m_spent[ahead], 0);
+	// The colourings' last make may take longer than was left; the plain sprites' share is theirs
+	// whatever the colourings took.
+	if(maker == SPRITES)
+		left = std::max(left, SHARE_OF_RANK - m_spent[SPRITES]);
+	return left;
 }
 
 std::int64_t MakingBudget::glyphByGlyphCost(std::size_t textBytes) const

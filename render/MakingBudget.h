@@ -18,11 +18,11 @@
 //
 // The sprite cache and the text cache of a surface share one allowance, spent in the order the
 // frame draws: the map's sprites, then the texts over it. Each of them makes at least its first
-// item of a frame, even after the other has spent the allowance, so that neither waits for the
-// other's backlog. What is left waits for the frames after: a sprite is made in a later one, which
-// costs this frame nothing, while a text is drawn glyph by glyph until a later one makes it, which
-// costs this frame about what making it would. So a text is charged only what its making takes
-// beyond drawing it glyph by glyph, at the cost per byte that drawing texts glyph by glyph last
+// item of a frame (of the sprites, the first plain one), even after the other has spent the
+// allowance, so that neither waits for the other's backlog. What is left waits for the frames
+// after: a sprite is made in a later one, which costs this frame nothing, while a text is drawn
+// glyph by glyph until a later one makes it, which costs this frame about what making it would. So
+// a text is charged only what its making takes beyond drawing it glyph by glyph, at the cost per byte that drawing texts glyph by glyph last
 // took, but never less than half of what it took: a text whose image costs no more than its glyphs
 // takes half its making from the allowance. The first text a frame makes is charged only what it
 // takes beyond a whole allowance (see Making); a sprite is charged in full. A maker that was
@@ -32,18 +32,38 @@
 // every frame's allowance and leave the texts over the map drawn glyph by glyph for as long as they
 // last.
 //
-// A colouring that waits shows its outfit's base sprite uncoloured, rather than no creature at all.
-// There is one base per outfit sprite in view, far fewer than colourings, so bases are made
-// whatever the shared allowance, as stand-ins, within an allowance of their own four times as
-// large (see SpriteSlots::obtain): a frame of 6,000 new outfits, every base new, costs the software
-// back end some 35 ms, within the bound. Their own allowance still bounds a frame where each base
-// is dear, as where each decodes a sprite sheet of its own.
+// The sprites' part of the allowance is not spent in the frame's order either. A plain sprite (an
+// item, a magic effect, a missile) has nothing to stand in for it, and a magic effect lives a few
+// hundred milliseconds; a colouring shows a stand-in while it waits, and of the creatures of a
+// square the player sees the one on top, drawn last. So the sprites' makers are ranked: plain
+// sprites, then the colourings of the creatures on top, then those of the creatures underneath. A
+// maker spends only what leaves each maker before it a share of a quarter of the allowance: the
+// plain sprites always, since nothing tells that they will come later in the frame, and the
+// colourings on top while they have anything to make (they asked in this frame or the one
+// before). So the plain sprites that land with a recolouring are made in the frame they land, drawn
+// after thousands of colourings, unless they alone take more than their share and what the
+// colourings left them: their share is theirs whatever the colourings took, even where a
+// colouring's make took longer than was left. They make at least their first of a frame, as the
+// texts do, which a colouring need not. The colourings underneath wait while those on top have a backlog: the first
+// frame after a recolouring makes a few of them before it meets the first creature on top, the
+// frames after none until every creature on top is coloured.
+//
+// A colouring that waits shows the creature's previous look if that is cached, else its outfit's
+// base sprite uncoloured, rather than no creature at all. There is one base per outfit sprite in
+// view, far fewer than colourings, so bases are made whatever the shared allowance, as stand-ins,
+// within an allowance of their own four times as large (see SpriteSlots::obtain): a frame of 6,000
+// new outfits, every base new, costs the software back end some 35 ms, within the bound. Their own
+// allowance still bounds a frame where each base is dear, as where each decodes a sprite sheet of
+// its own.
 class MakingBudget
 {
 public:
+	// The sprites' makers in their rank, then the texts and the bases standing in.
 	enum Maker
 	{
 		SPRITES,
+		COLOURINGS_ON_TOP,
+		COLOURINGS_UNDERNEATH,
 		TEXTS,
 		STAND_INS,
 		MAKERS
@@ -57,6 +77,8 @@ public:
 	// they wait. It makes an ordinary view (five hundred kinds of ground and thing, a hundred
 	// players with both addons) whole in its first frame.
 	static constexpr std::int64_t NANOSECONDS_PER_FRAME = 8000000;
+	// What a sprites' maker leaves each maker ranked before it.
+	static constexpr std::int64_t SHARE_OF_RANK = NANOSECONDS_PER_FRAME / 4;
 	// The bases' own allowance, shared with nothing.
 	static constexpr std::int64_t STAND_IN_NANOSECONDS_PER_FRAME = 4 * NANOSECONDS_PER_FRAME;
 
@@ -108,13 +130,19 @@ public:
 	};
 
 private:
+	static bool makesSprites(Maker maker) { return maker < TEXTS; }
+	// What the maker may still spend in the frame under way.
+	std::int64_t left(Maker maker) const;
 	// What drawing so many bytes of text glyph by glyph is expected to take.
 	std::int64_t glyphByGlyphCost(std::size_t textBytes) const;
 
 	Clock m_clock;
-	// What each maker was charged in the frame under way, whether it has made anything in it, and
-	// whether it was refused a make in it and in the frame before.
+	// What each maker was charged in the frame under way, whether it asked to make anything in it
+	// and in the frame before, whether it has made anything in it, and whether it was refused a make
+	// in it and in the frame before.
 	std::int64_t m_spent[MAKERS] = {};
+	bool m_askedInFrame[MAKERS] = {};
+	bool m_askedBefore[MAKERS] = {};
 	bool m_madeInFrame[MAKERS] = {};
 	bool m_refusedInFrame[MAKERS] = {};
 	bool m_backlog[MAKERS] = {};

@@ -71,10 +71,10 @@ void SpriteAtlas::drawSprite(std::uint32_t spriteId, const Rect& dst, const Rect
 	draw(SpriteRequest::plain(spriteId), dst, src);
 }
 
-void SpriteAtlas::drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors,
+void SpriteAtlas::drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, const OutfitColouring& colouring,
 	const Rect& dst, const Rect& src)
 {
-	draw(SpriteRequest::coloredSprite(baseId, maskId, outfitColors), dst, src);
+	draw(SpriteRequest::coloredSprite(baseId, maskId, colouring), dst, src);
 }
 
 void SpriteAtlas::draw(const SpriteRequest& request, const Rect& dst, const Rect& src)

@@ -47,8 +47,8 @@ public:
 
 	// Draw the src part (sprite pixels) of a sprite scaled into dst, as SpriteSlots::obtain allows.
 	void drawSprite(std::uint32_t spriteId, const Rect& dst, const Rect& src);
-	void drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors, const Rect& dst,
-		const Rect& src);
+	void drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, const OutfitColouring& colouring,
+		const Rect& dst, const Rect& src);
 
 private:
 	struct Cell

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "render/OutfitColouring.h"
 #include "render/SpriteKey.h"
 
 #include <cstdint>
 
 // One sprite as a draw asks for it: a plain sprite, or an outfit sprite that its mask colours with
-// the outfit colours.
+// the outfit colours, with what stands in while that colouring waits (see OutfitColouring).
 struct SpriteRequest
 {
 	// The sprite, or the outfit sprite's base sprite.
@@ -13,11 +14,13 @@ struct SpriteRequest
 	std::uint32_t maskId;
 	std::uint32_t outfitColors;
 	bool colored;
+	std::uint32_t previousColors;
+	bool underneath;
 
-	static SpriteRequest plain(std::uint32_t spriteId) { return {spriteId, 0, 0, false}; }
-	static SpriteRequest coloredSprite(std::uint32_t baseId, std::uint32_t maskId, std::uint32_t outfitColors)
+	static SpriteRequest plain(std::uint32_t spriteId) { return {spriteId, 0, 0, false, 0, false}; }
+	static SpriteRequest coloredSprite(std::uint32_t baseId, std::uint32_t maskId, const OutfitColouring& colouring)
 	{
-		return {baseId, maskId, outfitColors, true};
+		return {baseId, maskId, colouring.colors, true, colouring.previousColors, colouring.underneath};
 	}
 
 	std::uint64_t key() const { return colored ? coloredSpriteKey(spriteId, outfitColors) : spriteKey(spriteId); }

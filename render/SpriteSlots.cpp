@@ -15,12 +15,22 @@ void SpriteSlots::beginFrame()
 {
 	++m_frame;
 	m_leftOut = 0;
-	m_standIns = 0;
+	m_standIns[0] = m_standIns[1] = StandIns();
+}
+
+std::int32_t SpriteSlots::standInsInFrame() const
+{
+	std::int32_t count = 0;
+	for(const StandIns& standIns : m_standIns)
+		count += standIns.previousLooks + standIns.bases;
+	return count;
 }
 
 std::int32_t SpriteSlots::obtain(const SpriteRequest& request)
 {
-	return obtain(request, MakingBudget::SPRITES);
+	if(!request.colored)
+		return obtain(request, MakingBudget::SPRITES);
+	return obtain(request, request.underneath ? MakingBudget::COLOURINGS_UNDERNEATH : MakingBudget::COLOURINGS_ON_TOP);
 }
 
 std::int32_t SpriteSlots::obtain(const SpriteRequest& request, MakingBudget::Maker maker)
@@ -28,34 +38,51 @@ std::int32_t SpriteSlots::obtain(const SpriteRequest& request, MakingBudget::Mak
 	std::uint32_t spriteCount = m_source.spriteCount();
 	if(request.spriteId > spriteCount || (request.colored && request.maskId > spriteCount))
 		return -1;
-	auto found = m_keys.find(request.key());
-	if(found != m_keys.end())
-	{
-		std::int32_t slot = found->second;
-		if(slot != m_newest)
-		{
-			unlink(slot);
-			append(slot);
-		}
-		m_slots[std::size_t(slot)].lastUsedFrame = m_frame;
+	std::int32_t slot = cached(request.key());
+	if(slot >= 0)
 		return slot;
-	}
 	if(hasRoom() && m_budget.allows(maker))
 	{
 		MakingBudget::Making making(m_budget, maker);
 		return make(request, maker);
 	}
-	// A colouring that must wait shows the outfit's base sprite uncoloured, rather than no creature
-	// at all; a plain sprite that must wait is left out. The base is made within an allowance of its
-	// own (see MakingBudget): every creature of that outfit shares it.
+	// A colouring that must wait shows the creature's look before it, which a recolouring usually
+	// leaves cached, else the outfit's base sprite uncoloured, rather than no creature at all; a
+	// plain sprite that must wait is left out. The base is made within an allowance of its own (see
+	// MakingBudget): every creature of that outfit shares it.
 	if(request.colored)
 	{
-		const std::int32_t slot = obtain(SpriteRequest::plain(request.spriteId), MakingBudget::STAND_INS);
-		m_standIns += slot >= 0 ? 1 : 0;
+		StandIns& standIns = m_standIns[request.underneath ? 1 : 0];
+		if(request.previousColors != request.outfitColors)
+		{
+			slot = cached(coloredSpriteKey(request.spriteId, request.previousColors));
+			if(slot >= 0)
+			{
+				++standIns.previousLooks;
+				return slot;
+			}
+		}
+		slot = obtain(SpriteRequest::plain(request.spriteId), MakingBudget::STAND_INS);
+		standIns.bases += slot >= 0 ? 1 : 0;
 		return slot;
 	}
 	++m_leftOut;
 	return -1;
+}
+
+std::int32_t SpriteSlots::cached(std::uint64_t key)
+{
+	auto found = m_keys.find(key);
+	if(found == m_keys.end())
+		return -1;
+	const std::int32_t slot = found->second;
+	if(slot != m_newest)
+	{
+		unlink(slot);
+		append(slot);
+	}
+	m_slots[std::size_t(slot)].lastUsedFrame = m_frame;
+	return slot;
 }
 
 std::int32_t SpriteSlots::make(const SpriteRequest& request, MakingBudget::Maker maker)

@@ -32,21 +32,30 @@ public:
 	// Starts a frame: no slot is yet drawn in it.
 	void beginFrame();
 	// The slot to draw the sprite from, or -1 to draw nothing. A sprite not cached is made when the
-	// making budget allows and a slot is free to take, else it waits for a later frame: a plain
-	// sprite is drawn as nothing meanwhile, an outfit sprite waiting for its colouring as its base
-	// sprite uncoloured, made if need be whatever the sprites' allowance, within the bases' own.
-	// Ids above the sprite count, and sprites whose pixels cannot be had, draw nothing and take no
-	// slot.
+	// making budget allows its maker (plain sprites, colourings on top, colourings underneath) and a
+	// slot is free to take, else it waits for a later frame: a plain sprite is drawn as nothing
+	// meanwhile, an outfit sprite waiting for its colouring as the creature's previous look if that
+	// is cached, else as its base sprite uncoloured, made if need be whatever the sprites'
+	// allowance, within the bases' own. Ids above the sprite count, and sprites whose pixels cannot
+	// be had, draw nothing and take no slot.
 	std::int32_t obtain(const SpriteRequest& request);
 	// Forgets every sprite; the slots' storage stays the cache's to free or reuse.
 	void clear();
 
 	std::int32_t capacity() const { return std::int32_t(m_slots.size()); }
 	std::int32_t size() const { return std::int32_t(m_keys.size()); }
+	// What the draws of the current frame showed while their colouring waits: the previous look or
+	// the base, for the creatures on top of their squares and for those underneath.
+	struct StandIns
+	{
+		std::int32_t previousLooks = 0;
+		std::int32_t bases = 0;
+	};
 	// How many draws of the current frame showed nothing while their sprite waits to be made, and
-	// how many showed their base while their colouring waits.
+	// how many showed a stand-in while their colouring waits.
 	std::int32_t leftOutInFrame() const { return m_leftOut; }
-	std::int32_t standInsInFrame() const { return m_standIns; }
+	std::int32_t standInsInFrame() const;
+	const StandIns& standInsInFrame(bool underneath) const { return m_standIns[underneath ? 1 : 0]; }
 
 private:
 	struct Slot
@@ -61,6 +70,8 @@ private:
 	// The maker is the one a new sprite's making is charged to: STAND_INS for a base shown while its
 	// colouring waits.
 	std::int32_t obtain(const SpriteRequest& request, MakingBudget::Maker maker);
+	// The slot holding the sprite of the key, used in this frame; -1 when it is not cached.
+	std::int32_t cached(std::uint64_t key);
 	// Makes the sprite in a slot; -1 when it cannot be.
 	std::int32_t make(const SpriteRequest& request, MakingBudget::Maker maker);
 	bool hasRoom() const;
@@ -84,5 +95,5 @@ private:
 	std::int32_t m_newest = -1;
 	std::uint32_t m_frame = 0;
 	std::int32_t m_leftOut = 0;
-	std::int32_t m_standIns = 0;
+	StandIns m_standIns[2];
 };

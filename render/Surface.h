@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/OutfitColouring.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -99,9 +101,9 @@ public:
 	virtual void drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y) = 0;
 	virtual void drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX,
 		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
-		std::int32_t srcW, std::int32_t srcH, std::uint32_t outfitColors) = 0;
+		std::int32_t srcW, std::int32_t srcH, const OutfitColouring& colouring) = 0;
 	virtual void drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
-		std::uint32_t outfitColors) = 0;
+		const OutfitColouring& colouring) = 0;
 
 	// One 256 x 256 automap area, cached per key; a set dirty flag (or a new key) rebuilds the
 	// image from the pixels, and the flag is cleared afterwards.

@@ -535,17 +535,17 @@ void SurfaceSoftware::drawSpriteScaled(std::uint32_t spriteId, std::int32_t dstX
 }
 
 void SurfaceSoftware::drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
-	std::uint32_t outfitColors)
+	const OutfitColouring& colouring)
 {
-	drawCachedSprite(SpriteRequest::coloredSprite(baseId, maskId, outfitColors), x, y, SPRITE_SIZE, SPRITE_SIZE, 0, 0,
+	drawCachedSprite(SpriteRequest::coloredSprite(baseId, maskId, colouring), x, y, SPRITE_SIZE, SPRITE_SIZE, 0, 0,
 		SPRITE_SIZE, SPRITE_SIZE);
 }
 
 void SurfaceSoftware::drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX,
 	std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH, std::uint32_t outfitColors)
+	std::int32_t srcH, const OutfitColouring& colouring)
 {
-	drawCachedSprite(SpriteRequest::coloredSprite(baseId, maskId, outfitColors), dstX, dstY, dstW, dstH, srcX, srcY,
+	drawCachedSprite(SpriteRequest::coloredSprite(baseId, maskId, colouring), dstX, dstY, dstW, dstH, srcX, srcY,
 		srcW, srcH);
 }
 

@@ -48,8 +48,8 @@ public:
 		std::int32_t, std::int32_t, std::int32_t) override {}
 	void drawSprite(std::uint32_t, std::int32_t, std::int32_t) override {}
 	void drawColoredSpriteScaled(std::uint32_t, std::uint32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-		std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::uint32_t) override {}
-	void drawColoredSprite(std::uint32_t, std::uint32_t, std::int32_t, std::int32_t, std::uint32_t) override {}
+		std::int32_t, std::int32_t, std::int32_t, std::int32_t, const OutfitColouring&) override {}
+	void drawColoredSprite(std::uint32_t, std::uint32_t, std::int32_t, std::int32_t, const OutfitColouring&) override {}
 	void drawAutomapArea(std::int32_t, bool&, const std::uint8_t*, std::int32_t, std::int32_t, std::int32_t,
 		std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
 

@@ -116,8 +116,11 @@ void Creature::setOutfit(std::uint16_t lookType, std::uint16_t itemLook, std::ui
 			if(animator)
 				animator->resetState(m_animationStates[2 * look + group], ANIMATION_KEEP_PHASE);
 		}
-	m_outfitColors = std::uint32_t(head) | std::uint32_t(body) << 8 | std::uint32_t(legs) << 16 |
+	const std::uint32_t colors = std::uint32_t(head) | std::uint32_t(body) << 8 | std::uint32_t(legs) << 16 |
 		std::uint32_t(feet) << 24;
+	if(colors != m_outfitColors)
+		m_previousOutfitColors = m_outfitColors;
+	m_outfitColors = colors;
 	m_addons = addons;
 }
 
@@ -227,7 +230,7 @@ bool Creature::getTargetFrameColor(std::uint8_t color[3]) const
 	return hovered && set(248, 248, 248);
 }
 
-void Creature::draw(std::int32_t x, std::int32_t y)
+void Creature::draw(std::int32_t x, std::int32_t y, bool underneath)
 {
 	Surface* surface = g_engine.getSurface().get();
 	if(!m_outfitType || !surface)
@@ -307,7 +310,8 @@ void Creature::draw(std::int32_t x, std::int32_t y)
 				}
 				std::uint32_t mask = m_outfitType->getSpriteId(group, c, r, 1, patternX, addon, riding, m_outfitPhase);
 				if(mask != 0)
-					surface->drawColoredSprite(base, mask, cx, cy, m_outfitColors);
+					surface->drawColoredSprite(base, mask, cx, cy,
+						OutfitColouring(m_outfitColors, m_previousOutfitColors, underneath));
 				else
 					surface->drawSprite(base, cx, cy);
 			}

@@ -102,8 +102,9 @@ public:
 	std::int32_t getWalkProgress() const { return m_walkProgress; }
 
 	// Paints the creature at the game-view point of its square: its light, its mark frames, its
-	// mount and its look with the outfit colours and addons.
-	void draw(std::int32_t x, std::int32_t y);
+	// mount and its look with the outfit colours and addons. A creature underneath another on its
+	// square is coloured after the ones on top, which the player sees.
+	void draw(std::int32_t x, std::int32_t y, bool underneath);
 	// Paints its name, health bar and icons over the scaled game view on the screen; (x, y) is
 	// the middle of the top of its square in game-view pixels, visible whether nothing above the
 	// player covers it.
@@ -179,6 +180,8 @@ protected:
 	IconCell m_guildEmblemCell;
 	std::uint32_t m_id = 0;
 	std::uint32_t m_outfitColors = 78u | 69u << 8 | 58u << 16 | 76u << 24;
+	// The colours worn before the last change: the look shown while the new colouring waits.
+	std::uint32_t m_previousOutfitColors = m_outfitColors;
 	std::uint16_t m_lightIntensity = 0;
 	std::uint16_t m_lightColor = 0;
 	std::uint16_t m_speed = 220;

@@ -550,15 +550,16 @@ void Tile::redrawTopLayer(std::int32_t x, std::int32_t y)
 
 void Tile::drawCreatures(std::int32_t x, std::int32_t y)
 {
+	// The first creature is drawn last, on top of the others.
 	for(auto it = m_creatures.rbegin(); it != m_creatures.rend(); ++it)
 		if(!(*it)->isMoving())
-			(*it)->draw(x, y);
+			(*it)->draw(x, y, *it != m_creatures.front());
 	// Drawing the local player can end its step and start the next one, which moves it between the
 	// tiles' stepping lists: walk a copy, so that no creature is skipped or drawn twice.
 	const std::vector<Creature*> stepping = m_steppingCreatures;
 	for(Creature* creature : stepping)
 		if(creature->isMoving())
-			creature->draw(x - creature->getDrawOffsetX(), y - creature->getDrawOffsetY());
+			creature->draw(x - creature->getDrawOffsetX(), y - creature->getDrawOffsetY(), false);
 }
 
 void Tile::drawOverlays(std::int32_t viewX, std::int32_t viewY, std::int32_t x, std::int32_t y, float scale,

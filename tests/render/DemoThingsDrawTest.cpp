@@ -12,6 +12,7 @@
 #include "tools/make_assets/DemoAssets.h"
 #include "tools/make_assets/DemoIds.h"
 #include "world/ClassicThingTypeFile.h"
+#include "world/Creature.h"
 #include "world/Effect.h"
 #include "world/Item.h"
 #include "world/SpriteCatalog.h"
@@ -250,11 +251,11 @@ TEST_P(DemoThingsDraw, AnEvictedColouringIsMadeAgainInItsOwnColours)
 	EXPECT_TRUE(shown);
 }
 
-// What a frame shows of each kind of sprite while its making waits, here behind a thousand new
-// colourings that spend the frame's allowance: a plain sprite (an item, a magic effect) is left
-// out, and an outfit sprite in a new colouring shows its base sprite uncoloured, made at once if
-// need be, whether the creature is new or had another colouring before. Each shows itself once a
-// later frame has made it.
+// What a frame shows of each kind of sprite drawn behind a thousand new colourings that spend what
+// they may of the frame's allowance: a plain sprite (an item, a magic effect), which has nothing to
+// stand in for it, is made in that frame; an outfit sprite in a new colouring waits, showing its
+// base sprite uncoloured, made at once if need be, whether the creature is new or had another
+// colouring before. Each shows itself once a later frame has made it.
 TEST_P(DemoThingsDraw, WhatEachKindOfSpriteShowsWhileItsMakingWaits)
 {
 	std::unique_ptr<Item> chest(createItem(Position(100, 100, 7), DemoIds::CHEST, 1, -1));
@@ -280,19 +281,20 @@ TEST_P(DemoThingsDraw, WhatEachKindOfSpriteShowsWhileItsMakingWaits)
 	{
 		const char* what;
 		std::function<void(std::int32_t x)> draw;
-		// What it shows while it waits, and once made.
+		// Whether it waits in the first frame, what it shows meanwhile, and once made.
+		bool waits;
 		SpritePixels waiting;
 		SpritePixels made;
 	} kinds[] = {
-		{"an item", [&](std::int32_t x) { chest->draw(x, 100, true); }, nothing,
+		{"an item", [&](std::int32_t x) { chest->draw(x, 100, true); }, false, nothing,
 			readSpritePixels(g_thingTypes.getThingType(0, DemoIds::CHEST)->getSpriteId(0, 0, 0, 0, 0, 0, 0, 0), false)},
-		{"a magic effect", [&](std::int32_t x) { fire->draw(x, 100); }, nothing,
+		{"a magic effect", [&](std::int32_t x) { fire->draw(x, 100); }, false, nothing,
 			readSpritePixels(
 				g_thingTypes.getThingType(2, DemoIds::EFFECT_FIRE)->getSpriteId(0, 0, 0, 0, 0, 0, 0, 0), false)},
-		{"a new creature", outfit(citizen, 1, colors), pixels(citizen, 1, nullptr), pixels(citizen, 1, &colors)},
-		{"a creature in another colouring than before", outfit(citizen, 3, colors), pixels(citizen, 3, nullptr),
+		{"a new creature", outfit(citizen, 1, colors), true, pixels(citizen, 1, nullptr), pixels(citizen, 1, &colors)},
+		{"a creature in another colouring than before", outfit(citizen, 3, colors), true, pixels(citizen, 3, nullptr),
 			pixels(citizen, 3, &colors)},
-		{"a new mount", outfit(mount, 0, colors), pixels(mount, 0, nullptr), pixels(mount, 0, &colors)},
+		{"a new mount", outfit(mount, 0, colors), true, pixels(mount, 0, nullptr), pixels(mount, 0, &colors)},
 	};
 	for(const auto& kind : kinds)
 		ASSERT_TRUE(kind.waiting && kind.made) << kind.what;
@@ -326,12 +328,52 @@ TEST_P(DemoThingsDraw, WhatEachKindOfSpriteShowsWhileItsMakingWaits)
 			const bool made = countMismatches(kinds[n].made->data(), screen.get(), bgra, width, x, 100) == 0;
 			whole = whole && made;
 			if(frame == 0)
-				EXPECT_FALSE(made) << "made in the frame that spent its allowance first";
+				EXPECT_EQ(made, !kinds[n].waits) << "in the frame the colourings spent their part of the allowance";
 			if(!made)
 				EXPECT_EQ(countMismatches(kinds[n].waiting->data(), screen.get(), bgra, width, x, 100), 0);
 		}
 	}
 	EXPECT_TRUE(whole) << "not every kind was made";
+}
+
+// A creature that a server gives new colours, drawn behind a thousand new colourings that spend what
+// colourings may of the frame's allowance, shows the look it had before, still cached, while its new
+// colouring waits; and its new colours once a later frame has made them.
+TEST_P(DemoThingsDraw, ARecolouredCreatureShowsItsLookBeforeWhileItsColouringWaits)
+{
+	const ThingType* citizen = g_thingTypes.getThingType(THING_CATEGORY_OUTFIT, DemoIds::OUTFIT_CITIZEN);
+	ASSERT_NE(citizen, nullptr);
+	Creature creature;
+	creature.setOutfit(DemoIds::OUTFIT_CITIZEN, 0, 3, 9, 27, 0, 0, 0);
+	const std::uint8_t direction = creature.getDirection();
+	const std::uint32_t base = citizen->getSpriteId(0, 0, 0, 0, direction, 0, 0, 0);
+	const std::uint32_t mask = citizen->getSpriteId(0, 0, 0, 1, direction, 0, 0, 0);
+	const SpritePixels before = readColoredSpritePixels(base, mask, 3u | 9u << 8 | 27u << 16, false);
+	const SpritePixels now = readColoredSpritePixels(base, mask, 114u | 94u << 8 | 79u << 16 | 3u << 24, false);
+	ASSERT_TRUE(before && now);
+	const std::int32_t x = 100 - citizen->m_displacementX, y = 100 - citizen->m_displacementY;
+	auto frame = [&](std::uint32_t crowd) {
+		m_surface->beginFrame();
+		m_surface->fillRect(0, 0, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT, 0, 0, 0, 255);
+		for(std::uint32_t n = 0; n < crowd; ++n)
+			g_engine.drawOutfitScaled(citizen, 100, 300, 32, 2, 0, 0, 0, n % 133 | n / 133 << 8 | 5u << 16);
+		creature.draw(100, 100, false);
+		m_surface->endFrame();
+		bool bgra = false;
+		std::int32_t width = 0;
+		Pixels screen = readScreen(bgra, width);
+		return std::make_pair(countMismatches(before->data(), screen.get(), bgra, width, x, y) == 0,
+			countMismatches(now->data(), screen.get(), bgra, width, x, y) == 0);
+	};
+	ASSERT_TRUE(makeAllEachFrame(*m_surface));
+	ASSERT_TRUE(frame(0).first) << "its first colours";
+	creature.setOutfit(DemoIds::OUTFIT_CITIZEN, 0, 114, 94, 79, 3, 0, 0);
+	ASSERT_TRUE(stepMakingClock(*m_surface, 400));
+	EXPECT_TRUE(frame(1000).first) << "the look before, while the new colouring waits";
+	bool coloured = false;
+	for(std::int32_t later = 0; later < 20 && !coloured; ++later)
+		coloured = frame(0).second;
+	EXPECT_TRUE(coloured) << "the new colours never came";
 }
 
 // A packet gives the creatures in view colourings of their own, more than a frame makes: in every

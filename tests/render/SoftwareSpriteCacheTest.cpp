@@ -151,9 +151,9 @@ TEST_F(SoftwareSpriteCacheTest, ANewSpriteTakesTheImageOfTheEvictedOneAndEachIsD
 // SDL encodes a new image at its first blit, which costs more than making its pixels: the blit is
 // part of the making, charged as that is. A frame of a thousand outfits new in every sprite comes
 // after a frame whose texts waited, on a clock on which each make and each first blit takes a
-// hundredth of the allowance: the colourings' makes and first blits spend the sprites' half of it,
-// and the bases the other outfits show, made and blitted for the first time, spend the bases' own
-// allowance and take nothing from the texts' half.
+// hundredth of the allowance: the colourings' makes and first blits spend the sprites' half of it
+// less the quarter they leave plain sprites, and the bases the other outfits show, made and blitted
+// for the first time, spend the bases' own allowance and take nothing from the texts.
 TEST_F(SoftwareSpriteCacheTest, AFramesFirstBlitsAreChargedAsTheirMakingIs)
 {
 	open(SDL_PIXELFORMAT_ARGB8888);
@@ -179,9 +179,11 @@ TEST_F(SoftwareSpriteCacheTest, AFramesFirstBlitsAreChargedAsTheirMakingIs)
 	for(std::uint32_t n = 0; n < 1000; ++n)
 		cache->draw(SpriteRequest::coloredSprite(1 + 2 * n, 2 + 2 * n, n + 1), target.get(), {0, 0, 32, 32},
 			{0, 0, 32, 32});
-	// A colouring's make and its first blit take a step each, and so do a base's.
-	EXPECT_EQ(colourings, std::int32_t(FRAME / 2 / (2 * STEP)));
+	// A colouring's make and its first blit take a step each, and so do a base's; the last colouring
+	// crosses what the colourings may spend.
+	const std::int64_t colouringsMay = FRAME / 2 - FRAME / 4;
+	EXPECT_EQ(colourings, std::int32_t((colouringsMay + 2 * STEP - 1) / (2 * STEP)));
 	EXPECT_EQ(loads.size(), std::size_t(MakingBudget::STAND_IN_NANOSECONDS_PER_FRAME / (2 * STEP)));
-	// The first text of a frame goes uncharged.
-	EXPECT_EQ(makeTexts(), 1 + std::int32_t(FRAME / 2 / STEP));
+	// The first text of a frame goes uncharged; the texts have what the colourings left.
+	EXPECT_EQ(makeTexts(), 1 + std::int32_t((FRAME - 2 * STEP * colourings) / STEP));
 }

@@ -186,6 +186,142 @@ TEST_F(SpriteSlotsTest, AColouringThatMustWaitShowsItsBaseSpriteUncoloured)
 	EXPECT_EQ(made, (std::vector<std::uint64_t>{shown(outfit), shown(otherOutfit)}));
 }
 
+// A creature whose colouring waits shows the look it had before, if that is still cached, rather
+// than its base; without one (a new creature, or colours unchanged) or with it gone from the cache,
+// the base.
+TEST_F(SpriteSlotsTest, AWaitingColouringShowsThePreviousLookIfCachedElseTheBase)
+{
+	const std::uint32_t BEFORE = 0x01020304, NOW = 0x05060708, NEVER_MADE = 0x0A0B0C0D;
+	const struct
+	{
+		const char* what;
+		std::uint32_t previousColors;
+		bool underneath;
+		std::uint64_t shows;
+	} cases[] = {
+		{"its look before", BEFORE, false, shown(SpriteRequest::coloredSprite(7, 8, BEFORE))},
+		{"its look before, underneath another", BEFORE, true, shown(SpriteRequest::coloredSprite(7, 8, BEFORE))},
+		{"a look before that was never made", NEVER_MADE, false, 7},
+		{"no look before", NOW, false, 7},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		open(16384);
+		nextFrame();
+		draw(SpriteRequest::coloredSprite(7, 8, BEFORE));
+		// A frame whose allowance the plain sprites drawn first spent.
+		nextFrame();
+		for(std::uint32_t id = 100; id < 100 + 2 * MakingBudget::NANOSECONDS_PER_FRAME / PLAIN_COST; ++id)
+			draw(id);
+		made.clear();
+		const SpriteRequest request = SpriteRequest::coloredSprite(7, 8, OutfitColouring(NOW, c.previousColors, c.underneath));
+		EXPECT_EQ(draw(request), c.shows);
+		const bool previous = c.shows != 7;
+		const SpriteSlots::StandIns& standIns = slots->standInsInFrame(c.underneath);
+		EXPECT_EQ(standIns.previousLooks, previous ? 1 : 0);
+		EXPECT_EQ(standIns.bases, previous ? 0 : 1);
+		EXPECT_EQ(made, previous ? std::vector<std::uint64_t>() : std::vector<std::uint64_t>{7}) << "made its new colouring";
+	}
+}
+
+// Items, magic effects and missiles that land with a recolouring are drawn after thousands of new
+// colourings, and have nothing to stand in for them: they are made in the frame they land, which
+// stays within its allowance, whoever the colourings are, whatever the texts waiting after the map
+// may claim and however long the colourings' last make took. Only plain sprites that alone take
+// more than their share of the allowance leave some for later.
+TEST_F(SpriteSlotsTest, PlainSpritesAreMadeInTheirFirstFrameWhateverColouringsWaitBeforeThem)
+{
+	const std::int64_t FRAME = MakingBudget::NANOSECONDS_PER_FRAME;
+	const struct
+	{
+		const char* what;
+		bool underneath;
+		bool textsWaiting;
+		std::int64_t colouringCost;
+		// Plain sprites after the colourings, and whether all of them show.
+		std::uint32_t plain;
+		bool allShown;
+	} cases[] = {
+		{"creatures on top", false, false, OUTFIT_COST, 40, true},
+		{"creatures underneath", true, false, OUTFIT_COST, 40, true},
+		{"creatures on top, texts waiting", false, true, OUTFIT_COST, 40, true},
+		{"colourings whose last make took more than was left", false, false, FRAME / 3, 40, true},
+		{"more plain sprites than the allowance holds", false, false, OUTFIT_COST, 5000, false},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		open(16384);
+		cost = [&c](const SpriteRequest& request) { return request.colored ? c.colouringCost : PLAIN_COST; };
+		std::vector<SpriteRequest> view;
+		for(std::uint32_t creature = 0; creature < 3000; ++creature)
+			view.push_back(SpriteRequest::coloredSprite(10, 11, OutfitColouring(creature + 1, 0, c.underneath)));
+		// The base cached, and, for texts that wait, a frame of them that could not all be made.
+		nextFrame();
+		draw(10);
+		if(c.textsWaiting)
+			while(budget.allows(MakingBudget::TEXTS))
+			{
+				MakingBudget::Making making(budget, MakingBudget::TEXTS);
+				now += FRAME / 40;
+			}
+		nextFrame();
+		const std::int64_t start = now;
+		for(const SpriteRequest& outfit : view)
+			draw(outfit);
+		std::uint32_t shownPlain = 0;
+		for(std::uint32_t id = 100; id < 100 + c.plain; ++id)
+			shownPlain += draw(id) == id ? 1 : 0;
+		if(c.allShown)
+			EXPECT_EQ(shownPlain, c.plain);
+		else
+			EXPECT_GE(shownPlain, std::uint32_t(FRAME / 4 / PLAIN_COST)) << "fewer than their share, a quarter";
+		EXPECT_LE(now - start, FRAME + c.colouringCost + PLAIN_COST) << "beyond the frame's allowance";
+		EXPECT_GT(slots->standInsInFrame(), 0) << "every colouring was made";
+	}
+}
+
+// Of the creatures on a square the player sees the one on top, drawn after those under it: after a
+// recolouring, the ones on top are coloured first, those underneath only once every one on top is,
+// but for the few the first frame makes before it meets the first creature on top.
+TEST_F(SpriteSlotsTest, TheCreaturesOnTopAreColouredBeforeThoseUnderneath)
+{
+	open(65536);
+	// More creatures on top than a frame colours.
+	const std::uint32_t SQUARES = 2000, PER_SQUARE = 8;
+	// Each square's creatures in draw order: those underneath, then the one on top, in colourings of
+	// their own.
+	std::vector<SpriteRequest> view;
+	for(std::uint32_t square = 0; square < SQUARES; ++square)
+		for(std::uint32_t n = 0; n < PER_SQUARE; ++n)
+			view.push_back(SpriteRequest::coloredSprite(
+				10, 11, OutfitColouring(square * PER_SQUARE + n + 1, 0, n + 1 < PER_SQUARE)));
+	nextFrame();
+	draw(10);
+	std::size_t firstFrameUnderneath = 0;
+	bool topsDone = false;
+	for(std::int32_t frame = 0; frame < 200 && !topsDone; ++frame)
+	{
+		SCOPED_TRACE("frame " + std::to_string(frame));
+		nextFrame();
+		std::size_t topsShown = 0, underneathShown = 0;
+		made.clear();
+		for(const SpriteRequest& request : view)
+		{
+			const bool ownColouring = draw(request) == shown(request);
+			(request.underneath ? underneathShown : topsShown) += ownColouring ? 1 : 0;
+		}
+		if(frame == 0)
+			firstFrameUnderneath = underneathShown;
+		topsDone = topsShown == SQUARES;
+		if(!topsDone)
+			EXPECT_EQ(underneathShown, firstFrameUnderneath) << "one underneath was coloured while one on top waits";
+	}
+	EXPECT_TRUE(topsDone);
+	EXPECT_LT(firstFrameUnderneath, std::size_t(SQUARES / 2)) << "the first frame coloured those underneath first";
+}
+
 // Thousands of outfits of their own come into view at once, every base new: whatever the frame spent
 // before them, each outfit whose colouring waits shows its base, made in that frame, and every
 // sprite is made once. What the bases take comes from an allowance of theirs: texts waiting after
@@ -374,7 +510,8 @@ TEST_F(SpriteSlotsTest, ClearingForgetsEverySprite)
 // However much each sprite costs to make (the version's sprite file, the kind of sprite, a sheet
 // decoded whole for its first tile, a make that alone takes longer than a frame may), a frame makes
 // sprites until what they took reaches its allowance and no further, at least one, and the frames
-// after it make the rest, each sprite once.
+// after it make the rest, each sprite once. Colourings stop where they would leave plain sprites
+// less than their share, a quarter of the allowance.
 TEST_F(SpriteSlotsTest, AFrameMakesUntilItsMakingReachesTheBoundWhateverEachCosts)
 {
 	const std::int64_t FRAME = MakingBudget::NANOSECONDS_PER_FRAME;
@@ -417,9 +554,10 @@ TEST_F(SpriteSlotsTest, AFrameMakesUntilItsMakingReachesTheBoundWhateverEachCost
 			while(last > 0 && c.colored && made[madeBefore + last] >> 32 == 0)
 				--last;
 			const std::int64_t spent = now - start;
-			EXPECT_LT(spent - took(last), FRAME) << "frame " << frame << " went on making past its allowance";
+			const std::int64_t allowance = c.colored ? FRAME - FRAME / 4 : FRAME;
+			EXPECT_LT(spent - took(last), allowance) << "frame " << frame << " went on making past its allowance";
 			if(shownNow < view.size())
-				EXPECT_GE(spent, FRAME) << "frame " << frame << " stopped before its allowance";
+				EXPECT_GE(spent, allowance) << "frame " << frame << " stopped before its allowance";
 			shownBefore = shownNow;
 		}
 		EXPECT_EQ(drawFrame(view), view.size());

@@ -175,15 +175,16 @@ void RecordingSurface::drawSprite(std::uint32_t spriteId, std::int32_t x, std::i
 
 void RecordingSurface::drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX,
 	std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-	std::int32_t srcH, std::uint32_t outfitColors)
+	std::int32_t srcH, const OutfitColouring& colouring)
 {
-	record("drawColoredSpriteScaled", {baseId, maskId, dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH, outfitColors});
+	record("drawColoredSpriteScaled",
+		{baseId, maskId, dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH, colouring.colors});
 }
 
 void RecordingSurface::drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
-	std::uint32_t outfitColors)
+	const OutfitColouring& colouring)
 {
-	record("drawColoredSprite", {baseId, maskId, x, y, outfitColors});
+	record("drawColoredSprite", {baseId, maskId, x, y, colouring.colors});
 }
 
 void RecordingSurface::drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t*, std::int32_t dstX,

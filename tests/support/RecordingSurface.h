@@ -78,9 +78,9 @@ public:
 	void drawSprite(std::uint32_t spriteId, std::int32_t x, std::int32_t y) override;
 	void drawColoredSpriteScaled(std::uint32_t baseId, std::uint32_t maskId, std::int32_t dstX, std::int32_t dstY,
 		std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY, std::int32_t srcW,
-		std::int32_t srcH, std::uint32_t outfitColors) override;
+		std::int32_t srcH, const OutfitColouring& colouring) override;
 	void drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
-		std::uint32_t outfitColors) override;
+		const OutfitColouring& colouring) override;
 	// Arguments: area key, dirty flag, dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH.
 	void drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t* pixels, std::int32_t dstX,
 		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,

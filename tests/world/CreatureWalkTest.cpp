@@ -337,7 +337,7 @@ TEST_F(CreatureWalkTest, WithFrameGroupsALookWithoutMovingFramesWalksInItsIdleOn
 		step(*creature, Position(101, 100, 7));
 		advanceTo(*creature, 1001);
 		takeSprites();
-		creature->draw(0, 0);
+		creature->draw(0, 0, false);
 		std::vector<std::int64_t> drawn;
 		for(const auto& sprite : takeSprites())
 			drawn.push_back(sprite[0]);
