@@ -78,6 +78,9 @@ Engine::Engine() : m_rendererId(m_usableRendererIds.back())
 
 Engine::~Engine()
 {
+	// A box still up when the engine goes is its to delete, as one closed in a frame is.
+	closeDialogs();
+	deleteClosedWindows();
 	delete m_mainMenuWindow;
 }
 

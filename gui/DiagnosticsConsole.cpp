@@ -21,11 +21,17 @@ const LogKind KINDS[] = {
 const std::int32_t SCROLL_BAR_COLUMN = 12;
 
 // Made on first use, so that a line logged while other globals are built still has its console;
-// destroyed at exit.
+// destroyed at exit, after which a line logged by a global that goes later is printed only.
+struct Console
+{
+	GUI_Console m_console{Rect(0, 0, 0, 0), 0};
+	~Console() { DebugLog::setSink(nullptr); }
+};
+
 GUI_Console& console()
 {
-	static GUI_Console instance(Rect(0, 0, 0, 0), 0);
-	return instance;
+	static Console instance;
+	return instance.m_console;
 }
 
 void addLine(std::int32_t kind, const std::string& text)

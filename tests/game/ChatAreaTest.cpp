@@ -377,11 +377,13 @@ TEST_F(ChatArea, AStaleTabMenuActsOnTheTabItWasOpenedFor)
 		console.refresh();
 		return console.getText();
 	};
+	PlayerFileWrites::writeAll();
 	EXPECT_TRUE(g_chat.showsServerMessages(3));
 	EXPECT_FALSE(g_chat.showsServerMessages(4));
 	EXPECT_NE(readWholeFile(program.file("Trade.txt")).find("Bob: hello"), std::string::npos);
 	EXPECT_TRUE(readWholeFile(program.file("Help.txt")).empty());
-	EXPECT_EQ(textOf(3), "");
+	// The tab was cleared; what is told of its save arrives once the file is written.
+	EXPECT_EQ(textOf(3).find("Bob: hello"), std::string::npos);
 	EXPECT_NE(textOf(4), "");
 
 	// A menu whose tab has gone meanwhile does nothing.
@@ -542,6 +544,7 @@ TEST_F(ChatArea, TheMessageNamesTheSavedTabsFileInTheFontsCharacters)
 	g_chat.getCurrentChannel()->m_console->refresh();
 	openTabMenu(m_area, 0);
 	g_chat.onMenuEvent(3004);
+	PlayerFileWrites::writeAll();
 	EXPECT_EQ(g_map.getScreenText(0).getLastText(),
 		"Channel Local Chat appended to '" + folders.program.file("Spi\xE9le/Local Chat.txt") + "'.");
 }

@@ -4,6 +4,7 @@
 #include "engine/SdlHints.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PlayerFileWrites.h"
 #include "render/SurfaceSoftware.h"
 #include "support/ConformanceFrame.h"
 #include "support/LogCapture.h"
@@ -170,6 +171,7 @@ TEST_F(SoftwareSurface, AScreenshotIsABitmapOfTheNextFrameInItsColours)
 	std::string path = m_folder.file("shot.bmp");
 	g_engine.saveScreenshot(SDL_strdup(path.c_str()), SCREENSHOT_KIND_BITMAP);
 	g_engine.renderFrame();
+	PlayerFileWrites::writeAll();
 	SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
 	ASSERT_NE(loaded, nullptr) << SDL_GetError();
 	// Red, green, blue, alpha bytes in memory, whatever layout the file has.

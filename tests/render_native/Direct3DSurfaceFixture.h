@@ -66,6 +66,10 @@ protected:
 	void SetUp() override
 	{
 		ASSERT_NE(&*m_layer, nullptr) << "the Direct3D layer is not beside the test program";
+		// The engine's own defaults are not these: each test starts from the same settings, whatever
+		// ran before it.
+		g_engine.setAntialiasing(0);
+		g_engine.setSharpening(false);
 		SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 		ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
 		initCpuDispatch();
@@ -91,8 +95,6 @@ protected:
 		m_surface.reset();
 		// Whatever the test did, the surface released every object of the layer it made.
 		EXPECT_EQ(m_layer->liveObjects, m_liveBefore);
-		g_engine.setAntialiasing(0);
-		g_engine.setSharpening(false);
 		g_engine.shutdown();
 		m_assets.reset();
 		nativeLibraryLoader() = m_previousLoader;
