@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <pthread.h>
@@ -29,6 +30,9 @@ struct Writer
 	bool m_stopping = false;
 	// The program has ended, or no thread could be started: work is done as it is handed over.
 	bool m_atOnce = false;
+	// The program's globals are going: what a write would tell may speak to one already gone, so
+	// nothing more is told.
+	bool m_exiting = false;
 };
 
 // Never destroyed: globals that go at exit save through it after the program's end. A forked child
@@ -40,6 +44,12 @@ Writer& writer()
 {
 	static const int made = [] {
 		g_writer = new Writer;
+		// Registered once the globals made before the first write are whole, so it runs before any
+		// of them is destroyed.
+		std::atexit([] {
+			std::lock_guard<std::mutex> held(g_writer->m_lock);
+			g_writer->m_exiting = true;
+		});
 		return pthread_atfork(nullptr, nullptr, [] { g_writer = new Writer; });
 	}();
 	static_cast<void>(made);
@@ -84,8 +94,10 @@ void PlayerFileWrites::handOver(const std::string& path, Work work)
 	}
 	if(writer.m_atOnce)
 	{
+		const bool exiting = writer.m_exiting;
 		held.unlock();
-		if(std::function<void()> tell = work ? work() : nullptr)
+		std::function<void()> tell = work ? work() : nullptr;
+		if(tell && !exiting)
 			tell();
 		return;
 	}
@@ -110,6 +122,8 @@ void PlayerFileWrites::tellWritten()
 		Writer& writer = ::writer();
 		std::lock_guard<std::mutex> held(writer.m_lock);
 		toTell.swap(writer.m_toTell);
+		if(writer.m_exiting)
+			return;
 	}
 	for(const std::function<void()>& tell : toTell)
 		tell();

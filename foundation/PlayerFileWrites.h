@@ -25,6 +25,7 @@ void tellWritten();
 // Returns once everything handed over is written, and tells it.
 void writeAll();
 // At the program's end: writes what was handed over and stops the writing thread. Work handed over
-// later (what globals save as they go) is done at once, as no frame is left to hold.
+// later (what globals save as they go) is done at once, as no frame is left to hold. Once the
+// program's globals go, nothing more is told: whom it would tell may be gone.
 void finish();
 }
