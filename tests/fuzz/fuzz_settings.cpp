@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/ConfigFile.h"
+#include "foundation/PlayerFileWrites.h"
 #include "support/TempFolder.h"
 
 #include <cstdint>
@@ -27,6 +28,7 @@ std::string loadAndSave(const std::string& input)
 	Engine engine;
 	engine.loadConfig();
 	engine.saveConfig();
+	PlayerFileWrites::writeAll();
 	const std::string path = g_preferencePath + "config.cfg";
 	std::string output;
 	if(readRegularFile(path, CONFIG_FILE_MAX_BYTES, output) != FileRead::READ)
