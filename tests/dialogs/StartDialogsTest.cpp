@@ -2,6 +2,7 @@
 #include "engine/EventDispatch.h"
 #include "engine/Globals.h"
 #include "engine/KeyRepeat.h"
+#include "foundation/ShownPath.h"
 #include "game/Game.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_ListBox.h"
@@ -261,7 +262,7 @@ TEST_F(StartDialogs, AMissingOrDamagedSpriteFileIsNamedAndNothingConnects)
 		logIn("1234", "secret");
 		ASSERT_NE(g_engine.getCurrentDialog(), nullptr);
 		EXPECT_EQ(g_engine.getCurrentDialog()->getTitle(), "Quellmark Client - Error");
-		EXPECT_NE(windowText(g_engine.getCurrentDialog()).find("Cannot open file '" + path + "'."), std::string::npos);
+		EXPECT_NE(windowText(g_engine.getCurrentDialog()).find("Cannot open file '" + shownPath(path) + "'."), std::string::npos);
 		EXPECT_FALSE(g_spriteCatalog.isLoaded());
 		EXPECT_EQ(g_connection, nullptr);
 	}

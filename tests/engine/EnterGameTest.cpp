@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/MouseMode.h"
+#include "foundation/ShownPath.h"
 #include "game/Game.h"
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_Element.h"
@@ -350,7 +351,7 @@ TEST_F(EnterGame, LeavingTheGameWritesTheExploredMap)
 	}
 	testing::internal::GetCapturedStderr();
 	EXPECT_TRUE(isMessageShown("Explored Map", "The explored map could not be saved: " +
-		folder.file("00100007.map") + " could not be written whole.\n\nThe previous file is kept."));
+		shownPath(folder.file("00100007.map")) + " could not be written whole.\n\nThe previous file is kept."));
 	EXPECT_EQ(readWholeFile(folder.file("00100007.map")), saved);
 	g_engine.closeDialogs();
 	g_automapFolder = savedFolder;

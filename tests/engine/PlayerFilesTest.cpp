@@ -4,6 +4,7 @@
 #include "foundation/ConfigFile.h"
 #include "foundation/DeploymentSettings.h"
 #include "foundation/PlayerFileWrites.h"
+#include "foundation/ShownPath.h"
 #include "foundation/UserEvents.h"
 #include "game/Chat.h"
 #include "gui/GUI_Console.h"
@@ -231,7 +232,8 @@ TEST(PlayerFiles, AWriteGoesThroughALinkToItsFileAndALinkToNothingOrInACircleIsR
 			if(!link.m_written)
 			{
 				EXPECT_EQ(lookAtFolder(elsewhere.path()), beforeElsewhere);
-				EXPECT_NE(told.find(path), std::string::npos) << told;
+				EXPECT_TRUE(told.find(path) != std::string::npos || told.find(shownPath(path)) != std::string::npos)
+					<< told;
 			}
 			else
 			{
@@ -437,7 +439,7 @@ TEST(PlayerFiles, AFrameHandsTheFileOverAndGoesOnWhileTheDiskIsBusy)
 				g_chat.getCurrentChannel()->m_console->refresh();
 				g_chat.saveChannel(*g_chat.getCurrentChannel());
 			},
-			nullptr, "Channel Local Chat appended to '" + folder + "Local Chat.txt'."},
+			nullptr, "Channel Local Chat appended to '" + shownPath(folder + "Local Chat.txt") + "'."},
 		{"screenshot", "shot.bmp",
 			[&folder] {
 				Engine engine;

@@ -3,6 +3,7 @@
 #include "engine/Globals.h"
 #include "engine/Screenshots.h"
 #include "foundation/PlayerFileWrites.h"
+#include "foundation/ShownPath.h"
 #include "foundation/UserEvents.h"
 #include "render/SurfaceStandIn.h"
 #include "support/FileCallStops.h"
@@ -343,7 +344,8 @@ TEST_F(ScreenshotFolder, AScreenshotThatCannotBeWrittenIsToldToThePlayerAndLeave
 		ASSERT_FALSE(logged.empty());
 		const std::string reason = c.m_reason ? (c.m_inFolder ? m_folder.file(c.m_reason) : c.m_reason) :
 												logged.substr(logged.find(told) + told.size());
-		EXPECT_TRUE(isMessageShown("Screenshot", told + reason + ".")) << logged;
+		// The box names the paths in the fonts' characters, the log in the system's bytes.
+		EXPECT_TRUE(isMessageShown("Screenshot", shownText(told + reason) + ".")) << logged;
 		EXPECT_EQ(readWholeFile(m_folder.file("Screenshots")), "not a folder");
 		EXPECT_FALSE(std::filesystem::exists(name));
 		g_engine.closeDialogs();

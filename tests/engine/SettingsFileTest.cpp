@@ -3,6 +3,7 @@
 #include "engine/FrameLimiter.h"
 #include "engine/Globals.h"
 #include "foundation/PlayerFileWrites.h"
+#include "foundation/ShownPath.h"
 #include "game/Game.h"
 #include "support/LogCapture.h"
 #include "support/OtherUser.h"
@@ -549,7 +550,7 @@ TEST_F(SettingsFile, AFileThatCannotBeReadOrWrittenIsKeptAndThePlayerToldInTheWi
 		EXPECT_EQ(log.getLines(), std::vector<std::string>{told});
 		EXPECT_EQ(g_engine.getConsoleHeight(), consoleHeight);
 		// The box is one of the window's dialogs, over the main menu, and the client runs on.
-		EXPECT_TRUE(isMessageShown("Settings", reason +
+		EXPECT_TRUE(isMessageShown("Settings", shownPath(path) + c.m_reason +
 			".\n\nThe client uses the default settings and leaves the file as it is:\nsettings changed in "
 			"this run will not be saved."));
 		EXPECT_NE(g_engine.getMainMenuWindow(), nullptr);
@@ -583,7 +584,7 @@ TEST_F(SettingsFile, AFileThatIsReadButCannotBeWrittenGivesItsSettingsAndThePlay
 	std::filesystem::permissions(path, std::filesystem::perms(0444));
 	std::filesystem::permissions(m_preferences.file(""), std::filesystem::perms(0555));
 	const std::string reason = path + " cannot be created or opened for writing";
-	const std::string box = reason +
+	const std::string box = shownPath(path) + " cannot be created or opened for writing" +
 		".\n\nThe client uses the settings in the file and leaves the file as it is:\nsettings changed in this run "
 		"will not be saved.";
 	const std::string seen = runBoundByPermissions([&box] {
@@ -671,7 +672,7 @@ TEST_F(SettingsFile, TheBoxNamesTheSettingsFileAsTheWindowCanShowIt)
 			std::filesystem::create_symlink(folder + "/gone/config.cfg", folder + "/config.cfg");
 		std::filesystem::permissions(folder, c.m_permissions);
 		std::string expected = c.m_box;
-		expected.replace(expected.find('@'), 1, above);
+		expected.replace(expected.find('@'), 1, shownPath(above));
 		const std::string seen = runBoundByPermissions([&] {
 			g_preferencePath = c.m_own ? folder + "/" : "";
 			g_withoutPreferenceFolder = !c.m_own;

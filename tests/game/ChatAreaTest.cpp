@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/PlayerFileWrites.h"
+#include "foundation/ShownPath.h"
 #include "foundation/TextWrap.h"
 #include "game/Chat.h"
 #include "game/Game.h"
@@ -546,7 +547,7 @@ TEST_F(ChatArea, TheMessageNamesTheSavedTabsFileInTheFontsCharacters)
 	g_chat.onMenuEvent(3004);
 	PlayerFileWrites::writeAll();
 	EXPECT_EQ(g_map.getScreenText(0).getLastText(),
-		"Channel Local Chat appended to '" + folders.program.file("Spi\xE9le/Local Chat.txt") + "'.");
+		"Channel Local Chat appended to '" + shownPath(folders.program.file("")) + "Spi\xE9le/Local Chat.txt'.");
 }
 
 TEST_F(ChatArea, SavingATabAppendsToAFileInsideTheFolderWhateverItsName)
@@ -564,7 +565,7 @@ TEST_F(ChatArea, SavingATabAppendsToAFileInsideTheFolderWhateverItsName)
 	EXPECT_EQ(saved.rfind("\r\nChannel Local Chat saved at ", 0), 0u);
 	EXPECT_NE(saved.find("Bob: one\r\n"), std::string::npos);
 	EXPECT_EQ(saved.substr(saved.size() - 10), "Bob: two\r\n");
-	EXPECT_EQ(g_map.getScreenText(0).getLastText(), "Channel Local Chat appended to '" + program.file("Local Chat.txt") + "'.");
+	EXPECT_EQ(g_map.getScreenText(0).getLastText(), "Channel Local Chat appended to '" + shownPath(program.file("Local Chat.txt")) + "'.");
 
 	// Names from the server stay one file name inside the folder.
 	const std::pair<const char*, const char*> hostile[] = {{"../x/evil", "_._x_evil.txt"}, {"/etc/y", "_etc_y.txt"},
@@ -588,7 +589,7 @@ TEST_F(ChatArea, SavingATabAppendsToAFileInsideTheFolderWhateverItsName)
 	g_chat.onMenuEvent(3004);
 	PlayerFileWrites::writeAll();
 	EXPECT_EQ(g_map.getScreenText(0).getLastText(),
-		"Failed to save channel '" + preferences.file("missing/Local Chat.txt") + "' access denied.");
+		"Failed to save channel '" + shownPath(preferences.file("missing/Local Chat.txt")) + "' access denied.");
 }
 
 // A named pipe where the tab's file would be is no file to append to: opening it would wait for a
@@ -613,7 +614,7 @@ TEST_F(ChatArea, SavingATabLeavesANamedPipeAloneAndSaysWhy)
 	g_chat.onMenuEvent(3004);
 	PlayerFileWrites::writeAll();
 	EXPECT_EQ(g_map.getScreenText(0).getLastText(),
-		"Channel Local Chat appended to '" + preferences.file("Local Chat.txt") + "'.");
+		"Channel Local Chat appended to '" + shownPath(preferences.file("Local Chat.txt")) + "'.");
 	EXPECT_NE(readWholeFile(preferences.file("Local Chat.txt")).find("Bob: one\r\n"), std::string::npos);
 
 	std::filesystem::remove(preferences.file("Local Chat.txt"));
@@ -621,7 +622,7 @@ TEST_F(ChatArea, SavingATabLeavesANamedPipeAloneAndSaysWhy)
 	g_chat.onMenuEvent(3004);
 	PlayerFileWrites::writeAll();
 	EXPECT_EQ(g_map.getScreenText(0).getLastText(),
-		"Failed to save channel '" + preferences.file("Local Chat.txt") + "': it is not a regular file.");
+		"Failed to save channel '" + shownPath(preferences.file("Local Chat.txt")) + "': it is not a regular file.");
 	for(int reader : readers)
 	{
 		char byte = 0;
@@ -658,7 +659,7 @@ TEST_F(ChatArea, SavingATabThatCannotBeWrittenSaysItFailedAndLeavesTheFileAsItWa
 			g_chat.onMenuEvent(3004);
 			PlayerFileWrites::writeAll();
 		}
-		EXPECT_EQ(g_map.getScreenText(0).getLastText(), "Failed to save channel '" + path + "' write error.");
+		EXPECT_EQ(g_map.getScreenText(0).getLastText(), "Failed to save channel '" + shownPath(path) + "' write error.");
 		EXPECT_EQ(std::filesystem::exists(path), c.m_existing);
 		EXPECT_EQ(readWholeFile(path), c.m_existing ? earlier : "");
 	}
@@ -696,13 +697,13 @@ TEST_F(ChatArea, SavingATabFollowsNoLinkAnotherUserPutInASharedFolder)
 	g_chat.onMenuEvent(3004);
 	PlayerFileWrites::writeAll();
 	EXPECT_EQ(g_map.getScreenText(0).getLastText(),
-		"Channel Local Chat appended to '" + preferences.file("Local Chat.txt") + "'.");
+		"Channel Local Chat appended to '" + shownPath(preferences.file("Local Chat.txt")) + "'.");
 	EXPECT_EQ(readWholeFile(secret), "private\n");
 
 	g_preferencePath = program.path();
 	g_chat.onMenuEvent(3004);
 	PlayerFileWrites::writeAll();
-	EXPECT_EQ(g_map.getScreenText(0).getLastText(), "Failed to save channel '" + planted +
+	EXPECT_EQ(g_map.getScreenText(0).getLastText(), "Failed to save channel '" + shownPath(planted) +
 			"': it is a symbolic link that another user made in a shared folder.");
 	EXPECT_EQ(readWholeFile(secret), "private\n");
 }
