@@ -78,8 +78,12 @@ Engine::Engine() : m_rendererId(m_usableRendererIds.back())
 
 Engine::~Engine()
 {
-	// A box still up when the engine goes is its to delete, as one closed in a frame is.
+	// What is still up when the engine goes (a box, the side panels, a menu, a tooltip) is its to
+	// delete, as what is closed in a frame is.
+	closeContextMenu();
+	discardToolTip();
 	closeDialogs();
+	closeSidePanels();
 	deleteClosedWindows();
 	delete m_mainMenuWindow;
 }

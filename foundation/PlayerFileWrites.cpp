@@ -33,6 +33,9 @@ struct Writer
 	// The program's globals are going: what a write would tell may speak to one already gone, so
 	// nothing more is told.
 	bool m_exiting = false;
+	// In a forked child, the parent's writer: never used (its lock may be held), only kept, so that
+	// the leak check at the child's end sees it still held.
+	Writer* m_parents = nullptr;
 };
 
 // Never destroyed: globals that go at exit save through it after the program's end. A forked child
@@ -50,7 +53,11 @@ Writer& writer()
 			std::lock_guard<std::mutex> held(g_writer->m_lock);
 			g_writer->m_exiting = true;
 		});
-		return pthread_atfork(nullptr, nullptr, [] { g_writer = new Writer; });
+		return pthread_atfork(nullptr, nullptr, [] {
+			Writer* parents = g_writer;
+			g_writer = new Writer;
+			g_writer->m_parents = parents;
+		});
 	}();
 	static_cast<void>(made);
 	return *g_writer;

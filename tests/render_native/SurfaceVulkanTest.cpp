@@ -324,6 +324,10 @@ protected:
 		m_assets = std::make_unique<ConformanceAssets>(m_folder.path());
 		m_sprites = std::make_unique<TestSpriteFile>(numberedSprites());
 		g_running = true;
+		// The game view as drawn unscaled: nearest texels and no sharpening, which the expected
+		// pixels are.
+		g_engine.setAntialiasing(0);
+		g_engine.setSharpening(false);
 		m_opened = true;
 	}
 
@@ -331,8 +335,6 @@ protected:
 	{
 		if(!m_opened)
 			return;
-		g_engine.setAntialiasing(0);
-		g_engine.setSharpening(false);
 		g_engine.shutdown();
 		m_sprites.reset();
 		m_assets.reset();
