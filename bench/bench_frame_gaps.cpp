@@ -34,7 +34,11 @@
 //                               step a frame;
 //   BM_FrameGaps/bad_square     a server's map square on floor 16.
 // Counts:
-//   longest_gap_ms  the longest time between two frames' ends after the trigger;
+//   trigger_ms      the trigger's own call, made between two frames (starting a login; the full
+//                   socket's 16 MB burst, work of the benchmark's making that no player's input
+//                   comes near);
+//   longest_gap_ms  the longest time between two frames' ends after the trigger, from the trigger's
+//                   return;
 //   told_ms         from the trigger until the player is told (a box other than Connecting, or the
 //                   connection's end), -1 when not within the time; for a limit, less the limit;
 //   system_boxes    the system's blocking error boxes raised, each of which would hold the frames
@@ -79,7 +83,7 @@ struct FrameGapCase
 	std::function<bool()> m_told;
 };
 
-// Runs the frames and gives "longest told boxes".
+// Runs the frames and gives "longest told boxes trigger".
 std::string runFrames(benchmark::State& state, const FrameGapCase& gapCase)
 {
 	BenchScreen screen(state, RENDERER_SOFTWARE, WIDTH, HEIGHT);
@@ -93,9 +97,10 @@ std::string runFrames(benchmark::State& state, const FrameGapCase& gapCase)
 		runFrame();
 	double longestGap = 0;
 	double told = -1;
-	auto last = std::chrono::steady_clock::now();
-	const auto triggered = last;
+	const auto triggered = std::chrono::steady_clock::now();
 	gapCase.m_trigger();
+	auto last = std::chrono::steady_clock::now();
+	const double triggerMs = milliseconds(last - triggered);
 	while(std::chrono::steady_clock::now() - triggered < gapCase.m_watched)
 	{
 		if(gapCase.m_eachFrame)
@@ -112,7 +117,7 @@ std::string runFrames(benchmark::State& state, const FrameGapCase& gapCase)
 	g_engine.closeDialogs();
 	setErrorMessageSink(saved);
 	char result[128];
-	std::snprintf(result, sizeof(result), "%f %f %d", longestGap, told, g_systemBoxes);
+	std::snprintf(result, sizeof(result), "%f %f %d %f", longestGap, told, g_systemBoxes, triggerMs);
 	return result;
 }
 
@@ -140,7 +145,8 @@ void runFrameGap(benchmark::State& state, const FrameGapCase& gapCase)
 	double longestGap = 0;
 	double told = 0;
 	int boxes = 0;
-	if(std::sscanf(result.c_str(), "%lf %lf %d", &longestGap, &told, &boxes) != 3)
+	double trigger = 0;
+	if(std::sscanf(result.c_str(), "%lf %lf %d %lf", &longestGap, &told, &boxes, &trigger) != 4)
 	{
 		state.SkipWithError(result.c_str());
 		return;
@@ -148,6 +154,7 @@ void runFrameGap(benchmark::State& state, const FrameGapCase& gapCase)
 	state.counters["longest_gap_ms"] = longestGap;
 	state.counters["told_ms"] = told;
 	state.counters["system_boxes"] = boxes;
+	state.counters["trigger_ms"] = trigger;
 }
 
 // A login as the login box starts it, to the host given.

@@ -29,7 +29,7 @@
 // land with them. The frames after are drawn as the main loop draws them, at 1280 x 720 (software on
 // SDL's dummy driver with the one drawing thread; OpenGL legacy, OpenGL core and Vulkan in an X
 // window, under Xvfb on Mesa's CPU rasterizers, with LP_NUM_THREADS=0 for Mesa to draw on the
-// calling thread). It prints a line per frame: the processor time of the whole program (lavapipe
+// calling thread; Direct3D 9 and 11 through the project's own layer in the same window). It prints a line per frame: the processor time of the whole program (lavapipe
 // runs Vulkan's command buffers on a thread of its own), the texts the back end keeps, the sprite
 // draws that showed nothing while their sprites waited, and the draws of the creatures on top of
 // their squares and of those underneath that showed their previous look or their base while their
@@ -257,6 +257,8 @@ BENCHMARK(BM_FramesAfterRecolouring)
 	->Arg(RENDERER_SOFTWARE)
 	->Arg(RENDERER_OPENGL_LEGACY)
 	->Arg(RENDERER_OPENGL_CORE)
+	->Arg(RENDERER_DIRECT3D9)
+	->Arg(RENDERER_DIRECT3D11)
 	->Arg(RENDERER_VULKAN)
 	->Iterations(1)
 	->Unit(benchmark::kMillisecond);
