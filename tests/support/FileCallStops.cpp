@@ -28,7 +28,9 @@
 // memory, since the listener is in the same process, and the calling thread waits meanwhile.
 namespace
 {
-const std::chrono::seconds PATIENCE(10);
+// Only a child that waits for ever reaches it, so it is long: a child that starts clients of its own
+// at its calls took more than 10 s on a busy machine (load 16 on 8 cores) and passed when alone.
+const std::chrono::seconds PATIENCE(60);
 
 // Messages from the child, each a kind letter, a text and a zero byte.
 const char CALL = 'c';
