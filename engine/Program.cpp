@@ -18,6 +18,7 @@
 #include "net/Connection.h"
 #include "net/HttpManager.h"
 #include "net/RsaKey.h"
+#include "world/GameDataLoading.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -155,6 +156,7 @@ std::int32_t displayRefreshRate()
 
 void shutDown()
 {
+	GameDataLoading::finish();
 	g_engine.closeConnection();
 	g_httpManager.shutdown();
 	g_engine.shutdown();
@@ -186,6 +188,7 @@ void runFrame()
 	}
 	g_engine.update();
 	PlayerFileWrites::tellWritten();
+	GameDataLoading::tellLoaded();
 	g_httpManager.pumpRequests();
 	if(g_connection)
 		g_connection->poll();

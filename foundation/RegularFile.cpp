@@ -7,26 +7,36 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-SDL_RWops* openRegularFile(const char* path, FileRead& result)
+int openRegularDescriptor(const char* path, FileRead& result)
 {
 	result = FileRead::READ;
 	int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 	if(descriptor < 0)
 	{
 		result = errno == ENOENT || errno == ENOTDIR ? FileRead::MISSING : FileRead::UNREADABLE;
-		return nullptr;
+		return -1;
 	}
 	struct stat status;
-	FILE* file = nullptr;
 	if(fstat(descriptor, &status) != 0)
 		result = FileRead::UNREADABLE;
 	else if(!S_ISREG(status.st_mode))
 		result = FileRead::NOT_REGULAR;
-	else if(!(file = fdopen(descriptor, "rb")))
-		result = FileRead::UNREADABLE;
+	if(result == FileRead::READ)
+		return descriptor;
+	close(descriptor);
+	return -1;
+}
+
+SDL_RWops* openRegularFile(const char* path, FileRead& result)
+{
+	const int descriptor = openRegularDescriptor(path, result);
+	if(descriptor < 0)
+		return nullptr;
+	FILE* file = fdopen(descriptor, "rb");
 	if(!file)
 	{
 		close(descriptor);
+		result = FileRead::UNREADABLE;
 		return nullptr;
 	}
 	SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);

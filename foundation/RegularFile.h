@@ -21,6 +21,9 @@ enum class FileRead
 // no rename can swap. Null when it cannot be opened; `result` then tells MISSING (nothing at the
 // path, or a file where a folder of the path should be), NOT_REGULAR or UNREADABLE.
 SDL_RWops* openRegularFile(const char* path, FileRead& result);
+// The same as a descriptor, closed on exec, for reads at an offset of their own (pread) from any
+// thread; -1 when it cannot be opened.
+int openRegularDescriptor(const char* path, FileRead& result);
 // The same for a reader that need not know why a file did not open.
 SDL_RWops* openRegularFile(const char* path);
 

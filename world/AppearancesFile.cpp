@@ -382,7 +382,7 @@ ReadGroup readFrameGroup(Message message)
 }
 
 // Puts a frame group read into its place in the type, replacing what was there.
-void placeFrameGroup(ThingType& type, ReadGroup& read)
+void placeFrameGroup(ThingType& type, ReadGroup& read, const AssetCatalog& catalog)
 {
 	FrameGroup& target = type.m_frameGroups[read.type];
 	const FrameGroup& other = type.m_frameGroups[1 - read.type];
@@ -391,13 +391,14 @@ void placeFrameGroup(ThingType& type, ReadGroup& read)
 	target = read.group;
 	target.m_animator = read.animator.release();
 	target.m_sprites.clear();
-	g_spriteCatalog.expandSpriteIds(read.spriteIds, target.m_sprites, target.m_width, target.m_height);
+	catalog.expandSpriteIds(read.spriteIds, target.m_sprites, target.m_width, target.m_height);
 }
 }
 
 // [SECTION] Appearances and the file
 
-bool ThingType::parseAppearance(SDL_RWops* stream, std::int64_t end, std::uint16_t& maximumId)
+bool ThingType::parseAppearance(SDL_RWops* stream, std::int64_t end, std::uint16_t& maximumId,
+	const AssetCatalog& catalog)
 {
 	Message message(stream, end);
 	bool valid = true;
@@ -413,7 +414,7 @@ bool ThingType::parseAppearance(SDL_RWops* stream, std::int64_t end, std::uint16
 		else if(field == 2 && wireType == WIRE_LENGTH)
 		{
 			ReadGroup read = readFrameGroup(message.nested());
-			placeFrameGroup(*this, read);
+			placeFrameGroup(*this, read, catalog);
 		}
 		else if(field == 3 && wireType == WIRE_LENGTH)
 			readFlags(message.nested(), *this);
@@ -454,7 +455,8 @@ void readSpecialIds(Message message, ThingTypeDatabase& database)
 }
 }
 
-bool loadAppearances(ThingTypeDatabase& database, const std::string& path)
+bool readAppearances(ThingTypeDatabase& database, const std::string& path, const AssetCatalog& catalog,
+	const std::atomic<bool>& stop)
 {
 	database.clear();
 	database.m_loaded = false;
@@ -473,11 +475,13 @@ bool loadAppearances(ThingTypeDatabase& database, const std::string& path)
 			readSpecialIds(file.nested(), database);
 			return true;
 		}
+		if(stop.load(std::memory_order_relaxed))
+			return false;
 		std::int32_t category = std::int32_t(field - 1);
 		ThingType& type = read[category].emplace_back();
 		type.m_category = category;
 		Message appearance = file.nested();
-		type.parseAppearance(stream, appearance.end(), maximumIds[category]);
+		type.parseAppearance(stream, appearance.end(), maximumIds[category], catalog);
 		appearance.finish();
 		shareMovingGroup(type);
 		return true;
@@ -503,6 +507,12 @@ bool loadAppearances(ThingTypeDatabase& database, const std::string& path)
 	}
 	SDL_RWclose(stream);
 	SDL_free(buffer);
-	database.m_loaded = true;
-	return true;
+	database.m_loaded = !stop.load(std::memory_order_relaxed);
+	return database.m_loaded;
+}
+
+bool loadAppearances(ThingTypeDatabase& database, const std::string& path)
+{
+	const std::atomic<bool> never(false);
+	return readAppearances(database, path, g_spriteCatalog.catalog(), never);
 }

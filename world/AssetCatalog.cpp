@@ -1,7 +1,7 @@
 #include "world/AssetCatalog.h"
 
-#include "foundation/DebugLog.h"
 #include "foundation/Json.h"
+#include "foundation/WholeFile.h"
 
 #include <cmath>
 
@@ -10,7 +10,7 @@ namespace
 // The four characters "KMZd" read as a little-endian word: the signature without a version.
 const std::uint32_t DEFAULT_DAT_SIGNATURE = 0x645A4D4B;
 const double SPRITE_ID_LIMIT = 1 << 24;
-const std::uint32_t LOG_ERROR = 2;
+const std::size_t CATALOG_SIZE_LIMIT = 64 * 1024 * 1024;
 
 // A number member that is a whole number from 0 to below the limit.
 bool readWholeNumber(const JSON_VALUE& entry, const char* name, double limit, std::uint32_t& value)
@@ -25,16 +25,16 @@ bool readWholeNumber(const JSON_VALUE& entry, const char* name, double limit, st
 	return true;
 }
 
-void logSkipped(const std::string& file, const char* reason)
+void logSkipped(AssetCatalog& catalog, const std::string& file, const char* reason)
 {
-	DebugLog::addLogLine(LOG_ERROR, "[SpriteCatalog::loadCatalog] " + std::string(reason) + " (" + file + ").");
+	catalog.m_skipped.push_back("[SpriteCatalog::loadCatalog] " + std::string(reason) + " (" + file + ").");
 }
 
 void readAppearancesEntry(const JSON_VALUE& entry, const std::string& file, AssetCatalog& catalog)
 {
 	if(!isPlainFileName(file))
 	{
-		logSkipped(file, "Appearances file outside the program folder skipped");
+		logSkipped(catalog, file, "Appearances file outside the program folder skipped");
 		return;
 	}
 	catalog.m_appearancesFile = file;
@@ -49,18 +49,18 @@ void readSpriteEntry(const JSON_VALUE& entry, const std::string& file, AssetCata
 	if(!readWholeNumber(entry, "spritetype", 4, type) || !readWholeNumber(entry, "firstspriteid", SPRITE_ID_LIMIT, first)
 		|| !readWholeNumber(entry, "lastspriteid", SPRITE_ID_LIMIT, last) || last < first)
 	{
-		logSkipped(file, "Sprite sheet with missing or invalid numbers skipped");
+		logSkipped(catalog, file, "Sprite sheet with missing or invalid numbers skipped");
 		return;
 	}
 	if(!isPlainFileName(file))
 	{
-		logSkipped(file, "Sprite sheet outside the program folder skipped");
+		logSkipped(catalog, file, "Sprite sheet outside the program folder skipped");
 		return;
 	}
 	std::uint64_t tiles = std::uint64_t(last - first + 1) * tilesPerSprite(type);
 	if(catalog.m_spriteCount + tiles > 0xFFFFFFFFu)
 	{
-		logSkipped(file, "Sprite sheet beyond the last tile index skipped");
+		logSkipped(catalog, file, "Sprite sheet beyond the last tile index skipped");
 		return;
 	}
 	if(catalog.m_spriteOffsets.size() <= last)
@@ -105,6 +105,20 @@ bool readAssetCatalog(const char* text, AssetCatalog& catalog)
 			readSpriteEntry(*entry, file->getString(), catalog);
 	}
 	return true;
+}
+
+CatalogFile readCatalogFile(const std::string& path)
+{
+	CatalogFile file;
+	std::vector<std::uint8_t> text;
+	if(!readWholeFile(path, CATALOG_SIZE_LIMIT, text) || text.empty())
+		return file;
+	text.push_back(0);
+	file.m_textRead = true;
+	file.m_read = readAssetCatalog(reinterpret_cast<const char*>(text.data()), file.m_catalog);
+	const std::size_t separator = path.find_last_of('/');
+	file.m_folder = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+	return file;
 }
 
 void AssetCatalog::expandSpriteIds(const std::vector<std::uint32_t>& ids, std::vector<std::uint32_t>& tiles,

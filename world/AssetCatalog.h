@@ -32,6 +32,8 @@ struct AssetCatalog
 	std::uint32_t m_datSignature = 0;
 	// The tiles of all sheets together.
 	std::uint32_t m_spriteCount = 0;
+	// The "Error" lines of the entries skipped, for the diagnostics log of the main thread.
+	std::vector<std::string> m_skipped;
 
 	// Appends the tile indices of the sprites to `tiles`; the first sprite's type gives the width
 	// and height in tiles. Ids beyond every sheet add nothing.
@@ -49,5 +51,19 @@ bool isPlainFileName(const std::string& name);
 // Reads the catalog text into `catalog`, which starts empty. False when the text is not a JSON
 // array or an element lacks the string members "type" and "file"; the elements before it stay
 // read. Entries that would reach outside the program folder or carry numbers out of range are
-// skipped with an "Error" line.
+// skipped, each with an "Error" line in m_skipped.
 bool readAssetCatalog(const char* text, AssetCatalog& catalog);
+
+// What reading a catalog file gave, on any thread.
+struct CatalogFile
+{
+	AssetCatalog m_catalog;
+	// The folder of the catalog, ending with a separator, or empty: its sheets lie there.
+	std::string m_folder;
+	// Whether the file held text (at most 64 MB), and whether that text was a catalog.
+	bool m_textRead = false;
+	bool m_read = false;
+};
+
+// Reads the catalog file at `path` (readAssetCatalog).
+CatalogFile readCatalogFile(const std::string& path);

@@ -18,6 +18,8 @@ const std::uint8_t ATTRIBUTE_END = 255;
 const std::uint32_t MAX_GROUP_SPRITES = 16384;
 // The signature and the four highest ids.
 const std::uint64_t HEADER_BYTES = 12;
+// The types read between two looks at the stop.
+const std::size_t TYPES_BETWEEN_STOPS = 1024;
 
 // Older versions numbered the attributes differently. Each row maps the ids of a range of
 // versions onto the common numbering: ids from `shiftFrom` to `shiftTo` move up by `shift`,
@@ -246,7 +248,8 @@ bool ThingType::unserialize(std::uint16_t id, std::int32_t category, BinaryReade
 	return !reader.overrun();
 }
 
-bool loadThingTypes(ThingTypeDatabase& database, const std::string& path)
+bool readThingTypes(ThingTypeDatabase& database, const std::string& path, const ClassicThingTypeLayout& layout,
+	std::uint32_t& signature, const std::atomic<bool>& stop)
 {
 	database.clear();
 	database.m_loaded = false;
@@ -254,9 +257,8 @@ bool loadThingTypes(ThingTypeDatabase& database, const std::string& path)
 	SDL_RWops* stream = openWholeFile(path, buffer);
 	if(!stream)
 		return false;
-	ClassicThingTypeLayout layout = currentClassicThingTypeLayout();
 	BinaryReader reader(stream);
-	g_datSignature = reader.readU32();
+	signature = reader.readU32();
 	// A highest id of 65535 is an id like any other: that category has 65,536 entries.
 	std::uint32_t sizes[ThingTypeDatabase::CATEGORY_COUNT];
 	for(std::uint32_t& size : sizes)
@@ -268,10 +270,17 @@ bool loadThingTypes(ThingTypeDatabase& database, const std::string& path)
 	{
 		std::vector<ThingType>& types = database.m_types[category];
 		for(std::size_t id = firstId(category); complete && id < types.size(); ++id)
-			complete = types[id].unserialize(std::uint16_t(id), category, reader, layout);
+			complete = types[id].unserialize(std::uint16_t(id), category, reader, layout)
+				&& (id % TYPES_BETWEEN_STOPS != 0 || !stop.load(std::memory_order_relaxed));
 	}
 	SDL_RWclose(stream);
 	SDL_free(buffer);
 	database.m_loaded = complete;
 	return complete;
+}
+
+bool loadThingTypes(ThingTypeDatabase& database, const std::string& path)
+{
+	const std::atomic<bool> never(false);
+	return readThingTypes(database, path, currentClassicThingTypeLayout(), g_datSignature, never);
 }

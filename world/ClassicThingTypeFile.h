@@ -2,6 +2,7 @@
 
 #include "world/ThingType.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,11 @@ ClassicThingTypeLayout currentClassicThingTypeLayout();
 // classic thing-type file written for the client version.
 std::uint8_t remapClassicAttribute(std::uint8_t id, std::uint32_t clientVersion);
 
-// Reads the classic thing-type file at `path` into the database. True when the whole file was
-// read; the database is then marked loaded. On false it keeps the types read so far, not loaded.
+// Reads the classic thing-type file at `path` into the database, in the layout given, and its
+// signature into `signature`. True when the whole file was read; the database is then marked
+// loaded. On false it keeps the types read so far, not loaded. Touches nothing else, so that it may
+// run off the main thread; it ends, as a failure, once `stop` is set.
+bool readThingTypes(ThingTypeDatabase& database, const std::string& path, const ClassicThingTypeLayout& layout,
+	std::uint32_t& signature, const std::atomic<bool>& stop);
+// The same in the layout of the protocol features as they stand, the signature into g_datSignature.
 bool loadThingTypes(ThingTypeDatabase& database, const std::string& path);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "world/AssetCatalog.h"
+#include "world/ClassicSpriteFile.h"
 
 #include <SDL.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,13 +31,20 @@ public:
 	SpriteCatalog(const SpriteCatalog&) = delete;
 	SpriteCatalog& operator=(const SpriteCatalog&) = delete;
 
-	// Opens the classic sprite file, held in memory when it fits; false when it cannot be opened or
-	// its address table or a record it points to lies outside the file.
+	// Opens the classic sprite file of the sprite-id width the protocol features give
+	// (ClassicSpriteFile::open); false when it cannot be opened or does not pass the check.
 	bool loadSpriteFile(const std::string& path);
 	// Reads the asset catalog "catalog-content.json"; its sheets lie in the same folder and are
 	// decoded when one of their tiles is first asked for. False when the file is missing, empty or
 	// no catalog.
 	bool loadCatalog(const std::string& path);
+	// The same two as a source read elsewhere (off the main thread) becomes the one served: a sprite
+	// file opened and checked, or what reading the catalog gave (as loadCatalog, true when it was
+	// read).
+	void useSpriteFile(std::unique_ptr<ClassicSpriteFile> file);
+	bool useCatalog(CatalogFile&& file);
+	// The catalog served, for reading the appearances file off the main thread; empty without one.
+	const AssetCatalog& catalog() const { return m_catalog; }
 	// Appends the tile indices of the catalog's sprite ids to `tiles`; the first sprite's size
 	// class gives the width and height in squares.
 	void expandSpriteIds(const std::vector<std::uint32_t>& ids, std::vector<std::uint32_t>& tiles,
@@ -66,14 +75,8 @@ private:
 	AssetCatalog m_catalog;
 	std::string m_catalogFolder;
 
-	SDL_RWops* m_spriteFile = nullptr;
-	void* m_fileCopy = nullptr;
-	// Where the address table starts: after a u32 or a u16 sprite count.
-	std::uint32_t m_headerSize = 6;
-	// One record's run data, kept between reads.
-	std::vector<std::uint8_t> m_record;
+	std::unique_ptr<ClassicSpriteFile> m_spriteFile;
 	bool m_loaded = false;
-	bool m_spriteFileInMemory = false;
 };
 
 extern SpriteCatalog g_spriteCatalog;

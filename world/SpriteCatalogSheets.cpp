@@ -1,5 +1,6 @@
 #include "world/SpriteCatalog.h"
 
+#include "foundation/DebugLog.h"
 #include "foundation/WholeFile.h"
 #include "world/ClassicThingTypeFile.h"
 #include "world/SpriteSheetFile.h"
@@ -13,7 +14,6 @@ namespace
 {
 // The four characters "KMZs" read as a little-endian word: the sprite signature of the catalog.
 const std::uint32_t CATALOG_SPRITE_SIGNATURE = 0x735A4D4B;
-const std::size_t CATALOG_SIZE_LIMIT = 64 * 1024 * 1024;
 const std::size_t SHEET_SIZE_LIMIT = 64 * 1024 * 1024;
 const std::size_t TILE_ROW_BYTES = 32 * 4;
 const char SHEET_SUFFIX[] = ".lzma";
@@ -32,18 +32,26 @@ bool endsWith(const std::string& text, const std::string& suffix)
 
 bool SpriteCatalog::loadCatalog(const std::string& path)
 {
+	return useCatalog(readCatalogFile(path));
+}
+
+bool SpriteCatalog::useCatalog(CatalogFile&& file)
+{
 	unload();
-	std::vector<std::uint8_t> text;
-	if(!readWholeFile(path, CATALOG_SIZE_LIMIT, text) || text.empty())
+	if(!file.m_textRead)
 		return false;
-	text.push_back(0);
-	bool read = readAssetCatalog(reinterpret_cast<const char*>(text.data()), m_catalog);
+	for(const std::string& line : file.m_catalog.m_skipped)
+		DebugLog::addLogLine(DEBUG_LOG_ERROR, line);
+	file.m_catalog.m_skipped.clear();
+	m_catalog = std::move(file.m_catalog);
 	g_appearancesFile = m_catalog.m_appearancesFile;
 	g_datSignature = m_catalog.m_datSignature;
-	if(!read)
+	if(!file.m_read)
+	{
+		m_catalog = AssetCatalog();
 		return false;
-	std::size_t separator = path.find_last_of('/');
-	m_catalogFolder = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+	}
+	m_catalogFolder = file.m_folder;
 	g_sprSignature = CATALOG_SPRITE_SIGNATURE;
 	g_spriteCount = m_catalog.m_spriteCount;
 	m_loaded = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 class Animator;
+struct AssetCatalog;
 class BinaryReader;
 struct SDL_RWops;
 
@@ -140,8 +141,8 @@ public:
 		const ClassicThingTypeLayout& layout);
 	// Reads one appearance message of the appearances file, which ends at `end`, into this type,
 	// whose category is set; raises `maximumId` to its id. False when the id is 0. Sprite ids
-	// become tile indices of the loaded sprite catalog.
-	bool parseAppearance(SDL_RWops* stream, std::int64_t end, std::uint16_t& maximumId);
+	// become tile indices of the catalog.
+	bool parseAppearance(SDL_RWops* stream, std::int64_t end, std::uint16_t& maximumId, const AssetCatalog& catalog);
 	// Deletes the Animators of both groups, once when they share one.
 	void deleteAnimators();
 

@@ -1,5 +1,7 @@
 #include "world/ThingTypeDatabase.h"
 
+#include <utility>
+
 ThingTypeDatabase g_thingTypes;
 
 ThingTypeDatabase::~ThingTypeDatabase()
@@ -28,4 +30,12 @@ void ThingTypeDatabase::unload()
 {
 	m_loaded = false;
 	clear();
+}
+
+void ThingTypeDatabase::swap(ThingTypeDatabase& other)
+{
+	for(std::int32_t category = 0; category < CATEGORY_COUNT; ++category)
+		m_types[category].swap(other.m_types[category]);
+	std::swap(m_specialIds, other.m_specialIds);
+	std::swap(m_loaded, other.m_loaded);
 }

@@ -26,6 +26,8 @@ public:
 	// loaded flag and the special ids stay.
 	void clear();
 	void unload();
+	// Exchanges everything with `other`: a database read elsewhere becomes this one at once.
+	void swap(ThingTypeDatabase& other);
 
 	std::vector<ThingType> m_types[CATEGORY_COUNT];
 	std::uint16_t m_specialIds[6] = {};

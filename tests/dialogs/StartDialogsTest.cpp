@@ -11,6 +11,7 @@
 #include "net/Connection.h"
 #include "net/ProtocolGame.h"
 #include "support/EngineTestAccess.h"
+#include "support/GameDataWait.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
 #include "ui/dialogs/CharacterList.h"
@@ -215,6 +216,12 @@ TEST_F(StartDialogs, TabMovesToThePasswordAndEnterLogsIn)
 	g_engine.setAccountName("");
 	g_engine.setPassword("");
 	logIn("player", "secret");
+	// The data files are read off the frame, the player told so meanwhile; the login goes on once
+	// they are loaded.
+	EXPECT_FALSE(g_spriteCatalog.isLoaded());
+	EXPECT_TRUE(isMessageShown("Connecting", "The game data is being loaded. Please wait."));
+	EXPECT_EQ(g_connection, nullptr);
+	ASSERT_TRUE(waitForGameData());
 	EXPECT_TRUE(g_spriteCatalog.isLoaded());
 	EXPECT_TRUE(g_thingTypes.isLoaded());
 	EXPECT_EQ(g_engine.getAccountName(), "player");
@@ -232,6 +239,36 @@ TEST_F(StartDialogs, TabMovesToThePasswordAndEnterLogsIn)
 	drainEvents();
 	EXPECT_EQ(g_engine.getCurrentDialog(), nullptr);
 	EXPECT_EQ(g_connection, nullptr);
+}
+
+// The player gives up waiting for the data files (the notice's Ok): they still become the program's,
+// but nothing logs in, nothing is stored of what was typed and nothing more is shown. The next Ok
+// logs in at once.
+TEST_F(StartDialogs, GivingUpWhileTheDataIsLoadedLogsInNowhere)
+{
+	useVersion(772);
+	std::string error;
+	ASSERT_TRUE(writeDemoAssets(m_folder.path(), 772, error)) << error;
+	g_programFolder = m_folder.path();
+	g_engine.setAccountName("");
+	g_engine.setPassword("");
+	logIn("1234", "secret");
+	ASSERT_TRUE(isMessageShown("Connecting", "The game data is being loaded. Please wait."));
+	g_engine.getCurrentDialog()->onKeyDown(keyDown(SDLK_RETURN));
+	drainEvents();
+	ASSERT_TRUE(waitForGameData());
+	EXPECT_TRUE(g_spriteCatalog.isLoaded());
+	EXPECT_TRUE(g_thingTypes.isLoaded());
+	EXPECT_EQ(g_engine.findDialog(MESSAGE_DIALOG_TYPE), nullptr);
+	EXPECT_EQ(g_connection, nullptr);
+	EXPECT_EQ(g_engine.getAccountName(), "");
+	EXPECT_EQ(g_engine.getPassword(), "");
+
+	logIn("1234", "secret");
+	EXPECT_TRUE(isMessageShown("Connecting", "Your character list is being loaded. Please wait."));
+	EXPECT_NE(g_connection, nullptr);
+	EXPECT_EQ(g_engine.getPassword(), "secret");
+	g_engine.closeConnection();
 }
 
 TEST_F(StartDialogs, AMissingOrDamagedSpriteFileIsNamedAndNothingConnects)
@@ -260,6 +297,7 @@ TEST_F(StartDialogs, AMissingOrDamagedSpriteFileIsNamedAndNothingConnects)
 		if(c.bytes)
 			writeWholeFile(path, *c.bytes);
 		logIn("1234", "secret");
+		ASSERT_TRUE(waitForGameData());
 		ASSERT_NE(g_engine.getCurrentDialog(), nullptr);
 		EXPECT_EQ(g_engine.getCurrentDialog()->getTitle(), "Quellmark Client - Error");
 		EXPECT_NE(windowText(g_engine.getCurrentDialog()).find("Cannot open file '" + shownPath(path) + "'."), std::string::npos);

@@ -28,6 +28,7 @@
 #include "ui/panels/SidebarWindows.h"
 #include "world/ItemUI.h"
 #include "world/Creature.h"
+#include "world/GameDataLoading.h"
 #include "world/Item.h"
 #include "world/Map.h"
 #include "world/SpriteCatalog.h"
@@ -84,6 +85,7 @@ bool runUntil(const std::function<bool()>& condition)
 	{
 		if(std::chrono::steady_clock::now() > until)
 			return false;
+		GameDataLoading::tellLoaded();
 		if(g_connection)
 			g_connection->poll();
 		drainEvents();

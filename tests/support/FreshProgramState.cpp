@@ -4,6 +4,7 @@
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "world/Automap.h"
+#include "world/GameDataLoading.h"
 
 #include <gtest/gtest.h>
 #include <new>
@@ -12,7 +13,8 @@
 // the frame clock at 0; a fresh engine (not the settings a window's set-up read from an earlier
 // test's file, nor its boxes), game, chat and explored map (not a save failure still to tell); and
 // the client version the program begins with. What earlier tests handed over to be written is
-// written and told first, to their state, which then goes. Linked into every test program, so that
+// written and told first, to their state, which then goes; a read of data files still under way is
+// stopped and dropped. Linked into every test program, so that
 // no test has to remember to put back what it changed: one that did not failed whichever test came
 // after it, in some orders only.
 namespace
@@ -36,6 +38,7 @@ class FreshProgramState : public ::testing::EmptyTestEventListener
 	{
 		makeAnew(g_automap);
 		PlayerFileWrites::writeAll();
+		GameDataLoading::finish();
 		makeAnew(g_engine);
 		g_game = Game();
 		g_chat = Chat();

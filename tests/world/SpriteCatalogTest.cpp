@@ -1,12 +1,15 @@
 #include "game/Game.h"
+#include "support/HeapBytes.h"
 #include "support/SpritePixels.h"
 #include "support/TempFolder.h"
 #include "support/TestSpriteFile.h"
 #include "tools/make_assets/SpriteWriter.h"
 #include "world/SpriteCatalog.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -94,6 +97,9 @@ TEST_F(SpriteCatalogTest, RecordsDecodeWithinTheTile)
 		{"run past the tile", std::string("\x07\0\0\0\xd0\x07", 6) + std::string(3, '\x40'), 0, 4096},
 		// Runs that skip far past the tile draw nothing.
 		{"skip past the tile", std::string("\x07\0\xff\xff\x01\0\x10\x20\x30", 9), 4096, 0},
+		// 1,100 empty runs before the last pixel's: longer than a sprite opaque all over.
+		{"long record", std::string("\x37\x11", 2) + std::string(4400, '\0') + std::string("\xff\x03\x01\0\x10\x20\x30", 7),
+			4092, 4},
 	};
 	for(const auto& c : cases)
 	{
@@ -119,6 +125,42 @@ TEST_F(SpriteCatalogTest, RecordsDecodeWithinTheTile)
 	SpritePixels pixels = readSpritePixels(g_spriteCatalog, 1, false);
 	ASSERT_TRUE(pixels);
 	EXPECT_EQ(std::vector<std::uint8_t>(pixels->begin() + 4092, pixels->begin() + 4096), lastPixel);
+}
+
+// A large file is read where it lies, a sprite when asked for: loading it takes none of its size in
+// memory. The file stays open as it was checked: deleted, it still serves every sprite; cut short,
+// the sprites whose records lay past its new end read as transparent, not as a fault.
+TEST_F(SpriteCatalogTest, TheFileIsReadWhereItLiesAsItWasChecked)
+{
+	const std::uint32_t SPRITES = 5000;
+	Canvas drawn(32, 32);
+	drawn.fill(0, 0, 32, 32, Rgba{10, 20, 30, 255});
+	std::string bytes;
+	writeSpriteFile(1, {drawn}, std::vector<std::uint32_t>(SPRITES, 0), false,
+		[&bytes](const std::string& piece) { bytes += piece; });
+	// A record opaque all over: the size, three bytes before it, one run header and the colours.
+	const std::size_t lastRecord = bytes.size() - (5 + 4 + 3 * 1024);
+	std::vector<std::uint8_t> opaque;
+	for(int pixel = 0; pixel < 1024; ++pixel)
+		opaque.insert(opaque.end(), {10, 20, 30, 255});
+	const std::string path = m_folder.file("Data.bin");
+	const std::string deleted = "deleted", cutShort = "cut short";
+	for(const std::string& change : {deleted, cutShort})
+	{
+		SCOPED_TRACE(change);
+		writeWholeFile(path, bytes);
+		const double before = heapBytes();
+		ASSERT_TRUE(g_spriteCatalog.loadSpriteFile(path));
+		EXPECT_LT(heapBytes() - before, bytes.size() / 10.0);
+		EXPECT_EQ(readSpritePixels(g_spriteCatalog, SPRITES, false), opaque);
+		if(change == deleted)
+			ASSERT_EQ(std::remove(path.c_str()), 0);
+		else
+			ASSERT_EQ(truncate(path.c_str(), off_t(lastRecord)), 0);
+		EXPECT_EQ(readSpritePixels(g_spriteCatalog, 1, false), opaque);
+		EXPECT_EQ(readSpritePixels(g_spriteCatalog, SPRITES, false),
+			change == deleted ? opaque : std::vector<std::uint8_t>(4096, 0));
+	}
 }
 
 TEST_F(SpriteCatalogTest, AFileWhoseRecordsLieOutsideItIsRefused)

@@ -4,19 +4,18 @@
 #include "engine/Globals.h"
 #include "foundation/DeploymentSettings.h"
 #include "foundation/PlatformHelpers.h"
+#include "foundation/SecretWipe.h"
 #include "foundation/ShownPath.h"
 #include "game/GameFeature.h"
 #include "gui/DialogWidgets.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "net/WebLogin.h"
-#include "render/Surface.h"
 #include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/MessageWindow.h"
-#include "world/AppearancesFile.h"
-#include "world/ClassicThingTypeFile.h"
-#include "world/SpriteCatalog.h"
-#include "world/ThingTypeDatabase.h"
+#include "world/GameDataLoading.h"
+
+#include <optional>
 
 namespace
 {
@@ -46,55 +45,74 @@ AccountField accountField()
 	return {"Account Number:", 10, true};
 }
 
+const char* const CONNECTING_TITLE = "Connecting";
+const char* const LOADING_TEXT = "The game data is being loaded. Please wait.";
+
 void reportMissingFile(const std::string& path)
 {
 	showMessage("Quellmark Client - Error", "Cannot open file '" + shownPath(path) + "'.\n\nPlease re-install the program.",
 		DialogOwner::Program);
 }
 
-// The sprites and thing types are read on the first login, not at start-up; the asset catalog
-// names the appearances file. False, after naming the file that failed, when one cannot be read.
-bool loadAssets()
+// What the player typed, while the login waits for the data files.
+struct WaitingLogin
 {
-	const bool catalog = hasFeature(FeatureAssetCatalog);
-	if(!g_spriteCatalog.isLoaded())
-	{
-		const std::string path = g_programFolder + (catalog ? "catalog-content.json" : "Data.bin");
-		if(!(catalog ? g_spriteCatalog.loadCatalog(path) : g_spriteCatalog.loadSpriteFile(path)))
-		{
-			reportMissingFile(path);
-			return false;
-		}
-		if(g_engine.getSurface())
-			g_engine.getSurface()->flushCaches();
-	}
-	if(!g_thingTypes.isLoaded())
-	{
-		const std::string path = g_programFolder + (catalog ? g_appearancesFile : std::string("Data3.bin"));
-		if(!(catalog ? loadAppearances(g_thingTypes, path) : loadThingTypes(g_thingTypes, path)))
-		{
-			reportMissingFile(path);
-			return false;
-		}
-	}
-	return true;
+	std::string m_account;
+	std::string m_password;
+};
+std::optional<WaitingLogin> g_waiting;
+
+void forgetWaitingLogin()
+{
+	if(g_waiting)
+		wipeSecret(g_waiting->m_password);
+	g_waiting.reset();
 }
 
-void confirm(GUI_Window* window)
+void logIn(const std::string& account, const std::string& password)
 {
-	g_engine.closeDialog(window);
-	if(!loadAssets())
-		return;
-	if(auto* account = window->findChildAs<GUI_TextBox>(ACCOUNT_BOX))
-		g_engine.setAccountName(account->getText());
-	if(auto* password = window->findChildAs<GUI_TextBox>(PASSWORD_BOX))
-		g_engine.setPassword(password->getText());
+	g_engine.setAccountName(account);
+	g_engine.setPassword(password);
 	showConnectingNotice("Your character list is being loaded. Please wait.");
 	// Only a web address selects the web login; a host such as "httpbin.local" is a plain host.
 	if(isWebLoginHost(g_engine.getLoginHost()))
 		startWebLogin();
 	else
 		g_engine.connect(false);
+}
+
+// The sprites and thing types are read on the first login, not at start-up, on a thread of their
+// own; the login goes on once they are loaded, unless the player stopped waiting for it (the
+// notice's Ok, or a message that replaced it). A file that could not be read is named to a player
+// still waiting; what was loaded before the failure stays loaded.
+void onDataLoaded(GameDataLoading::Outcome outcome, const std::string& failedPath)
+{
+	const bool waiting = g_waiting && isMessageShown(CONNECTING_TITLE, LOADING_TEXT);
+	if(waiting && outcome == GameDataLoading::Outcome::LOADED)
+		logIn(g_waiting->m_account, g_waiting->m_password);
+	else if(waiting && outcome == GameDataLoading::Outcome::FAILED)
+		reportMissingFile(failedPath);
+	forgetWaitingLogin();
+}
+
+void confirm(GUI_Window* window)
+{
+	g_engine.closeDialog(window);
+	auto* account = window->findChildAs<GUI_TextBox>(ACCOUNT_BOX);
+	auto* password = window->findChildAs<GUI_TextBox>(PASSWORD_BOX);
+	WaitingLogin typed{account ? account->getText() : g_engine.getAccountName(),
+		password ? password->getText() : g_engine.getPassword()};
+	if(GameDataLoading::isLoaded())
+	{
+		logIn(typed.m_account, typed.m_password);
+		wipeSecret(typed.m_password);
+		return;
+	}
+	// A read of other files dropped here forgets the login that waited for it.
+	GameDataLoading::load(onDataLoaded);
+	forgetWaitingLogin();
+	g_waiting = std::move(typed);
+	showConnectingNotice(LOADING_TEXT);
 }
 }
 

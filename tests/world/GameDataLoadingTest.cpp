@@ -1,0 +1,222 @@
+#include "engine/Globals.h"
+#include "game/Game.h"
+#include "support/TempFolder.h"
+#include "tools/make_assets/DemoAssets.h"
+#include "world/ClassicThingTypeFile.h"
+#include "world/GameDataLoading.h"
+#include "world/SpriteCatalog.h"
+#include "world/ThingTypeDatabase.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The login's data files are read on a thread of their own and become the program's in a frame
+// after: a frame never waits for the reading, whatever it takes.
+namespace
+{
+using Outcome = GameDataLoading::Outcome;
+
+// A reading held until the test lets it go or the load is stopped; then it reads the files.
+class HeldReading
+{
+public:
+	HeldReading()
+	{
+		m_saved = GameDataLoading::setReader(
+			[this](const GameDataRequest& request, GameDataRead& read, const std::atomic<bool>& stop) {
+				std::unique_lock<std::mutex> held(m_lock);
+				++m_reads;
+				while(!m_free && !stop.load())
+					m_changed.wait_for(held, std::chrono::milliseconds(1));
+				held.unlock();
+				readGameData(request, read, stop);
+			});
+	}
+	~HeldReading()
+	{
+		free();
+		GameDataLoading::finish();
+		GameDataLoading::setReader(m_saved);
+	}
+
+	void free()
+	{
+		std::lock_guard<std::mutex> held(m_lock);
+		m_free = true;
+		m_changed.notify_all();
+	}
+
+	int reads()
+	{
+		std::lock_guard<std::mutex> held(m_lock);
+		return m_reads;
+	}
+
+private:
+	std::mutex m_lock;
+	std::condition_variable m_changed;
+	bool m_free = false;
+	int m_reads = 0;
+	GameDataLoading::Reader m_saved;
+};
+
+struct Told
+{
+	Outcome m_outcome;
+	std::string m_path;
+};
+
+class GameDataLoadingTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		useVersion(772);
+		g_programFolder = m_folder.path();
+		std::string error;
+		ASSERT_TRUE(writeDemoAssets(m_folder.path(), 772, error)) << error;
+	}
+
+	void TearDown() override
+	{
+		GameDataLoading::finish();
+		g_spriteCatalog.unload();
+		g_thingTypes.unload();
+		g_programFolder = m_savedFolder;
+		useVersion(772);
+	}
+
+	static void useVersion(std::uint32_t version)
+	{
+		g_clientVersion = version;
+		g_game.setupFeatures(version, version);
+	}
+
+	GameDataLoading::Done telling()
+	{
+		return [this](Outcome outcome, const std::string& path) { m_told.push_back({outcome, path}); };
+	}
+
+	// The frames after the reading was let go, until it is told; false after a minute.
+	bool framesUntilTold()
+	{
+		const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+		while(m_told.empty() && std::chrono::steady_clock::now() < until)
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+			GameDataLoading::tellLoaded();
+		}
+		return !m_told.empty();
+	}
+
+	TempFolder m_folder;
+	std::string m_savedFolder = g_programFolder;
+	std::vector<Told> m_told;
+};
+}
+
+// However long the reading takes, each frame goes on at once and finds nothing loaded yet; the frame
+// after the reading ended makes the files the program's and tells it, once.
+TEST_F(GameDataLoadingTest, FramesGoOnWhileTheFilesAreReadAndTheFrameAfterTakesThem)
+{
+	HeldReading reading;
+	GameDataLoading::load(telling());
+	for(int frame = 0; frame < 100; ++frame)
+		GameDataLoading::tellLoaded();
+	EXPECT_TRUE(m_told.empty());
+	EXPECT_TRUE(GameDataLoading::isLoading());
+	EXPECT_FALSE(g_spriteCatalog.isLoaded());
+	EXPECT_FALSE(g_thingTypes.isLoaded());
+
+	reading.free();
+	ASSERT_TRUE(framesUntilTold());
+	ASSERT_EQ(m_told.size(), 1u);
+	EXPECT_EQ(m_told[0].m_outcome, Outcome::LOADED);
+	EXPECT_TRUE(GameDataLoading::isLoaded());
+	EXPECT_FALSE(GameDataLoading::isLoading());
+	for(int frame = 0; frame < 10; ++frame)
+		GameDataLoading::tellLoaded();
+	EXPECT_EQ(m_told.size(), 1u);
+	EXPECT_EQ(reading.reads(), 1);
+}
+
+// A second login while the same files are read waits for that read; a version chosen in between
+// reads other files, and the read for the old one is dropped at once.
+TEST_F(GameDataLoadingTest, TheSameFilesAreReadOnceAndOtherFilesDropTheReadUnderWay)
+{
+	HeldReading reading;
+	GameDataLoading::load(telling());
+	GameDataLoading::load(telling());
+	EXPECT_TRUE(m_told.empty());
+
+	useVersion(1098);
+	std::string error;
+	ASSERT_TRUE(writeDemoAssets(m_folder.path(), 1098, error)) << error;
+	GameDataLoading::load(telling());
+	ASSERT_EQ(m_told.size(), 1u);
+	EXPECT_EQ(m_told[0].m_outcome, Outcome::DROPPED);
+	reading.free();
+	m_told.clear();
+	ASSERT_TRUE(framesUntilTold());
+	EXPECT_EQ(m_told[0].m_outcome, Outcome::LOADED);
+	EXPECT_EQ(reading.reads(), 2);
+	EXPECT_TRUE(GameDataLoading::isLoaded());
+}
+
+// The version changed while the files were read (the protocol options, after the player gave up
+// waiting): what was read is of no use and is dropped, nothing loaded.
+TEST_F(GameDataLoadingTest, AReadForAVersionNoLongerChosenLoadsNothing)
+{
+	HeldReading reading;
+	GameDataLoading::load(telling());
+	useVersion(860);
+	reading.free();
+	ASSERT_TRUE(framesUntilTold());
+	EXPECT_EQ(m_told[0].m_outcome, Outcome::DROPPED);
+	EXPECT_FALSE(g_spriteCatalog.isLoaded());
+	EXPECT_FALSE(g_thingTypes.isLoaded());
+}
+
+// The program ends while the files are read: the read stops, its thread is waited for, and it is
+// told dropped, nothing loaded.
+TEST_F(GameDataLoadingTest, TheProgramsEndStopsTheRead)
+{
+	HeldReading reading;
+	GameDataLoading::load(telling());
+	GameDataLoading::finish();
+	ASSERT_EQ(m_told.size(), 1u);
+	EXPECT_EQ(m_told[0].m_outcome, Outcome::DROPPED);
+	EXPECT_FALSE(GameDataLoading::isLoading());
+	EXPECT_FALSE(g_spriteCatalog.isLoaded());
+	GameDataLoading::tellLoaded();
+	EXPECT_EQ(m_told.size(), 1u);
+}
+
+// A file found bad as it is read is named; what was read before it stays loaded, and the next load
+// reads only what is missing.
+TEST_F(GameDataLoadingTest, AFileFoundBadIsNamedAndWhatCameBeforeItStaysLoaded)
+{
+	const std::string things = m_folder.file("Data3.bin");
+	const std::string whole = readWholeFile(things);
+	writeWholeFile(things, whole.substr(0, whole.size() / 2));
+	GameDataLoading::load(telling());
+	ASSERT_TRUE(framesUntilTold());
+	EXPECT_EQ(m_told[0].m_outcome, Outcome::FAILED);
+	EXPECT_EQ(m_told[0].m_path, things);
+	EXPECT_TRUE(g_spriteCatalog.isLoaded());
+	EXPECT_FALSE(g_thingTypes.isLoaded());
+
+	writeWholeFile(things, whole);
+	m_told.clear();
+	HeldReading reading;
+	GameDataLoading::load(telling());
+	reading.free();
+	ASSERT_TRUE(framesUntilTold());
+	EXPECT_EQ(m_told[0].m_outcome, Outcome::LOADED);
+	EXPECT_TRUE(GameDataLoading::isLoaded());
+}
