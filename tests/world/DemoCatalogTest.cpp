@@ -15,8 +15,8 @@
 namespace
 {
 // The demo set of a catalog version, read once through the classic files and once through the
-// asset catalog.
-class DemoCatalog : public ::testing::Test
+// asset catalog; also with item types added, each with a sprite of its own.
+class DemoCatalog : public ::testing::TestWithParam<std::uint32_t>
 {
 protected:
 	void SetUp() override
@@ -24,7 +24,7 @@ protected:
 		g_clientVersion = VERSION;
 		g_game.setupFeatures(VERSION, VERSION);
 		std::string error;
-		ASSERT_TRUE(writeDemoAssets(m_folder.path(), VERSION, error)) << error;
+		ASSERT_TRUE(writeDemoAssets(m_folder.path(), VERSION, error, AssetScale{0, GetParam(), 0})) << error;
 		ASSERT_TRUE(m_classicSprites.loadSpriteFile(m_folder.file("Data.bin")));
 		ASSERT_TRUE(loadThingTypes(m_classicTypes, m_folder.file("Data3.bin")));
 		ASSERT_TRUE(g_spriteCatalog.loadCatalog(m_folder.file("catalog-content.json")));
@@ -47,7 +47,7 @@ protected:
 };
 }
 
-TEST_F(DemoCatalog, BothSetsGiveTheSameTypesAndTheSamePixels)
+TEST_P(DemoCatalog, BothSetsGiveTheSameTypesAndTheSamePixels)
 {
 	EXPECT_TRUE(m_catalogTypes.isLoaded());
 	EXPECT_EQ(g_sprSignature, 0x735A4D4Bu);
@@ -108,3 +108,5 @@ TEST_F(DemoCatalog, BothSetsGiveTheSameTypesAndTheSamePixels)
 	}
 	EXPECT_GT(spritesCompared, 200u);
 }
+
+INSTANTIATE_TEST_SUITE_P(AddedItems, DemoCatalog, ::testing::Values(0u, 300u));
