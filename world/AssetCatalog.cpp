@@ -3,6 +3,7 @@
 #include "foundation/Json.h"
 #include "foundation/WholeFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -43,6 +44,27 @@ void readAppearancesEntry(const JSON_VALUE& entry, const std::string& file, Asse
 	catalog.m_datSignature = versioned ? version : DEFAULT_DAT_SIGNATURE;
 }
 
+// The range's ids, from `first` on, taken from whatever range held them: a range reaching over its
+// ends keeps the ids outside it.
+void nameSpriteIds(AssetCatalog& catalog, std::uint32_t first, const SpriteIdRange& range)
+{
+	std::map<std::uint32_t, SpriteIdRange>& ids = catalog.m_spriteIds;
+	const auto split = [&ids](std::uint32_t at) {
+		auto holder = ids.upper_bound(at);
+		if(holder == ids.begin() || (--holder)->first == at || holder->second.m_lastId < at)
+			return;
+		SpriteIdRange& left = holder->second;
+		ids[at] = {left.m_lastId, left.m_firstIndex + (at - holder->first) * tilesPerSprite(left.m_spriteType),
+			left.m_spriteType};
+		left.m_lastId = at - 1;
+	};
+	split(first);
+	if(range.m_lastId < 0xFFFFFFFFu)
+		split(range.m_lastId + 1);
+	ids.erase(ids.lower_bound(first), ids.upper_bound(range.m_lastId));
+	ids[first] = range;
+}
+
 void readSpriteEntry(const JSON_VALUE& entry, const std::string& file, AssetCatalog& catalog)
 {
 	std::uint32_t type = 0, first = 0, last = 0;
@@ -63,11 +85,9 @@ void readSpriteEntry(const JSON_VALUE& entry, const std::string& file, AssetCata
 		logSkipped(catalog, file, "Sprite sheet beyond the last tile index skipped");
 		return;
 	}
-	if(catalog.m_spriteOffsets.size() <= last)
-		catalog.m_spriteOffsets.resize(std::size_t(last) + 1);
 	std::uint32_t firstIndex = catalog.m_spriteCount + 1;
-	for(std::uint32_t id = first; id <= last; ++id)
-		catalog.m_spriteOffsets[id] = {firstIndex + (id - first) * tilesPerSprite(type), type};
+	nameSpriteIds(catalog, first, {last, firstIndex, type});
+	catalog.m_highestId = std::max(catalog.m_highestId, last);
 	catalog.m_spriteCount += std::uint32_t(tiles);
 	catalog.m_sheets.push_back({file, firstIndex, catalog.m_spriteCount, std::int32_t(type)});
 }
@@ -121,23 +141,32 @@ CatalogFile readCatalogFile(const std::string& path)
 	return file;
 }
 
+SpriteOffset AssetCatalog::offsetOf(std::uint32_t id) const
+{
+	auto range = m_spriteIds.upper_bound(id);
+	if(range == m_spriteIds.begin() || (--range)->second.m_lastId < id)
+		return {};
+	return {range->second.m_firstIndex + (id - range->first) * tilesPerSprite(range->second.m_spriteType),
+		range->second.m_spriteType};
+}
+
 void AssetCatalog::expandSpriteIds(const std::vector<std::uint32_t>& ids, std::vector<std::uint32_t>& tiles,
 	std::uint8_t& width, std::uint8_t& height) const
 {
 	if(ids.empty())
 		return;
-	if(ids.front() < m_spriteOffsets.size())
+	if(!m_spriteIds.empty() && ids.front() <= m_highestId)
 	{
-		std::uint32_t type = m_spriteOffsets[ids.front()].m_spriteType;
+		std::uint32_t type = offsetOf(ids.front()).m_spriteType;
 		width = type >= 2 ? 2 : 1;
 		height = type % 2 == 1 ? 2 : 1;
 	}
 	for(std::uint32_t id : ids)
 	{
-		if(id >= m_spriteOffsets.size())
+		if(m_spriteIds.empty() || id > m_highestId)
 			continue;
 		// An id between two sheets keeps its place with tile 0, which draws nothing.
-		const SpriteOffset& offset = m_spriteOffsets[id];
+		const SpriteOffset offset = offsetOf(id);
 		for(std::uint32_t tile = 0; tile < tilesPerSprite(offset.m_spriteType); ++tile)
 			tiles.push_back(offset.m_index + tile);
 	}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,13 +22,25 @@ struct SpriteOffset
 	std::uint32_t m_spriteType = 0;
 };
 
+// Consecutive sprite ids of one sheet: the first id's tiles begin at `m_firstIndex`, each next
+// id's that many tiles of its type further.
+struct SpriteIdRange
+{
+	std::uint32_t m_lastId = 0;
+	std::uint32_t m_firstIndex = 0;
+	std::uint32_t m_spriteType = 0;
+};
+
 // What "catalog-content.json" names: the appearances file with its version, and the sheets with
 // the tile indices their sprites get.
 struct AssetCatalog
 {
 	std::vector<SpriteSheet> m_sheets;
-	// Indexed by catalog sprite id.
-	std::vector<SpriteOffset> m_spriteOffsets;
+	// The sheets' ranges of sprite ids by their first id, none overlapping another: a later sheet's
+	// ids take them from an earlier one. As many as the sheets, whatever ids they name.
+	std::map<std::uint32_t, SpriteIdRange> m_spriteIds;
+	// The highest id a sheet names; 0 with none.
+	std::uint32_t m_highestId = 0;
 	std::string m_appearancesFile;
 	std::uint32_t m_datSignature = 0;
 	// The tiles of all sheets together.
@@ -35,6 +48,8 @@ struct AssetCatalog
 	// The "Error" lines of the entries skipped, for the diagnostics log of the main thread.
 	std::vector<std::string> m_skipped;
 
+	// Where the sprite's tiles begin: index 0 and type 0 for an id no sheet names.
+	SpriteOffset offsetOf(std::uint32_t id) const;
 	// Appends the tile indices of the sprites to `tiles`; the first sprite's type gives the width
 	// and height in tiles. Ids beyond every sheet add nothing.
 	void expandSpriteIds(const std::vector<std::uint32_t>& ids, std::vector<std::uint32_t>& tiles,

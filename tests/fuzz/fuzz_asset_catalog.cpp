@@ -1,5 +1,6 @@
 // The asset catalog reader over arbitrary text: it reads what it can, keeps every sheet within the
-// tile numbering and expands sprite ids without leaving its tables.
+// tile numbering, keeps its ranges of sprite ids apart and expands sprite ids without leaving its
+// tables.
 
 #include "world/AssetCatalog.h"
 #include "world/SpriteSheetFile.h"
@@ -23,6 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 		for(const SheetCell& cell : sheetCells(sheet.m_spriteType, sheet.m_firstIndex, sheet.m_lastIndex))
 			if(cell.column >= SPRITE_SHEET_CELLS || cell.row >= SPRITE_SHEET_CELLS)
 				__builtin_trap();
+	}
+	std::uint32_t nextFree = 0;
+	for(const auto& [first, range] : catalog.m_spriteIds)
+	{
+		if(first < nextFree || range.m_lastId < first || range.m_lastId > catalog.m_highestId)
+			__builtin_trap();
+		nextFree = range.m_lastId + 1;
 	}
 	std::vector<std::uint32_t> ids;
 	for(std::size_t i = 0; i + 1 < size && ids.size() < 16; i += 2)

@@ -16,11 +16,12 @@ std::string sheetEntry(const std::string& file, const std::string& type, const s
 		+ ",\"lastspriteid\":" + last + "}";
 }
 
+// Where the tiles of the ids from 0 to the highest begin.
 std::vector<std::uint32_t> indexesOf(const AssetCatalog& catalog)
 {
 	std::vector<std::uint32_t> indexes;
-	for(const SpriteOffset& offset : catalog.m_spriteOffsets)
-		indexes.push_back(offset.m_index);
+	for(std::uint32_t id = 0; id <= catalog.m_highestId; ++id)
+		indexes.push_back(catalog.offsetOf(id).m_index);
 	return indexes;
 }
 }
@@ -60,6 +61,18 @@ TEST(AssetCatalog, SheetsNumberTheirTilesInOrder)
 	tiles.clear();
 	catalog.expandSpriteIds({}, tiles, width, height);
 	EXPECT_TRUE(tiles.empty());
+}
+
+// Ids named again by a later sheet are that sheet's; the earlier one keeps the rest of its ids.
+TEST(AssetCatalog, ALaterSheetTakesTheIdsItNamesAgain)
+{
+	AssetCatalog catalog;
+	const std::string text = "[" + sheetEntry("a", "0", "1", "6") + "," + sheetEntry("b", "0", "3", "4") + ","
+		+ sheetEntry("c", "3", "2", "2") + "," + sheetEntry("d", "0", "6", "7") + "]";
+	ASSERT_TRUE(readAssetCatalog(text.c_str(), catalog));
+	EXPECT_EQ(indexesOf(catalog), (std::vector<std::uint32_t>{0, 1, 9, 7, 8, 5, 13, 14}));
+	EXPECT_EQ(catalog.offsetOf(2).m_spriteType, 3u);
+	EXPECT_EQ(catalog.offsetOf(8).m_index, 0u);
 }
 
 TEST(AssetCatalog, AppearancesWithoutANumericVersionGetTheDefaultSignature)
