@@ -1,5 +1,6 @@
 #include "BenchScreen.h"
 #include "BenchWorldTexts.h"
+#include "InChild.h"
 #include "ResidentBytes.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
@@ -9,9 +10,7 @@
 #include "ui/dialogs/MainMenu.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <functional>
 
 // What each back end holds in memory at the start screen, as the client shows it before any text is
 // kept, and once the texts over the map of a flooding server (BenchWorldTexts: a thousand speech
@@ -62,7 +61,7 @@ Memory memoryNow()
 }
 
 // In the child: the back end started, the start screen, then the texts, each measured.
-[[noreturn]] void measureInChild(int pipe, benchmark::State& state, std::uint8_t rendererId)
+void measure(benchmark::State& state, std::uint8_t rendererId, const std::function<void(const Figures&)>& report)
 {
 	Figures figures;
 	figures.before = memoryNow();
@@ -82,40 +81,14 @@ Memory memoryNow()
 		figures.peak = peakResidentBytes();
 		figures.started = true;
 	}
-	const bool written = write(pipe, &figures, sizeof(figures)) == ssize_t(sizeof(figures));
-	// The back end, its window and its driver go with the process: nothing is torn down.
-	_exit(written ? 0 : 1);
-}
-
-Figures measuredInChild(benchmark::State& state, std::uint8_t rendererId)
-{
-	Figures figures;
-	int ends[2];
-	if(pipe(ends) != 0)
-		return figures;
-	std::fflush(stdout);
-	const pid_t child = fork();
-	if(child == 0)
-	{
-		close(ends[0]);
-		measureInChild(ends[1], state, rendererId);
-	}
-	close(ends[1]);
-	if(child > 0)
-	{
-		if(read(ends[0], &figures, sizeof(figures)) != ssize_t(sizeof(figures)))
-			figures.started = false;
-		waitpid(child, nullptr, 0);
-	}
-	close(ends[0]);
-	return figures;
+	report(figures);
 }
 
 void BM_BackEndMemory(benchmark::State& state, std::uint8_t rendererId)
 {
 	Figures figures;
 	for(auto _ : state)
-		figures = measuredInChild(state, rendererId);
+		figures = measuredInChild<Figures>([&](const auto& report) { measure(state, rendererId, report); });
 	if(!figures.started)
 	{
 		state.SkipWithError("the back end did not start in its process (its reasons are on standard error)");

@@ -1,5 +1,6 @@
 #include "BenchClocks.h"
 #include "BenchScreen.h"
+#include "InChild.h"
 #include "ResidentBytes.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
@@ -7,6 +8,7 @@
 #include "game/Game.h"
 #include "gui/GUI_Window.h"
 #include "net/Connection.h"
+#include "support/KeyEvents.h"
 #include "support/ScriptedPeer.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
@@ -22,9 +24,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 // The way into the game with data files of the size players have against the demo set, in the same
 // run: the asset tool's counts for a set as large as the players' (at 772 the format's 65,535
@@ -63,15 +64,10 @@ bool isCurrentDialog(std::int32_t type)
 	return g_engine.getCurrentDialog() && g_engine.getCurrentDialog()->getDialogType() == type;
 }
 
-// The key pressed and released in the current dialog, as the player's keyboard gives it.
+// The key pressed in the current dialog, as the player's keyboard gives it.
 void pressInDialog(SDL_Keycode key)
 {
-	SDL_KeyboardEvent event = {};
-	event.type = SDL_KEYDOWN;
-	event.state = SDL_PRESSED;
-	event.keysym.sym = key;
-	event.keysym.scancode = SDL_GetScancodeFromKey(key);
-	g_engine.getCurrentDialog()->onKeyDown(event);
+	g_engine.getCurrentDialog()->onKeyDown(keyDown(key));
 }
 
 void typeInDialog(const std::string& text)
@@ -89,23 +85,17 @@ bool standsInTheWorld()
 	return g_engine.isInGame() && player && g_map.getTile(player->getPosition());
 }
 
-// In the child: the screen, the servers and the way in, timed.
-Figures enterTheWorld(benchmark::State& state, std::uint32_t version, const std::string& folder)
+// The servers and the way in from the login dialog, timed; the servers gone once the connection
+// closed.
+Figures enterTheWorld(std::uint32_t version, const std::string& folder)
 {
 	Figures figures;
-	BenchScreen screen(state, RENDERER_SOFTWARE, WIDTH, HEIGHT, BenchAssets::demo(version));
-	if(!screen.isReady())
-		return figures;
-	// The screen brings the demo's pictures and fonts; the sprites and thing types are read by the
-	// login, from the set's folder.
-	g_spriteCatalog.unload();
-	g_thingTypes.unload();
-	g_programFolder = folder;
 	ScriptedPeer game("game_server.py", "--version " + std::to_string(version) + " --seconds 300 --logins 1");
 	ScriptedPeer login("login_server.py", "--version " + std::to_string(version) + " --world-port " +
 		std::to_string(game.port()) + " --seconds 300 --logins 1");
 	if(game.port() == 0 || login.port() == 0)
 		return figures;
+	g_programFolder = folder;
 	g_engine.setLoginHost("127.0.0.1");
 	g_engine.setLoginPort(std::to_string(login.port()));
 	g_engine.setLastMotd(0);
@@ -139,53 +129,35 @@ Figures enterTheWorld(benchmark::State& state, std::uint32_t version, const std:
 			pressInDialog(SDLK_RETURN);
 	}
 	figures.residentBytes = residentBytes();
-	// The game server stops once it sees the connection close.
+	// The game server stops once it sees the connection close, the login server after its login.
 	g_engine.closeConnection();
 	return figures;
 }
 
-Figures enteredInChild(benchmark::State& state, std::uint32_t version, const std::string& folder)
+// In the child: the screen, then the way in. The screen brings the demo's pictures and fonts; the
+// sprites and thing types are read by the login, from the set's folder.
+void measure(benchmark::State& state, std::uint32_t version, const std::string& folder,
+	const std::function<void(const Figures&)>& report)
 {
-	Figures figures;
-	int ends[2];
-	if(pipe(ends) != 0)
-		return figures;
-	std::fflush(stdout);
-	const pid_t child = fork();
-	if(child == 0)
-	{
-		close(ends[0]);
-		figures = enterTheWorld(state, version, folder);
-		const bool written = write(ends[1], &figures, sizeof(figures)) == ssize_t(sizeof(figures));
-		// The screen, its servers' connection and the loaded data go with the process.
-		_exit(written ? 0 : 1);
-	}
-	close(ends[1]);
-	if(child > 0)
-	{
-		if(read(ends[0], &figures, sizeof(figures)) != ssize_t(sizeof(figures)))
-			figures.entered = false;
-		waitpid(child, nullptr, 0);
-	}
-	close(ends[0]);
-	return figures;
+	BenchScreen screen(state, RENDERER_SOFTWARE, WIDTH, HEIGHT, BenchAssets::demo(version));
+	if(!screen.isReady())
+		return;
+	g_spriteCatalog.unload();
+	g_thingTypes.unload();
+	report(enterTheWorld(version, folder));
 }
 
 // Writes the set in a process of its own, so that what writing it took stays out of the copies
 // that log in.
 bool writeSet(const std::string& folder, std::uint32_t version, const AssetScale& scale)
 {
-	const pid_t child = fork();
-	if(child == 0)
-	{
+	return measuredInChild<bool>([&](const auto& report) {
 		std::string error;
 		const bool written = writeDemoAssets(folder, version, error, scale);
 		if(!written)
 			std::fprintf(stderr, "%s\n", error.c_str());
-		_exit(written ? 0 : 1);
-	}
-	int status = 0;
-	return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+		report(written);
+	});
 }
 
 void BM_PlayersData(benchmark::State& state, std::uint32_t version, AssetScale scale)
@@ -201,8 +173,8 @@ void BM_PlayersData(benchmark::State& state, std::uint32_t version, AssetScale s
 	Figures demo, big;
 	for(auto _ : state)
 	{
-		demo = enteredInChild(state, version, demoSet.path());
-		big = enteredInChild(state, version, bigSet.path());
+		demo = measuredInChild<Figures>([&](const auto& report) { measure(state, version, demoSet.path(), report); });
+		big = measuredInChild<Figures>([&](const auto& report) { measure(state, version, bigSet.path(), report); });
 	}
 	if(!demo.entered || !big.entered)
 	{

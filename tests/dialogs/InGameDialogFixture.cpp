@@ -9,6 +9,7 @@
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
 #include "support/GameWire.h"
+#include "support/KeyEvents.h"
 #include "world/Map.h"
 
 #include <memory>
@@ -77,12 +78,7 @@ Rect InGameDialog::childRect(const GUI_Window* window, std::int32_t element)
 
 void InGameDialog::pressKey(SDL_Keycode key)
 {
-	SDL_KeyboardEvent event = {};
-	event.type = SDL_KEYDOWN;
-	event.state = SDL_PRESSED;
-	event.keysym.sym = key;
-	event.keysym.scancode = SDL_GetScancodeFromKey(key);
-	g_engine.getCurrentDialog()->onKeyDown(event);
+	g_engine.getCurrentDialog()->onKeyDown(keyDown(key));
 	drainEvents();
 }
 

@@ -7,6 +7,7 @@
 #include "net/Connection.h"
 #include "net/ProtocolLogin.h"
 #include "support/EngineTestAccess.h"
+#include "support/KeyEvents.h"
 #include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/MessageWindow.h"
 #include "ui/dialogs/Motd.h"
@@ -25,16 +26,6 @@ std::vector<std::string> labelTexts(const GUI_Window* window)
 			texts.push_back(label->getText());
 	}
 	return texts;
-}
-
-SDL_KeyboardEvent keyDown(SDL_Keycode key)
-{
-	SDL_KeyboardEvent event = {};
-	event.type = SDL_KEYDOWN;
-	event.state = SDL_PRESSED;
-	event.keysym.sym = key;
-	event.keysym.scancode = SDL_GetScancodeFromKey(key);
-	return event;
 }
 }
 

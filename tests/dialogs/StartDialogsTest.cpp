@@ -12,6 +12,7 @@
 #include "net/ProtocolGame.h"
 #include "support/EngineTestAccess.h"
 #include "support/GameDataWait.h"
+#include "support/KeyEvents.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
 #include "ui/dialogs/CharacterList.h"
@@ -28,16 +29,6 @@
 
 namespace
 {
-SDL_KeyboardEvent keyDown(SDL_Keycode key)
-{
-	SDL_KeyboardEvent event = {};
-	event.type = SDL_KEYDOWN;
-	event.state = SDL_PRESSED;
-	event.keysym.sym = key;
-	event.keysym.scancode = SDL_GetScancodeFromKey(key);
-	return event;
-}
-
 // A key event as the main loop hands it on: a press (SDL_PRESSED), one of the key repeat's own
 // presses (SYNTHETIC_KEY_STATE) or a release; then the events it set off.
 void sendKey(SDL_Keycode key, std::uint8_t state)
@@ -139,6 +130,17 @@ protected:
 		g_game.setupFeatures(version, version);
 	}
 
+	// The version with its demo set in the program folder, nothing typed before.
+	void useDemoSet(std::uint32_t version)
+	{
+		useVersion(version);
+		std::string error;
+		ASSERT_TRUE(writeDemoAssets(m_folder.path(), version, error)) << error;
+		g_programFolder = m_folder.path();
+		g_engine.setAccountName("");
+		g_engine.setPassword("");
+	}
+
 	// Types the account and the password into a new login dialog and presses Enter.
 	static void logIn(const std::string& account, const std::string& password)
 	{
@@ -209,12 +211,7 @@ TEST_F(StartDialogs, TheAccountBoxFollowsTheClientVersion)
 
 TEST_F(StartDialogs, TabMovesToThePasswordAndEnterLogsIn)
 {
-	useVersion(860);
-	std::string error;
-	ASSERT_TRUE(writeDemoAssets(m_folder.path(), 860, error)) << error;
-	g_programFolder = m_folder.path();
-	g_engine.setAccountName("");
-	g_engine.setPassword("");
+	ASSERT_NO_FATAL_FAILURE(useDemoSet(860));
 	logIn("player", "secret");
 	// The data files are read off the frame, the player told so meanwhile; the login goes on once
 	// they are loaded.
@@ -246,12 +243,7 @@ TEST_F(StartDialogs, TabMovesToThePasswordAndEnterLogsIn)
 // logs in at once.
 TEST_F(StartDialogs, GivingUpWhileTheDataIsLoadedLogsInNowhere)
 {
-	useVersion(772);
-	std::string error;
-	ASSERT_TRUE(writeDemoAssets(m_folder.path(), 772, error)) << error;
-	g_programFolder = m_folder.path();
-	g_engine.setAccountName("");
-	g_engine.setPassword("");
+	ASSERT_NO_FATAL_FAILURE(useDemoSet(772));
 	logIn("1234", "secret");
 	ASSERT_TRUE(isMessageShown("Connecting", "The game data is being loaded. Please wait."));
 	g_engine.getCurrentDialog()->onKeyDown(keyDown(SDLK_RETURN));

@@ -15,6 +15,7 @@
 #include "support/ConformanceFrame.h"
 #include "support/EngineTestAccess.h"
 #include "support/InGameFixture.h"
+#include "support/KeyEvents.h"
 #include "support/PreferenceFolder.h"
 #include "support/SdlMouse.h"
 #include "support/ScriptedPeer.h"
@@ -56,16 +57,6 @@ const Position CENTRE(1000, 1000, 7);
 Position square(std::int32_t column, std::int32_t row)
 {
 	return Position(std::uint16_t(CENTRE.x - 8 + column), std::uint16_t(CENTRE.y - 6 + row), 7);
-}
-
-SDL_KeyboardEvent keyDown(SDL_Keycode key)
-{
-	SDL_KeyboardEvent event = {};
-	event.type = SDL_KEYDOWN;
-	event.state = SDL_PRESSED;
-	event.keysym.sym = key;
-	event.keysym.scancode = SDL_GetScancodeFromKey(key);
-	return event;
 }
 
 void type(GUI_Window* window, const std::string& text)
