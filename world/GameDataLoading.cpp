@@ -9,6 +9,7 @@
 #include "world/SpriteCatalog.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <atomic>
 #include <memory>
 #include <system_error>
@@ -32,6 +33,10 @@ struct Job
 	void run()
 	{
 		m_reader(m_request, m_read, m_stop);
+		// What the reading allocated and let go again (the files' bytes while they were parsed, the
+		// types before their ids placed them) goes back to the system: the heap this thread
+		// allocated from would keep it for the session, megabytes with players' files.
+		malloc_trim(0);
 		m_ended.store(true, std::memory_order_release);
 	}
 };
