@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "foundation/FreedMemory.h"
 #include "game/GameFeature.h"
 #include "render/Surface.h"
 #include "world/ClassicThingTypeFile.h"
@@ -9,7 +10,6 @@
 #include "world/SpriteCatalog.h"
 
 #include <algorithm>
-#include <malloc.h>
 #include <atomic>
 #include <memory>
 #include <system_error>
@@ -36,7 +36,7 @@ struct Job
 		// What the reading allocated and let go again (the files' bytes while they were parsed, the
 		// types before their ids placed them) goes back to the system: the heap this thread
 		// allocated from would keep it for the session, megabytes with players' files.
-		malloc_trim(0);
+		releaseFreedMemory();
 		m_ended.store(true, std::memory_order_release);
 	}
 };
