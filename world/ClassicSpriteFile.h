@@ -10,8 +10,10 @@
 // a million sprites in hundreds of megabytes, of which a session draws a few thousand: each sprite
 // is read from the file when asked for, nothing of the file is kept in memory, and what is read
 // often stays in the system's file cache. The file stays open as it was checked: replacing or
-// deleting it leaves this one readable, and one cut short later reads as transparent past its new
-// end.
+// deleting it leaves this one readable, and one cut short later reads as zeros past its new end,
+// the sprites whose records went transparent. It is read, not mapped: a mapped file cut short would
+// fault at the next touch of a page past its end, and every page touched would count as the
+// program's memory.
 class ClassicSpriteFile
 {
 public:
