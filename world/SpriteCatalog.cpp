@@ -148,7 +148,7 @@ void SpriteCatalog::unload()
 		m_fileCopy = nullptr;
 	}
 	m_spriteFileInMemory = false;
-	m_tileCache.clear();
+	m_decodedSheets.clear();
 	m_catalog = AssetCatalog();
 	m_catalogFolder.clear();
 	m_loaded = false;
