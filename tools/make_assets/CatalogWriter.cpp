@@ -139,22 +139,42 @@ public:
 	}
 
 	// The sheets of every size class, each with at most its 144 cells of sprites.
-	bool sheets(std::string& catalog, std::vector<std::pair<std::string, std::string>>& files) const
+	std::uint32_t sheetCount(std::uint32_t& freeCells) const
 	{
+		std::uint32_t sheets = 0;
+		for(std::uint32_t spriteType = 0; spriteType < 4; ++spriteType)
+		{
+			const std::size_t perSheet = perSheetOf(spriteType);
+			sheets += std::uint32_t((m_sprites[spriteType].size() + perSheet - 1) / perSheet);
+		}
+		const std::size_t squares = m_sprites[0].size() % SHEET_SPRITES;
+		freeCells = squares == 0 ? 0 : std::uint32_t(SHEET_SPRITES - squares);
+		return sheets;
+	}
+
+	// Writes the sheets, laid out as sheetCount counts them. Sheets of the same
+	// pictures in the same cells are encoded once.
+	bool sheets(std::string& catalog, const FileSink& write) const
+	{
+		std::map<std::vector<const Canvas*>, std::string> encoded;
 		for(std::uint32_t spriteType = 0; spriteType < 4; ++spriteType)
 		{
 			const std::vector<CatalogSprite>& sprites = m_sprites[spriteType];
-			std::size_t perSheet = std::size_t(SHEET_CELLS * SHEET_CELLS) / (spriteType == 0 ? 1 : spriteType == 3 ? 4 : 2);
+			const std::size_t perSheet = perSheetOf(spriteType);
 			for(std::size_t first = 0; first < sprites.size(); first += perSheet)
 			{
 				std::size_t count = std::min(perSheet, sprites.size() - first);
 				std::uint32_t firstId = m_firstIds[spriteType] + std::uint32_t(first);
 				std::uint32_t lastId = firstId + std::uint32_t(count) - 1;
 				std::string name = "sprites-" + std::to_string(firstId) + "-" + std::to_string(lastId) + ".bmp.lzma";
-				std::string sheet = encodeSpriteSheet(sheetBitmap(sprites, first, count));
+				std::vector<const Canvas*> pictures;
+				for(std::size_t i = first; i < first + count; ++i)
+					pictures.insert(pictures.end(), sprites[i].m_tiles.begin(), sprites[i].m_tiles.end());
+				std::string& sheet = encoded[pictures];
 				if(sheet.empty())
+					sheet = encodeSpriteSheet(sheetBitmap(sprites, first, count));
+				if(sheet.empty() || !write(name, sheet))
 					return false;
-				files.emplace_back(name, sheet);
 				catalog += ",\n  {\"type\": \"sprite\", \"file\": \"" + name + "\", \"spritetype\": "
 					+ std::to_string(spriteType) + ", \"firstspriteid\": " + std::to_string(firstId)
 					+ ", \"lastspriteid\": " + std::to_string(lastId) + "}";
@@ -164,6 +184,11 @@ public:
 	}
 
 private:
+	static std::size_t perSheetOf(std::uint32_t spriteType)
+	{
+		return SHEET_SPRITES / (spriteType == 0 ? 1 : spriteType == 3 ? 4 : 2);
+	}
+
 	void collectLooks(const WrittenFrameGroup& group)
 	{
 		std::uint32_t spriteType = spriteTypeOf(group.m_width, group.m_height);
@@ -189,7 +214,7 @@ private:
 			CatalogSprite sprite;
 			sprite.m_spriteType = spriteType;
 			for(std::uint32_t tile : tiles)
-				sprite.m_tiles.push_back(&m_things.m_sprites[tile - 1]);
+				sprite.m_tiles.push_back(&m_things.m_pictures[m_things.m_sprites[tile - 1]]);
 			ids.push_back(std::uint32_t(m_sprites[spriteType].size()));
 			m_knownLooks[spriteType].emplace(tiles, ids.back());
 			m_sprites[spriteType].push_back(sprite);
@@ -283,16 +308,18 @@ private:
 };
 }
 
-std::vector<std::pair<std::string, std::string>> writeAssetCatalog(const DemoThingSet& things)
+std::uint32_t catalogSheets(const DemoThingSet& things, std::uint32_t& freeCells)
+{
+	return CatalogBuilder(things).sheetCount(freeCells);
+}
+
+bool writeAssetCatalog(const DemoThingSet& things, const FileSink& write)
 {
 	CatalogBuilder builder(things);
-	std::vector<std::pair<std::string, std::string>> files;
 	std::string catalog = "[\n  {\"type\": \"appearances\", \"file\": \"" + std::string(APPEARANCES_FILE)
 		+ "\", \"version\": " + std::to_string(APPEARANCES_VERSION) + "}";
-	if(!builder.sheets(catalog, files))
-		return {};
+	if(!builder.sheets(catalog, write))
+		return false;
 	catalog += "\n]\n";
-	files.emplace_back(APPEARANCES_FILE, builder.appearances());
-	files.emplace_back("catalog-content.json", catalog);
-	return files;
+	return write(APPEARANCES_FILE, builder.appearances()) && write("catalog-content.json", catalog);
 }

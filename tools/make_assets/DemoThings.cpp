@@ -24,7 +24,7 @@ struct GroupShape
 // The sprites of every look of a group, in the order the client reads them: phase slowest, then
 // pattern z, y, x and the layer, then each square from the anchor square at the bottom right
 // leftwards and upwards. `firstPhase` shifts the phases handed to the painter.
-WrittenFrameGroup makeGroup(std::vector<Canvas>& sprites, std::uint8_t type, const GroupShape& shape,
+WrittenFrameGroup makeGroup(DemoThingSet& set, std::uint8_t type, const GroupShape& shape,
 	const Painter& paint, int firstPhase = 0)
 {
 	WrittenFrameGroup group;
@@ -56,8 +56,8 @@ WrittenFrameGroup makeGroup(std::vector<Canvas>& sprites, std::uint8_t type, con
 								for(int py = 0; py < SQUARE; ++py)
 									for(int px = 0; px < SQUARE; ++px)
 										tile.set(px, py, look.get(left + px, top + py));
-								sprites.push_back(tile);
-								group.m_sprites.push_back(std::uint32_t(sprites.size()));
+								set.m_pictures.push_back(tile);
+								group.m_sprites.push_back(set.addSprite(std::uint32_t(set.m_pictures.size() - 1)));
 							}
 					}
 	return group;
@@ -80,7 +80,7 @@ public:
 
 	void item(std::vector<WrittenAttribute> attributes, const GroupShape& shape, const Painter& paint)
 	{
-		m_set.m_types[0].push_back({std::move(attributes), {makeGroup(m_set.m_sprites, 0, shape, paint)}});
+		m_set.m_types[0].push_back({std::move(attributes), {makeGroup(m_set, 0, shape, paint)}});
 	}
 
 	// The next item shares the art and attributes of an earlier one: no new sprites.
@@ -101,7 +101,7 @@ public:
 
 	void simple(std::int32_t category, const GroupShape& shape, const Painter& paint)
 	{
-		m_set.m_types[category].push_back({{}, {makeGroup(m_set.m_sprites, 0, shape, paint)}});
+		m_set.m_types[category].push_back({{}, {makeGroup(m_set, 0, shape, paint)}});
 	}
 
 	// A walking figure: phase 0 stands, 1 and 2 step. With listed groups the idle group holds the
@@ -114,14 +114,14 @@ public:
 		if(m_layout.m_outfitGroups)
 		{
 			shape.phases = 1;
-			type.m_groups.push_back(makeGroup(m_set.m_sprites, 0, shape, paint));
+			type.m_groups.push_back(makeGroup(m_set, 0, shape, paint));
 			shape.phases = 2;
-			type.m_groups.push_back(makeGroup(m_set.m_sprites, 1, shape, paint, 1));
+			type.m_groups.push_back(makeGroup(m_set, 1, shape, paint, 1));
 		}
 		else
 		{
 			shape.phases = 3;
-			type.m_groups.push_back(makeGroup(m_set.m_sprites, 0, shape, paint));
+			type.m_groups.push_back(makeGroup(m_set, 0, shape, paint));
 		}
 		m_set.m_types[THING_CATEGORY_OUTFIT].push_back(std::move(type));
 	}

@@ -37,25 +37,42 @@ std::string encodeRuns(const Canvas& sprite)
 }
 }
 
-std::string writeSpriteFile(std::uint32_t signature, const std::vector<Canvas>& sprites, bool u32Count)
+void writeSpriteFile(std::uint32_t signature, const std::vector<Canvas>& pictures,
+	const std::vector<std::uint32_t>& sprites, bool u32Count, const ByteSink& write)
 {
+	std::vector<std::string> records;
+	for(const Canvas& picture : pictures)
+	{
+		std::string runs = encodeRuns(picture);
+		// The three bytes before the size are not read; files carry the transparent colour there.
+		std::string record = {static_cast<char>(0xFF), 0, static_cast<char>(0xFF)};
+		appendU16(record, std::uint32_t(runs.size()));
+		records.push_back(record + runs);
+	}
 	std::string header;
 	appendU32(header, signature);
 	if(u32Count)
 		appendU32(header, std::uint32_t(sprites.size()));
 	else
 		appendU16(header, std::uint32_t(sprites.size()));
-	std::size_t recordBase = header.size() + 4 * sprites.size();
-	std::string table;
-	std::string records;
-	for(const Canvas& sprite : sprites)
+	std::size_t address = header.size() + 4 * sprites.size();
+	std::string table = header;
+	for(std::uint32_t picture : sprites)
 	{
-		appendU32(table, std::uint32_t(recordBase + records.size()));
-		std::string runs = encodeRuns(sprite);
-		// The three bytes before the size are not read; files carry the transparent colour there.
-		records.append({static_cast<char>(0xFF), 0, static_cast<char>(0xFF)});
-		appendU16(records, std::uint32_t(runs.size()));
-		records += runs;
+		appendU32(table, std::uint32_t(address));
+		address += records[picture].size();
 	}
-	return header + table + records;
+	write(table);
+	for(std::uint32_t picture : sprites)
+		write(records[picture]);
+}
+
+std::string writeSpriteFile(std::uint32_t signature, const std::vector<Canvas>& sprites, bool u32Count)
+{
+	std::vector<std::uint32_t> own(sprites.size());
+	for(std::size_t sprite = 0; sprite < own.size(); ++sprite)
+		own[sprite] = std::uint32_t(sprite);
+	std::string file;
+	writeSpriteFile(signature, sprites, own, u32Count, [&file](const std::string& bytes) { file += bytes; });
+	return file;
 }
