@@ -17,9 +17,12 @@
 class DecodedSheets
 {
 public:
-	// Some 113 sheets of 144 tiles: more than the sheets whose sprites a view full of items makes in
-	// the frames it takes, so that a sheet is seldom decoded twice while they are made.
-	static constexpr std::size_t MAX_BYTES = std::size_t(64) << 20;
+	// Some 227 sheets of 144 tiles: more than a busy view draws from (its grounds, its items, and the
+	// outfits of its creatures, each walking through the sprites of several sheets), so that each is
+	// decoded once while the view's sprites are made. In a view drawing from more, an animated thing
+	// whose next phase is made after its sheet went decodes the sheet again: at half the ceiling a
+	// view of items from 250 sheets took five times as many frames until every phase was made.
+	static constexpr std::size_t MAX_BYTES = std::size_t(128) << 20;
 
 	// One decoded sheet: the pixels of its tiles, one after another from its first tile index, all
 	// in one channel order.
