@@ -13,17 +13,10 @@ const DecodedSheets::Sheet* DecodedSheets::find(std::uint32_t sheet)
 
 const DecodedSheets::Sheet& DecodedSheets::keep(std::uint32_t sheet, Sheet decoded)
 {
-	auto found = m_sheets.find(sheet);
-	if(found != m_sheets.end())
-	{
-		m_bytes -= bytesOf(found->second->m_decoded);
-		m_order.erase(found->second);
-		m_sheets.erase(found);
-	}
 	m_bytes += bytesOf(decoded);
 	m_order.push_front({sheet, std::move(decoded)});
 	m_sheets[sheet] = m_order.begin();
-	while(m_bytes > m_maxBytes && m_order.size() > 1)
+	while(m_bytes > MAX_BYTES && m_order.size() > 1)
 	{
 		const Kept& oldest = m_order.back();
 		m_bytes -= bytesOf(oldest.m_decoded);

@@ -32,12 +32,11 @@ public:
 		bool m_bgra = false;
 	};
 
-	explicit DecodedSheets(std::size_t maxBytes = MAX_BYTES) : m_maxBytes(maxBytes) {}
-
 	// The sheet of that number, now the one asked for most recently; null when it is not kept.
 	const Sheet* find(std::uint32_t sheet);
-	// Keeps the decoded sheet as the one asked for most recently, and lets the sheets asked for
-	// least recently go while all of them take more than the ceiling; the newest always stays.
+	// Keeps the decoded sheet, which find did not have, as the one asked for most recently, and lets
+	// the sheets asked for least recently go while all of them take more than the ceiling; the
+	// newest always stays.
 	const Sheet& keep(std::uint32_t sheet, Sheet decoded);
 	void clear();
 
@@ -54,7 +53,6 @@ private:
 
 	static std::size_t bytesOf(const Sheet& sheet) { return sheet.m_pixels.capacity() + sizeof(Kept); }
 
-	const std::size_t m_maxBytes;
 	// The newest at the front.
 	Order m_order;
 	tsl::robin_map<std::uint32_t, Order::iterator, MixedHash> m_sheets;
