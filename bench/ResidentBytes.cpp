@@ -5,10 +5,10 @@
 
 namespace
 {
-// A line "Name:   1234 kB" of /proc/self/status, in bytes.
-double statusBytes(const std::string& name)
+// A line "Name:   1234 kB" of /proc/self/status or another file of its form, in bytes.
+double statusBytes(const std::string& name, const char* file = "/proc/self/status")
 {
-	std::ifstream status("/proc/self/status");
+	std::ifstream status(file);
 	for(std::string line; std::getline(status, line);)
 		if(line.compare(0, name.size() + 1, name + ":") == 0)
 			return std::stod(line.substr(name.size() + 1)) * 1024.0;
@@ -24,4 +24,9 @@ double residentBytes()
 double peakResidentBytes()
 {
 	return statusBytes("VmHWM");
+}
+
+double ownResidentBytes()
+{
+	return statusBytes("Anonymous", "/proc/self/smaps_rollup");
 }

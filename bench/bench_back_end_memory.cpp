@@ -4,6 +4,7 @@
 #include "ResidentBytes.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "engine/SurfaceFactories.h"
 #include "render/Surface.h"
 #include "support/HeapBytes.h"
 #include "support/SteppedMaking.h"
@@ -24,7 +25,11 @@
 // drawing the start screen added to the resident memory and to the heap; start_text_pages_mb, what
 // the back end keeps for texts then (the GPU back ends' text pages, the software back end's text
 // images); texts_mb, texts_added_mb, texts_heap_mb and texts_text_pages_mb the same once the texts
-// are kept; peak_mb, the most the process held.
+// are kept; peak_mb, the most the process held. The case opengl_then_software starts OpenGL legacy,
+// keeps the texts, then switches to the software back end as the options do and draws the start
+// screen: switched_mb and switched_own_mb are the resident memory then and what of it is the
+// process's own (not the pages of the program, its libraries and drivers), against a process started
+// on the software back end in the same run (switched_per_software, switched_own_per_software).
 namespace
 {
 // The frames of the start screen drawn before it is measured.
@@ -47,6 +52,10 @@ struct Figures
 	Memory before;
 	Memory start;
 	Memory texts;
+	// After the switch to another back end, where the case makes one, and at the start screen.
+	double switched = 0;
+	double switchedOwn = 0;
+	double startOwn = 0;
 	double peak = 0;
 };
 
@@ -60,8 +69,10 @@ Memory memoryNow()
 	return memory;
 }
 
-// In the child: the back end started, the start screen, then the texts, each measured.
-void measure(benchmark::State& state, std::uint8_t rendererId, const std::function<void(const Figures&)>& report)
+// In the child: the back end started, the start screen, then the texts, each measured, and then the
+// back end the case switches to, if any.
+void measure(benchmark::State& state, std::uint8_t rendererId, std::uint8_t switchTo,
+	const std::function<void(const Figures&)>& report)
 {
 	Figures figures;
 	figures.before = memoryNow();
@@ -73,22 +84,43 @@ void measure(benchmark::State& state, std::uint8_t rendererId, const std::functi
 		for(int frame = 0; frame < START_FRAMES; ++frame)
 			g_engine.renderFrame();
 		figures.start = memoryNow();
+		figures.startOwn = ownResidentBytes();
 		const BenchWorldTexts texts(BenchWorldTexts::BUBBLES | BenchWorldTexts::NUMBERS, 1);
 		makeAllEachFrame(*g_engine.getSurface());
 		for(int frame = 0; frame < TEXT_FRAMES; ++frame)
 			drawWorldTextsFrame(*g_engine.getSurface(), texts);
 		figures.texts = memoryNow();
+		if(switchTo != RENDERER_ID_COUNT)
+		{
+			g_engine.setRendererId(switchTo);
+			figures.started = g_engine.createSurface();
+			for(int frame = 0; frame < START_FRAMES && figures.started; ++frame)
+				g_engine.renderFrame();
+			figures.switched = residentBytes();
+			figures.switchedOwn = ownResidentBytes();
+		}
+		else
+			figures.started = true;
 		figures.peak = peakResidentBytes();
-		figures.started = true;
 	}
 	report(figures);
 }
 
-void BM_BackEndMemory(benchmark::State& state, std::uint8_t rendererId)
+Figures backEndFigures(benchmark::State& state, std::uint8_t rendererId, std::uint8_t switchTo = RENDERER_ID_COUNT)
+{
+	return measuredInChild<Figures>([&](const auto& report) { measure(state, rendererId, switchTo, report); });
+}
+
+void BM_BackEndMemory(benchmark::State& state, std::uint8_t rendererId, std::uint8_t switchTo)
 {
 	Figures figures;
+	Figures software;
 	for(auto _ : state)
-		figures = measuredInChild<Figures>([&](const auto& report) { measure(state, rendererId, report); });
+	{
+		figures = backEndFigures(state, rendererId, switchTo);
+		if(switchTo == RENDERER_SOFTWARE)
+			software = backEndFigures(state, RENDERER_SOFTWARE);
+	}
 	if(!figures.started)
 	{
 		state.SkipWithError("the back end did not start in its process (its reasons are on standard error)");
@@ -104,13 +136,25 @@ void BM_BackEndMemory(benchmark::State& state, std::uint8_t rendererId)
 	state.counters["texts_heap_mb"] = megabytes(figures.texts.heap - figures.before.heap);
 	state.counters["texts_text_pages_mb"] = megabytes(figures.texts.textPages);
 	state.counters["peak_mb"] = megabytes(figures.peak);
+	if(switchTo == RENDERER_ID_COUNT)
+		return;
+	state.counters["switched_mb"] = megabytes(figures.switched);
+	state.counters["switched_own_mb"] = megabytes(figures.switchedOwn);
+	if(software.started)
+	{
+		state.counters["switched_per_software"] = figures.switched / software.start.resident;
+		state.counters["switched_own_per_software"] = figures.switchedOwn / software.startOwn;
+	}
 }
 
 // The software back end, which makes no textures, beside the GPU back ends.
-BENCHMARK_CAPTURE(BM_BackEndMemory, software, RENDERER_SOFTWARE)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BackEndMemory, opengl, RENDERER_OPENGL_LEGACY)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BackEndMemory, opengl_core, RENDERER_OPENGL_CORE)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BackEndMemory, vulkan, RENDERER_VULKAN)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BackEndMemory, direct3d9, RENDERER_DIRECT3D9)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BackEndMemory, direct3d11, RENDERER_DIRECT3D11)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BackEndMemory, software, RENDERER_SOFTWARE, RENDERER_ID_COUNT)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BackEndMemory, opengl, RENDERER_OPENGL_LEGACY, RENDERER_ID_COUNT)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BackEndMemory, opengl_core, RENDERER_OPENGL_CORE, RENDERER_ID_COUNT)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BackEndMemory, vulkan, RENDERER_VULKAN, RENDERER_ID_COUNT)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BackEndMemory, direct3d9, RENDERER_DIRECT3D9, RENDERER_ID_COUNT)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BackEndMemory, direct3d11, RENDERER_DIRECT3D11, RENDERER_ID_COUNT)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BackEndMemory, opengl_then_software, RENDERER_OPENGL_LEGACY, RENDERER_SOFTWARE)
+	->Iterations(1)
+	->Unit(benchmark::kMillisecond);
 }

@@ -15,6 +15,8 @@
 #include "render/Surface.h"
 #include "support/GameInput.h"
 #include "support/HeapBytes.h"
+#include "support/TempFolder.h"
+#include "tools/make_assets/DemoAssets.h"
 #include "tools/make_assets/DemoIds.h"
 #include "ui/dialogs/MessageWindow.h"
 #include "ui/panels/VipList.h"
@@ -25,6 +27,7 @@
 #include "world/ItemUI.h"
 #include "world/KnownCreatures.h"
 #include "world/Map.h"
+#include "world/SpriteCatalog.h"
 #include "world/Tile.h"
 
 #include <benchmark/benchmark.h>
@@ -239,6 +242,16 @@ std::unique_ptr<SoftwareSpriteCache> fillSpriteCache(SDL_Surface& target, Making
 	return cache;
 }
 
+// The sprite sheets decoded for a view whose things come from more sheets than the client keeps
+// decoded: a set of the size players have at 1250 (make_assets' counts), a sprite of every 64th
+// tile drawn, which touches each of its sheets.
+void fillDecodedSheets()
+{
+	std::vector<std::uint8_t> pixels(SPRITE_BYTES);
+	for(std::uint32_t tile = 1; tile <= g_spriteCount; tile += 64)
+		g_spriteCatalog.readSprite(tile, true, pixels.data());
+}
+
 // A web login's reply at its largest, as it is read: the reply, its JSON (empty objects, the most
 // nodes for their bytes) and the character list it makes, 255 characters each copying a world
 // address as long as a text is kept. Out of the game, where the stores above are empty.
@@ -270,6 +283,14 @@ void BM_MemoryAtEveryCeiling(benchmark::State& state)
 	if(!screen.isReady())
 		return;
 	prepareGameInputs();
+	const TempFolder sheets;
+	std::string error;
+	if(!writeDemoAssets(sheets.path(), 1250, error, {0, 5000, 400}) ||
+		!g_spriteCatalog.loadCatalog(sheets.file("catalog-content.json")))
+	{
+		state.SkipWithError(("the sheets did not load: " + error).c_str());
+		return;
+	}
 	for(auto _ : state)
 	{
 		resetAfterGameInput();
@@ -286,6 +307,7 @@ void BM_MemoryAtEveryCeiling(benchmark::State& state)
 			{"bubbles_mb", fillBubbles}, {"floating_texts_mb", fillFloatingTexts}, {"vip_mb", fillVip},
 			{"consoles_mb", fillConsoles}, {"automap_mb", fillAutomap}, {"containers_mb", fillContainers},
 			{"message_box_mb", fillMessageBox}, {"kept_texts_mb", fillKeptTexts},
+			{"decoded_sheets_mb", fillDecodedSheets},
 			{"sprite_cache_mb", [&] { sprites = fillSpriteCache(*target, making); }}};
 		double total = 0;
 		for(const auto& [counter, fill] : stores)
@@ -297,6 +319,7 @@ void BM_MemoryAtEveryCeiling(benchmark::State& state)
 		state.counters["total_mb"] = total;
 		sprites.reset();
 		SDL_FreeSurface(target);
+		g_spriteCatalog.releaseDecodedSheets();
 		resetAfterGameInput();
 		state.counters["web_login_mb"] = webLoginMegabytes();
 		resetAfterGameInput();

@@ -11,6 +11,7 @@
 #include "ui/panels/SidebarWindows.h"
 #include "world/Automap.h"
 #include "world/Map.h"
+#include "world/SpriteCatalog.h"
 
 #include <vector>
 
@@ -143,6 +144,8 @@ void Engine::leaveGame()
 	g_pingMs = 0;
 	g_map.shiftTiles(SHIFT_DROP_ALL);
 	g_map.reset();
+	// The sheets decoded for the session's sprites go too; the data files stay loaded for the next.
+	g_spriteCatalog.releaseDecodedSheets();
 	// The explored map of the session is written now rather than only at exit, so that a later
 	// crash cannot take it; a failed save is reported while the console is still there to show it.
 	g_automap.clear();

@@ -3,6 +3,7 @@
 #include "engine/Globals.h"
 #include "engine/SurfaceFactories.h"
 #include "foundation/DebugLog.h"
+#include "foundation/FreedMemory.h"
 #include "foundation/MessageBox.h"
 
 #include <algorithm>
@@ -53,7 +54,15 @@ void Engine::fallBackToUsableRenderer()
 
 bool Engine::createSurface()
 {
-	m_surface.reset();
+	if(m_surface)
+	{
+		m_surface.reset();
+		// What the back end left freed stays with the process until the allocator gives it back: after
+		// OpenGL on Mesa's processor drawing some 12 MB of it, which the next back end never reuses.
+		// What the graphics driver itself keeps (its screen of the X connection, its compiler's code)
+		// stays until the program ends.
+		releaseFreedMemory();
+	}
 	const SurfaceFactoryTable& factories = getSurfaceFactories();
 	SurfaceFactory factory = m_rendererId < factories.size() ? factories[m_rendererId] : nullptr;
 	if(!factory)

@@ -46,7 +46,7 @@ bool SpriteCatalog::readSprite(std::uint32_t spriteId, bool bgra, std::uint8_t* 
 void SpriteCatalog::unload()
 {
 	m_spriteFile.reset();
-	m_tileCache.clear();
+	m_decodedSheets.clear();
 	m_catalog = AssetCatalog();
 	m_catalogFolder.clear();
 	m_loaded = false;

@@ -2,12 +2,11 @@
 
 #include "world/AssetCatalog.h"
 #include "world/ClassicSpriteFile.h"
+#include "world/DecodedSheets.h"
 
 #include <SDL.h>
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,20 +57,21 @@ public:
 	bool isLoaded() const { return m_loaded; }
 	void unload();
 
-private:
-	// One decoded tile of a sheet and the channel order its bytes are in now.
-	struct SpriteData
-	{
-		std::array<std::uint8_t, SPRITE_BYTES> m_pixels;
-		bool m_bgra;
-	};
+	// Lets every decoded sheet go; the catalog stays loaded and decodes them again as they are
+	// asked for. A session's sheets go with it.
+	void releaseDecodedSheets() { m_decodedSheets.clear(); }
+	const DecodedSheets& getDecodedSheets() const { return m_decodedSheets; }
 
+private:
 	bool getCatalogSprite(std::uint32_t tile, bool bgra, std::uint8_t* pixels);
-	// Decodes the whole sheet holding the tile into the cache; false when it cannot.
-	bool loadSheet(std::uint32_t tile, bool bgra);
+	// The number of the sheet holding the tile, or the sheet count when none does.
+	std::size_t sheetOf(std::uint32_t tile) const;
+	// Decodes the whole sheet into the kept sheets, its tiles in the channel order asked for; null
+	// when it cannot be read, decoded or cut.
+	const DecodedSheets::Sheet* decodeSheet(std::size_t sheet, bool bgra);
 	std::vector<std::uint8_t> readSheetFile(const SpriteSheet& sheet) const;
 
-	std::map<std::uint32_t, SpriteData> m_tileCache;
+	DecodedSheets m_decodedSheets;
 	AssetCatalog m_catalog;
 	std::string m_catalogFolder;
 

@@ -5,8 +5,10 @@
 #include "world/ClassicThingTypeFile.h"
 #include "world/SpriteSheetFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 std::string g_appearancesFile;
 
@@ -66,61 +68,69 @@ void SpriteCatalog::expandSpriteIds(const std::vector<std::uint32_t>& ids, std::
 
 bool SpriteCatalog::getCatalogSprite(std::uint32_t tile, bool bgra, std::uint8_t* pixels)
 {
-	auto cached = m_tileCache.find(tile);
-	if(cached == m_tileCache.end())
-	{
-		if(!loadSheet(tile, bgra) || (cached = m_tileCache.find(tile)) == m_tileCache.end())
-			return false;
-	}
-	SpriteData& sprite = cached->second;
-	if(sprite.m_bgra != bgra)
-	{
-		for(std::size_t pixel = 0; pixel < sprite.m_pixels.size(); pixel += 4)
-			std::swap(sprite.m_pixels[pixel], sprite.m_pixels[pixel + 2]);
-		sprite.m_bgra = bgra;
-	}
-	std::memcpy(pixels, sprite.m_pixels.data(), sprite.m_pixels.size());
+	const std::size_t sheet = sheetOf(tile);
+	if(sheet == m_catalog.m_sheets.size())
+		return false;
+	const DecodedSheets::Sheet* decoded = m_decodedSheets.find(std::uint32_t(sheet));
+	if(!decoded && !(decoded = decodeSheet(sheet, bgra)))
+		return false;
+	// Tiles beyond the sheet's 144 cells have no pixels.
+	const std::size_t offset = std::size_t(tile - m_catalog.m_sheets[sheet].m_firstIndex) * SPRITE_BYTES;
+	if(offset >= decoded->m_pixels.size())
+		return false;
+	const std::uint8_t* source = decoded->m_pixels.data() + offset;
+	std::memcpy(pixels, source, SPRITE_BYTES);
+	if(decoded->m_bgra != bgra)
+		for(std::size_t pixel = 0; pixel < SPRITE_BYTES; pixel += 4)
+			std::swap(pixels[pixel], pixels[pixel + 2]);
 	return true;
 }
 
-bool SpriteCatalog::loadSheet(std::uint32_t tile, bool bgra)
+std::size_t SpriteCatalog::sheetOf(std::uint32_t tile) const
 {
-	const SpriteSheet* sheet = nullptr;
-	for(const SpriteSheet& candidate : m_catalog.m_sheets)
-		if(candidate.m_firstIndex <= tile && tile <= candidate.m_lastIndex)
-		{
-			sheet = &candidate;
-			break;
-		}
-	if(!sheet)
-		return false;
-	std::vector<std::uint8_t> bitmap = readSheetFile(*sheet);
+	// The catalog hands out tile indices in the order of its sheets, so both ends of their ranges
+	// ascend; a sheet without tiles ends where the one before it ends.
+	const std::vector<SpriteSheet>& sheets = m_catalog.m_sheets;
+	auto found = std::partition_point(sheets.begin(), sheets.end(),
+		[tile](const SpriteSheet& sheet) { return sheet.m_lastIndex < tile; });
+	if(found == sheets.end() || found->m_firstIndex > tile)
+		return sheets.size();
+	return std::size_t(found - sheets.begin());
+}
+
+const DecodedSheets::Sheet* SpriteCatalog::decodeSheet(std::size_t sheet, bool bgra)
+{
+	const SpriteSheet& entry = m_catalog.m_sheets[sheet];
+	std::vector<std::uint8_t> bitmap = readSheetFile(entry);
 	if(bitmap.empty() || bitmap.size() > SPRITE_SHEET_BITMAP_LIMIT)
-		return false;
+		return nullptr;
 	SurfacePointer loaded(SDL_LoadBMP_RW(SDL_RWFromConstMem(bitmap.data(), int(bitmap.size())), 1));
 	if(!loaded)
-		return false;
+		return nullptr;
 	Uint32 wanted = bgra ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ABGR8888;
 	SurfacePointer surface(loaded->format->format == wanted ? loaded.release()
 		: SDL_ConvertSurfaceFormat(loaded.get(), wanted, 0));
 	// A bitmap smaller than the sheet's 12 x 12 cells is not a sheet: nothing is cut from it.
 	if(!surface || surface->w < int(SPRITE_SHEET_PIXELS) || surface->h < int(SPRITE_SHEET_PIXELS)
 		|| SDL_LockSurface(surface.get()) != 0)
-		return false;
+		return nullptr;
+	const std::vector<SheetCell> cells = sheetCells(entry.m_spriteType, entry.m_firstIndex, entry.m_lastIndex);
+	DecodedSheets::Sheet decoded;
+	decoded.m_bgra = bgra;
+	decoded.m_pixels.resize(cells.size() * SPRITE_BYTES);
 	const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
-	for(const SheetCell& cell : sheetCells(sheet->m_spriteType, sheet->m_firstIndex, sheet->m_lastIndex))
+	for(const SheetCell& cell : cells)
 	{
-		SpriteData& sprite = m_tileCache[cell.tile];
-		sprite.m_bgra = bgra;
+		std::uint8_t* tile = &decoded.m_pixels[std::size_t(cell.tile - entry.m_firstIndex) * SPRITE_BYTES];
 		for(std::size_t row = 0; row < 32; ++row)
 		{
 			std::size_t y = std::size_t(cell.row) * 32 + row;
-			std::memcpy(&sprite.m_pixels[row * TILE_ROW_BYTES],
+			std::memcpy(tile + row * TILE_ROW_BYTES,
 				pixels + y * std::size_t(surface->pitch) + std::size_t(cell.column) * TILE_ROW_BYTES, TILE_ROW_BYTES);
 		}
 	}
 	SDL_UnlockSurface(surface.get());
-	return true;
+	return &m_decodedSheets.keep(std::uint32_t(sheet), std::move(decoded));
 }
 
 std::vector<std::uint8_t> SpriteCatalog::readSheetFile(const SpriteSheet& sheet) const

@@ -170,25 +170,45 @@ TEST_F(ProtocolOptions, OkTakesOnlyAPortFrom1To65535)
 	}
 }
 
-TEST_F(ProtocolOptions, OkOutOfTheGameUnloadsTheDataFilesAndInTheGameChangesNothing)
+// The data files are read in the layout of their version: Ok out of the game unloads them only for
+// another version, so that a login after an Ok that kept the version reads nothing again. In the
+// game Ok changes nothing.
+TEST_F(ProtocolOptions, OkOutOfTheGameUnloadsTheDataFilesOfAnotherVersionOnly)
 {
 	TempFolder folder;
 	std::string error;
 	ASSERT_TRUE(writeDemoAssets(folder.path(), 772, error)) << error;
-	for(bool inGame : {true, false})
+	const struct
 	{
+		bool m_inGame;
+		// The first row, 7.13, is chosen; else the row of the version set, as the dialog opens.
+		bool m_firstRow;
+		std::uint32_t m_version;
+		bool m_loaded;
+	} cases[] = {
+		{true, true, 772, true},
+		{false, true, 713, false},
+		{false, false, 772, true},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "in game " << c.m_inGame << ", first row " << c.m_firstRow);
+		useVersion(772);
 		ASSERT_TRUE(g_spriteCatalog.loadSpriteFile(folder.file("Data.bin")));
 		ASSERT_TRUE(loadThingTypes(g_thingTypes, folder.file("Data3.bin")));
-		useVersion(772);
-		EngineTestAccess::setInGame(g_engine, inGame);
+		EngineTestAccess::setInGame(g_engine, c.m_inGame);
 		openProtocolOptions();
 		child<GUI_TextBox>(3000)->setText("elsewhere", true);
-		child<GUI_ListBox>(1002)->setSelection(0);
+		if(c.m_firstRow)
+			child<GUI_ListBox>(1002)->setSelection(0);
 		onProtocolOptions(1001, 0);
 		EXPECT_EQ(g_engine.findDialog(PROTOCOL_OPTIONS_TYPE), nullptr);
-		EXPECT_EQ(g_spriteCatalog.isLoaded(), inGame);
-		EXPECT_EQ(g_thingTypes.isLoaded(), inGame);
-		EXPECT_EQ(g_clientVersion, inGame ? 772u : 713u);
-		EXPECT_EQ(g_engine.getLoginHost(), inGame ? "127.0.0.1" : "elsewhere");
+		EXPECT_EQ(g_spriteCatalog.isLoaded(), c.m_loaded);
+		EXPECT_EQ(g_thingTypes.isLoaded(), c.m_loaded);
+		EXPECT_EQ(g_clientVersion, c.m_version);
+		EXPECT_EQ(g_engine.getLoginHost(), c.m_inGame ? "127.0.0.1" : "elsewhere");
+		g_engine.setLoginHost("127.0.0.1");
+		g_spriteCatalog.unload();
+		g_thingTypes.unload();
 	}
 }

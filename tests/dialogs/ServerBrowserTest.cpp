@@ -479,29 +479,44 @@ TEST(ServerListPage, TextCellsAreKeptUpToTheirLimitAndTheRowsAfterThemStillRead)
 	EXPECT_EQ(servers[1].m_name, "Beta");
 }
 
-TEST_F(ServerBrowser, OkOutOfTheGameUnloadsTheDataFilesAndInTheGameChangesNothing)
+// A server of another version unloads the data files, read in the layout of their version; one of
+// the version set keeps them, so that its login reads nothing again. In the game Ok changes nothing.
+TEST_F(ServerBrowser, OkOutOfTheGameUnloadsTheDataFilesOfAnotherVersionOnly)
 {
 	TempFolder assets;
 	std::string error;
 	ASSERT_TRUE(writeDemoAssets(assets.path(), 772, error)) << error;
-	for(bool inGame : {true, false})
+	const struct
 	{
-		ASSERT_TRUE(g_spriteCatalog.loadSpriteFile(assets.file("Data.bin")));
-		ASSERT_TRUE(loadThingTypes(g_thingTypes, assets.file("Data3.bin")));
+		bool m_inGame;
+		std::uint32_t m_serverVersion;
+		bool m_chosen;
+		bool m_loaded;
+	} cases[] = {
+		{true, 1205, false, true},
+		{false, 1205, true, false},
+		{false, 772, true, true},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "in game " << c.m_inGame << ", server version " << c.m_serverVersion);
 		g_clientVersion = 772;
 		g_game.setupFeatures(772, 772);
-		EngineTestAccess::setInGame(g_engine, inGame);
+		ASSERT_TRUE(g_spriteCatalog.loadSpriteFile(assets.file("Data.bin")));
+		ASSERT_TRUE(loadThingTypes(g_thingTypes, assets.file("Data3.bin")));
+		g_engine.setLoginHost("127.0.0.1");
+		EngineTestAccess::setInGame(g_engine, c.m_inGame);
 		openServerBrowser();
-		serverBrowserState().m_servers = {{"beta.example.test", "Beta", "PvP", 1, 2, 1, 1205}};
+		serverBrowserState().m_servers = {{"beta.example.test", "Beta", "PvP", 1, 2, 1, c.m_serverVersion}};
 		serverBrowserState().m_selection = 0;
 		onServerBrowserEvent(1001, 0);
 		EngineTestAccess::setInGame(g_engine, false);
 		EXPECT_EQ(g_engine.findDialog(SERVER_BROWSER_TYPE), nullptr);
-		EXPECT_EQ(g_clientVersion, inGame ? 772u : 1205u);
-		EXPECT_EQ(hasFeature(FeatureMounts), !inGame);
-		EXPECT_EQ(g_engine.getLoginHost(), inGame ? "127.0.0.1" : "beta.example.test");
-		EXPECT_EQ(g_spriteCatalog.isLoaded(), inGame);
-		EXPECT_EQ(g_thingTypes.isLoaded(), inGame);
+		EXPECT_EQ(g_clientVersion, c.m_chosen ? c.m_serverVersion : 772u);
+		EXPECT_EQ(hasFeature(FeatureMounts), c.m_chosen && c.m_serverVersion >= 870);
+		EXPECT_EQ(g_engine.getLoginHost(), c.m_chosen ? "beta.example.test" : "127.0.0.1");
+		EXPECT_EQ(g_spriteCatalog.isLoaded(), c.m_loaded);
+		EXPECT_EQ(g_thingTypes.isLoaded(), c.m_loaded);
 		g_spriteCatalog.unload();
 		g_thingTypes.unload();
 	}

@@ -88,7 +88,6 @@ void apply(const GUI_Window& window)
 	text = textOf(window, PROXY_AUTH_BOX, found);
 	if(found)
 		g_engine.setProxyAuth(text);
-	unloadVersionDataFiles();
 }
 }
 

@@ -98,7 +98,6 @@ void chooseSelectedServer()
 	g_engine.setLoginHost(serverHost(server.m_ip));
 	g_engine.setLoginPort("7171");
 	chooseClientVersion(server.m_version);
-	unloadVersionDataFiles();
 }
 
 GUI_ServerBrowserEntry* makeRow(const ServerListEntry& server, std::int32_t index)
