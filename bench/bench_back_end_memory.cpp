@@ -3,10 +3,13 @@
 #include "ResidentBytes.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "render/BatchedSurface.h"
 #include "render/Surface.h"
 #include "support/HeapBytes.h"
 #include "support/SteppedMaking.h"
+#include "tools/make_assets/DemoIds.h"
 #include "ui/dialogs/MainMenu.h"
+#include "world/ThingTypeDatabase.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -25,7 +28,10 @@
 // drawing the start screen added to the resident memory and to the heap; start_text_pages_mb, what
 // the back end keeps for texts then (the GPU back ends' text pages, the software back end's text
 // images); texts_mb, texts_added_mb, texts_heap_mb and texts_text_pages_mb the same once the texts
-// are kept; peak_mb, the most the process held.
+// are kept; storm_added_mb and storm_heap_mb, what a recolouring storm after them (frames of outfits
+// in colourings never drawn, more than the sprite atlas holds, then frames with nothing new) left in
+// the resident memory and the heap, and storm_held_mb what the back end keeps then for writes into
+// its textures that wait for a later draw; peak_mb, the most the process held.
 namespace
 {
 // The frames of the start screen drawn before it is measured.
@@ -34,6 +40,12 @@ const int START_FRAMES = 5;
 // since this measures what keeping them all takes, not how many frames a back end needs to make
 // them (the Direct3D layer, drawing on the processor, would need hundreds).
 const int TEXT_FRAMES = 5;
+// The storm's frames, each of outfits in as many colourings never drawn (as after a packet of outfit
+// messages in a crowd), all made in their frame; then frames with nothing new, after which what the
+// storm made room for should be given back.
+const int STORM_FRAMES = 10;
+const std::uint32_t STORM_COLOURINGS = 4700;
+const int AFTER_STORM_FRAMES = 4;
 
 struct Memory
 {
@@ -48,6 +60,8 @@ struct Figures
 	Memory before;
 	Memory start;
 	Memory texts;
+	Memory storm;
+	double stormHeld = 0;
 	double peak = 0;
 };
 
@@ -61,7 +75,27 @@ Memory memoryNow()
 	return memory;
 }
 
-// In the child: the back end started, the start screen, then the texts, each measured.
+// The storm's frames and those after it, drawn with the demo set's citizen.
+void drawColouringStorm(Surface& surface)
+{
+	const ThingType* citizen = g_thingTypes.getThingType(THING_CATEGORY_OUTFIT, DemoIds::OUTFIT_CITIZEN);
+	if(!citizen)
+		return;
+	std::uint32_t first = 0;
+	for(int frame = 0; frame < STORM_FRAMES + AFTER_STORM_FRAMES; ++frame)
+	{
+		if(frame < STORM_FRAMES)
+			first = std::uint32_t(frame) * STORM_COLOURINGS;
+		surface.beginFrame();
+		for(std::uint32_t n = first; n < first + STORM_COLOURINGS; ++n)
+			g_engine.drawOutfitScaled(citizen, std::int32_t(n * 37 % (WORLD_TEXTS_WIDTH - 32)),
+				std::int32_t(n * 53 % (WORLD_TEXTS_HEIGHT - 32)), 32, 2, 0, 0, 0,
+				n % 133 | (n / 133 % 133) << 8 | (n / 17689 + 1) << 16);
+		surface.endFrame();
+	}
+}
+
+// In the child: the back end started, the start screen, the texts, then the storm, each measured.
 [[noreturn]] void measureInChild(int pipe, benchmark::State& state, std::uint8_t rendererId)
 {
 	Figures figures;
@@ -79,6 +113,10 @@ Memory memoryNow()
 		for(int frame = 0; frame < TEXT_FRAMES; ++frame)
 			drawWorldTextsFrame(*g_engine.getSurface(), texts);
 		figures.texts = memoryNow();
+		drawColouringStorm(*g_engine.getSurface());
+		figures.storm = memoryNow();
+		if(const auto* batched = dynamic_cast<const BatchedSurface*>(g_engine.getSurface().get()))
+			figures.stormHeld = double(batched->heldTexelBytes());
 		figures.peak = peakResidentBytes();
 		figures.started = true;
 	}
@@ -130,6 +168,9 @@ void BM_BackEndMemory(benchmark::State& state, std::uint8_t rendererId)
 	state.counters["texts_added_mb"] = megabytes(figures.texts.resident - figures.before.resident);
 	state.counters["texts_heap_mb"] = megabytes(figures.texts.heap - figures.before.heap);
 	state.counters["texts_text_pages_mb"] = megabytes(figures.texts.textPages);
+	state.counters["storm_added_mb"] = megabytes(figures.storm.resident - figures.texts.resident);
+	state.counters["storm_heap_mb"] = megabytes(figures.storm.heap - figures.texts.heap);
+	state.counters["storm_held_mb"] = megabytes(figures.stormHeld);
 	state.counters["peak_mb"] = megabytes(figures.peak);
 }
 
