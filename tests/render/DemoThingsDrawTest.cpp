@@ -378,6 +378,61 @@ TEST_P(DemoThingsDraw, ARecolouredCreatureShowsItsLookBeforeWhileItsColouringWai
 	EXPECT_TRUE(coloured) << "the new colours never came";
 }
 
+// While its colouring waits a creature shows only a look it had: one new in view, or one that comes
+// into another outfit, shows that outfit uncoloured, even where another creature wears it in the
+// colours the creature started in or wore before.
+TEST_P(DemoThingsDraw, AWaitingCreatureShowsOnlyALookItHad)
+{
+	const ThingType* citizen = g_thingTypes.getThingType(THING_CATEGORY_OUTFIT, DemoIds::OUTFIT_CITIZEN);
+	ASSERT_NE(citizen, nullptr);
+	const std::uint32_t STARTED_IN = 78u | 69u << 8 | 58u << 16 | 76u << 24;
+	const std::uint32_t WORN = 3u | 9u << 8 | 27u << 16;
+	const struct
+	{
+		const char* what;
+		// The outfit the creature wore before, if any, and the colours another creature wears the
+		// citizen in; the creature's new colours and the crowd's legs are the case's own.
+		std::uint16_t wornBefore;
+		std::uint32_t othersColours;
+		std::uint8_t newBody;
+		std::uint32_t crowdLegs;
+	} cases[] = {
+		{"new in view", 0, STARTED_IN, 94, 6},
+		{"come into another outfit", DemoIds::OUTFIT_MOUNT, WORN, 95, 7},
+	};
+	const std::int32_t x = 100 - citizen->m_displacementX, y = 100 - citizen->m_displacementY;
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		Creature creature;
+		const std::uint32_t base = citizen->getSpriteId(0, 0, 0, 0, creature.getDirection(), 0, 0, 0);
+		const SpritePixels uncoloured = readSpritePixels(base, false);
+		ASSERT_TRUE(uncoloured);
+		auto frame = [&](std::uint32_t crowd, bool creatureDrawn) {
+			m_surface->beginFrame();
+			m_surface->fillRect(0, 0, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT, 0, 0, 0, 255);
+			g_engine.drawOutfitScaled(citizen, 300, 100, 32, creature.getDirection(), 0, 0, 0, c.othersColours);
+			for(std::uint32_t n = 0; n < crowd; ++n)
+				g_engine.drawOutfitScaled(citizen, 100, 300, 32, 2, 0, 0, 0, n % 133 | n / 133 << 8 | c.crowdLegs << 16);
+			if(creatureDrawn)
+				creature.draw(100, 100, false);
+			m_surface->endFrame();
+		};
+		if(c.wornBefore)
+			creature.setOutfit(c.wornBefore, 0, 3, 9, 27, 0, 0, 0);
+		ASSERT_TRUE(makeAllEachFrame(*m_surface));
+		frame(0, c.wornBefore != 0);
+		creature.setOutfit(DemoIds::OUTFIT_CITIZEN, 0, 114, c.newBody, 79, 3, 0, 0);
+		ASSERT_TRUE(stepMakingClock(*m_surface, 400));
+		frame(1000, true);
+		bool bgra = false;
+		std::int32_t width = 0;
+		Pixels screen = readScreen(bgra, width);
+		ASSERT_TRUE(screen);
+		EXPECT_EQ(countMismatches(uncoloured->data(), screen.get(), bgra, width, x, y), 0);
+	}
+}
+
 // A storm of new colourings, each frame's twice what the OpenGL back ends may hold of writes into the
 // caches' textures: every frame shows what it made, and once the frames after have nothing new the
 // back end keeps no more for its held writes than their bound, however many the storm made. A page
