@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/GpuCacheDevice.h"
+#include "render/MakingBudget.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -19,7 +20,8 @@
 // write that would take it past MAX_BYTES or MAX_WRITES first gives what is held to the device,
 // and a write larger than MAX_BYTES alone goes at once. The storage, taken at the first write
 // held, never grows past the bound, so a frame of thousands of new sprites and texts costs a few
-// more waits for the driver's queue, not memory kept for good.
+// more waits for the driver's queue, not memory kept for good. Those waits draw what the frame
+// draws anyway, so the making budget does not charge them to the make that wrote last.
 class HeldTexelWrites
 {
 	struct Held
@@ -44,7 +46,7 @@ public:
 		std::int32_t height, const std::uint8_t* pixels)>
 		Write;
 
-	explicit HeldTexelWrites(Write write) : m_write(std::move(write)) {}
+	HeldTexelWrites(Write write, MakingBudget& budget) : m_write(std::move(write)), m_budget(budget) {}
 
 	// The device has just made the texture: nothing can have drawn it before the next draw.
 	void made(TextureHandle texture) { m_made.push_back(texture); }
@@ -60,7 +62,10 @@ public:
 			return;
 		}
 		if(m_pixels.size() + bytes > MAX_BYTES || m_writes.size() == MAX_WRITES)
+		{
+			MakingBudget::Aside aside(m_budget);
 			writeHeld();
+		}
 		if(bytes > MAX_BYTES)
 		{
 			m_write(texture, x, y, width, height, pixels);
@@ -96,6 +101,7 @@ private:
 	}
 
 	Write m_write;
+	MakingBudget& m_budget;
 	std::vector<Held> m_writes;
 	std::vector<std::uint8_t> m_pixels;
 	// The textures made since the last draw.

@@ -64,7 +64,7 @@ protected:
 		m_heldTexels([this](TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
 						 std::int32_t height, const std::uint8_t* pixels) {
 			uploadTexelRect(m_gl, GLuint(texture), x, y, width, height, m_texels.format, m_texels.type, pixels);
-		})
+		}, m_making)
 	{
 	}
 

@@ -41,11 +41,17 @@ protected:
 	}
 
 	std::vector<Given> m_given;
+	// The making budget's clock, which each write given to the device moves on by what it costs.
+	std::int64_t m_now = 0;
+	std::int64_t m_writeCost = 0;
+	MakingBudget m_budget{[this] { return m_now; }};
 	HeldTexelWrites m_held{[this](TextureHandle texture, std::int32_t x, std::int32_t, std::int32_t width,
 							   std::int32_t height, const std::uint8_t* pixels) {
-		m_given.push_back(
-			{texture, x, width, height, pixels[0], pixels[std::size_t(width) * std::size_t(height) * 4 - 1]});
-	}};
+							   m_given.push_back({texture, x, width, height, pixels[0],
+								   pixels[std::size_t(width) * std::size_t(height) * 4 - 1]});
+							   m_now += m_writeCost;
+						   },
+		m_budget};
 	std::int32_t m_asked = 0;
 	std::vector<std::uint8_t> m_pixels;
 };
@@ -122,4 +128,24 @@ TEST_F(HeldTexelWritesTest, WhatIsHeldStaysWithinItsBoundWhateverAFrameWrites)
 			EXPECT_LE(m_held.storageBytes(), HeldTexelWrites::STORAGE_BYTES);
 		}
 	}
+}
+
+// Giving the device what is held at the bound makes the driver draw the quads the frame queued so
+// far, which it draws anyway: the make whose write reached the bound is charged its own making, not
+// that, and the colourings after it are still made in the frame.
+TEST_F(HeldTexelWritesTest, WhatIsGivenAtTheBoundIsNotChargedToTheMakeThatReachedIt)
+{
+	const std::int32_t sprites = std::int32_t(HeldTexelWrites::MAX_BYTES / 4096);
+	m_writeCost = 2 * MakingBudget::NANOSECONDS_PER_FRAME / sprites;
+	m_budget.beginFrame();
+	for(std::int32_t n = 0; n < sprites; ++n)
+		write(1, 32, 32);
+	ASSERT_TRUE(m_given.empty());
+	{
+		MakingBudget::Making making(m_budget, MakingBudget::COLOURINGS_ON_TOP);
+		m_now += 1000;
+		write(1, 32, 32);
+	}
+	EXPECT_EQ(m_given.size(), std::size_t(sprites)) << "what was held went at the bound";
+	EXPECT_TRUE(m_budget.allows(MakingBudget::COLOURINGS_ON_TOP));
 }
