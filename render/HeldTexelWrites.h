@@ -73,7 +73,11 @@ public:
 		}
 		if(m_pixels.capacity() == 0)
 		{
-			m_pixels.reserve(MAX_BYTES);
+			// Taken once and touched at once, not page by page in the makes that first fill it: a
+			// fresh page costs a virtual machine tens of microseconds, which is no making either.
+			MakingBudget::Aside aside(m_budget);
+			m_pixels.resize(MAX_BYTES);
+			m_pixels.clear();
 			m_writes.reserve(MAX_WRITES);
 		}
 		m_writes.push_back({texture, x, y, width, height, m_pixels.size()});
