@@ -28,10 +28,12 @@
 // drawing the start screen added to the resident memory and to the heap; start_text_pages_mb, what
 // the back end keeps for texts then (the GPU back ends' text pages, the software back end's text
 // images); texts_mb, texts_added_mb, texts_heap_mb and texts_text_pages_mb the same once the texts
-// are kept; storm_added_mb and storm_heap_mb, what a recolouring storm after them (frames of outfits
-// in colourings never drawn, more than the sprite atlas holds, then frames with nothing new) left in
-// the resident memory and the heap, and storm_held_mb what the back end keeps then for writes into
-// its textures that wait for a later draw; peak_mb, the most the process held.
+// are kept; peak_mb, the most the process held. BM_MemoryAfterStorm starts each back end in
+// the same way and, from the start screen, draws a recolouring storm (frames of outfits in
+// colourings never drawn, more than the sprite atlas holds, all made in their frame, then frames with
+// nothing new): storm_mb, the resident memory after it, storm_added_mb and storm_heap_mb, what the
+// storm left in the resident memory and the heap since the start screen, and storm_held_mb, what
+// the back end keeps then for writes into its textures that wait for a later draw.
 namespace
 {
 // The frames of the start screen drawn before it is measured.
@@ -42,10 +44,11 @@ const int START_FRAMES = 5;
 const int TEXT_FRAMES = 5;
 // The storm's frames, each of outfits in as many colourings never drawn (as after a packet of outfit
 // messages in a crowd), all made in their frame; then frames with nothing new, after which what the
-// storm made room for should be given back.
+// storm made room for should be given back: enough for each of Vulkan's frames in flight to give
+// back its texel staging and, once it has run again, release it.
 const int STORM_FRAMES = 10;
 const std::uint32_t STORM_COLOURINGS = 4700;
-const int AFTER_STORM_FRAMES = 4;
+const int AFTER_STORM_FRAMES = 8;
 
 struct Memory
 {
@@ -59,9 +62,9 @@ struct Figures
 	bool started = false;
 	Memory before;
 	Memory start;
-	Memory texts;
-	Memory storm;
-	double stormHeld = 0;
+	// Once the texts are kept, or after the storm.
+	Memory after;
+	double held = 0;
 	double peak = 0;
 };
 
@@ -95,8 +98,8 @@ void drawColouringStorm(Surface& surface)
 	}
 }
 
-// In the child: the back end started, the start screen, the texts, then the storm, each measured.
-[[noreturn]] void measureInChild(int pipe, benchmark::State& state, std::uint8_t rendererId)
+// In the child: the back end started, the start screen, then the texts or the storm, each measured.
+[[noreturn]] void measureInChild(int pipe, benchmark::State& state, std::uint8_t rendererId, bool storm)
 {
 	Figures figures;
 	figures.before = memoryNow();
@@ -108,15 +111,18 @@ void drawColouringStorm(Surface& surface)
 		for(int frame = 0; frame < START_FRAMES; ++frame)
 			g_engine.renderFrame();
 		figures.start = memoryNow();
-		const BenchWorldTexts texts(BenchWorldTexts::BUBBLES | BenchWorldTexts::NUMBERS, 1);
 		makeAllEachFrame(*g_engine.getSurface());
-		for(int frame = 0; frame < TEXT_FRAMES; ++frame)
-			drawWorldTextsFrame(*g_engine.getSurface(), texts);
-		figures.texts = memoryNow();
-		drawColouringStorm(*g_engine.getSurface());
-		figures.storm = memoryNow();
+		if(storm)
+			drawColouringStorm(*g_engine.getSurface());
+		else
+		{
+			const BenchWorldTexts texts(BenchWorldTexts::BUBBLES | BenchWorldTexts::NUMBERS, 1);
+			for(int frame = 0; frame < TEXT_FRAMES; ++frame)
+				drawWorldTextsFrame(*g_engine.getSurface(), texts);
+		}
+		figures.after = memoryNow();
 		if(const auto* batched = dynamic_cast<const BatchedSurface*>(g_engine.getSurface().get()))
-			figures.stormHeld = double(batched->heldTexelBytes());
+			figures.held = double(batched->heldTexelBytes());
 		figures.peak = peakResidentBytes();
 		figures.started = true;
 	}
@@ -125,7 +131,7 @@ void drawColouringStorm(Surface& surface)
 	_exit(written ? 0 : 1);
 }
 
-Figures measuredInChild(benchmark::State& state, std::uint8_t rendererId)
+Figures measuredInChild(benchmark::State& state, std::uint8_t rendererId, bool storm)
 {
 	Figures figures;
 	int ends[2];
@@ -136,7 +142,7 @@ Figures measuredInChild(benchmark::State& state, std::uint8_t rendererId)
 	if(child == 0)
 	{
 		close(ends[0]);
-		measureInChild(ends[1], state, rendererId);
+		measureInChild(ends[1], state, rendererId, storm);
 	}
 	close(ends[1]);
 	if(child > 0)
@@ -149,28 +155,47 @@ Figures measuredInChild(benchmark::State& state, std::uint8_t rendererId)
 	return figures;
 }
 
+// The figures of a child, or false when its back end did not start.
+bool measured(benchmark::State& state, std::uint8_t rendererId, bool storm, Figures& figures)
+{
+	for(auto _ : state)
+		figures = measuredInChild(state, rendererId, storm);
+	if(!figures.started)
+		state.SkipWithError("the back end did not start in its process (its reasons are on standard error)");
+	return figures.started;
+}
+
+double megabytes(double bytes)
+{
+	return bytes / 1e6;
+}
+
 void BM_BackEndMemory(benchmark::State& state, std::uint8_t rendererId)
 {
 	Figures figures;
-	for(auto _ : state)
-		figures = measuredInChild(state, rendererId);
-	if(!figures.started)
-	{
-		state.SkipWithError("the back end did not start in its process (its reasons are on standard error)");
+	if(!measured(state, rendererId, false, figures))
 		return;
-	}
-	auto megabytes = [](double bytes) { return bytes / 1e6; };
 	state.counters["start_mb"] = megabytes(figures.start.resident);
 	state.counters["start_added_mb"] = megabytes(figures.start.resident - figures.before.resident);
 	state.counters["start_heap_mb"] = megabytes(figures.start.heap - figures.before.heap);
 	state.counters["start_text_pages_mb"] = megabytes(figures.start.textPages);
-	state.counters["texts_mb"] = megabytes(figures.texts.resident);
-	state.counters["texts_added_mb"] = megabytes(figures.texts.resident - figures.before.resident);
-	state.counters["texts_heap_mb"] = megabytes(figures.texts.heap - figures.before.heap);
-	state.counters["texts_text_pages_mb"] = megabytes(figures.texts.textPages);
-	state.counters["storm_added_mb"] = megabytes(figures.storm.resident - figures.texts.resident);
-	state.counters["storm_heap_mb"] = megabytes(figures.storm.heap - figures.texts.heap);
-	state.counters["storm_held_mb"] = megabytes(figures.stormHeld);
+	state.counters["texts_mb"] = megabytes(figures.after.resident);
+	state.counters["texts_added_mb"] = megabytes(figures.after.resident - figures.before.resident);
+	state.counters["texts_heap_mb"] = megabytes(figures.after.heap - figures.before.heap);
+	state.counters["texts_text_pages_mb"] = megabytes(figures.after.textPages);
+	state.counters["peak_mb"] = megabytes(figures.peak);
+}
+
+void BM_MemoryAfterStorm(benchmark::State& state, std::uint8_t rendererId)
+{
+	Figures figures;
+	if(!measured(state, rendererId, true, figures))
+		return;
+	state.counters["start_mb"] = megabytes(figures.start.resident);
+	state.counters["storm_mb"] = megabytes(figures.after.resident);
+	state.counters["storm_added_mb"] = megabytes(figures.after.resident - figures.start.resident);
+	state.counters["storm_heap_mb"] = megabytes(figures.after.heap - figures.start.heap);
+	state.counters["storm_held_mb"] = megabytes(figures.held);
 	state.counters["peak_mb"] = megabytes(figures.peak);
 }
 
@@ -181,4 +206,12 @@ BENCHMARK_CAPTURE(BM_BackEndMemory, opengl_core, RENDERER_OPENGL_CORE)->Iteratio
 BENCHMARK_CAPTURE(BM_BackEndMemory, vulkan, RENDERER_VULKAN)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BackEndMemory, direct3d9, RENDERER_DIRECT3D9)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BackEndMemory, direct3d11, RENDERER_DIRECT3D11)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The software back end keeps its sprites in images of their own, the GPU back ends in the atlas.
+BENCHMARK_CAPTURE(BM_MemoryAfterStorm, software, RENDERER_SOFTWARE)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MemoryAfterStorm, opengl, RENDERER_OPENGL_LEGACY)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MemoryAfterStorm, opengl_core, RENDERER_OPENGL_CORE)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MemoryAfterStorm, vulkan, RENDERER_VULKAN)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MemoryAfterStorm, direct3d9, RENDERER_DIRECT3D9)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MemoryAfterStorm, direct3d11, RENDERER_DIRECT3D11)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
