@@ -17,7 +17,8 @@ the client holds its connection to the game server.
 For each launch it reports:
 - first frame: seconds from the launch to the first presented frame;
 - CPU: cores used over the measured seconds, from /proc/PID/stat;
-- peak memory: the resident high-water mark, from /proc/PID/status;
+- peak memory: the resident high-water mark, from /proc/PID/status, and the resident memory as the
+  measured seconds end;
 - frames per second over the same seconds.
 Presented frames are counted by bench/present_counter.c, built here: preloaded, it wraps SDL's two
 present calls (OpenGL, software, and the Direct3D layer, which presents through SDL); it is also a
@@ -171,10 +172,11 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def peak_memory_mib(pid):
+def memory_mib(pid, field):
+    """A memory figure of /proc/PID/status (VmHWM, VmRSS) in MiB."""
     with open(f"/proc/{pid}/status") as status:
         for line in status:
-            if line.startswith("VmHWM:"):
+            if line.startswith(field + ":"):
                 return int(line.split()[1]) / 1024
     return 0.0
 
@@ -238,7 +240,8 @@ def launch(folder, back_end, place, counter, keyboard, scratch, settle, window):
             return {
                 "first": (first_ns - start_ns) / 1e9,
                 "cores": (cpu_after - cpu_before) / wall,
-                "peak": peak_memory_mib(process.pid),
+                "peak": memory_mib(process.pid, "VmHWM"),
+                "resident": memory_mib(process.pid, "VmRSS"),
                 "fps": (frames_after - frames_before) / wall,
             }
         finally:
@@ -270,8 +273,8 @@ def main():
     keyboard = Keyboard() if "game" in arguments.places else None
     with tempfile.TemporaryDirectory() as scratch:
         counter = build_counter(scratch)
-        print(f"{'back end':<14} {'place':<5} {'build':<28} {'first frame':>11} {'peak MiB':>9} {'cores':>7} "
-              f"{'fps':>7}")
+        print(f"{'back end':<14} {'place':<5} {'build':<28} {'first frame':>11} {'peak MiB':>9} {'MiB':>6} "
+              f"{'cores':>7} {'fps':>7}")
         for back_end in arguments.back_ends:
             for place in arguments.places:
                 results = {folder: [] for folder in arguments.folders}
@@ -291,7 +294,7 @@ def main():
                         continue
                     figures = {key: median([run[key] for run in runs]) for key in runs[0]}
                     print(f"{back_end:<14} {place:<5} {folder:<28} {figures['first']:>10.2f}s {figures['peak']:>9.0f} "
-                          f"{figures['cores']:>7.2f} {figures['fps']:>7.0f}", flush=True)
+                          f"{figures['resident']:>6.0f} {figures['cores']:>7.2f} {figures['fps']:>7.0f}", flush=True)
     return 0
 
 

@@ -56,6 +56,9 @@ public:
 	const TextAtlas& getKeptTexts() const { return m_texts; }
 	MakingBudget& getMakingBudget() { return m_making; }
 	const SpriteSlots& getSpriteSlots() const { return m_atlas.getSlots(); }
+	// What the back end keeps for writes into the caches' textures that wait for a later draw, in
+	// bytes: a small bound between frames, however many sprites and texts the frames before made.
+	virtual std::size_t heldTexelBytes() const { return 0; }
 
 protected:
 	// The engine name prefixes the caches' fatal messages; textureSlots is how many textures one

@@ -92,13 +92,14 @@ std::int64_t MakingBudget::glyphByGlyphCost(std::size_t textBytes) const
 }
 
 MakingBudget::Making::Making(MakingBudget& budget, Maker maker, std::size_t textBytes) :
-	m_budget(budget), m_maker(maker), m_textBytes(textBytes), m_start(budget.m_clock())
+	m_budget(budget), m_maker(maker), m_textBytes(textBytes), m_start(budget.m_clock()),
+	m_asideAtStart(budget.m_asideNanoseconds)
 {
 }
 
 MakingBudget::Making::~Making()
 {
-	const std::int64_t took = m_budget.m_clock() - m_start;
+	const std::int64_t took = m_budget.m_clock() - m_start - (m_budget.m_asideNanoseconds - m_asideAtStart);
 	// One frame's measure of drawing glyphs can come out far too high (a batch flushed inside it, the
 	// thread switched out), and texts charged nothing would then all be made in one frame: a make is
 	// charged at least half of what it took, so what a maker makes beyond a frame's first text takes
@@ -114,6 +115,15 @@ MakingBudget::Making::~Making()
 		charge = std::max<std::int64_t>(charge - NANOSECONDS_PER_FRAME, 0);
 	m_budget.m_spent[m_maker] += charge;
 	m_budget.m_madeInFrame[m_maker] = true;
+}
+
+MakingBudget::Aside::Aside(MakingBudget& budget) : m_budget(budget), m_start(budget.m_clock())
+{
+}
+
+MakingBudget::Aside::~Aside()
+{
+	m_budget.m_asideNanoseconds += m_budget.m_clock() - m_start;
 }
 
 MakingBudget::GlyphByGlyph::GlyphByGlyph(MakingBudget& budget, std::size_t textBytes) :

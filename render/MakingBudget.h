@@ -112,6 +112,24 @@ public:
 		const Maker m_maker;
 		const std::size_t m_textBytes;
 		const std::int64_t m_start;
+		const std::int64_t m_asideAtStart;
+	};
+
+	// Work within a make that the frame would pay for anyway, timed from its start to its end and
+	// not charged to the make: the driver drawing the quads queued so far as the held writes into
+	// the caches' textures reach their bound (see HeldTexelWrites) falls on whichever make wrote
+	// last, and charged would leave the frame a few makes.
+	class Aside
+	{
+	public:
+		explicit Aside(MakingBudget& budget);
+		~Aside();
+		Aside(const Aside&) = delete;
+		Aside& operator=(const Aside&) = delete;
+
+	private:
+		MakingBudget& m_budget;
+		const std::int64_t m_start;
 	};
 
 	// A text drawn glyph by glyph, timed from its start to its end: what texts cost to draw so.
@@ -146,6 +164,8 @@ private:
 	bool m_madeInFrame[MAKERS] = {};
 	bool m_refusedInFrame[MAKERS] = {};
 	bool m_backlog[MAKERS] = {};
+	// All the time set aside so far.
+	std::int64_t m_asideNanoseconds = 0;
 	// The texts drawn glyph by glyph in the frame under way, and in the last frame that drew any.
 	std::int64_t m_glyphNanoseconds = 0;
 	std::size_t m_glyphBytes = 0;

@@ -7,6 +7,7 @@
 #include "render/TextureRecordSurface.h"
 
 #include <SDL.h>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -46,6 +47,7 @@ public:
 		return copyKeptFrame(m_keptFrame, width, height);
 	}
 	void keepPresentedFrames(bool keep) override { m_keptFrame.wanted = keep; }
+	std::size_t heldTexelBytes() const override { return m_heldTexels.storageBytes(); }
 
 	void onResize(std::int32_t width, std::int32_t height) override
 	{
@@ -58,7 +60,11 @@ protected:
 	// Their smooth light map ends where the plain one does, as the software back end's does, so
 	// that they draw the same picture.
 	OpenglSurfaceBase(const char* engineName, std::int32_t textureSlots, const OpenglTexelFormat& texels, bool bgra) :
-		TextureRecordSurface(engineName, textureSlots, bgra, LightMapRightEdge::LastColumn), m_texels(texels)
+		TextureRecordSurface(engineName, textureSlots, bgra, LightMapRightEdge::LastColumn), m_texels(texels),
+		m_heldTexels([this](TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
+						 std::int32_t height, const std::uint8_t* pixels) {
+			uploadTexelRect(m_gl, GLuint(texture), x, y, width, height, m_texels.format, m_texels.type, pixels);
+		}, m_making)
 	{
 	}
 
@@ -121,9 +127,16 @@ protected:
 	// GpuCacheDevice: the atlas pages and automap areas are plain nearest textures named by their
 	// GL name. Their writes wait for the next draw (see HeldTexelWrites), and for the texture's
 	// deletion, after which its name may be given to another.
+	TextureHandle createCacheTexture(std::int32_t width, std::int32_t height) override
+	{
+		const TextureHandle texture = TextureRecordSurface::createCacheTexture(width, height);
+		if(texture)
+			m_heldTexels.made(texture);
+		return texture;
+	}
 	void deleteCacheTexture(TextureHandle texture) override
 	{
-		writeHeldTexels();
+		m_heldTexels.writeAll();
 		deleteTextureName(m_gl, texture);
 	}
 	bool uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
@@ -135,7 +148,7 @@ protected:
 	void drawQuads(const TextureHandle* textures, std::int32_t textureCount, const BatchVertex* vertices,
 		std::int32_t vertexCount, std::int32_t indexCount) final
 	{
-		writeHeldTexels();
+		m_heldTexels.writeAll();
 		drawBatch(textures, textureCount, vertices, vertexCount, indexCount);
 	}
 	// GpuCacheDevice::drawQuads, once the textures hold what was written into them.
@@ -155,14 +168,6 @@ protected:
 	std::int32_t m_viewportHeight = 0;
 
 private:
-	void writeHeldTexels()
-	{
-		m_heldTexels.writeAll([this](TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,
-								  std::int32_t height, const std::uint8_t* pixels) {
-			uploadTexelRect(m_gl, GLuint(texture), x, y, width, height, m_texels.format, m_texels.type, pixels);
-		});
-	}
-
 	void coverViewport(std::int32_t width, std::int32_t height)
 	{
 		m_viewportX = 0;

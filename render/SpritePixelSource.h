@@ -18,7 +18,7 @@ struct SpritePixelSource
 
 	bool read(const SpriteRequest& request, std::uint8_t* pixels) const
 	{
-		return request.colored ? readColoredSprite(request.spriteId, request.maskId, request.outfitColors, pixels)
+		return request.colored ? readColoredSprite(request.spriteId, request.maskId, request.colouring.colors, pixels)
 							   : readSprite(request.spriteId, pixels);
 	}
 };

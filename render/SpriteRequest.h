@@ -12,16 +12,15 @@ struct SpriteRequest
 	// The sprite, or the outfit sprite's base sprite.
 	std::uint32_t spriteId;
 	std::uint32_t maskId;
-	std::uint32_t outfitColors;
 	bool colored;
-	std::uint32_t previousColors;
-	bool underneath;
+	// Colours 0 and nothing before them for a plain sprite.
+	OutfitColouring colouring;
 
-	static SpriteRequest plain(std::uint32_t spriteId) { return {spriteId, 0, 0, false, 0, false}; }
+	static SpriteRequest plain(std::uint32_t spriteId) { return {spriteId, 0, false, 0}; }
 	static SpriteRequest coloredSprite(std::uint32_t baseId, std::uint32_t maskId, const OutfitColouring& colouring)
 	{
-		return {baseId, maskId, colouring.colors, true, colouring.previousColors, colouring.underneath};
+		return {baseId, maskId, true, colouring};
 	}
 
-	std::uint64_t key() const { return colored ? coloredSpriteKey(spriteId, outfitColors) : spriteKey(spriteId); }
+	std::uint64_t key() const { return colored ? coloredSpriteKey(spriteId, colouring.colors) : spriteKey(spriteId); }
 };

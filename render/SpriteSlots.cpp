@@ -30,7 +30,8 @@ std::int32_t SpriteSlots::obtain(const SpriteRequest& request)
 {
 	if(!request.colored)
 		return obtain(request, MakingBudget::SPRITES);
-	return obtain(request, request.underneath ? MakingBudget::COLOURINGS_UNDERNEATH : MakingBudget::COLOURINGS_ON_TOP);
+	return obtain(request,
+		request.colouring.underneath ? MakingBudget::COLOURINGS_UNDERNEATH : MakingBudget::COLOURINGS_ON_TOP);
 }
 
 std::int32_t SpriteSlots::obtain(const SpriteRequest& request, MakingBudget::Maker maker)
@@ -46,16 +47,19 @@ std::int32_t SpriteSlots::obtain(const SpriteRequest& request, MakingBudget::Mak
 		MakingBudget::Making making(m_budget, maker);
 		return make(request, maker);
 	}
-	// A colouring that must wait shows the creature's look before it, which a recolouring usually
-	// leaves cached, else the outfit's base sprite uncoloured, rather than no creature at all; a
-	// plain sprite that must wait is left out. The base is made within an allowance of its own (see
-	// MakingBudget): every creature of that outfit shares it.
+	// A colouring that must wait shows a look the creature had before in this outfit, the latest
+	// still cached, which a recolouring usually leaves so, else the outfit's base sprite uncoloured,
+	// rather than no creature at all; a plain sprite that must wait is left out. The stand-in is
+	// used in this frame like any sprite drawn, so that no sprite made later in the frame takes its
+	// slot from under the draw. The base is made within an allowance of its own (see MakingBudget):
+	// every creature of that outfit shares it.
 	if(request.colored)
 	{
-		StandIns& standIns = m_standIns[request.underneath ? 1 : 0];
-		if(request.previousColors != request.outfitColors)
+		const OutfitColouring& colouring = request.colouring;
+		StandIns& standIns = m_standIns[colouring.underneath ? 1 : 0];
+		for(std::int32_t before = 0; before < colouring.looksBefore; ++before)
 		{
-			slot = cached(coloredSpriteKey(request.spriteId, request.previousColors));
+			slot = cached(coloredSpriteKey(request.spriteId, colouring.colorsBefore[before]));
 			if(slot >= 0)
 			{
 				++standIns.previousLooks;

@@ -34,9 +34,9 @@ public:
 	// The slot to draw the sprite from, or -1 to draw nothing. A sprite not cached is made when the
 	// making budget allows its maker (plain sprites, colourings on top, colourings underneath) and a
 	// slot is free to take, else it waits for a later frame: a plain sprite is drawn as nothing
-	// meanwhile, an outfit sprite waiting for its colouring as the creature's previous look if that
-	// is cached, else as its base sprite uncoloured, made if need be whatever the sprites'
-	// allowance, within the bases' own. Ids above the sprite count, and sprites whose pixels cannot
+	// meanwhile, an outfit sprite waiting for its colouring as the latest look before it that is
+	// cached (see OutfitColouring), else as its base sprite uncoloured, made if need be whatever the
+	// sprites' allowance, within the bases' own. Ids above the sprite count, and sprites whose pixels cannot
 	// be had, draw nothing and take no slot.
 	std::int32_t obtain(const SpriteRequest& request);
 	// Forgets every sprite; the slots' storage stays the cache's to free or reuse.

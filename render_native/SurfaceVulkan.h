@@ -1,9 +1,11 @@
 #pragma once
 
+#include "render/HeldTexelWrites.h"
 #include "render/TextureRecordSurface.h"
 #include "render_native/VulkanFunctions.h"
 #include "render_native/VulkanTexture.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,6 +57,8 @@ public:
 	void flushCaches() override;
 	std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) override;
 	void keepPresentedFrames(bool keep) override { m_keepFrames = keep; }
+	// The frames' texel staging: what waits for a later draw goes through it.
+	std::size_t heldTexelBytes() const override;
 
 	void beginFrame() override;
 	void endFrame() override;
@@ -116,11 +120,13 @@ private:
 	static constexpr std::uint64_t noTimeout = ~std::uint64_t(0);
 	// Room for this many vertices in each frame's vertex buffer before it has to grow.
 	static constexpr std::size_t initialVertexCapacity = 1048576;
-	// A frame's texel staging starts at this size and doubles while a frame needs more, up to the
-	// cap (8,192 sprites); a frame that needs still more is submitted in parts. Textures written
-	// whole, and any texture between frames, go through one buffer of the starting size, a band
-	// of rows at a time.
-	static constexpr VkDeviceSize texelStagingSize = 4 << 20;
+	// A frame's texel staging starts at this size, what the OpenGL back ends hold of writes, and
+	// doubles while a frame needs more, up to the cap (8,192 sprites); a frame that needs still
+	// more is submitted in parts. A frame that needed no more than the starting size gives a larger
+	// staging back, so that a storm of new sprites leaves none behind it. Textures written whole,
+	// and any texture between frames, go through one buffer of the starting size, a band of rows
+	// at a time.
+	static constexpr VkDeviceSize texelStagingSize = HeldTexelWrites::MAX_BYTES;
 	static constexpr VkDeviceSize texelStagingCap = 32 << 20;
 
 	// A texel copy that waits in the frame until the next draw.

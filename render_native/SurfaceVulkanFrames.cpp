@@ -230,6 +230,11 @@ void SurfaceVulkan::beginFrame()
 	}
 	m_frameUploads = false;
 	m_frameDiscarded = false;
+	if(frame.texels.buffer.size > texelStagingSize && frame.texels.used <= texelStagingSize)
+	{
+		frame.deferredBuffers.push_back(frame.texels.buffer);
+		frame.texels = TexelStaging();
+	}
 	frame.texels.used = 0;
 	m_vertices.clear();
 	m_drawBase = 0;
@@ -237,6 +242,14 @@ void SurfaceVulkan::beginFrame()
 	m_recording = true;
 	beginCacheFrame();
 	beginTarget(nullptr, false);
+}
+
+std::size_t SurfaceVulkan::heldTexelBytes() const
+{
+	std::size_t bytes = 0;
+	for(const Frame& frame : m_frames)
+		bytes += std::size_t(frame.texels.buffer.size);
+	return bytes;
 }
 
 void SurfaceVulkan::beginFrameCommands()

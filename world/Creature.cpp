@@ -100,6 +100,7 @@ void Creature::setLight(std::uint16_t intensity, std::uint16_t color)
 void Creature::setOutfit(std::uint16_t lookType, std::uint16_t itemLook, std::uint8_t head, std::uint8_t body,
 	std::uint8_t legs, std::uint8_t feet, std::uint8_t addons, std::uint16_t mount)
 {
+	const Look worn = {m_outfitType, m_outfitColors};
 	if(lookType != 0)
 		m_outfitType = g_thingTypes.getThingType(THING_CATEGORY_OUTFIT, lookType);
 	else if(itemLook != 0)
@@ -116,11 +117,9 @@ void Creature::setOutfit(std::uint16_t lookType, std::uint16_t itemLook, std::ui
 			if(animator)
 				animator->resetState(m_animationStates[2 * look + group], ANIMATION_KEEP_PHASE);
 		}
-	const std::uint32_t colors = std::uint32_t(head) | std::uint32_t(body) << 8 | std::uint32_t(legs) << 16 |
+	m_outfitColors = std::uint32_t(head) | std::uint32_t(body) << 8 | std::uint32_t(legs) << 16 |
 		std::uint32_t(feet) << 24;
-	if(colors != m_outfitColors)
-		m_previousOutfitColors = m_outfitColors;
-	m_outfitColors = colors;
+	m_looksBefore.change(worn, {m_outfitType, m_outfitColors});
 	m_addons = addons;
 }
 
@@ -292,6 +291,7 @@ void Creature::draw(std::int32_t x, std::int32_t y, bool underneath)
 		riding = std::min<std::uint8_t>(1, std::uint8_t(m_outfitType->m_frameGroups[group].m_patternZ - 1));
 	}
 	const FrameGroup& look = m_outfitType->m_frameGroups[group];
+	const OutfitColouring colouring = m_looksBefore.colouring({m_outfitType, m_outfitColors}, underneath);
 	std::uint8_t patternX = m_outfitType->m_category == THING_CATEGORY_EFFECT || !outfitLook ? 0 : m_direction;
 	for(std::uint8_t r = 0; r < look.m_height; ++r)
 		for(std::uint8_t c = 0; c < look.m_width; ++c)
@@ -310,8 +310,7 @@ void Creature::draw(std::int32_t x, std::int32_t y, bool underneath)
 				}
 				std::uint32_t mask = m_outfitType->getSpriteId(group, c, r, 1, patternX, addon, riding, m_outfitPhase);
 				if(mask != 0)
-					surface->drawColoredSprite(base, mask, cx, cy,
-						OutfitColouring(m_outfitColors, m_previousOutfitColors, underneath));
+					surface->drawColoredSprite(base, mask, cx, cy, colouring);
 				else
 					surface->drawSprite(base, cx, cy);
 			}

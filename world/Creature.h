@@ -2,6 +2,7 @@
 
 #include "foundation/TickStamp.h"
 #include "world/Animator.h"
+#include "world/LooksBefore.h"
 #include "world/Thing.h"
 
 #include <cstddef>
@@ -180,8 +181,8 @@ protected:
 	IconCell m_guildEmblemCell;
 	std::uint32_t m_id = 0;
 	std::uint32_t m_outfitColors = 78u | 69u << 8 | 58u << 16 | 76u << 24;
-	// The colours worn before the last change: the look shown while the new colouring waits.
-	std::uint32_t m_previousOutfitColors = m_outfitColors;
+	// What the outfit shows while a new colouring waits.
+	LooksBefore m_looksBefore;
 	std::uint16_t m_lightIntensity = 0;
 	std::uint16_t m_lightColor = 0;
 	std::uint16_t m_speed = 220;

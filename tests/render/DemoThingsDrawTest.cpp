@@ -3,6 +3,8 @@
 #include "engine/SdlHints.h"
 #include "foundation/CpuDispatch.h"
 #include "game/Game.h"
+#include "render/BatchedSurface.h"
+#include "render/HeldTexelWrites.h"
 #include "support/ConformanceFrame.h"
 #include "support/PreferenceFolder.h"
 #include "support/SpritePixels.h"
@@ -374,6 +376,120 @@ TEST_P(DemoThingsDraw, ARecolouredCreatureShowsItsLookBeforeWhileItsColouringWai
 	for(std::int32_t later = 0; later < 20 && !coloured; ++later)
 		coloured = frame(0).second;
 	EXPECT_TRUE(coloured) << "the new colours never came";
+}
+
+// While its colouring waits a creature shows only a look it had: one new in view, or one that comes
+// into another outfit, shows that outfit uncoloured, even where another creature wears it in the
+// colours the creature started in or wore before.
+TEST_P(DemoThingsDraw, AWaitingCreatureShowsOnlyALookItHad)
+{
+	const ThingType* citizen = g_thingTypes.getThingType(THING_CATEGORY_OUTFIT, DemoIds::OUTFIT_CITIZEN);
+	ASSERT_NE(citizen, nullptr);
+	const std::uint32_t STARTED_IN = 78u | 69u << 8 | 58u << 16 | 76u << 24;
+	const std::uint32_t WORN = 3u | 9u << 8 | 27u << 16;
+	const struct
+	{
+		const char* what;
+		// The outfit the creature wore before, if any, and the colours another creature wears the
+		// citizen in; the creature's new colours and the crowd's legs are the case's own.
+		std::uint16_t wornBefore;
+		std::uint32_t othersColours;
+		std::uint8_t newBody;
+		std::uint32_t crowdLegs;
+	} cases[] = {
+		{"new in view", 0, STARTED_IN, 94, 6},
+		{"come into another outfit", DemoIds::OUTFIT_MOUNT, WORN, 95, 7},
+	};
+	const std::int32_t x = 100 - citizen->m_displacementX, y = 100 - citizen->m_displacementY;
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		Creature creature;
+		const std::uint32_t base = citizen->getSpriteId(0, 0, 0, 0, creature.getDirection(), 0, 0, 0);
+		const SpritePixels uncoloured = readSpritePixels(base, false);
+		ASSERT_TRUE(uncoloured);
+		auto frame = [&](std::uint32_t crowd, bool creatureDrawn) {
+			m_surface->beginFrame();
+			m_surface->fillRect(0, 0, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT, 0, 0, 0, 255);
+			g_engine.drawOutfitScaled(citizen, 300, 100, 32, creature.getDirection(), 0, 0, 0, c.othersColours);
+			for(std::uint32_t n = 0; n < crowd; ++n)
+				g_engine.drawOutfitScaled(citizen, 100, 300, 32, 2, 0, 0, 0, n % 133 | n / 133 << 8 | c.crowdLegs << 16);
+			if(creatureDrawn)
+				creature.draw(100, 100, false);
+			m_surface->endFrame();
+		};
+		if(c.wornBefore)
+			creature.setOutfit(c.wornBefore, 0, 3, 9, 27, 0, 0, 0);
+		ASSERT_TRUE(makeAllEachFrame(*m_surface));
+		frame(0, c.wornBefore != 0);
+		creature.setOutfit(DemoIds::OUTFIT_CITIZEN, 0, 114, c.newBody, 79, 3, 0, 0);
+		ASSERT_TRUE(stepMakingClock(*m_surface, 400));
+		frame(1000, true);
+		bool bgra = false;
+		std::int32_t width = 0;
+		Pixels screen = readScreen(bgra, width);
+		ASSERT_TRUE(screen);
+		EXPECT_EQ(countMismatches(uncoloured->data(), screen.get(), bgra, width, x, y), 0);
+	}
+}
+
+// A storm of new colourings, each frame's twice what the OpenGL back ends may hold of writes into the
+// caches' textures: every frame shows what it made, and once the frames after have nothing new the
+// back end keeps no more for its held writes than their bound, however many the storm made. A page
+// the sprite atlas makes anew is cleared without holding any: nothing has drawn it yet.
+TEST_P(DemoThingsDraw, AStormOfNewColouringsLeavesTheHeldWritesWithinTheirBound)
+{
+	auto* batched = dynamic_cast<BatchedSurface*>(m_surface);
+	if(!batched)
+		GTEST_SKIP() << "the back end writes into no textures";
+	EXPECT_EQ(batched->heldTexelBytes(), 0u) << "the atlas page's clearing was held";
+	const ThingType* citizen = g_thingTypes.getThingType(THING_CATEGORY_OUTFIT, DemoIds::OUTFIT_CITIZEN);
+	ASSERT_NE(citizen, nullptr);
+	const std::uint32_t base = citizen->getSpriteId(0, 0, 0, 0, 2, 0, 0, 0);
+	const std::uint32_t mask = citizen->getSpriteId(0, 0, 0, 1, 2, 0, 0, 0);
+	// Quiet frames enough for each frame in flight to run twice.
+	const std::int32_t STORM_FRAMES = 3, QUIET_FRAMES = 4;
+	const std::uint32_t PER_FRAME = std::uint32_t(2 * HeldTexelWrites::MAX_BYTES / SPRITE_BYTES);
+	const std::int32_t columns = CONFORMANCE_WIDTH / 32, rows = CONFORMANCE_HEIGHT / 32;
+	auto colouring = [](std::uint32_t n) { return n % 133 | (n / 133 % 133) << 8 | (n / 17689 + 1) << 16; };
+	auto place = [&](std::uint32_t n, std::int32_t& x, std::int32_t& y) {
+		x = std::int32_t(n % std::uint32_t(columns)) * 32;
+		y = std::int32_t(n / std::uint32_t(columns) % std::uint32_t(rows)) * 32;
+	};
+	ASSERT_TRUE(makeAllEachFrame(*m_surface));
+	std::uint32_t first = 0;
+	for(std::int32_t frame = 0; frame < STORM_FRAMES + QUIET_FRAMES; ++frame)
+	{
+		SCOPED_TRACE("frame " + std::to_string(frame));
+		if(frame < STORM_FRAMES)
+			first = std::uint32_t(frame) * PER_FRAME;
+		m_surface->beginFrame();
+		m_surface->fillRect(0, 0, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT, 0, 0, 0, 255);
+		for(std::uint32_t n = first; n < first + PER_FRAME; ++n)
+		{
+			std::int32_t x = 0, y = 0;
+			place(n, x, y);
+			g_engine.drawOutfitScaled(citizen, x + citizen->m_displacementX, y + citizen->m_displacementY, 32, 2, 0, 0,
+				0, colouring(n));
+		}
+		m_surface->endFrame();
+		if(frame >= STORM_FRAMES)
+			continue;
+		bool bgra = false;
+		std::int32_t width = 0;
+		Pixels screen = readScreen(bgra, width);
+		ASSERT_TRUE(screen);
+		// The last outfits drawn, each over those before it in its place.
+		for(std::uint32_t n = first + PER_FRAME - 3; n < first + PER_FRAME; ++n)
+		{
+			const SpritePixels sprite = readColoredSpritePixels(base, mask, colouring(n), false);
+			ASSERT_TRUE(sprite);
+			std::int32_t x = 0, y = 0;
+			place(n, x, y);
+			EXPECT_EQ(countMismatches(sprite->data(), screen.get(), bgra, width, x, y), 0) << "outfit " << n;
+		}
+	}
+	EXPECT_LE(batched->heldTexelBytes(), HeldTexelWrites::STORAGE_BYTES);
 }
 
 // A packet gives the creatures in view colourings of their own, more than a frame makes: in every

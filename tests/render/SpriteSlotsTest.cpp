@@ -14,7 +14,18 @@ namespace
 // What a slot shows: the sprite id, or for an outfit sprite its base id with the colours above.
 std::uint64_t shown(const SpriteRequest& request)
 {
-	return request.colored ? std::uint64_t(request.outfitColors) << 32 | request.spriteId : request.spriteId;
+	return request.colored ? std::uint64_t(request.colouring.colors) << 32 | request.spriteId : request.spriteId;
+}
+
+// An outfit's colouring as a creature's draw gives it: its colours, whether the creature stands under
+// another, and the colours it wore before in that outfit, latest first.
+OutfitColouring worn(std::uint32_t colors, bool underneath, const std::vector<std::uint32_t>& before = {})
+{
+	OutfitColouring colouring(colors);
+	colouring.underneath = underneath;
+	for(std::uint32_t earlier : before)
+		colouring.colorsBefore[colouring.looksBefore++] = earlier;
+	return colouring;
 }
 
 // Pixels that carry what they show in their first eight bytes, as the engine's readers would write
@@ -186,23 +197,27 @@ TEST_F(SpriteSlotsTest, AColouringThatMustWaitShowsItsBaseSpriteUncoloured)
 	EXPECT_EQ(made, (std::vector<std::uint64_t>{shown(outfit), shown(otherOutfit)}));
 }
 
-// A creature whose colouring waits shows the look it had before, if that is still cached, rather
-// than its base; without one (a new creature, or colours unchanged) or with it gone from the cache,
-// the base.
-TEST_F(SpriteSlotsTest, AWaitingColouringShowsThePreviousLookIfCachedElseTheBase)
+// A creature whose colouring waits shows the latest look it had before in that outfit that is still
+// cached, rather than its base; without one (a creature new in view has none) or with every one gone
+// from the cache, the base, whatever other creatures of that outfit wear.
+TEST_F(SpriteSlotsTest, AWaitingColouringShowsTheLatestLookBeforeThatIsCachedElseTheBase)
 {
-	const std::uint32_t BEFORE = 0x01020304, NOW = 0x05060708, NEVER_MADE = 0x0A0B0C0D;
+	const std::uint32_t BEFORE = 0x01020304, EARLIER = 0x02030405, NOW = 0x05060708, NEVER_MADE = 0x0A0B0C0D;
+	const std::uint64_t base = 7;
+	auto look = [](std::uint32_t colors) { return shown(SpriteRequest::coloredSprite(7, 8, colors)); };
 	const struct
 	{
 		const char* what;
-		std::uint32_t previousColors;
+		std::vector<std::uint32_t> before;
 		bool underneath;
 		std::uint64_t shows;
 	} cases[] = {
-		{"its look before", BEFORE, false, shown(SpriteRequest::coloredSprite(7, 8, BEFORE))},
-		{"its look before, underneath another", BEFORE, true, shown(SpriteRequest::coloredSprite(7, 8, BEFORE))},
-		{"a look before that was never made", NEVER_MADE, false, 7},
-		{"no look before", NOW, false, 7},
+		{"its look before", {BEFORE}, false, look(BEFORE)},
+		{"its look before, underneath another", {BEFORE}, true, look(BEFORE)},
+		{"the latest of its looks before", {EARLIER, BEFORE}, false, look(EARLIER)},
+		{"a look before that was never made", {NEVER_MADE}, false, base},
+		{"changed again before its look was made", {NEVER_MADE, BEFORE}, false, look(BEFORE)},
+		{"no look before, where another creature wears the others", {}, false, base},
 	};
 	for(const auto& c : cases)
 	{
@@ -210,18 +225,62 @@ TEST_F(SpriteSlotsTest, AWaitingColouringShowsThePreviousLookIfCachedElseTheBase
 		open(16384);
 		nextFrame();
 		draw(SpriteRequest::coloredSprite(7, 8, BEFORE));
+		draw(SpriteRequest::coloredSprite(7, 8, EARLIER));
 		// A frame whose allowance the plain sprites drawn first spent.
 		nextFrame();
 		for(std::uint32_t id = 100; id < 100 + 2 * MakingBudget::NANOSECONDS_PER_FRAME / PLAIN_COST; ++id)
 			draw(id);
 		made.clear();
-		const SpriteRequest request = SpriteRequest::coloredSprite(7, 8, OutfitColouring(NOW, c.previousColors, c.underneath));
-		EXPECT_EQ(draw(request), c.shows);
-		const bool previous = c.shows != 7;
+		EXPECT_EQ(draw(SpriteRequest::coloredSprite(7, 8, worn(NOW, c.underneath, c.before))), c.shows);
+		const bool previous = c.shows != base;
 		const SpriteSlots::StandIns& standIns = slots->standInsInFrame(c.underneath);
 		EXPECT_EQ(standIns.previousLooks, previous ? 1 : 0);
 		EXPECT_EQ(standIns.bases, previous ? 0 : 1);
 		EXPECT_EQ(made, previous ? std::vector<std::uint64_t>() : std::vector<std::uint64_t>{7}) << "made its new colouring";
+	}
+}
+
+// What stands in for a waiting colouring is drawn from its slot when the frame's quads are drawn, at
+// its end: a sprite made later in that frame takes another slot, even where the stand-in is the
+// sprite used longest ago.
+TEST_F(SpriteSlotsTest, AStandInKeepsItsSlotUntilItsFrameIsDrawn)
+{
+	const std::uint32_t BEFORE = 0x01020304, NOW = 0x05060708;
+	const std::uint64_t base = 7;
+	const struct
+	{
+		const char* what;
+		std::vector<std::uint32_t> before;
+		std::uint64_t shows;
+	} cases[] = {
+		{"its look before", {BEFORE}, shown(SpriteRequest::coloredSprite(7, 8, BEFORE))},
+		{"its base", {}, base},
+	};
+	const std::int32_t CAPACITY = 4;
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		open(CAPACITY);
+		// The stand-in cached first, so the oldest, and the cache full.
+		nextFrame();
+		draw(c.shows == base ? SpriteRequest::plain(7) : SpriteRequest::coloredSprite(7, 8, BEFORE));
+		for(std::uint32_t id = 100; id < 100 + CAPACITY - 1; ++id)
+			draw(id);
+		// The colourings' allowance spent, the plain sprites' still there.
+		nextFrame();
+		while(budget.allows(MakingBudget::COLOURINGS_ON_TOP))
+		{
+			MakingBudget::Making making(budget, MakingBudget::COLOURINGS_ON_TOP);
+			now += OUTFIT_COST;
+		}
+		ASSERT_TRUE(budget.allows(MakingBudget::SPRITES));
+		const std::int32_t slot = slots->obtain(SpriteRequest::coloredSprite(7, 8, worn(NOW, false, c.before)));
+		ASSERT_GE(slot, 0);
+		EXPECT_EQ(storage[std::size_t(slot)], c.shows);
+		made.clear();
+		EXPECT_EQ(draw(200), 200u);
+		EXPECT_EQ(storage[std::size_t(slot)], c.shows) << "the stand-in's slot was taken in its frame";
+		EXPECT_EQ(made, std::vector<std::uint64_t>{200});
 	}
 }
 
@@ -256,7 +315,7 @@ TEST_F(SpriteSlotsTest, PlainSpritesAreMadeInTheirFirstFrameWhateverColouringsWa
 		cost = [&c](const SpriteRequest& request) { return request.colored ? c.colouringCost : PLAIN_COST; };
 		std::vector<SpriteRequest> view;
 		for(std::uint32_t creature = 0; creature < 3000; ++creature)
-			view.push_back(SpriteRequest::coloredSprite(10, 11, OutfitColouring(creature + 1, 0, c.underneath)));
+			view.push_back(SpriteRequest::coloredSprite(10, 11, worn(creature + 1, c.underneath)));
 		// The base cached, and, for texts that wait, a frame of them that could not all be made.
 		nextFrame();
 		draw(10);
@@ -296,7 +355,7 @@ TEST_F(SpriteSlotsTest, TheCreaturesOnTopAreColouredBeforeThoseUnderneath)
 	for(std::uint32_t square = 0; square < SQUARES; ++square)
 		for(std::uint32_t n = 0; n < PER_SQUARE; ++n)
 			view.push_back(SpriteRequest::coloredSprite(
-				10, 11, OutfitColouring(square * PER_SQUARE + n + 1, 0, n + 1 < PER_SQUARE)));
+				10, 11, worn(square * PER_SQUARE + n + 1, n + 1 < PER_SQUARE)));
 	nextFrame();
 	draw(10);
 	std::size_t firstFrameUnderneath = 0;
@@ -310,7 +369,7 @@ TEST_F(SpriteSlotsTest, TheCreaturesOnTopAreColouredBeforeThoseUnderneath)
 		for(const SpriteRequest& request : view)
 		{
 			const bool ownColouring = draw(request) == shown(request);
-			(request.underneath ? underneathShown : topsShown) += ownColouring ? 1 : 0;
+			(request.colouring.underneath ? underneathShown : topsShown) += ownColouring ? 1 : 0;
 		}
 		if(frame == 0)
 			firstFrameUnderneath = underneathShown;
@@ -386,7 +445,7 @@ TEST_F(SpriteSlotsTest, EveryBaseIsMadeInTheFrameItsColouringWaitsWhateverWasSpe
 			{
 				const std::uint64_t what = draw(outfit);
 				coloured += what == shown(outfit) ? 1 : 0;
-				EXPECT_TRUE(what == shown(outfit) || what == outfit.spriteId) << "outfit " << outfit.outfitColors;
+				EXPECT_TRUE(what == shown(outfit) || what == outfit.spriteId) << "outfit " << outfit.colouring.colors;
 			}
 			textsMade[basesCached ? 0 : 1] = makeTexts();
 			EXPECT_EQ(slots->leftOutInFrame(), leftOutBefore) << "an outfit was drawn as nothing";
@@ -406,7 +465,7 @@ TEST_F(SpriteSlotsTest, EveryBaseIsMadeInTheFrameItsColouringWaitsWhateverWasSpe
 				{
 					const std::uint64_t what = draw(outfit);
 					coloured += what == shown(outfit) ? 1 : 0;
-					EXPECT_TRUE(what == shown(outfit) || what == outfit.spriteId) << "outfit " << outfit.outfitColors;
+					EXPECT_TRUE(what == shown(outfit) || what == outfit.spriteId) << "outfit " << outfit.colouring.colors;
 				}
 			}
 			EXPECT_LT(frames, 100u);
@@ -538,7 +597,7 @@ TEST_F(SpriteSlotsTest, AFrameMakesUntilItsMakingReachesTheBoundWhateverEachCost
 			view.push_back(c.colored ? SpriteRequest::coloredSprite(1, 2, n) : SpriteRequest::plain(n));
 		// The colourings of one outfit, whose base, shown while they wait, costs nothing here.
 		cost = [&c](const SpriteRequest& request)
-		{ return request.colored ? c.cost(request.outfitColors) : c.colored ? 0 : c.cost(request.spriteId); };
+		{ return request.colored ? c.cost(request.colouring.colors) : c.colored ? 0 : c.cost(request.spriteId); };
 		for(std::size_t shownBefore = 0, frame = 0; shownBefore < view.size() && frame < 100; ++frame)
 		{
 			const std::size_t madeBefore = made.size();

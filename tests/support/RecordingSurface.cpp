@@ -179,12 +179,14 @@ void RecordingSurface::drawColoredSpriteScaled(std::uint32_t baseId, std::uint32
 {
 	record("drawColoredSpriteScaled",
 		{baseId, maskId, dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH, colouring.colors});
+	m_calls.back().colouring = colouring;
 }
 
 void RecordingSurface::drawColoredSprite(std::uint32_t baseId, std::uint32_t maskId, std::int32_t x, std::int32_t y,
 	const OutfitColouring& colouring)
 {
 	record("drawColoredSprite", {baseId, maskId, x, y, colouring.colors});
+	m_calls.back().colouring = colouring;
 }
 
 void RecordingSurface::drawAutomapArea(std::int32_t areaKey, bool& dirty, const std::uint8_t*, std::int32_t dstX,

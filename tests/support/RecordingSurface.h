@@ -7,8 +7,9 @@
 #include <vector>
 
 // One call a RecordingSurface received: the operation's name, its numeric arguments in order
-// (pointers left out), and for drawText and drawKeptText the text of the drawn range and the four glyph tables as
-// passed (they point into the caller's font, so they are read while it lives).
+// (pointers left out), for drawText and drawKeptText the text of the drawn range and the four glyph tables as
+// passed (they point into the caller's font, so they are read while it lives), and for the coloured
+// sprites' draws the whole colouring, of which the arguments hold the colours.
 struct SurfaceCall
 {
 	std::string operation;
@@ -18,6 +19,7 @@ struct SurfaceCall
 	const std::int16_t* glyphY = nullptr;
 	const std::int16_t* glyphWidth = nullptr;
 	const std::int16_t* glyphHeight = nullptr;
+	OutfitColouring colouring = 0;
 };
 
 // A surface that draws nothing and records every call with its arguments, in call order, for

@@ -158,6 +158,66 @@ TEST_F(CreatureTest, TheLookIsAnOutfitAnItemOrTheInvisibleEffect)
 	EXPECT_EQ(creature.getOutfitType(), nullptr);
 }
 
+// While a new colouring waits, a creature's outfit shows a look the creature had: the latest it wore
+// before in the outfit it wears now whose image is cached, else the outfit's base. Its draws name
+// those looks' colours, latest first; a creature new in view names none, whatever colours it
+// started in, and a look sent again unchanged loses none.
+TEST_F(CreatureTest, ItsOutfitDrawsNameOnlyTheLooksItWoreBeforeInThatOutfit)
+{
+	const std::uint16_t FIGURE = 128, OTHER = 129;
+	registerType(THING_CATEGORY_OUTFIT, FIGURE, makeType(1, 1, 2, 4, 1, 1, 1, 0));
+	registerType(THING_CATEGORY_OUTFIT, OTHER, makeType(1, 1, 2, 4, 1, 1, 1, 0, 100));
+	// An outfit as a server sends it; its colours differ in the head's alone, but for the colours a
+	// creature starts in.
+	struct Sent
+	{
+		std::uint16_t type;
+		std::uint8_t head;
+		std::uint8_t addons;
+	};
+	const std::uint8_t STARTED_IN = 0;
+	const struct
+	{
+		const char* what;
+		std::vector<Sent> sent;
+		std::vector<std::uint32_t> before;
+	} cases[] = {
+		{"new in view", {{FIGURE, 1, 0}}, {}},
+		{"new in view, in the colours it started in", {{FIGURE, STARTED_IN, 0}}, {}},
+		{"recoloured", {{FIGURE, 1, 0}, {FIGURE, 2, 0}}, {1}},
+		{"sent again unchanged", {{FIGURE, 1, 0}, {FIGURE, 2, 0}, {FIGURE, 2, 0}}, {1}},
+		{"sent again with other addons", {{FIGURE, 1, 0}, {FIGURE, 2, 0}, {FIGURE, 2, 3}}, {1}},
+		{"recoloured twice", {{FIGURE, 1, 0}, {FIGURE, 2, 0}, {FIGURE, 3, 0}}, {2, 1}},
+		{"recoloured back", {{FIGURE, 1, 0}, {FIGURE, 2, 0}, {FIGURE, 1, 0}}, {2}},
+		{"another outfit", {{OTHER, 1, 0}, {FIGURE, 2, 0}}, {}},
+		{"another outfit in the same colours", {{OTHER, 1, 0}, {FIGURE, 1, 0}}, {}},
+		{"back in its outfit of before", {{FIGURE, 1, 0}, {OTHER, 2, 0}, {FIGURE, 3, 0}}, {1}},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		Creature creature;
+		for(const Sent& sent : c.sent)
+		{
+			if(sent.head == STARTED_IN)
+				creature.setOutfit(sent.type, 0, 78, 69, 58, 76, sent.addons, 0);
+			else
+				creature.setOutfit(sent.type, 0, sent.head, 0, 0, 0, sent.addons, 0);
+		}
+		m_surface->m_calls.clear();
+		creature.draw(100, 100, false);
+		const std::vector<SurfaceCall> draws = m_surface->callsTo("drawColoredSprite");
+		ASSERT_FALSE(draws.empty());
+		for(const SurfaceCall& draw : draws)
+		{
+			const OutfitColouring& colouring = draw.colouring;
+			EXPECT_EQ(colouring.colors, creature.getOutfitColors());
+			EXPECT_EQ(std::vector<std::uint32_t>(colouring.colorsBefore, colouring.colorsBefore + colouring.looksBefore),
+				c.before);
+		}
+	}
+}
+
 TEST_F(CreatureTest, TurningWaitsForTheStepAndMarksCountOnTheClock)
 {
 	Creature creature;

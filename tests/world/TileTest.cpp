@@ -303,3 +303,42 @@ TEST_F(TileTest, CreaturesAreHitWhereTheyAreDrawn)
 	}
 	EXPECT_EQ(rat->getDrawTile(), nullptr);
 }
+
+// Of the creatures on a square the player sees the one on top, the first of the stack, drawn last:
+// only its draw is of a creature on top, so that after a recolouring its colouring is made before
+// those of the creatures under it.
+TEST_F(TileTest, OnlyTheCreatureOnTopOfTheSquareIsDrawnOnTop)
+{
+	// An outfit coloured through its mask, so that each draw passes its colouring.
+	registerType(THING_CATEGORY_OUTFIT, 7, makeType(1, 1, 2, 4, 1, 1, 1, 0));
+	const struct
+	{
+		const char* what;
+		// The creatures' ids in the order they come, and whether each comes on top.
+		std::vector<std::pair<std::uint32_t, bool>> arrivals;
+		// Each creature's draw in order: its id and whether it is drawn as underneath another.
+		std::vector<std::pair<std::uint32_t, bool>> drawn;
+	} cases[] = {
+		{"alone", {{1, false}}, {{1, false}}},
+		{"three", {{1, false}, {2, false}, {3, false}}, {{3, true}, {2, true}, {1, false}}},
+		{"one coming on top of two", {{1, false}, {2, false}, {3, true}}, {{2, true}, {1, true}, {3, false}}},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		Tile tile(Position(100, 100, 7));
+		for(const auto& arrival : c.arrivals)
+		{
+			Creature* arriving = creature(arrival.first);
+			// The colours name the creature.
+			arriving->setOutfit(7, 0, std::uint8_t(arrival.first), 0, 0, 0, 0, 0);
+			tile.addThing(arriving, arrival.second, false);
+		}
+		m_surface->m_calls.clear();
+		tile.draw(0, 0, true);
+		std::vector<std::pair<std::uint32_t, bool>> drawn;
+		for(const SurfaceCall& call : m_surface->callsTo("drawColoredSprite"))
+			drawn.emplace_back(call.colouring.colors, call.colouring.underneath);
+		EXPECT_EQ(drawn, c.drawn);
+	}
+}
