@@ -14,6 +14,8 @@
 #include <cstring>
 #include <optional>
 
+TextInputThrottle g_textInputThrottle;
+
 namespace
 {
 const std::int64_t MAXIMUM_WHEEL_STEPS = 100;
@@ -21,7 +23,6 @@ const std::int64_t MAXIMUM_WHEEL_STEPS = 100;
 bool g_windowShown = true;
 bool g_windowMinimized = false;
 bool g_windowVisible = true;
-TextInputThrottle g_textInputThrottle;
 
 bool isOwnWindow(std::uint32_t windowId)
 {

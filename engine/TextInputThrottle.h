@@ -31,3 +31,5 @@ private:
 	std::uint32_t m_pumpEvents = 0;
 	std::uint32_t m_pumpHandled = 0;
 };
+
+extern TextInputThrottle g_textInputThrottle;

@@ -9,6 +9,7 @@
 #include "net/HttpManager.h"
 #include "support/ClientsAtOnce.h"
 #include "support/EngineTestAccess.h"
+#include "support/Patience.h"
 #include "support/PreferenceFolder.h"
 #include "support/ScriptedServer.h"
 #include "support/ShellWord.h"
@@ -138,7 +139,7 @@ protected:
 		std::this_thread::sleep_for(std::chrono::milliseconds(1));
 	}
 
-	bool frameUntil(const std::function<bool()>& condition, std::uint32_t timeoutMs = 5000)
+	bool frameUntil(const std::function<bool()>& condition, std::uint32_t timeoutMs = PATIENCE_MS)
 	{
 		const std::uint64_t until = steadyMilliseconds() + timeoutMs;
 		while(!condition())
@@ -179,7 +180,7 @@ protected:
 		ASSERT_TRUE(m_server.write(std::vector<std::uint8_t>(reply.begin(), reply.end())));
 		m_server.closeClient();
 		const std::uint32_t pending = serverBrowserState().m_request;
-		frameUntil([pending] { return serverBrowserState().m_request != pending; }, 2000);
+		frameUntil([pending] { return serverBrowserState().m_request != pending; });
 		pumpFor(20);
 	}
 
@@ -355,7 +356,7 @@ TEST_F(ServerBrowser, ReadsTheListPagesOfAWebServerUntilThereAreNoMore)
 		writeWholeFile(m_folder.file("deployment.cfg"), std::string("ServerListHost = http://127.0.0.1:") + line);
 		loadDeploymentSettings(m_folder.file("deployment.cfg"));
 		openServerBrowser();
-		frameUntil([] { return serverBrowserState().m_page == 3 && serverBrowserState().m_request == 0; }, 10000);
+		frameUntil([] { return serverBrowserState().m_page == 3 && serverBrowserState().m_request == 0; });
 		pumpFor(50);
 	}
 	pclose(server);

@@ -16,6 +16,7 @@
 #include "support/EngineTestAccess.h"
 #include "support/InGameFixture.h"
 #include "support/KeyEvents.h"
+#include "support/Patience.h"
 #include "support/PreferenceFolder.h"
 #include "support/SdlMouse.h"
 #include "support/ScriptedPeer.h"
@@ -68,10 +69,10 @@ void type(GUI_Window* window, const std::string& text)
 	}
 }
 
-// Runs the connection and the event queue until the condition holds; false after ten seconds.
+// Runs the connection and the event queue until the condition holds; false once it never will.
 bool runUntil(const std::function<bool()>& condition)
 {
-	const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE_MS);
 	while(!condition())
 	{
 		if(std::chrono::steady_clock::now() > until)

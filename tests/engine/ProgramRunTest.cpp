@@ -1,3 +1,4 @@
+#include "support/Patience.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
 
@@ -115,7 +116,7 @@ protected:
 				kill(child, SIGTERM);
 				quitSent = true;
 			}
-			if(elapsed > std::chrono::seconds(60))
+			if(elapsed > std::chrono::milliseconds(PATIENCE_MS))
 			{
 				kill(child, SIGKILL);
 				waitpid(child, &status, 0);
@@ -287,5 +288,20 @@ TEST_F(ProgramRun, AFileInPlaceOfThePreferenceFolderIsReportedAtStartAndTheSetti
 		" is not a folder; the files go to the working folder " + m_folder.file("work") + " instead\n";
 	EXPECT_EQ(result.errors.rfind(line, 0), 0u) << result.errors;
 	EXPECT_EQ(readWholeFile(m_folder.file("data/Quellmark")), "not a folder");
+	EXPECT_TRUE(std::filesystem::exists(m_folder.file("work/config.cfg")));
+}
+
+// Started without a home (and without a data folder) the client has no preference folder at all:
+// whoever started it reads so at once, for both folders, and the settings go to the working folder.
+TEST_F(ProgramRun, WithoutAHomeItSaysSoAtStartAndTheSettingsGoToTheWorkingFolder)
+{
+	writePictureFile();
+	ChildResult result = run({"-force-software"}, {{"SDL_VIDEODRIVER", "dummy"}}, m_program, {"HOME", "XDG_DATA_HOME"});
+	EXPECT_TRUE(result.exited);
+	EXPECT_EQ(result.status, 0);
+	const std::string line = "Warning: [takeFolders] neither XDG_DATA_HOME nor HOME environment is set; the files go to "
+							 "the working folder " +
+		m_folder.file("work") + " instead\n";
+	EXPECT_EQ(result.errors.rfind(line + line, 0), 0u) << result.errors;
 	EXPECT_TRUE(std::filesystem::exists(m_folder.file("work/config.cfg")));
 }

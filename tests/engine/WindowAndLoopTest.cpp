@@ -18,6 +18,7 @@
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "render/SurfaceStandIn.h"
+#include "support/Patience.h"
 #include "support/PreferenceFolder.h"
 #include "support/PrivateXServer.h"
 #include "ui/dialogs/GraphicsOptions.h"
@@ -179,7 +180,7 @@ TEST_F(X11Window, OpensAtLeastAtTheMinimumSizeAndPassesResizesToTheSurface)
 
 	SDL_RestoreWindow(window);
 	SDL_SetWindowSize(window, 1000, 700);
-	for(std::int32_t wait = 0; wait < 300 && !sawResize(1000, 700); ++wait)
+	for(const Uint64 until = SDL_GetTicks64() + PATIENCE_MS; !sawResize(1000, 700) && SDL_GetTicks64() < until;)
 	{
 		SDL_Delay(10);
 		drainEvents();
@@ -338,7 +339,8 @@ TEST_F(X11Window, LeavingFullScreenEitherWayBringsBackAndSavesTheWindowedSize)
 			ASSERT_TRUE(g_engine.createSurface());
 			// The display server tells the new size when it has made the window.
 			const std::int32_t width = fullscreen ? desktop.w : 800;
-			for(std::int32_t wait = 0; wait < 300 && g_engine.getWindowWidth() != width; ++wait)
+			for(const Uint64 until = SDL_GetTicks64() + PATIENCE_MS;
+				g_engine.getWindowWidth() != width && SDL_GetTicks64() < until;)
 			{
 				SDL_Delay(10);
 				drainEvents();
@@ -368,7 +370,8 @@ TEST_F(X11WindowPressedByXTest, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitche
 	unsigned int repeatDelay = 0;
 	unsigned int repeatInterval = 0;
 	ASSERT_TRUE(XkbGetAutoRepeatRate(display, XkbUseCoreKbd, &repeatDelay, &repeatInterval));
-	ASSERT_TRUE(XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 2000, 40));
+	const std::uint32_t repeatDelayMs = 2000;
+	ASSERT_TRUE(XkbSetAutoRepeatRate(display, XkbUseCoreKbd, repeatDelayMs, 40));
 	initCpuDispatch();
 	writeWholeFile(m_preferences.file("config.cfg"), "WindowedMode = (10,20,800,600,no)\r\n");
 	g_running = true;
@@ -398,7 +401,8 @@ TEST_F(X11WindowPressedByXTest, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitche
 	// made anew gets it some frames after it shows, later on a busy machine, and a press before that
 	// goes to no window of the program.
 	auto ctrlF = [display, &run](bool down) {
-		for(std::int32_t wait = 0; down && wait < 300 && SDL_GetKeyboardFocus() != g_engine.getWindow(); ++wait)
+		for(const Uint64 until = SDL_GetTicks64() + PATIENCE_MS;
+			down && SDL_GetKeyboardFocus() != g_engine.getWindow() && SDL_GetTicks64() < until;)
 			run(10);
 		for(const KeySym symbol : down ? std::vector<KeySym>{XK_Control_L, XK_f} : std::vector<KeySym>{XK_f, XK_Control_L})
 			XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), down, CurrentTime);
@@ -412,7 +416,7 @@ TEST_F(X11WindowPressedByXTest, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitche
 		bool m_untilSwitch;
 		std::int32_t m_switches;
 	} presses[] = {
-		{"held past the desktop's repeat delay and some repeats", 2500, false, 1},
+		{"held past the desktop's repeat delay and some repeats", repeatDelayMs + 500, false, 1},
 		{"let go while the window is made", 1000, true, 2},
 		{"pressed again", 100, false, 3},
 	};
@@ -429,26 +433,37 @@ TEST_F(X11WindowPressedByXTest, CtrlFHeldOrPressedAgainAcrossTheNewWindowSwitche
 
 	// Let go while the window is made, then pressed again and held across a frame as long as the
 	// desktop's repeat delay: the frame after it reads the first repeats together, stamped by SDL
-	// that long after the press, and the press is a real one.
-	ctrlF(true);
-	run(1000, true);
-	ctrlF(false);
-	run(500);
-	ASSERT_EQ(switches, 4);
-	ctrlF(true);
-	XSync(display, False);
+	// that long after the press, and the press is a real one. Where the machine took longer than the
+	// delay to bring the press to SDL, its first repeats came with it, as with a key held throughout:
+	// that try shows nothing, and the two presses are made again.
 	const std::uint8_t* keys = SDL_GetKeyboardState(nullptr);
-	for(int frame = 0; frame < 100 && !keys[SDL_SCANCODE_F]; ++frame)
+	bool shown = false;
+	for(std::int32_t attempt = 0; attempt < 5 && !shown; ++attempt)
 	{
-		SDL_Delay(5);
-		runFrame();
+		const std::int32_t first = switches;
+		ctrlF(true);
+		run(1000, true);
+		ctrlF(false);
+		run(500);
+		ASSERT_EQ(switches, first + 1);
+		ctrlF(true);
+		const Uint64 pressed = SDL_GetTicks64();
+		XSync(display, False);
+		for(const Uint64 until = SDL_GetTicks64() + PATIENCE_MS; !keys[SDL_SCANCODE_F] && SDL_GetTicks64() < until;)
+		{
+			SDL_Delay(5);
+			runFrame();
+		}
+		ASSERT_TRUE(keys[SDL_SCANCODE_F]);
+		shown = SDL_GetTicks64() - pressed < repeatDelayMs / 2;
+		SDL_Delay(repeatDelayMs + 300);
+		run(300);
+		ctrlF(false);
+		run(500);
+		if(shown)
+			EXPECT_EQ(switches, first + 2);
 	}
-	ASSERT_TRUE(keys[SDL_SCANCODE_F]);
-	SDL_Delay(2300);
-	run(300);
-	ctrlF(false);
-	run(500);
-	EXPECT_EQ(switches, 5);
+	EXPECT_TRUE(shown) << "the press never reached SDL within half the desktop's repeat delay";
 	EXPECT_FALSE(g_keyRepeat.m_held);
 
 	g_engine.shutdown();
@@ -479,7 +494,7 @@ TEST_F(X11WindowPressedByXTest, TheWindowHoldsThePointerWhileAButtonIsDown)
 		g_tickStamp = SDL_GetTicks64();
 		drainEvents();
 	};
-	for(int wait = 0; wait < 100 && SDL_GetKeyboardFocus() != window; ++wait)
+	for(const Uint64 until = SDL_GetTicks64() + PATIENCE_MS; SDL_GetKeyboardFocus() != window && SDL_GetTicks64() < until;)
 		frame();
 	ASSERT_EQ(SDL_GetKeyboardFocus(), window);
 	int x = 0;

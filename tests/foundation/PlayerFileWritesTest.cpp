@@ -1,11 +1,12 @@
 #include "foundation/FileWriting.h"
 #include "foundation/PlayerFileWrites.h"
 #include "support/BusyDisk.h"
-#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -104,27 +105,29 @@ TEST(PlayerFileWrites, AReadWaitsForItsFilesPendingWriteAndForNoOther)
 }
 
 // The program's end writes what was handed over, however slow the disk; what is handed over after
-// it (what globals save as they go) is written at once.
-TEST(PlayerFileWrites, TheProgramsEndWritesWhatWasHandedOver)
+// it (what globals save as they go) is written at once. The end stops the writing thread for good,
+// so it ends a program of its own: a death test's, which starts afresh.
+TEST(PlayerFileWritesDeathTest, TheProgramsEndWritesWhatWasHandedOver)
 {
-	TempFolder folder;
-	const std::string path = folder.file("config.cfg");
-	const std::string later = folder.file("00000007.map");
-	std::string unavailable;
-	const std::string result = runInChildProcess([] { return std::string(); },
-		[&path, &later] {
-			std::vector<std::string> told;
-			PlayerFileWrites::handOver(path, [&path, &told] {
-				std::this_thread::sleep_for(std::chrono::milliseconds(500));
-				return replacing(path, "settings", told)();
-			});
-			PlayerFileWrites::finish();
-			PlayerFileWrites::handOver(later, replacing(later, "area", told));
-			const bool laterAtOnce = readWholeFile(later) == "area";
-			return std::string(laterAtOnce ? "at once" : "later") + ", told " + std::to_string(told.size());
+	EXPECT_EXIT(
+		{
+			std::string seen;
+			{
+				TempFolder folder;
+				const std::string path = folder.file("config.cfg");
+				const std::string later = folder.file("00000007.map");
+				std::vector<std::string> told;
+				PlayerFileWrites::handOver(path, [&path, &told] {
+					std::this_thread::sleep_for(std::chrono::milliseconds(500));
+					return replacing(path, "settings", told)();
+				});
+				PlayerFileWrites::finish();
+				PlayerFileWrites::handOver(later, replacing(later, "area", told));
+				seen = std::string(readWholeFile(later) == "area" ? "at once" : "later") + ", told " +
+					std::to_string(told.size()) + ", " + readWholeFile(path);
+			}
+			std::fprintf(stderr, "%s\n", seen.c_str());
+			std::exit(0);
 		},
-		unavailable);
-	ASSERT_TRUE(unavailable.empty()) << unavailable;
-	EXPECT_EQ(result, "at once, told 2");
-	EXPECT_EQ(readWholeFile(path), "settings");
+		::testing::ExitedWithCode(0), "at once, told 2, settings\n");
 }

@@ -38,9 +38,13 @@ class ConnectionTest : public NetFixture
 {
 };
 
+// The connection's clock stands still, so that each poll reads for its least time whatever the machine
+// makes the reads cost: two packets that came together are parsed in one poll.
 TEST_F(ConnectionTest, PacketsAreAssembledAcrossPollsAndEveryCompletePacketIsParsedAtOnce)
 {
 	connectToServer();
+	g_testClock = 1000;
+	g_connection->setClock(testClock);
 	ASSERT_TRUE(establish());
 	EXPECT_EQ(m_record.m_connects, 1);
 
@@ -249,7 +253,7 @@ TEST_F(ConnectionTest, BytesTheSocketDoesNotTakeWaitInOrderAndASocketFullPastThe
 	EXPECT_EQ(state(), Connection::STATE_CONNECTED);
 	// The server reads again, the test's clock standing still, and frames come as fast as they can.
 	std::vector<Bytes> payloads;
-	for(const std::uint64_t until = steadyMilliseconds() + 20000;
+	for(const std::uint64_t until = steadyMilliseconds() + PATIENCE_MS;
 		payloads.size() < messages && steadyMilliseconds() < until;)
 	{
 		g_connection->poll();
@@ -272,8 +276,8 @@ TEST_F(ConnectionTest, BytesTheSocketDoesNotTakeWaitInOrderAndASocketFullPastThe
 	timed([] { g_connection->poll(); });
 	EXPECT_EQ(m_record.m_errors, std::vector<std::int32_t>{Connection::ERROR_SEND});
 	EXPECT_TRUE(m_record.m_closed);
-	// Far below the send limit: no call waited for the socket.
-	EXPECT_LT(longest, 1000u);
+	// Below the send limit: no call waited for the socket.
+	EXPECT_LT(longest, Connection::SEND_WAIT_MS);
 }
 
 // Each packet costs one millisecond of the test's clock, and far more packets wait in the socket than

@@ -1,6 +1,7 @@
 #include "NetFixture.h"
 
 #include "net/HttpManager.h"
+#include "support/Patience.h"
 #include "support/Sandbox.h"
 #include "support/SlowNameServer.h"
 
@@ -12,9 +13,10 @@
 // in a sandbox whose only name server answers late, on a network of its own.
 namespace
 {
-// Far longer than any frame, and than any call that does not wait for the lookup takes under load.
-const std::uint32_t NEVER_IN_TIME_MS = 8000;
-const std::uint64_t HELD_FRAME_MS = 1000;
+// An answer that comes long after the test has waited for everything else, and a frame far longer
+// than any call that does not wait for the lookup takes under load, yet far shorter than that answer.
+const std::uint32_t NEVER_IN_TIME_MS = 2 * PATIENCE_MS;
+const std::uint64_t HELD_FRAME_MS = PATIENCE_MS / 4;
 
 std::uint64_t g_clock = 0;
 std::uint64_t testClock()
@@ -85,9 +87,14 @@ TEST(NameLookupWait, AGameConnectionLooksAtItsLookupAndEndsItAtTheLimitOrAtOnce)
 			connection->setClock(testClock);
 			std::string held;
 			const auto poll = [&] { held += heldFrame("a poll", [&] { connection->poll(); }); };
-			// Frames 10 ms apart on the real clock, long enough for a late answer, while the test's clock
-			// stands still; then the test's clock moves to just short of the limit.
-			for(int frame = 0; frame < 150 && record.m_connects == 0 && !record.m_closed; ++frame)
+			// Frames 10 ms apart on the real clock while the test's clock stands still: 150 of them, and
+			// more until a late answer has come, however long the machine takes to bring it; then the
+			// test's clock moves to just short of the limit.
+			const bool late = test.m_answerAfterMs < NEVER_IN_TIME_MS;
+			const std::uint64_t until = steadyMilliseconds() + PATIENCE_MS;
+			for(int frame = 0; (frame < 150 || (late && steadyMilliseconds() < until)) && record.m_connects == 0 &&
+				!record.m_closed;
+				++frame)
 			{
 				poll();
 				std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -135,7 +142,7 @@ TEST(NameLookupWait, AWebRequestEndsItsLookupAtItsLimitOrAtOnce)
 			const std::uint32_t id = manager.startRequest("http://site.slow.test:8080/login", "", "", nullptr, 0);
 			std::string held;
 			const std::uint64_t start = steadyMilliseconds();
-			const std::uint64_t until = start + connectLimitMs + 1000;
+			const std::uint64_t until = start + PATIENCE_MS;
 			const auto running = [&] { return manager.findRequest(id) && manager.findRequest(id)->m_handle; };
 			while(running() && steadyMilliseconds() < until && (!test.m_givenUp || steadyMilliseconds() < start + 200))
 			{

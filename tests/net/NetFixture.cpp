@@ -192,7 +192,7 @@ bool NetFixture::pollUntil(const std::function<bool()>& condition, std::uint32_t
 
 void NetFixture::settleAndPoll()
 {
-	std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	m_server.waitDelivered();
 	if(g_connection)
 		g_connection->poll();
 }

@@ -57,8 +57,8 @@ protected:
 	// Polls until the connection is connected and the server has taken it.
 	bool establish();
 	// Polls g_connection every millisecond until the condition holds; false after the time-out.
-	bool pollUntil(const std::function<bool()>& condition, std::uint32_t timeoutMs = 3000);
-	// Gives the loopback time to deliver what the server wrote, then polls once.
+	bool pollUntil(const std::function<bool()>& condition, std::uint32_t timeoutMs = PATIENCE_MS);
+	// Polls once, when what the server wrote is in the client's socket.
 	void settleAndPoll();
 	std::uint32_t state() const;
 

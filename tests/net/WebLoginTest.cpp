@@ -9,6 +9,7 @@
 #include "support/ClientsAtOnce.h"
 #include "support/FileCallStops.h"
 #include "support/LogCapture.h"
+#include "support/Patience.h"
 #include "support/ScriptedServer.h"
 #include "support/ShellWord.h"
 #include "support/TempFolder.h"
@@ -116,7 +117,7 @@ protected:
 		std::this_thread::sleep_for(std::chrono::milliseconds(1));
 	}
 
-	bool frameUntil(const std::function<bool()>& condition, std::uint32_t timeoutMs = 5000)
+	bool frameUntil(const std::function<bool()>& condition, std::uint32_t timeoutMs = PATIENCE_MS)
 	{
 		const std::uint64_t until = steadyMilliseconds() + timeoutMs;
 		while(!condition())
@@ -156,9 +157,10 @@ protected:
 	// Answers the request and runs frames until the web login has handed over or shown a message.
 	void answer(const std::string& reply)
 	{
+		const std::uint32_t id = getWebLoginRequestId();
 		ASSERT_TRUE(m_server.write(bytes(reply)));
 		m_server.closeClient();
-		pumpFor(100);
+		EXPECT_TRUE(frameUntil([id] { return !g_httpManager.findRequest(id); }));
 	}
 
 	// Downloads to a file until the completion has read the reply, or, when `stop`, stops the transfer
@@ -347,8 +349,9 @@ TEST_F(WebLogin, RequestsEndOnceEachAndCancelledOnesNeverComplete)
 		ASSERT_TRUE(m_server.write(bytes(httpReply("200 OK", reply))));
 		m_server.closeClient();
 	}
-	ASSERT_TRUE(frameUntil([] { return g_completions.size() == 2; }));
-	pumpFor(50);
+	ASSERT_TRUE(frameUntil([&] {
+		return g_completions.size() == 2 && !g_httpManager.findRequest(first) && !g_httpManager.findRequest(second);
+	}));
 	std::sort(g_completions.begin(), g_completions.end());
 	EXPECT_EQ(g_completions[0], std::make_pair(11u, std::int32_t(first)));
 	EXPECT_EQ(g_completions[1], std::make_pair(22u, std::int32_t(second)));

@@ -667,19 +667,6 @@ TEST_P(KeptText, ForgetsTheTextsItCouldNotKeepOnceTheyLeave)
 
 namespace
 {
-// The back ends that keep texts in pages of a texture atlas.
-class KeptTextPages : public KeptText
-{
-};
-
-const BackEnd PAGED_BACK_ENDS[] = {
-	{"OpenglLegacy", RENDERER_OPENGL_LEGACY, "x11"},
-	{"OpenglCore", RENDERER_OPENGL_CORE, "x11"},
-	{"Direct3D9", RENDERER_DIRECT3D9, "x11"},
-	{"Direct3D11", RENDERER_DIRECT3D11, "x11"},
-	{"Vulkan", RENDERER_VULKAN, "x11"},
-};
-
 // A widget that draws whatever the test gives it, so that the engine draws the frame itself: a
 // back end that throws a frame's first recording away draws it again through the engine.
 class DrawnByTheTest : public GUI_Element
@@ -691,97 +678,109 @@ public:
 private:
 	std::function<void()> m_draw;
 };
-}
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, KeptTextPages, ::testing::ValuesIn(PAGED_BACK_ENDS),
-	[](const ::testing::TestParamInfo<BackEnd>& info) { return std::string(info.param.name); });
-
-// Thousands of new texts in one frame, more than the first page and the next one hold, and drawn
-// glyph by glyph more glyphs than a frame's first vertex buffer takes: while the quads of the texts
-// made first still wait to be drawn, later texts fill their page, new pages are made, and the
-// making allowance may run out, leaving the rest to be drawn glyph by glyph. Texts made at every
-// stage of the frame are shown, one to a row, the rest drawn above the screen; the frame, and the
-// frames after it that draw the kept texts and make more, must show what drawing every text glyph
-// by glyph shows. Then the texts are replaced by as many new ones, which take the room the old ones
-// leave.
-TEST_P(KeptTextPages, AFrameOfThousandsOfNewTextsIsDrawnAsTheirGlyphsAre)
+// The back ends that keep texts in pages of a texture atlas.
+class KeptTextPages : public KeptText
 {
-	const std::int32_t texts = 4000;
-	const std::int32_t rows = 36;
-	auto lookOf = [&](std::int32_t n, std::int32_t set) {
-		Look look = {1, std::to_string(set) + "/" + std::to_string(n) + ":", TEXT_X, -100, std::uint8_t(n * 37),
-			std::uint8_t(255 - n % 200), std::uint8_t(n * 11 + set * 90)};
-		for(std::int32_t i = 0; i < 66; ++i)
-			look.text += char('!' + (n * 7 + i * 13 + set) % 90);
-		if(n % (texts / rows) == 0)
-			look.y = 4 + n / (texts / rows) * 16;
-		return look;
-	};
-	std::int32_t set = 0;
-	bool keep = false;
-	auto* window = new GUI_Window(Rect(0, 0, WIDTH, HEIGHT), "Texts", 0, DialogOwner::Program);
-	window->addChild(new DrawnByTheTest([&] {
-		for(std::int32_t n = 0; n < texts; ++n)
-		{
-			const Look look = lookOf(n, set);
-			if(keep)
-				g_engine.drawKeptText(look.font, look.x, look.y, look.text, look.r, look.g, look.b);
-			else
-				g_engine.drawSubstring(look.font, look.x, look.y, look.text, look.r, look.g, look.b, 0, 0,
-					look.text.size());
-		}
-	}));
-	g_engine.setMainMenuWindow(window);
-	auto screen = [&] {
-		g_engine.renderFrame();
-		std::int32_t width = 0, height = 0;
-		bool bgra = false;
-		std::unique_ptr<std::uint8_t, decltype(&SDL_free)> pixels(m_surface->readScreenPixels(width, height, bgra),
-			SDL_free);
-		std::vector<std::uint8_t> colours;
-		for(std::size_t pixel = 0; pixels && pixel < std::size_t(width) * std::size_t(height); ++pixel)
-			colours.insert(colours.end(), pixels.get() + pixel * 4, pixels.get() + pixel * 4 + 3);
-		return colours;
-	};
-	const struct
+protected:
+	// Thousands of new texts in one frame, more than the first page and the next one hold, and drawn
+	// glyph by glyph more glyphs than a frame's first vertex buffer takes: while the quads of the texts
+	// made first still wait to be drawn, later texts fill their page, new pages are made, and the
+	// making allowance may run out, leaving the rest to be drawn glyph by glyph. Texts made at every
+	// stage of the frame are shown, one to a row, the rest drawn above the screen; the frame, and the
+	// frames after it that draw the kept texts and make more, must show what drawing every text glyph
+	// by glyph shows. Then the texts are replaced by as many new ones, which take the room the old ones
+	// leave. A frame's allowance holds makesPerFrame makes; fillsTheBound: the new texts come while the
+	// old ones are still kept, and fill the pages to their bound (a few hundred texts a frame fill new
+	// pages, not all of them).
+	void drawThousandsOfNewTexts(std::int32_t makesPerFrame, bool fillsTheBound)
 	{
-		const char* what;
-		// How many makes a frame's allowance holds.
-		std::int32_t makesPerFrame;
-		// Whether the new texts come while the old ones are still kept, and fill the pages to their
-		// bound; a few hundred texts a frame fill new pages, not all of them.
-		bool fillsTheBound;
-	} clocks[] = {
-		{"a clock that never moves: every text is made in the first frame", 1 << 30, true},
-		{"the allowance runs out a few hundred texts into the frame", 300, false},
-	};
-	// The screens to match come after a change of back end too, which lays the window out anew.
-	openSurface();
-	ASSERT_FALSE(HasFatalFailure());
-	std::vector<std::uint8_t> expected[2];
-	for(set = 0; set < 2; ++set)
-		expected[set] = screen();
-	ASSERT_FALSE(expected[0].empty());
-	ASSERT_NE(expected[0], expected[1]);
-	keep = true;
-	for(const auto& clock : clocks)
-	{
-		SCOPED_TRACE(clock.what);
+		const std::int32_t texts = 4000;
+		const std::int32_t rows = 36;
+		auto lookOf = [&](std::int32_t n, std::int32_t set) {
+			Look look = {1, std::to_string(set) + "/" + std::to_string(n) + ":", TEXT_X, -100, std::uint8_t(n * 37),
+				std::uint8_t(255 - n % 200), std::uint8_t(n * 11 + set * 90)};
+			for(std::int32_t i = 0; i < 66; ++i)
+				look.text += char('!' + (n * 7 + i * 13 + set) % 90);
+			if(n % (texts / rows) == 0)
+				look.y = 4 + n / (texts / rows) * 16;
+			return look;
+		};
+		std::int32_t set = 0;
+		bool keep = false;
+		auto* window = new GUI_Window(Rect(0, 0, WIDTH, HEIGHT), "Texts", 0, DialogOwner::Program);
+		window->addChild(new DrawnByTheTest([&] {
+			for(std::int32_t n = 0; n < texts; ++n)
+			{
+				const Look look = lookOf(n, set);
+				if(keep)
+					g_engine.drawKeptText(look.font, look.x, look.y, look.text, look.r, look.g, look.b);
+				else
+					g_engine.drawSubstring(look.font, look.x, look.y, look.text, look.r, look.g, look.b, 0, 0,
+						look.text.size());
+			}
+		}));
+		g_engine.setMainMenuWindow(window);
+		auto screen = [&] {
+			g_engine.renderFrame();
+			std::int32_t width = 0, height = 0;
+			bool bgra = false;
+			std::unique_ptr<std::uint8_t, decltype(&SDL_free)> pixels(m_surface->readScreenPixels(width, height, bgra),
+				SDL_free);
+			std::vector<std::uint8_t> colours;
+			for(std::size_t pixel = 0; pixels && pixel < std::size_t(width) * std::size_t(height); ++pixel)
+				colours.insert(colours.end(), pixels.get() + pixel * 4, pixels.get() + pixel * 4 + 3);
+			return colours;
+		};
+		// The screens to match come after a change of back end too, which lays the window out anew.
+		openSurface();
+		ASSERT_FALSE(HasFatalFailure());
+		std::vector<std::uint8_t> expected[2];
+		for(set = 0; set < 2; ++set)
+			expected[set] = screen();
+		ASSERT_FALSE(expected[0].empty());
+		ASSERT_NE(expected[0], expected[1]);
+		keep = true;
 		// A new back end: its frames' vertex buffers start small enough for the texts drawn glyph by
 		// glyph to outgrow them.
 		openSurface();
 		ASSERT_FALSE(HasFatalFailure());
-		ASSERT_TRUE(stepMakingClock(*m_surface, clock.makesPerFrame));
+		ASSERT_TRUE(stepMakingClock(*m_surface, makesPerFrame));
 		for(set = 0; set < 2; ++set)
 			for(std::int32_t repeat = 0; repeat < 2; ++repeat)
 			{
 				SCOPED_TRACE("set " + std::to_string(set) + ", frame " + std::to_string(repeat));
 				EXPECT_TRUE(sameScreen(screen(), expected[set]));
 			}
-		if(clock.fillsTheBound)
+		if(fillsTheBound)
 			EXPECT_EQ(keptTexts().bytes, keptTexts().bound);
 		else
 			EXPECT_GT(keptTexts().bytes, std::size_t(TextAtlas::FIRST_PAGE) * TextAtlas::FIRST_PAGE * 4);
+		g_engine.setMainMenuWindow(nullptr);
 	}
-	g_engine.setMainMenuWindow(nullptr);
+};
+
+const BackEnd PAGED_BACK_ENDS[] = {
+	{"OpenglLegacy", RENDERER_OPENGL_LEGACY, "x11"},
+	{"OpenglCore", RENDERER_OPENGL_CORE, "x11"},
+	{"Direct3D9", RENDERER_DIRECT3D9, "x11"},
+	{"Direct3D11", RENDERER_DIRECT3D11, "x11"},
+	{"Vulkan", RENDERER_VULKAN, "x11"},
+};
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, KeptTextPages, ::testing::ValuesIn(PAGED_BACK_ENDS),
+	[](const ::testing::TestParamInfo<BackEnd>& info) { return std::string(info.param.name); });
+
+// A frame of thousands of new texts, made as fast as the making allowance lets them: with a clock that
+// never moves, every text is made in the first frame, filling the pages to their bound; with an
+// allowance that runs out a few hundred texts into the frame, new pages are made and not all filled.
+TEST_P(KeptTextPages, AFrameOfThousandsOfNewTextsAllMadeAtOnceIsDrawnAsTheirGlyphsAre)
+{
+	drawThousandsOfNewTexts(1 << 30, true);
+}
+
+TEST_P(KeptTextPages, AFrameOfThousandsOfNewTextsWhoseAllowanceRunsOutIsDrawnAsTheirGlyphsAre)
+{
+	drawThousandsOfNewTexts(300, false);
 }

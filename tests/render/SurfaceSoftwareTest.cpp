@@ -8,6 +8,7 @@
 #include "render/SurfaceSoftware.h"
 #include "support/ConformanceFrame.h"
 #include "support/LogCapture.h"
+#include "support/Patience.h"
 #include "support/PreferenceFolder.h"
 #include "support/TempFolder.h"
 #include "support/TestSpriteFile.h"
@@ -58,7 +59,7 @@ public:
 		std::string number;
 		pollfd ready = {pipeEnds[0], POLLIN, 0};
 		char digit;
-		while(m_pid && poll(&ready, 1, 10000) > 0 && read(pipeEnds[0], &digit, 1) == 1 && digit != '\n')
+		while(m_pid && poll(&ready, 1, PATIENCE_MS) > 0 && read(pipeEnds[0], &digit, 1) == 1 && digit != '\n')
 			number += digit;
 		close(pipeEnds[0]);
 		if(m_pid && !number.empty())

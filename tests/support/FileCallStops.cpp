@@ -2,6 +2,7 @@
 
 #include "foundation/PlayerFileWrites.h"
 #include "support/ChildProcess.h"
+#include "support/Patience.h"
 
 #include <atomic>
 #include <cerrno>
@@ -28,9 +29,9 @@
 // memory, since the listener is in the same process, and the calling thread waits meanwhile.
 namespace
 {
-// Only a child that waits for ever reaches it, so it is long: a child that starts clients of its own
-// at its calls took more than 10 s on a busy machine (load 16 on 8 cores) and passed when alone.
-const std::chrono::seconds PATIENCE(60);
+// Only a child that waits for ever reaches it: a child that starts clients of its own at its calls
+// took more than 10 s on a busy machine (load 16 on 8 cores) and passed when alone.
+const std::chrono::milliseconds PATIENCE(PATIENCE_MS);
 
 // Messages from the child, each a kind letter, a text and a zero byte.
 const char CALL = 'c';

@@ -1,22 +1,31 @@
+#include "engine/CarriedKeys.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "engine/KeyRepeat.h"
+#include "engine/TextInputThrottle.h"
 #include "foundation/PlayerFileWrites.h"
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "world/Automap.h"
 #include "world/GameDataLoading.h"
+#include "world/Map.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <new>
 
 // Every test starts as the program starts, whatever the tests before it did to the program's state:
 // the frame clock at 0; a fresh engine (not the settings a window's set-up read from an earlier
-// test's file, nor its boxes), game, chat and explored map (not a save failure still to tell); and
-// the client version the program begins with. What earlier tests handed over to be written is
-// written and told first, to their state, which then goes; a read of data files still under way is
-// stopped and dropped. Linked into every test program, so that
-// no test has to remember to put back what it changed: one that did not failed whichever test came
-// after it, in some orders only.
+// test's file, nor its boxes, nor SDL started), game, chat, map (not the moment of its last sweep)
+// and explored map (not a save failure still to tell); keys neither held nor typed fast; and the
+// client version the program begins with. What earlier tests handed over to be written is written
+// and told first, to their state, which then goes; a read of data files still under way is stopped
+// and dropped. Linked into every test program, so that no test has to remember to put back what it
+// changed: one that did not failed whichever test came after it, in some orders only. A death
+// test's child starts the program afresh too, as a new process that runs only that test: a copy of
+// this one would hold what earlier tests and repeats left (a library's memory the leak check at its
+// end counts), and under ThreadSanitizer no copy of a process whose threads have started may start
+// threads of its own.
 namespace
 {
 // For the program's objects that are neither copied nor moved: made anew in their place.
@@ -40,8 +49,18 @@ class FreshProgramState : public ::testing::EmptyTestEventListener
 		PlayerFileWrites::writeAll();
 		GameDataLoading::finish();
 		makeAnew(g_engine);
+		// With its windows gone, SDL goes too, and its hints with it: a test that started SDL's video
+		// (or any part of SDL) and left it running made the next test's start of it keep the earlier
+		// driver, whatever that test asked for.
+		SDL_Quit();
 		g_game = Game();
 		g_chat = Chat();
+		// Its creatures leave the battle list with it.
+		g_map.reset();
+		makeAnew(g_map);
+		g_keyRepeat = KeyRepeat();
+		g_carriedKeys = CarriedKeys();
+		g_textInputThrottle = TextInputThrottle();
 		g_clientVersion = m_clientVersion;
 		g_tickStamp = 0;
 	}
@@ -49,8 +68,15 @@ class FreshProgramState : public ::testing::EmptyTestEventListener
 	std::uint32_t m_clientVersion = 0;
 };
 
+// Set where the death test's child, which hears no test's start, sets it too.
+class DeathTestsInANewProcess : public ::testing::Environment
+{
+	void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
 const bool s_listening = [] {
 	::testing::UnitTest::GetInstance()->listeners().Append(new FreshProgramState);
+	::testing::AddGlobalTestEnvironment(new DeathTestsInANewProcess);
 	return true;
 }();
 }

@@ -5,6 +5,7 @@
 #include "net/Connection.h"
 #include "net/NetworkMessage.h"
 #include "net/ProtocolGame.h"
+#include "support/Patience.h"
 
 #include <chrono>
 #include <functional>
@@ -15,7 +16,6 @@ namespace
 {
 // A message nothing in the client sends, so it cannot be mistaken for what a test looks at.
 const std::uint8_t MARKER = 0x1C;
-const std::uint32_t WAIT_MS = 3000;
 
 class QuietProtocolGame : public ProtocolGame
 {
@@ -26,7 +26,7 @@ public:
 
 bool pollUntil(const std::function<bool()>& condition)
 {
-	const std::uint64_t until = steadyMilliseconds() + WAIT_MS;
+	const std::uint64_t until = steadyMilliseconds() + PATIENCE_MS;
 	while(!condition())
 	{
 		if(steadyMilliseconds() > until)

@@ -1,5 +1,7 @@
 #include "support/PrivateXServer.h"
 
+#include "support/Patience.h"
+
 #include <csignal>
 #include <poll.h>
 #include <string>
@@ -25,7 +27,7 @@ PrivateXServer::PrivateXServer()
 	std::string number;
 	pollfd wait = {ready[0], POLLIN, 0};
 	char byte = 0;
-	while(m_pid > 0 && poll(&wait, 1, 10000) == 1 && read(ready[0], &byte, 1) == 1 && byte != '\n')
+	while(m_pid > 0 && poll(&wait, 1, PATIENCE_MS) == 1 && read(ready[0], &byte, 1) == 1 && byte != '\n')
 		number += byte;
 	close(ready[0]);
 	if(byte == '\n' && !number.empty())

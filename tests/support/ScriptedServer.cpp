@@ -5,10 +5,13 @@
 #include <chrono>
 #include <fcntl.h>
 #include <ifaddrs.h>
+#include <linux/sockios.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 std::uint64_t steadyMilliseconds()
@@ -120,6 +123,21 @@ bool ScriptedServer::write(const std::vector<std::uint8_t>& bytes)
 	}
 	m_written += sent;
 	return true;
+}
+
+bool ScriptedServer::waitDelivered(std::uint32_t timeoutMs)
+{
+	// The loopback acknowledges bytes once they are in the receiving socket.
+	const std::uint64_t until = steadyMilliseconds() + timeoutMs;
+	for(int unacknowledged = 0; m_client >= 0 && ioctl(m_client, SIOCOUTQ, &unacknowledged) == 0;)
+	{
+		if(unacknowledged == 0)
+			return true;
+		if(steadyMilliseconds() >= until)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	return false;
 }
 
 void ScriptedServer::drain()

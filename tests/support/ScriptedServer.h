@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Patience.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,8 +16,8 @@ class ScriptedServer
 {
 public:
 	static constexpr std::size_t TRAFFIC_LIMIT = 64u << 20;
-	static constexpr std::uint32_t LIFETIME_MS = 60000;
-	static constexpr std::uint32_t WAIT_MS = 3000;
+	static constexpr std::uint32_t WAIT_MS = PATIENCE_MS;
+	static constexpr std::uint32_t LIFETIME_MS = 5 * PATIENCE_MS;
 
 	explicit ScriptedServer(const std::string& address = "127.0.0.1");
 	~ScriptedServer();
@@ -33,6 +35,9 @@ public:
 	void closeClient();
 	// Writes all bytes now; false when the client is gone or does not take them in time.
 	bool write(const std::vector<std::uint8_t>& bytes);
+	// Waits until everything written is in the client's socket, for its next read to find; false when
+	// there is no client or it does not take the bytes in time.
+	bool waitDelivered(std::uint32_t timeoutMs = WAIT_MS);
 
 	// Moves whatever the client has sent so far into the record, without waiting.
 	void drain();

@@ -1,24 +1,18 @@
 #include "support/TempFolder.h"
 
+#include "foundation/PlayerFileWrites.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <set>
 #include <sys/stat.h>
-
-TempFolder::TempFolder() : TempFolder(std::filesystem::temp_directory_path().string())
-{
-}
-
-TempFolder::TempFolder(const std::string& parent)
-{
-	std::string pattern = (std::filesystem::path(parent) / "quellmark-test-XXXXXX").string();
-	char* made = mkdtemp(pattern.data());
-	m_path = std::string(made ? made : pattern.c_str()) + "/";
-}
+#include <unistd.h>
 
 namespace
 {
@@ -32,13 +26,58 @@ void letOwnerClear(const std::filesystem::path& folder)
 		if(std::filesystem::is_directory(entry.symlink_status(ignored)))
 			letOwnerClear(entry.path());
 }
+
+void remove(const std::string& path)
+{
+	letOwnerClear(path);
+	std::error_code ignored;
+	std::filesystem::remove_all(path, ignored);
 }
 
+// The folders made and not yet removed, with the process that made them. A process may end inside a
+// test, its folders still there: a death test's child, a program of its own that runs the test up to
+// its end. Its folders go as it exits; a child copied from a process keeps that one's folders.
+std::mutex g_liveLock;
+std::map<std::string, pid_t>& liveFolders()
+{
+	// Never destroyed: folders of objects that outlive the program's globals still go.
+	static auto* folders = new std::map<std::string, pid_t>;
+	return *folders;
+}
+
+void removeAtExit()
+{
+	std::lock_guard<std::mutex> held(g_liveLock);
+	for(const auto& [path, maker] : liveFolders())
+		if(maker == getpid())
+			remove(path);
+}
+}
+
+TempFolder::TempFolder() : TempFolder(std::filesystem::temp_directory_path().string())
+{
+}
+
+TempFolder::TempFolder(const std::string& parent)
+{
+	std::string pattern = (std::filesystem::path(parent) / "quellmark-test-XXXXXX").string();
+	char* made = mkdtemp(pattern.data());
+	m_path = std::string(made ? made : pattern.c_str()) + "/";
+	static const int registered = std::atexit(removeAtExit);
+	static_cast<void>(registered);
+	std::lock_guard<std::mutex> held(g_liveLock);
+	liveFolders()[m_path] = getpid();
+}
+
+// What a test handed over to be written in the folder (an area file of the explored map it cleared,
+// the settings its engine saved as it shut down) is written before the folder goes: written after, it
+// would make the folder again, and leave it in the temporary folder.
 TempFolder::~TempFolder()
 {
-	letOwnerClear(m_path);
-	std::error_code ignored;
-	std::filesystem::remove_all(m_path, ignored);
+	PlayerFileWrites::writeAll();
+	remove(m_path);
+	std::lock_guard<std::mutex> held(g_liveLock);
+	liveFolders().erase(m_path);
 }
 
 std::string readWholeFile(const std::string& path)

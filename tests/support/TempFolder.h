@@ -5,7 +5,8 @@
 #include <string>
 
 // A fresh folder below the system's temporary folder, or below `parent`, removed with everything in
-// it when the object goes away. The path ends with a slash, like the program's own folder paths.
+// it when the object goes away, once what was handed over to be written is written. The path ends
+// with a slash, like the program's own folder paths.
 class TempFolder
 {
 public:
