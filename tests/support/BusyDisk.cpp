@@ -7,11 +7,11 @@
 
 BusyDisk::BusyDisk()
 {
-	PlayerFileWrites::handOver(std::string(), [this] {
+	PlayerFileWrites::handOver({std::string(), [this] {
 		std::unique_lock<std::mutex> held(m_lock);
 		m_freed.wait(held, [this] { return m_free; });
-		return std::function<void()>();
-	});
+		return PlayerFileWrites::Tell();
+	}});
 }
 
 BusyDisk::~BusyDisk()

@@ -1,4 +1,4 @@
-#include "SlowFileCalls.h"
+#include "support/SlowFileCalls.h"
 
 #include <atomic>
 #include <cerrno>
