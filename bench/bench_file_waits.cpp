@@ -10,6 +10,7 @@
 #include "game/MessageMode.h"
 #include "gui/GUI_Console.h"
 #include "support/TempFolder.h"
+#include "ui/dialogs/DialogTypes.h"
 #include "world/Automap.h"
 #include "world/AutomapFiles.h"
 #include "world/Map.h"
@@ -23,11 +24,11 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 // The longest gap between frames while the player's files meet a slow disk or a held lock, on the
 // software back end at 1280 x 720 (SDL's dummy driver), each frame a whole turn of the main loop:
@@ -177,10 +178,11 @@ void BM_FileWaits_chatSave(benchmark::State& state)
 		holder = open(folder.file("Local Chat.txt").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
 		flock(holder, LOCK_EX);
 		g_chat.saveChannel(*g_chat.findChannel(CHANNEL_DEFAULT));
-		// The answer the player reads, either way, ends the save.
+		// The answer the player reads, either way, ends the save: on the status line, or in a box out
+		// of the game.
 		return std::function<bool()>([] {
 			const std::string told = g_map.getScreenText(0).getLastText();
-			return told.find("Local Chat") != std::string::npos;
+			return told.find("Local Chat") != std::string::npos || g_engine.findDialog(FILE_NOTICE_DIALOG_TYPE);
 		});
 	}});
 	if(holder >= 0)

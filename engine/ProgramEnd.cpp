@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <atomic>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <dlfcn.h>
@@ -23,15 +24,12 @@ void noteEndingSignal(int signal)
 	g_endingSignal.store(signal, std::memory_order_relaxed);
 }
 
-// Xlib's handler of a broken display connection: Xlib ends the process when it returns. Nothing may
-// reach the display from here, so the window is left as it is.
-int keepFilesOfLostDisplay(void*)
+// Xlib's handler of a broken display connection, which must not return to the call that found it
+// broken.
+int endWithLostDisplay(void*)
 {
 	DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, "[ProgramEnd] The connection to the display is lost: the program ends");
-	g_running = false;
-	g_engine.saveConfig();
-	keepPlayersFiles();
-	return 0;
+	endProgramNow(1);
 }
 }
 
@@ -68,7 +66,7 @@ void catchLostDisplay()
 	using IoErrorHandler = int (*)(void* display);
 	using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler handler);
 	if(auto set = reinterpret_cast<SetIoErrorHandler>(dlsym(library, "XSetIOErrorHandler")))
-		set(keepFilesOfLostDisplay);
+		set(endWithLostDisplay);
 	dlclose(library);
 }
 
@@ -76,4 +74,12 @@ void keepPlayersFiles()
 {
 	g_automap.clear();
 	PlayerFileWrites::finish();
+}
+
+void endProgramNow(int status)
+{
+	g_running = false;
+	g_engine.saveConfig();
+	keepPlayersFiles();
+	std::exit(status);
 }

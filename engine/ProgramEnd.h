@@ -12,9 +12,13 @@
 void catchEndingSignals();
 // Once a frame: quits when such a signal came.
 void quitOnEndingSignal();
-// Once the display is open: where the connection to it breaks (the X server ends), the settings and
-// the explored map are written before the program ends, which it then does at once.
+// Once the display is open: where the connection to it breaks (the X server ends), the program ends
+// at once (endProgramNow).
 void catchLostDisplay();
 // What every end keeps: the explored map, written with everything handed over before it (the
 // settings among them).
 void keepPlayersFiles();
+// Ends the program from wherever it is, without a frame more (a fatal error, the display lost): the
+// settings and the explored map are written first, as at any end, then the process exits with the
+// status. Nothing on the display is touched.
+[[noreturn]] void endProgramNow(int status);

@@ -15,6 +15,9 @@
 #include <thread>
 #include <utility>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace
 {
@@ -35,6 +38,8 @@ struct Writer
 	const HandedOver* m_writing = nullptr;
 	// Held by the writes pending and the one being written.
 	std::size_t m_waitingBytes = 0;
+	// Held by the writes done since the memory was last given back.
+	std::size_t m_doneBytes = 0;
 	std::vector<PlayerFileWrites::Tell> m_toTell;
 	std::thread m_thread;
 	// The program is ending: the pictures go last, and only until m_picturesUntil.
@@ -119,11 +124,29 @@ std::deque<HandedOver>::iterator nextWrite(Writer& writer)
 	return kept != writer.m_pending.end() ? kept : writer.m_pending.begin();
 }
 
+// Freed memory the allocator keeps for the process, past which it is given back once nothing waits:
+// the copies of the screen that a burst of pictures held stayed with the process otherwise (70 MB
+// after 64 MB of pictures were written).
+const std::size_t GIVE_BACK_AFTER_BYTES = std::size_t(16) << 20;
+
+void giveBackMemory(Writer& writer, std::unique_lock<std::mutex>& held)
+{
+	if(!writer.m_pending.empty() || writer.m_doneBytes < GIVE_BACK_AFTER_BYTES)
+		return;
+	writer.m_doneBytes = 0;
+	held.unlock();
+#ifdef __GLIBC__
+	malloc_trim(0);
+#endif
+	held.lock();
+}
+
 void writeHandedOver(Writer& writer)
 {
 	std::unique_lock<std::mutex> held(writer.m_lock);
 	for(;;)
 	{
+		giveBackMemory(writer, held);
 		writer.m_changed.wait(held, [&writer] { return !writer.m_pending.empty() || writer.m_stopping; });
 		if(writer.m_pending.empty())
 			return;
@@ -144,6 +167,7 @@ void writeHandedOver(Writer& writer)
 		if(tell)
 			writer.m_toTell.push_back(std::move(tell));
 		writer.m_waitingBytes -= current.m_write.m_heldBytes;
+		writer.m_doneBytes += current.m_write.m_heldBytes;
 		writer.m_changed.notify_all();
 	}
 }

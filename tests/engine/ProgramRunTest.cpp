@@ -229,6 +229,8 @@ TEST_F(ProgramRun, APictureFileWithoutTheFontPicturesAsksForAReinstallAndFails)
 	EXPECT_EQ(result.status, 255);
 	EXPECT_EQ(result.errors, "Quellmark Client - Fatal Error: Cannot read file '" + m_folder.file("Data2.bin") +
 		"'.\n\nPlease re-install the program.\n");
+	// It ends as every end does: the settings are written.
+	expectSettingsWrittenWhole(m_folder.file("data/Quellmark"));
 }
 
 TEST_F(ProgramRun, StartsRunsAndEndsCleanlyOnAQuitRequest)

@@ -6,7 +6,6 @@
 #include "support/TempFolder.h"
 #include "support/TestAnew.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -111,12 +110,7 @@ TEST(PlayerFileWrites, AReadGetsTheBytesWaitingForItsFileWithoutWaitingForTheDis
 	std::vector<std::string> told;
 	{
 		BusyDisk disk;
-		std::atomic<bool> freed{false};
-		std::thread freeing([&disk, &freed] {
-			std::this_thread::sleep_for(std::chrono::seconds(3));
-			freed = true;
-			disk.free();
-		});
+		disk.freeAfter(std::chrono::seconds(3));
 		EXPECT_EQ(readNow(path), "old");
 		replacing(path, "new", told);
 		EXPECT_EQ(readNow(path), "new");
@@ -124,8 +118,7 @@ TEST(PlayerFileWrites, AReadGetsTheBytesWaitingForItsFileWithoutWaitingForTheDis
 		EXPECT_EQ(readNow(path), "newer");
 		EXPECT_EQ(readNow(other), "other");
 		EXPECT_EQ(readNow(folder.file("nothing.map")), "nothing");
-		EXPECT_FALSE(freed) << "a read waited for the disk";
-		freeing.join();
+		EXPECT_FALSE(disk.isFree()) << "a read waited for the disk";
 	}
 	EXPECT_EQ(readWholeFile(path), "newer");
 	EXPECT_EQ(readNow(path), "newer");

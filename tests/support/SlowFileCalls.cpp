@@ -1,14 +1,13 @@
 #include "support/SlowFileCalls.h"
 
+#include "support/CallListener.h"
+
 #include <atomic>
 #include <cerrno>
-#include <cstddef>
 #include <cstdint>
-#include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -19,7 +18,7 @@
 // call after the extra time, letting it go on as it was made.
 namespace
 {
-const long SLOW_CALLS[] = {
+const std::vector<long> SLOW_CALLS = {
 #ifdef __NR_rename
 	__NR_rename,
 #endif
@@ -61,21 +60,6 @@ void answerCalls()
 		ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &answer);
 	}
 }
-
-int slowCallsOfThisThread()
-{
-	std::vector<sock_filter> program = {BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
-	for(long call : SLOW_CALLS)
-	{
-		program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, std::uint32_t(call), 0, 1));
-		program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF));
-	}
-	program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-	const sock_fprog filter = {static_cast<unsigned short>(program.size()), program.data()};
-	if(prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
-		return -1;
-	return int(syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &filter));
-}
 }
 
 SlowFileCalls::SlowFileCalls(std::chrono::milliseconds extra)
@@ -84,7 +68,7 @@ SlowFileCalls::SlowFileCalls(std::chrono::milliseconds extra)
 	if(g_listener != NOT_YET)
 		return;
 	std::thread(answerCalls).detach();
-	g_listener = slowCallsOfThisThread();
+	g_listener = listenToCalls(SLOW_CALLS);
 }
 
 SlowFileCalls::~SlowFileCalls()

@@ -19,14 +19,12 @@
 #include "world/Tile.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -766,19 +764,13 @@ TEST_F(AutomapTest, AFileMakesWayOffTheFrameAfterTheSavesOfItHandedOverBefore)
 	const std::string before = lookAt(oldest);
 	{
 		BusyDisk disk;
-		std::atomic<bool> freed{false};
-		std::thread freeing([&disk, &freed] {
-			std::this_thread::sleep_for(std::chrono::seconds(3));
-			freed = true;
-			disk.free();
-		});
+		disk.freeAfter(std::chrono::seconds(3));
 		g_automap.setTile(10, 10, 7, 5, 100);
 		g_automap.clear();
 		g_automap.setTile(0, 200 * 256, 7, 5, 100);
 		g_automap.clear();
-		EXPECT_FALSE(freed) << "a frame waited for the disk";
+		EXPECT_FALSE(disk.isFree()) << "a frame waited for the disk";
 		EXPECT_EQ(lookAt(oldest), before) << "written or removed in the frame";
-		freeing.join();
 	}
 	EXPECT_FALSE(std::filesystem::exists(oldest));
 	EXPECT_TRUE(std::filesystem::exists(m_folder.file(areaName(0, 200))));
