@@ -232,16 +232,19 @@ TEST(PlayerFileWrites, TheProgramsEndWritesThePlayersFilesFirstAndThePicturesFor
 			});
 		PlayerFileWrites::finish();
 		PlayerFileWrites::replaceLater(folder.file("later.map"), "later", [&note](FileWrite) { note("later"); });
-		// What landed, in order, each run of pictures as one.
+		// What landed, in order, each run of pictures as their count.
 		std::string order;
 		int written = 0;
+		int run = 0;
 		for(const std::string& name : landed)
 		{
 			const bool picture = name.rfind("shot", 0) == 0;
 			written += picture ? 1 : 0;
-			const std::string shown = picture ? "pictures," : name + ",";
-			if(order.size() < shown.size() || order.compare(order.size() - shown.size(), shown.size(), shown) != 0)
-				order += shown;
+			run += picture ? 1 : 0;
+			if(picture)
+				continue;
+			order += (run > 0 ? std::to_string(run) + " pictures," : "") + name + ",";
+			run = 0;
 		}
 		const std::string reason = ": the program ended before it was written";
 		int unfinished = 0;
@@ -258,7 +261,7 @@ TEST(PlayerFileWrites, TheProgramsEndWritesThePlayersFilesFirstAndThePicturesFor
 	// The first picture may have been under way when the end began; a disk slower still leaves no
 	// time for pictures after the player's files.
 	EXPECT_TRUE(std::regex_match(end.m_told,
-		std::regex("(pictures,)?config\\.cfg,00000007\\.map,(pictures,)?later, [0-9]+ written, "
+		std::regex("(1 pictures,)?config\\.cfg,00000007\\.map,([0-9]+ pictures,)?later, [0-9]+ written, "
 				   "the others told as not written: yes")))
 		<< end.m_told << end.m_errors;
 }

@@ -755,12 +755,14 @@ TEST_F(AutomapTest, FilesThatGainedMarksSinceTheFolderWasReadStillCount)
 }
 
 // A file makes way for a new area off the frame, in order with the saves handed over before it: a
-// frame that needs room waits for no disk, and the file judged is the one its last save left. Here
-// the only file without marks is one this run saves again just before the new area needs room.
+// frame that needs room waits for no disk and touches no file, and the file judged is the one its
+// last save left. Here the only file without marks is one this run saves again just before the new
+// area needs room.
 TEST_F(AutomapTest, AFileMakesWayOffTheFrameAfterTheSavesOfItHandedOverBefore)
 {
 	fillWithEarlierFiles(m_folder.path(), AutomapFiles::MAX_AREA_FILES);
 	const std::string oldest = m_folder.file(areaName(0, 0));
+	std::filesystem::resize_file(oldest, ARRAYS + 4);
 	const std::string before = lookAt(oldest);
 	{
 		BusyDisk disk;
