@@ -8,8 +8,8 @@
 
 #include <SDL.h>
 #include <atomic>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 

@@ -7,7 +7,6 @@
 #include "foundation/ShownPath.h"
 #include "foundation/PlayerFileWrites.h"
 #include "foundation/UserEvents.h"
-#include "game/Game.h"
 #include "ui/dialogs/FileNotice.h"
 
 #include <algorithm>

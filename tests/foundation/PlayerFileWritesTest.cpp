@@ -215,6 +215,8 @@ TEST(PlayerFileWrites, TheProgramsEndWritesThePlayersFilesFirstAndThePicturesFor
 			landed.push_back(name);
 		};
 		const int pictures = 40;
+		// The disk is busy with an earlier write when the end begins.
+		BusyDisk disk;
 		for(int picture = 0; picture < pictures; ++picture)
 		{
 			const std::string name = "shot" + std::to_string(picture);
@@ -227,9 +229,11 @@ TEST(PlayerFileWrites, TheProgramsEndWritesThePlayersFilesFirstAndThePicturesFor
 				[&told, name](const std::string& reason) { told.push_back(name + ": " + reason); }, 1000, true});
 		}
 		for(const char* name : {"config.cfg", "00000007.map"})
-			PlayerFileWrites::replaceLater(folder.file(name), name, [&note, name](FileWrite result) {
-				note(std::string(name) + (result == FileWrite::WRITTEN ? "" : " failed"));
-			});
+			PlayerFileWrites::handOver({folder.file(name), [&folder, &note, name] {
+				note(std::string(name) + (replaceFile(folder.file(name), name) == FileWrite::WRITTEN ? "" : " failed"));
+				return PlayerFileWrites::Tell();
+			}});
+		disk.freeAfter(std::chrono::milliseconds(500));
 		PlayerFileWrites::finish();
 		PlayerFileWrites::replaceLater(folder.file("later.map"), "later", [&note](FileWrite) { note("later"); });
 		// What landed, in order, each run of pictures as their count.
@@ -258,10 +262,9 @@ TEST(PlayerFileWrites, TheProgramsEndWritesThePlayersFilesFirstAndThePicturesFor
 	if(end.m_told == "no slow disk")
 		GTEST_SKIP() << "the system cannot slow the file calls";
 	EXPECT_EQ(end.m_status, 0) << end.m_errors;
-	// The first picture may have been under way when the end began; a disk slower still leaves no
-	// time for pictures after the player's files.
+	// A disk slower still leaves no time for pictures after the player's files.
 	EXPECT_TRUE(std::regex_match(end.m_told,
-		std::regex("(1 pictures,)?config\\.cfg,00000007\\.map,([0-9]+ pictures,)?later, [0-9]+ written, "
+		std::regex("config\\.cfg,00000007\\.map,([0-9]+ pictures,)?later, [0-9]+ written, "
 				   "the others told as not written: yes")))
 		<< end.m_told << end.m_errors;
 }
