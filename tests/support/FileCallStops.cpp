@@ -16,7 +16,6 @@
 #include <linux/seccomp.h>
 #include <mutex>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
@@ -152,25 +151,11 @@ void runChild(int channel, const std::function<int(const std::string&)>& onCall,
 		send(channel, UNAVAILABLE, std::string("seccomp: ") + std::strerror(-listener));
 		return;
 	}
-	for(;;)
-	{
-		pollfd waiting = {listener, POLLIN, 0};
-		if(poll(&waiting, 1, -1) < 0 && errno == EINTR)
-			continue;
-		if(!(waiting.revents & POLLIN))
-			break;
-		seccomp_notif call = {};
-		if(ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &call) != 0)
-			continue;
-		const std::string line = describe(call.data);
+	answerCalls(listener, [channel, &onCall](const seccomp_data& call) {
+		const std::string line = describe(call);
 		send(channel, CALL, line);
-		const int error = onCall(line);
-		seccomp_notif_resp answer = {};
-		answer.id = call.id;
-		answer.error = -error;
-		answer.flags = error == 0 ? SECCOMP_USER_NOTIF_FLAG_CONTINUE : 0;
-		ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &answer);
-	}
+		return onCall(line);
+	});
 	worker.join();
 	close(listener);
 	send(channel, RESULT, result);

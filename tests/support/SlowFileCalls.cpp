@@ -3,11 +3,7 @@
 #include "support/CallListener.h"
 
 #include <atomic>
-#include <cerrno>
 #include <cstdint>
-#include <linux/seccomp.h>
-#include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -35,30 +31,18 @@ const int NOT_YET = -2;
 std::atomic<int> g_listener{NOT_YET};
 std::atomic<std::int64_t> g_extraMs{0};
 
-void answerCalls()
+void answerSlowly()
 {
 	while(g_listener == NOT_YET)
 		std::this_thread::sleep_for(std::chrono::microseconds(100));
 	const int listener = g_listener;
 	if(listener < 0)
 		return;
-	for(;;)
-	{
-		pollfd waiting = {listener, POLLIN, 0};
-		if(poll(&waiting, 1, -1) < 0 && errno == EINTR)
-			continue;
-		if(!(waiting.revents & POLLIN))
-			return;
-		seccomp_notif call = {};
-		if(ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &call) != 0)
-			continue;
-		// One call at a time, as a disk busy with one request answers the next after it.
+	// One call at a time, as a disk busy with one request answers the next after it.
+	answerCalls(listener, [](const seccomp_data&) {
 		std::this_thread::sleep_for(std::chrono::milliseconds(g_extraMs.load()));
-		seccomp_notif_resp answer = {};
-		answer.id = call.id;
-		answer.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
-		ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &answer);
-	}
+		return 0;
+	});
 }
 }
 
@@ -67,7 +51,7 @@ SlowFileCalls::SlowFileCalls(std::chrono::milliseconds extra)
 	g_extraMs = extra.count();
 	if(g_listener != NOT_YET)
 		return;
-	std::thread(answerCalls).detach();
+	std::thread(answerSlowly).detach();
 	g_listener = listenToCalls(SLOW_CALLS);
 }
 
