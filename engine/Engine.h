@@ -188,8 +188,12 @@ public:
 	void onMouseWheel(std::int32_t x, std::int32_t y, bool up);
 	// Ends the press held now without acting on it: what took the press forgets it.
 	void cancelPress();
-	// The window's close button or the system's quit: out of the game both loops end.
+	// The window's close button or the system's quit: in the game the exit warning asks, out of it
+	// the program quits.
 	void onQuitRequest();
+	// Ends the program after the current frame, without asking; in the game the server hears the
+	// logout first.
+	void quit();
 
 	void renderFrame();
 	void updateLayout();

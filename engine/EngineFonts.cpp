@@ -1,12 +1,12 @@
 #include "engine/Engine.h"
 
 #include "engine/Globals.h"
+#include "engine/ProgramEnd.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextHelpers.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace
 {
@@ -86,7 +86,7 @@ void Engine::buildFont(std::uint8_t font, std::int32_t pictureWidth, std::int32_
 		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Cannot read file '%s'.\n\nPlease re-install the program.",
 			g_pictureFile.c_str());
 		showErrorMessageBox(true, g_formatBuffer);
-		std::exit(-1);
+		endProgramNow(-1);
 	}
 
 	m_fontPictures[font] = metrics.picture;

@@ -7,7 +7,7 @@
 #include "game/Game.h"
 #include "gui/GUI_Panel.h"
 #include "gui/GUI_Window.h"
-#include "ui/dialogs/MessageWindow.h"
+#include "ui/dialogs/FileNotice.h"
 #include "ui/panels/SidebarWindows.h"
 #include "world/Automap.h"
 #include "world/Map.h"
@@ -166,15 +166,14 @@ void Engine::leaveGame()
 	deleteClosedWindows();
 	g_chat.removeAllChannels();
 	g_game.endSession();
-	// The player's explored map, not saved, is told where the player looks, over what comes next,
-	// once its files are written.
-	PlayerFileWrites::handOver(std::string(), [] {
-		return [] {
+	// The player's explored map, not saved, is told over whatever is shown once its files are
+	// written.
+	PlayerFileWrites::handOver({std::string(), [] {
+		return PlayerFileWrites::Tell([] {
 			const std::string unsaved = g_automap.takeSaveFailure();
 			if(!unsaved.empty())
-				showMessageOnce("Explored Map",
-					"The explored map could not be saved: " + unsaved + ".\n\nThe previous file is kept.",
-					DialogOwner::Program);
-		};
-	});
+				showFileNotice("Explored Map",
+					"The explored map could not be saved: " + unsaved + ".\n\nThe previous file is kept.");
+		});
+	}});
 }

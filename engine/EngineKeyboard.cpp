@@ -171,6 +171,13 @@ void Engine::onQuitRequest()
 		openExitWarning();
 		return;
 	}
+	quit();
+}
+
+void Engine::quit()
+{
+	if(m_inGame)
+		g_game.sendLogout();
 	// The current frame finishes, then both loops end and the program shuts down normally.
 	g_running = false;
 	g_surfaceLoopActive = false;

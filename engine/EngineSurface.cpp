@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/Globals.h"
+#include "engine/ProgramEnd.h"
 #include "engine/SurfaceFactories.h"
 #include "foundation/DebugLog.h"
 #include "foundation/FreedMemory.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace
 {
@@ -157,7 +157,7 @@ bool Engine::recreateWindow(bool vulkanWindow, bool openglWindow)
 		return false;
 	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Couldn't recreate SDL Window: %s", SDL_GetError());
 	showErrorMessageBox(true, g_formatBuffer);
-	std::exit(-1);
+	endProgramNow(-1);
 }
 
 void Engine::applyFullscreenDisplayMode()

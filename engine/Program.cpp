@@ -8,6 +8,7 @@
 #include "engine/Globals.h"
 #include "engine/KeyRepeat.h"
 #include "engine/PictureFile.h"
+#include "engine/ProgramEnd.h"
 #include "engine/SdlHints.h"
 #include "engine/Timers.h"
 #include "foundation/CpuDispatch.h"
@@ -102,6 +103,7 @@ void applyDeploymentSettings()
 
 bool startUp(int argc, char** argv)
 {
+	catchEndingSignals();
 	g_frameLimiter.init();
 	setSdlHints();
 	if(SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0)
@@ -110,6 +112,7 @@ bool startUp(int argc, char** argv)
 		showErrorMessageBox(true, g_formatBuffer);
 		return false;
 	}
+	catchLostDisplay();
 	if(curl_global_init(CURL_GLOBAL_ALL) != CURLE_OK)
 	{
 		showErrorMessageBox(true, "Couldn't initialize CURL");
@@ -161,7 +164,7 @@ void shutDown()
 	g_httpManager.shutdown();
 	g_engine.shutdown();
 	// The window is gone: what is left to write holds no frame.
-	PlayerFileWrites::finish();
+	keepPlayersFiles();
 	curl_global_cleanup();
 	SDL_Quit();
 }
@@ -178,6 +181,7 @@ void runFrame()
 	g_tickStamp = now;
 	tickKeyRepeat();
 	drainEvents();
+	quitOnEndingSignal();
 	if(g_tickStamp - g_lastSecondUpdate >= 1000)
 	{
 		SDL_SetWindowTitle(g_engine.getWindow(), "Quellmark");

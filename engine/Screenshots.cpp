@@ -7,8 +7,7 @@
 #include "foundation/ShownPath.h"
 #include "foundation/PlayerFileWrites.h"
 #include "foundation/UserEvents.h"
-#include "game/Game.h"
-#include "ui/dialogs/MessageWindow.h"
+#include "ui/dialogs/FileNotice.h"
 
 #include <algorithm>
 #include <climits>
@@ -20,8 +19,9 @@
 // Taking a screenshot has three steps: the name is made at once; when the loop dispatches the
 // screenshot event the name waits for the next frame; that frame is kept as it is presented (a
 // back end may not be able to read its screen later), and its pixels are handed over to be made
-// into a bitmap and written off the main loop. A screenshot that cannot be written (no folder, no file, no pixels) is
-// told to the player and the program goes on.
+// into a bitmap and written off the main loop, as the folder is made. A screenshot that cannot be
+// written (no folder, no file, no pixels, too many pictures waiting) is told to the player and the
+// program goes on.
 
 namespace
 {
@@ -90,16 +90,12 @@ std::string encodeScreen(std::uint8_t* pixels, std::int32_t width, std::int32_t 
 	return bytes;
 }
 
-// The player asked for a picture and has none: told where the player looks by then, the status line
-// in the game and a box elsewhere, once however many pictures failed alike.
+// The player asked for a picture and has none: told where the player looks by then.
 void tellUnwritten(const std::string& fileName, const std::string& reason)
 {
 	const std::string told = "The screenshot " + fileName + " could not be written: " + reason;
 	DebugLog::addLogLineAndPrint(DEBUG_LOG_ERROR, "[Engine::presentFrame] " + told);
-	if(g_engine.isInGame())
-		g_game.showTextMessage(MessageMode::Event, shownText(told) + ".");
-	else
-		showMessageOnce("Screenshot", shownText(told) + ".", DialogOwner::Program);
+	tellOfFile("Screenshot", shownText(told) + ".");
 }
 }
 
@@ -128,9 +124,13 @@ void Engine::takeScreenshot()
 	std::tm local;
 	if(!localtime_r(&now, &local))
 		return;
-	std::string folder = screenshotFolder(g_programFolder);
-	// Usually there already; when it cannot be made, writing the file fails and says so.
-	mkdir(folder.c_str(), PLAYER_FOLDER_MODE);
+	const std::string folder = screenshotFolder(g_programFolder);
+	// Usually there already; when it cannot be made, writing the file fails and says so. Made before
+	// the picture is written, as the writes go in order.
+	PlayerFileWrites::handOver({folder, [folder] {
+		mkdir(folder.c_str(), PLAYER_FOLDER_MODE);
+		return PlayerFileWrites::Tell();
+	}});
 	pushScreenshotEvent(screenshotFileName(folder, local).c_str(), SCREENSHOT_KIND_BITMAP);
 }
 
@@ -164,11 +164,16 @@ void Engine::presentFrame()
 			tellUnwritten(fileName, "the screen could not be read");
 			continue;
 		}
-		PlayerFileWrites::handOver(fileName, [fileName, screen, width, height, bgra] {
-			const std::string bytes = encodeScreen(screen.get(), width, height, bgra);
-			const std::string failure = bytes.empty() ? SDL_GetError() : writePictureFile(fileName, bytes);
-			return failure.empty() ? std::function<void()>() : [fileName, failure] { tellUnwritten(fileName, failure); };
-		});
+		const bool handedOver = PlayerFileWrites::handOver({fileName,
+			[fileName, screen, width, height, bgra] {
+				const std::string bytes = encodeScreen(screen.get(), width, height, bgra);
+				const std::string failure = bytes.empty() ? SDL_GetError() : writePictureFile(fileName, bytes);
+				return failure.empty() ? PlayerFileWrites::Tell() : [fileName, failure] { tellUnwritten(fileName, failure); };
+			},
+			[fileName](const std::string& reason) { tellUnwritten(fileName, reason); },
+			std::size_t(width) * std::size_t(height) * 4, true});
+		if(!handedOver)
+			tellUnwritten(fileName, "the pictures taken before it are still being written");
 	}
 	m_pendingScreenshots.clear();
 }

@@ -37,4 +37,7 @@ void setSdlHints()
 	// The event dispatch holds the pointer itself while a button is down, at less cost than SDL's own
 	// hold (engine/EventDispatch.cpp).
 	SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+	// SIGINT and SIGTERM end the program without the exit warning's question, as SIGHUP does
+	// (engine/ProgramEnd.cpp); SDL would make them a quit request, which asks in the game.
+	SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <numeric>
 #include <string_view>
 
@@ -46,9 +47,9 @@ ConfigFile::~ConfigFile()
 FileRead ConfigFile::load(const std::string& path)
 {
 	// A save of the file handed over, by this run, is what it holds.
-	PlayerFileWrites::waitFor(path);
 	FileRead result = FileRead::MISSING;
-	SDL_RWops* stream = g_openStream(path.c_str(), result);
+	std::shared_ptr<const std::string> waiting;
+	SDL_RWops* stream = PlayerFileWrites::openForReading(path, result, waiting, g_openStream);
 	if(!stream)
 		return result;
 	std::string buffer;
@@ -142,12 +143,9 @@ void ConfigFile::save()
 	std::string text = HEADER;
 	for(const ConfigKey& entry : m_entries)
 		text.append("\r\n").append(entry.m_key).append(SEPARATOR).append(entry.m_value);
-	PlayerFileWrites::handOver(m_path, [path = m_path, text = std::move(text)] {
-		const FileWrite result = replaceFile(path, text);
-		return [path, result] {
-			if(result != FileWrite::WRITTEN)
-				DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING,
-					"[ConfigFile] Could not save: " + describeUnwrittenFile(path, result) + "; the previous file is kept");
-		};
+	PlayerFileWrites::replaceLater(m_path, std::move(text), [path = m_path](FileWrite result) {
+		if(result != FileWrite::WRITTEN)
+			DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING,
+				"[ConfigFile] Could not save: " + describeUnwrittenFile(path, result) + "; the previous file is kept");
 	});
 }

@@ -32,9 +32,9 @@ typedef SDL_RWops* (*ConfigStreamOpener)(const char* path, FileRead& result);
 // over to be put in place of the file off the main loop (PlayerFileWrites), with replaceFile,
 // through a symbolic link to the file the link names, so a stop or a failed write never leaves an
 // empty or half file; a failed save keeps the old file and logs a warning once it is told. A load
-// waits for the saves of its file handed over before. Entries that would take the file above CONFIG_FILE_MAX_BYTES are left out, the
-// largest first, each with a warning, so that one oversized value costs itself and not every
-// setting.
+// finds what the last save of its file handed over holds, written or not. Entries that would take
+// the file above CONFIG_FILE_MAX_BYTES are left out, the largest first, each with a warning, so that
+// one oversized value costs itself and not every setting.
 class ConfigFile
 {
 public:

@@ -1,33 +1,50 @@
 #include "foundation/PlayerFileWrites.h"
 
+#include "foundation/DebugLog.h"
+
 #include <algorithm>
+#include <climits>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <exception>
 #include <mutex>
+#include <new>
 #include <pthread.h>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace
 {
 struct HandedOver
 {
-	std::string m_path;
-	PlayerFileWrites::Work m_work;
+	PlayerFileWrites::Write m_write;
+	// What a replacement puts in place of the file, which a read of the path gets meanwhile.
+	std::shared_ptr<const std::string> m_contents;
 };
 
 struct Writer
 {
 	std::mutex m_lock;
 	std::condition_variable m_changed;
-	// Handed over and not yet written, in order; the first is the one being written.
+	// Handed over and not yet begun, in order.
 	std::deque<HandedOver> m_pending;
-	std::vector<std::function<void()>> m_toTell;
+	// The one being written, while one is.
+	const HandedOver* m_writing = nullptr;
+	// Held by the writes pending and the one being written.
+	std::size_t m_waitingBytes = 0;
+	// Held by the writes done since the memory was last given back.
+	std::size_t m_doneBytes = 0;
+	std::vector<PlayerFileWrites::Tell> m_toTell;
 	std::thread m_thread;
+	// The program is ending: the pictures go last, and only until m_picturesUntil.
 	bool m_stopping = false;
+	std::chrono::steady_clock::time_point m_picturesUntil;
 	// The program has ended, or no thread could be started: work is done as it is handed over.
 	bool m_atOnce = false;
 	// The program's globals are going: what a write would tell may speak to one already gone, so
@@ -63,31 +80,101 @@ Writer& writer()
 	return *g_writer;
 }
 
+// What to tell of a write that could not finish: the log says why, and the write's own words follow.
+PlayerFileWrites::Tell tellUnfinished(const PlayerFileWrites::Write& write, const std::string& reason, bool logged)
+{
+	return [path = write.m_path, unfinished = write.m_unfinished, reason, logged] {
+		if(logged)
+			DebugLog::addLogLineAndPrint(DEBUG_LOG_ERROR,
+				"[PlayerFileWrites] " + (path.empty() ? std::string("A write") : path) + " did not finish: " + reason);
+		if(unfinished)
+			unfinished(reason);
+	};
+}
+
+// Runs the work; whatever it throws is told, and the writing goes on.
+PlayerFileWrites::Tell run(const PlayerFileWrites::Write& write)
+{
+	try
+	{
+		return write.m_work ? write.m_work() : nullptr;
+	}
+	catch(const std::bad_alloc&)
+	{
+		return tellUnfinished(write, "there was not enough memory for it", true);
+	}
+	catch(const std::exception& error)
+	{
+		return tellUnfinished(write, error.what(), true);
+	}
+	catch(...)
+	{
+		return tellUnfinished(write, "it failed with an unknown error", true);
+	}
+}
+
+// The next write to begin: the first handed over; at the program's end the first that is no
+// picture, while there is one.
+std::deque<HandedOver>::iterator nextWrite(Writer& writer)
+{
+	if(!writer.m_stopping)
+		return writer.m_pending.begin();
+	const auto kept = std::find_if(writer.m_pending.begin(), writer.m_pending.end(),
+		[](const HandedOver& handed) { return !handed.m_write.m_picture; });
+	return kept != writer.m_pending.end() ? kept : writer.m_pending.begin();
+}
+
+// Freed memory the allocator keeps for the process, past which it is given back once nothing waits:
+// the copies of the screen that a burst of pictures held stayed with the process otherwise (70 MB
+// after 64 MB of pictures were written).
+const std::size_t GIVE_BACK_AFTER_BYTES = std::size_t(16) << 20;
+
+void giveBackMemory(Writer& writer, std::unique_lock<std::mutex>& held)
+{
+	if(!writer.m_pending.empty() || writer.m_doneBytes < GIVE_BACK_AFTER_BYTES)
+		return;
+	writer.m_doneBytes = 0;
+	held.unlock();
+#ifdef __GLIBC__
+	malloc_trim(0);
+#endif
+	held.lock();
+}
+
 void writeHandedOver(Writer& writer)
 {
 	std::unique_lock<std::mutex> held(writer.m_lock);
 	for(;;)
 	{
+		giveBackMemory(writer, held);
 		writer.m_changed.wait(held, [&writer] { return !writer.m_pending.empty() || writer.m_stopping; });
 		if(writer.m_pending.empty())
 			return;
-		PlayerFileWrites::Work work = std::move(writer.m_pending.front().m_work);
-		held.unlock();
-		std::function<void()> tell = work ? work() : nullptr;
-		work = nullptr;
-		held.lock();
+		const auto next = nextWrite(writer);
+		const HandedOver current = std::move(*next);
+		writer.m_pending.erase(next);
+		PlayerFileWrites::Tell tell;
+		if(writer.m_stopping && current.m_write.m_picture && std::chrono::steady_clock::now() >= writer.m_picturesUntil)
+			tell = tellUnfinished(current.m_write, "the program ended before it was written", false);
+		else
+		{
+			writer.m_writing = &current;
+			held.unlock();
+			tell = run(current.m_write);
+			held.lock();
+			writer.m_writing = nullptr;
+		}
 		if(tell)
 			writer.m_toTell.push_back(std::move(tell));
-		writer.m_pending.pop_front();
+		writer.m_waitingBytes -= current.m_write.m_heldBytes;
+		writer.m_doneBytes += current.m_write.m_heldBytes;
 		writer.m_changed.notify_all();
 	}
 }
-}
 
-void PlayerFileWrites::handOver(const std::string& path, Work work)
+// Starts the writing thread if it is not running; false when work is to be done at once.
+bool startWriting(Writer& writer)
 {
-	Writer& writer = ::writer();
-	std::unique_lock<std::mutex> held(writer.m_lock);
 	if(!writer.m_atOnce && !writer.m_thread.joinable())
 	{
 		try
@@ -99,32 +186,79 @@ void PlayerFileWrites::handOver(const std::string& path, Work work)
 			writer.m_atOnce = true;
 		}
 	}
-	if(writer.m_atOnce)
-	{
-		const bool exiting = writer.m_exiting;
-		held.unlock();
-		std::function<void()> tell = work ? work() : nullptr;
-		if(tell && !exiting)
-			tell();
-		return;
-	}
-	writer.m_pending.push_back(HandedOver{path, std::move(work)});
-	writer.m_changed.notify_all();
+	return !writer.m_atOnce;
 }
 
-void PlayerFileWrites::waitFor(const std::string& path)
+bool handOverWrite(HandedOver handed)
 {
 	Writer& writer = ::writer();
 	std::unique_lock<std::mutex> held(writer.m_lock);
-	writer.m_changed.wait(held, [&writer, &path] {
-		return std::none_of(writer.m_pending.begin(), writer.m_pending.end(),
-			[&path](const HandedOver& handed) { return handed.m_path == path; });
-	});
+	if(!startWriting(writer))
+	{
+		const bool exiting = writer.m_exiting;
+		held.unlock();
+		const PlayerFileWrites::Tell tell = run(handed.m_write);
+		if(tell && !exiting)
+			tell();
+		return true;
+	}
+	const std::size_t bytes = handed.m_write.m_heldBytes;
+	if(handed.m_write.m_picture && writer.m_waitingBytes > 0 &&
+		writer.m_waitingBytes + bytes > PlayerFileWrites::MOST_WAITING_BYTES)
+		return false;
+	writer.m_waitingBytes += bytes;
+	writer.m_pending.push_back(std::move(handed));
+	writer.m_changed.notify_all();
+	return true;
+}
+
+// The bytes that the last replacement of the file handed over puts in its place, while they are not
+// written; null when none waits. What other writes of the file do (an append, a removal to make
+// room) is left to the disk.
+std::shared_ptr<const std::string> waitingContents(Writer& writer, const std::string& path)
+{
+	std::lock_guard<std::mutex> held(writer.m_lock);
+	const auto last = std::find_if(writer.m_pending.rbegin(), writer.m_pending.rend(),
+		[&path](const HandedOver& handed) { return handed.m_write.m_path == path; });
+	if(last != writer.m_pending.rend())
+		return last->m_contents;
+	if(writer.m_writing && writer.m_writing->m_write.m_path == path)
+		return writer.m_writing->m_contents;
+	return nullptr;
+}
+}
+
+bool PlayerFileWrites::handOver(Write write)
+{
+	return handOverWrite(HandedOver{std::move(write), nullptr});
+}
+
+void PlayerFileWrites::replaceLater(const std::string& path, std::string contents, std::function<void(FileWrite)> told)
+{
+	auto bytes = std::make_shared<const std::string>(std::move(contents));
+	Write write{path,
+		[path, bytes, told] {
+			const FileWrite result = replaceFile(path, *bytes);
+			return Tell([told, result] { told(result); });
+		},
+		[told](const std::string&) { told(FileWrite::NOT_WRITTEN); }, bytes->size(), false};
+	handOverWrite(HandedOver{std::move(write), std::move(bytes)});
+}
+
+SDL_RWops* PlayerFileWrites::openForReading(const std::string& path, FileRead& result,
+	std::shared_ptr<const std::string>& held, SDL_RWops* (*open)(const char* path, FileRead& result))
+{
+	held = waitingContents(writer(), path);
+	if(!held)
+		return open(path.c_str(), result);
+	SDL_RWops* stream = SDL_RWFromConstMem(held->data(), int(std::min<std::size_t>(held->size(), INT_MAX)));
+	result = stream ? FileRead::READ : FileRead::UNREADABLE;
+	return stream;
 }
 
 void PlayerFileWrites::tellWritten()
 {
-	std::vector<std::function<void()>> toTell;
+	std::vector<Tell> toTell;
 	{
 		Writer& writer = ::writer();
 		std::lock_guard<std::mutex> held(writer.m_lock);
@@ -132,7 +266,7 @@ void PlayerFileWrites::tellWritten()
 		if(writer.m_exiting)
 			return;
 	}
-	for(const std::function<void()>& tell : toTell)
+	for(const Tell& tell : toTell)
 		tell();
 }
 
@@ -141,7 +275,7 @@ void PlayerFileWrites::writeAll()
 	{
 		Writer& writer = ::writer();
 		std::unique_lock<std::mutex> held(writer.m_lock);
-		writer.m_changed.wait(held, [&writer] { return writer.m_pending.empty(); });
+		writer.m_changed.wait(held, [&writer] { return writer.m_pending.empty() && !writer.m_writing; });
 	}
 	tellWritten();
 }
@@ -152,6 +286,7 @@ void PlayerFileWrites::finish()
 	{
 		std::lock_guard<std::mutex> held(writer.m_lock);
 		writer.m_stopping = true;
+		writer.m_picturesUntil = std::chrono::steady_clock::now() + PICTURES_AT_THE_END;
 		writer.m_changed.notify_all();
 	}
 	if(writer.m_thread.joinable())

@@ -14,6 +14,7 @@
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/FileNotice.h"
 #include "ui/panels/VipList.h"
 
 namespace
@@ -117,6 +118,15 @@ std::string saveFailure(FileWrite result)
 	if(result == FileWrite::NOT_WRITTEN)
 		return " write error.";
 	return ": it " + unwrittenReason(result) + ".";
+}
+
+// Told once the save is done: the player may have left the game meanwhile.
+void tellSaved(const std::string& name, const std::string& path, FileWrite result)
+{
+	if(result == FileWrite::WRITTEN)
+		g_game.showTextMessage(MessageMode::Event, "Channel " + name + " appended to '" + shownPath(path) + "'.");
+	else
+		tellOfFile("Chat", "Failed to save channel '" + shownPath(path) + "'" + saveFailure(result));
 }
 }
 
@@ -345,17 +355,16 @@ void Chat::saveChannel(const Channel& channel)
 		"\r\n" + text + "\r\n";
 	std::string path = g_programFolder + fileName;
 	std::string otherPath = g_preferencePath + fileName;
-	PlayerFileWrites::handOver(path, [name, path, otherPath, saved = std::move(saved)]() mutable {
-		FileWrite result = appendToFile(path, saved);
-		if(result != FileWrite::WRITTEN && result != FileWrite::NOT_WRITTEN)
-		{
-			path = otherPath;
-			result = appendToFile(path, saved);
-		}
-		return [name, path, result] {
-			g_game.showTextMessage(MessageMode::Event, result == FileWrite::WRITTEN
-					? "Channel " + name + " appended to '" + shownPath(path) + "'."
-					: "Failed to save channel '" + shownPath(path) + "'" + saveFailure(result));
-		};
-	});
+	const std::size_t bytes = saved.size();
+	PlayerFileWrites::handOver({path,
+		[name, path, otherPath, saved = std::move(saved)]() mutable {
+			FileWrite result = appendToFile(path, saved);
+			if(result != FileWrite::WRITTEN && result != FileWrite::NOT_WRITTEN)
+			{
+				path = otherPath;
+				result = appendToFile(path, saved);
+			}
+			return PlayerFileWrites::Tell([name, path, result] { tellSaved(name, path, result); });
+		},
+		[name, path](const std::string&) { tellSaved(name, path, FileWrite::NOT_WRITTEN); }, bytes});
 }

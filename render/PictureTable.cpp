@@ -2,18 +2,18 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "engine/ProgramEnd.h"
 #include "foundation/MessageBox.h"
 
 #include <SDL.h>
 #include <cstdio>
-#include <cstdlib>
 
 void failPictureTableMemory()
 {
 	SDL_OutOfMemory();
 	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Surface::Init() Failed: %s", SDL_GetError());
 	showErrorMessageBox(true, g_formatBuffer);
-	std::exit(-1);
+	endProgramNow(-1);
 }
 
 bool makeFromPicture(std::uint16_t sheet, bool bgra,

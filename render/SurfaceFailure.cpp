@@ -1,14 +1,14 @@
 #include "render/SurfaceFailure.h"
 
 #include "engine/Globals.h"
+#include "engine/ProgramEnd.h"
 #include "foundation/MessageBox.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace
 {
-SurfaceFailureExit g_exit = std::exit;
+SurfaceFailureExit g_exit = endProgramNow;
 }
 
 void failSurface(const char* engineName, const char* reason, bool fatalCaption)
@@ -29,6 +29,6 @@ bool refuseDevice(const char* engineName, const char* reason)
 SurfaceFailureExit setSurfaceFailureExit(SurfaceFailureExit exitFunction)
 {
 	SurfaceFailureExit previous = g_exit;
-	g_exit = exitFunction ? exitFunction : std::exit;
+	g_exit = exitFunction ? exitFunction : endProgramNow;
 	return previous;
 }

@@ -127,15 +127,12 @@ void Automap::saveArea(AutomapArea& area, bool reportFailure)
 	// Counted at once: the folder's ceiling holds for the saves that are still being written.
 	const std::string path = area.getPath();
 	m_files.noteWritten(path, !area.getMarks().empty());
-	PlayerFileWrites::handOver(path, [this, path, reportFailure, bytes = area.makeFile()] {
-		const FileWrite result = replaceFile(path, bytes);
+	PlayerFileWrites::replaceLater(path, area.makeFile(), [this, path, reportFailure](FileWrite result) {
 		if(result == FileWrite::WRITTEN || !reportFailure)
-			return std::function<void()>();
-		return std::function<void()>([this, path, result] {
-			m_saveFailure = describeUnwrittenFile(shownPath(path), result);
-			DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING,
-				"[Automap] Could not save: " + describeUnwrittenFile(path, result) + "; the previous file is kept");
-		});
+			return;
+		m_saveFailure = describeUnwrittenFile(shownPath(path), result);
+		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING,
+			"[Automap] Could not save: " + describeUnwrittenFile(path, result) + "; the previous file is kept");
 	});
 }
 

@@ -3,11 +3,11 @@
 #include "engine/Globals.h"
 #include "foundation/DebugLog.h"
 #include "foundation/PlayerFileWrites.h"
-#include "foundation/RegularFile.h"
 #include "world/AutomapAreaFile.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace
@@ -42,10 +42,10 @@ bool AutomapArea::load()
 	m_keepFile = false;
 	if(m_path.empty())
 		return false;
-	// A save of the area handed over, by this run, is what the file holds.
-	PlayerFileWrites::waitFor(m_path);
+	// A save of the area handed over, by this run, is what the file holds, written or not.
 	FileRead opened = FileRead::READ;
-	SDL_RWops* file = openRegularFile(m_path.c_str(), opened);
+	std::shared_ptr<const std::string> waiting;
+	SDL_RWops* file = PlayerFileWrites::openForReading(m_path, opened, waiting);
 	if(!file)
 	{
 		// No file yet is an unexplored area; one that is there but will not open is kept.

@@ -229,15 +229,18 @@ void AutomapFiles::untrack(std::uint32_t key)
 	m_files.erase(found);
 }
 
-bool AutomapFiles::removeFile(std::uint32_t key)
+void AutomapFiles::makeWay(std::uint32_t key)
 {
-	const std::string path = m_folder + nameOfKey(key);
-	// A save of the file handed over is judged with the file, not after it.
-	PlayerFileWrites::waitFor(path);
-	const bool removed = removeWithoutMarks(path);
+	const std::string folder = m_folder;
 	const std::uint64_t written = m_files[key].written;
 	untrack(key);
-	if(!removed)
-		track(key, written, true);
-	return removed;
+	PlayerFileWrites::handOver({folder + nameOfKey(key), [this, folder, key, written] {
+		if(removeWithoutMarks(folder + nameOfKey(key)))
+			return PlayerFileWrites::Tell();
+		return PlayerFileWrites::Tell([this, folder, key, written] {
+			// Unless the folder was left meanwhile, or the area saved again.
+			if(m_folder == folder && m_files.count(key) == 0)
+				track(key, written, true);
+		});
+	}});
 }

@@ -14,9 +14,11 @@
 // file holds marks, the new file is written only when it holds marks the player made. A folder that
 // holds more already (written before there was a ceiling) keeps its count. The folder is looked at
 // once, before the first area is read from it; every client of the player writes it, so a file is
-// looked at again just before it makes way, and stays when it holds marks by then. A file making way
-// is first taken aside; what a client stopped meanwhile left aside is put back or removed when
-// the folder is looked at, once that client's process is gone, so that the area is read with it.
+// looked at again just before it makes way, and stays when it holds marks by then (the next new
+// file then makes room for both). A file makes way off the main loop, in order with the writes of the
+// player's files (PlayerFileWrites), so that a save of it handed over before is judged with the file;
+// it is first taken aside, and what a client stopped meanwhile left aside is put back or removed
+// when the folder is looked at, once that client's process is gone, so that the area is read with it.
 // Without a preference folder the files go to the working folder, which may hold anything of the
 // player's: it is never read, and nothing in it is removed. There the ceiling counts the files of
 // this run, and past it a new area is written only with marks the player made.
@@ -30,7 +32,7 @@ public:
 	// back or goes, and the files are counted. Before the first area is read from the folder.
 	void lookAt(const std::string& folder);
 	// Whether the area file at the path may be written: a file that is there may; a new one when
-	// there is room or room was made, or when it must be kept (it holds the player's marks).
+	// there is room or room is being made, or when it must be kept (it holds the player's marks).
 	// inUse(key) tells the areas whose files must stay (those in memory).
 	template<typename InUse>
 	bool mayWrite(const std::string& path, bool mustKeep, InUse inUse);
@@ -52,9 +54,9 @@ private:
 	std::uint32_t look(const std::string& path);
 	void track(std::uint32_t key, std::uint64_t written, bool hasMarks);
 	void untrack(std::uint32_t key);
-	// Removes the file of the key from the folder unless it holds marks now; false when it stays,
-	// which it then does for the rest of the run.
-	bool removeFile(std::uint32_t key);
+	// Hands over the removal of the file of the key, which no longer counts; where it holds marks by
+	// then it stays, and counts again as a file with marks for the rest of the run.
+	void makeWay(std::uint32_t key);
 
 	std::string m_folder;
 	bool m_looked = false;
@@ -74,12 +76,12 @@ bool AutomapFiles::mayWrite(const std::string& path, bool mustKeep, InUse inUse)
 	m_limitReached = true;
 	if(inWorkingFolder())
 		return mustKeep;
-	for(auto oldest = m_withoutMarks.begin(); oldest != m_withoutMarks.end();)
+	for(auto oldest = m_withoutMarks.begin(); oldest != m_withoutMarks.end() && m_files.size() >= MAX_AREA_FILES;)
 	{
-		// A file that stays leaves the set.
+		// A file that makes way leaves the set.
 		const std::uint32_t candidate = (oldest++)->second;
-		if(!inUse(candidate) && removeFile(candidate))
-			return true;
+		if(!inUse(candidate))
+			makeWay(candidate);
 	}
-	return mustKeep;
+	return m_files.size() < MAX_AREA_FILES || mustKeep;
 }

@@ -11,11 +11,14 @@
 #include "gui/GUI_Panel.h"
 #include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_Window.h"
+#include "support/BusyDisk.h"
 #include "support/FileSizeLimit.h"
 #include "support/GameWire.h"
 #include "support/TempFolder.h"
 #include "ui/dialogs/DialogTypes.h"
-#include "ui/dialogs/MessageWindow.h"
+#include "ui/dialogs/CharacterList.h"
+#include "ui/dialogs/FileNotice.h"
+#include "ui/dialogs/TextDialog.h"
 #include "ui/panels/SidebarWindows.h"
 #include "world/Automap.h"
 #include "world/Creature.h"
@@ -337,22 +340,35 @@ TEST_F(EnterGame, LeavingTheGameWritesTheExploredMap)
 	g_engine.leaveGame();
 	PlayerFileWrites::writeAll();
 	EXPECT_TRUE(std::filesystem::exists(folder.file("00100007.map")));
-	EXPECT_EQ(g_engine.countDialogs(MESSAGE_DIALOG_TYPE), 0u);
+	EXPECT_EQ(g_engine.countDialogs(FILE_NOTICE_DIALOG_TYPE), 0u);
 
-	// A save that fails (a full disk) is told in a box once the session has gone.
+	// A save that fails (a full disk) is told in a box once the session has gone, over the character
+	// list that came back while the disk was busy with the save.
 	const std::string saved = readWholeFile(folder.file("00100007.map"));
 	g_engine.enterGame();
 	g_automap.setTile(301, 40, 7, 12, 100);
 	testing::internal::CaptureStderr();
 	{
 		FileSizeLimit full(0);
-		g_engine.leaveGame();
+		{
+			BusyDisk disk;
+			g_engine.leaveGame();
+			openCharacterList();
+		}
 		PlayerFileWrites::writeAll();
 	}
 	testing::internal::GetCapturedStderr();
-	EXPECT_TRUE(isMessageShown("Explored Map", "The explored map could not be saved: " +
-		shownPath(folder.file("00100007.map")) + " could not be written whole.\n\nThe previous file is kept."));
+	const std::string told = "The explored map could not be saved: " + shownPath(folder.file("00100007.map")) +
+		" could not be written whole.\n\nThe previous file is kept.";
+	EXPECT_TRUE(isFileNoticeShown("Explored Map", told));
+	ASSERT_NE(g_engine.getCurrentDialog(), nullptr);
+	EXPECT_EQ(g_engine.getCurrentDialog()->getDialogType(), FILE_NOTICE_DIALOG_TYPE);
 	EXPECT_EQ(readWholeFile(folder.file("00100007.map")), saved);
+	// Its Ok leaves the character list as it was.
+	onFileNotice(TEXT_DIALOG_OK_EVENT, 0);
+	g_engine.deleteClosedWindows();
+	ASSERT_NE(g_engine.getCurrentDialog(), nullptr);
+	EXPECT_EQ(g_engine.getCurrentDialog()->getDialogType(), CHARACTER_LIST_DIALOG_TYPE);
 	g_engine.closeDialogs();
 	g_automapFolder = savedFolder;
 }

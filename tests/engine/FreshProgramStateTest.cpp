@@ -5,19 +5,13 @@
 #include "engine/TextInputThrottle.h"
 #include "game/Chat.h"
 #include "game/Game.h"
-#include "support/TempFolder.h"
+#include "support/TestAnew.h"
 #include "world/Automap.h"
 #include "world/Map.h"
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <vector>
-
-extern char** environ;
 
 // The first test changes what the program keeps between tests, as tests do by hand; the second,
 // written after it, finds the program as it starts. Alone or first, the second holds trivially, and
@@ -68,38 +62,8 @@ TEST(FreshProgramState, TheNextTestFindsTheProgramAsItStarts)
 
 TEST(FreshProgramState, TheTwoTestsAbovePassInTheirOrderInOneProcess)
 {
-	// This program once more, whole and in written order, with only the two tests.
-	std::vector<std::string> environment;
-	for(char** entry = environ; *entry; ++entry)
-	{
-		const std::string text = *entry;
-		if(text.rfind("GTEST_", 0) != 0)
-			environment.push_back(text);
-	}
-	std::vector<std::string> arguments = {"/proc/self/exe",
-		"--gtest_filter=FreshProgramState.ATestChangesTheProgramsState:FreshProgramState.TheNextTestFindsTheProgramAsItStarts"};
-	std::vector<char*> argv;
-	for(std::string& argument : arguments)
-		argv.push_back(argument.data());
-	argv.push_back(nullptr);
-	std::vector<char*> envp;
-	for(std::string& variable : environment)
-		envp.push_back(variable.data());
-	envp.push_back(nullptr);
-
-	TempFolder folder;
-	const std::string output = folder.file("output.txt");
-	posix_spawn_file_actions_t actions;
-	posix_spawn_file_actions_init(&actions);
-	posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-	posix_spawn_file_actions_adddup2(&actions, 1, 2);
-	pid_t child = 0;
-	const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-	posix_spawn_file_actions_destroy(&actions);
-	ASSERT_EQ(spawned, 0);
-	int status = 0;
-	ASSERT_EQ(waitpid(child, &status, 0), child);
-	const std::string printed = readWholeFile(output);
-	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << printed;
-	EXPECT_NE(printed.find("[  PASSED  ] 2 tests."), std::string::npos) << printed;
+	const TestAnewEnd end = runTestsAnew(
+		"FreshProgramState.ATestChangesTheProgramsState:FreshProgramState.TheNextTestFindsTheProgramAsItStarts");
+	EXPECT_EQ(end.m_status, 0) << end.m_printed;
+	EXPECT_NE(end.m_printed.find("[  PASSED  ] 2 tests."), std::string::npos) << end.m_printed;
 }

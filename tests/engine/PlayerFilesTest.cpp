@@ -24,7 +24,6 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 // The files the player keeps between runs, and the operator's file beside them, are read the same
@@ -389,7 +388,8 @@ TEST(PlayerFiles, WhatTheClientMakesIsThePlayersAloneUnderAnyUmaskAndAFileThereK
 
 // On a slow disk (a sync, a rename or another program's lock taking seconds) no frame waits: the
 // frame that saves a player's file hands its bytes over and goes on; the file is written off the
-// main loop, a later read of it waits for that write, and the player is told in a later frame.
+// main loop, a later read of it finds what was saved without waiting for the disk, and the player is
+// told in a later frame.
 TEST(PlayerFiles, AFrameHandsTheFileOverAndGoesOnWhileTheDiskIsBusy)
 {
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -461,12 +461,9 @@ TEST(PlayerFiles, AFrameHandsTheFileOverAndGoesOnWhileTheDiskIsBusy)
 				EXPECT_NE(g_map.getScreenText(0).getLastText(), place.m_told) << "told before it was written";
 			if(place.m_read)
 			{
-				std::thread freeing([&disk] {
-					std::this_thread::sleep_for(std::chrono::milliseconds(500));
-					disk.free();
-				});
-				EXPECT_TRUE(place.m_read()) << "the read did not wait for the write";
-				freeing.join();
+				disk.freeAfter(std::chrono::seconds(3));
+				EXPECT_TRUE(place.m_read()) << "the read did not find what was saved";
+				EXPECT_FALSE(disk.isFree()) << "the read waited for the disk";
 			}
 		}
 		EXPECT_TRUE(std::filesystem::exists(path));

@@ -1,7 +1,9 @@
 #include "support/Patience.h"
+#include "support/PrivateXServer.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <string>
@@ -16,6 +19,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
+#include <X11/Xlib.h>
 
 extern char** environ;
 
@@ -28,8 +32,48 @@ struct ChildResult
 	std::string errors;
 };
 
-// SIGTERM only becomes a quit request once SDL has installed its handler; before that it would
-// kill the program. Linux lists the caught signals in /proc.
+// Whether a top-level window of the display has the title.
+bool showsWindow(const std::string& display, const std::string& title)
+{
+	Display* connection = XOpenDisplay(display.c_str());
+	if(!connection)
+		return false;
+	Window root = 0;
+	Window parent = 0;
+	Window* children = nullptr;
+	unsigned int count = 0;
+	bool shown = false;
+	if(XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children, &count))
+	{
+		for(unsigned int child = 0; child < count && !shown; ++child)
+		{
+			char* name = nullptr;
+			if(XFetchName(connection, children[child], &name) && name)
+			{
+				shown = title == name;
+				XFree(name);
+			}
+		}
+		XFree(children);
+	}
+	XCloseDisplay(connection);
+	return shown;
+}
+
+// The settings file as the program writes it, whole; nothing else is left beside it but the explored
+// map's folder.
+void expectSettingsWrittenWhole(const std::string& folder)
+{
+	EXPECT_EQ(readWholeFile(folder + "/config.cfg").rfind("# This is the config file for Quellmark\r\n", 0), 0u);
+	std::vector<std::string> names;
+	for(const auto& entry : std::filesystem::directory_iterator(folder))
+		names.push_back(entry.path().filename().string());
+	std::sort(names.begin(), names.end());
+	EXPECT_EQ(names, (std::vector<std::string>{"Automap", "config.cfg"}));
+}
+
+// SIGTERM only ends the program as a quit once the program has installed its handler; before that it
+// would kill the program. Linux lists the caught signals in /proc.
 bool catchesQuitSignal(pid_t child)
 {
 	std::ifstream status("/proc/" + std::to_string(child) + "/status");
@@ -45,8 +89,8 @@ bool catchesQuitSignal(pid_t child)
 // Runs a copy of the program from its own folder, with some environment variables replaced (an
 // empty value sets the variable empty) and some removed. The folder is made in the one the test runs
 // in, as the test program itself is started from there: the temporary folder may refuse to start
-// programs (/tmp mounted noexec). Once the ready test holds it is sent SIGTERM, which SDL
-// turns into a quit request, as a closed window would.
+// programs (/tmp mounted noexec). Once the ready test holds, and a few frames later, the program is
+// ended: by default it is sent SIGTERM, as a shutdown does.
 class ProgramRun : public ::testing::Test
 {
 protected:
@@ -61,7 +105,9 @@ protected:
 	}
 
 	ChildResult run(const std::vector<std::string>& arguments, const std::vector<std::pair<std::string, std::string>>& variables,
-		const std::string& readyFile, const std::vector<std::string>& removed = {})
+		const std::string& readyFile, const std::vector<std::string>& removed = {},
+		const std::function<void(pid_t child)>& end = [](pid_t child) { kill(child, SIGTERM); },
+		const std::function<bool()>& ready = [] { return true; })
 	{
 		std::vector<std::string> environment;
 		for(char** entry = environ; *entry; ++entry)
@@ -93,10 +139,21 @@ protected:
 		posix_spawn_file_actions_init(&actions);
 		posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 		posix_spawn_file_actions_addchdir_np(&actions, m_folder.file("work").c_str());
+		// The signals that end the program take their default course in it, whatever this process
+		// ignores (a test run under nohup), as for a program a desktop starts.
+		posix_spawnattr_t attributes;
+		posix_spawnattr_init(&attributes);
+		sigset_t defaults;
+		sigemptyset(&defaults);
+		for(const int signal : {SIGTERM, SIGINT, SIGHUP})
+			sigaddset(&defaults, signal);
+		posix_spawnattr_setsigdefault(&attributes, &defaults);
+		posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 		pid_t child = 0;
 		ChildResult result;
-		int spawned = posix_spawn(&child, m_program.c_str(), &actions, nullptr, argv.data(), envp.data());
+		int spawned = posix_spawn(&child, m_program.c_str(), &actions, &attributes, argv.data(), envp.data());
 		posix_spawn_file_actions_destroy(&actions);
+		posix_spawnattr_destroy(&attributes);
 		if(spawned != 0)
 		{
 			ADD_FAILURE() << "cannot start " << m_program << ": " << std::strerror(spawned);
@@ -109,11 +166,12 @@ protected:
 		while(waitpid(child, &status, WNOHANG) == 0)
 		{
 			auto elapsed = std::chrono::steady_clock::now() - started;
-			if(!quitSent && !readyFile.empty() && std::filesystem::exists(readyFile) && catchesQuitSignal(child))
+			if(!quitSent && !readyFile.empty() && std::filesystem::exists(readyFile) && catchesQuitSignal(child) &&
+				ready())
 			{
 				// Let a few frames run first.
 				std::this_thread::sleep_for(std::chrono::milliseconds(300));
-				kill(child, SIGTERM);
+				end(child);
 				quitSent = true;
 			}
 			if(elapsed > std::chrono::milliseconds(PATIENCE_MS))
@@ -172,6 +230,8 @@ TEST_F(ProgramRun, APictureFileWithoutTheFontPicturesAsksForAReinstallAndFails)
 	EXPECT_EQ(result.status, 255);
 	EXPECT_EQ(result.errors, "Quellmark Client - Fatal Error: Cannot read file '" + m_folder.file("Data2.bin") +
 		"'.\n\nPlease re-install the program.\n");
+	// It ends as every end does: the settings are written.
+	expectSettingsWrittenWhole(m_folder.file("data/Quellmark"));
 }
 
 TEST_F(ProgramRun, StartsRunsAndEndsCleanlyOnAQuitRequest)
@@ -304,4 +364,42 @@ TEST_F(ProgramRun, WithoutAHomeItSaysSoAtStartAndTheSettingsGoToTheWorkingFolder
 		m_folder.file("work") + " instead\n";
 	EXPECT_EQ(result.errors.rfind(line + line, 0), 0u) << result.errors;
 	EXPECT_TRUE(std::filesystem::exists(m_folder.file("work/config.cfg")));
+}
+
+// SIGTERM (a shutdown), SIGINT (Ctrl+C) and SIGHUP (the terminal or the session it was started from
+// gone) end the program as a quit does: the settings are written whole, and the program ends by
+// itself. In the game none of them asks (ProgramEndTest).
+TEST_F(ProgramRun, TheSystemsSignalsEndItAsAQuitThatWritesTheSettings)
+{
+	writePictureFile();
+	for(const int signal : {SIGTERM, SIGINT, SIGHUP})
+	{
+		SCOPED_TRACE(strsignal(signal));
+		const std::string data = m_folder.file("data" + std::to_string(signal));
+		ChildResult result = run({"-force-software"}, {{"SDL_VIDEODRIVER", "dummy"}, {"XDG_DATA_HOME", data}},
+			data + "/Quellmark", {}, [signal](pid_t child) { kill(child, signal); });
+		EXPECT_TRUE(result.exited);
+		EXPECT_EQ(result.status, 0) << result.errors;
+		expectSettingsWrittenWhole(data + "/Quellmark");
+	}
+}
+
+// The display gone (its X server ended, the desktop session with it) ends the program at once, the
+// settings written first.
+TEST_F(ProgramRun, TheDisplayLostEndsItWithTheSettingsWritten)
+{
+	writePictureFile();
+	auto server = std::make_unique<PrivateXServer>();
+	if(server->display().empty())
+		GTEST_SKIP() << "no X server of the test's own";
+	const std::string display = server->display();
+	const std::string data = m_folder.file("data");
+	ChildResult result = run({"-force-software"},
+		{{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", display}, {"XDG_DATA_HOME", data}}, data + "/Quellmark",
+		{"WAYLAND_DISPLAY"}, [&server](pid_t) { server.reset(); },
+		[&display] { return showsWindow(display, "Quellmark"); });
+	EXPECT_TRUE(result.exited) << result.errors;
+	EXPECT_NE(result.errors.find("[ProgramEnd] The connection to the display is lost"), std::string::npos)
+		<< result.errors;
+	expectSettingsWrittenWhole(data + "/Quellmark");
 }

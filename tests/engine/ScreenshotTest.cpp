@@ -6,12 +6,13 @@
 #include "foundation/ShownPath.h"
 #include "foundation/UserEvents.h"
 #include "render/SurfaceStandIn.h"
+#include "support/BusyDisk.h"
 #include "support/FileCallStops.h"
 #include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/RecordingSurface.h"
 #include "support/TempFolder.h"
-#include "ui/dialogs/MessageWindow.h"
+#include "ui/dialogs/FileNotice.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -216,6 +217,7 @@ TEST_F(ScreenshotFolder, TakingOneMakesTheFolderAndTheEventWritesTheFile)
 	Engine engine;
 	engine.getSurface() = std::make_unique<ProbeSurface>(true);
 	engine.takeScreenshot();
+	PlayerFileWrites::writeAll();
 	EXPECT_TRUE(std::filesystem::is_directory(m_folder.file("Screenshots")));
 	SDL_Event event;
 	ASSERT_EQ(SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT), 1);
@@ -299,8 +301,9 @@ TEST_F(ScreenshotFolder, TwoInOneSecondAreBothKeptAndNoneReplacesAFile)
 }
 
 // A picture that cannot be written, because the screen cannot be read, because the screenshot
-// folder is a file or because the disk is full, is told to the player: a box outside the game, the
-// status line in it. No picture cut short is left: it would look like a picture taken.
+// folder is a file, because the disk is full or because the pictures before it still wait for a slow
+// disk, is told to the player: a box outside the game, the status line in it. No picture cut short
+// is left: it would look like a picture taken.
 TEST_F(ScreenshotFolder, AScreenshotThatCannotBeWrittenIsToldToThePlayerAndLeavesNothing)
 {
 	writeWholeFile(m_folder.file("Screenshots"), "not a folder");
@@ -315,11 +318,15 @@ TEST_F(ScreenshotFolder, AScreenshotThatCannotBeWrittenIsToldToThePlayerAndLeave
 		// Null where SDL gives the reason.
 		const char* m_reason;
 		bool m_inFolder;
+		// Pictures holding as much memory as may wait wait for a busy disk.
+		bool m_behindOthers = false;
 	} cases[] = {
 		{"the screen cannot be read", true, "Screenshots/shot.bmp", 0, "the screen could not be read", false},
 		{"the folder is a file", false, "Screenshots/shot.bmp", 0,
 			"Screenshots/shot.bmp cannot be created or opened for writing", true},
 		{"the disk is full", false, "shot.bmp", 40, nullptr, false},
+		{"the pictures before it wait", false, "shot.bmp", 0, "the pictures taken before it are still being written",
+			false, true},
 	};
 	for(const auto& c : cases)
 	{
@@ -328,10 +335,14 @@ TEST_F(ScreenshotFolder, AScreenshotThatCannotBeWrittenIsToldToThePlayerAndLeave
 		const std::string name = m_folder.file(c.m_name);
 		LogCapture log;
 		testing::internal::CaptureStderr();
+		std::unique_ptr<BusyDisk> disk = c.m_behindOthers ? std::make_unique<BusyDisk>() : nullptr;
+		if(disk)
+			PlayerFileWrites::handOver({std::string(), nullptr, nullptr, PlayerFileWrites::MOST_WAITING_BYTES, true});
 		g_engine.saveScreenshot(SDL_strdup(name.c_str()), SCREENSHOT_KIND_BITMAP);
 		{
 			std::unique_ptr<FileSizeLimit> room = c.m_room ? std::make_unique<FileSizeLimit>(c.m_room) : nullptr;
 			g_engine.renderFrame();
+			disk.reset();
 			PlayerFileWrites::writeAll();
 		}
 		testing::internal::GetCapturedStderr();
@@ -345,7 +356,7 @@ TEST_F(ScreenshotFolder, AScreenshotThatCannotBeWrittenIsToldToThePlayerAndLeave
 		const std::string reason = c.m_reason ? (c.m_inFolder ? m_folder.file(c.m_reason) : c.m_reason) :
 												logged.substr(logged.find(told) + told.size());
 		// The box names the paths in the fonts' characters, the log in the system's bytes.
-		EXPECT_TRUE(isMessageShown("Screenshot", shownText(told + reason) + ".")) << logged;
+		EXPECT_TRUE(isFileNoticeShown("Screenshot", shownText(told + reason) + ".")) << logged;
 		EXPECT_EQ(readWholeFile(m_folder.file("Screenshots")), "not a folder");
 		EXPECT_FALSE(std::filesystem::exists(name));
 		g_engine.closeDialogs();

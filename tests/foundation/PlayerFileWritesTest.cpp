@@ -1,15 +1,20 @@
 #include "foundation/FileWriting.h"
 #include "foundation/PlayerFileWrites.h"
 #include "support/BusyDisk.h"
+#include "support/LogCapture.h"
+#include "support/SlowFileCalls.h"
 #include "support/TempFolder.h"
+#include "support/TestAnew.h"
 
-#include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <new>
+#include <regex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,21 +23,34 @@
 // the write once it is made, in a later frame.
 namespace
 {
-// Work that puts `bytes` in place of the file, or appends them, and tells what came of it.
-PlayerFileWrites::Work replacing(const std::string& path, const std::string& bytes, std::vector<std::string>& told)
+// Puts `bytes` in place of the file, telling what came of it.
+void replacing(const std::string& path, const std::string& bytes, std::vector<std::string>& told)
 {
-	return [path, bytes, &told] {
-		const FileWrite result = replaceFile(path, bytes);
-		return [bytes, result, &told] { told.push_back(bytes + (result == FileWrite::WRITTEN ? "" : " failed")); };
-	};
+	PlayerFileWrites::replaceLater(path, bytes,
+		[bytes, &told](FileWrite result) { told.push_back(bytes + (result == FileWrite::WRITTEN ? "" : " failed")); });
 }
 
-PlayerFileWrites::Work appending(const std::string& path, const std::string& bytes, std::vector<std::string>& told)
+// Appends `bytes` to the file, telling what came of it.
+PlayerFileWrites::Write appending(const std::string& path, const std::string& bytes, std::vector<std::string>& told)
 {
-	return [path, bytes, &told] {
+	return {path, [path, bytes, &told] {
 		const FileWrite result = appendToFile(path, bytes);
-		return [bytes, result, &told] { told.push_back(bytes + (result == FileWrite::WRITTEN ? "" : " failed")); };
-	};
+		return PlayerFileWrites::Tell(
+			[bytes, result, &told] { told.push_back(bytes + (result == FileWrite::WRITTEN ? "" : " failed")); });
+	}};
+}
+
+// The file as a read of it finds it, from the disk or from the bytes handed over.
+std::string readNow(const std::string& path)
+{
+	FileRead result = FileRead::MISSING;
+	std::shared_ptr<const std::string> held;
+	SDL_RWops* stream = PlayerFileWrites::openForReading(path, result, held);
+	if(!stream)
+		return "nothing";
+	std::string bytes;
+	readWholeStream(stream, 1 << 20, bytes);
+	return bytes;
 }
 }
 
@@ -43,16 +61,18 @@ TEST(PlayerFileWrites, AFrameHandsTheBytesOverAndIsToldWhenTheyAreWritten)
 	TempFolder folder;
 	const std::string path = folder.file("settings file");
 	std::vector<std::string> told;
-	BusyDisk disk;
-	PlayerFileWrites::handOver(path, replacing(path, "saved", told));
-	EXPECT_FALSE(std::filesystem::exists(path));
-	PlayerFileWrites::tellWritten();
-	EXPECT_TRUE(told.empty());
-	disk.free();
-	PlayerFileWrites::waitFor(path);
+	{
+		BusyDisk disk;
+		replacing(path, "saved", told);
+		EXPECT_FALSE(std::filesystem::exists(path));
+		PlayerFileWrites::tellWritten();
+		EXPECT_TRUE(told.empty());
+		disk.free();
+		while(!std::filesystem::exists(path))
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		EXPECT_TRUE(told.empty()) << "told off the main thread";
+	}
 	EXPECT_EQ(readWholeFile(path), "saved");
-	EXPECT_TRUE(told.empty()) << "told off the main thread";
-	PlayerFileWrites::tellWritten();
 	EXPECT_EQ(told, (std::vector<std::string>{"saved"}));
 }
 
@@ -66,68 +86,204 @@ TEST(PlayerFileWrites, WritesOfOneFileLandAndAreToldInTheirOrder)
 	std::vector<std::string> told;
 	{
 		BusyDisk disk;
-		PlayerFileWrites::handOver(path, replacing(path, "a", told));
-		PlayerFileWrites::handOver(path, appending(path, "b", told));
-		PlayerFileWrites::handOver(other, replacing(other, "x", told));
-		PlayerFileWrites::handOver(path, replacing(path, "c", told));
-		PlayerFileWrites::handOver(path, appending(path, "d", told));
-		PlayerFileWrites::handOver(path, appending(path, "e", told));
+		replacing(path, "a", told);
+		PlayerFileWrites::handOver(appending(path, "b", told));
+		replacing(other, "x", told);
+		replacing(path, "c", told);
+		PlayerFileWrites::handOver(appending(path, "d", told));
+		PlayerFileWrites::handOver(appending(path, "e", told));
 	}
 	EXPECT_EQ(readWholeFile(path), "cde");
 	EXPECT_EQ(readWholeFile(other), "x");
 	EXPECT_EQ(told, (std::vector<std::string>{"a", "b", "x", "c", "d", "e"}));
 }
 
-// A read of a file waits for the write of it handed over before, and finds its bytes; a read of
-// another file does not wait behind it.
-TEST(PlayerFileWrites, AReadWaitsForItsFilesPendingWriteAndForNoOther)
+// A read of a file whose new bytes wait behind a busy disk gets them at once, the last handed over,
+// and the disk's file once nothing waits for it; a file nothing waits for is read from the disk.
+TEST(PlayerFileWrites, AReadGetsTheBytesWaitingForItsFileWithoutWaitingForTheDisk)
 {
 	TempFolder folder;
 	const std::string path = folder.file("00000007.map");
 	const std::string other = folder.file("00100007.map");
 	writeWholeFile(path, "old");
+	writeWholeFile(other, "other");
 	std::vector<std::string> told;
-	BusyDisk disk;
-	PlayerFileWrites::handOver(path, replacing(path, "new", told));
-	std::atomic<bool> freed{false};
-	std::thread freeing([&disk, &freed] {
-		std::this_thread::sleep_for(std::chrono::seconds(3));
-		freed = true;
-		disk.free();
-	});
-	PlayerFileWrites::waitFor(other);
-	EXPECT_FALSE(freed) << "the read of another file waited";
-	PlayerFileWrites::waitFor(path);
-	EXPECT_TRUE(freed);
-	EXPECT_EQ(readWholeFile(path), "new");
-	freeing.join();
-	PlayerFileWrites::writeAll();
+	{
+		BusyDisk disk;
+		disk.freeAfter(std::chrono::seconds(3));
+		EXPECT_EQ(readNow(path), "old");
+		replacing(path, "new", told);
+		EXPECT_EQ(readNow(path), "new");
+		replacing(path, "newer", told);
+		EXPECT_EQ(readNow(path), "newer");
+		EXPECT_EQ(readNow(other), "other");
+		EXPECT_EQ(readNow(folder.file("nothing.map")), "nothing");
+		EXPECT_FALSE(disk.isFree()) << "a read waited for the disk";
+	}
+	EXPECT_EQ(readWholeFile(path), "newer");
+	EXPECT_EQ(readNow(path), "newer");
 }
 
-// The program's end writes what was handed over, however slow the disk; what is handed over after
-// it (what globals save as they go) is written at once. The end stops the writing thread for good,
-// so it ends a program of its own: a death test's, which starts afresh.
-TEST(PlayerFileWritesDeathTest, TheProgramsEndWritesWhatWasHandedOver)
+// Pictures wait until the writes waiting hold MOST_WAITING_BYTES; past it a picture is refused, one
+// larger than that alone is taken when nothing waits, and the player's other files are never
+// refused. Once written, pictures are taken again.
+TEST(PlayerFileWrites, PicturesAreRefusedPastTheCeilingAndThePlayersOtherFilesNever)
 {
-	EXPECT_EXIT(
+	TempFolder folder;
+	const std::size_t picture = PlayerFileWrites::MOST_WAITING_BYTES / 4;
+	auto pictureWrite = [](std::size_t bytes) {
+		return PlayerFileWrites::Write{std::string(), nullptr, nullptr, bytes, true};
+	};
+	std::vector<std::string> told;
+	{
+		BusyDisk disk;
+		for(int taken = 0; taken < 4; ++taken)
+			EXPECT_TRUE(PlayerFileWrites::handOver(pictureWrite(picture))) << taken;
+		EXPECT_FALSE(PlayerFileWrites::handOver(pictureWrite(1)));
+		EXPECT_FALSE(PlayerFileWrites::handOver(pictureWrite(picture)));
+		replacing(folder.file("config.cfg"), std::string(picture, 's'), told);
+		EXPECT_TRUE(PlayerFileWrites::handOver({folder.file("Local Chat.txt"), nullptr, nullptr, picture}));
+		EXPECT_FALSE(PlayerFileWrites::handOver(pictureWrite(1)));
+	}
+	EXPECT_EQ(told, (std::vector<std::string>{std::string(picture, 's')}));
+	{
+		BusyDisk disk;
+		EXPECT_TRUE(PlayerFileWrites::handOver(pictureWrite(PlayerFileWrites::MOST_WAITING_BYTES * 2)));
+	}
+	{
+		BusyDisk disk;
+		EXPECT_TRUE(PlayerFileWrites::handOver(pictureWrite(picture)));
+	}
+}
+
+// Whatever a write throws is told in its own words and in the log, and the writes after it land.
+TEST(PlayerFileWrites, AWriteThatThrowsIsToldAndTheNextLands)
+{
+	TempFolder folder;
+	const struct
+	{
+		const char* m_what;
+		std::function<void()> m_throw;
+		const char* m_reason;
+	} cases[] = {
+		{"no memory", [] { throw std::bad_alloc(); }, "there was not enough memory for it"},
+		{"an error of the library", [] { throw std::runtime_error("the encoder broke"); }, "the encoder broke"},
+		{"anything else", [] { throw 7; }, "it failed with an unknown error"},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.m_what);
+		const std::string path = folder.file("shot.bmp");
+		const std::string after = folder.file("after.txt");
+		std::vector<std::string> told;
+		LogCapture log;
+		PlayerFileWrites::handOver({path,
+			[&c] {
+				c.m_throw();
+				return PlayerFileWrites::Tell();
+			},
+			[&told](const std::string& reason) { told.push_back(reason); }, 100, true});
+		replacing(after, "next", told);
+		PlayerFileWrites::writeAll();
+		EXPECT_EQ(told, (std::vector<std::string>{c.m_reason, "next"}));
+		ASSERT_EQ(log.getLines().size(), 1u);
+		EXPECT_EQ(log.getLines()[0], "[PlayerFileWrites] " + path + " did not finish: " + c.m_reason);
+		EXPECT_EQ(readWholeFile(after), "next");
+		std::filesystem::remove(after);
+	}
+}
+
+// At the program's end, on a slow disk, the player's settings and explored map are written before the
+// pictures still waiting, which follow only for PICTURES_AT_THE_END; those left are told as not
+// written. What is handed over afterwards (what globals save as they go) is written at once.
+TEST(PlayerFileWrites, TheProgramsEndWritesThePlayersFilesFirstAndThePicturesForAWhile)
+{
+	if(isTestAnew())
+	{
+		SlowFileCalls slow(std::chrono::milliseconds(300));
+		if(!slow.isReady())
 		{
-			std::string seen;
-			{
-				TempFolder folder;
-				const std::string path = folder.file("config.cfg");
-				const std::string later = folder.file("00000007.map");
-				std::vector<std::string> told;
-				PlayerFileWrites::handOver(path, [&path, &told] {
-					std::this_thread::sleep_for(std::chrono::milliseconds(500));
-					return replacing(path, "settings", told)();
-				});
-				PlayerFileWrites::finish();
-				PlayerFileWrites::handOver(later, replacing(later, "area", told));
-				seen = std::string(readWholeFile(later) == "area" ? "at once" : "later") + ", told " +
-					std::to_string(told.size()) + ", " + readWholeFile(path);
-			}
-			std::fprintf(stderr, "%s\n", seen.c_str());
-			std::exit(0);
-		},
-		::testing::ExitedWithCode(0), "at once, told 2, settings\n");
+			tellParent("no slow disk");
+			return;
+		}
+		TempFolder folder;
+		std::mutex lock;
+		std::vector<std::string> landed;
+		std::vector<std::string> told;
+		auto note = [&lock, &landed](const std::string& name) {
+			std::lock_guard<std::mutex> held(lock);
+			landed.push_back(name);
+		};
+		const int pictures = 40;
+		// The disk is busy with an earlier write when the end begins.
+		BusyDisk disk;
+		for(int picture = 0; picture < pictures; ++picture)
+		{
+			const std::string name = "shot" + std::to_string(picture);
+			PlayerFileWrites::handOver({folder.file(name),
+				[&folder, &note, name] {
+					createNewFile(folder.file(name), "picture");
+					note(name);
+					return PlayerFileWrites::Tell();
+				},
+				[&told, name](const std::string& reason) { told.push_back(name + ": " + reason); }, 1000, true});
+		}
+		for(const char* name : {"config.cfg", "00000007.map"})
+			PlayerFileWrites::handOver({folder.file(name), [&folder, &note, name] {
+				note(std::string(name) + (replaceFile(folder.file(name), name) == FileWrite::WRITTEN ? "" : " failed"));
+				return PlayerFileWrites::Tell();
+			}});
+		disk.freeAfter(std::chrono::milliseconds(500));
+		PlayerFileWrites::finish();
+		PlayerFileWrites::replaceLater(folder.file("later.map"), "later", [&note](FileWrite) { note("later"); });
+		// What landed, in order, each run of pictures as their count.
+		std::string order;
+		int written = 0;
+		int run = 0;
+		for(const std::string& name : landed)
+		{
+			const bool picture = name.rfind("shot", 0) == 0;
+			written += picture ? 1 : 0;
+			run += picture ? 1 : 0;
+			if(picture)
+				continue;
+			order += (run > 0 ? std::to_string(run) + " pictures," : "") + name + ",";
+			run = 0;
+		}
+		const std::string reason = ": the program ended before it was written";
+		int unfinished = 0;
+		for(const std::string& line : told)
+			unfinished += line.size() > reason.size() && line.compare(line.size() - reason.size(), reason.size(), reason) == 0;
+		tellParent(order + " " + std::to_string(written) + " written, the others told as not written: " +
+			(written < pictures && unfinished == pictures - written ? "yes" : "no"));
+		return;
+	}
+	const TestAnewEnd end = runTestAnew();
+	if(end.m_told == "no slow disk")
+		GTEST_SKIP() << "the system cannot slow the file calls";
+	EXPECT_EQ(end.m_status, 0) << end.m_printed;
+	// A disk slower still leaves no time for pictures after the player's files.
+	EXPECT_TRUE(std::regex_match(end.m_told,
+		std::regex("config\\.cfg,00000007\\.map,([0-9]+ pictures,)?later, [0-9]+ written, "
+				   "the others told as not written: yes")))
+		<< end.m_told << end.m_printed;
+}
+
+// Once the program's globals go, nothing more is told: a global that saves as it goes has its file
+// written, and what was waiting to be told is not.
+TEST(PlayerFileWrites, NothingIsToldOnceTheGlobalsGo)
+{
+	if(isTestAnew())
+	{
+		// The explored map, a global, writes everything handed over as it goes.
+		const std::string folder = givenByParent();
+		PlayerFileWrites::replaceLater(folder + "00000007.map", "area",
+			[folder](FileWrite) { writeWholeFile(folder + "told", "told"); });
+		std::exit(0);
+	}
+	TempFolder folder;
+	const TestAnewEnd end = runTestAnew(folder.path());
+	EXPECT_EQ(end.m_status, 0) << end.m_printed;
+	EXPECT_EQ(readWholeFile(folder.file("00000007.map")), "area");
+	EXPECT_FALSE(std::filesystem::exists(folder.file("told")));
 }

@@ -280,6 +280,42 @@ TEST_F(ConnectionTest, BytesTheSocketDoesNotTakeWaitInOrderAndASocketFullPastThe
 	EXPECT_LT(longest, Connection::SEND_WAIT_MS);
 }
 
+// The send limit counts from the last bytes the socket took, not from when bytes began to wait: a
+// server that reads now and then, slower than the client sends, keeps the connection, which ends
+// only once the socket has taken nothing for the whole limit.
+TEST_F(ConnectionTest, TheSendLimitCountsFromTheLastBytesTheSocketTook)
+{
+	RecordingProtocol* protocol = connectToServer();
+	g_testClock = 1000;
+	g_connection->setClock(testClock);
+	ASSERT_TRUE(establish());
+	// Far more than the socket holds, even once the server has read what it held.
+	for(int message = 0; message < 270; ++message)
+	{
+		NetworkMessage bytes(protocol->getHeaderSize());
+		bytes.addPaddingBytes(60000, 0x55);
+		protocol->send(bytes);
+	}
+	ASSERT_GT(g_connection->getUnsentBytes(), 0u);
+	g_testClock += Connection::SEND_WAIT_MS - 1;
+	g_connection->poll();
+	EXPECT_EQ(state(), Connection::STATE_CONNECTED);
+	// The server reads what the socket held; the next poll hands the socket more, and bytes still wait.
+	m_server.drain();
+	const std::size_t waiting = g_connection->getUnsentBytes();
+	g_connection->poll();
+	ASSERT_LT(g_connection->getUnsentBytes(), waiting);
+	ASSERT_GT(g_connection->getUnsentBytes(), 0u);
+	g_testClock += Connection::SEND_WAIT_MS - 1;
+	g_connection->poll();
+	EXPECT_EQ(state(), Connection::STATE_CONNECTED);
+	EXPECT_TRUE(m_record.m_errors.empty());
+	g_testClock += 1;
+	g_connection->poll();
+	EXPECT_EQ(m_record.m_errors, std::vector<std::int32_t>{Connection::ERROR_SEND});
+	EXPECT_TRUE(m_record.m_closed);
+}
+
 // Each packet costs one millisecond of the test's clock, and far more packets wait in the socket than
 // any poll may read. A poll reads for half of the time since the previous one began, at least 8 ms and
 // at most 100: a frame that slept (a minimised window) reads longer, and a long stall is not followed

@@ -7,15 +7,17 @@
 
 BusyDisk::BusyDisk()
 {
-	PlayerFileWrites::handOver(std::string(), [this] {
+	PlayerFileWrites::handOver({std::string(), [this] {
 		std::unique_lock<std::mutex> held(m_lock);
 		m_freed.wait(held, [this] { return m_free; });
-		return std::function<void()>();
-	});
+		return PlayerFileWrites::Tell();
+	}});
 }
 
 BusyDisk::~BusyDisk()
 {
+	if(m_freeing.joinable())
+		m_freeing.join();
 	free();
 	PlayerFileWrites::writeAll();
 }
@@ -27,4 +29,18 @@ void BusyDisk::free()
 		m_free = true;
 	}
 	m_freed.notify_all();
+}
+
+void BusyDisk::freeAfter(std::chrono::milliseconds time)
+{
+	m_freeing = std::thread([this, time] {
+		std::this_thread::sleep_for(time);
+		free();
+	});
+}
+
+bool BusyDisk::isFree()
+{
+	std::lock_guard<std::mutex> held(m_lock);
+	return m_free;
 }

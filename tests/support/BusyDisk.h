@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 // A disk busy with an earlier write for as long as a test wants: work handed over to
 // PlayerFileWrites that ends only once the disk is freed, so that the writes handed over after it
@@ -17,9 +19,14 @@ public:
 
 	// May be called from any thread.
 	void free();
+	// Frees the disk from a thread of its own once the time has passed, as a slow call ends.
+	void freeAfter(std::chrono::milliseconds time);
+	// Whether the disk was freed, to tell a call that waited for it from one that did not.
+	bool isFree();
 
 private:
 	std::mutex m_lock;
 	std::condition_variable m_freed;
 	bool m_free = false;
+	std::thread m_freeing;
 };

@@ -1,6 +1,7 @@
 #include "support/FileCallStops.h"
 
 #include "foundation/PlayerFileWrites.h"
+#include "support/CallListener.h"
 #include "support/ChildProcess.h"
 #include "support/Patience.h"
 
@@ -13,16 +14,14 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <mutex>
 #include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 // The child's thread runs under a seccomp filter that hands the listed calls to a listener; the
 // child's main thread answers each after `onCall`. The calls' arguments are read straight from
@@ -38,7 +37,7 @@ const char CALL = 'c';
 const char RESULT = 'r';
 const char UNAVAILABLE = 'u';
 
-const long STOPPED_CALLS[] = {
+const std::vector<long> STOPPED_CALLS = {
 #ifdef __NR_open
 	__NR_open,
 #endif
@@ -125,22 +124,6 @@ void send(int channel, char kind, const std::string& message)
 	writeAll(channel, kind + message + '\0');
 }
 
-// Puts the calling thread under the filter; the listener, or -1.
-int stopFileCalls()
-{
-	std::vector<sock_filter> program = {BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
-	for(long call : STOPPED_CALLS)
-	{
-		program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, std::uint32_t(call), 0, 1));
-		program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF));
-	}
-	program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-	const sock_fprog filter = {static_cast<unsigned short>(program.size()), program.data()};
-	if(prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
-		return -1;
-	return int(syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &filter));
-}
-
 void runChild(int channel, const std::function<int(const std::string&)>& onCall,
 	const std::function<std::string()>& work)
 {
@@ -150,7 +133,7 @@ void runChild(int channel, const std::function<int(const std::string&)>& onCall,
 	std::atomic<int> listening{WAITING};
 	std::string result;
 	std::thread worker([&] {
-		const int listener = stopFileCalls();
+		const int listener = listenToCalls(STOPPED_CALLS);
 		listening = listener < 0 ? -errno : listener;
 		if(listener >= 0)
 		{
@@ -169,25 +152,11 @@ void runChild(int channel, const std::function<int(const std::string&)>& onCall,
 		send(channel, UNAVAILABLE, std::string("seccomp: ") + std::strerror(-listener));
 		return;
 	}
-	for(;;)
-	{
-		pollfd waiting = {listener, POLLIN, 0};
-		if(poll(&waiting, 1, -1) < 0 && errno == EINTR)
-			continue;
-		if(!(waiting.revents & POLLIN))
-			break;
-		seccomp_notif call = {};
-		if(ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &call) != 0)
-			continue;
-		const std::string line = describe(call.data);
+	answerCalls(listener, [channel, &onCall](const seccomp_data& call) {
+		const std::string line = describe(call);
 		send(channel, CALL, line);
-		const int error = onCall(line);
-		seccomp_notif_resp answer = {};
-		answer.id = call.id;
-		answer.error = -error;
-		answer.flags = error == 0 ? SECCOMP_USER_NOTIF_FLAG_CONTINUE : 0;
-		ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &answer);
-	}
+		return onCall(line);
+	});
 	worker.join();
 	close(listener);
 	send(channel, RESULT, result);

@@ -1,4 +1,5 @@
 #include "AutomapFixture.h"
+#include "support/BusyDisk.h"
 #include "support/FileCallStops.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderLacks.h"
@@ -501,11 +502,11 @@ TEST_F(AutomapTest, AFileAnotherClientSavedMarksIntoSinceTheFolderWasReadStays)
 				break;
 			const std::size_t newest = c.m_newer ? onTheFile.size() - 1 : stop;
 			EXPECT_EQ(markTexts(10, 10), std::vector<std::string>{"theirs " + std::to_string(newest)});
-			// A save that came once the file was taken aside without marks lands beside the new area,
-			// as any file with the player's marks is written.
-			const bool savedOnceRemoved = onTheFile[stop].rfind("unlink ", 0) == 0;
+			// The file stays, or a save that came once it was taken aside without marks lands beside
+			// the new area, as any file with the player's marks is written: either way one file more,
+			// for which the next new area makes room too.
 			std::vector<std::string> names = namesIn(m_folder.path());
-			EXPECT_EQ(names.size(), AutomapFiles::MAX_AREA_FILES + savedOnceRemoved);
+			EXPECT_EQ(names.size(), AutomapFiles::MAX_AREA_FILES + 1);
 			EXPECT_TRUE(std::all_of(names.begin(), names.end(), isAreaName));
 			EXPECT_TRUE(std::filesystem::exists(m_folder.file(areaName(0, 200))));
 		}
@@ -727,7 +728,8 @@ TEST_F(AutomapTest, AFileAClientHasAsideStaysForAClientThatCannotSeeItsProcess)
 }
 
 // Files that another client saved marks into since this client read the folder stay when their turn
-// to make way comes, and still count: the folder keeps its most files.
+// to make way comes, and still count: the next new area makes room for them too, and the folder
+// holds its most files again.
 TEST_F(AutomapTest, FilesThatGainedMarksSinceTheFolderWasReadStillCount)
 {
 	fillWithEarlierFiles(m_folder.path(), 0);
@@ -741,10 +743,40 @@ TEST_F(AutomapTest, FilesThatGainedMarksSinceTheFolderWasReadStillCount)
 		mine.setTile(std::uint16_t(column * 256), 200 * 256, 7, 5, 100);
 	mine.clear();
 	PlayerFileWrites::writeAll();
+	EXPECT_EQ(namesIn(m_folder.path()).size(), AutomapFiles::MAX_AREA_FILES + 5);
+	mine.setTile(11 * 256, 200 * 256, 7, 5, 100);
+	mine.clear();
+	PlayerFileWrites::writeAll();
 	EXPECT_EQ(namesIn(m_folder.path()).size(), AutomapFiles::MAX_AREA_FILES);
 	for(std::uint16_t column = 1; column <= 5; ++column)
 		EXPECT_EQ(markTexts(std::uint16_t(column * 256 + 10), 10), std::vector<std::string>{"theirs"}) << column;
 	EXPECT_TRUE(std::filesystem::exists(m_folder.file(areaName(10, 200))));
+	EXPECT_TRUE(std::filesystem::exists(m_folder.file(areaName(11, 200))));
+}
+
+// A file makes way for a new area off the frame, in order with the saves handed over before it: a
+// frame that needs room waits for no disk and touches no file, and the file judged is the one its
+// last save left. Here the only file without marks is one this run saves again just before the new
+// area needs room.
+TEST_F(AutomapTest, AFileMakesWayOffTheFrameAfterTheSavesOfItHandedOverBefore)
+{
+	fillWithEarlierFiles(m_folder.path(), AutomapFiles::MAX_AREA_FILES);
+	const std::string oldest = m_folder.file(areaName(0, 0));
+	std::filesystem::resize_file(oldest, ARRAYS + 4);
+	const std::string before = lookAt(oldest);
+	{
+		BusyDisk disk;
+		disk.freeAfter(std::chrono::seconds(3));
+		g_automap.setTile(10, 10, 7, 5, 100);
+		g_automap.clear();
+		g_automap.setTile(0, 200 * 256, 7, 5, 100);
+		g_automap.clear();
+		EXPECT_FALSE(disk.isFree()) << "a frame waited for the disk";
+		EXPECT_EQ(lookAt(oldest), before) << "written or removed in the frame";
+	}
+	EXPECT_FALSE(std::filesystem::exists(oldest));
+	EXPECT_TRUE(std::filesystem::exists(m_folder.file(areaName(0, 200))));
+	EXPECT_EQ(namesIn(m_folder.path()).size(), AutomapFiles::MAX_AREA_FILES);
 }
 
 // Without a preference folder the area files go to the working folder, which may hold anything of

@@ -41,3 +41,5 @@ const std::int32_t MODAL_DIALOG_TYPE = 32;
 const std::int32_t IGNORE_LIST_DIALOG_TYPE = 33;
 const std::int32_t SERVER_BROWSER_TYPE = 34;
 const std::int32_t VALIDATION_DIALOG_TYPE = 35;
+// What came of a write of the player's files, told after the write.
+const std::int32_t FILE_NOTICE_DIALOG_TYPE = 36;

@@ -1,7 +1,6 @@
 #include "ui/dialogs/ExitWarning.h"
 
 #include "engine/Engine.h"
-#include "engine/Globals.h"
 #include "game/Game.h"
 #include "gui/DialogWidgets.h"
 #include "gui/GUI_Button.h"
@@ -50,9 +49,7 @@ void onExitWarning(std::uint32_t eventId, std::int32_t)
 			break;
 		case EXIT_EVENT:
 			// The program ends after this frame without waiting for the server.
-			g_game.sendLogout();
-			g_running = false;
-			g_surfaceLoopActive = false;
+			g_engine.quit();
 			break;
 		default:
 			break;

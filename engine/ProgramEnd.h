@@ -1,0 +1,24 @@
+#pragma once
+
+// The program ends one way whatever ends it: the player's quit (the close button or the main menu
+// out of the game, the exit warning's Exit), a signal of the system's (a shutdown's SIGTERM, SIGINT
+// from Ctrl+C, SIGHUP from the terminal or session it was started from going away) or the display
+// lost. Each end writes the player's settings and explored map, and finishes what was handed over to
+// be written before the process goes.
+
+// Before SDL starts: SIGTERM, SIGINT and SIGHUP end the program at the next frame as the exit
+// warning's Exit does, without its question; in the game the server hears the logout. A signal the
+// program was started ignoring (nohup) stays ignored.
+void catchEndingSignals();
+// Once a frame: quits when such a signal came.
+void quitOnEndingSignal();
+// Once the display is open: where the connection to it breaks (the X server ends), the program ends
+// at once (endProgramNow).
+void catchLostDisplay();
+// What every end keeps: the explored map, written with everything handed over before it (the
+// settings among them).
+void keepPlayersFiles();
+// Ends the program from wherever it is, without a frame more (a fatal error, the display lost): the
+// settings and the explored map are written first, as at any end, then the process exits with the
+// status. Nothing on the display is touched.
+[[noreturn]] void endProgramNow(int status);

@@ -1,0 +1,177 @@
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "engine/Program.h"
+#include "engine/ProgramEnd.h"
+#include "engine/Screenshots.h"
+#include "foundation/PlayerFileWrites.h"
+#include "foundation/ShownPath.h"
+#include "game/Chat.h"
+#include "gui/GUI_Console.h"
+#include "support/GameWire.h"
+#include "support/InGameFixture.h"
+#include "support/TempFolder.h"
+#include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/FileNotice.h"
+#include "world/Automap.h"
+#include "world/Map.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+class ProgramEnd : public InGameTest
+{
+protected:
+	void TearDown() override
+	{
+		for(const int signal : {SIGTERM, SIGINT, SIGHUP})
+			std::signal(signal, SIG_DFL);
+		g_running = true;
+		g_surfaceLoopActive = true;
+		g_engine.closeDialogs();
+		g_engine.deleteClosedWindows();
+		InGameTest::TearDown();
+	}
+};
+
+// A screen of one pixel, for a screenshot to save.
+class OnePixelScreen : public RecordingSurface
+{
+public:
+	std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) override
+	{
+		width = 1;
+		height = 1;
+		bgra = false;
+		return static_cast<std::uint8_t*>(SDL_calloc(4, 1));
+	}
+};
+
+// Runs frames of the main loop until the condition holds, for at most ten seconds.
+bool runFramesUntil(const std::function<bool()>& condition)
+{
+	const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while(!condition() && std::chrono::steady_clock::now() < until)
+		runFrame();
+	return condition();
+}
+
+bool statusSays(const std::string& text)
+{
+	return g_map.getScreenText(0).getLastText().find(text) != std::string::npos;
+}
+}
+
+// SIGTERM (a shutdown), SIGINT (Ctrl+C) and SIGHUP (the terminal the program was started from
+// closed) end the program in the game without the exit warning's question: the frame that takes the
+// signal ends both loops, and the server hears the logout. The window's close button still asks.
+TEST_F(ProgramEnd, ASignalEndsTheGameWithoutTheQuestionAndTheCloseButtonAsks)
+{
+	catchEndingSignals();
+	const struct
+	{
+		const char* m_what;
+		std::function<void()> m_end;
+		bool m_ends;
+	} cases[] = {
+		{"SIGTERM", [] { raise(SIGTERM); }, true},
+		{"SIGINT", [] { raise(SIGINT); }, true},
+		{"SIGHUP", [] { raise(SIGHUP); }, true},
+		{"the close button",
+			[] {
+				SDL_Event event = {};
+				event.type = SDL_WINDOWEVENT;
+				event.window.event = SDL_WINDOWEVENT_CLOSE;
+				event.window.windowID = g_engine.getWindowId();
+				SDL_PushEvent(&event);
+			},
+			false},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.m_what);
+		GameWire wire;
+		ASSERT_TRUE(wire.isOpen());
+		g_engine.enterGame();
+		runFrame();
+		wire.takeSent();
+		c.m_end();
+		runFrame();
+		EXPECT_EQ(g_running, !c.m_ends);
+		EXPECT_EQ(g_surfaceLoopActive, !c.m_ends);
+		EXPECT_EQ(g_engine.findDialog(EXIT_WARNING_DIALOG_TYPE) != nullptr, !c.m_ends);
+		const std::vector<GameWire::Bytes> sent = wire.takeSent();
+		EXPECT_EQ(std::count(sent.begin(), sent.end(), GameWire::Bytes{0x14}), c.m_ends ? 1 : 0);
+		g_running = true;
+		g_surfaceLoopActive = true;
+		g_engine.closeDialogs();
+		g_engine.leaveGame();
+	}
+}
+
+// What came of a write is told by the frames of the main loop, with nothing else asking: the chat's
+// appended tab and a failed screenshot on the status line in the game, the explored map not saved in
+// a box once the game is left.
+TEST_F(ProgramEnd, TheFramesTellWhatCameOfTheWrites)
+{
+	TempFolder folder;
+	const std::string savedProgramFolder = g_programFolder;
+	const std::string savedAutomapFolder = g_automapFolder;
+	const std::uint32_t savedVersion = g_clientVersion;
+	g_programFolder = folder.path();
+	g_automapFolder = folder.path();
+	writeWholeFile(folder.file("a file"), "");
+	const struct
+	{
+		const char* m_what;
+		std::function<void()> m_write;
+		std::function<bool()> m_told;
+	} cases[] = {
+		{"a chat tab saved",
+			[] {
+				// The name of the tab that versions from 870 give the default channel.
+				g_clientVersion = 1098;
+				g_chat.resetChannels();
+				g_chat.addMessage(CHANNEL_DEFAULT, MessageMode::Say, 0, "Bob", 0, "a word", 0);
+				g_chat.getCurrentChannel()->m_console->refresh();
+				g_chat.saveChannel(*g_chat.getCurrentChannel());
+			},
+			[&folder] { return statusSays("Channel Local Chat appended to '" + shownPath(folder.file("Local Chat.txt")) + "'."); }},
+		{"a screenshot that cannot be written",
+			[&folder] {
+				g_engine.getSurface() = std::make_unique<OnePixelScreen>();
+				g_engine.saveScreenshot(SDL_strdup(folder.file("a file/shot.bmp").c_str()), SCREENSHOT_KIND_BITMAP);
+			},
+			[] { return statusSays("could not be written"); }},
+		{"the explored map not saved",
+			[&folder] {
+				g_automapFolder = folder.file("a file/");
+				g_automap.setTile(1, 1, 7, 5, 100);
+				g_engine.leaveGame();
+			},
+			[] { return g_engine.findDialog(FILE_NOTICE_DIALOG_TYPE) != nullptr; }},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.m_what);
+		g_engine.enterGame();
+		testing::internal::CaptureStderr();
+		c.m_write();
+		EXPECT_TRUE(runFramesUntil(c.m_told));
+		testing::internal::GetCapturedStderr();
+		g_engine.closeDialogs();
+		g_engine.leaveGame();
+	}
+	g_chat = Chat();
+	g_clientVersion = savedVersion;
+	g_programFolder = savedProgramFolder;
+	g_automapFolder = savedAutomapFolder;
+}

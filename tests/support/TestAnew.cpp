@@ -1,0 +1,119 @@
+#include "support/TestAnew.h"
+
+#include "support/TempFolder.h"
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+// Names the file the new process tells its parent through, and holds what the parent gives it.
+const char TOLD_FILE[] = "QUELLMARK_TEST_ANEW";
+const char GIVEN[] = "QUELLMARK_TEST_ANEW_GIVEN";
+const std::chrono::minutes PATIENCE(1);
+}
+
+bool isTestAnew()
+{
+	return std::getenv(TOLD_FILE) != nullptr;
+}
+
+std::string givenByParent()
+{
+	const char* given = std::getenv(GIVEN);
+	return given ? given : "";
+}
+
+void tellParent(const std::string& text)
+{
+	std::ofstream(std::getenv(TOLD_FILE), std::ios::app) << text;
+}
+
+TestAnewEnd runTestAnew(const std::string& given)
+{
+	const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+	if(!test)
+	{
+		ADD_FAILURE() << "no test to start anew";
+		return TestAnewEnd();
+	}
+	return runTestsAnew(std::string(test->test_suite_name()) + "." + test->name(), given);
+}
+
+TestAnewEnd runTestsAnew(const std::string& filter, const std::string& given)
+{
+	TestAnewEnd end;
+	char program[PATH_MAX];
+	const ssize_t length = readlink("/proc/self/exe", program, sizeof(program) - 1);
+	if(length <= 0)
+	{
+		ADD_FAILURE() << "no program to start anew";
+		return end;
+	}
+	program[length] = '\0';
+	TempFolder folder;
+	const std::string told = folder.file("told");
+	const std::string printed = folder.file("printed");
+	// The tests named, whatever part of the tests this process runs.
+	std::vector<std::string> environment;
+	for(char** entry = environ; *entry; ++entry)
+	{
+		const std::string text = *entry;
+		if(text.rfind("GTEST_", 0) != 0 && text.rfind("QUELLMARK_TEST_ANEW", 0) != 0)
+			environment.push_back(text);
+	}
+	environment.push_back(std::string(TOLD_FILE) + "=" + told);
+	environment.push_back(std::string(GIVEN) + "=" + given);
+	std::vector<std::string> arguments = {program, "--gtest_filter=" + filter};
+	std::vector<char*> envp;
+	for(std::string& text : environment)
+		envp.push_back(text.data());
+	envp.push_back(nullptr);
+	std::vector<char*> argv;
+	for(std::string& text : arguments)
+		argv.push_back(text.data());
+	argv.push_back(nullptr);
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_addopen(&actions, 1, printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+	posix_spawn_file_actions_adddup2(&actions, 1, 2);
+	pid_t child = 0;
+	const int spawned = posix_spawn(&child, program, &actions, nullptr, argv.data(), envp.data());
+	posix_spawn_file_actions_destroy(&actions);
+	if(spawned != 0)
+	{
+		ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
+		return end;
+	}
+	const auto until = std::chrono::steady_clock::now() + PATIENCE;
+	int status = 0;
+	while(waitpid(child, &status, WNOHANG) == 0)
+	{
+		if(std::chrono::steady_clock::now() > until)
+		{
+			kill(child, SIGKILL);
+			waitpid(child, &status, 0);
+			ADD_FAILURE() << "the test run anew did not end";
+			break;
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	end.m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+	end.m_told = readWholeFile(told);
+	end.m_printed = readWholeFile(printed);
+	return end;
+}
