@@ -1,6 +1,7 @@
 #include "engine/Globals.h"
 #include "engine/PictureFile.h"
 #include "support/HeapBytes.h"
+#include "support/Patience.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
 #include "world/AppearancesFile.h"
@@ -63,7 +64,7 @@ TEST(AssetFileKinds, AFolderOrANamedPipeInPlaceOfADataFileIsRefusedAtOnce)
 			const std::string path = folder.file(reader.m_name);
 			ASSERT_EQ(kind.m_make(path), 0);
 			auto load = std::async(std::launch::async, reader.m_load, path);
-			if(load.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+			if(load.wait_for(std::chrono::milliseconds(PATIENCE_MS)) != std::future_status::ready)
 			{
 				ADD_FAILURE() << "the reader waits in the open";
 				// A writer that comes and goes lets the waiting open and its reads finish.

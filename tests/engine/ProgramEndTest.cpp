@@ -9,6 +9,7 @@
 #include "gui/GUI_Console.h"
 #include "support/GameWire.h"
 #include "support/InGameFixture.h"
+#include "support/Patience.h"
 #include "support/TempFolder.h"
 #include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/FileNotice.h"
@@ -55,10 +56,10 @@ public:
 	}
 };
 
-// Runs frames of the main loop until the condition holds, for at most ten seconds.
+// Runs frames of the main loop until the condition holds, or for as long as a test waits.
 bool runFramesUntil(const std::function<bool()>& condition)
 {
-	const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE_MS);
 	while(!condition() && std::chrono::steady_clock::now() < until)
 		runFrame();
 	return condition();

@@ -1,5 +1,6 @@
 #include "support/GameDataWait.h"
 
+#include "support/Patience.h"
 #include "world/GameDataLoading.h"
 
 #include <chrono>
@@ -7,7 +8,7 @@
 
 bool waitForGameData()
 {
-	const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+	const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE_MS);
 	while(GameDataLoading::isLoading())
 	{
 		if(std::chrono::steady_clock::now() > until)

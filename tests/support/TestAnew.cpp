@@ -1,3 +1,4 @@
+#include "support/Patience.h"
 #include "support/TestAnew.h"
 
 #include "support/TempFolder.h"
@@ -24,7 +25,7 @@ namespace
 // Names the file the new process tells its parent through, and holds what the parent gives it.
 const char TOLD_FILE[] = "QUELLMARK_TEST_ANEW";
 const char GIVEN[] = "QUELLMARK_TEST_ANEW_GIVEN";
-const std::chrono::minutes PATIENCE(1);
+const std::chrono::milliseconds PATIENCE(PATIENCE_MS);
 }
 
 bool isTestAnew()

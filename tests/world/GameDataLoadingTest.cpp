@@ -1,5 +1,6 @@
 #include "engine/Globals.h"
 #include "game/Game.h"
+#include "support/Patience.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
 #include "world/ClassicThingTypeFile.h"
@@ -105,7 +106,7 @@ protected:
 	// The frames after the reading was let go, until it is told; false after a minute.
 	bool framesUntilTold()
 	{
-		const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+		const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE_MS);
 		while(m_told.empty() && std::chrono::steady_clock::now() < until)
 		{
 			std::this_thread::sleep_for(std::chrono::milliseconds(1));
