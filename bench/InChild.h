@@ -1,7 +1,9 @@
 #pragma once
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
+#include <poll.h>
 #include <sys/wait.h>
 #include <type_traits>
 #include <unistd.h>
@@ -10,7 +12,11 @@
 // it reported, so that what the measured work loads and keeps goes with the copy, and every copy
 // starts from the same memory. `measure` reports its figures through the function it is given,
 // which ends the child there: what the work started (a back end, its window, its driver) goes with
-// the process, nothing torn down. Default figures when the child reported none.
+// the process, nothing torn down. Default figures when the child reported none, or none within
+// MOST_CHILD_MS: a copy made while other threads held a lock may wait for it for good, and the run
+// goes on without it.
+const int MOST_CHILD_MS = 10 * 60 * 1000;
+
 template<typename Figures>
 Figures measuredInChild(const std::function<void(const std::function<void(const Figures&)>& report)>& measure)
 {
@@ -32,8 +38,12 @@ Figures measuredInChild(const std::function<void(const std::function<void(const 
 	close(ends[1]);
 	if(child > 0)
 	{
-		if(read(ends[0], &figures, sizeof(figures)) != ssize_t(sizeof(figures)))
+		pollfd reported = {ends[0], POLLIN, 0};
+		if(poll(&reported, 1, MOST_CHILD_MS) != 1 || read(ends[0], &figures, sizeof(figures)) != ssize_t(sizeof(figures)))
+		{
 			figures = Figures{};
+			kill(child, SIGKILL);
+		}
 		waitpid(child, nullptr, 0);
 	}
 	close(ends[0]);

@@ -4,12 +4,10 @@
 #include "engine/Globals.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/DebugLog.h"
-#include "foundation/MessageBox.h"
 #include "render/SurfaceFailure.h"
 #include "render_native/VulkanChoices.h"
 
 #include <SDL.h>
-#include <cstdlib>
 #include <string>
 
 // Buffers and their memory, the frames in flight, and the screen read back from a kept frame.
@@ -154,8 +152,8 @@ void SurfaceVulkan::Init()
 	std::vector<std::uint16_t> indices = QuadBatch::buildIndices();
 	if(!updateIndexBuffer(indices.data(), indices.size() * sizeof(std::uint16_t)))
 	{
-		showErrorMessageBox(true, "SurfaceVulkan::updateIndexBuffer: Failed to upload buffer to gpu.");
-		std::exit(-1);
+		failSurface("SurfaceVulkan::updateIndexBuffer", "Failed to upload buffer to gpu.");
+		return;
 	}
 	const VkDeviceSize size = initialVertexCapacity * sizeof(BatchVertex);
 	for(Frame& frame : m_frames)
@@ -294,8 +292,7 @@ void SurfaceVulkan::uploadFrameVertices(bool& grown)
 {
 	if(!updateVertexBuffer(m_vertices.data(), m_vertices.size() * sizeof(BatchVertex), grown))
 	{
-		showErrorMessageBox(true, "SurfaceVulkan::updateVertexBuffer: Failed to upload buffer to gpu.");
-		std::exit(-1);
+		failSurface("SurfaceVulkan::updateVertexBuffer", "Failed to upload buffer to gpu.");
 	}
 }
 

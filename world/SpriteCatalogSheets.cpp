@@ -89,7 +89,7 @@ bool SpriteCatalog::getCatalogSprite(std::uint32_t tile, bool bgra, std::uint8_t
 std::size_t SpriteCatalog::sheetOf(std::uint32_t tile) const
 {
 	// The catalog hands out tile indices in the order of its sheets, so both ends of their ranges
-	// ascend; a sheet without tiles ends where the one before it ends.
+	// ascend.
 	const std::vector<SpriteSheet>& sheets = m_catalog.m_sheets;
 	auto found = std::partition_point(sheets.begin(), sheets.end(),
 		[tile](const SpriteSheet& sheet) { return sheet.m_lastIndex < tile; });

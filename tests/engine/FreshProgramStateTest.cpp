@@ -5,9 +5,14 @@
 #include "engine/TextInputThrottle.h"
 #include "game/Chat.h"
 #include "game/Game.h"
+#include "support/TempFolder.h"
 #include "support/TestAnew.h"
+#include "tools/make_assets/DemoAssets.h"
 #include "world/Automap.h"
+#include "world/ClassicThingTypeFile.h"
 #include "world/Map.h"
+#include "world/SpriteCatalog.h"
+#include "world/ThingTypeDatabase.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -19,6 +24,12 @@
 // third runs the two in their order, in one process of their own.
 TEST(FreshProgramState, ATestChangesTheProgramsState)
 {
+	// The data files of a login, which the program keeps while the version stays.
+	TempFolder folder;
+	std::string error;
+	ASSERT_TRUE(writeDemoAssets(folder.path(), 772, error)) << error;
+	ASSERT_TRUE(g_spriteCatalog.loadSpriteFile(folder.file("Data.bin")));
+	ASSERT_TRUE(loadThingTypes(g_thingTypes, folder.file("Data3.bin")));
 	g_tickStamp = 100000;
 	g_engine.setShowFps(false);
 	g_engine.setConsoleHeight(333);
@@ -46,6 +57,8 @@ TEST(FreshProgramState, TheNextTestFindsTheProgramAsItStarts)
 	EXPECT_EQ(g_engine.getShowFps(), engine.getShowFps());
 	EXPECT_EQ(g_engine.getConsoleHeight(), engine.getConsoleHeight());
 	EXPECT_EQ(g_clientVersion, 772u);
+	EXPECT_FALSE(g_spriteCatalog.isLoaded());
+	EXPECT_FALSE(g_thingTypes.isLoaded());
 	EXPECT_EQ(g_chat.getInputText(), "");
 	EXPECT_EQ(g_game.getPlayerId(), 0u);
 	EXPECT_EQ(g_automap.getZoom(), automap.getZoom());

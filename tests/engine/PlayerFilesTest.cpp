@@ -12,6 +12,7 @@
 #include "support/BusyDisk.h"
 #include "support/LogCapture.h"
 #include "support/OtherUser.h"
+#include "support/Patience.h"
 #include "support/PreferenceFolder.h"
 #include "world/Automap.h"
 #include "world/Map.h"
@@ -461,7 +462,7 @@ TEST(PlayerFiles, AFrameHandsTheFileOverAndGoesOnWhileTheDiskIsBusy)
 				EXPECT_NE(g_map.getScreenText(0).getLastText(), place.m_told) << "told before it was written";
 			if(place.m_read)
 			{
-				disk.freeAfter(std::chrono::seconds(3));
+				disk.freeAfter(std::chrono::milliseconds(PATIENCE_MS));
 				EXPECT_TRUE(place.m_read()) << "the read did not find what was saved";
 				EXPECT_FALSE(disk.isFree()) << "the read waited for the disk";
 			}

@@ -2,6 +2,7 @@
 #include "foundation/PlayerFileWrites.h"
 #include "support/BusyDisk.h"
 #include "support/LogCapture.h"
+#include "support/Patience.h"
 #include "support/SlowFileCalls.h"
 #include "support/TempFolder.h"
 #include "support/TestAnew.h"
@@ -110,7 +111,7 @@ TEST(PlayerFileWrites, AReadGetsTheBytesWaitingForItsFileWithoutWaitingForTheDis
 	std::vector<std::string> told;
 	{
 		BusyDisk disk;
-		disk.freeAfter(std::chrono::seconds(3));
+		disk.freeAfter(std::chrono::milliseconds(PATIENCE_MS));
 		EXPECT_EQ(readNow(path), "old");
 		replacing(path, "new", told);
 		EXPECT_EQ(readNow(path), "new");

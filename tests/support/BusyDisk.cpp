@@ -16,9 +16,9 @@ BusyDisk::BusyDisk()
 
 BusyDisk::~BusyDisk()
 {
+	free();
 	if(m_freeing.joinable())
 		m_freeing.join();
-	free();
 	PlayerFileWrites::writeAll();
 }
 
@@ -34,7 +34,10 @@ void BusyDisk::free()
 void BusyDisk::freeAfter(std::chrono::milliseconds time)
 {
 	m_freeing = std::thread([this, time] {
-		std::this_thread::sleep_for(time);
+		{
+			std::unique_lock<std::mutex> held(m_lock);
+			m_freed.wait_for(held, time, [this] { return m_free; });
+		}
 		free();
 	});
 }

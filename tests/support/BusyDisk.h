@@ -19,7 +19,8 @@ public:
 
 	// May be called from any thread.
 	void free();
-	// Frees the disk from a thread of its own once the time has passed, as a slow call ends.
+	// Frees the disk from a thread of its own once the time has passed, as a slow call ends, unless
+	// it was freed before.
 	void freeAfter(std::chrono::milliseconds time);
 	// Whether the disk was freed, to tell a call that waited for it from one that did not.
 	bool isFree();

@@ -9,6 +9,8 @@
 #include "world/Automap.h"
 #include "world/GameDataLoading.h"
 #include "world/Map.h"
+#include "world/SpriteCatalog.h"
+#include "world/ThingTypeDatabase.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -20,12 +22,12 @@
 // and explored map (not a save failure still to tell); keys neither held nor typed fast; and the
 // client version the program begins with. What earlier tests handed over to be written is written
 // and told first, to their state, which then goes; a read of data files still under way is stopped
-// and dropped. Linked into every test program, so that no test has to remember to put back what it
-// changed: one that did not failed whichever test came after it, in some orders only. A death
-// test's child starts the program afresh too, as a new process that runs only that test: a copy of
-// this one would hold what earlier tests and repeats left (a library's memory the leak check at its
-// end counts), and under ThreadSanitizer no copy of a process whose threads have started may start
-// threads of its own.
+// and dropped, and the data files a login loaded go. Linked into every test program, so that no
+// test has to remember to put back what it changed: one that did not failed whichever test came
+// after it, in some orders only. A death test's child starts the program afresh too, as a new
+// process that runs only that test: a copy of this one would hold what earlier tests and repeats
+// left (a library's memory the leak check at its end counts), and under ThreadSanitizer no copy of
+// a process whose threads have started may start threads of its own.
 namespace
 {
 // For the program's objects that are neither copied nor moved: made anew in their place.
@@ -48,6 +50,8 @@ class FreshProgramState : public ::testing::EmptyTestEventListener
 		makeAnew(g_automap);
 		PlayerFileWrites::writeAll();
 		GameDataLoading::finish();
+		g_spriteCatalog.unload();
+		g_thingTypes.unload();
 		makeAnew(g_engine);
 		// With its windows gone, SDL goes too, and its hints with it: a test that started SDL's video
 		// (or any part of SDL) and left it running made the next test's start of it keep the earlier

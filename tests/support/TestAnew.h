@@ -3,11 +3,13 @@
 #include <string>
 
 // A test whose work must run in a process of its own (it ends the program's writing thread, or the
-// program itself) runs there as the test program started anew for that one test: not a fork of the
-// test program, since ThreadSanitizer forbids a child forked from a process with threads to start
-// threads of its own. The test calls runTestAnew(); in the new process isTestAnew() is true, and the
-// test does the work there instead, with what the parent gave it (givenByParent()), telling the
-// parent what it found with tellParent().
+// program itself) runs there as the test program started anew for that one test, not as a fork of
+// the test program, since ThreadSanitizer forbids a child forked from a process with threads to
+// start threads of its own. Unlike a death test, whose child runs the test's body again from its
+// start, the new process is handed what the parent made (givenByParent()), and the parent checks
+// what is left once the process has ended. The test calls runTestAnew(); in the new process
+// isTestAnew() is true, and the test does the work there instead, telling the parent what it found
+// with tellParent().
 bool isTestAnew();
 std::string givenByParent();
 // Appends the text to what the parent hears.

@@ -4,6 +4,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/FolderLacks.h"
 #include "support/GoneProcess.h"
+#include "support/Patience.h"
 #include "support/Sandbox.h"
 #include "support/OtherUser.h"
 #include "support/TempFolder.h"
@@ -766,7 +767,7 @@ TEST_F(AutomapTest, AFileMakesWayOffTheFrameAfterTheSavesOfItHandedOverBefore)
 	const std::string before = lookAt(oldest);
 	{
 		BusyDisk disk;
-		disk.freeAfter(std::chrono::seconds(3));
+		disk.freeAfter(std::chrono::milliseconds(PATIENCE_MS));
 		g_automap.setTile(10, 10, 7, 5, 100);
 		g_automap.clear();
 		g_automap.setTile(0, 200 * 256, 7, 5, 100);

@@ -1,6 +1,6 @@
 #include "engine/Globals.h"
 #include "game/Game.h"
-#include "support/Patience.h"
+#include "support/GameDataWait.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
 #include "world/ClassicThingTypeFile.h"
@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 // The login's data files are read on a thread of their own and become the program's in a frame
@@ -103,17 +102,8 @@ protected:
 		return [this](Outcome outcome, const std::string& path) { m_told.push_back({outcome, path}); };
 	}
 
-	// The frames after the reading was let go, until it is told; false after a minute.
-	bool framesUntilTold()
-	{
-		const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE_MS);
-		while(m_told.empty() && std::chrono::steady_clock::now() < until)
-		{
-			std::this_thread::sleep_for(std::chrono::milliseconds(1));
-			GameDataLoading::tellLoaded();
-		}
-		return !m_told.empty();
-	}
+	// The frames after the reading was let go, until it is told.
+	bool framesUntilTold() { return waitForGameData() && !m_told.empty(); }
 
 	TempFolder m_folder;
 	std::string m_savedFolder = g_programFolder;
