@@ -216,6 +216,8 @@ public:
 	// discards it.
 	void showToolTip(std::int32_t x, std::int32_t y, const std::string& text, std::uint32_t delay);
 	void discardToolTip();
+	// Records the open panel windows, and the sidebar each is in, as the ones to reopen.
+	void noteOpenWindows();
 	// Records the open panel windows as the ones to reopen, then retires every sidebar.
 	void closeSidePanels();
 	void deleteClosedWindows();

@@ -163,21 +163,25 @@ void Engine::resizePanelWindow(GUI_PanelWindow* window, std::int32_t width, std:
 		window->getPanel()->resizeWindow(window, width, height);
 }
 
+void Engine::noteOpenWindows()
+{
+	if(m_sidePanels.empty())
+		return;
+	m_reopenWindows.clear();
+	for(GUI_Panel* panel : m_sidePanels)
+		for(GUI_PanelWindow* window : panel->getWindows())
+		{
+			std::int32_t id = window->getId();
+			if(!isRemembered(id))
+				continue;
+			m_savedWindowPanels[std::uint32_t(id)] = panel->getId();
+			m_reopenWindows.push_back(std::uint32_t(id));
+		}
+}
+
 void Engine::closeSidePanels()
 {
-	if(!m_sidePanels.empty())
-	{
-		m_reopenWindows.clear();
-		for(GUI_Panel* panel : m_sidePanels)
-			for(GUI_PanelWindow* window : panel->getWindows())
-			{
-				std::int32_t id = window->getId();
-				if(!isRemembered(id))
-					continue;
-				m_savedWindowPanels[std::uint32_t(id)] = panel->getId();
-				m_reopenWindows.push_back(std::uint32_t(id));
-			}
-	}
+	noteOpenWindows();
 	m_closedPanels.insert(m_closedPanels.end(), m_sidePanels.begin(), m_sidePanels.end());
 	m_sidePanels.clear();
 }

@@ -79,6 +79,9 @@ void keepPlayersFiles()
 void endProgramNow(int status)
 {
 	g_running = false;
+	// The sidebars stay up (nothing on the display is touched), so their windows are noted as
+	// closing them would.
+	g_engine.noteOpenWindows();
 	g_engine.saveConfig();
 	keepPlayersFiles();
 	std::exit(status);

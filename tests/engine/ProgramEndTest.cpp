@@ -11,6 +11,7 @@
 #include "support/InGameFixture.h"
 #include "support/Patience.h"
 #include "support/TempFolder.h"
+#include "support/TestAnew.h"
 #include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/FileNotice.h"
 #include "world/Automap.h"
@@ -23,6 +24,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,34 @@ TEST_F(ProgramEnd, ASignalEndsTheGameWithoutTheQuestionAndTheCloseButtonAsks)
 		g_engine.closeDialogs();
 		g_engine.leaveGame();
 	}
+}
+
+// An end from wherever the program is (the display lost, a fatal error) leaves the sidebars up; the
+// settings it writes still name the windows open in them, as the quit that closes them does.
+TEST_F(ProgramEnd, AnEndFromAnywhereKeepsTheOpenWindowsInTheSettings)
+{
+	if(isTestAnew())
+	{
+		g_preferencePath = givenByParent();
+		g_automapFolder = givenByParent();
+		g_engine.enterGame();
+		endProgramNow(0);
+	}
+	g_engine.enterGame();
+	g_engine.leaveGame();
+	std::string quitNames;
+	for(std::uint32_t id : g_engine.getReopenWindows())
+		quitNames += "OpenDialogs = " + std::to_string(id) + "\n";
+	ASSERT_FALSE(quitNames.empty());
+	TempFolder folder;
+	const TestAnewEnd end = runTestAnew(folder.path());
+	EXPECT_EQ(end.m_status, 0) << end.m_errors;
+	std::string written;
+	std::istringstream settings(readWholeFile(folder.file("config.cfg")));
+	for(std::string line; std::getline(settings, line);)
+		if(line.rfind("OpenDialogs", 0) == 0)
+			written += line + "\n";
+	EXPECT_EQ(written, quitNames);
 }
 
 // What came of a write is told by the frames of the main loop, with nothing else asking: the chat's
