@@ -139,7 +139,7 @@ TEST_F(ProgramEnd, AnEndFromAnywhereKeepsTheOpenWindowsInTheSettings)
 	ASSERT_FALSE(quitNames.empty());
 	TempFolder folder;
 	const TestAnewEnd end = runTestAnew(folder.path());
-	EXPECT_EQ(end.m_status, 0) << end.m_errors;
+	EXPECT_EQ(end.m_status, 0) << end.m_printed;
 	std::string written;
 	std::istringstream settings(readWholeFile(folder.file("config.cfg")));
 	for(std::string line; std::getline(settings, line);)
