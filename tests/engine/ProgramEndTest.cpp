@@ -144,7 +144,7 @@ TEST_F(ProgramEnd, AnEndFromAnywhereKeepsTheOpenWindowsInTheSettings)
 	std::istringstream settings(readWholeFile(folder.file("config.cfg")));
 	for(std::string line; std::getline(settings, line);)
 		if(line.rfind("OpenDialogs", 0) == 0)
-			written += line + "\n";
+			written += line.substr(0, line.find('\r')) + "\n";
 	EXPECT_EQ(written, quitNames);
 }
 
