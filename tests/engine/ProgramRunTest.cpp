@@ -14,6 +14,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -70,6 +71,28 @@ void expectSettingsWrittenWhole(const std::string& folder)
 		names.push_back(entry.path().filename().string());
 	std::sort(names.begin(), names.end());
 	EXPECT_EQ(names, (std::vector<std::string>{"Automap", "config.cfg"}));
+}
+
+// What each thread of a program that did not end was doing, and which signals wait for it: where it
+// waits, and whether a signal sent to it was ever taken.
+std::string threadsOf(pid_t child)
+{
+	std::string threads;
+	const std::string tasks = "/proc/" + std::to_string(child) + "/task";
+	std::error_code error;
+	for(const auto& task : std::filesystem::directory_iterator(tasks, error))
+	{
+		const std::string name = readWholeFile((task.path() / "comm").string());
+		threads += task.path().filename().string() + " " + name.substr(0, name.find('\n')) + " waits in " +
+			readWholeFile((task.path() / "wchan").string()) + ";";
+		std::istringstream status(readWholeFile((task.path() / "status").string()));
+		for(std::string line; std::getline(status, line);)
+			if(line.rfind("State:", 0) == 0 || line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0 ||
+				line.rfind("SigBlk:", 0) == 0)
+				threads += " " + line;
+		threads += "\n";
+	}
+	return threads;
 }
 
 // SIGTERM only ends the program as a quit once the program has installed its handler; before that it
@@ -176,9 +199,11 @@ protected:
 			}
 			if(elapsed > std::chrono::milliseconds(PATIENCE_MS))
 			{
+				const std::string threads = threadsOf(child);
 				kill(child, SIGKILL);
 				waitpid(child, &status, 0);
-				ADD_FAILURE() << "the program did not end";
+				ADD_FAILURE() << "the program did not end" << (quitSent ? " after it was asked to" : "") << ":\n"
+							  << threads;
 				break;
 			}
 			std::this_thread::sleep_for(std::chrono::milliseconds(10));
