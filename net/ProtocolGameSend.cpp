@@ -91,8 +91,9 @@ void ProtocolGame::sendPing()
 }
 
 // The latency shown is the whole time the answer took, however late it came: kept to 16 bits, an
-// answer 70.4 s late showed as 4944 ms. The channel list, which answers the ping of servers without one
-// of their own, counts eight tenths of it. A time beyond the 32 bits shown stays at their largest.
+// answer more than 65.5 s late would show a small, wrong figure. The channel list, which answers the
+// ping of servers without one of their own, counts eight tenths of it. A time beyond the 32 bits shown
+// stays at their largest.
 void ProtocolGame::countPingAnswer(bool throughChannelList)
 {
 	if(++m_pingsAnswered != m_pingsSent)
