@@ -1,9 +1,9 @@
 #include "engine/Engine.h"
 
 #include "engine/Globals.h"
+#include "engine/MatchedModifiers.h"
 #include "engine/MouseMode.h"
 #include "engine/ThingContextMenu.h"
-#include "foundation/NumberHelpers.h"
 #include "game/Game.h"
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_Panel.h"
@@ -114,7 +114,7 @@ Engine::ClickTargets Engine::findClickTargets(std::int32_t x, std::int32_t y, bo
 void Engine::click(std::int32_t x, std::int32_t y, bool left, bool bothButtons)
 {
 	ClickTargets targets = findClickTargets(x, y, true);
-	std::uint16_t modifiers = normalizeKeyModifiers(SDL_GetModState());
+	std::uint16_t modifiers = heldKeyModifiers();
 	if(targets.empty())
 	{
 		if(left && modifiers == 0)

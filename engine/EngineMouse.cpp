@@ -2,8 +2,8 @@
 
 #include "engine/Cursors.h"
 #include "engine/Globals.h"
+#include "engine/MatchedModifiers.h"
 #include "engine/MouseMode.h"
-#include "foundation/NumberHelpers.h"
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "gui/DiagnosticsConsole.h"
@@ -131,7 +131,7 @@ void Engine::dropThing(std::uint16_t x, std::uint16_t y, std::uint8_t z)
 		g_game.sendMove(source.m_position, source.m_thingId, source.m_stackPos, destination, 1);
 		return;
 	}
-	std::uint16_t modifiers = normalizeKeyModifiers(SDL_GetModState());
+	std::uint16_t modifiers = heldKeyModifiers();
 	if(modifiers == KMOD_CTRL)
 		g_game.sendMove(source.m_position, source.m_thingId, source.m_stackPos, destination, count);
 	else if(modifiers == KMOD_SHIFT)

@@ -1,12 +1,13 @@
 #include "engine/EventDispatch.h"
 
+#include "engine/BindingKeys.h"
 #include "engine/CarriedKeys.h"
 #include "engine/Cursors.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/KeyRepeat.h"
+#include "engine/MatchedModifiers.h"
 #include "engine/TextInputThrottle.h"
-#include "foundation/NumberHelpers.h"
 #include "foundation/UserEvents.h"
 #include "gui/GUI_PanelWindow.h"
 
@@ -81,7 +82,9 @@ void pressHeldBack(std::optional<SDL_KeyboardEvent> press)
 
 void dispatchKeyEvent(SDL_KeyboardEvent& event)
 {
-	event.keysym.mod = normalizeKeyModifiers(event.keysym.mod);
+	// From here on every consumer sees the key the bindings name and the modifiers they compare.
+	event.keysym.mod = matchedKeyModifiers(event.keysym.mod);
+	event.keysym.sym = bindingKeyCode(event.keysym.sym, event.keysym.scancode);
 	const SDL_Keycode key = event.keysym.sym;
 	if(event.state == SDL_RELEASED)
 	{
@@ -96,9 +99,11 @@ void dispatchKeyEvent(SDL_KeyboardEvent& event)
 	}
 	if(!isOwnWindow(event.windowID))
 		return;
+	// A release or another key's press read ahead of the repeat has ended it or moved it on.
 	if(event.state == SYNTHETIC_KEY_STATE)
 	{
-		g_engine.onKeyDown(event);
+		if(g_keyRepeat.repeats(key))
+			g_engine.onKeyDown(event);
 		return;
 	}
 	// SDL's own repeats never reach the engine: the key repeat makes its own presses. One right

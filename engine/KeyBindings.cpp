@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/BindingKeys.h"
 #include "engine/KeyAction.h"
 
 // The key table is built from the defaults below only; the player cannot edit it and it is never
@@ -157,7 +158,8 @@ void Engine::setupKeyBindings(bool wasd)
 }
 
 // SDL's keyboard state stands in for the platform's own key-state query; it follows the events
-// SDL has read, which is what the main loop is handling.
+// SDL has read, which is what the main loop is handling. W, A, S and D are the keys the bindings
+// take for them: on a layout without Latin letters, the keys in their places.
 void Engine::getHeldWalkKey(SDL_KeyboardEvent& event) const
 {
 	const Uint8* state = SDL_GetKeyboardState(nullptr);
@@ -165,7 +167,7 @@ void Engine::getHeldWalkKey(SDL_KeyboardEvent& event) const
 		return;
 	for(SDL_Keycode key : WALK_KEYS)
 	{
-		SDL_Scancode scancode = SDL_GetScancodeFromKey(key);
+		SDL_Scancode scancode = placeOfBindingKey(key);
 		if(scancode != SDL_SCANCODE_UNKNOWN && state[scancode])
 		{
 			event.keysym.sym = key;

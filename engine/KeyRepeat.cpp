@@ -46,6 +46,10 @@ void tickKeyRepeat()
 	if(elapsed <= repeat.m_interval)
 		return;
 	repeat.m_pressTime = g_tickStamp;
+	// What the desktop has delivered goes into the queue ahead of the repeat: after a long frame (a
+	// busy machine, a stopped process) the release of the key waits there, and read behind the
+	// repeat it would let the key act once more after it went up.
+	SDL_PumpEvents();
 	SDL_Event event;
 	SDL_zero(event);
 	event.type = SDL_KEYDOWN;

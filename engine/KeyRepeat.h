@@ -17,6 +17,8 @@ struct KeyRepeat
 	void onKeyPressed(std::int32_t keyCode, TickStamp tickStamp);
 	// Only the release of the held key ends the repeat.
 	void onKeyReleased(std::int32_t keyCode);
+	// The key is the held one: its synthetic presses are still due.
+	bool repeats(std::int32_t keyCode) const { return m_held && m_heldKey == keyCode; }
 
 	// A key is held; every stamp is a moment, so none can stand for "no key".
 	bool m_held = false;

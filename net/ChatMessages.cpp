@@ -136,8 +136,3 @@ ChannelListAnswer classifyChannelList(std::int32_t requests, std::uint32_t pings
 		return ChannelListAnswer::Request;
 	return pingsAnswered < pingsSent ? ChannelListAnswer::Ping : ChannelListAnswer::Nothing;
 }
-
-std::uint16_t pingLatency(TickStamp now, TickStamp sentAt)
-{
-	return std::uint16_t(std::uint32_t(std::uint16_t(now - sentAt)) * 8 / 10);
-}

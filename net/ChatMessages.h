@@ -1,7 +1,6 @@
 #pragma once
 
 #include "foundation/Position.h"
-#include "foundation/TickStamp.h"
 #include "game/MessageMode.h"
 
 #include <cstdint>
@@ -78,5 +77,3 @@ enum class ChannelListAnswer
 	Nothing
 };
 ChannelListAnswer classifyChannelList(std::int32_t requests, std::uint32_t pingsSent, std::uint32_t pingsAnswered);
-// The latency the overlay shows for a ping sent at sentAt and answered at now (milliseconds).
-std::uint16_t pingLatency(TickStamp now, TickStamp sentAt);

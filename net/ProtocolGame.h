@@ -452,6 +452,8 @@ public:
 	void skipMessageFE(NetworkMessage& message);
 
 private:
+	friend struct ProtocolGameTestAccess;
+
 	// Sends the login message, or tells the player and closes the connection, which deletes this
 	// object, when it cannot go out; false then.
 	bool login(std::uint32_t challengeTimestamp, std::uint8_t challengeRandom);
@@ -459,6 +461,8 @@ private:
 	void enterGame();
 	void readLoginData(NetworkMessage& message);
 	void sendOpcodeOnly(std::uint8_t opcode);
+	// An answer to the pings sent; once they are all answered, the latency of the last one is shown.
+	void countPingAnswer(bool throughChannelList);
 	// The things of one tile up to its end marker, placed on the tile when there is one.
 	std::uint32_t readTileEntries(NetworkMessage& message, const Position& position, Tile* tile);
 	void readMapSlice(NetworkMessage& message, std::uint8_t direction);

@@ -1,11 +1,8 @@
 #include "net/ProtocolGame.h"
 
-#include "engine/Globals.h"
 #include "game/Game.h"
 #include "net/ChatMessages.h"
 #include "world/Map.h"
-
-#include <SDL.h>
 
 namespace
 {
@@ -40,8 +37,7 @@ void ProtocolGame::parseChannelList(NetworkMessage& message)
 			g_game.onChannelList(channels);
 			break;
 		case ChannelListAnswer::Ping:
-			if(++m_pingsAnswered == m_pingsSent)
-				g_pingMs = pingLatency(SDL_GetTicks64(), m_pingSentAt);
+			countPingAnswer(true);
 			break;
 		case ChannelListAnswer::Nothing:
 			break;

@@ -1,7 +1,6 @@
 #include "net/ProtocolGame.h"
 
 #include "engine/Engine.h"
-#include "engine/Globals.h"
 #include "foundation/DebugLog.h"
 #include "game/Game.h"
 #include "game/GameFeature.h"
@@ -12,8 +11,6 @@
 #include "ui/panels/VipList.h"
 #include "world/Creature.h"
 #include "world/Map.h"
-
-#include <SDL.h>
 
 namespace
 {
@@ -172,8 +169,7 @@ void ProtocolGame::parsePingBack(NetworkMessage&)
 		sendPingBack();
 		return;
 	}
-	if(++m_pingsAnswered == m_pingsSent)
-		g_pingMs = std::uint16_t(SDL_GetTicks64() - m_pingSentAt);
+	countPingAnswer(false);
 }
 
 void ProtocolGame::parseChallenge(NetworkMessage& message)

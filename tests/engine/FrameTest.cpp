@@ -53,6 +53,8 @@ TEST(Frame, OutOfTheGameTheBackgroundFillsTheWindowAndTheStatisticsFollowTheOpti
 		{true, true, 149, {{"57 FPS", 5, 5, 255, 255, 255}, {"Ping:", 5, 19, 255, 255, 255},
 			{"149 ms", 36, 19, 240, 240, 0}}},
 		{false, true, 150, {{"Ping:", 5, 5, 255, 255, 255}, {"150 ms", 36, 5, 255, 0, 0}}},
+		// An answer later than 16 bits of milliseconds hold shows all of its time.
+		{false, true, 70400, {{"Ping:", 5, 5, 255, 255, 255}, {"70400 ms", 36, 5, 255, 0, 0}}},
 	};
 	for(const Case& c : cases)
 	{

@@ -24,7 +24,7 @@ std::unique_ptr<GameWire> s_wire;
 
 void InputTest::SetUp()
 {
-	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, m_videoDriver);
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 	SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 	setModifiers(0);

@@ -53,4 +53,6 @@ protected:
 
 	std::unique_ptr<Engine> m_engine;
 	Creature* m_player = nullptr;
+	// SDL's video driver for the test; a fixture that reads a real keyboard sets another first.
+	const char* m_videoDriver = "dummy";
 };

@@ -13,11 +13,13 @@
 #include "gui/GUI_Console.h"
 #include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_ContextMenu.h"
+#include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
 #include "world/Automap.h"
 #include "world/Map.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -597,3 +599,107 @@ TEST_F(HeldKeysAcrossWindows, CtrlFSwitchesOncePerPressAcrossTheWindowItMakes)
 	}
 }
 
+
+// The arrow held, then a frame that takes a minute (a loaded machine, a stopped process), the arrow
+// let go half-way through it: the release is read in that frame, ahead of the repeat that fell due,
+// and the player takes no step after it.
+TEST_F(HeldKeysAcrossWindows, AReleaseReadInALongFrameEndsTheRepeatBeforeItActs)
+{
+	g_tickStamp = 1000;
+	runFrames({{1000, SDL_KEYDOWN, SDLK_RIGHT, 0, 0, 0}}, 2000);
+	// The step under way ends, and a repeat that waited for it is taken.
+	m_player->stopWalk();
+	EXPECT_FALSE(takeCalls().empty()) << "a held walk key walks";
+	g_tickStamp += 60000;
+	runFrames({{g_tickStamp - 30000, SDL_KEYUP, SDLK_RIGHT, 0, 0, 0}}, g_tickStamp + 500);
+	EXPECT_FALSE(g_keyRepeat.m_held);
+	EXPECT_EQ(takeCalls(), Calls{});
+}
+
+// Key events as SDL gives them on layouts with and without Latin letters, through SDL's queue and
+// the main loop's dispatch: the code of the character the layout puts on the key (on X11 from the
+// group active when SDL started), the key's place and the modifiers. Every place that matches keys
+// against letters takes the Latin letter of a US layout's key in that place when the layout has
+// no Latin letter on it; a Latin layout's keys keep their own letters.
+TEST_F(KeyboardInput, KeysOfALayoutWithoutLatinLettersMatchTheLettersInTheirPlaces)
+{
+	g_keyRepeat = KeyRepeat();
+	g_carriedKeys = CarriedKeys();
+	auto typeKey = [](SDL_Keycode key, SDL_Scancode place, std::uint16_t modifiers) {
+		for(std::uint32_t type : {SDL_KEYDOWN, SDL_KEYUP})
+		{
+			SDL_Event event;
+			SDL_zero(event);
+			event.type = type;
+			event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+			event.key.keysym.sym = key;
+			event.key.keysym.scancode = place;
+			event.key.keysym.mod = modifiers;
+			ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+		}
+		drainEvents();
+	};
+	// Cyrillic letters of the Russian layout in the places of L, O, W, D, V, A and X.
+	const SDL_Keycode CYRILLIC_DE = 0x434;
+	const SDL_Keycode CYRILLIC_SHCHA = 0x449;
+	const SDL_Keycode CYRILLIC_TSE = 0x446;
+	const SDL_Keycode CYRILLIC_VE = 0x432;
+	const SDL_Keycode CYRILLIC_EM = 0x43C;
+	const SDL_Keycode CYRILLIC_EF = 0x444;
+	const SDL_Keycode CYRILLIC_CHE = 0x447;
+	const SDL_Keycode U_UMLAUT = 0xFC;
+	const struct
+	{
+		const char* what;
+		bool wasd;
+		SDL_Keycode key;
+		SDL_Scancode place;
+		std::uint16_t modifiers;
+		Calls calls;
+	} bindings[] = {
+		{"Russian Ctrl+L logs out", false, CYRILLIC_DE, SDL_SCANCODE_L, KMOD_LCTRL, {"sent 14"}},
+		{"Russian Ctrl+O asks for the channels", false, CYRILLIC_SHCHA, SDL_SCANCODE_O, KMOD_RCTRL, {"sent 97"}},
+		{"Russian W walks north", true, CYRILLIC_TSE, SDL_SCANCODE_W, 0, {walkCall(DIRECTION_NORTH)}},
+		{"Russian D walks east", true, CYRILLIC_VE, SDL_SCANCODE_D, 0, {walkCall(DIRECTION_EAST)}},
+		{"Russian Ctrl+W turns north", true, CYRILLIC_TSE, SDL_SCANCODE_W, KMOD_LCTRL, {"sent 6f"}},
+		{"US Ctrl+L logs out", false, SDLK_l, SDL_SCANCODE_L, KMOD_LCTRL, {"sent 14"}},
+		{"AZERTY Z in the place of W does nothing", true, SDLK_z, SDL_SCANCODE_W, 0, {}},
+		{"AZERTY W in the place of Z walks north", true, SDLK_w, SDL_SCANCODE_Z, 0, {walkCall(DIRECTION_NORTH)}},
+		{"AZERTY A in the place of Q walks west", true, SDLK_a, SDL_SCANCODE_Q, 0, {walkCall(DIRECTION_WEST)}},
+		{"German \xfc in the place of [ does nothing", true, U_UMLAUT, SDL_SCANCODE_LEFTBRACKET, 0, {}},
+	};
+	for(const auto& c : bindings)
+	{
+		SCOPED_TRACE(c.what);
+		g_engine.setupKeyBindings(c.wasd);
+		takeCalls();
+		typeKey(c.key, c.place, c.modifiers);
+		std::vector<std::string> calls = takeCalls();
+		// A logout first tells the server the away-from-keyboard count.
+		calls.erase(std::remove(calls.begin(), calls.end(), "sent e9 00 00"), calls.end());
+		EXPECT_EQ(calls, c.calls);
+		m_player->stopWalk();
+	}
+	g_engine.setupKeyBindings(false);
+
+	// The chat line's Ctrl+V pastes and Ctrl+A, Ctrl+X cut; a dialog's text field pastes too.
+	ASSERT_EQ(SDL_SetClipboardText("hello"), 0) << SDL_GetError();
+	typeKey(CYRILLIC_EM, SDL_SCANCODE_V, KMOD_LCTRL);
+	EXPECT_EQ(g_chat.getInputText(), "hello");
+	typeKey(CYRILLIC_EF, SDL_SCANCODE_A, KMOD_LCTRL);
+	ASSERT_EQ(SDL_SetClipboardText("other"), 0) << SDL_GetError();
+	typeKey(CYRILLIC_CHE, SDL_SCANCODE_X, KMOD_LCTRL);
+	EXPECT_EQ(g_chat.getInputText(), "");
+	char* clipboard = SDL_GetClipboardText();
+	EXPECT_STREQ(clipboard, "hello");
+	SDL_free(clipboard);
+	auto* dialog = new GUI_Window(Rect(0, 0, 200, 100), "Dialog", 5, DialogOwner::Program);
+	auto* field = new GUI_TextBox(Rect(10, 20, 100, 20), "", FIRST_FIELD_ELEMENT, 255, 255, 255);
+	dialog->addChild(field);
+	g_engine.showDialog(dialog, true);
+	typeKey(CYRILLIC_EM, SDL_SCANCODE_V, KMOD_LCTRL);
+	EXPECT_EQ(field->getText(), "hello");
+	g_engine.closeDialogs();
+	g_engine.deleteClosedWindows();
+	EXPECT_FALSE(g_keyRepeat.m_held);
+}

@@ -302,6 +302,4 @@ TEST_F(ChatMessages, ChannelEventsAndTheChannelList)
 	EXPECT_EQ(classifyChannelList(1, 3, 3), ChannelListAnswer::Request);
 	EXPECT_EQ(classifyChannelList(0, 3, 2), ChannelListAnswer::Ping);
 	EXPECT_EQ(classifyChannelList(0, 3, 3), ChannelListAnswer::Nothing);
-	EXPECT_EQ(pingLatency(1100, 1000), 80);
-	EXPECT_EQ(pingLatency(70000, 0), std::uint16_t((70000 % 65536) * 8 / 10));
 }

@@ -7,9 +7,12 @@
 #include "game/IgnoreList.h"
 #include "gui/GUI_Console.h"
 #include "net/ProtocolGame.h"
+#include "support/Patience.h"
+#include "support/ProtocolGameTestAccess.h"
 #include "ui/dialogs/ChannelDialog.h"
 #include "world/Map.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 // The server's speech, channel and text messages through the game protocol's dispatch into the
@@ -323,4 +326,37 @@ TEST_F(GameChatDispatch, AChannelListAnswersTheRequestThenAPingAndOtherwiseNothi
 	parse(list);
 	EXPECT_TRUE(g_channelDialogRows.empty());
 	EXPECT_LT(g_pingMs, 9999u);
+}
+
+// The latency shown is the time the answer took: through the server's ping answer, and, for servers
+// without one, through the channel list, which counts eight tenths of it. An answer later than the
+// 65.5 s that 16 bits of milliseconds hold shows the whole time too.
+TEST_F(GameChatDispatch, APingAnswerShowsTheTimeItTookHoweverLate)
+{
+	const Bytes channelList = {0xAB, 0};
+	const struct
+	{
+		const char* what;
+		bool ownPing;
+		Bytes answer;
+		TickStamp took;
+		std::uint32_t shown;
+	} cases[] = {
+		{"the channel list", false, channelList, 100, 80},
+		{"the ping answer, late", true, {0x1E}, 70400, 70400},
+		{"the channel list, late", false, channelList, 70400, 56320},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		if(c.ownPing)
+			g_game.enableFeature(FeaturePing);
+		else
+			g_game.disableFeature(FeaturePing);
+		m_protocol.sendPing();
+		ProtocolGameTestAccess::setPingSentAt(m_protocol, SDL_GetTicks64() - c.took);
+		parse(c.answer);
+		EXPECT_GE(g_pingMs, c.shown);
+		EXPECT_LT(g_pingMs, c.shown + PATIENCE_MS);
+	}
 }

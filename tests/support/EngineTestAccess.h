@@ -14,6 +14,12 @@ struct EngineTestAccess
 	// remember of earlier clicks.
 	static void resetPointer(Engine& engine);
 	static void setInGame(Engine& engine, bool inGame) { engine.m_inGame = inGame; }
+	// A window of the test's own stands for the engine's, or none again (null).
+	static void setWindow(Engine& engine, SDL_Window* window)
+	{
+		engine.m_window = window;
+		engine.m_windowId = window ? SDL_GetWindowID(window) : 0;
+	}
 	static void setWindowSize(Engine& engine, std::int32_t width, std::int32_t height)
 	{
 		engine.m_windowWidth = width;

@@ -1,8 +1,8 @@
 #include "ui/panels/GUI_BattleCreature.h"
 
 #include "engine/Engine.h"
+#include "engine/MatchedModifiers.h"
 #include "engine/ThingContextMenu.h"
-#include "foundation/NumberHelpers.h"
 #include "game/Game.h"
 #include "game/GameFeature.h"
 #include "gui/GUI_Container.h"
@@ -203,7 +203,7 @@ void GUI_BattleCreature::onButtonUp(std::int32_t x, std::int32_t y, bool left)
 		target->getId() != m_list.getPressedCreature())
 		return;
 	const bool both = m_list.getClick() == GUI_BattleRows::CLICK_BOTH;
-	switch(chooseAction(left, m_partyRow, both, normalizeKeyModifiers(std::uint16_t(SDL_GetModState()))))
+	switch(chooseAction(left, m_partyRow, both, heldKeyModifiers()))
 	{
 		case ROW_LOOK:
 			look(*target);

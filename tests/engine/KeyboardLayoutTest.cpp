@@ -1,0 +1,294 @@
+#include "InputFixture.h"
+
+#include "engine/CarriedKeys.h"
+#include "engine/EventDispatch.h"
+#include "engine/Globals.h"
+#include "engine/KeyRepeat.h"
+#include "game/Chat.h"
+#include "game/Game.h"
+#include "support/EngineTestAccess.h"
+#include "support/Patience.h"
+#include "support/PrivateXServer.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <string>
+#include <vector>
+// Last: Xlib defines macros with common names.
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace
+{
+using Calls = std::vector<std::string>;
+
+// The place of the right Alt key in the X server's key codes (evdev's, which Xvfb uses).
+const KeyCode RIGHT_ALT = 108;
+
+struct Layout
+{
+	const char* keycodes;
+	const char* symbols;
+};
+const Layout US = {"evdev+aliases(qwerty)", "pc+us+inet(evdev)"};
+const Layout GERMAN = {"evdev+aliases(qwertz)", "pc+de+inet(evdev)"};
+// US and Russian, Alt+Shift switching between them, as players who write both set it up.
+const Layout US_AND_RUSSIAN = {"evdev+aliases(qwerty)", "pc+us+ru:2+inet(evdev)+group(alt_shift_toggle)"};
+
+int countKeyEvent(void* count, SDL_Event* event)
+{
+	if(event->type == SDL_KEYDOWN || event->type == SDL_KEYUP)
+		++*static_cast<std::int32_t*>(count);
+	return 1;
+}
+
+// The game as the input tests set it up, its keys from a real keyboard: an X server of the test's
+// own with the keyboard layout a test loads, pressed through XTest, read by SDL's X11 driver into a
+// window that stands for the engine's, and handed on by the main loop's dispatch.
+class KeyboardLayout : public InputTest
+{
+protected:
+	void SetUp() override
+	{
+		if(!std::getenv("DISPLAY"))
+			GTEST_SKIP() << "needs an X display";
+		ASSERT_FALSE(m_server.display().empty()) << "Xvfb did not start";
+		m_sharedDisplay = std::getenv("DISPLAY");
+		setenv("DISPLAY", m_server.display().c_str(), 1);
+		m_display = XOpenDisplay(nullptr);
+		ASSERT_NE(m_display, nullptr);
+		int unused = 0;
+		if(!XTestQueryExtension(m_display, &unused, &unused, &unused, &unused))
+			GTEST_SKIP() << "the X display has no XTest extension";
+		m_videoDriver = "x11";
+		InputTest::SetUp();
+		m_player->setIsLocalPlayer(true);
+		ThingType ground;
+		ground.m_flags = ThingFlag::Ground;
+		for(std::int32_t dy = -1; dy <= 1; ++dy)
+			for(std::int32_t dx = -1; dx <= 1; ++dx)
+				putOnMap(nearPlayer(dx, dy), makeItem(nearPlayer(dx, dy), 100, 1, &ground));
+		g_engine.setupKeyBindings(false);
+		g_keyRepeat = KeyRepeat();
+		g_carriedKeys = CarriedKeys();
+		SDL_AddEventWatch(countKeyEvent, &m_keyEvents);
+
+		m_window = SDL_CreateWindow("keys", 0, 0, 200, 200, 0);
+		ASSERT_NE(m_window, nullptr) << SDL_GetError();
+		EngineTestAccess::setWindow(g_engine, m_window);
+		SDL_StartTextInput();
+		// No window manager gives the window the keyboard; it takes it once it shows.
+		SDL_SysWMinfo info;
+		SDL_VERSION(&info.version);
+		ASSERT_TRUE(SDL_GetWindowWMInfo(m_window, &info)) << SDL_GetError();
+		m_sdlConnection = ConnectionNumber(info.info.x11.display);
+		for(const Uint64 until = SDL_GetTicks64() + PATIENCE_MS;
+			SDL_GetKeyboardFocus() != m_window && SDL_GetTicks64() < until;)
+		{
+			XWindowAttributes attributes;
+			if(XGetWindowAttributes(m_display, info.info.x11.window, &attributes) && attributes.map_state == IsViewable)
+				XSetInputFocus(m_display, info.info.x11.window, RevertToParent, CurrentTime);
+			XSync(m_display, False);
+			SDL_Delay(5);
+			drainEvents();
+		}
+		ASSERT_EQ(SDL_GetKeyboardFocus(), m_window);
+	}
+	void TearDown() override
+	{
+		SDL_DelEventWatch(countKeyEvent, &m_keyEvents);
+		g_keyRepeat = KeyRepeat();
+		g_carriedKeys = CarriedKeys();
+		EngineTestAccess::setWindow(g_engine, nullptr);
+		if(m_window)
+			SDL_DestroyWindow(m_window);
+		if(!IsSkipped())
+			InputTest::TearDown();
+		if(m_display)
+			XCloseDisplay(m_display);
+		if(!m_sharedDisplay.empty())
+			setenv("DISPLAY", m_sharedDisplay.c_str(), 1);
+	}
+
+	// Loads the layout into the X server with the group that is active, as the desktop remembers it
+	// at SDL's start; SDL takes the letter keys' codes from that group when it reads the change.
+	void useLayout(const Layout& layout, std::uint32_t group, SDL_Keycode keyOfW)
+	{
+		XkbComponentNamesRec names = {};
+		std::string keycodes = layout.keycodes;
+		std::string types = "complete";
+		std::string compat = "complete";
+		std::string symbols = layout.symbols;
+		names.keycodes = keycodes.data();
+		names.types = types.data();
+		names.compat = compat.data();
+		names.symbols = symbols.data();
+		XkbDescPtr keyboard = XkbGetKeyboardByName(m_display, XkbUseCoreKbd, &names, XkbGBN_AllComponentsMask,
+			XkbGBN_AllComponentsMask & ~XkbGBN_GeometryMask, True);
+		ASSERT_NE(keyboard, nullptr) << "the X server did not load " << layout.symbols;
+		XkbFreeKeyboard(keyboard, 0, True);
+		XkbLockGroup(m_display, XkbUseCoreKbd, group);
+		XSync(m_display, False);
+		for(const Uint64 until = SDL_GetTicks64() + PATIENCE_MS;
+			SDL_GetKeyFromScancode(SDL_SCANCODE_W) != keyOfW && SDL_GetTicks64() < until;)
+		{
+			SDL_Delay(5);
+			drainEvents();
+		}
+		ASSERT_EQ(SDL_GetKeyFromScancode(SDL_SCANCODE_W), keyOfW);
+	}
+
+	// Presses (or lets go of) the key, and waits until SDL has read it and the dispatch handed it on.
+	void fake(KeyCode key, bool down)
+	{
+		const std::int32_t before = m_keyEvents;
+		XTestFakeKeyEvent(m_display, key, down, CurrentTime);
+		XSync(m_display, False);
+		for(const Uint64 until = SDL_GetTicks64() + PATIENCE_MS; m_keyEvents == before && SDL_GetTicks64() < until;)
+		{
+			SDL_Delay(1);
+			drainEvents();
+		}
+		ASSERT_GT(m_keyEvents, before) << "SDL read no key event of key code " << unsigned(key);
+		drainEvents();
+	}
+	// The keys pressed in order and let go in reverse, as a person presses a combination.
+	void type(const std::vector<KeyCode>& keys)
+	{
+		for(KeyCode key : keys)
+			fake(key, true);
+		for(auto key = keys.rbegin(); key != keys.rend(); ++key)
+			fake(*key, false);
+	}
+	KeyCode code(KeySym symbol) { return XKeysymToKeycode(m_display, symbol); }
+
+	PrivateXServer m_server;
+	std::string m_sharedDisplay;
+	Display* m_display = nullptr;
+	SDL_Window* m_window = nullptr;
+	// SDL's own connection to the X server, to see what waits there unread.
+	int m_sdlConnection = -1;
+	std::int32_t m_keyEvents = 0;
+};
+}
+
+// US and Russian, Russian active when SDL starts: SDL gives the letter keys their Cyrillic codes for
+// the whole session, whichever group is active later. Ctrl+O, Ctrl+L and W/A/S/D act all the same,
+// before and after the player switches to US; a walk key held on while a hotkey is pressed keeps
+// the walking going.
+TEST_F(KeyboardLayout, KeysOfALayoutStartedInCyrillicActAsTheirPlaces)
+{
+	const SDL_Keycode CYRILLIC_TSE = 0x446;
+	useLayout(US_AND_RUSSIAN, 1, CYRILLIC_TSE);
+	for(const char* group : {"Russian", "US"})
+	{
+		SCOPED_TRACE(group);
+		takeCalls();
+		type({code(XK_Control_L), code(XK_o)});
+		EXPECT_EQ(takeCalls(), Calls{"sent 97"});
+
+		g_engine.setupKeyBindings(true);
+		type({code(XK_w)});
+		EXPECT_EQ(takeCalls(), Calls{"sent 65"});
+		m_player->stopWalk();
+		fake(code(XK_d), true);
+		fake(code(XK_F5), true);
+		fake(code(XK_F5), false);
+		EXPECT_EQ(g_keyRepeat.m_heldKey, SDLK_d) << "the repeat moved from the held walk key";
+		fake(code(XK_d), false);
+		EXPECT_EQ(takeCalls(), Calls{"sent 66"});
+		m_player->stopWalk();
+		g_engine.setupKeyBindings(false);
+
+		type({code(XK_Control_L), code(XK_l)});
+		const std::vector<std::string> calls = takeCalls();
+		ASSERT_FALSE(calls.empty()) << "no logout";
+		EXPECT_EQ(calls.back(), "sent 14");
+		// Alt+Shift switches the group; SDL keeps the codes it took at its start.
+		type({code(XK_Shift_L), code(XK_Alt_L)});
+		EXPECT_EQ(SDL_GetKeyFromScancode(SDL_SCANCODE_W), CYRILLIC_TSE);
+	}
+}
+
+// Where the layout's right Alt key is AltGr (German), a key pressed with it types its character and
+// is no Alt binding: AltGr+Q types '@' and AltGr+D types 'ð' without showing the default channel, and
+// a click with it is no Alt+click. Left Alt stays Alt there, and on a US layout so does right Alt.
+TEST_F(KeyboardLayout, AltGrTypesWhereAltActs)
+{
+	engine().setClassicControl(false);
+	Creature* rat = makeCreature(0x40000001, "Rat", false);
+	putOnMap(nearPlayer(1, 0), rat);
+	const struct
+	{
+		const char* what;
+		const Layout* layout;
+		KeySym rightAltSymbol;
+		KeyCode alt;
+		bool acts;
+		const char* typed;
+	} cases[] = {
+		{"German AltGr", &GERMAN, XK_ISO_Level3_Shift, RIGHT_ALT, false, "@\xf0"},
+		{"German left Alt", &GERMAN, XK_ISO_Level3_Shift, 64, true, "qd"},
+		{"US right Alt", &US, XK_Alt_R, RIGHT_ALT, true, "qd"},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		useLayout(*c.layout, 0, SDLK_w);
+		ASSERT_EQ(XkbKeycodeToKeysym(m_display, RIGHT_ALT, 0, 0), c.rightAltSymbol);
+		g_chat.resetChannels();
+		g_chat.setInputText("");
+		g_chat.openChannel(5, "Trade", false, true);
+		g_chat.selectChannelById(5);
+		takeCalls();
+		type({c.alt, code(XK_q)});
+		type({c.alt, code(XK_d)});
+		EXPECT_EQ(g_chat.getInputText(), c.typed);
+		EXPECT_EQ(g_chat.getCurrentChannel()->m_id != 5, c.acts) << "Alt+D shows the default channel";
+		EXPECT_EQ(takeCalls(), Calls{});
+
+		fake(c.alt, true);
+		leftClick(screenX(nearPlayer(1, 0)), screenY(nearPlayer(1, 0)));
+		fake(c.alt, false);
+		EXPECT_EQ(takeCalls(), c.acts ? Calls{"sent a1 01 00 00 40"} : Calls{}) << "Alt+click attacks";
+		g_game.setAttackTargetId(0);
+	}
+}
+
+// The arrow held until the repeat goes, then let go while the client is busy with one frame for a
+// minute: the release waits at the desktop while the repeat falls due, and the frame reads it first.
+TEST_F(KeyboardLayout, AReleaseAtTheDesktopDuringALongFrameEndsTheRepeatBeforeItActs)
+{
+	useLayout(US, 0, SDLK_w);
+	g_tickStamp = 1000;
+	fake(code(XK_Right), true);
+	EXPECT_EQ(takeCalls(), Calls{"sent 66"});
+	EXPECT_TRUE(g_keyRepeat.repeats(SDLK_RIGHT));
+	auto frame = [] {
+		tickKeyRepeat();
+		drainEvents();
+	};
+	for(; g_tickStamp < 1400; g_tickStamp += 16)
+		frame();
+	// The step under way ends, and the repeat that waited for it is taken; then that step ends too.
+	m_player->stopWalk();
+	EXPECT_EQ(takeCalls(), Calls{"sent 66"}) << "the repeat walks";
+	m_player->stopWalk();
+
+	XTestFakeKeyEvent(m_display, code(XK_Right), False, CurrentTime);
+	XSync(m_display, False);
+	pollfd unread = {m_sdlConnection, POLLIN, 0};
+	ASSERT_EQ(poll(&unread, 1, PATIENCE_MS), 1) << "the release did not reach SDL's connection";
+	g_tickStamp += 60000;
+	for(const Uint64 until = SDL_GetTicks64() + PATIENCE_MS; g_keyRepeat.m_held && SDL_GetTicks64() < until;)
+	{
+		frame();
+		SDL_Delay(1);
+	}
+	EXPECT_FALSE(g_keyRepeat.m_held);
+	EXPECT_EQ(takeCalls(), Calls{});
+}
