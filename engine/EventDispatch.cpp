@@ -9,10 +9,10 @@
 #include "engine/MatchedModifiers.h"
 #include "engine/TextInputThrottle.h"
 #include "foundation/UserEvents.h"
+#include "foundation/Utf8.h"
 #include "gui/GUI_PanelWindow.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 
 TextInputThrottle g_textInputThrottle;
@@ -125,11 +125,7 @@ void dispatchTextEvent(const SDL_TextInputEvent& event)
 {
 	if(!g_textInputThrottle.acceptNext() || !isOwnWindow(event.windowID))
 		return;
-	char* latin1 = SDL_iconv_string("ISO-8859-1", "UTF-8", event.text, std::strlen(event.text) + 1);
-	if(!latin1)
-		return;
-	g_engine.onTextInput(latin1);
-	SDL_free(latin1);
+	g_engine.onTextInput(latin1FromUtf8(event.text, OutsideLatin1::LEFT_OUT).c_str());
 }
 
 void dispatchButtonEvent(const SDL_MouseButtonEvent& event)

@@ -1,7 +1,11 @@
 #include "foundation/Json.h"
 
+#include "foundation/Utf8.h"
+
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -154,7 +158,7 @@ private:
 		return true;
 	}
 
-	// Entered behind the opening quote.
+	// Entered behind the opening quote. The text is UTF-8 (RFC 8259), and so is what is kept of it.
 	bool parseString(std::string& text)
 	{
 		for(;;)
@@ -171,13 +175,63 @@ private:
 					return false;
 				continue;
 			}
-			// The terminating NUL (an unclosed string) falls in here too. Bytes of 128 and above
-			// are refused like control bytes.
-			if((character < 0x20 && character != '\t') || character >= 0x80)
+			// The terminating NUL (an unclosed string) falls in here too.
+			if(character < 0x20 && character != '\t')
 				return false;
+			if(character >= 0x80)
+			{
+				// No byte of a character beyond its first is NUL, so the look ahead ends at the text's end.
+				std::uint32_t code = 0;
+				const size_t length = decodeUtf8(std::string_view(m_cursor, strnlen(m_cursor, 4)), code);
+				if(length == 0)
+					return false;
+				text.append(m_cursor, length);
+				m_cursor += length;
+				continue;
+			}
 			text.push_back(char(character));
 			++m_cursor;
 		}
+	}
+
+	// The four hexadecimal digits of a \u escape, the cursor on its backslash.
+	bool parseCodeUnit(std::uint32_t& unit)
+	{
+		if(m_cursor[0] != '\\' || m_cursor[1] != 'u')
+			return false;
+		unit = 0;
+		for(int i = 2; i < 6; ++i)
+		{
+			const char digit = m_cursor[i];
+			std::uint32_t value = 0;
+			if(isDigit(digit))
+				value = std::uint32_t(digit - '0');
+			else if(lowerAscii(digit) >= 'a' && lowerAscii(digit) <= 'f')
+				value = std::uint32_t(lowerAscii(digit) - 'a' + 10);
+			else
+				return false;
+			unit = unit << 4 | value;
+		}
+		m_cursor += 6;
+		return true;
+	}
+
+	// A character beyond the first 65,536 is escaped as two code units, a high surrogate and a low one
+	// (RFC 8259); a surrogate without its partner is no character and fails.
+	bool parseUnicodeEscape(std::string& text)
+	{
+		std::uint32_t code = 0;
+		if(!parseCodeUnit(code) || (code >= 0xDC00 && code <= 0xDFFF))
+			return false;
+		if(code >= 0xD800 && code <= 0xDBFF)
+		{
+			std::uint32_t low = 0;
+			if(!parseCodeUnit(low) || low < 0xDC00 || low > 0xDFFF)
+				return false;
+			code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+		}
+		appendUtf8(code, text);
+		return true;
 	}
 
 	bool parseEscape(std::string& text)
@@ -186,15 +240,7 @@ private:
 		static const char UNESCAPED[] = "\"/\\\b\f\n\r\t";
 		char escaped = m_cursor[1];
 		if(escaped == 'u')
-		{
-			// The code point is not decoded; the four characters only must not end the text.
-			for(int i = 2; i < 6; ++i)
-				if(m_cursor[i] == '\0')
-					return false;
-			text.push_back('?');
-			m_cursor += 6;
-			return true;
-		}
+			return parseUnicodeEscape(text);
 		for(size_t i = 0; ESCAPED[i]; ++i)
 		{
 			if(escaped == ESCAPED[i])
@@ -377,13 +423,28 @@ private:
 		text.append(buffer, result.ptr);
 	}
 
-	// No \u escape is ever written: bytes outside printable ASCII become '?'.
+	// The string's characters as they are, UTF-8, with the escapes JSON asks for: the quote and the
+	// backslash, and the control characters, which have no form of their own. A byte that starts no
+	// UTF-8 character is written as U+FFFD, the replacement character, so that the text stays JSON.
 	static void quoteString(const std::string& value, std::string& text)
 	{
 		text.push_back('"');
-		for(char character : value)
+		for(size_t at = 0; at < value.size();)
 		{
-			unsigned char byte = static_cast<unsigned char>(character);
+			const char character = value[at];
+			const unsigned char byte = static_cast<unsigned char>(character);
+			if(byte >= 0x80)
+			{
+				std::uint32_t code = 0;
+				const size_t length = decodeUtf8(std::string_view(value).substr(at), code);
+				if(length == 0)
+					appendUtf8(0xFFFD, text);
+				else
+					text.append(value, at, length);
+				at += length > 0 ? length : 1;
+				continue;
+			}
+			++at;
 			switch(byte)
 			{
 				case '"':
@@ -408,7 +469,15 @@ private:
 					text.append("\\t");
 					break;
 				default:
-					text.push_back(byte < 0x20 || byte >= 0x7F ? '?' : character);
+					if(byte < 0x20)
+					{
+						static const char HEX[] = "0123456789abcdef";
+						text.append("\\u00");
+						text.push_back(HEX[byte >> 4]);
+						text.push_back(HEX[byte & 0xF]);
+					}
+					else
+						text.push_back(character);
 					break;
 			}
 		}

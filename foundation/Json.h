@@ -23,7 +23,7 @@ enum JsonType : std::uint8_t
 	JSON_TYPE_OBJECT = 5
 };
 
-// One JSON node. It owns everything below it. Build a container from new nodes and move it into a
+// One JSON node. It owns everything below it; its strings, member names among them, are UTF-8. Build a container from new nodes and move it into a
 // value: the value takes the nodes over.
 class JSON_VALUE
 {
@@ -73,13 +73,17 @@ private:
 };
 
 // Reads the first complete value of a NUL-terminated text; what follows it is not looked at. Null
-// for an empty or all-blank text and for any error. Accepted beyond strict JSON: keywords in any
-// case and a leading zero that ends the number ("012" reads as 0). Refused: bytes of 128 and above
-// inside strings, and nesting deeper than 256 arrays and objects. A \u escape reads as '?'; of a
-// repeated member name the last wins.
+// for an empty or all-blank text and for any error. JSON text is UTF-8 (RFC 8259): strings are kept
+// as UTF-8, \u escapes (a surrogate pair as one character) decoded into it, and a string that is not
+// UTF-8 (RFC 3629: a byte that starts no character, a character cut short or written longer than it
+// is, a surrogate) or that escapes a surrogate without its partner is an error. Accepted beyond
+// strict JSON: keywords in any case, a raw tab inside a string and a leading zero that ends the
+// number ("012" reads as 0). Refused: nesting deeper than 256 arrays and objects. Of a repeated
+// member name the last wins.
 std::unique_ptr<JSON_VALUE> parseJson(const char* text);
 
 // The compact text of a tree; empty for a null pointer. Numbers are written with 15 significant
-// digits and a point whatever the locale, NaN and infinities as null; string bytes outside
-// printable ASCII become '?'.
+// digits and a point whatever the locale, NaN and infinities as null. Strings are UTF-8 and written
+// as they are, with control characters escaped; a byte that starts no UTF-8 character is written as
+// U+FFFD.
 std::string jsonToText(const JSON_VALUE* value);

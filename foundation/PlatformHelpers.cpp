@@ -1,9 +1,9 @@
 #include "foundation/PlatformHelpers.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/Utf8.h"
 
 #include <SDL.h>
-#include <algorithm>
 
 namespace
 {
@@ -13,30 +13,6 @@ void openWithSystem(const std::string& address)
 }
 
 UrlOpener g_urlOpener = openWithSystem;
-
-// A Latin-1 character is one byte, so the output fills up after `maximum` characters, and the
-// converter stops there. A byte it cannot convert is skipped, as SDL_iconv_string does.
-std::optional<std::string> latin1FromUtf8(const char* utf8, std::size_t maximum)
-{
-	SDL_iconv_t converter = SDL_iconv_open("ISO-8859-1", "UTF-8");
-	if(converter == reinterpret_cast<SDL_iconv_t>(-1))
-		return std::nullopt;
-	std::size_t inputLeft = SDL_strlen(utf8);
-	std::string latin1(std::min(maximum, inputLeft), '\0');
-	char* output = latin1.data();
-	std::size_t outputLeft = latin1.size();
-	while(inputLeft > 0 && outputLeft > 0)
-	{
-		const std::size_t result = SDL_iconv(converter, &utf8, &inputLeft, &output, &outputLeft);
-		if(result != SDL_ICONV_EILSEQ)
-			break;
-		++utf8;
-		--inputLeft;
-	}
-	SDL_iconv_close(converter);
-	latin1.resize(latin1.size() - outputLeft);
-	return latin1;
-}
 }
 
 UrlOpener setUrlOpener(UrlOpener opener)
@@ -82,16 +58,12 @@ std::optional<std::string> getClipboardTextLatin1(std::size_t maximum)
 	char* text = SDL_GetClipboardText();
 	if(!text)
 		return std::nullopt;
-	std::optional<std::string> converted = latin1FromUtf8(text, maximum);
+	std::string converted = latin1FromUtf8(text, OutsideLatin1::LEFT_OUT, maximum);
 	SDL_free(text);
 	return converted;
 }
 
 void setClipboardTextLatin1(const char* text)
 {
-	char* converted = SDL_iconv_string("UTF-8", "ISO-8859-1", text, SDL_strlen(text) + 1);
-	if(!converted)
-		return;
-	SDL_SetClipboardText(converted);
-	SDL_free(converted);
+	SDL_SetClipboardText(utf8FromLatin1(text).c_str());
 }

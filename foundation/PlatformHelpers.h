@@ -19,9 +19,8 @@ UrlOpener setUrlOpener(UrlOpener opener);
 
 // The clipboard text converted from UTF-8 to Latin-1, its first `maximum` characters at most:
 // a clipboard may hold megabytes where the box pasted into keeps a line, and only what is kept is
-// converted. Characters Latin-1 lacks are left out. Nothing when there is no text or no converter.
+// converted. Characters Latin-1 lacks are left out. Nothing when there is no text.
 std::optional<std::string> getClipboardTextLatin1(std::size_t maximum);
 
-// Puts a zero-terminated Latin-1 text on the clipboard as UTF-8; does nothing when it cannot be
-// converted.
+// Puts a zero-terminated Latin-1 text on the clipboard as UTF-8.
 void setClipboardTextLatin1(const char* text);

@@ -23,4 +23,8 @@ struct CharacterDetail
 	std::uint8_t m_detailColor = 0;
 	std::uint8_t m_addons = 0;
 	std::uint8_t m_previewState = 0;
+	// A web login named the character, or its world, with a character Latin-1 lacks: the name shows
+	// '?' in its place, and the game server cannot be given the name the login server wrote.
+	bool m_nameBeyondLatin1 = false;
+	bool m_worldNameBeyondLatin1 = false;
 };

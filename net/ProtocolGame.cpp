@@ -35,6 +35,19 @@ std::string selectedCharacterName()
 }
 }
 
+const char* unsendableNameNotice(const CharacterDetail& character)
+{
+	if(character.m_nameBeyondLatin1)
+		return "The name of this character holds a letter that this\n"
+			   "client cannot write, shown as '?' in the list:\n"
+			   "the character cannot be played from this client.";
+	if(character.m_worldNameBeyondLatin1 && hasFeature(FeatureWorldNameLine))
+		return "The name of this character's game world holds a letter\n"
+			   "that this client cannot write, shown as '?' in the list:\n"
+			   "the character cannot be played from this client.";
+	return nullptr;
+}
+
 void ProtocolGame::onConnect()
 {
 	if(hasFeature(FeatureLoginChallenge))

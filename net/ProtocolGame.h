@@ -44,6 +44,12 @@ struct ItemUI;
 // ASCII letters change, and a second space in a row counts as the first letter of a word.
 std::string titleCase(std::string name);
 
+struct CharacterDetail;
+// The game's texts are Latin-1: a name the web login read with a character Latin-1 lacks cannot be
+// given back to the game server, neither the character's nor, from the version whose login sends
+// it, its world's. The player's text that says so; null when the game login can name the character.
+const char* unsendableNameNotice(const CharacterDetail& character);
+
 class ProtocolGame : public Protocol
 {
 public:

@@ -17,6 +17,8 @@ struct WorldDetail
 	std::string m_address;
 	std::uint16_t m_port = 0;
 	std::uint8_t m_previewState = 0;
+	// A web login's name held a character Latin-1 lacks, which it shows as '?'.
+	bool m_nameBeyondLatin1 = false;
 };
 
 // What a login reply hands to the character list.

@@ -5,6 +5,8 @@
 #include "foundation/HostName.h"
 #include "foundation/Json.h"
 #include "foundation/SecretWipe.h"
+#include "foundation/Utf8.h"
+#include "game/GameFeature.h"
 #include "net/Connection.h"
 #include "net/HttpManager.h"
 #include "net/LoginPacket.h"
@@ -56,14 +58,31 @@ std::int64_t toInt64(const JSON_VALUE* value)
 	return std::int64_t(number);
 }
 
-std::string textOf(const JSON_VALUE* value)
+// JSON's text is UTF-8 and the game's Latin-1. A text of the reply in the game's letters, as long as a
+// login server's can be; a character Latin-1 lacks shows as '?'.
+std::string gameTextOf(const JSON_VALUE* value)
 {
-	return value && value->isString() ? value->getString().substr(0, MAX_TEXT_BYTES) : std::string();
+	return value && value->isString()
+		? latin1FromUtf8(value->getString(), OutsideLatin1::QUESTION_MARK, MAX_TEXT_BYTES)
+		: std::string();
 }
 
-std::string stringMember(const JSON_VALUE* object, const char* name)
+std::string gameTextMember(const JSON_VALUE* object, const char* name)
 {
-	return textOf(object->getMember(name));
+	return gameTextOf(object->getMember(name));
+}
+
+// Whether a text of the reply holds a character that Latin-1 lacks: one that can be shown with '?' in
+// its place, but not given back to a game server as the reply wrote it.
+bool isBeyondLatin1(const JSON_VALUE* value)
+{
+	return value && value->isString() && classifyUtf8(value->getString()) != Utf8Content::LATIN1;
+}
+
+// A text that is not the game's: a host name or a port goes to the connection in the reply's UTF-8.
+std::string systemTextOf(const JSON_VALUE* value)
+{
+	return value && value->isString() ? value->getString().substr(0, MAX_TEXT_BYTES) : std::string();
 }
 
 // The first of the names that is present, whatever its type.
@@ -80,7 +99,8 @@ const JSON_VALUE* firstPresent(const JSON_VALUE* object, std::initializer_list<c
 WorldDetail readWorld(const JSON_VALUE* object)
 {
 	WorldDetail world;
-	world.m_name = stringMember(object, "name");
+	world.m_name = gameTextMember(object, "name");
+	world.m_nameBeyondLatin1 = isBeyondLatin1(object->getMember("name"));
 	if(const JSON_VALUE* preview = object->getMember("previewstate"))
 	{
 		if(preview->isBool())
@@ -90,7 +110,7 @@ WorldDetail readWorld(const JSON_VALUE* object)
 	}
 	const JSON_VALUE* address =
 		firstPresent(object, {"externaladdressprotected", "externaladdressunprotected", "externaladdress"});
-	world.m_address = textOf(address);
+	world.m_address = systemTextOf(address);
 	const JSON_VALUE* port = firstPresent(object, {"externalportprotected", "externalportunprotected", "externalport"});
 	if(port && port->isString())
 	{
@@ -104,8 +124,9 @@ WorldDetail readWorld(const JSON_VALUE* object)
 
 void readCharacter(const JSON_VALUE* object, CharacterDetail& character)
 {
-	character.m_name = stringMember(object, "name");
-	character.m_vocation = stringMember(object, "vocation");
+	character.m_name = gameTextMember(object, "name");
+	character.m_nameBeyondLatin1 = isBeyondLatin1(object->getMember("name"));
+	character.m_vocation = gameTextMember(object, "vocation");
 	character.m_level = toInteger<std::uint16_t>(object->getMember("level"));
 	character.m_outfitId = toInteger<std::uint16_t>(object->getMember("outfitid"));
 	character.m_headColor = toInteger<std::uint8_t>(object->getMember("headcolor"));
@@ -121,7 +142,7 @@ void readCharacter(const JSON_VALUE* object, CharacterDetail& character)
 
 void readSession(const JSON_VALUE* session, CharacterListDetail& list)
 {
-	g_engine.setSessionKey(stringMember(session, "sessionkey"));
+	g_engine.setSessionKey(gameTextMember(session, "sessionkey"));
 	const JSON_VALUE* premium = session->getMember("ispremium");
 	list.m_premium = premium && premium->isBool() && premium->getBool();
 	if(const JSON_VALUE* until = session->getMember("premiumuntil"); until && until->isNumber())
@@ -130,7 +151,7 @@ void readSession(const JSON_VALUE* session, CharacterListDetail& list)
 		// An end of 0 means premium without a day count.
 		list.m_premiumDays = end == 0 ? -1 : premiumDaysUntil(end, std::int64_t(std::time(nullptr)));
 	}
-	const std::string status = stringMember(session, "status");
+	const std::string status = systemTextOf(session->getMember("status"));
 	list.m_accountStatus = status == "suspended" ? 2 : status == "frozen" ? 1 : 0;
 }
 
@@ -164,6 +185,7 @@ void readPlayData(const JSON_VALUE* playData, CharacterListDetail& list)
 		if(world != worlds.end())
 		{
 			character.m_worldName = world->second.m_name;
+			character.m_worldNameBeyondLatin1 = world->second.m_nameBeyondLatin1;
 			character.m_worldAddress = world->second.m_address;
 			character.m_worldPort = world->second.m_port;
 			character.m_previewState = world->second.m_previewState;
@@ -224,12 +246,14 @@ void startWebLogin()
 {
 	JsonObject members;
 	members["type"] = new JSON_VALUE("login");
-	members["email"] = new JSON_VALUE(g_engine.getAccountName());
-	members["accountname"] = new JSON_VALUE(g_engine.getAccountName());
-	members["password"] = new JSON_VALUE(g_engine.getPassword());
+	members["email"] = new JSON_VALUE(utf8FromLatin1(g_engine.getAccountName()));
+	members["accountname"] = new JSON_VALUE(utf8FromLatin1(g_engine.getAccountName()));
+	std::string password = utf8FromLatin1(g_engine.getPassword());
+	members["password"] = new JSON_VALUE(password);
+	wipeSecret(password);
 	members["stayloggedin"] = new JSON_VALUE(true);
 	if(!g_engine.getAuthToken().empty())
-		members["token"] = new JSON_VALUE(g_engine.getAuthToken());
+		members["token"] = new JSON_VALUE(utf8FromLatin1(g_engine.getAuthToken()));
 	const JSON_VALUE request(std::move(members));
 	std::string body = jsonToText(&request);
 	const std::string& url = g_engine.getLoginHost();
@@ -275,12 +299,26 @@ void parseWebLoginReply(const std::string& reply)
 		if(code != 6 && code != 8)
 		{
 			const JSON_VALUE* text = root->getMember("errorMessage");
-			showMessage("Sorry", text && text->isString() ? textOf(text) : "Unknown message.", DialogOwner::Program);
+			showMessage("Sorry", text && text->isString() ? gameTextOf(text) : "Unknown message.", DialogOwner::Program);
 		}
 		return;
 	}
+	const JSON_VALUE* session = root->getMember("session");
+	if(session && !session->isObject())
+		session = nullptr;
+	// With session keys the game login sends the key, which must reach the game server as the login
+	// server wrote it.
+	if(session && hasFeature(FeatureSessionKey) && isBeyondLatin1(session->getMember("sessionkey")))
+	{
+		showMessage("Sorry",
+			"The login server's session key holds a character\n"
+			"that this client cannot send to the game server:\n"
+			"no character can be played from this client.",
+			DialogOwner::Program);
+		return;
+	}
 	CharacterListDetail list;
-	if(const JSON_VALUE* session = root->getMember("session"); session && session->isObject())
+	if(session)
 		readSession(session, list);
 	if(const JSON_VALUE* playData = root->getMember("playdata"); playData && playData->isObject())
 		readPlayData(playData, list);

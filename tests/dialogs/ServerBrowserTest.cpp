@@ -480,6 +480,31 @@ TEST(ServerListPage, TextCellsAreKeptUpToTheirLimitAndTheRowsAfterThemStillRead)
 	EXPECT_EQ(servers[1].m_name, "Beta");
 }
 
+// A list page is written in UTF-8 (RFC 3629: ö C3 B6, ä C3 A4) or, on older sites, in Latin-1; the
+// columns show the game's Latin-1 (ISO 8859-1: ö F6, ä E4), a character Latin-1 lacks as '?'.
+TEST(ServerListPage, NamesAndTypesOfAPageInUtf8OrLatin1ShowTheGamesLetters)
+{
+	const struct
+	{
+		const char* m_name;
+		const char* m_type;
+		const char* m_shownName;
+		const char* m_shownType;
+	} cases[] = {
+		{"Sch\xc3\xb6nwelt \xc5\x81\xc3\xb3" "d\xc5\xba", "H\xc3\xa4rter PvP", "Sch\xf6nwelt ?\xf3" "d?", "H\xe4rter PvP"},
+		{"Sch\xf6nwelt", "H\xe4rter PvP", "Sch\xf6nwelt", "H\xe4rter PvP"},
+		{"Quellwelt", "PvP", "Quellwelt", "PvP"},
+	};
+	for(const auto& test : cases)
+	{
+		std::vector<ServerListEntry> servers;
+		readServerListRows(listPage(1, {{"alpha.example.test", test.m_name, "1 / 2", "x1", test.m_type, "8.60"}}), servers);
+		ASSERT_EQ(servers.size(), 1u) << test.m_name;
+		EXPECT_EQ(servers[0].m_name, test.m_shownName);
+		EXPECT_EQ(servers[0].m_type, test.m_shownType);
+	}
+}
+
 // A server of another version unloads the data files, read in the layout of their version; one of
 // the version set keeps them, so that its login reads nothing again. In the game Ok changes nothing.
 TEST_F(ServerBrowser, OkOutOfTheGameUnloadsTheDataFilesOfAnotherVersionOnly)

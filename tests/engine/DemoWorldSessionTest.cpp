@@ -9,9 +9,11 @@
 #include "game/Game.h"
 #include "gui/GUI_Console.h"
 #include "gui/GUI_Label.h"
+#include "gui/GUI_ListBox.h"
 #include "gui/GUI_PanelWindow.h"
 #include "gui/GUI_Window.h"
 #include "net/Connection.h"
+#include "net/HttpManager.h"
 #include "support/ConformanceFrame.h"
 #include "support/EngineTestAccess.h"
 #include "support/InGameFixture.h"
@@ -78,6 +80,7 @@ bool runUntil(const std::function<bool()>& condition)
 		if(std::chrono::steady_clock::now() > until)
 			return false;
 		GameDataLoading::tellLoaded();
+		g_httpManager.pumpRequests();
 		if(g_connection)
 			g_connection->poll();
 		drainEvents();
@@ -886,4 +889,101 @@ TEST(DemoWorldPicture, TheClassicFilesAndTheCatalogShowTheSameWorld)
 	for(std::size_t i = 0; i < frames[0].size(); ++i)
 		different += frames[0][i] != frames[1][i];
 	EXPECT_EQ(different, 0u);
+}
+
+namespace
+{
+// Types the text as SDL delivers it: a text event of UTF-8 for each character, a frame apart.
+void typeAsSdl(const std::string& utf8)
+{
+	for(std::size_t at = 0; at < utf8.size();)
+	{
+		std::size_t length = 1;
+		while(at + length < utf8.size() && (static_cast<unsigned char>(utf8[at + length]) & 0xC0) == 0x80)
+			++length;
+		pushText(utf8.substr(at, length).c_str());
+		frame();
+		at += length;
+	}
+}
+}
+
+// A player who types an account and a password outside ASCII logs in over the web, where JSON's
+// text is UTF-8, and enters the game with a character whose name holds them too: the game login
+// carries each text in the game's Latin-1 (ISO 8859-1: ü FC, ß DF, ä E4, ö F6), as the login
+// protocol over TCP carries them, whether the login server wrote the letters as UTF-8 or as \u
+// escapes. A character with a letter Latin-1 lacks is listed but cannot be played.
+TEST_F(DemoWorldSession, AWebLoginCarriesLettersOutsideAsciiIntoTheGameLogin)
+{
+	struct Case
+	{
+		std::uint32_t m_version;
+		bool m_escaped;
+		// What the game server prints of the login; from 1102 the world's name comes first, on a line.
+		const char* m_worldLine;
+		const char* m_gameLogin;
+	};
+	const Case cases[] = {
+		{860, false, nullptr, "game login: account=6dfc6c6c6572 character=4afc7267656e2042e472 password=73747261df65"},
+		{1250, false, "game world line: 536368f66e77656c740a",
+			"game login: character=4afc7267656e2042e472 sessionkey=6b6579206f66206dfc6c6c6572"},
+		{1250, true, "game world line: 536368f66e77656c740a",
+			"game login: character=4afc7267656e2042e472 sessionkey=6b6579206f66206dfc6c6c6572"},
+	};
+	for(const Case& test : cases)
+	{
+		SCOPED_TRACE(std::to_string(test.m_version) + (test.m_escaped ? ", escaped" : ", UTF-8"));
+		TempFolder folder;
+		std::string error;
+		ASSERT_TRUE(writeDemoAssets(folder.path(), test.m_version, error)) << error;
+		ScriptedPeer game("game_server.py", "--version " + std::to_string(test.m_version) + " --seconds 30 --logins 1");
+		ScriptedPeer login("login_server.py", std::string("--http ") + (test.m_escaped ? "--escaped " : "") +
+			"--world-port " + std::to_string(game.port()) + " --seconds 30 --logins 1");
+		ASSERT_NE(game.port(), 0);
+		ASSERT_NE(login.port(), 0);
+		g_programFolder = folder.path();
+		g_clientVersion = test.m_version;
+		g_game.setupFeatures(test.m_version, test.m_version);
+		g_engine.setLoginHost("http://127.0.0.1:" + std::to_string(login.port()) + "/login");
+
+		openLoginDialog();
+		typeAsSdl("m\xc3\xbcller");
+		g_engine.getCurrentDialog()->onKeyDown(keyDown(SDLK_TAB));
+		typeAsSdl("stra\xc3\x9f" "e");
+		g_engine.getCurrentDialog()->onKeyDown(keyDown(SDLK_RETURN));
+		ASSERT_TRUE(runUntil([] { return isCurrentDialog(CHARACTER_LIST_DIALOG_TYPE); }));
+		// The request's JSON held the texts in UTF-8 (RFC 3629: ü C3 BC, ß C3 9F).
+		EXPECT_EQ(login.lineStartingWith("web login: "), "web login: accountname=6dc3bc6c6c6572 password=73747261c39f65");
+		const auto* list = g_engine.getCurrentDialog()->findChildAs<GUI_ListBox>(3000);
+		ASSERT_NE(list, nullptr);
+		EXPECT_EQ(list->getItems(), (std::vector<std::string>{"Testknight (Quellwelt)", "Testdruid (Quellwelt)",
+										"J\xfcrgen B\xe4r (Sch\xf6nwelt)", "?ucja (Quellwelt)"}));
+
+		// The character whose name Latin-1 cannot hold: a notice, and no connection.
+		const Rect rows = g_engine.getCurrentDialog()->getRect();
+		click(rows.x + 18 + 20, rows.y + 47 + 2 + 12 * 3 + 6);
+		ASSERT_TRUE(runUntil([] { return g_engine.getSelectedCharacterIndex() == 3; }));
+		pushKey(SDLK_RETURN);
+		ASSERT_TRUE(runUntil([] { return isCurrentDialog(MESSAGE_DIALOG_TYPE); }));
+		EXPECT_EQ(g_engine.getCurrentDialog()->getTitle(), "Character List");
+		EXPECT_EQ(messageText(*g_engine.getCurrentDialog()),
+			"The name of this character holds a letter that this\nclient cannot write, shown as '?' in the list:\n"
+			"the character cannot be played from this client.");
+		EXPECT_EQ(g_connection, nullptr);
+		pushKey(SDLK_RETURN);
+		ASSERT_TRUE(runUntil([] { return isCurrentDialog(CHARACTER_LIST_DIALOG_TYPE); }));
+
+		click(rows.x + 18 + 20, rows.y + 47 + 2 + 12 * 2 + 6);
+		ASSERT_TRUE(runUntil([] { return g_engine.getSelectedCharacterIndex() == 2; }));
+		pushKey(SDLK_RETURN);
+		awaitDemoWorld();
+		if(HasFatalFailure())
+			return;
+		if(test.m_worldLine)
+			EXPECT_EQ(game.lineStartingWith("game world line: "), test.m_worldLine);
+		EXPECT_EQ(game.lineStartingWith("game login: "), test.m_gameLogin);
+		// The game server names the player as the login named the character.
+		EXPECT_EQ(g_map.getLocalPlayer()->getName(), "J\xfcrgen B\xe4r");
+		leaveDemoWorld();
+	}
 }

@@ -51,12 +51,10 @@ TEST(Json, ReaderAcceptsAndRefusesAsDocumented)
 		{"{\"a\"", FAILS},
 		{"{\"a\":", FAILS},
 		{"{\"a\":1", FAILS},
-		{"\"caf\\u00e9\"", "\"caf?\""},
 		{"\"\\u00\"", FAILS},
 		{"\"\\u", FAILS},
 		{"\"\\\"\\/\\\\\\b\\f\\n\\r\\t\"", "\"\\\"\\/\\\\\\b\\f\\n\\r\\t\""},
 		{"\"\\x\"", FAILS},
-		{"\"caf\xe9\"", FAILS},
 		{"\"a\tb\"", "\"a\\tb\""},
 		{"\"a\x01\"", FAILS},
 		{"\"a\nb\"", FAILS},
@@ -184,26 +182,112 @@ TEST(Json, WriterSortsMembersByName)
 	bytes["a"] = new JSON_VALUE();
 	bytes["B"] = new JSON_VALUE();
 	bytes["\x7f"] = new JSON_VALUE();
-	bytes["\xe9"] = new JSON_VALUE();
+	bytes["\xc3\xa9"] = new JSON_VALUE();
 	JSON_VALUE ordered(std::move(bytes));
-	EXPECT_EQ(jsonToText(&ordered), "{\"B\":null,\"a\":null,\"ab\":null,\"?\":null,\"?\":null}");
+	EXPECT_EQ(jsonToText(&ordered), "{\"B\":null,\"a\":null,\"ab\":null,\"\x7f\":null,\"\xc3\xa9\":null}");
 	EXPECT_EQ(jsonToText(nullptr), "");
 }
 
-TEST(Json, WriterQuotesStringsWithoutUnicodeEscapes)
+// JSON text is UTF-8 (RFC 8259, section 8.1). Characters come as UTF-8 bytes or as \u escapes, those
+// beyond U+FFFF as a surrogate pair (section 7); the tree keeps them as UTF-8, whose bytes RFC 3629
+// gives: U+00E9 C3 A9, U+00FC C3 BC, U+00DF C3 9F, U+00E6 C3 A6, U+0141 C5 81, U+20AC E2 82 AC,
+// U+1D11E (the pair D834 DD1E) F0 9D 84 9E. What is no UTF-8 (RFC 3629, sections 3 and 10) fails.
+TEST(Json, StringsAreReadAsUtf8FromItsBytesAndFromEscapes)
+{
+	const std::pair<std::string, const char*> cases[] = {
+		{"\"caf\\u00e9\"", "caf\xc3\xa9"},
+		{"\"caf\xc3\xa9\"", "caf\xc3\xa9"},
+		{"\"m\\u00FCller stra\\u00dfe \\u00e6\"", "m\xc3\xbcller stra\xc3\x9f" "e \xc3\xa6"},
+		{"\"m\xc3\xbcller stra\xc3\x9f" "e \xc3\xa6\"", "m\xc3\xbcller stra\xc3\x9f" "e \xc3\xa6"},
+		{"\"\\u0141ucja \\u20ac\"", "\xc5\x81ucja \xe2\x82\xac"},
+		{"\"\xc5\x81ucja \xe2\x82\xac\"", "\xc5\x81ucja \xe2\x82\xac"},
+		{"\"\\uD834\\uDD1E\"", "\xf0\x9d\x84\x9e"},
+		{"\"\xf0\x9d\x84\x9e\"", "\xf0\x9d\x84\x9e"},
+		{"\"\\u0041\\u007f\"", "A\x7f"},
+		// A surrogate escaped without its partner: high alone, before a plain character or escape, and
+		// low alone.
+		{"\"\\ud834\"", FAILS},
+		{"\"\\ud834x\"", FAILS},
+		{"\"\\ud834\\u0041\"", FAILS},
+		{"\"\\ud834\\ud834\"", FAILS},
+		{"\"\\udd1e\\ud834\"", FAILS},
+		{"\"\\u00g9\"", FAILS},
+		{"\"\\u00\xc3\xa9\"", FAILS},
+		// Overlong forms of '/' and of U+00E9, and C0, C1 and F5 to FF, which never appear.
+		{"\"\xc0\xaf\"", FAILS},
+		{"\"\xe0\x80\xaf\"", FAILS},
+		{"\"\xf0\x80\x80\xaf\"", FAILS},
+		{"\"\xc1\xbf\"", FAILS},
+		{"\"\xe0\x83\xa9\"", FAILS},
+		{"\"\xf5\x80\x80\x80\"", FAILS},
+		{"\"\xff\"", FAILS},
+		// A surrogate written in UTF-8, and a code beyond U+10FFFF.
+		{"\"\xed\xa0\x80\"", FAILS},
+		{"\"\xed\xbf\xbf\"", FAILS},
+		{"\"\xf4\x90\x80\x80\"", FAILS},
+		// Characters cut short, by the closing quote, another character or the end of the text.
+		{"\"\xc3\"", FAILS},
+		{"\"\xe2\x82\"", FAILS},
+		{"\"\xf0\x9d\x84\"", FAILS},
+		{"\"\xe2\x82" "A\"", FAILS},
+		{"\"\xc3", FAILS},
+		// A byte that only continues a character, and Latin-1 as it stands.
+		{"\"\x80\"", FAILS},
+		{"\"caf\xe9\"", FAILS},
+		{"\"stra\xdf" "e\"", FAILS},
+		{"{\"\xe9\":1}", FAILS},
+	};
+	for(const auto& [text, expected] : cases)
+	{
+		std::unique_ptr<JSON_VALUE> value = parseJson(text.c_str());
+		if(!expected)
+		{
+			EXPECT_EQ(value, nullptr) << text;
+			continue;
+		}
+		ASSERT_NE(value, nullptr) << text;
+		ASSERT_TRUE(value->isString()) << text;
+		EXPECT_EQ(value->getString(), expected) << text;
+	}
+	// U+0000 is a character as well, a NUL byte within the string.
+	std::unique_ptr<JSON_VALUE> nul = parseJson("\"a\\u0000b\"");
+	ASSERT_NE(nul, nullptr);
+	EXPECT_EQ(nul->getString(), std::string("a\0b", 3));
+	// A member name is a string like any other.
+	std::unique_ptr<JSON_VALUE> object = parseJson("{\"J\\u00fcrgen\":1}");
+	ASSERT_NE(object, nullptr);
+	EXPECT_NE(object->getMember("J\xc3\xbcrgen"), nullptr);
+}
+
+// Strings are written as their UTF-8 (RFC 8259, section 8.1), with what section 7 must have escaped
+// (the quote, the backslash and the control characters U+0000 to U+001F, those without a short form
+// as \u00XX); DEL needs no escape. A byte that starts no UTF-8 character cannot be written as
+// itself: it is written as U+FFFD, the replacement character (EF BF BD).
+TEST(Json, WriterWritesStringsAsUtf8WithTheEscapesJsonAsks)
 {
 	const std::pair<std::string, std::string> cases[] = {
-		{"caf\xe9", "\"caf?\""},
+		{"caf\xc3\xa9", "\"caf\xc3\xa9\""},
+		{"m\xc3\xbcller stra\xc3\x9f" "e \xc3\xa6", "\"m\xc3\xbcller stra\xc3\x9f" "e \xc3\xa6\""},
+		{"\xc5\x81 \xf0\x9d\x84\x9e", "\"\xc5\x81 \xf0\x9d\x84\x9e\""},
 		{"a/b", "\"a\\/b\""},
 		{"\"\\", "\"\\\"\\\\\""},
 		{"\b\f\n\r\t", "\"\\b\\f\\n\\r\\t\""},
-		{std::string("\x01\x1f\x7f\x80\xff\0", 6), "\"??????\""},
+		{std::string("\x01\x1f\x7f\0", 4), "\"\\u0001\\u001f\x7f\\u0000\""},
+		{"caf\xe9", "\"caf\xef\xbf\xbd\""},
+		{"\xc3", "\"\xef\xbf\xbd\""},
+		{"\xed\xa0\x80", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""},
 		{"", "\"\""},
 	};
 	for(const auto& c : cases)
 	{
 		JSON_VALUE value(c.first);
-		EXPECT_EQ(jsonToText(&value), c.second);
+		const std::string written = jsonToText(&value);
+		EXPECT_EQ(written, c.second);
+		// What is written reads back as the string, but for what was no UTF-8.
+		std::unique_ptr<JSON_VALUE> read = parseJson(written.c_str());
+		ASSERT_NE(read, nullptr) << written;
+		if(written.find("\xef\xbf\xbd") == std::string::npos)
+			EXPECT_EQ(read->getString(), c.first);
 	}
 }
 

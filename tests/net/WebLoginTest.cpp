@@ -14,6 +14,7 @@
 #include "support/ShellWord.h"
 #include "support/TempFolder.h"
 #include "support/WebSite.h"
+#include "ui/dialogs/CharacterList.h"
 #include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/MessageWindow.h"
 
@@ -245,6 +246,13 @@ TEST_F(WebLogin, FailedLoginsShowTheirMessages)
 		{"error code with its message", httpReply("200 OK", "{\"errorCode\":3,\"errorMessage\":\"Wrong password.\"}"),
 			"Sorry", "Wrong password."},
 		{"error code without a message", httpReply("200 OK", "{\"errorCode\":1e999}"), "Sorry", "Unknown message."},
+		// JSON's text is UTF-8 and the box's Latin-1 (ü C3 BC and U+00FC, FC), a letter Latin-1 lacks
+		// shown as '?'.
+		{"a message outside ASCII",
+			httpReply("200 OK", "{\"errorCode\":3,\"errorMessage\":\"Kein Zugang f\\u00fcr m\xc3\xbcller, \\u0141ucja.\"}"),
+			"Sorry", "Kein Zugang f\xfcr m\xfcller, ?ucja."},
+		{"a reply that is not UTF-8", httpReply("200 OK", "{\"errorCode\":3,\"errorMessage\":\"f\xfcr m\xfcller\"}"),
+			"Connection Failed", "Cannot connect to a login server.\n\nError: Protocol mismatched."},
 		{"an HTML error page", "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 30\r\nConnection: close\r\n\r\n"
 							   "<html><body>Oops</body></html>",
 			"Connection Failed", "Cannot connect to a login server.\n\nError: Protocol mismatched."},
@@ -662,6 +670,155 @@ TEST_F(WebLogin, ThePasswordGoesOnceSentWhenTheGameLoginTakesASessionKey)
 		EXPECT_NE(request.find("\"password\":\"secret \\\"pass\\\"\""), std::string::npos) << request;
 		EXPECT_EQ(g_engine.getPassword(), version >= 1074 ? "" : "secret \"pass\"");
 		cleanupWebLogin();
+	}
+	g_clientVersion = savedVersion;
+	g_game.setupFeatures(savedVersion, savedVersion);
+}
+
+// The game's text is Latin-1 and JSON's UTF-8 (RFC 8259): what the player typed goes in the UTF-8 of
+// RFC 3629 (ü C3 BC, ß C3 9F, æ C3 A6, é C3 A9), so that no two passwords become the same text.
+TEST_F(WebLogin, TheRequestCarriesTheTypedLettersInUtf8)
+{
+	g_engine.setAccountName("m\xfcller");
+	g_engine.setPassword("stra\xdf" "e");
+	g_engine.setAuthToken("\xe6\xe9");
+	startWebLogin();
+	const std::string request = takeRequest();
+	EXPECT_EQ(request.substr(request.find("\r\n\r\n") + 4),
+		"{\"accountname\":\"m\xc3\xbcller\",\"email\":\"m\xc3\xbcller\",\"password\":\"stra\xc3\x9f" "e\","
+		"\"stayloggedin\":true,\"token\":\"\xc3\xa6\xc3\xa9\",\"type\":\"login\"}");
+}
+
+// A reply writes its letters in UTF-8 or as \u escapes (a character beyond U+FFFF as a surrogate pair);
+// the list holds them in the game's Latin-1 (ISO 8859-1: ü FC, ä E4, ö F6, ó F3, æ E6). A name with a
+// character Latin-1 lacks shows '?' in its place and is marked, for the character list to tell.
+TEST_F(WebLogin, RepliesInUtf8OrEscapesGiveTheGameItsLatin1Letters)
+{
+	const std::string forms[] = {
+		"{\"session\":{\"sessionkey\":\"schl\xc3\xbcssel-\xc3\xa6\"},\"playdata\":{\"worlds\":["
+		"{\"id\":1,\"name\":\"Sch\xc3\xb6nwelt\"},{\"id\":2,\"name\":\"\xc5\x81\xc3\xb3" "d\xc5\xba\"}],\"characters\":["
+		"{\"worldid\":1,\"name\":\"J\xc3\xbcrgen B\xc3\xa4r\",\"vocation\":\"K\xc3\xa4mpfer\"},"
+		"{\"worldid\":1,\"name\":\"\xc5\x81ucja\"},{\"worldid\":2,\"name\":\"Clef \xf0\x9d\x84\x9e\"}]}}",
+		"{\"session\":{\"sessionkey\":\"schl\\u00fcssel-\\u00E6\"},\"playdata\":{\"worlds\":["
+		"{\"id\":1,\"name\":\"Sch\\u00f6nwelt\"},{\"id\":2,\"name\":\"\\u0141\\u00f3" "d\\u017a\"}],\"characters\":["
+		"{\"worldid\":1,\"name\":\"J\\u00fcrgen B\\u00e4r\",\"vocation\":\"K\\u00e4mpfer\"},"
+		"{\"worldid\":1,\"name\":\"\\u0141ucja\"},{\"worldid\":2,\"name\":\"Clef \\ud834\\udd1e\"}]}}",
+	};
+	for(const std::string& reply : forms)
+	{
+		SCOPED_TRACE(reply);
+		g_engine.setSessionKey("");
+		parseWebLoginReply(reply);
+		EXPECT_EQ(g_engine.getSessionKey(), "schl\xfcssel-\xe6");
+		const std::vector<CharacterDetail>& list = g_engine.getCharacterList();
+		ASSERT_EQ(list.size(), 3u);
+		EXPECT_EQ(list[0].m_name, "J\xfcrgen B\xe4r");
+		EXPECT_EQ(list[0].m_vocation, "K\xe4mpfer");
+		EXPECT_EQ(list[0].m_worldName, "Sch\xf6nwelt");
+		EXPECT_FALSE(list[0].m_nameBeyondLatin1);
+		EXPECT_FALSE(list[0].m_worldNameBeyondLatin1);
+		EXPECT_EQ(list[1].m_name, "?ucja");
+		EXPECT_TRUE(list[1].m_nameBeyondLatin1);
+		EXPECT_FALSE(list[1].m_worldNameBeyondLatin1);
+		EXPECT_EQ(list[2].m_name, "Clef ?");
+		EXPECT_TRUE(list[2].m_nameBeyondLatin1);
+		EXPECT_EQ(list[2].m_worldName, "?\xf3" "d?");
+		EXPECT_TRUE(list[2].m_worldNameBeyondLatin1);
+		g_engine.closeDialogs();
+	}
+}
+
+// With session keys (from 1074) the game login sends the key the login server wrote: one with a
+// character Latin-1 lacks cannot go, and the player is told at once. Before, the key is never sent.
+TEST_F(WebLogin, ASessionKeyThatLatin1CannotHoldIsRefusedWhereTheGameLoginSendsIt)
+{
+	const std::uint32_t savedVersion = g_clientVersion;
+	for(const std::uint32_t version : {772u, 1098u})
+	{
+		SCOPED_TRACE(version);
+		g_clientVersion = version;
+		g_game.setupFeatures(version, version);
+		g_engine.setCharacterList({});
+		g_engine.setSessionKey("");
+		parseWebLoginReply("{\"session\":{\"sessionkey\":\"\\u20ac-key\"},\"playdata\":{\"worlds\":[{\"id\":0,"
+			"\"name\":\"Quellwelt\"}],\"characters\":[{\"worldid\":0,\"name\":\"Knight\"}]}}");
+		if(version >= 1074)
+		{
+			ASSERT_NE(messageWindow(), nullptr);
+			EXPECT_EQ(messageWindow()->getTitle(), "Sorry");
+			EXPECT_EQ(windowText(messageWindow()),
+				"The login server's session key holds a character\nthat this client cannot send to the game server:\n"
+				"no character can be played from this client.");
+			EXPECT_TRUE(g_engine.getCharacterList().empty());
+			EXPECT_EQ(g_engine.getSessionKey(), "");
+		}
+		else
+		{
+			EXPECT_EQ(g_engine.getCharacterList().size(), 1u);
+			EXPECT_EQ(g_engine.getSessionKey(), "?-key");
+		}
+		g_engine.closeDialogs();
+		g_engine.deleteClosedWindows();
+	}
+	g_clientVersion = savedVersion;
+	g_game.setupFeatures(savedVersion, savedVersion);
+}
+
+// Every name the game login sends, the character's and, from 1102, its world's on a line of its
+// own: one the web login read with a character Latin-1 lacks keeps its character in the list, but
+// choosing it tells why it cannot be played, and nothing is sent.
+TEST_F(WebLogin, ACharacterWhoseNameTheGameLoginCannotSendIsListedButNotEntered)
+{
+	const char* const NAME_NOTICE = "The name of this character holds a letter that this\n"
+									"client cannot write, shown as '?' in the list:\n"
+									"the character cannot be played from this client.";
+	const char* const WORLD_NOTICE = "The name of this character's game world holds a letter\n"
+									 "that this client cannot write, shown as '?' in the list:\n"
+									 "the character cannot be played from this client.";
+	const struct
+	{
+		std::uint32_t m_version;
+		const char* m_name;
+		const char* m_world;
+		const char* m_notice;
+	} cases[] = {
+		{772, "\\u0141ucja", "Quellwelt", NAME_NOTICE},
+		{1250, "\\u0141ucja", "Quellwelt", NAME_NOTICE},
+		{1098, "J\\u00fcrgen", "\\u0141\\u00f3d\\u017a", nullptr},
+		{1102, "J\\u00fcrgen", "\\u0141\\u00f3d\\u017a", WORLD_NOTICE},
+		{1102, "J\\u00fcrgen", "Sch\\u00f6nwelt", nullptr},
+	};
+	const std::uint32_t savedVersion = g_clientVersion;
+	for(const auto& test : cases)
+	{
+		SCOPED_TRACE(std::to_string(test.m_version) + " " + test.m_name + " " + test.m_world);
+		g_clientVersion = test.m_version;
+		g_game.setupFeatures(test.m_version, test.m_version);
+		parseWebLoginReply(std::string("{\"session\":{\"sessionkey\":\"key\"},\"playdata\":{\"worlds\":[{\"id\":0,"
+			"\"name\":\"") + test.m_world + "\",\"externaladdress\":\"127.0.0.1\",\"externalport\":9}],"
+			"\"characters\":[{\"worldid\":0,\"name\":\"" + test.m_name + "\"}]}}");
+		ASSERT_NE(g_engine.getCurrentDialog(), nullptr);
+		ASSERT_EQ(g_engine.getCurrentDialog()->getDialogType(), CHARACTER_LIST_DIALOG_TYPE);
+		onCharacterList(1001, 0);
+		const GUI_Window* shown = g_engine.getCurrentDialog();
+		ASSERT_NE(shown, nullptr);
+		if(test.m_notice)
+		{
+			EXPECT_EQ(shown->getTitle(), "Character List");
+			EXPECT_EQ(windowText(shown), test.m_notice);
+			EXPECT_EQ(g_connection, nullptr);
+			// The list waits behind the notice, with the character still chosen.
+			EXPECT_NE(g_engine.findDialog(CHARACTER_LIST_DIALOG_TYPE), nullptr);
+			EXPECT_EQ(g_engine.getSelectedCharacterIndex(), 0);
+		}
+		else
+		{
+			EXPECT_EQ(windowText(shown), "Connecting to the game world. Please wait.");
+			EXPECT_NE(g_connection, nullptr);
+		}
+		g_engine.closeConnection();
+		g_engine.closeDialogs();
+		g_engine.deleteClosedWindows();
 	}
 	g_clientVersion = savedVersion;
 	g_game.setupFeatures(savedVersion, savedVersion);

@@ -21,7 +21,10 @@ logout) and garbage (a packet the client cannot read). With --talk-events, each 
 gets the next of those, or of those joined by "+" (death+text: a text arrives behind the death). It
 re-enters the player after a death, on the same connection or the next login of that character,
 in a new life at full health, answers requests for the quest log, a quest line and the outfit
-window, and prints the client's other answers.
+window, and prints the client's other answers. It prints the texts of each login as the hex of
+their bytes ("game login: account=... character=... password=...", from 1074 the session key in
+place of the account and the password), and from 1102 the world-name line before it ("game world
+line: ...").
 
     tests/servers/game_server.py --version 1098 --events death modal
 
@@ -390,18 +393,26 @@ def gm_actions(version):
     return b"\x0b" + bytes([1]) * count
 
 
-def character_name(version, block):
-    """The character the client logs in as, read from the decrypted RSA block of its login: after
-    the key and the game-master flag come the session key or the account, then the name."""
+def login_texts(version, block):
+    """The texts of the client's login, as the bytes they came in, read from the decrypted RSA block:
+    after the key and the game-master flag come the session key (from 1074) or the account (from
+    830; before, its number), then the character's name and, without a session key, the password."""
+    texts = {}
+
     def text(offset):
         length = struct.unpack("<H", block[offset:offset + 2])[0]
-        return block[offset + 2:offset + 2 + length].decode("latin-1"), offset + 2 + length
+        return block[offset + 2:offset + 2 + length], offset + 2 + length
     offset = 18
-    if version >= 830:
-        _, offset = text(offset)
+    if version >= 1074:
+        texts["sessionkey"], offset = text(offset)
+    elif version >= 830:
+        texts["account"], offset = text(offset)
     else:
         offset += 4
-    return text(offset)[0]
+    texts["character"], offset = text(offset)
+    if version < 1074:
+        texts["password"], offset = text(offset)
+    return texts
 
 
 # Steps by the client's walk messages and by the codes of its autowalk, as (dx, dy).
@@ -603,7 +614,7 @@ def serve_game(connection, version, deadline, options):
     session = Session(connection, version)
     connection.settimeout(10)
     if version >= 1102:
-        session.receive_line()
+        print("game world line: %s" % session.receive_line().hex(), flush=True)
     if version >= 840:
         session.send(b"\x1f" + struct.pack("<IB", CHALLENGE_TIMESTAMP, CHALLENGE_RANDOM), checksum=3)
     packet = session.receive_packet()
@@ -611,7 +622,11 @@ def serve_game(connection, version, deadline, options):
     if version >= 770:
         block = pow(int.from_bytes(packet[-128:], "big"), PRIVATE_EXPONENT, MODULUS).to_bytes(128, "big")
         session.key = struct.unpack("<IIII", block[1:17])
-        name = character_name(version, block)
+        texts = login_texts(version, block)
+        print("game login: %s" % " ".join("%s=%s" % (field, value.hex()) for field, value in sorted(texts.items())),
+              flush=True)
+        # The game's texts are Latin-1.
+        name = texts["character"].decode("latin-1")
     # Only the first login is a game master's.
     gm = gm_actions(version) if options.gm_actions and version < 1100 else b""
     options.gm_actions = False

@@ -2,7 +2,10 @@
 """A login peer to start by hand for trying the client: it answers one client version's login
 packet (decrypting the RSA block with the project's test key) with a message of the day, a session
 key and a character list, or, with --http, answers a web login. It listens on 127.0.0.1 only and
-stops by itself after --seconds or --logins. Point the client at it with a deployment.cfg:
+stops by itself after --seconds or --logins. The web login reads its request as JSON in UTF-8,
+prints the texts it was given ("web login: accountname=... password=...", the hex of their UTF-8)
+and answers in UTF-8, or with --escaped in \\u escapes, with characters whose names hold letters
+outside ASCII besides the two made-up ones. Point the client at it with a deployment.cfg:
 
     # or http://127.0.0.1:7171/login for --http
     LoginHost = 127.0.0.1
@@ -121,27 +124,52 @@ def serve_login(arguments):
         served += 1
 
 
+def web_login_reply(request):
+    """The reply to a web login's request: a session key that names the account it was given for, so
+    that the game login shows the account's letters come through both logins, and the two made-up
+    characters with two more whose names hold letters outside ASCII: one in Latin-1 (on a world
+    named so as well), and one with a letter that Latin-1 lacks."""
+    if not isinstance(request, dict) or request.get("type") != "login":
+        return {"errorCode": 3, "errorMessage": "Unknown request."}
+    account = request.get("accountname")
+    if not isinstance(account, str):
+        return {"errorCode": 3, "errorMessage": "The request names no account."}
+    address = {"externaladdress": "127.0.0.1", "externalport": world_port, "previewstate": 0}
+    return {
+        "session": {"sessionkey": "key of " + account, "ispremium": True, "premiumuntil": 0, "status": "active"},
+        "playdata": {
+            "worlds": [dict(address, id=0, name="Quellwelt"), dict(address, id=1, name="Sch\u00f6nwelt")],
+            "characters": [
+                {"worldid": 0, "name": "Testknight", "vocation": "Knight", "level": 42, "outfitid": 131,
+                 "headcolor": 78, "torsocolor": 69, "legscolor": 58, "detailcolor": 76, "addonsflags": 0,
+                 "health": 500, "healthmax": 520, "mana": 90, "manamax": 100},
+                {"worldid": 0, "name": "Testdruid", "vocation": "Druid", "level": 17, "outfitid": 130,
+                 "health": 150, "healthmax": 150, "mana": 400, "manamax": 420},
+                {"worldid": 1, "name": "J\u00fcrgen B\u00e4r", "vocation": "Sorcerer", "level": 8, "outfitid": 130,
+                 "health": 90, "healthmax": 90, "mana": 60, "manamax": 60},
+                {"worldid": 0, "name": "\u0141ucja", "vocation": "Paladin", "level": 12, "outfitid": 137,
+                 "health": 120, "healthmax": 120, "mana": 70, "manamax": 70}]}}
+
+
 class WebLoginHandler(http.server.BaseHTTPRequestHandler):
     def do_PUT(self):
         size = min(int(self.headers.get("Content-Length", "0")), 65536)
-        request = json.loads(self.rfile.read(size) or b"{}")
-        if request.get("type") != "login":
-            reply = {"errorCode": 3, "errorMessage": "Unknown request."}
-        else:
-            reply = {
-                "session": {"sessionkey": "test-session-key", "ispremium": True, "premiumuntil": 0, "status": "active"},
-                "playdata": {
-                    "worlds": [{"id": 0, "name": "Quellwelt", "externaladdress": "127.0.0.1", "externalport": world_port,
-                                "previewstate": 0}],
-                    "characters": [
-                        {"worldid": 0, "name": "Testknight", "vocation": "Knight", "level": 42, "outfitid": 131,
-                         "headcolor": 78, "torsocolor": 69, "legscolor": 58, "detailcolor": 76, "addonsflags": 0,
-                         "health": 500, "healthmax": 520, "mana": 90, "manamax": 100},
-                        {"worldid": 0, "name": "Testdruid", "vocation": "Druid", "level": 17, "outfitid": 130,
-                         "health": 150, "healthmax": 150, "mana": 400, "manamax": 420}]}}
-        data = json.dumps(reply).encode()
+        body = self.rfile.read(size)
+        # JSON text is UTF-8 (RFC 8259): bytes that are not are refused as a web server's JSON reader
+        # refuses them.
+        try:
+            request = json.loads(body.decode("utf-8") or "{}")
+        except ValueError:
+            request = None
+        if isinstance(request, dict) and isinstance(request.get("accountname"), str):
+            print("web login: %s" % " ".join(
+                "%s=%s" % (field, request[field].encode("utf-8").hex()) for field in ("accountname", "password", "token")
+                if isinstance(request.get(field), str)), flush=True)
+        reply = web_login_reply(request) if request is not None else {
+            "errorCode": 3, "errorMessage": "The request is not JSON in UTF-8."}
+        data = json.dumps(reply, ensure_ascii=self.server.escaped).encode("utf-8")
         self.send_response(200)
-        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Type", "application/json; charset=utf-8")
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()
         self.wfile.write(data)
@@ -153,7 +181,10 @@ class WebLoginHandler(http.server.BaseHTTPRequestHandler):
 
 def serve_web_login(arguments):
     server = http.server.HTTPServer(("127.0.0.1", arguments.port), WebLoginHandler)
+    if arguments.port == 0:
+        print(server.server_address[1], flush=True)
     server.logins = 0
+    server.escaped = arguments.escaped
     server.timeout = 0.5
     deadline = time.time() + arguments.seconds
     while server.logins < arguments.logins and time.time() < deadline:
@@ -167,6 +198,8 @@ def main():
     parser.add_argument("--world-port", type=int, default=7172, help="the game server's port in the character list")
     parser.add_argument("--version", type=int, default=772, help="the client version to answer")
     parser.add_argument("--http", action="store_true", help="answer a web login instead")
+    parser.add_argument("--escaped", action="store_true",
+                        help="write the web login's letters outside ASCII as \\u escapes rather than as UTF-8")
     parser.add_argument("--seconds", type=float, default=300, help="stop after this long")
     parser.add_argument("--logins", type=int, default=10, help="stop after this many logins")
     arguments = parser.parse_args()

@@ -17,6 +17,10 @@ public:
 
 	// 0 when the server did not start.
 	int port() const { return m_port; }
+	// The next line the server prints that starts with the text, without its line end; empty once the
+	// server has ended without printing one (it ends by itself after its --seconds, which bounds the
+	// wait).
+	std::string lineStartingWith(const std::string& start);
 
 private:
 	FILE* m_process = nullptr;

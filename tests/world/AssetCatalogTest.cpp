@@ -93,7 +93,7 @@ TEST(AssetCatalog, EntriesThatReachOutsideTheFolderOrOutOfRangeAreSkipped)
 	const std::string skipped[] = {
 		sheetEntry("../x", "0", "1", "1"), sheetEntry("/etc/passwd", "0", "1", "1"), sheetEntry("a/b", "0", "1", "1"),
 		sheetEntry("a\\\\b", "0", "1", "1"), sheetEntry("", "0", "1", "1"), sheetEntry("..", "0", "1", "1"),
-		sheetEntry("C:x", "0", "1", "1"),
+		sheetEntry("C:x", "0", "1", "1"), sheetEntry("a\\u002fb", "0", "1", "1"), sheetEntry("\\u002e\\u002e", "0", "1", "1"),
 		sheetEntry("a", "4", "1", "1"), sheetEntry("a", "-1", "1", "1"), sheetEntry("a", "0.5", "1", "1"),
 		sheetEntry("a", "0", "5", "4"), sheetEntry("a", "0", "1", "16777216"), sheetEntry("a", "0", "-3", "1"),
 		sheetEntry("a", "0", "1", "1e300"), sheetEntry("a", "0", "1", "\"2\""), sheetEntry("a", "0", "1", "null"),
@@ -112,6 +112,23 @@ TEST(AssetCatalog, EntriesThatReachOutsideTheFolderOrOutOfRangeAreSkipped)
 		EXPECT_EQ(indexesOf(catalog), (std::vector<std::uint32_t>{0, 0, 1, 3})) << entry;
 		EXPECT_EQ(catalog.m_appearancesFile, "");
 	}
+}
+
+// JSON's text is UTF-8 (RFC 8259), and so are the system's file names: a name the catalog writes in
+// UTF-8 or as \u escapes names the file of those bytes (é C3 A9, U+1D11E F0 9D 84 9E); a catalog in
+// another encoding is no JSON.
+TEST(AssetCatalog, FileNamesAreTheCatalogsUtf8)
+{
+	for(const char* name : {"sprites-\xc3\xa9-\xf0\x9d\x84\x9e.bmp.lzma", "sprites-\\u00e9-\\ud834\\udd1e.bmp.lzma"})
+	{
+		AssetCatalog catalog;
+		const std::string text = "[" + sheetEntry(name, "0", "1", "2") + "]";
+		ASSERT_TRUE(readAssetCatalog(text.c_str(), catalog)) << name;
+		ASSERT_EQ(catalog.m_sheets.size(), 1u);
+		EXPECT_EQ(catalog.m_sheets[0].m_file, "sprites-\xc3\xa9-\xf0\x9d\x84\x9e.bmp.lzma");
+	}
+	AssetCatalog catalog;
+	EXPECT_FALSE(readAssetCatalog(("[" + sheetEntry("sprites-\xe9.bmp.lzma", "0", "1", "2") + "]").c_str(), catalog));
 }
 
 TEST(AssetCatalog, TextThatIsNoCatalogFailsAndEveryReadStartsEmpty)

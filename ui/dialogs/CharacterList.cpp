@@ -10,6 +10,7 @@
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_Separator.h"
 #include "gui/GUI_Window.h"
+#include "net/ProtocolGame.h"
 #include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/MessageWindow.h"
 
@@ -80,6 +81,13 @@ void confirm(GUI_Window* window)
 	if(!g_engine.hasSelectedCharacter())
 	{
 		returnToStartScreen();
+		return;
+	}
+	// The list comes back behind the notice, its selection kept.
+	if(const char* notice = unsendableNameNotice(g_engine.getSelectedCharacter()))
+	{
+		showMessage("Character List", notice, DialogOwner::Program);
+		openCharacterList();
 		return;
 	}
 	showConnectingNotice("Connecting to the game world. Please wait.");

@@ -1,5 +1,6 @@
 #include "ui/dialogs/ServerListPage.h"
 
+#include "foundation/Utf8.h"
 #include "ui/dialogs/ClientVersions.h"
 #include "ui/dialogs/LeadingNumber.h"
 
@@ -105,6 +106,14 @@ bool readRow(PageCursor& cursor, ServerListEntry& entry)
 	return true;
 }
 
+// The site's pages are written in UTF-8 today, older ones in Latin-1: a cell that is UTF-8 is read into
+// the game's Latin-1, a character Latin-1 lacks shown as '?'; any other is Latin-1 as it stands.
+void readCellText(std::string& cell)
+{
+	if(classifyUtf8(cell) != Utf8Content::NOT_UTF8)
+		cell = latin1FromUtf8(cell, OutsideLatin1::QUESTION_MARK);
+}
+
 bool isDigits(std::string_view text)
 {
 	return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -175,8 +184,11 @@ void readServerListRows(std::string_view page, std::vector<ServerListEntry>& ser
 		ServerListEntry entry;
 		if(!readRow(cursor, entry))
 			return;
-		if(isServerAddress(entry.m_ip) && isClientVersion(entry.m_version))
-			servers.push_back(std::move(entry));
+		if(!isServerAddress(entry.m_ip) || !isClientVersion(entry.m_version))
+			continue;
+		readCellText(entry.m_name);
+		readCellText(entry.m_type);
+		servers.push_back(std::move(entry));
 	}
 }
 

@@ -11,6 +11,7 @@ struct ServerListEntry
 {
 	// The checked address: a host name or IPv4 address, perhaps with ":port".
 	std::string m_ip;
+	// The name and the PvP type in the game's Latin-1, read from a page in UTF-8 or in Latin-1.
 	std::string m_name;
 	std::string m_type;
 	std::uint32_t m_players = 0;

@@ -1,0 +1,100 @@
+#include "foundation/Utf8.h"
+
+namespace
+{
+const std::uint32_t LAST_LATIN1 = 0xFF;
+const std::uint32_t LAST_CODE_POINT = 0x10FFFF;
+
+bool isSurrogate(std::uint32_t code)
+{
+	return code >= 0xD800 && code <= 0xDFFF;
+}
+}
+
+std::size_t decodeUtf8(std::string_view text, std::uint32_t& code)
+{
+	if(text.empty())
+		return 0;
+	const unsigned char lead = static_cast<unsigned char>(text[0]);
+	const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+	if(length == 0 || length > text.size())
+		return 0;
+	std::uint32_t decoded = length == 1 ? lead : lead & (0x7F >> length);
+	for(std::size_t next = 1; next < length; ++next)
+	{
+		const unsigned char byte = static_cast<unsigned char>(text[next]);
+		if((byte >> 6) != 0x2)
+			return 0;
+		decoded = decoded << 6 | (byte & 0x3F);
+	}
+	const std::uint32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+	if(decoded < shortest[length] || isSurrogate(decoded) || decoded > LAST_CODE_POINT)
+		return 0;
+	code = decoded;
+	return length;
+}
+
+void appendUtf8(std::uint32_t code, std::string& text)
+{
+	if(code < 0x80)
+		text.push_back(char(code));
+	else if(code < 0x800)
+	{
+		text.push_back(char(0xC0 | code >> 6));
+		text.push_back(char(0x80 | (code & 0x3F)));
+	}
+	else if(code < 0x10000)
+	{
+		text.push_back(char(0xE0 | code >> 12));
+		text.push_back(char(0x80 | (code >> 6 & 0x3F)));
+		text.push_back(char(0x80 | (code & 0x3F)));
+	}
+	else
+	{
+		text.push_back(char(0xF0 | code >> 18));
+		text.push_back(char(0x80 | (code >> 12 & 0x3F)));
+		text.push_back(char(0x80 | (code >> 6 & 0x3F)));
+		text.push_back(char(0x80 | (code & 0x3F)));
+	}
+}
+
+Utf8Content classifyUtf8(std::string_view text)
+{
+	Utf8Content content = Utf8Content::LATIN1;
+	for(std::size_t at = 0; at < text.size();)
+	{
+		std::uint32_t code = 0;
+		const std::size_t length = decodeUtf8(text.substr(at), code);
+		if(length == 0)
+			return Utf8Content::NOT_UTF8;
+		if(code > LAST_LATIN1)
+			content = Utf8Content::BEYOND_LATIN1;
+		at += length;
+	}
+	return content;
+}
+
+std::string latin1FromUtf8(std::string_view utf8, OutsideLatin1 outside, std::size_t maximum)
+{
+	std::string latin1;
+	for(std::size_t at = 0; at < utf8.size() && latin1.size() < maximum;)
+	{
+		std::uint32_t code = 0;
+		const std::size_t length = decodeUtf8(utf8.substr(at), code);
+		if(length > 0 && code <= LAST_LATIN1)
+			latin1.push_back(char(code));
+		else if(outside == OutsideLatin1::QUESTION_MARK)
+			latin1.push_back('?');
+		at += length > 0 ? length : 1;
+	}
+	return latin1;
+}
+
+std::string utf8FromLatin1(std::string_view latin1)
+{
+	std::string utf8;
+	utf8.reserve(latin1.size() * 2);
+	for(char character : latin1)
+		appendUtf8(static_cast<unsigned char>(character), utf8);
+	return utf8;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// UTF-8 as RFC 3629 defines it, and the game's Latin-1 text on either side of it. The world around
+// the client writes UTF-8 (the web, typed and pasted text, the system's paths); the game's texts are
+// Latin-1, whose 256 characters are Unicode's first 256.
+
+// The length of the UTF-8 character at the start of the text, with its code point in `code`; 0 where
+// none starts there: a byte that only continues a character, a character cut short, one written with
+// more bytes than it needs, a surrogate (U+D800 to U+DFFF) or a code point beyond U+10FFFF.
+std::size_t decodeUtf8(std::string_view text, std::uint32_t& code);
+// Appends the UTF-8 form of a code point up to U+10FFFF.
+void appendUtf8(std::uint32_t code, std::string& text);
+
+enum class Utf8Content : std::uint8_t
+{
+	// Some byte starts no UTF-8 character.
+	NOT_UTF8,
+	// UTF-8 with a character Latin-1 lacks.
+	BEYOND_LATIN1,
+	// UTF-8 whose every character is one of Latin-1's.
+	LATIN1
+};
+Utf8Content classifyUtf8(std::string_view text);
+
+// What the conversion into Latin-1 makes of a character Latin-1 lacks, and of a byte that starts no
+// UTF-8 character.
+enum class OutsideLatin1 : std::uint8_t
+{
+	// Typed and pasted text: what the box shows is what it took.
+	LEFT_OUT,
+	// A text of a server's that is shown: the place of the character stays visible.
+	QUESTION_MARK
+};
+// Latin-1 from UTF-8, its first `maximum` characters at most.
+std::string latin1FromUtf8(std::string_view utf8, OutsideLatin1 outside, std::size_t maximum = SIZE_MAX);
+// Every Latin-1 byte is a character of its own: the UTF-8 form holds them all.
+std::string utf8FromLatin1(std::string_view latin1);
