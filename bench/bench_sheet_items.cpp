@@ -38,7 +38,8 @@
 // sheets and the back end's sprites), and logout_heap_mb the same after leaving the game;
 // game_resident_added_mb and logout_resident_added_mb, what the process's resident memory grew by in
 // the game and still holds after leaving it, which the heap's free memory counts in until the
-// allocator gives it back.
+// allocator gives it back, and logout_resident_mb all it holds then; logout_ms, what leaving the
+// game took, on the clock.
 namespace
 {
 const Position CENTRE(100, 100, 7);
@@ -57,6 +58,8 @@ struct Figures
 	double logoutHeapMb = 0;
 	double residentMb = 0;
 	double logoutResidentMb = 0;
+	double logoutMs = 0;
+	double logoutResidentTotalMb = 0;
 };
 
 // One item type for each of `sheets` sheets, the first whose first sprite lies in it; of the demo
@@ -136,9 +139,12 @@ Figures drawView(Surface& surface, const std::vector<std::uint16_t>& items)
 	}
 	figures.heapMb = (heapBytes() - heapBefore) / 1e6;
 	figures.residentMb = (residentBytes() - residentBefore) / 1e6;
+	const double leaving = wallMilliseconds();
 	g_engine.leaveGame();
+	figures.logoutMs = wallMilliseconds() - leaving;
 	figures.logoutHeapMb = (heapBytes() - heapBefore) / 1e6;
 	figures.logoutResidentMb = (residentBytes() - residentBefore) / 1e6;
+	figures.logoutResidentTotalMb = residentBytes() / 1e6;
 	return figures;
 }
 
@@ -195,6 +201,8 @@ void BM_ItemsFromManySheets(benchmark::State& state)
 	state.counters["logout_heap_mb"] = scaled.logoutHeapMb;
 	state.counters["game_resident_added_mb"] = scaled.residentMb;
 	state.counters["logout_resident_added_mb"] = scaled.logoutResidentMb;
+	state.counters["logout_ms"] = scaled.logoutMs;
+	state.counters["logout_resident_mb"] = scaled.logoutResidentTotalMb;
 	g_map.shiftTiles(8);
 	g_map.reset();
 	g_map.setCenterPosition(Position());
