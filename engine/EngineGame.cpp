@@ -167,9 +167,9 @@ void Engine::leaveGame()
 	deleteClosedWindows();
 	g_chat.removeAllChannels();
 	g_game.endSession();
-	// What the session held is freed, and the allocator would keep those pages for the process:
-	// after a view of items from hundreds of sheets, 175 MB that the screens out of the game never
-	// use. As a back-end switch does, they go back to the system.
+	// What the session held is freed, and the allocator would keep its pages for the process: after
+	// a view of items from hundreds of sheets, well over a hundred megabytes that the screens out of
+	// the game never use. As after a back-end switch, they go back to the system.
 	releaseFreedMemory();
 	// The player's explored map, not saved, is told over whatever is shown once its files are
 	// written.

@@ -103,7 +103,7 @@ SpriteAtlas::Cell SpriteAtlas::cellOf(std::int32_t slot) const
 
 bool SpriteAtlas::writeCell(std::int32_t slot, const std::uint8_t* pixels)
 {
-	// Before the first rebuild, or after a page could not be made, the slot's page may be missing;
+	// Before the first empty, or after a page could not be made, the slot's page may be missing;
 	// a cell the device refuses is given up too, so that no later draw shows what it held before.
 	if(m_layout.cellsPerPage == 0)
 		return false;

@@ -30,7 +30,7 @@ public:
 	static constexpr std::int32_t cellSize = 32;
 
 	// The engine name prefixes the fatal messages; sprites are made as the budget allows. Nothing is
-	// created until empty.
+	// created until the first empty.
 	SpriteAtlas(GpuCacheDevice& device, QuadBatch& batch, const char* engineName, MakingBudget& budget,
 		SpritePixelSource source);
 	~SpriteAtlas();

@@ -25,10 +25,10 @@
 // next frame begins, so its rectangle is only ever taken by a later frame's text: no rectangle is
 // written while a quad of its frame may still sample it. No page is made before the first text is
 // kept: the first is FIRST_PAGE texels across, each later one as large as the sprite atlas's pages,
-// and all together within the byte bound; they stay, emptied or not, until the atlas is released. Few pages
-// matter: texts one after another in different pages are draws of their own on a back end that
-// binds one texture a draw, and a software rasterizer pays more for each draw than for the pixels
-// of a line of text. A text taller or wider than the largest page, one whose image alone is larger
+// and all together within the byte bound; they stay, emptied or not, until the atlas is released.
+// Few pages matter: texts one after another in different pages are draws of their own on a back end
+// that binds one texture a draw, and a software rasterizer pays more for each draw than for the
+// pixels of a line of text. A text taller or wider than the largest page, one whose image alone is larger
 // than MAX_IMAGE_PIXELS, one no page has room for and one past the frame's making budget is not
 // kept: its caller draws it glyph by glyph, as it looks until a later frame makes it. One that can
 // never be kept is tried once while it stays in view, so that it takes no frame's making from the
@@ -48,7 +48,7 @@ public:
 	// the atlas frees; null when it cannot be had.
 	typedef std::function<SDL_Surface*(std::uint16_t sheet)> SheetLoader;
 
-	// Texts are made as the budget allows. Nothing is kept until empty.
+	// Texts are made as the budget allows. Nothing is kept until the first empty.
 	TextAtlas(GpuCacheDevice& device, QuadBatch& batch, MakingBudget& budget, SheetLoader loadSheet,
 		std::size_t maxBytes = MAX_BYTES);
 	~TextAtlas();
@@ -59,7 +59,7 @@ public:
 	// from now on are at most as large as the sprite atlas's pages for the device's maximum texture
 	// size. Queued quads must have been drawn.
 	void empty(std::int32_t maxTextureSize);
-	// Forgets every text and deletes the pages; nothing is kept until the next rebuild. Back ends
+	// Forgets every text and deletes the pages; nothing is kept until it is emptied again. Back ends
 	// call it while their device still lives.
 	void release();
 	// Forgets the texts that the frame now ending did not draw.
