@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 
 // The way into the game with data files of the size players have against the demo set, in the same
@@ -43,6 +44,18 @@
 //   demo_game_mb, big_game_mb        the process's resident memory after the second in the world;
 //   memory_per_demo                  the big set's memory against the demo set's;
 //   big_entered_ms                   from Ok until the player stands in the world.
+// BM_LoginOnEachBackEnd takes the same way in with one set on every back end, each in a process of its
+// own, at the same window size (the GPU back ends in an X window, Direct3D on the project's layer):
+// no frame of it may hold longer on one back end than on another, whatever each back end keeps of
+// the data files it had before. Counters, for each back end that starts (software, opengl,
+// opengl_core, vulkan, direct3d9, direct3d11):
+//   <back end>_longest_ms            the longest time between two frames from Ok until the second in
+//                                    the world is over, as above;
+//   <back end>_per_software          that against the software back end's in the same run;
+//   <back end>_per_bound             that against the larger of 250 ms and twice the software back
+//                                    end's, which no back end should pass;
+//   <back end>_to_list_ms            the longest from Ok until the character list shows, where the
+//                                    data files read for the login become the program's.
 namespace
 {
 const std::int32_t WIDTH = 1280;
@@ -55,6 +68,8 @@ struct Figures
 {
 	bool entered = false;
 	double longestMs = 0;
+	// The longest until the character list shows.
+	double longestToListMs = 0;
 	double enteredMs = 0;
 	double residentBytes = 0;
 };
@@ -108,6 +123,7 @@ Figures enterTheWorld(std::uint32_t version, const std::string& folder)
 	runFrame();
 	const double ok = wallMilliseconds();
 	double last = ok;
+	bool listShown = false;
 	pressInDialog(SDLK_RETURN);
 	while(wallMilliseconds() - ok < ENTER_LIMIT_MS)
 	{
@@ -115,6 +131,11 @@ Figures enterTheWorld(std::uint32_t version, const std::string& folder)
 		const double now = wallMilliseconds();
 		figures.longestMs = std::max(figures.longestMs, now - last);
 		last = now;
+		if(!listShown)
+		{
+			figures.longestToListMs = figures.longestMs;
+			listShown = isCurrentDialog(CHARACTER_LIST_DIALOG_TYPE);
+		}
 		if(figures.entered)
 		{
 			if(now - ok - figures.enteredMs >= IN_GAME_MS)
@@ -134,12 +155,13 @@ Figures enterTheWorld(std::uint32_t version, const std::string& folder)
 	return figures;
 }
 
-// In the child: the screen, then the way in. The screen brings the demo's pictures and fonts; the
-// sprites and thing types are read by the login, from the set's folder.
-void measure(benchmark::State& state, std::uint32_t version, const std::string& folder,
+// In the child: the screen, then the way in. The screen brings the demo's pictures and fonts, and
+// the back end's caches hold its sprites, as those of a client that logged in before; the sprites
+// and thing types are read by the login, from the set's folder.
+void measure(benchmark::State& state, std::uint8_t rendererId, std::uint32_t version, const std::string& folder,
 	const std::function<void(const Figures&)>& report)
 {
-	BenchScreen screen(state, RENDERER_SOFTWARE, WIDTH, HEIGHT, BenchAssets::demo(version));
+	BenchScreen screen(state, rendererId, WIDTH, HEIGHT, BenchAssets::demo(version));
 	if(!screen.isReady())
 		return;
 	g_spriteCatalog.unload();
@@ -173,8 +195,10 @@ void BM_PlayersData(benchmark::State& state, std::uint32_t version, AssetScale s
 	Figures demo, big;
 	for(auto _ : state)
 	{
-		demo = measuredInChild<Figures>([&](const auto& report) { measure(state, version, demoSet.path(), report); });
-		big = measuredInChild<Figures>([&](const auto& report) { measure(state, version, bigSet.path(), report); });
+		demo = measuredInChild<Figures>(
+			[&](const auto& report) { measure(state, RENDERER_SOFTWARE, version, demoSet.path(), report); });
+		big = measuredInChild<Figures>(
+			[&](const auto& report) { measure(state, RENDERER_SOFTWARE, version, bigSet.path(), report); });
 	}
 	if(!demo.entered || !big.entered)
 	{
@@ -191,7 +215,61 @@ void BM_PlayersData(benchmark::State& state, std::uint32_t version, AssetScale s
 	state.counters["big_entered_ms"] = big.enteredMs;
 }
 
+struct BackEnd
+{
+	const char* name;
+	std::uint8_t rendererId;
+};
+const BackEnd BACK_ENDS[] = {{"software", RENDERER_SOFTWARE}, {"opengl", RENDERER_OPENGL_LEGACY},
+	{"opengl_core", RENDERER_OPENGL_CORE}, {"vulkan", RENDERER_VULKAN}, {"direct3d9", RENDERER_DIRECT3D9},
+	{"direct3d11", RENDERER_DIRECT3D11}};
+// The longest frame no back end's way in should pass, as a share of the software back end's.
+const double BOUND_PER_SOFTWARE = 2.0;
+const double LEAST_BOUND_MS = 250.0;
+
+void BM_LoginOnEachBackEnd(benchmark::State& state, std::uint32_t version, AssetScale scale)
+{
+	setenv("QUELLMARK_TEST_SOURCE_DIR", QUELLMARK_TESTS_FOLDER, 0);
+	TempFolder set;
+	if(!writeSet(set.path(), version, scale))
+	{
+		state.SkipWithError("the set could not be written");
+		return;
+	}
+	Figures figures[std::size(BACK_ENDS)];
+	for(auto _ : state)
+		for(std::size_t backEnd = 0; backEnd < std::size(BACK_ENDS); ++backEnd)
+			figures[backEnd] = measuredInChild<Figures>([&](const auto& report) {
+				measure(state, BACK_ENDS[backEnd].rendererId, version, set.path(), report);
+			});
+	const double software = figures[0].longestMs;
+	if(!figures[0].entered)
+	{
+		state.SkipWithError("the software back end's way in did not reach the world");
+		return;
+	}
+	for(std::size_t backEnd = 0; backEnd < std::size(BACK_ENDS); ++backEnd)
+	{
+		// A back end that does not start here, or whose way in did not reach the world, has no figures.
+		if(!figures[backEnd].entered)
+			continue;
+		const std::string name = BACK_ENDS[backEnd].name;
+		const double longest = figures[backEnd].longestMs;
+		state.counters[name + "_longest_ms"] = longest;
+		state.counters[name + "_to_list_ms"] = figures[backEnd].longestToListMs;
+		if(backEnd == 0)
+			continue;
+		state.counters[name + "_per_software"] = longest / software;
+		state.counters[name + "_per_bound"] = longest / std::max(LEAST_BOUND_MS, BOUND_PER_SOFTWARE * software);
+	}
+}
+
 BENCHMARK_CAPTURE(BM_PlayersData, 772, 772u, AssetScale{65535, 35000, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlayersData, 1098, 1098u, AssetScale{250277, 35000, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlayersData, 1250, 1250u, AssetScale{0, 35000, 3003})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_LoginOnEachBackEnd, 772, 772u, AssetScale{})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoginOnEachBackEnd, 1098, 1098u, AssetScale{250277, 35000, 0})
+	->Iterations(1)
+	->Unit(benchmark::kMillisecond);
 }

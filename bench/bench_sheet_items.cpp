@@ -1,5 +1,6 @@
 #include "BenchClocks.h"
 #include "BenchScreen.h"
+#include "ResidentBytes.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/WholeFile.h"
@@ -34,7 +35,11 @@
 // first_per_demo and worst_per_demo against the demo set's and worst_per_50ms against the bound;
 // whole_after, the frame from which no item waits to be drawn (-1: none within the frames); heap_mb,
 // what the heap holds after the frames beyond what it held before the items came (the decoded
-// sheets and the back end's sprites), and logout_heap_mb the same after leaving the game.
+// sheets and the back end's sprites), and logout_heap_mb the same after leaving the game;
+// game_resident_added_mb and logout_resident_added_mb, what the process's resident memory grew by in
+// the game and still holds after leaving it, which the heap's free memory counts in until the
+// allocator gives it back, and logout_resident_mb all it holds then; logout_ms, what leaving the
+// game took, on the clock.
 namespace
 {
 const Position CENTRE(100, 100, 7);
@@ -51,6 +56,10 @@ struct Figures
 	std::int32_t wholeAfter = -1;
 	double heapMb = 0;
 	double logoutHeapMb = 0;
+	double residentMb = 0;
+	double logoutResidentMb = 0;
+	double logoutMs = 0;
+	double logoutResidentTotalMb = 0;
 };
 
 // One item type for each of `sheets` sheets, the first whose first sprite lies in it; of the demo
@@ -110,6 +119,7 @@ Figures drawView(Surface& surface, const std::vector<std::uint16_t>& items)
 	Figures figures;
 	const SpriteSlots* slots = spriteSlotsOf(surface);
 	const double heapBefore = heapBytes();
+	const double residentBefore = residentBytes();
 	buildView(items);
 	for(std::int32_t frame = 0; frame < FRAMES; ++frame)
 	{
@@ -128,8 +138,13 @@ Figures drawView(Surface& surface, const std::vector<std::uint16_t>& items)
 			figures.wholeAfter = frame;
 	}
 	figures.heapMb = (heapBytes() - heapBefore) / 1e6;
+	figures.residentMb = (residentBytes() - residentBefore) / 1e6;
+	const double leaving = wallMilliseconds();
 	g_engine.leaveGame();
+	figures.logoutMs = wallMilliseconds() - leaving;
 	figures.logoutHeapMb = (heapBytes() - heapBefore) / 1e6;
+	figures.logoutResidentMb = (residentBytes() - residentBefore) / 1e6;
+	figures.logoutResidentTotalMb = residentBytes() / 1e6;
 	return figures;
 }
 
@@ -184,6 +199,10 @@ void BM_ItemsFromManySheets(benchmark::State& state)
 	state.counters["heap_mb"] = scaled.heapMb;
 	state.counters["demo_heap_mb"] = demo.heapMb;
 	state.counters["logout_heap_mb"] = scaled.logoutHeapMb;
+	state.counters["game_resident_added_mb"] = scaled.residentMb;
+	state.counters["logout_resident_added_mb"] = scaled.logoutResidentMb;
+	state.counters["logout_ms"] = scaled.logoutMs;
+	state.counters["logout_resident_mb"] = scaled.logoutResidentTotalMb;
 	g_map.shiftTiles(8);
 	g_map.reset();
 	g_map.setCenterPosition(Position());

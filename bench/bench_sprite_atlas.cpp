@@ -71,7 +71,7 @@ AtlasCost measureAtlas(std::int32_t colourings)
 	{ return writeBlankSprite(pixels); };
 	MakingBudget making;
 	SpriteAtlas atlas(device, batch, "Bench", making, source);
-	atlas.rebuild(4096);
+	atlas.empty(4096);
 	// The first frames cache every sprite, a frame's making at a time; the frames measured find
 	// them all.
 	for(std::int32_t frame = 0; frame < FILL_FRAMES; ++frame)

@@ -221,7 +221,7 @@ void BM_SpriteAtlasMaking(benchmark::State& state)
 		};
 		MakingBudget making;
 		SpriteAtlas atlas(device, batch, "Bench", making, counted);
-		atlas.rebuild(4096);
+		atlas.empty(4096);
 		auto frame = [&](const std::vector<Creature>& view)
 		{
 			making.beginFrame();

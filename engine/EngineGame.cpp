@@ -2,6 +2,7 @@
 
 #include "engine/Globals.h"
 #include "engine/MouseMode.h"
+#include "foundation/FreedMemory.h"
 #include "foundation/PlayerFileWrites.h"
 #include "game/Chat.h"
 #include "game/Game.h"
@@ -166,6 +167,10 @@ void Engine::leaveGame()
 	deleteClosedWindows();
 	g_chat.removeAllChannels();
 	g_game.endSession();
+	// What the session held is freed, and the allocator would keep its pages for the process: after
+	// a view of items from hundreds of sheets, well over a hundred megabytes that the screens out of
+	// the game never use. As after a back-end switch, they go back to the system.
+	releaseFreedMemory();
 	// The player's explored map, not saved, is told over whatever is shown once its files are
 	// written.
 	PlayerFileWrites::handOver({std::string(), [] {

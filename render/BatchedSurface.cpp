@@ -24,7 +24,7 @@ BatchedSurface::BatchedSurface(const char* engineName, std::int32_t textureSlots
 void BatchedSurface::flushCaches()
 {
 	m_batch.flush();
-	rebuildCaches();
+	emptyCaches();
 }
 
 void BatchedSurface::beginCacheFrame()
@@ -34,11 +34,11 @@ void BatchedSurface::beginCacheFrame()
 	m_texts.beginFrame();
 }
 
-void BatchedSurface::rebuildCaches()
+void BatchedSurface::emptyCaches()
 {
 	m_automap.release();
-	m_texts.rebuild(m_maxTextureSize);
-	m_atlas.rebuild(m_maxTextureSize);
+	m_texts.empty(m_maxTextureSize);
+	m_atlas.empty(m_maxTextureSize);
 }
 
 void BatchedSurface::releaseCaches()

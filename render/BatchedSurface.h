@@ -48,14 +48,15 @@ public:
 		std::int32_t dstY, std::int32_t dstW, std::int32_t dstH, std::int32_t srcX, std::int32_t srcY,
 		std::int32_t srcW, std::int32_t srcH) final;
 
-	// Draws what is queued, drops the automap areas and the kept texts and makes the atlas pages
-	// anew at the device's texture size.
+	// Draws what is queued and empties the caches (emptyCaches).
 	void flushCaches() override;
 	// The largest texture side the device takes, set by createDevice.
 	std::int32_t getMaxTextureSize() const { return m_maxTextureSize; }
 	const TextAtlas& getKeptTexts() const { return m_texts; }
 	MakingBudget& getMakingBudget() { return m_making; }
 	const SpriteSlots& getSpriteSlots() const { return m_atlas.getSlots(); }
+	// The pages the sprite and the text atlas made since the back end started.
+	std::int32_t cachePagesMade() const { return m_atlas.pagesMade() + m_texts.pagesMade(); }
 	// What the back end keeps for writes into the caches' textures that wait for a later draw, in
 	// bytes: a small bound between frames, however many sprites and texts the frames before made.
 	virtual std::size_t heldTexelBytes() const { return 0; }
@@ -73,9 +74,11 @@ protected:
 	// The caches' part of a back end's frames and device, each for every cache at once. Called as
 	// every frame begins:
 	void beginCacheFrame();
-	// Empties the caches and makes their pages anew for the device's texture size; queued quads
+	// Forgets every sprite, kept text and automap area, as the data they were made from is loaded
+	// anew or their writes were lost. The atlases keep their pages, which are made only where there
+	// are none for the device's texture size (the first time, and after releaseCaches). Queued quads
 	// must have been drawn.
-	void rebuildCaches();
+	void emptyCaches();
 	// Deletes the caches' textures, as a back end's destructor must while its device still lives,
 	// and as a device is lost; queued quads must have been drawn.
 	void releaseCaches();

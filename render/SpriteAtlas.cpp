@@ -28,12 +28,16 @@ SpriteAtlas::~SpriteAtlas()
 	release();
 }
 
-void SpriteAtlas::rebuild(std::int32_t maxTextureSize)
+void SpriteAtlas::empty(std::int32_t maxTextureSize)
 {
-	// Queued quads may sample the pages about to go.
+	// Queued quads may sample the cells about to be freed, or the pages about to go.
 	m_batch.flush();
+	m_slots.clear();
+	const AtlasLayout layout = chooseAtlasLayout(maxTextureSize);
+	if(layout.pageSize == m_layout.pageSize && std::int32_t(m_pages.size()) == layout.pageCount)
+		return;
 	release();
-	m_layout = chooseAtlasLayout(maxTextureSize);
+	m_layout = layout;
 	m_inversePageSize = 1.0f / float(m_layout.pageSize);
 
 	// A new texture holds whatever the driver left in that memory; cleared, a texture coordinate
@@ -48,6 +52,7 @@ void SpriteAtlas::rebuild(std::int32_t maxTextureSize)
 			return;
 		}
 		m_pages.push_back(texture);
+		++m_pagesMade;
 		for(std::int32_t y = 0; y < m_layout.pageSize; y += cellSize)
 			m_device.uploadTexels(texture, 0, y, m_layout.pageSize, cellSize, clearRows.data());
 	}
@@ -98,7 +103,7 @@ SpriteAtlas::Cell SpriteAtlas::cellOf(std::int32_t slot) const
 
 bool SpriteAtlas::writeCell(std::int32_t slot, const std::uint8_t* pixels)
 {
-	// Before the first rebuild, or after a page could not be made, the slot's page may be missing;
+	// Before the first empty, or after a page could not be made, the slot's page may be missing;
 	// a cell the device refuses is given up too, so that no later draw shows what it held before.
 	if(m_layout.cellsPerPage == 0)
 		return false;

@@ -30,20 +30,26 @@ public:
 	static constexpr std::int32_t cellSize = 32;
 
 	// The engine name prefixes the fatal messages; sprites are made as the budget allows. Nothing is
-	// created until rebuild.
+	// created until the first empty.
 	SpriteAtlas(GpuCacheDevice& device, QuadBatch& batch, const char* engineName, MakingBudget& budget,
 		SpritePixelSource source);
 	~SpriteAtlas();
 	SpriteAtlas(const SpriteAtlas&) = delete;
 	SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
-	// Forgets every sprite and makes the pages anew, cleared to transparent black, for the
-	// device's maximum texture size (at least 1024). A page the device cannot make is fatal.
-	void rebuild(std::int32_t maxTextureSize);
+	// Forgets every sprite, as the sprites are loaded anew. The pages stay, their cells free: a cell
+	// is written whole before any quad samples it, as at any other time a new sprite takes the cell of
+	// one that went. Only where there are none for the device's maximum texture size (at least 1024),
+	// the first time and after release, are they made, cleared to transparent black: making and
+	// clearing 64 MB of pages held the frame that loaded the sprites for a third of a second and more.
+	// A page the device cannot make is fatal.
+	void empty(std::int32_t maxTextureSize);
 	// Deletes the pages and forgets every sprite; back ends call it while their device still lives.
 	void release();
 	void beginFrame();
 	const SpriteSlots& getSlots() const { return m_slots; }
+	// The pages made since the atlas was built.
+	std::int32_t pagesMade() const { return m_pagesMade; }
 
 	// Draw the src part (sprite pixels) of a sprite scaled into dst, as SpriteSlots::obtain allows.
 	void drawSprite(std::uint32_t spriteId, const Rect& dst, const Rect& src);
@@ -70,4 +76,5 @@ private:
 	AtlasLayout m_layout = {};
 	float m_inversePageSize = 0.0f;
 	std::vector<TextureHandle> m_pages;
+	std::int32_t m_pagesMade = 0;
 };

@@ -29,7 +29,8 @@ public:
 	// Device and resources. createDevice shows its own non-fatal error box and returns false when
 	// the back end cannot start; the engine then tries the next one. Init creates the picture
 	// table, the 480 x 352 game-view target and the caches, and ends the program when memory runs
-	// out. flushCaches drops cached sprites and automap areas.
+	// out. flushCaches drops cached sprites and automap areas, as a login loads other sprites, in
+	// no longer than a frame takes: what holds them (a GPU back end's texture pages) stays.
 	virtual bool createDevice() = 0;
 	virtual const char* getEngineName() = 0;
 	virtual const char* getApiText() = 0;

@@ -29,10 +29,16 @@ TextAtlas::~TextAtlas()
 	release();
 }
 
-void TextAtlas::rebuild(std::int32_t maxTextureSize)
+void TextAtlas::empty(std::int32_t maxTextureSize)
 {
-	release();
-	m_largestPage = chooseAtlasLayout(maxTextureSize).pageSize;
+	const std::int32_t largestPage = chooseAtlasLayout(maxTextureSize).pageSize;
+	if(largestPage != m_largestPage)
+		release();
+	m_largestPage = largestPage;
+	for(Page& page : m_pages)
+		page.room = ShelfPacker(page.side, page.side);
+	m_texts.clear();
+	m_refused.clear();
 }
 
 void TextAtlas::release()
@@ -164,6 +170,7 @@ bool TextAtlas::makePage(std::int32_t width, std::int32_t height)
 		return false;
 	m_pages.push_back({texture, side, 1.0f / float(side), ShelfPacker(side, side)});
 	m_bytes += pageBytes(side);
+	++m_pagesMade;
 	return true;
 }
 

@@ -25,10 +25,10 @@
 // next frame begins, so its rectangle is only ever taken by a later frame's text: no rectangle is
 // written while a quad of its frame may still sample it. No page is made before the first text is
 // kept: the first is FIRST_PAGE texels across, each later one as large as the sprite atlas's pages,
-// and all together within the byte bound; they stay until the atlas is made anew. Few pages
-// matter: texts one after another in different pages are draws of their own on a back end that
-// binds one texture a draw, and a software rasterizer pays more for each draw than for the pixels
-// of a line of text. A text taller or wider than the largest page, one whose image alone is larger
+// and all together within the byte bound; they stay, emptied or not, until the atlas is released.
+// Few pages matter: texts one after another in different pages are draws of their own on a back end
+// that binds one texture a draw, and a software rasterizer pays more for each draw than for the
+// pixels of a line of text. A text taller or wider than the largest page, one whose image alone is larger
 // than MAX_IMAGE_PIXELS, one no page has room for and one past the frame's making budget is not
 // kept: its caller draws it glyph by glyph, as it looks until a later frame makes it. One that can
 // never be kept is tried once while it stays in view, so that it takes no frame's making from the
@@ -48,17 +48,18 @@ public:
 	// the atlas frees; null when it cannot be had.
 	typedef std::function<SDL_Surface*(std::uint16_t sheet)> SheetLoader;
 
-	// Texts are made as the budget allows. Nothing is kept until rebuild.
+	// Texts are made as the budget allows. Nothing is kept until the first empty.
 	TextAtlas(GpuCacheDevice& device, QuadBatch& batch, MakingBudget& budget, SheetLoader loadSheet,
 		std::size_t maxBytes = MAX_BYTES);
 	~TextAtlas();
 	TextAtlas(const TextAtlas&) = delete;
 	TextAtlas& operator=(const TextAtlas&) = delete;
 
-	// Forgets every text and deletes the pages; pages made from now on are at most as large as the
-	// sprite atlas's pages for the device's maximum texture size. Queued quads must have been drawn.
-	void rebuild(std::int32_t maxTextureSize);
-	// Forgets every text and deletes the pages; nothing is kept until the next rebuild. Back ends
+	// Forgets every text; the pages stay, all their room free, as the sprite atlas's do. Pages made
+	// from now on are at most as large as the sprite atlas's pages for the device's maximum texture
+	// size. Queued quads must have been drawn.
+	void empty(std::int32_t maxTextureSize);
+	// Forgets every text and deletes the pages; nothing is kept until it is emptied again. Back ends
 	// call it while their device still lives.
 	void release();
 	// Forgets the texts that the frame now ending did not draw.
@@ -75,6 +76,8 @@ public:
 	std::size_t bytes() const { return m_bytes; }
 	// The images made so far.
 	std::uint64_t made() const { return m_made; }
+	// The pages made since the atlas was built.
+	std::int32_t pagesMade() const { return m_pagesMade; }
 
 private:
 	struct Page
@@ -113,6 +116,7 @@ private:
 	std::int32_t m_largestPage = 0;
 	std::size_t m_bytes = 0;
 	std::uint64_t m_made = 0;
+	std::int32_t m_pagesMade = 0;
 	std::vector<Page> m_pages;
 	std::unordered_map<std::uint16_t, std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>> m_sheets;
 	KeptTextTable<Entry> m_texts;

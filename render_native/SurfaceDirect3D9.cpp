@@ -195,7 +195,7 @@ void SurfaceDirect3D9::createRenderTargets()
 		failSurface(ENGINE_NAME, "Out of video memory.", false);
 		return;
 	}
-	rebuildCaches();
+	emptyCaches();
 }
 
 void SurfaceDirect3D9::flushCaches()
@@ -203,7 +203,7 @@ void SurfaceDirect3D9::flushCaches()
 	m_batch.flush();
 	// A device whose reset failed gets its pages from the reset that succeeds.
 	if(m_usable)
-		rebuildCaches();
+		emptyCaches();
 	else
 		releaseCaches();
 }

@@ -54,7 +54,6 @@ public:
 	std::uint32_t getMemoryMB() override { return m_videoMemoryMB; }
 	void Init() override;
 	void onResize(std::int32_t width, std::int32_t height) override;
-	void flushCaches() override;
 	std::uint8_t* readScreenPixels(std::int32_t& width, std::int32_t& height, bool& bgra) override;
 	void keepPresentedFrames(bool keep) override { m_keepFrames = keep; }
 	// The frames' texel staging: what waits for a later draw goes through it.

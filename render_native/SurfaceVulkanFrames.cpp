@@ -176,15 +176,11 @@ void SurfaceVulkan::beginFrame()
 	{
 		// The first recording of this frame was thrown away: its image is still held and its
 		// fence waited for. Texels it meant to write into the caches were never written, or only
-		// those of the parts that ran, so the caches start again. What waits for release may still
-		// be used by the other frame in flight, so it waits on unless the device is idle anyway.
+		// those of the parts that ran, so the caches start again. Each part that ran left every
+		// texture ready for sampling, and one thrown away changed none, so their pages stay.
 		m_redrawFrame = false;
 		if(m_frameUploads)
-		{
-			m_vk.vkDeviceWaitIdle(m_device);
-			rebuildCaches();
-			releaseDeferred(frame);
-		}
+			emptyCaches();
 	}
 	else
 	{

@@ -5,19 +5,6 @@
 // Textures, their release when no frame in flight uses them any more, and the textures of the
 // shared caches.
 
-void SurfaceVulkan::flushCaches()
-{
-	if(!m_device)
-		return;
-	// The caches' textures may still be sampled by a frame in flight.
-	m_batch.flush();
-	m_vk.vkDeviceWaitIdle(m_device);
-	releaseCaches();
-	for(Frame& frame : m_frames)
-		releaseDeferred(frame);
-	rebuildCaches();
-}
-
 BatchTexture SurfaceVulkan::createTexture(VulkanTexture& texture, std::int32_t width, std::int32_t height, bool linear,
 	bool renderTarget, const std::uint8_t* pixels)
 {

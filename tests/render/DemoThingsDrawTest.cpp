@@ -3,9 +3,11 @@
 #include "engine/SdlHints.h"
 #include "foundation/CpuDispatch.h"
 #include "game/Game.h"
+#include "game/GameFeature.h"
 #include "render/BatchedSurface.h"
 #include "render/HeldTexelWrites.h"
 #include "support/ConformanceFrame.h"
+#include "support/GameDataWait.h"
 #include "support/PreferenceFolder.h"
 #include "support/SpritePixels.h"
 #include "support/SteppedMaking.h"
@@ -13,9 +15,11 @@
 #include "support/VulkanValidation.h"
 #include "tools/make_assets/DemoAssets.h"
 #include "tools/make_assets/DemoIds.h"
+#include "tools/make_assets/SpriteWriter.h"
 #include "world/ClassicThingTypeFile.h"
 #include "world/Creature.h"
 #include "world/Effect.h"
+#include "world/GameDataLoading.h"
 #include "world/Item.h"
 #include "world/SpriteCatalog.h"
 #include "world/ThingTypeDatabase.h"
@@ -172,6 +176,90 @@ TEST_P(DemoThingsDraw, ItemsEffectsAndOutfitsShowTheirSprites)
 		ASSERT_TRUE(expected);
 		EXPECT_EQ(countMismatches(expected->data(), shownScreen.get(), bgra, width, thing.x, 100), 0);
 	}
+}
+
+// The next login's data files, read as a login reads them after the player chose another version (the
+// loaded ones let go, the new ones read on their own thread and made the program's in a frame after):
+// every sprite drawn since shows its pixels from the new files, a plain one and an outfit in its
+// colours alike, never what the back end kept of the old ones, and the GPU back ends keep the texture
+// pages of their sprites and texts, made when they started, for the new data.
+TEST_P(DemoThingsDraw, TheNextLoginsDataShowsItsOwnSpritesOnThePagesTheBackEndKept)
+{
+	const std::int32_t columns = CONFORMANCE_WIDTH / 32, rows = CONFORMANCE_HEIGHT / 32 - 1;
+	const std::uint32_t sprites = std::min<std::uint32_t>(g_spriteCount, std::uint32_t(columns * rows));
+	const std::uint32_t base = 1, mask = 2;
+	const std::uint32_t colors = 114u | 94u << 8 | 79u << 16 | 3u << 24;
+	// A kept text, in the sheet of the conformance pictures' font, so that the text atlas has a page.
+	struct Glyphs
+	{
+		std::int16_t x[256] = {}, y[256] = {}, width[256] = {}, height[256] = {};
+		Glyphs()
+		{
+			x[0] = 1;
+			height[0] = 10;
+			width[std::uint8_t('A')] = 6;
+			height[std::uint8_t('A')] = 8;
+		}
+	} const glyphs;
+	auto drawFrame = [&] {
+		m_surface->beginFrame();
+		m_surface->fillRect(0, 0, CONFORMANCE_WIDTH, CONFORMANCE_HEIGHT, 0, 0, 0, 255);
+		for(std::uint32_t sprite = 1; sprite <= sprites; ++sprite)
+			m_surface->drawSprite(sprite, std::int32_t(sprite - 1) % columns * 32, std::int32_t(sprite - 1) / columns * 32);
+		m_surface->drawColoredSprite(base, mask, 0, rows * 32, colors);
+		m_surface->drawKeptText(2, 40, rows * 32, "AAA", 0, 3, 255, 255, 0, glyphs.x, glyphs.y, glyphs.width,
+			glyphs.height);
+		m_surface->endFrame();
+	};
+	// The sprites that do not show the catalog's pixels now.
+	auto wrongSprites = [&] {
+		bool bgra = false;
+		std::int32_t width = 0;
+		Pixels screen = readScreen(bgra, width);
+		std::vector<std::uint32_t> wrong;
+		if(!screen)
+			return std::vector<std::uint32_t>{0};
+		for(std::uint32_t sprite = 1; sprite <= sprites; ++sprite)
+		{
+			const SpritePixels expected = readSpritePixels(sprite, false);
+			if(!expected || countMismatches(expected->data(), screen.get(), bgra, width,
+								std::int32_t(sprite - 1) % columns * 32, std::int32_t(sprite - 1) / columns * 32))
+				wrong.push_back(sprite);
+		}
+		const SpritePixels coloured = readColoredSpritePixels(base, mask, colors, false);
+		if(!coloured || countMismatches(coloured->data(), screen.get(), bgra, width, 0, rows * 32))
+			wrong.push_back(0);
+		return wrong;
+	};
+	ASSERT_GT(sprites, 100u);
+	drawFrame();
+	ASSERT_EQ(wrongSprites(), std::vector<std::uint32_t>{});
+	const BatchedSurface* batched = dynamic_cast<const BatchedSurface*>(m_surface);
+	const std::int32_t pagesMade = batched ? batched->cachePagesMade() : 0;
+
+	// The next login's files: the demo set with every sprite of one colour of its own.
+	TempFolder next;
+	std::string error;
+	ASSERT_TRUE(writeDemoAssets(next.path(), 772, error)) << error;
+	std::vector<Canvas> solid;
+	for(std::uint32_t sprite = 1; sprite <= g_spriteCount; ++sprite)
+		solid.push_back(solidSprite(Rgba{std::uint8_t(sprite), std::uint8_t(sprite >> 8), 77, 255}));
+	writeWholeFile(next.file("Data.bin"), writeSpriteFile(0x4E455854, solid, hasFeature(FeatureSpriteIdsU32)));
+	g_spriteCatalog.unload();
+	g_thingTypes.unload();
+	const std::string savedFolder = g_programFolder;
+	g_programFolder = next.path();
+	GameDataLoading::Outcome outcome = GameDataLoading::Outcome::DROPPED;
+	GameDataLoading::load([&](GameDataLoading::Outcome told, const std::string&) { outcome = told; });
+	const bool loaded = waitForGameData();
+	g_programFolder = savedFolder;
+	ASSERT_TRUE(loaded);
+	ASSERT_EQ(outcome, GameDataLoading::Outcome::LOADED);
+
+	drawFrame();
+	EXPECT_EQ(wrongSprites(), std::vector<std::uint32_t>{});
+	if(batched)
+		EXPECT_EQ(batched->cachePagesMade(), pagesMade);
 }
 
 // A server gives a thousand creatures of one outfit colourings of their own in one packet, more than

@@ -130,6 +130,41 @@ TEST_F(HeldTexelWritesTest, WhatIsHeldStaysWithinItsBoundWhateverAFrameWrites)
 	}
 }
 
+// The storage of what is held is taken whole at the first write held and kept, between frames too:
+// writes of sizes that no doubling of it reaches the bound with, as sprites of a 24-pixel column and
+// lines of text are, find it no larger than its bound after every write, and all of it there from
+// the first write on, so that no later write takes memory.
+TEST_F(HeldTexelWritesTest, TheStorageIsTakenOnceWholeWhateverTheWritesSizes)
+{
+	const struct
+	{
+		const char* what;
+		std::int32_t width;
+		std::int32_t height;
+	} cases[] = {{"3 KiB writes", 24, 32}, {"lines of text", 203, 14}, {"a text of a few glyphs", 37, 13}};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		HeldTexelWrites held([](TextureHandle, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+								 const std::uint8_t*) {},
+			m_budget);
+		EXPECT_EQ(held.storageBytes(), 0u) << "nothing is taken before a write is held";
+		const std::vector<std::uint8_t> pixels(std::size_t(c.width) * std::size_t(c.height) * 4, 1);
+		held.hold(1, 0, 0, c.width, c.height, pixels.data());
+		EXPECT_EQ(held.storageBytes(), HeldTexelWrites::STORAGE_BYTES);
+		for(std::int32_t frame = 0; frame < 3; ++frame)
+		{
+			for(std::size_t bytes = 0; bytes < 3 * HeldTexelWrites::MAX_BYTES; bytes += pixels.size())
+			{
+				held.hold(1, 0, 0, c.width, c.height, pixels.data());
+				ASSERT_EQ(held.storageBytes(), HeldTexelWrites::STORAGE_BYTES) << bytes;
+			}
+			held.writeAll();
+			EXPECT_EQ(held.storageBytes(), HeldTexelWrites::STORAGE_BYTES);
+		}
+	}
+}
+
 // Giving the device what is held at the bound makes the driver draw the quads the frame queued so
 // far, which it draws anyway: the make whose write reached the bound is charged its own making, not
 // that, and the colourings after it are still made in the frame.

@@ -518,7 +518,8 @@ TEST_P(KeptText, FollowsItsChanges)
 	EXPECT_EQ(keptTexts().texts, 1u);
 	EXPECT_EQ(keptTexts().bytes, bytes);
 
-	// Sprites loaded anew make the caches anew, a GPU back end's kept texts among them.
+	// Sprites loaded anew empty the caches, a GPU back end's kept texts among them, which are made
+	// again into the pages it keeps.
 	kept(look);
 	m_surface->flushCaches();
 	EXPECT_TRUE(sameScreen(kept(look), expected.back()));

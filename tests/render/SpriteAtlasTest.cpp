@@ -50,7 +50,7 @@ protected:
 			loads.push_back(id);
 			if(id == 0 || unavailable.count(id))
 				return false;
-			writeSolidSprite(id, pixels);
+			writeSolidSprite(id + generation, pixels);
 			return true;
 		};
 		source.readColoredSprite = [this](std::uint32_t base, std::uint32_t mask, std::uint32_t colors,
@@ -93,15 +93,17 @@ protected:
 		}
 	}
 
-	// Forgets the uploads so far (the clearing of the pages among them).
-	void rebuild(std::int32_t maxTextureSize)
+	// New pages for the layout, as a back end starting on a device gets them; forgets the uploads so
+	// far (the clearing of the pages among them).
+	void makePages(std::int32_t maxTextureSize)
 	{
+		atlas->release();
 		m_firstPage = TextureHandle(device.texturesCreated()) + 1;
-		atlas->rebuild(maxTextureSize);
+		atlas->empty(maxTextureSize);
 		device.uploads.clear();
 	}
 
-	// Page number and position of the n-th cell written since the last rebuild.
+	// Page number and position of the n-th cell written since the last makePages.
 	struct Cell
 	{
 		TextureHandle page;
@@ -121,6 +123,8 @@ protected:
 	MakingBudget making{[] { return std::int64_t(0); }};
 	std::unique_ptr<SpriteAtlas> atlas;
 	std::uint32_t spriteCount = 100000;
+	// Added to each plain sprite's pixels, as another source would give them.
+	std::uint32_t generation = 0;
 	std::set<std::uint32_t> unavailable;
 	std::vector<std::uint32_t> loads;
 	std::vector<std::vector<std::uint32_t>> coloredLoads;
@@ -150,7 +154,8 @@ TEST_F(SpriteAtlasTest, PagesFollowTheMaximumTextureSize)
 		EXPECT_EQ(layout.pageCount * layout.cellsPerPage, 16384) << test.maxTextureSize;
 
 		std::int32_t before = device.texturesCreated();
-		atlas->rebuild(test.maxTextureSize);
+		atlas->release();
+		atlas->empty(test.maxTextureSize);
 		EXPECT_EQ(device.texturesCreated() - before, test.pages) << test.maxTextureSize;
 		EXPECT_EQ(device.liveTextures(), test.pages) << "the previous pages are deleted";
 		for(TextureHandle page = TextureHandle(before) + 1; page <= TextureHandle(device.texturesCreated()); ++page)
@@ -184,7 +189,7 @@ TEST_F(SpriteAtlasTest, CellsFillEachPageRowByRowThenTheNextPage)
 	};
 	for(const Case& test : cases)
 	{
-		rebuild(test.maxTextureSize);
+		makePages(test.maxTextureSize);
 		drawInFrames(1, std::uint32_t(test.slot) + 1);
 		EXPECT_TRUE(cellOfUpload(test.slot) == test.cell)
 			<< test.maxTextureSize << " slot " << test.slot << ": page " << cellOfUpload(test.slot).page << " at "
@@ -195,7 +200,7 @@ TEST_F(SpriteAtlasTest, CellsFillEachPageRowByRowThenTheNextPage)
 
 TEST_F(SpriteAtlasTest, AQuadSamplesTheSourcePartOfItsCell)
 {
-	rebuild(1024);
+	makePages(1024);
 	drawRange(1, 33);
 	// The 34th sprite takes cell 33: (32, 32) of page 0.
 	atlas->drawSprite(34, Rect(10, 20, 64, 48), Rect(8, 4, 16, 20));
@@ -218,7 +223,7 @@ TEST_F(SpriteAtlasTest, AQuadSamplesTheSourcePartOfItsCell)
 
 TEST_F(SpriteAtlasTest, ADrawnSpriteIsFetchedOnce)
 {
-	rebuild(4096);
+	makePages(4096);
 	device.checkShownSprites = true;
 	draw(5);
 	draw(6);
@@ -233,7 +238,7 @@ TEST_F(SpriteAtlasTest, ADrawnSpriteIsFetchedOnce)
 
 TEST_F(SpriteAtlasTest, IdsAboveTheSpriteCountDrawNothing)
 {
-	rebuild(4096);
+	makePages(4096);
 	spriteCount = 50;
 	draw(51);
 	atlas->drawColoredSprite(50, 51, 0x01020304, Rect(0, 0, 32, 32), wholeSprite);
@@ -252,7 +257,7 @@ TEST_F(SpriteAtlasTest, IdsAboveTheSpriteCountDrawNothing)
 
 TEST_F(SpriteAtlasTest, ASpriteWithoutPixelsTakesNoCell)
 {
-	rebuild(1024);
+	makePages(1024);
 	device.checkShownSprites = true;
 	unavailable = {5};
 	draw(5);
@@ -275,7 +280,7 @@ TEST_F(SpriteAtlasTest, ASpriteWithoutPixelsTakesNoCell)
 // next draw writes it again.
 TEST_F(SpriteAtlasTest, ACellThatCouldNotBeWrittenIsWrittenAtTheNextDraw)
 {
-	rebuild(1024);
+	makePages(1024);
 	device.checkShownSprites = true;
 	draw(7);
 	device.refuseUploads = true;
@@ -298,7 +303,7 @@ TEST_F(SpriteAtlasTest, ACellThatCouldNotBeWrittenIsWrittenAtTheNextDraw)
 
 TEST_F(SpriteAtlasTest, OutfitSpritesAreKeyedByBaseAndColoursOnly)
 {
-	rebuild(4096);
+	makePages(4096);
 	const std::uint32_t colors = 0x01020304;
 	atlas->drawColoredSprite(7, 8, colors, Rect(0, 0, 32, 32), wholeSprite);
 	atlas->drawColoredSprite(7, 9, colors, Rect(0, 0, 32, 32), wholeSprite);
@@ -318,7 +323,7 @@ TEST_F(SpriteAtlasTest, OutfitSpritesAreKeyedByBaseAndColoursOnly)
 
 TEST_F(SpriteAtlasTest, ANewSpriteTakesTheCellOfTheLeastRecentlyDrawn)
 {
-	rebuild(4096);
+	makePages(4096);
 	device.checkShownSprites = true;
 	drawInFrames(1, 16384);
 
@@ -349,7 +354,7 @@ TEST_F(SpriteAtlasTest, AFrameNeedingMoreSpritesThanCellsEndsAndAViewOfFewerCome
 {
 	// One page: no change of texture flushes the batch, so every quad of a frame is still queued
 	// when its cells run out.
-	rebuild(4096);
+	makePages(4096);
 	device.checkShownSprites = true;
 	// Frames of a view of 20,000 sprites until they have filled the cells, then one more.
 	for(int frame = 0; frame < 20; ++frame)
@@ -383,19 +388,30 @@ TEST_F(SpriteAtlasTest, AFrameNeedingMoreSpritesThanCellsEndsAndAViewOfFewerCome
 	EXPECT_EQ(device.mismatches, 0);
 }
 
-TEST_F(SpriteAtlasTest, RebuildAndReleaseDropTheSprites)
+// The sprites loaded anew: the atlas forgets every sprite but keeps its pages, neither made, deleted
+// nor written again, and what is drawn next is fetched from the new source and written into its
+// cell before its quad samples it, never showing what a cell held of the old sprites.
+TEST_F(SpriteAtlasTest, EmptyingForgetsTheSpritesAndKeepsThePages)
 {
-	rebuild(2048);
+	makePages(2048);
 	device.checkShownSprites = true;
 	draw(1);
 	draw(2);
-	// Rebuilding draws the queued quads before their pages go.
-	rebuild(2048);
+	const std::int32_t pagesMade = atlas->pagesMade();
+	const std::int32_t created = device.texturesCreated();
+	device.uploads.clear();
+	// Emptying draws the queued quads before their cells are freed.
+	atlas->empty(2048);
 	EXPECT_EQ(device.quadsDrawn(), 2);
+	EXPECT_EQ(device.texturesCreated(), created);
 	EXPECT_EQ(device.liveTextures(), 4);
+	EXPECT_TRUE(device.uploads.empty());
+	EXPECT_EQ(atlas->pagesMade(), pagesMade);
 
+	// The new source's sprite 2 is the old one's sprite 1002, drawn where the device expects it.
+	generation = 1000;
 	loads.clear();
-	draw(2);
+	atlas->drawSprite(2, Rect(1002, 0, 32, 32), wholeSprite);
 	EXPECT_EQ(loads, std::vector<std::uint32_t>{2});
 	EXPECT_TRUE(cellOfUpload(0) == (Cell{0, 0, 0}));
 	batch.flush();
@@ -408,7 +424,7 @@ TEST_F(SpriteAtlasTest, RebuildAndReleaseDropTheSprites)
 TEST_F(SpriteAtlasTest, APageThatCannotBeMadeIsFatal)
 {
 	device.failingCreation = device.texturesCreated() + 2;
-	rebuild(1024);
+	makePages(1024);
 	EXPECT_EQ(g_errors, std::vector<std::string>{"Quellmark Client - Fatal Error | Fake: Out of video memory."});
 	EXPECT_EQ(g_exitStatuses, std::vector<int>{-1});
 	EXPECT_EQ(device.liveTextures(), 2);

@@ -81,7 +81,7 @@ protected:
 		atlas = std::make_unique<TextAtlas>(
 			device, batch, making,
 			[this](std::uint16_t sheet) { return sheet == SHEET && !sheetMissing ? makeFont() : nullptr; }, maxBytes);
-		atlas->rebuild(maxTextureSize);
+		atlas->empty(maxTextureSize);
 	}
 
 	// Text n drawn with its pen at (n, y): the quad then tells which text it shows.
@@ -216,16 +216,15 @@ TEST_F(TextAtlasTest, KeepsATextWhileFramesDrawIt)
 	ASSERT_TRUE(draw("AAA", 50, 60, yellow));
 	EXPECT_EQ(uploads(), 5u);
 
-	// Made anew, the atlas keeps no text and no page until a text comes; released, it keeps none
-	// until the next rebuild.
-	atlas->rebuild(PAGE);
+	// Released, it keeps no text and no page, and keeps none until it is emptied for a device again.
+	batch.flush();
+	atlas->release();
 	EXPECT_EQ(atlas->size(), 0u);
 	EXPECT_EQ(device.liveTextures(), 0);
+	EXPECT_FALSE(draw("AAA", 50, 60, yellow));
+	atlas->empty(PAGE);
 	ASSERT_TRUE(draw("AAA", 50, 60, yellow));
 	EXPECT_EQ(device.liveTextures(), 1);
-	atlas->release();
-	EXPECT_EQ(device.liveTextures(), 0);
-	EXPECT_FALSE(draw("AAA", 50, 60, yellow));
 }
 
 TEST_F(TextAtlasTest, KeepsWithinItsPagesAndItsFrameAllowance)
@@ -348,7 +347,7 @@ TEST_F(TextAtlasTest, ATextItCannotKeepIsLeftToItsCaller)
 	// is more than one may have.
 	atlas = std::make_unique<TextAtlas>(
 		device, batch, making, [](std::uint16_t) { return makeFont(); }, std::size_t(64) << 20);
-	atlas->rebuild(4096);
+	atlas->empty(4096);
 	EXPECT_FALSE(draw(std::string(800, 'A') + std::string(500, '\n') + "A", 0, 0, colourOf(1)));
 	EXPECT_TRUE(draw(std::string(800, 'A'), 0, 0, colourOf(1)));
 }
@@ -452,4 +451,26 @@ TEST_F(TextAtlasTest, MakesAPageOnlyWhereItFitsTheBound)
 		EXPECT_EQ(atlas->bytes(), c.heldAfter);
 		EXPECT_LE(atlas->bytes(), TextAtlas::MAX_BYTES);
 	}
+}
+
+// Emptied, as the data files are loaded anew, the atlas forgets every text but keeps its pages, all
+// their room free: a text as large as the one page the bound allows is made again into that page,
+// which no write touched meanwhile.
+TEST_F(TextAtlasTest, EmptyingForgetsTheTextsAndKeepsThePagesWithAllTheirRoom)
+{
+	open(1, false);
+	const std::string whole = block(204, 128, 1);
+	ASSERT_TRUE(draw(whole, 0, 0, WHITE));
+	batch.flush();
+	const std::int32_t created = device.texturesCreated();
+	const std::size_t uploads = device.uploads.size();
+	atlas->empty(PAGE);
+	EXPECT_EQ(atlas->size(), 0u);
+	EXPECT_EQ(device.liveTextures(), 1);
+	EXPECT_EQ(device.uploads.size(), uploads);
+
+	ASSERT_TRUE(draw(whole, 0, 0, WHITE));
+	EXPECT_EQ(device.uploads.size(), uploads + 1) << "the text is made anew";
+	EXPECT_EQ(device.texturesCreated(), created);
+	EXPECT_EQ(atlas->pagesMade(), 1);
 }

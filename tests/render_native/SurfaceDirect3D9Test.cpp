@@ -120,8 +120,8 @@ TEST_F(Direct3D9Test, TheSmallerTextureSideDecidesAndThePixelShaderTheApiText)
 			ASSERT_TRUE(openSurface());
 			EXPECT_EQ(m_surface->getMaxTextureSize(), device.maxTextureSize);
 			EXPECT_STREQ(m_surface->getApiText(), device.apiText);
-			// The pages are made by Init and again by the engine's flush of the caches.
-			EXPECT_EQ(entries(LayerLogEntry::COPY).size(), 2 * device.pageClears);
+			// The pages are made by Init; the engine's flush of the caches keeps them.
+			EXPECT_EQ(entries(LayerLogEntry::COPY).size(), device.pageClears);
 		}
 		m_surface.reset();
 	}

@@ -539,7 +539,8 @@ TEST_F(VulkanTest, AFrameBeyondItsVertexBufferGrowsThatBufferAndIsPresentedOnce)
 
 // The first recording of a frame that outgrows its vertex buffer is thrown away, and with it the
 // writes of the sprites and kept texts it was the first to draw: the caches must not keep them as
-// written.
+// written. Their pages stay, ready for sampling, as any part of a frame leaves them: the only page
+// made after the back end started is the text page of the first kept text.
 TEST_F(VulkanTest, ASpriteOrKeptTextFirstDrawnInAThrownAwayRecordingShowsInTheFramesAfter)
 {
 	// Glyph 'A' of the frame's font sheet (picture 2) is a 6 x 8 block of white.
@@ -551,6 +552,8 @@ TEST_F(VulkanTest, ASpriteOrKeptTextFirstDrawnInAThrownAwayRecordingShowsInTheFr
 		m_surface->drawKeptText(2, 100, 100, "A", 0, 1, 0, 255, 0, glyphX, glyphY, glyphWidth, glyphHeight);
 	};
 	ASSERT_NE(openSurface(), nullptr);
+	const BatchedSurface& caches = dynamic_cast<BatchedSurface&>(*m_surface);
+	const std::int32_t pagesMade = caches.cachePagesMade();
 	g_calls.presents = 0;
 	m_surface->beginFrame();
 	drawSpriteAndText();
@@ -561,7 +564,7 @@ TEST_F(VulkanTest, ASpriteOrKeptTextFirstDrawnInAThrownAwayRecordingShowsInTheFr
 	ASSERT_EQ(g_calls.presents, 1);
 	// The frame drawn again in its place draws no kept text here: what the text atlas keeps now is
 	// what the thrown-away recording left it, which should be nothing.
-	EXPECT_EQ(dynamic_cast<BatchedSurface&>(*m_surface).getKeptTexts().size(), 0u);
+	EXPECT_EQ(caches.getKeptTexts().size(), 0u);
 	for(std::int32_t frame = 0; frame < 2; ++frame)
 	{
 		SCOPED_TRACE(frame);
@@ -572,6 +575,7 @@ TEST_F(VulkanTest, ASpriteOrKeptTextFirstDrawnInAThrownAwayRecordingShowsInTheFr
 		EXPECT_EQ(screen.at(5, 5), (Pixel{7, 248, 100}));
 		EXPECT_EQ(screen.at(102, 104), (Pixel{0, 255, 0}));
 	}
+	EXPECT_EQ(caches.cachePagesMade(), pagesMade + 1);
 }
 
 // A frame in flight may still sample the prescale target that a larger game view replaces: the

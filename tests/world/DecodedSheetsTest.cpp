@@ -111,6 +111,25 @@ TEST_F(DecodedSheetsTest, TheSheetsDrawnLeastRecentlyGoAtTheCeiling)
 	EXPECT_LE(g_spriteCatalog.getDecodedSheets().bytes(), DecodedSheets::MAX_BYTES);
 }
 
+// At the ceiling, the sheet that goes is the one asked for least recently, not the one decoded first:
+// a sheet decoded early whose sprite was asked for again, from the sheets kept and so not decoded
+// again, stays, and the next oldest goes in its place.
+TEST_F(DecodedSheetsTest, ASheetAskedForAgainWithoutDecodingStaysAtTheCeiling)
+{
+	for(std::uint32_t sheet = 0; sheet < SHEETS; ++sheet)
+		ASSERT_EQ(generationOf(sheet, 0), 1) << sheet;
+	const std::size_t kept = g_spriteCatalog.getDecodedSheets().size();
+	ASSERT_LT(kept, SHEETS);
+	const std::uint32_t oldest = std::uint32_t(SHEETS - kept), nextOldest = oldest + 1;
+	writeWholeFile(m_folder.file("sheet.lzma"), sheetFile(2));
+	ASSERT_EQ(generationOf(oldest, 1), 1) << "the oldest sheet is still kept";
+
+	writeWholeFile(m_folder.file("other.lzma"), sheetFile(3));
+	ASSERT_EQ(generationOf(SHEETS, 0), 3);
+	EXPECT_EQ(generationOf(oldest, 2), 1) << "the sheet asked for again went";
+	EXPECT_EQ(generationOf(nextOldest, 2), 2) << "the sheet asked for least recently stayed";
+}
+
 // A sheet that turns out bad as it is decoded draws nothing, puts none of the kept sheets out and is
 // tried again when drawn again; the other sheets are drawn on.
 TEST_F(DecodedSheetsTest, ABadSheetPutsNothingOutAndIsTriedAgain)

@@ -1,8 +1,11 @@
 #include "engine/Globals.h"
 #include "game/Game.h"
+#include "support/CallListener.h"
 #include "support/GameDataWait.h"
+#include "support/Patience.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
+#include "tools/make_assets/SpriteWriter.h"
 #include "world/ClassicThingTypeFile.h"
 #include "world/GameDataLoading.h"
 #include "world/SpriteCatalog.h"
@@ -13,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
+#include <sys/syscall.h>
+#include <thread>
 #include <vector>
 
 // The login's data files are read on a thread of their own and become the program's in a frame
@@ -21,18 +26,29 @@ namespace
 {
 using Outcome = GameDataLoading::Outcome;
 
-// A reading held until the test lets it go or the load is stopped; then it reads the files.
+// A reading held until the test lets it go, the load is stopped or the patience runs out; then it
+// reads the files. A reading on the thread that made it, the frames' own, is not held: it would hold
+// the frame, and the test with it, for good.
 class HeldReading
 {
 public:
-	HeldReading()
+	HeldReading() : m_framesThread(std::this_thread::get_id())
 	{
 		m_saved = GameDataLoading::setReader(
 			[this](const GameDataRequest& request, GameDataRead& read, const std::atomic<bool>& stop) {
 				std::unique_lock<std::mutex> held(m_lock);
 				++m_reads;
-				while(!m_free && !stop.load())
-					m_changed.wait_for(held, std::chrono::milliseconds(1));
+				if(std::this_thread::get_id() == m_framesThread)
+					m_readInTheFrame = true;
+				else
+				{
+					// The stop comes without a call to wake the reading.
+					const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE_MS);
+					while(!m_free && !stop.load() && std::chrono::steady_clock::now() < until)
+						m_changed.wait_for(held, std::chrono::milliseconds(1));
+					++(stop.load() ? m_stopsSeen : m_leftUnstopped);
+					m_changed.notify_all();
+				}
 				held.unlock();
 				readGameData(request, read, stop);
 			});
@@ -57,11 +73,31 @@ public:
 		return m_reads;
 	}
 
+	bool readInTheFrame()
+	{
+		std::lock_guard<std::mutex> held(m_lock);
+		return m_readInTheFrame;
+	}
+
+	// Whether the readings held see their stop so many times before one is let go without it.
+	bool seesStops(int stops)
+	{
+		std::unique_lock<std::mutex> held(m_lock);
+		m_changed.wait_for(held, std::chrono::milliseconds(PATIENCE_MS),
+			[&] { return m_stopsSeen >= stops || m_leftUnstopped > 0; });
+		return m_stopsSeen >= stops;
+	}
+
 private:
+	const std::thread::id m_framesThread;
 	std::mutex m_lock;
 	std::condition_variable m_changed;
 	bool m_free = false;
 	int m_reads = 0;
+	bool m_readInTheFrame = false;
+	int m_stopsSeen = 0;
+	// The readings held that went on without a stop: let go, or out of patience.
+	int m_leftUnstopped = 0;
 	GameDataLoading::Reader m_saved;
 };
 
@@ -117,6 +153,7 @@ TEST_F(GameDataLoadingTest, FramesGoOnWhileTheFilesAreReadAndTheFrameAfterTakesT
 {
 	HeldReading reading;
 	GameDataLoading::load(telling());
+	EXPECT_FALSE(reading.readInTheFrame());
 	for(int frame = 0; frame < 100; ++frame)
 		GameDataLoading::tellLoaded();
 	EXPECT_TRUE(m_told.empty());
@@ -151,6 +188,7 @@ TEST_F(GameDataLoadingTest, TheSameFilesAreReadOnceAndOtherFilesDropTheReadUnder
 	GameDataLoading::load(telling());
 	ASSERT_EQ(m_told.size(), 1u);
 	EXPECT_EQ(m_told[0].m_outcome, Outcome::DROPPED);
+	EXPECT_TRUE(reading.seesStops(1)) << "the dropped read was not stopped";
 	reading.free();
 	m_told.clear();
 	ASSERT_TRUE(framesUntilTold());
@@ -180,6 +218,7 @@ TEST_F(GameDataLoadingTest, TheProgramsEndStopsTheRead)
 	HeldReading reading;
 	GameDataLoading::load(telling());
 	GameDataLoading::finish();
+	EXPECT_TRUE(reading.seesStops(1)) << "the read was not stopped";
 	ASSERT_EQ(m_told.size(), 1u);
 	EXPECT_EQ(m_told[0].m_outcome, Outcome::DROPPED);
 	EXPECT_FALSE(GameDataLoading::isLoading());
@@ -210,4 +249,116 @@ TEST_F(GameDataLoadingTest, AFileFoundBadIsNamedAndWhatCameBeforeItStaysLoaded)
 	ASSERT_TRUE(framesUntilTold());
 	EXPECT_EQ(m_told[0].m_outcome, Outcome::LOADED);
 	EXPECT_TRUE(GameDataLoading::isLoaded());
+}
+
+namespace
+{
+// A classic sprite file of 65,535 sprites, each a line of 40 pixels of its own: records of 129 bytes,
+// 8 MB, in the layout without a u32 count.
+std::string spriteFileOfManyRecords()
+{
+	const std::uint32_t sprites = 65535;
+	const std::size_t record = 3 + 2 + 4 + 40 * 3;
+	std::string file = std::string("SPR1") + char(sprites & 0xFF) + char(sprites >> 8);
+	const std::size_t first = file.size() + 4 * sprites;
+	for(std::uint32_t sprite = 0; sprite < sprites; ++sprite)
+	{
+		const std::uint32_t address = std::uint32_t(first + sprite * record);
+		for(int shift = 0; shift < 32; shift += 8)
+			file += char(address >> shift);
+	}
+	for(std::uint32_t sprite = 0; sprite < sprites; ++sprite)
+	{
+		file += std::string(3, '\0') + char(record - 5) + '\0';
+		file += std::string("\0\0\x28\0", 4);
+		for(int pixel = 0; pixel < 40; ++pixel)
+			file += std::string{char(sprite), char(sprite >> 8), char(pixel)};
+	}
+	return file;
+}
+}
+
+// The read of a sprite file of players' size is stopped (another version chosen, the program's end)
+// while its records are checked, each window of the file read slowly: the check looks at the stop as
+// it goes, and ends within a few windows of it instead of reading the rest of the file.
+TEST_F(GameDataLoadingTest, AReadStoppedWhileTheSpriteFileIsCheckedEndsThere)
+{
+	const std::string file = spriteFileOfManyRecords();
+	writeWholeFile(m_folder.file("Data.bin"), file);
+	// The check's reads of the file, 64 KB each, and the reading thread's listener for them.
+	const std::uint64_t WINDOW = 64 * 1024;
+	std::atomic<int> listener{-2};
+	std::atomic<bool> firstRead{true};
+	// A read in the frame would put the frames' own thread under the listener.
+	const std::thread::id framesThread = std::this_thread::get_id();
+	std::atomic<bool> readInTheFrame{false};
+	const GameDataLoading::Reader saved = GameDataLoading::setReader(
+		[&](const GameDataRequest& request, GameDataRead& read, const std::atomic<bool>& stop) {
+			if(std::this_thread::get_id() == framesThread)
+				readInTheFrame = true;
+			else if(firstRead.exchange(false))
+				listener = listenToCalls({__NR_pread64});
+			readGameData(request, read, stop);
+		});
+	std::mutex lock;
+	std::condition_variable changed;
+	bool checking = false, stopped = false;
+	int windowsAfterStop = 0;
+	std::thread answering([&] {
+		const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE_MS);
+		while(listener == -2 && std::chrono::steady_clock::now() < until)
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		if(listener < 0)
+		{
+			std::lock_guard<std::mutex> held(lock);
+			changed.notify_all();
+			return;
+		}
+		answerCalls(listener, [&](const seccomp_data& call) {
+			if(call.args[2] != WINDOW)
+				return 0;
+			std::unique_lock<std::mutex> held(lock);
+			if(!checking)
+			{
+				checking = true;
+				changed.notify_all();
+				changed.wait_for(held, std::chrono::milliseconds(PATIENCE_MS), [&] { return stopped; });
+			}
+			else
+				++windowsAfterStop;
+			return 0;
+		});
+		close(listener);
+	});
+	GameDataLoading::load(telling());
+	{
+		std::unique_lock<std::mutex> held(lock);
+		changed.wait_for(held, std::chrono::milliseconds(PATIENCE_MS),
+			[&] { return checking || listener == -1 || readInTheFrame; });
+	}
+	if(!checking)
+	{
+		if(listener == -2)
+			listener = -1;
+		answering.join();
+		GameDataLoading::setReader(saved);
+		ASSERT_FALSE(readInTheFrame) << "the files were read in the frame";
+		GTEST_SKIP() << "the system cannot listen to the reading thread's calls";
+	}
+	useVersion(860);
+	GameDataLoading::load(telling());
+	{
+		std::lock_guard<std::mutex> held(lock);
+		stopped = true;
+		changed.notify_all();
+	}
+	answering.join();
+	GameDataLoading::setReader(saved);
+	ASSERT_TRUE(checking);
+	ASSERT_FALSE(m_told.empty());
+	EXPECT_EQ(m_told[0].m_outcome, Outcome::DROPPED);
+	const std::uint64_t windows = file.size() / WINDOW;
+	EXPECT_LT(std::uint64_t(windowsAfterStop) * 4, windows)
+		<< windowsAfterStop << " of the file's " << windows << " windows were read after the stop";
+	EXPECT_TRUE(waitForGameData());
 }
