@@ -1,6 +1,8 @@
 #include "support/Patience.h"
 #include "support/PrivateXServer.h"
+#include "support/SlowFileCalls.h"
 #include "support/TempFolder.h"
+#include "support/TestAnew.h"
 #include "tools/make_assets/DemoAssets.h"
 
 #include <algorithm>
@@ -427,4 +429,59 @@ TEST_F(ProgramRun, TheDisplayLostEndsItWithTheSettingsWritten)
 	EXPECT_NE(result.errors.find("[ProgramEnd] The connection to the display is lost"), std::string::npos)
 		<< result.errors;
 	expectSettingsWrittenWhole(data + "/Quellmark");
+}
+
+// A shutdown on a disk that does not answer (a hung network folder, a dying disk): the program gives
+// up on the settings after waiting its time for them, says so, and ends by itself, the old settings
+// kept. On a disk that still moves, slow as it is, the settings are written whole, the same bytes as
+// on a quick disk.
+TEST_F(ProgramRun, OnADiskThatDoesNotAnswerItEndsAndNamesWhatWasNotWritten)
+{
+	// The slow disk serves the process that makes it and what that starts, for good: a process of
+	// its own, which starts the program on a quick disk first.
+	if(!isTestAnew())
+	{
+		const TestAnewEnd end = runTestAnew();
+		if(end.m_told == "no slow disk")
+			GTEST_SKIP() << "the system cannot slow the file calls";
+		EXPECT_EQ(end.m_status, 0) << end.m_printed;
+		EXPECT_NE(end.m_printed.find("[  PASSED  ] 1 test."), std::string::npos) << end.m_printed;
+		return;
+	}
+	writePictureFile();
+	const std::string old = "ConsoleHeight = 300\r\n";
+	auto runOn = [this, &old](const std::string& name) {
+		const std::string data = m_folder.file(name);
+		std::filesystem::create_directories(data + "/Quellmark");
+		writeWholeFile(data + "/Quellmark/config.cfg", old);
+		return run({"-force-software"}, {{"SDL_VIDEODRIVER", "dummy"}, {"XDG_DATA_HOME", data}}, data + "/Quellmark");
+	};
+	const std::string notWritten = "Error: [PlayerFileWrites] The disk has not finished a write in 10 s; the program "
+								   "ends without writing " +
+		m_folder.file("stuck/Quellmark/config.cfg") + "\n";
+	ChildResult quick = runOn("quick");
+	EXPECT_EQ(quick.status, 0) << quick.errors;
+	const std::string written = readWholeFile(m_folder.file("quick/Quellmark/config.cfg"));
+	EXPECT_NE(written.find("\r\nConsoleHeight = 300\r\n"), std::string::npos) << written;
+	{
+		// A sync, a naming, a rename and the folder's sync for the settings: 8 s.
+		SlowFileCalls slow(std::chrono::seconds(2));
+		if(!slow.isReady())
+		{
+			tellParent("no slow disk");
+			return;
+		}
+		ChildResult slowly = runOn("slow");
+		EXPECT_TRUE(slowly.exited);
+		EXPECT_EQ(slowly.status, 0) << slowly.errors;
+		EXPECT_EQ(slowly.errors.find("[PlayerFileWrites]"), std::string::npos) << slowly.errors;
+		EXPECT_EQ(readWholeFile(m_folder.file("slow/Quellmark/config.cfg")), written);
+		expectSettingsWrittenWhole(m_folder.file("slow/Quellmark"));
+	}
+	SlowFileCalls stuck(std::chrono::hours(1));
+	ChildResult given = runOn("stuck");
+	EXPECT_TRUE(given.exited);
+	EXPECT_EQ(given.status, 0) << given.errors;
+	EXPECT_NE(given.errors.find(notWritten), std::string::npos) << given.errors;
+	EXPECT_EQ(readWholeFile(m_folder.file("stuck/Quellmark/config.cfg")), old);
 }

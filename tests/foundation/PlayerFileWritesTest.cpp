@@ -235,7 +235,7 @@ TEST(PlayerFileWrites, TheProgramsEndWritesThePlayersFilesFirstAndThePicturesFor
 				return PlayerFileWrites::Tell();
 			}});
 		disk.freeAfter(std::chrono::milliseconds(500));
-		PlayerFileWrites::finish();
+		PlayerFileWrites::finish(std::chrono::milliseconds(PATIENCE_MS));
 		PlayerFileWrites::replaceLater(folder.file("later.map"), "later", [&note](FileWrite) { note("later"); });
 		// What landed, in order, each run of pictures as their count.
 		std::string order;
@@ -268,6 +268,67 @@ TEST(PlayerFileWrites, TheProgramsEndWritesThePlayersFilesFirstAndThePicturesFor
 		std::regex("config\\.cfg,00000007\\.map,([0-9]+ pictures,)?later, [0-9]+ written, "
 				   "the others told as not written: yes")))
 		<< end.m_told << end.m_printed;
+}
+
+// At the program's end each write is waited for only so long: one the disk does not finish (a hung
+// network folder, a dying disk) is given up with those after it, which are told as not written and
+// named in the log, the old files kept, and the program goes on to its end. A disk that still moves
+// finishes each write within that time, though all of them take longer: every file is written whole.
+TEST(PlayerFileWrites, AtTheEndAWriteTheDiskDoesNotFinishIsWaitedForOnlySoLong)
+{
+	const std::vector<std::string> names = {"config.cfg", "00000007.map", "00100007.map", "00000107.map", "00100107.map"};
+	const std::chrono::milliseconds longestWrite(2000);
+	if(isTestAnew())
+	{
+		const std::string given = givenByParent();
+		const bool stuck = given[0] == 's';
+		const std::string folder = given.substr(1);
+		// A sync, a naming, a rename and the folder's sync a write: a quarter second each leaves a
+		// write half the time it may take, and all five writes more than twice that time.
+		SlowFileCalls slow(stuck ? std::chrono::hours(1) : std::chrono::milliseconds(250));
+		if(!slow.isReady())
+		{
+			tellParent("no slow disk");
+			return;
+		}
+		std::string told;
+		for(const std::string& name : names)
+			PlayerFileWrites::replaceLater(folder + name, "new " + name, [&told, name](FileWrite result) {
+				told += name + (result == FileWrite::WRITTEN ? " written, " : " not written, ");
+			});
+		PlayerFileWrites::finish(longestWrite);
+		// What globals save as they go is not written on a disk given up.
+		PlayerFileWrites::replaceLater(folder + "later.map", "later", [](FileWrite) {});
+		tellParent(told);
+		// As the program ends: the disk stays as it is until the process is gone.
+		std::exit(0);
+	}
+	for(const bool stuck : {false, true})
+	{
+		SCOPED_TRACE(stuck ? "a disk that does not answer" : "a disk that still moves");
+		TempFolder folder;
+		for(const std::string& name : names)
+			writeWholeFile(folder.file(name), "old " + name);
+		const TestAnewEnd end = runTestAnew((stuck ? "s" : "m") + folder.path());
+		if(end.m_told == "no slow disk")
+			GTEST_SKIP() << "the system cannot slow the file calls";
+		EXPECT_EQ(end.m_status, 0) << end.m_printed;
+		std::string told;
+		std::string named;
+		for(const std::string& name : names)
+		{
+			told += name + (stuck ? " not written, " : " written, ");
+			named += (named.empty() ? "" : ", ") + folder.file(name);
+			EXPECT_EQ(readWholeFile(folder.file(name)), (stuck ? "old " : "new ") + name);
+		}
+		EXPECT_EQ(end.m_told, told) << end.m_printed;
+		const std::string line = "[PlayerFileWrites] The disk has not finished a write in 2 s; the program ends without writing " + named + "\n";
+		EXPECT_EQ(end.m_printed.find(line) != std::string::npos, stuck) << end.m_printed;
+		EXPECT_EQ(std::filesystem::exists(folder.file("later.map")), !stuck);
+		if(!stuck)
+			EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}),
+				std::ptrdiff_t(names.size()) + 1) << "something else was left in the folder";
+	}
 }
 
 // Once the program's globals go, nothing more is told: a global that saves as it goes has its file
