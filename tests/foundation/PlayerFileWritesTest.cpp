@@ -125,6 +125,44 @@ TEST(PlayerFileWrites, AReadGetsTheBytesWaitingForItsFileWithoutWaitingForTheDis
 	EXPECT_EQ(readNow(path), "newer");
 }
 
+// A read of a file whose replacement is being written (its sync still waiting for the disk, the old
+// file still in place) gets the new bytes too.
+TEST(PlayerFileWrites, AReadWhileTheReplacementIsBeingWrittenGetsTheNewBytes)
+{
+	if(isTestAnew())
+	{
+		const std::string path = givenByParent();
+		std::vector<std::string> told;
+		std::string read;
+		{
+			// A disk that holds the sync until the read is done.
+			SlowFileCalls slow{std::chrono::milliseconds(PATIENCE_MS)};
+			if(!slow.isReady())
+			{
+				tellParent("no slow disk");
+				return;
+			}
+			replacing(path, "new", told);
+			if(!slow.waitForCall())
+			{
+				tellParent("the write never came to the disk");
+				return;
+			}
+			read = readNow(path);
+		}
+		PlayerFileWrites::writeAll();
+		tellParent("read " + read + ", then " + readWholeFile(path));
+		return;
+	}
+	TempFolder folder;
+	writeWholeFile(folder.file("config.cfg"), "old");
+	const TestAnewEnd end = runTestAnew(folder.file("config.cfg"));
+	if(end.m_told == "no slow disk")
+		GTEST_SKIP() << "the system cannot slow the file calls";
+	EXPECT_EQ(end.m_status, 0) << end.m_printed;
+	EXPECT_EQ(end.m_told, "read new, then new") << end.m_printed;
+}
+
 // Pictures wait until the writes waiting hold MOST_WAITING_BYTES; past it a picture is refused, one
 // larger than that alone is taken when nothing waits, and the player's other files are never
 // refused. Once written, pictures are taken again.
@@ -331,21 +369,54 @@ TEST(PlayerFileWrites, AtTheEndAWriteTheDiskDoesNotFinishIsWaitedForOnlySoLong)
 	}
 }
 
-// Once the program's globals go, nothing more is told: a global that saves as it goes has its file
-// written, and what was waiting to be told is not.
+namespace
+{
+// A global of the program's kind, made before main: it goes after the program's end has begun to go,
+// and saves what it holds as it goes.
+struct SavedAsItGoes
+{
+	std::string m_folder;
+	~SavedAsItGoes()
+	{
+		if(!m_folder.empty())
+			PlayerFileWrites::replaceLater(m_folder + "00000007.map", "area",
+				[folder = m_folder](FileWrite) { writeWholeFile(folder + "told", "told"); });
+	}
+} g_savedAsItGoes;
+}
+
+// Once the program's globals go, nothing more is told: whom it would tell may be gone. A write still
+// waiting for the writing thread as they go is written, and one that a global hands over as it goes
+// after the end, written at once, too; neither is told.
 TEST(PlayerFileWrites, NothingIsToldOnceTheGlobalsGo)
 {
 	if(isTestAnew())
 	{
-		// The explored map, a global, writes everything handed over as it goes.
-		const std::string folder = givenByParent();
-		PlayerFileWrites::replaceLater(folder + "00000007.map", "area",
-			[folder](FileWrite) { writeWholeFile(folder + "told", "told"); });
-		std::exit(0);
+		const std::string given = givenByParent();
+		const std::string folder = given.substr(1);
+		if(given[0] == 'w')
+		{
+			// The explored map, a global, writes everything handed over as it goes.
+			PlayerFileWrites::replaceLater(folder + "00000007.map", "area",
+				[folder](FileWrite) { writeWholeFile(folder + "told", "told"); });
+			std::exit(0);
+		}
+		PlayerFileWrites::finish(std::chrono::milliseconds(PATIENCE_MS));
+		g_savedAsItGoes.m_folder = folder;
+		return;
 	}
-	TempFolder folder;
-	const TestAnewEnd end = runTestAnew(folder.path());
-	EXPECT_EQ(end.m_status, 0) << end.m_printed;
-	EXPECT_EQ(readWholeFile(folder.file("00000007.map")), "area");
-	EXPECT_FALSE(std::filesystem::exists(folder.file("told")));
+	const struct
+	{
+		const char* m_what;
+		const char* m_given;
+	} cases[] = {{"waiting for the writing thread", "w"}, {"handed over after the end", "a"}};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.m_what);
+		TempFolder folder;
+		const TestAnewEnd end = runTestAnew(c.m_given + folder.path());
+		EXPECT_EQ(end.m_status, 0) << end.m_printed;
+		EXPECT_EQ(readWholeFile(folder.file("00000007.map")), "area");
+		EXPECT_FALSE(std::filesystem::exists(folder.file("told")));
+	}
 }
