@@ -157,17 +157,19 @@ std::int32_t displayRefreshRate()
 	return mode.refresh_rate;
 }
 
+}
+
 void shutDown()
 {
-	GameDataLoading::finish();
+	// Stopped, not waited for: the window goes at once, whatever the reading thread is doing.
+	GameDataLoading::stop();
 	g_engine.closeConnection();
 	g_httpManager.shutdown();
 	g_engine.shutdown();
-	// The window is gone: what is left to write holds no frame.
-	keepPlayersFiles();
+	// The window is gone: what is left to finish holds no frame.
+	finishHandedOverWork();
 	curl_global_cleanup();
 	SDL_Quit();
-}
 }
 
 void runFrame()

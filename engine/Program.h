@@ -16,3 +16,6 @@ int runProgram(int argc, char** argv);
 // Both end when g_running is cleared.
 void runMainLoop();
 void runFrame();
+// After the loops: the data files' reading is stopped, the connection, the window and the settings
+// go, and then what was handed to other threads is finished (finishHandedOverWork).
+void shutDown();

@@ -5,9 +5,11 @@
 #include "foundation/DebugLog.h"
 #include "foundation/PlayerFileWrites.h"
 #include "world/Automap.h"
+#include "world/GameDataLoading.h"
 
 #include <SDL.h>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,16 @@
 
 namespace
 {
+// The longest the end waits for work that does not answer: a write of the player's files that the
+// disk does not finish (a sync or a rename on a hung network folder or a dying disk may never
+// return), or the data files' reading thread stuck in the system. Nothing reaches a stuck disk, and a
+// closed window must not leave its process behind for good: past this the program ends without it,
+// the log naming what was not written. A disk that still moves finishes each write well within it
+// (its sync, naming, rename and the folder's sync at two seconds each on a very slow one), the
+// pictures at the end come first, and a shutdown gives a program 90 seconds before it kills it.
+constexpr std::chrono::seconds LONGEST_WAIT_AT_THE_END(10);
+static_assert(LONGEST_WAIT_AT_THE_END > PlayerFileWrites::PICTURES_AT_THE_END);
+
 // What a signal handler may touch: a lock-free atomic, read once a frame.
 std::atomic<int> g_endingSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
@@ -70,10 +82,12 @@ void catchLostDisplay()
 	dlclose(library);
 }
 
-void keepPlayersFiles()
+void finishHandedOverWork()
 {
+	const auto deadline = std::chrono::steady_clock::now() + LONGEST_WAIT_AT_THE_END;
 	g_automap.clear();
-	PlayerFileWrites::finish();
+	PlayerFileWrites::finish(LONGEST_WAIT_AT_THE_END);
+	GameDataLoading::finish(deadline);
 }
 
 void endProgramNow(int status)
@@ -83,6 +97,6 @@ void endProgramNow(int status)
 	// closing them would.
 	g_engine.noteOpenWindows();
 	g_engine.saveConfig();
-	keepPlayersFiles();
+	finishHandedOverWork();
 	std::exit(status);
 }

@@ -15,9 +15,10 @@ void quitOnEndingSignal();
 // Once the display is open: where the connection to it breaks (the X server ends), the program ends
 // at once (endProgramNow).
 void catchLostDisplay();
-// What every end keeps: the explored map, written with everything handed over before it (the
-// settings among them).
-void keepPlayersFiles();
+// What every end does last: the explored map written with everything handed over before it (the
+// settings among them), and the data files' reading stopped. Neither is waited for without end: the
+// end goes on without what a stuck disk or a stuck read does not finish (LONGEST_WAIT_AT_THE_END).
+void finishHandedOverWork();
 // Ends the program from wherever it is, without a frame more (a fatal error, the display lost): the
 // settings and the explored map are written first, as at any end, then the process exits with the
 // status. Nothing on the display is touched.

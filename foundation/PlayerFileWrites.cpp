@@ -34,8 +34,9 @@ struct Writer
 	std::condition_variable m_changed;
 	// Handed over and not yet begun, in order.
 	std::deque<HandedOver> m_pending;
-	// The one being written, while one is.
+	// The one being written, while one is, and since when.
 	const HandedOver* m_writing = nullptr;
+	std::chrono::steady_clock::time_point m_writeBegan;
 	// Held by the writes pending and the one being written.
 	std::size_t m_waitingBytes = 0;
 	// Held by the writes done since the memory was last given back.
@@ -47,6 +48,9 @@ struct Writer
 	std::chrono::steady_clock::time_point m_picturesUntil;
 	// The program has ended, or no thread could be started: work is done as it is handed over.
 	bool m_atOnce = false;
+	// The end stopped waiting for a write the disk did not finish: the writing thread is let go, what
+	// it was to write is told as not written, and nothing more is written.
+	bool m_givenUp = false;
 	// The program's globals are going: what a write would tell may speak to one already gone, so
 	// nothing more is told.
 	bool m_exiting = false;
@@ -79,6 +83,9 @@ Writer& writer()
 	static_cast<void>(made);
 	return *g_writer;
 }
+
+// Why the writes left when the end stopped waiting for the disk were not written.
+const char* const DISK_GIVEN_UP = "the disk did not answer before the program ended";
 
 // What to tell of a write that could not finish: the log says why, and the write's own words follow.
 PlayerFileWrites::Tell tellUnfinished(const PlayerFileWrites::Write& write, const std::string& reason, bool logged)
@@ -159,10 +166,14 @@ void writeHandedOver(Writer& writer)
 		else
 		{
 			writer.m_writing = &current;
+			writer.m_writeBegan = std::chrono::steady_clock::now();
 			held.unlock();
 			tell = run(current.m_write);
 			held.lock();
 			writer.m_writing = nullptr;
+			// Told as not written already, as was everything after it.
+			if(writer.m_givenUp)
+				return;
 		}
 		if(tell)
 			writer.m_toTell.push_back(std::move(tell));
@@ -196,8 +207,10 @@ bool handOverWrite(HandedOver handed)
 	if(!startWriting(writer))
 	{
 		const bool exiting = writer.m_exiting;
+		const bool givenUp = writer.m_givenUp;
 		held.unlock();
-		const PlayerFileWrites::Tell tell = run(handed.m_write);
+		// The disk did not answer at the end: work done here would hold the end instead.
+		const PlayerFileWrites::Tell tell = givenUp ? tellUnfinished(handed.m_write, DISK_GIVEN_UP, true) : run(handed.m_write);
 		if(tell && !exiting)
 			tell();
 		return true;
@@ -225,6 +238,32 @@ std::shared_ptr<const std::string> waitingContents(Writer& writer, const std::st
 	if(writer.m_writing && writer.m_writing->m_write.m_path == path)
 		return writer.m_writing->m_contents;
 	return nullptr;
+}
+
+// The end waits no longer for the disk: the write under way and those after it are told as not
+// written, and named in one line of the log.
+void giveUp(Writer& writer, std::chrono::milliseconds waited)
+{
+	std::vector<const PlayerFileWrites::Write*> unwritten = {&writer.m_writing->m_write};
+	for(const HandedOver& handed : writer.m_pending)
+		unwritten.push_back(&handed.m_write);
+	std::vector<std::string> named;
+	for(const PlayerFileWrites::Write* write : unwritten)
+	{
+		if(!write->m_path.empty() && std::find(named.begin(), named.end(), write->m_path) == named.end())
+			named.push_back(write->m_path);
+		writer.m_toTell.push_back(tellUnfinished(*write, DISK_GIVEN_UP, false));
+	}
+	std::string names;
+	for(const std::string& path : named)
+		names += (names.empty() ? "" : ", ") + path;
+	const std::string time = waited.count() % 1000 == 0 ? std::to_string(waited.count() / 1000) + " s"
+														  : std::to_string(waited.count()) + " ms";
+	DebugLog::addLogLineAndPrint(DEBUG_LOG_ERROR, "[PlayerFileWrites] The disk has not finished a write in " + time +
+			"; the program ends without writing " + names);
+	writer.m_pending.clear();
+	writer.m_waitingBytes = 0;
+	writer.m_givenUp = true;
 }
 }
 
@@ -275,25 +314,41 @@ void PlayerFileWrites::writeAll()
 	{
 		Writer& writer = ::writer();
 		std::unique_lock<std::mutex> held(writer.m_lock);
-		writer.m_changed.wait(held, [&writer] { return writer.m_pending.empty() && !writer.m_writing; });
+		writer.m_changed.wait(
+			held, [&writer] { return (writer.m_pending.empty() && !writer.m_writing) || writer.m_givenUp; });
 	}
 	tellWritten();
 }
 
-void PlayerFileWrites::finish()
+void PlayerFileWrites::finish(std::chrono::milliseconds longestWrite)
 {
 	Writer& writer = ::writer();
 	{
-		std::lock_guard<std::mutex> held(writer.m_lock);
+		std::unique_lock<std::mutex> held(writer.m_lock);
+		const auto began = std::chrono::steady_clock::now();
 		writer.m_stopping = true;
-		writer.m_picturesUntil = std::chrono::steady_clock::now() + PICTURES_AT_THE_END;
+		writer.m_picturesUntil = began + PICTURES_AT_THE_END;
 		writer.m_changed.notify_all();
+		while(!writer.m_pending.empty() || writer.m_writing)
+		{
+			const auto now = std::chrono::steady_clock::now();
+			// Between two writes the next one begins at once.
+			const auto answerBy = (writer.m_writing ? std::max(writer.m_writeBegan, began) : now) + longestWrite;
+			if(writer.m_writing && now >= answerBy)
+			{
+				giveUp(writer, longestWrite);
+				break;
+			}
+			writer.m_changed.wait_until(held, answerBy);
+		}
+		writer.m_atOnce = true;
 	}
 	if(writer.m_thread.joinable())
-		writer.m_thread.join();
 	{
-		std::lock_guard<std::mutex> held(writer.m_lock);
-		writer.m_atOnce = true;
+		if(writer.m_givenUp)
+			writer.m_thread.detach();
+		else
+			writer.m_thread.join();
 	}
 	tellWritten();
 }

@@ -28,7 +28,7 @@ const std::size_t MOST_WAITING_BYTES = std::size_t(64) << 20;
 // pictures still waiting then follow until this long after the end began, and the rest are told as
 // not written. A shutdown waits seconds for a program, and a window closed should not leave the
 // program behind it for minutes.
-const std::chrono::seconds PICTURES_AT_THE_END(5);
+constexpr std::chrono::seconds PICTURES_AT_THE_END(5);
 
 // Runs on the main thread.
 using Tell = std::function<void()>;
@@ -64,11 +64,15 @@ SDL_RWops* openForReading(const std::string& path, FileRead& result, std::shared
 	SDL_RWops* (*open)(const char* path, FileRead& result) = openRegularFile);
 // On the main thread, once a frame: tells what was written since.
 void tellWritten();
-// Returns once everything handed over is written, and tells it.
+// Returns once everything handed over is written (or the end gave up on the disk), and tells it.
 void writeAll();
 // At the program's end: writes what was handed over, the pictures last and only for
-// PICTURES_AT_THE_END, and stops the writing thread. Work handed over later (what globals save as
-// they go) is done at once, as no frame is left to hold. Once the program's globals go, nothing more
-// is told: whom it would tell may be gone.
-void finish();
+// PICTURES_AT_THE_END, and stops the writing thread. A write the disk has not finished `longestWrite`
+// after the end began to wait for it (a sync or a rename that never returns, on a hung network folder
+// or a dying disk) is waited for no longer: it and the writes after it are told as not written, one
+// line of the log naming them, and the writing thread is let go to end with the process; nothing
+// handed over later is written then. Otherwise work handed over later (what globals save as they go)
+// is done at once, as no frame is left to hold. Once the program's globals go, nothing more is told:
+// whom it would tell may be gone.
+void finish(std::chrono::milliseconds longestWrite);
 }

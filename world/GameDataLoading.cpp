@@ -170,14 +170,29 @@ void GameDataLoading::tellLoaded()
 		job->m_done(outcome, outcome == Outcome::FAILED ? job->m_read.m_failedPath : std::string());
 }
 
-void GameDataLoading::finish()
+void GameDataLoading::stop()
 {
 	Loading& state = loading();
 	if(state.m_current)
 		drop(std::move(state.m_current));
-	for(const std::unique_ptr<Job>& job : state.m_stopping)
-		join(*job);
-	state.m_stopping.clear();
+}
+
+void GameDataLoading::finish(std::chrono::steady_clock::time_point deadline)
+{
+	stop();
+	std::vector<std::unique_ptr<Job>>& stopping = loading().m_stopping;
+	for(const std::unique_ptr<Job>& job : stopping)
+	{
+		while(!job->m_ended.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < deadline)
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		if(job->m_ended.load(std::memory_order_acquire))
+			join(*job);
+		else if(job->m_thread.joinable())
+			job->m_thread.detach();
+	}
+	stopping.erase(std::remove_if(stopping.begin(), stopping.end(),
+					   [](const std::unique_ptr<Job>& job) { return job->m_ended.load(std::memory_order_acquire); }),
+		stopping.end());
 }
 
 GameDataLoading::Reader GameDataLoading::setReader(Reader reader)

@@ -3,6 +3,7 @@
 #include "world/GameDataFiles.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -37,8 +38,14 @@ bool isLoading();
 // Once a frame: makes an ended read's files the program's (the sprites first, the caches of the
 // back end emptied of the old ones) and tells it.
 void tellLoaded();
-// At the program's end: stops the read under way, waits for its thread and tells it dropped.
-void finish();
+// At the program's end, before the window goes: stops the read under way and tells it dropped, without
+// waiting for its thread (finish does).
+void stop();
+// Stops the read under way as stop does, then waits for the threads of stopped reads until `deadline`:
+// a read stuck in the system (a data file on a hung network folder) must not keep the program. Those
+// still reading then are let go to end with the process; each touches nothing but its own job, which
+// stays.
+void finish(std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
 
 // What reads the files on the loading thread: readGameData, unless a test holds the reading.
 using Reader = std::function<void(const GameDataRequest& request, GameDataRead& read, const std::atomic<bool>& stop)>;

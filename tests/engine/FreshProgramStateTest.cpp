@@ -3,20 +3,27 @@
 #include "engine/Globals.h"
 #include "engine/KeyRepeat.h"
 #include "engine/TextInputThrottle.h"
+#include "foundation/PlayerFileWrites.h"
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "support/TempFolder.h"
 #include "support/TestAnew.h"
 #include "tools/make_assets/DemoAssets.h"
+#include "ui/panels/BattleList.h"
 #include "world/Automap.h"
 #include "world/ClassicThingTypeFile.h"
+#include "world/Creature.h"
+#include "world/GameDataLoading.h"
 #include "world/Map.h"
 #include "world/SpriteCatalog.h"
 #include "world/ThingTypeDatabase.h"
 
 #include <SDL.h>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 
 // The first test changes what the program keeps between tests, as tests do by hand; the second,
 // written after it, finds the program as it starts. Alone or first, the second holds trivially, and
@@ -24,12 +31,15 @@
 // third runs the two in their order, in one process of their own.
 TEST(FreshProgramState, ATestChangesTheProgramsState)
 {
-	// The data files of a login, which the program keeps while the version stays.
-	TempFolder folder;
-	std::string error;
-	ASSERT_TRUE(writeDemoAssets(folder.path(), 772, error)) << error;
-	ASSERT_TRUE(g_spriteCatalog.loadSpriteFile(folder.file("Data.bin")));
-	ASSERT_TRUE(loadThingTypes(g_thingTypes, folder.file("Data3.bin")));
+	{
+		// The data files of a login, which the program keeps while the version stays. The folder
+		// goes before the write below is handed over, which its going would write and tell.
+		TempFolder folder;
+		std::string error;
+		ASSERT_TRUE(writeDemoAssets(folder.path(), 772, error)) << error;
+		ASSERT_TRUE(g_spriteCatalog.loadSpriteFile(folder.file("Data.bin")));
+		ASSERT_TRUE(loadThingTypes(g_thingTypes, folder.file("Data3.bin")));
+	}
 	g_tickStamp = 100000;
 	g_engine.setShowFps(false);
 	g_engine.setConsoleHeight(333);
@@ -46,11 +56,29 @@ TEST(FreshProgramState, ATestChangesTheProgramsState)
 		g_textInputThrottle.accept(time);
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
 	ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+	// A write whose outcome a later frame tells.
+	PlayerFileWrites::handOver(
+		{std::string(), [] { return PlayerFileWrites::Tell([] { g_chat.setInputText("told late"); }); }});
+	// A read of the data files for a login, under way until it is stopped.
+	const GameDataLoading::Reader reader =
+		GameDataLoading::setReader([](const GameDataRequest&, GameDataRead&, const std::atomic<bool>& stop) {
+			while(!stop)
+				std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		});
+	GameDataLoading::load(GameDataLoading::Done());
+	GameDataLoading::setReader(reader);
+	// A creature of the player's party on the map.
+	auto* member = new Creature();
+	member->setPartyShield(3);
+	g_map.addCreature(77, member);
+	ASSERT_EQ(getBattleRows(true).size(), 1u);
 	SUCCEED();
 }
 
 TEST(FreshProgramState, TheNextTestFindsTheProgramAsItStarts)
 {
+	// As the first frame would: nothing an earlier test handed over is told to this one.
+	PlayerFileWrites::tellWritten();
 	const Engine engine;
 	const Automap automap;
 	EXPECT_EQ(g_tickStamp, 0u);
@@ -64,6 +92,8 @@ TEST(FreshProgramState, TheNextTestFindsTheProgramAsItStarts)
 	EXPECT_EQ(g_automap.getZoom(), automap.getZoom());
 	EXPECT_EQ(g_automap.getCenterPosition(), automap.getCenterPosition());
 	EXPECT_EQ(g_map.getCenterPosition(), Position());
+	EXPECT_TRUE(getBattleRows(true).empty());
+	EXPECT_FALSE(GameDataLoading::isLoading());
 	EXPECT_FALSE(g_keyRepeat.m_held);
 	SDL_KeyboardEvent press = {};
 	press.keysym.sym = SDLK_a;

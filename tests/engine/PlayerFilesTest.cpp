@@ -388,9 +388,9 @@ TEST(PlayerFiles, WhatTheClientMakesIsThePlayersAloneUnderAnyUmaskAndAFileThereK
 }
 
 // On a slow disk (a sync, a rename or another program's lock taking seconds) no frame waits: the
-// frame that saves a player's file hands its bytes over and goes on; the file is written off the
-// main loop, a later read of it finds what was saved without waiting for the disk, and the player is
-// told in a later frame.
+// frame that saves a player's file hands its bytes over and goes on, as the one that takes a
+// screenshot does with the folder it goes to; the file is written off the main loop, a later read of
+// it finds what was saved without waiting for the disk, and the player is told in a later frame.
 TEST(PlayerFiles, AFrameHandsTheFileOverAndGoesOnWhileTheDiskIsBusy)
 {
 	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -447,6 +447,19 @@ TEST(PlayerFiles, AFrameHandsTheFileOverAndGoesOnWhileTheDiskIsBusy)
 				engine.getSurface() = std::make_unique<OnePixelSurface>();
 				engine.saveScreenshot(SDL_strdup((folder + "shot.bmp").c_str()), SCREENSHOT_KIND_BITMAP);
 				engine.renderFrame();
+			},
+			nullptr, ""},
+		{"screenshot folder, beside a program folder named Data", "Screenshots",
+			[&folder] {
+				std::filesystem::create_directory(folder + "Data");
+				g_programFolder = folder + "Data/";
+				Engine engine;
+				engine.takeScreenshot();
+				g_programFolder = folder;
+				// The picture itself is not asked for: its name goes.
+				SDL_Event event;
+				while(SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT) == 1)
+					SDL_free(event.user.data1);
 			},
 			nullptr, ""},
 	};

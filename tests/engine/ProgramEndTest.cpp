@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "engine/PictureFile.h"
 #include "engine/Program.h"
 #include "engine/ProgramEnd.h"
 #include "engine/Screenshots.h"
@@ -12,13 +13,18 @@
 #include "support/Patience.h"
 #include "support/TempFolder.h"
 #include "support/TestAnew.h"
+#include "tools/make_assets/DemoAssets.h"
 #include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/FileNotice.h"
+#include "ui/dialogs/LoginDialog.h"
+#include "ui/dialogs/MessageWindow.h"
 #include "world/Automap.h"
+#include "world/GameDataLoading.h"
 #include "world/Map.h"
 
 #include <SDL.h>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -26,6 +32,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -205,4 +212,91 @@ TEST_F(ProgramEnd, TheFramesTellWhatCameOfTheWrites)
 	g_clientVersion = savedVersion;
 	g_programFolder = savedProgramFolder;
 	g_automapFolder = savedAutomapFolder;
+}
+
+namespace
+{
+std::atomic<bool> g_surfaceGone{false};
+std::atomic<bool> g_reading{false};
+
+// The window's surface, which says when it goes: the window goes with it.
+class SurfaceThatTellsItGoes : public RecordingSurface
+{
+public:
+	~SurfaceThatTellsItGoes() override { g_surfaceGone = true; }
+};
+
+// An event of SDL's own for the program's window, as the main loop takes it.
+void pushText(const char* text)
+{
+	SDL_Event event = {};
+	event.type = SDL_TEXTINPUT;
+	event.text.windowID = g_engine.getWindowId();
+	SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
+	SDL_PushEvent(&event);
+}
+
+void pushKey(SDL_Keycode key)
+{
+	SDL_Event event = {};
+	event.type = SDL_KEYDOWN;
+	event.key.state = SDL_PRESSED;
+	event.key.keysym.sym = key;
+	event.key.windowID = g_engine.getWindowId();
+	SDL_PushEvent(&event);
+}
+}
+
+// SIGTERM while the data files are read for a login: the window goes at once, and the program ends
+// whatever the reading thread is doing, waiting for it only so long. A read that would end only once
+// the window is gone ends then; one stuck for good (a data file on a hung network folder) is left
+// reading as the program ends.
+TEST(ProgramEndWhileLoading, TheWindowGoesAtOnceAndTheProgramEndsWhateverTheReadDoes)
+{
+	if(isTestAnew())
+	{
+		const std::string given = givenByParent();
+		const bool stuck = given[0] == 's';
+		const std::string folder = given.substr(1);
+		g_programFolder = folder;
+		g_preferencePath = folder;
+		g_automapFolder = folder;
+		g_pictureFile = folder + "Data2.bin";
+		SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+		ASSERT_EQ(SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO), 0) << SDL_GetError();
+		ASSERT_TRUE(openPictureFile());
+		g_running = true;
+		g_engine.createWindow();
+		ASSERT_NE(g_engine.getWindow(), nullptr);
+		g_engine.getSurface() = std::make_unique<SurfaceThatTellsItGoes>();
+		GameDataLoading::setReader([stuck](const GameDataRequest&, GameDataRead&, const std::atomic<bool>&) {
+			g_reading = true;
+			while(stuck || !g_surfaceGone)
+				std::this_thread::sleep_for(std::chrono::milliseconds(1));
+			g_reading = false;
+		});
+		openLoginDialog();
+		pushText("1234");
+		pushKey(SDLK_RETURN);
+		ASSERT_TRUE(runFramesUntil([] { return isMessageShown("Connecting", "The game data is being loaded. Please wait."); }));
+		ASSERT_TRUE(GameDataLoading::isLoading());
+		catchEndingSignals();
+		raise(SIGTERM);
+		runFrame();
+		ASSERT_FALSE(g_running);
+		shutDown();
+		tellParent(std::string("window ") + (g_engine.getWindow() ? "up" : "gone") + ", read " +
+			(g_reading ? "under way" : "ended"));
+		return;
+	}
+	TempFolder folder;
+	std::string error;
+	ASSERT_TRUE(writeDemoAssets(folder.path(), 772, error)) << error;
+	for(const bool stuck : {false, true})
+	{
+		SCOPED_TRACE(stuck ? "a read stuck for good" : "a read that ends once the window is gone");
+		const TestAnewEnd end = runTestAnew((stuck ? "s" : "e") + folder.path());
+		EXPECT_EQ(end.m_status, 0) << end.m_printed;
+		EXPECT_EQ(end.m_told, stuck ? "window gone, read under way" : "window gone, read ended") << end.m_printed;
+	}
 }

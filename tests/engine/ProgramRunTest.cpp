@@ -1,6 +1,8 @@
 #include "support/Patience.h"
 #include "support/PrivateXServer.h"
+#include "support/SlowFileCalls.h"
 #include "support/TempFolder.h"
+#include "support/TestAnew.h"
 #include "tools/make_assets/DemoAssets.h"
 
 #include <algorithm>
@@ -109,6 +111,30 @@ bool catchesQuitSignal(pid_t child)
 	return false;
 }
 
+// Whether the child has not ended yet; it is left to be waited for.
+bool isRunning(pid_t child)
+{
+	siginfo_t ended = {};
+	return waitid(P_PID, id_t(child), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0;
+}
+
+// SDL's dummy video driver, asked to (SDL_VIDEO_DUMMY_SAVE_FRAMES), writes each frame the program
+// shows into its working folder as a numbered picture. The newest number among them, or `newest`
+// when none is newer; the pictures go as they are seen.
+int takeFramesShown(const std::string& folder, int newest)
+{
+	std::error_code error;
+	for(const auto& entry : std::filesystem::directory_iterator(folder, error))
+	{
+		const std::string name = entry.path().filename().string();
+		if(name.rfind("SDL_window", 0) != 0 || name.size() < 12)
+			continue;
+		newest = std::max(newest, std::atoi(name.substr(name.size() - 12, 8).c_str()));
+		std::filesystem::remove(entry.path(), error);
+	}
+	return newest;
+}
+
 // Runs a copy of the program from its own folder, with some environment variables replaced (an
 // empty value sets the variable empty) and some removed. The folder is made in the one the test runs
 // in, as the test program itself is started from there: the temporary folder may refuse to start
@@ -130,7 +156,7 @@ protected:
 	ChildResult run(const std::vector<std::string>& arguments, const std::vector<std::pair<std::string, std::string>>& variables,
 		const std::string& readyFile, const std::vector<std::string>& removed = {},
 		const std::function<void(pid_t child)>& end = [](pid_t child) { kill(child, SIGTERM); },
-		const std::function<bool()>& ready = [] { return true; })
+		const std::function<bool()>& ready = [] { return true; }, const std::string& startedThrough = "")
 	{
 		std::vector<std::string> environment;
 		for(char** entry = environ; *entry; ++entry)
@@ -150,7 +176,10 @@ protected:
 		for(std::string& text : environment)
 			envp.push_back(text.data());
 		envp.push_back(nullptr);
+		// A program that starts the client (nohup) comes first, by its full path.
 		std::vector<std::string> argumentCopies = {m_program};
+		if(!startedThrough.empty())
+			argumentCopies.insert(argumentCopies.begin(), startedThrough);
 		argumentCopies.insert(argumentCopies.end(), arguments.begin(), arguments.end());
 		std::vector<char*> argv;
 		for(std::string& text : argumentCopies)
@@ -174,7 +203,7 @@ protected:
 		posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 		pid_t child = 0;
 		ChildResult result;
-		int spawned = posix_spawn(&child, m_program.c_str(), &actions, &attributes, argv.data(), envp.data());
+		int spawned = posix_spawn(&child, argumentCopies[0].c_str(), &actions, &attributes, argv.data(), envp.data());
 		posix_spawn_file_actions_destroy(&actions);
 		posix_spawnattr_destroy(&attributes);
 		if(spawned != 0)
@@ -427,4 +456,94 @@ TEST_F(ProgramRun, TheDisplayLostEndsItWithTheSettingsWritten)
 	EXPECT_NE(result.errors.find("[ProgramEnd] The connection to the display is lost"), std::string::npos)
 		<< result.errors;
 	expectSettingsWrittenWhole(data + "/Quellmark");
+}
+
+// A signal the program was started ignoring stays ignored: under nohup, the terminal closing (SIGHUP)
+// must not end it. SDL's own frames go on after the signal; SIGTERM then ends it as ever.
+TEST_F(ProgramRun, ASignalItWasStartedIgnoringStaysIgnored)
+{
+	writePictureFile();
+	const std::string data = m_folder.file("data");
+	const std::string work = m_folder.file("work");
+	int newest = 0;
+	bool framesAfterHangUp = false;
+	ChildResult result = run({"-force-software"},
+		{{"SDL_VIDEODRIVER", "dummy"}, {"SDL_VIDEO_DUMMY_SAVE_FRAMES", "1"}, {"XDG_DATA_HOME", data}},
+		data + "/Quellmark", {},
+		[&](pid_t child) {
+			kill(child, SIGHUP);
+			const int atHangUp = newest = takeFramesShown(work, newest);
+			const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE_MS);
+			while(newest < atHangUp + 10 && isRunning(child) && std::chrono::steady_clock::now() < until)
+			{
+				std::this_thread::sleep_for(std::chrono::milliseconds(10));
+				newest = takeFramesShown(work, newest);
+			}
+			framesAfterHangUp = newest >= atHangUp + 10 && isRunning(child);
+			kill(child, SIGTERM);
+		},
+		[&] {
+			newest = takeFramesShown(work, newest);
+			return newest > 0;
+		},
+		"/usr/bin/nohup");
+	EXPECT_TRUE(framesAfterHangUp) << "the frames ended with SIGHUP at frame " << newest;
+	EXPECT_TRUE(result.exited);
+	EXPECT_EQ(result.status, 0) << result.errors;
+	expectSettingsWrittenWhole(data + "/Quellmark");
+}
+
+// A shutdown on a disk that does not answer (a hung network folder, a dying disk): the program gives
+// up on the settings after waiting its time for them, says so, and ends by itself, the old settings
+// kept. On a disk that still moves, slow as it is, the settings are written whole, the same bytes as
+// on a quick disk.
+TEST_F(ProgramRun, OnADiskThatDoesNotAnswerItEndsAndNamesWhatWasNotWritten)
+{
+	// The slow disk serves the process that makes it and what that starts, for good: a process of
+	// its own, which starts the program on a quick disk first.
+	if(!isTestAnew())
+	{
+		const TestAnewEnd end = runTestAnew();
+		if(end.m_told == "no slow disk")
+			GTEST_SKIP() << "the system cannot slow the file calls";
+		EXPECT_EQ(end.m_status, 0) << end.m_printed;
+		EXPECT_NE(end.m_printed.find("[  PASSED  ] 1 test."), std::string::npos) << end.m_printed;
+		return;
+	}
+	writePictureFile();
+	const std::string old = "ConsoleHeight = 300\r\n";
+	auto runOn = [this, &old](const std::string& name) {
+		const std::string data = m_folder.file(name);
+		std::filesystem::create_directories(data + "/Quellmark");
+		writeWholeFile(data + "/Quellmark/config.cfg", old);
+		return run({"-force-software"}, {{"SDL_VIDEODRIVER", "dummy"}, {"XDG_DATA_HOME", data}}, data + "/Quellmark");
+	};
+	const std::string notWritten = "Error: [PlayerFileWrites] The disk has not finished a write in 10 s; the program "
+								   "ends without writing " +
+		m_folder.file("stuck/Quellmark/config.cfg") + "\n";
+	ChildResult quick = runOn("quick");
+	EXPECT_EQ(quick.status, 0) << quick.errors;
+	const std::string written = readWholeFile(m_folder.file("quick/Quellmark/config.cfg"));
+	EXPECT_NE(written.find("\r\nConsoleHeight = 300\r\n"), std::string::npos) << written;
+	{
+		// A sync, a naming, a rename and the folder's sync for the settings: 8 s.
+		SlowFileCalls slow(std::chrono::seconds(2));
+		if(!slow.isReady())
+		{
+			tellParent("no slow disk");
+			return;
+		}
+		ChildResult slowly = runOn("slow");
+		EXPECT_TRUE(slowly.exited);
+		EXPECT_EQ(slowly.status, 0) << slowly.errors;
+		EXPECT_EQ(slowly.errors.find("[PlayerFileWrites]"), std::string::npos) << slowly.errors;
+		EXPECT_EQ(readWholeFile(m_folder.file("slow/Quellmark/config.cfg")), written);
+		expectSettingsWrittenWhole(m_folder.file("slow/Quellmark"));
+	}
+	SlowFileCalls stuck(std::chrono::hours(1));
+	ChildResult given = runOn("stuck");
+	EXPECT_TRUE(given.exited);
+	EXPECT_EQ(given.status, 0) << given.errors;
+	EXPECT_NE(given.errors.find(notWritten), std::string::npos) << given.errors;
+	EXPECT_EQ(readWholeFile(m_folder.file("stuck/Quellmark/config.cfg")), old);
 }

@@ -125,6 +125,44 @@ TEST(PlayerFileWrites, AReadGetsTheBytesWaitingForItsFileWithoutWaitingForTheDis
 	EXPECT_EQ(readNow(path), "newer");
 }
 
+// A read of a file whose replacement is being written (its sync still waiting for the disk, the old
+// file still in place) gets the new bytes too.
+TEST(PlayerFileWrites, AReadWhileTheReplacementIsBeingWrittenGetsTheNewBytes)
+{
+	if(isTestAnew())
+	{
+		const std::string path = givenByParent();
+		std::vector<std::string> told;
+		std::string read;
+		{
+			// A disk that holds the sync until the read is done.
+			SlowFileCalls slow{std::chrono::milliseconds(PATIENCE_MS)};
+			if(!slow.isReady())
+			{
+				tellParent("no slow disk");
+				return;
+			}
+			replacing(path, "new", told);
+			if(!slow.waitForCall())
+			{
+				tellParent("the write never came to the disk");
+				return;
+			}
+			read = readNow(path);
+		}
+		PlayerFileWrites::writeAll();
+		tellParent("read " + read + ", then " + readWholeFile(path));
+		return;
+	}
+	TempFolder folder;
+	writeWholeFile(folder.file("config.cfg"), "old");
+	const TestAnewEnd end = runTestAnew(folder.file("config.cfg"));
+	if(end.m_told == "no slow disk")
+		GTEST_SKIP() << "the system cannot slow the file calls";
+	EXPECT_EQ(end.m_status, 0) << end.m_printed;
+	EXPECT_EQ(end.m_told, "read new, then new") << end.m_printed;
+}
+
 // Pictures wait until the writes waiting hold MOST_WAITING_BYTES; past it a picture is refused, one
 // larger than that alone is taken when nothing waits, and the player's other files are never
 // refused. Once written, pictures are taken again.
@@ -235,7 +273,7 @@ TEST(PlayerFileWrites, TheProgramsEndWritesThePlayersFilesFirstAndThePicturesFor
 				return PlayerFileWrites::Tell();
 			}});
 		disk.freeAfter(std::chrono::milliseconds(500));
-		PlayerFileWrites::finish();
+		PlayerFileWrites::finish(std::chrono::milliseconds(PATIENCE_MS));
 		PlayerFileWrites::replaceLater(folder.file("later.map"), "later", [&note](FileWrite) { note("later"); });
 		// What landed, in order, each run of pictures as their count.
 		std::string order;
@@ -270,21 +308,115 @@ TEST(PlayerFileWrites, TheProgramsEndWritesThePlayersFilesFirstAndThePicturesFor
 		<< end.m_told << end.m_printed;
 }
 
-// Once the program's globals go, nothing more is told: a global that saves as it goes has its file
-// written, and what was waiting to be told is not.
+// At the program's end each write is waited for only so long: one the disk does not finish (a hung
+// network folder, a dying disk) is given up with those after it, which are told as not written and
+// named in the log, the old files kept, and the program goes on to its end. A disk that still moves
+// finishes each write within that time, though all of them take longer: every file is written whole.
+TEST(PlayerFileWrites, AtTheEndAWriteTheDiskDoesNotFinishIsWaitedForOnlySoLong)
+{
+	const std::vector<std::string> names = {"config.cfg", "00000007.map", "00100007.map", "00000107.map", "00100107.map"};
+	const std::chrono::milliseconds longestWrite(2000);
+	if(isTestAnew())
+	{
+		const std::string given = givenByParent();
+		const bool stuck = given[0] == 's';
+		const std::string folder = given.substr(1);
+		// A sync, a naming, a rename and the folder's sync a write: a quarter second each leaves a
+		// write half the time it may take, and all five writes more than twice that time.
+		SlowFileCalls slow(stuck ? std::chrono::hours(1) : std::chrono::milliseconds(250));
+		if(!slow.isReady())
+		{
+			tellParent("no slow disk");
+			return;
+		}
+		std::string told;
+		for(const std::string& name : names)
+			PlayerFileWrites::replaceLater(folder + name, "new " + name, [&told, name](FileWrite result) {
+				told += name + (result == FileWrite::WRITTEN ? " written, " : " not written, ");
+			});
+		PlayerFileWrites::finish(longestWrite);
+		// What globals save as they go is not written on a disk given up.
+		PlayerFileWrites::replaceLater(folder + "later.map", "later", [](FileWrite) {});
+		tellParent(told);
+		// As the program ends: the disk stays as it is until the process is gone.
+		std::exit(0);
+	}
+	for(const bool stuck : {false, true})
+	{
+		SCOPED_TRACE(stuck ? "a disk that does not answer" : "a disk that still moves");
+		TempFolder folder;
+		for(const std::string& name : names)
+			writeWholeFile(folder.file(name), "old " + name);
+		const TestAnewEnd end = runTestAnew((stuck ? "s" : "m") + folder.path());
+		if(end.m_told == "no slow disk")
+			GTEST_SKIP() << "the system cannot slow the file calls";
+		EXPECT_EQ(end.m_status, 0) << end.m_printed;
+		std::string told;
+		std::string named;
+		for(const std::string& name : names)
+		{
+			told += name + (stuck ? " not written, " : " written, ");
+			named += (named.empty() ? "" : ", ") + folder.file(name);
+			EXPECT_EQ(readWholeFile(folder.file(name)), (stuck ? "old " : "new ") + name);
+		}
+		EXPECT_EQ(end.m_told, told) << end.m_printed;
+		const std::string line = "[PlayerFileWrites] The disk has not finished a write in 2 s; the program ends without writing " + named + "\n";
+		EXPECT_EQ(end.m_printed.find(line) != std::string::npos, stuck) << end.m_printed;
+		EXPECT_EQ(std::filesystem::exists(folder.file("later.map")), !stuck);
+		if(!stuck)
+			EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}),
+				std::ptrdiff_t(names.size()) + 1) << "something else was left in the folder";
+	}
+}
+
+namespace
+{
+// A global of the program's kind, made before main: it goes after the program's end has begun to go,
+// and saves what it holds as it goes.
+struct SavedAsItGoes
+{
+	std::string m_folder;
+	~SavedAsItGoes()
+	{
+		if(!m_folder.empty())
+			PlayerFileWrites::replaceLater(m_folder + "00000007.map", "area",
+				[folder = m_folder](FileWrite) { writeWholeFile(folder + "told", "told"); });
+	}
+} g_savedAsItGoes;
+}
+
+// Once the program's globals go, nothing more is told: whom it would tell may be gone. A write still
+// waiting for the writing thread as they go is written, and one that a global hands over as it goes
+// after the end, written at once, too; neither is told.
 TEST(PlayerFileWrites, NothingIsToldOnceTheGlobalsGo)
 {
 	if(isTestAnew())
 	{
-		// The explored map, a global, writes everything handed over as it goes.
-		const std::string folder = givenByParent();
-		PlayerFileWrites::replaceLater(folder + "00000007.map", "area",
-			[folder](FileWrite) { writeWholeFile(folder + "told", "told"); });
-		std::exit(0);
+		const std::string given = givenByParent();
+		const std::string folder = given.substr(1);
+		if(given[0] == 'w')
+		{
+			// The explored map, a global, writes everything handed over as it goes.
+			PlayerFileWrites::replaceLater(folder + "00000007.map", "area",
+				[folder](FileWrite) { writeWholeFile(folder + "told", "told"); });
+			std::exit(0);
+		}
+		PlayerFileWrites::finish(std::chrono::milliseconds(PATIENCE_MS));
+		g_savedAsItGoes.m_folder = folder;
+		return;
 	}
-	TempFolder folder;
-	const TestAnewEnd end = runTestAnew(folder.path());
-	EXPECT_EQ(end.m_status, 0) << end.m_printed;
-	EXPECT_EQ(readWholeFile(folder.file("00000007.map")), "area");
-	EXPECT_FALSE(std::filesystem::exists(folder.file("told")));
+	const struct
+	{
+		const char* m_what;
+		const char* m_given;
+	} cases[] = {{"waiting for the writing thread", "w"}, {"handed over after the end", "a"}};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.m_what);
+		TempFolder folder;
+		const TestAnewEnd end = runTestAnew(c.m_given + folder.path());
+		EXPECT_EQ(end.m_status, 0) << end.m_printed;
+		EXPECT_EQ(readWholeFile(folder.file("00000007.map")), "area");
+		EXPECT_FALSE(std::filesystem::exists(folder.file("told")));
+	}
 }

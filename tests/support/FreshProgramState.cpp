@@ -3,7 +3,6 @@
 #include "engine/Globals.h"
 #include "engine/KeyRepeat.h"
 #include "engine/TextInputThrottle.h"
-#include "foundation/PlayerFileWrites.h"
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "world/Automap.h"
@@ -47,8 +46,8 @@ class FreshProgramState : public ::testing::EmptyTestEventListener
 
 	void OnTestStart(const ::testing::TestInfo&) override
 	{
+		// Its going writes what earlier tests handed over, and tells it to their state.
 		makeAnew(g_automap);
-		PlayerFileWrites::writeAll();
 		GameDataLoading::finish();
 		g_spriteCatalog.unload();
 		g_thingTypes.unload();

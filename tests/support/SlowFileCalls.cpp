@@ -1,12 +1,13 @@
 #include "support/SlowFileCalls.h"
 
 #include "support/CallListener.h"
+#include "support/Patience.h"
 
 #include <atomic>
-#include <cstdint>
+#include <condition_variable>
+#include <mutex>
 #include <sys/syscall.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 // The calling thread goes under a seccomp filter that hands the slow calls to a listener thread,
@@ -29,7 +30,21 @@ const std::vector<long> SLOW_CALLS = {
 const int NOT_YET = -2;
 
 std::atomic<int> g_listener{NOT_YET};
-std::atomic<std::int64_t> g_extraMs{0};
+
+// Never destroyed: the listener may still hold a call as the program exits, waiting on it.
+struct Disk
+{
+	std::mutex m_lock;
+	std::condition_variable m_changed;
+	std::chrono::milliseconds m_extra{0};
+	unsigned long m_callsCome = 0;
+};
+
+Disk& disk()
+{
+	static Disk* const disk = new Disk;
+	return *disk;
+}
 
 void answerSlowly()
 {
@@ -40,15 +55,32 @@ void answerSlowly()
 		return;
 	// One call at a time, as a disk busy with one request answers the next after it.
 	answerCalls(listener, [](const seccomp_data&) {
-		std::this_thread::sleep_for(std::chrono::milliseconds(g_extraMs.load()));
+		const auto come = std::chrono::steady_clock::now();
+		Disk& slow = disk();
+		std::unique_lock<std::mutex> held(slow.m_lock);
+		++slow.m_callsCome;
+		slow.m_changed.notify_all();
+		while(std::chrono::steady_clock::now() < come + slow.m_extra)
+			slow.m_changed.wait_until(held, come + slow.m_extra);
 		return 0;
 	});
+}
+
+void setExtra(std::chrono::milliseconds extra)
+{
+	std::lock_guard<std::mutex> held(disk().m_lock);
+	disk().m_extra = extra;
+	disk().m_changed.notify_all();
 }
 }
 
 SlowFileCalls::SlowFileCalls(std::chrono::milliseconds extra)
 {
-	g_extraMs = extra.count();
+	setExtra(extra);
+	{
+		std::lock_guard<std::mutex> held(disk().m_lock);
+		m_callsBefore = disk().m_callsCome;
+	}
 	if(g_listener != NOT_YET)
 		return;
 	std::thread(answerSlowly).detach();
@@ -57,10 +89,17 @@ SlowFileCalls::SlowFileCalls(std::chrono::milliseconds extra)
 
 SlowFileCalls::~SlowFileCalls()
 {
-	g_extraMs = 0;
+	setExtra(std::chrono::milliseconds(0));
 }
 
 bool SlowFileCalls::isReady() const
 {
 	return g_listener >= 0;
+}
+
+bool SlowFileCalls::waitForCall() const
+{
+	std::unique_lock<std::mutex> held(disk().m_lock);
+	return disk().m_changed.wait_for(
+		held, std::chrono::milliseconds(PATIENCE_MS), [this] { return disk().m_callsCome > m_callsBefore; });
 }

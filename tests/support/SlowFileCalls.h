@@ -3,10 +3,11 @@
 #include <chrono>
 
 // A slow disk for the calls that wait on it: while one of these is alive, every sync, rename and
-// link made by the thread that made it, and by threads that thread starts from then on, takes the
-// given time more. The calls still happen; only their answer comes late. Once made, the slowing stays
-// on those threads for the life of the program and costs a round trip per call; the next one made
-// on the same thread changes the time. isReady() is false where the system cannot slow calls (no
+// link made by the thread that made it, and by threads and processes that thread starts from then on,
+// takes the given time more (hours for a disk that does not answer). The calls still happen; only
+// their answer comes late. Once made, the slowing stays on those threads for the life of the program
+// and costs a round trip per call; the next one made on the same thread changes the time, and one that
+// goes answers the call waiting at once. isReady() is false where the system cannot slow calls (no
 // seccomp user notification).
 class SlowFileCalls
 {
@@ -17,4 +18,10 @@ public:
 	SlowFileCalls& operator=(const SlowFileCalls&) = delete;
 
 	bool isReady() const;
+	// Returns once a call made since this was made waits for its answer, so that a test may act while
+	// the disk holds it; false when none came within the tests' patience.
+	bool waitForCall() const;
+
+private:
+	unsigned long m_callsBefore = 0;
 };

@@ -66,20 +66,38 @@ std::string areaName(std::size_t column, std::size_t row)
 	return name;
 }
 
+std::vector<std::string> namesIn(const std::string& folder);
+
 // A full folder of earlier runs: as many area files as the folder keeps, of floor 7 numbered column
 // by column (the 256th column stands for the areas explored in a test), written a minute apart, the
-// first `withMarks` of them with marks. Sparse files: the size tells whether a file holds marks.
+// first `withMarks` of them with marks. Sparse files: the size tells whether a file holds marks. Only
+// what differs from that is written, and any other name goes: a test that changes a few files of the
+// folder on each turn has it back at the cost of those files.
 void fillWithEarlierFiles(const std::string& folder, std::size_t withMarks)
 {
 	namespace fs = std::filesystem;
-	const auto start = fs::file_time_type::clock::now() - std::chrono::hours(1000);
+	// The same times on every call.
+	static const fs::file_time_type start = fs::file_time_type::clock::now() - std::chrono::hours(1000);
+	std::vector<std::string> names;
 	for(std::size_t n = 0; n < AutomapFiles::MAX_AREA_FILES; ++n)
 	{
-		const std::string path = folder + areaName(n % 256, n / 256);
+		names.push_back(areaName(n % 256, n / 256));
+		const std::string path = folder + names.back();
+		const std::uintmax_t size = n < withMarks ? ARRAYS + 40 : ARRAYS + 4;
+		const fs::file_time_type written = start + std::chrono::minutes(n);
+		std::error_code error;
+		if(fs::is_regular_file(fs::symlink_status(path, error)) && fs::file_size(path, error) == size &&
+			fs::last_write_time(path, error) == written)
+			continue;
+		fs::remove(path, error);
 		writeWholeFile(path, "");
-		fs::resize_file(path, n < withMarks ? ARRAYS + 40 : ARRAYS + 4);
-		fs::last_write_time(path, start + std::chrono::minutes(n));
+		fs::resize_file(path, size);
+		fs::last_write_time(path, written);
 	}
+	std::sort(names.begin(), names.end());
+	for(const std::string& name : namesIn(folder))
+		if(!std::binary_search(names.begin(), names.end(), name))
+			fs::remove(folder + name);
 }
 
 std::vector<std::string> namesIn(const std::string& folder)
@@ -136,7 +154,6 @@ const std::size_t MOST_CALLS_ON_THE_FILE = 50;
 FileCalls makeWayForANewArea(const std::string& folder, unsigned lacks,
 	const std::function<void(const std::string& call, std::size_t number)>& onTheOldest)
 {
-	emptyFolder(folder);
 	fillWithEarlierFiles(folder, 0);
 	const std::string oldest = folder + areaName(0, 0);
 	std::size_t seen = 0;

@@ -11,6 +11,7 @@
 #include "world/SpriteCatalog.h"
 #include "world/ThingTypeDatabase.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <gtest/gtest.h>
@@ -224,6 +225,34 @@ TEST_F(GameDataLoadingTest, TheProgramsEndStopsTheRead)
 	EXPECT_FALSE(GameDataLoading::isLoading());
 	EXPECT_FALSE(g_spriteCatalog.isLoaded());
 	GameDataLoading::tellLoaded();
+	EXPECT_EQ(m_told.size(), 1u);
+}
+
+// A read stuck in the system (a data file on a hung network folder) is waited for at the program's
+// end only until the end's time is up: it is let go, told dropped, and ends by itself later.
+TEST_F(GameDataLoadingTest, TheProgramsEndWaitsForAStuckReadOnlyUntilItsTime)
+{
+	static std::atomic<bool> s_free{false};
+	static std::atomic<bool> s_ended{false};
+	s_free = false;
+	s_ended = false;
+	const GameDataLoading::Reader saved =
+		GameDataLoading::setReader([](const GameDataRequest&, GameDataRead&, const std::atomic<bool>&) {
+			const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE_MS);
+			while(!s_free && std::chrono::steady_clock::now() < until)
+				std::this_thread::sleep_for(std::chrono::milliseconds(1));
+			s_ended = true;
+		});
+	GameDataLoading::load(telling());
+	GameDataLoading::setReader(saved);
+	GameDataLoading::finish(std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
+	EXPECT_FALSE(s_ended) << "the end waited for the read";
+	ASSERT_EQ(m_told.size(), 1u);
+	EXPECT_EQ(m_told[0].m_outcome, Outcome::DROPPED);
+	EXPECT_FALSE(GameDataLoading::isLoading());
+	s_free = true;
+	GameDataLoading::finish();
+	EXPECT_TRUE(s_ended);
 	EXPECT_EQ(m_told.size(), 1u);
 }
 
