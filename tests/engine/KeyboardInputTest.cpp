@@ -16,6 +16,7 @@
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
+#include "support/KeyEvents.h"
 #include "world/Automap.h"
 #include "world/Map.h"
 
@@ -38,16 +39,10 @@ void setKeyHeld(SDL_Keycode key, bool held)
 class KeyboardInput : public InputTest
 {
 protected:
-	// Ground around the player, so that a walk key steps.
 	void SetUp() override
 	{
 		InputTest::SetUp();
-		m_player->setIsLocalPlayer(true);
-		ThingType ground;
-		ground.m_flags = ThingFlag::Ground;
-		for(std::int32_t dy = -1; dy <= 1; ++dy)
-			for(std::int32_t dx = -1; dx <= 1; ++dx)
-				putOnMap(nearPlayer(dx, dy), makeItem(nearPlayer(dx, dy), 100, 1, &ground));
+		groundAroundPlayer();
 	}
 
 	// A dialog with a focused field and a dismiss button, both writing into m_log.
@@ -625,20 +620,6 @@ TEST_F(KeyboardInput, KeysOfALayoutWithoutLatinLettersMatchTheLettersInTheirPlac
 {
 	g_keyRepeat = KeyRepeat();
 	g_carriedKeys = CarriedKeys();
-	auto typeKey = [](SDL_Keycode key, SDL_Scancode place, std::uint16_t modifiers) {
-		for(std::uint32_t type : {SDL_KEYDOWN, SDL_KEYUP})
-		{
-			SDL_Event event;
-			SDL_zero(event);
-			event.type = type;
-			event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-			event.key.keysym.sym = key;
-			event.key.keysym.scancode = place;
-			event.key.keysym.mod = modifiers;
-			ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-		}
-		drainEvents();
-	};
 	// Cyrillic letters of the Russian layout in the places of L, O, W, D, V, A and X.
 	const SDL_Keycode CYRILLIC_DE = 0x434;
 	const SDL_Keycode CYRILLIC_SHCHA = 0x449;
@@ -673,7 +654,7 @@ TEST_F(KeyboardInput, KeysOfALayoutWithoutLatinLettersMatchTheLettersInTheirPlac
 		SCOPED_TRACE(c.what);
 		g_engine.setupKeyBindings(c.wasd);
 		takeCalls();
-		typeKey(c.key, c.place, c.modifiers);
+		pressAndRelease(c.key, c.place, c.modifiers);
 		std::vector<std::string> calls = takeCalls();
 		// A logout first tells the server the away-from-keyboard count.
 		calls.erase(std::remove(calls.begin(), calls.end(), "sent e9 00 00"), calls.end());
@@ -684,11 +665,11 @@ TEST_F(KeyboardInput, KeysOfALayoutWithoutLatinLettersMatchTheLettersInTheirPlac
 
 	// The chat line's Ctrl+V pastes and Ctrl+A, Ctrl+X cut; a dialog's text field pastes too.
 	ASSERT_EQ(SDL_SetClipboardText("hello"), 0) << SDL_GetError();
-	typeKey(CYRILLIC_EM, SDL_SCANCODE_V, KMOD_LCTRL);
+	pressAndRelease(CYRILLIC_EM, SDL_SCANCODE_V, KMOD_LCTRL);
 	EXPECT_EQ(g_chat.getInputText(), "hello");
-	typeKey(CYRILLIC_EF, SDL_SCANCODE_A, KMOD_LCTRL);
+	pressAndRelease(CYRILLIC_EF, SDL_SCANCODE_A, KMOD_LCTRL);
 	ASSERT_EQ(SDL_SetClipboardText("other"), 0) << SDL_GetError();
-	typeKey(CYRILLIC_CHE, SDL_SCANCODE_X, KMOD_LCTRL);
+	pressAndRelease(CYRILLIC_CHE, SDL_SCANCODE_X, KMOD_LCTRL);
 	EXPECT_EQ(g_chat.getInputText(), "");
 	char* clipboard = SDL_GetClipboardText();
 	EXPECT_STREQ(clipboard, "hello");
@@ -697,7 +678,7 @@ TEST_F(KeyboardInput, KeysOfALayoutWithoutLatinLettersMatchTheLettersInTheirPlac
 	auto* field = new GUI_TextBox(Rect(10, 20, 100, 20), "", FIRST_FIELD_ELEMENT, 255, 255, 255);
 	dialog->addChild(field);
 	g_engine.showDialog(dialog, true);
-	typeKey(CYRILLIC_EM, SDL_SCANCODE_V, KMOD_LCTRL);
+	pressAndRelease(CYRILLIC_EM, SDL_SCANCODE_V, KMOD_LCTRL);
 	EXPECT_EQ(field->getText(), "hello");
 	g_engine.closeDialogs();
 	g_engine.deleteClosedWindows();

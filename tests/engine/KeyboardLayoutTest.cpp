@@ -66,12 +66,7 @@ protected:
 			GTEST_SKIP() << "the X display has no XTest extension";
 		m_videoDriver = "x11";
 		InputTest::SetUp();
-		m_player->setIsLocalPlayer(true);
-		ThingType ground;
-		ground.m_flags = ThingFlag::Ground;
-		for(std::int32_t dy = -1; dy <= 1; ++dy)
-			for(std::int32_t dx = -1; dx <= 1; ++dx)
-				putOnMap(nearPlayer(dx, dy), makeItem(nearPlayer(dx, dy), 100, 1, &ground));
+		groundAroundPlayer();
 		g_engine.setupKeyBindings(false);
 		g_keyRepeat = KeyRepeat();
 		g_carriedKeys = CarriedKeys();
