@@ -13,6 +13,7 @@
 #include "gui/GUI_Console.h"
 #include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_ContextMenu.h"
+#include "gui/GUI_MultiTextBox.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
@@ -21,6 +22,8 @@
 #include "world/Map.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -385,6 +388,73 @@ TEST_F(KeyboardInput, TheChatEditingKeysNeedTheirExactModifiers)
 	pressKey(SDLK_v, KMOD_CTRL | KMOD_SHIFT);
 	EXPECT_EQ(g_chat.getInputText(), "tw");
 	EXPECT_EQ(takeCalls(), Calls{walkCall(DIRECTION_NORTH)});
+}
+
+// Typed text and the clipboard come in UTF-8 (RFC 3629: \u0436 d0 b6, the euro sign e2 82 ac); what
+// Latin-1 lacks is left out, and where nothing is left, nothing takes the selection's place: the
+// chat's line and a dialog's text keep their text and their selection. A letter Latin-1 has (\u00e9,
+// c3 a9, Latin-1 e9) replaces the selection.
+TEST_F(KeyboardInput, TypingOrPastingOnlyLettersLatin1LacksOverASelectionChangesNothing)
+{
+	auto type = [](const char* utf8) {
+		g_tickStamp += 100;
+		SDL_Event event;
+		SDL_zero(event);
+		event.type = SDL_TEXTINPUT;
+		std::snprintf(event.text.text, sizeof(event.text.text), "%s", utf8);
+		ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+		drainEvents();
+	};
+	auto paste = [](const char* utf8) {
+		ASSERT_EQ(SDL_SetClipboardText(utf8), 0) << SDL_GetError();
+		pressAndRelease(SDLK_v, SDL_SCANCODE_V, KMOD_LCTRL);
+	};
+	const struct
+	{
+		const char* what;
+		std::function<void()> edit;
+	} edits[] = {
+		{"typed \u0436", [&] { type("\xd0\xb6"); }},
+		{"typed the euro sign", [&] { type("\xe2\x82\xac"); }},
+		{"pasted \u0436\u0436 and the euro sign", [&] { paste("\xd0\xb6\xd0\xb6\xe2\x82\xac"); }},
+		{"pasted from an empty clipboard", [&] { paste(""); }},
+	};
+	auto* dialog = new GUI_Window(Rect(0, 0, 200, 100), "Dialog", 5, DialogOwner::Program);
+	auto* notes = new GUI_MultiTextBox(Rect(10, 20, 150, 60), true, "", FIRST_FIELD_ELEMENT, 255, 255, 255);
+	dialog->addChild(notes);
+	const struct
+	{
+		const char* what;
+		GUI_SelectableText* box;
+		GUI_Window* dialog;
+	} places[] = {
+		{"the chat's line", &g_chat.getInputBox(), nullptr},
+		{"a dialog's text", notes, dialog},
+	};
+	for(const auto& place : places)
+	{
+		SCOPED_TRACE(place.what);
+		if(place.dialog)
+			g_engine.showDialog(place.dialog, true);
+		for(const auto& edit : edits)
+		{
+			SCOPED_TRACE(edit.what);
+			if(place.dialog)
+				notes->setText("hello");
+			else
+				g_chat.setInputText("hello");
+			pressAndRelease(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
+			ASSERT_EQ(place.box->getSelectionEnd() - place.box->getSelectionStart(), 5u);
+			edit.edit();
+			EXPECT_EQ(place.box->getText(), "hello");
+			EXPECT_EQ(place.box->getSelectionStart(), 0u);
+			EXPECT_EQ(place.box->getSelectionEnd(), 5u);
+		}
+		type("\xc3\xa9");
+		EXPECT_EQ(place.box->getText(), "\xe9");
+	}
+	g_engine.closeDialogs();
+	g_engine.deleteClosedWindows();
 }
 
 TEST_F(KeyboardInput, PrintScreenTakesAScreenshotOnlyWhenTheOptionIsOn)
