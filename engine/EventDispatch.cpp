@@ -277,6 +277,9 @@ void dispatchEvent(SDL_Event& event)
 		case SDL_TEXTINPUT:
 			dispatchTextEvent(event.text);
 			break;
+		case SDL_KEYMAPCHANGED:
+			forgetKeyboardLayout();
+			break;
 		case SDL_MOUSEMOTION:
 			if(isOwnWindow(event.motion.windowID))
 			{
