@@ -718,6 +718,7 @@ TEST_F(KeyboardInput, KeysOfALayoutWithoutLatinLettersMatchTheLettersInTheirPlac
 		{"AZERTY W in the place of Z walks north", true, SDLK_w, SDL_SCANCODE_Z, 0, {walkCall(DIRECTION_NORTH)}},
 		{"AZERTY A in the place of Q walks west", true, SDLK_a, SDL_SCANCODE_Q, 0, {walkCall(DIRECTION_WEST)}},
 		{"German \xfc in the place of [ does nothing", true, U_UMLAUT, SDL_SCANCODE_LEFTBRACKET, 0, {}},
+		{"D with the mode switch (AltGr) takes no step", true, SDLK_d, SDL_SCANCODE_D, KMOD_MODE, {}},
 	};
 	for(const auto& c : bindings)
 	{
