@@ -14,6 +14,7 @@
 #include <SDL_syswm.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <vector>
@@ -54,10 +55,9 @@ class KeyboardLayout : public InputTest
 protected:
 	void SetUp() override
 	{
-		if(!std::getenv("DISPLAY"))
-			GTEST_SKIP() << "needs an X display";
+		if(const char* shared = std::getenv("DISPLAY"))
+			m_sharedDisplay = shared;
 		ASSERT_FALSE(m_server.display().empty()) << "Xvfb did not start";
-		m_sharedDisplay = std::getenv("DISPLAY");
 		setenv("DISPLAY", m_server.display().c_str(), 1);
 		m_display = XOpenDisplay(nullptr);
 		ASSERT_NE(m_display, nullptr);
@@ -65,6 +65,7 @@ protected:
 		if(!XTestQueryExtension(m_display, &unused, &unused, &unused, &unused))
 			GTEST_SKIP() << "the X display has no XTest extension";
 		m_videoDriver = "x11";
+		m_inputTestSetUp = true;
 		InputTest::SetUp();
 		groundAroundPlayer();
 		g_engine.setupKeyBindings(false);
@@ -101,12 +102,14 @@ protected:
 		EngineTestAccess::setWindow(g_engine, nullptr);
 		if(m_window)
 			SDL_DestroyWindow(m_window);
-		if(!IsSkipped())
+		if(m_inputTestSetUp)
 			InputTest::TearDown();
 		if(m_display)
 			XCloseDisplay(m_display);
-		if(!m_sharedDisplay.empty())
-			setenv("DISPLAY", m_sharedDisplay.c_str(), 1);
+		if(m_sharedDisplay)
+			setenv("DISPLAY", m_sharedDisplay->c_str(), 1);
+		else
+			unsetenv("DISPLAY");
 	}
 
 	// Loads the layout into the X server with the group that is active, as the desktop remembers it
@@ -162,7 +165,10 @@ protected:
 	KeyCode code(KeySym symbol) { return XKeysymToKeycode(m_display, symbol); }
 
 	PrivateXServer m_server;
-	std::string m_sharedDisplay;
+	// The display the test program was given, if any: the fixture's own stands in for it.
+	std::optional<std::string> m_sharedDisplay;
+	// Only what the input tests' own set-up began is ended by theirs.
+	bool m_inputTestSetUp = false;
 	Display* m_display = nullptr;
 	SDL_Window* m_window = nullptr;
 	// SDL's own connection to the X server, to see what waits there unread.
