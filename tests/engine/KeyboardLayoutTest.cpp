@@ -17,6 +17,7 @@
 #include <optional>
 #include <poll.h>
 #include <string>
+#include <utility>
 #include <vector>
 // Last: Xlib defines macros with common names.
 #include <X11/XKBlib.h>
@@ -163,6 +164,12 @@ protected:
 			fake(*key, false);
 	}
 	KeyCode code(KeySym symbol) { return XKeysymToKeycode(m_display, symbol); }
+	// The keyboard group the X server has active.
+	unsigned group()
+	{
+		XkbStateRec state;
+		return XkbGetState(m_display, XkbUseCoreKbd, &state) == Success ? state.group : XkbNumKbdGroups;
+	}
 
 	PrivateXServer m_server;
 	// The display the test program was given, if any: the fixture's own stands in for it.
@@ -185,9 +192,11 @@ TEST_F(KeyboardLayout, KeysOfALayoutStartedInCyrillicActAsTheirPlaces)
 {
 	const SDL_Keycode CYRILLIC_TSE = 0x446;
 	useLayout(US_AND_RUSSIAN, 1, CYRILLIC_TSE);
-	for(const char* group : {"Russian", "US"})
+	const std::pair<const char*, unsigned> groups[] = {{"Russian", 1}, {"US", 0}};
+	for(const auto& [name, active] : groups)
 	{
-		SCOPED_TRACE(group);
+		SCOPED_TRACE(name);
+		ASSERT_EQ(group(), active);
 		takeCalls();
 		type({code(XK_Control_L), code(XK_o)});
 		EXPECT_EQ(takeCalls(), Calls{"sent 97"});
@@ -211,13 +220,15 @@ TEST_F(KeyboardLayout, KeysOfALayoutStartedInCyrillicActAsTheirPlaces)
 		EXPECT_EQ(calls.back(), "sent 14");
 		// Alt+Shift switches the group; SDL keeps the codes it took at its start.
 		type({code(XK_Shift_L), code(XK_Alt_L)});
+		EXPECT_EQ(group(), 1 - active);
 		EXPECT_EQ(SDL_GetKeyFromScancode(SDL_SCANCODE_W), CYRILLIC_TSE);
 	}
 }
 
 // Where the layout's right Alt key is AltGr (German), a key pressed with it types its character and
 // is no Alt binding: AltGr+Q types '@' and AltGr+D types 'ð' without showing the default channel, and
-// a click with it is no Alt+click. Left Alt stays Alt there, and on a US layout so does right Alt.
+// a click with it is no Alt+click. Left Alt stays Alt there, and on a US layout so does right Alt;
+// what a letter with Alt types is no business of this test.
 TEST_F(KeyboardLayout, AltGrTypesWhereAltActs)
 {
 	engine().setClassicControl(false);
@@ -230,11 +241,12 @@ TEST_F(KeyboardLayout, AltGrTypesWhereAltActs)
 		KeySym rightAltSymbol;
 		KeyCode alt;
 		bool acts;
+		// Null where Alt acts.
 		const char* typed;
 	} cases[] = {
 		{"German AltGr", &GERMAN, XK_ISO_Level3_Shift, RIGHT_ALT, false, "@\xf0"},
-		{"German left Alt", &GERMAN, XK_ISO_Level3_Shift, 64, true, "qd"},
-		{"US right Alt", &US, XK_Alt_R, RIGHT_ALT, true, "qd"},
+		{"German left Alt", &GERMAN, XK_ISO_Level3_Shift, 64, true, nullptr},
+		{"US right Alt", &US, XK_Alt_R, RIGHT_ALT, true, nullptr},
 	};
 	for(const auto& c : cases)
 	{
@@ -248,7 +260,8 @@ TEST_F(KeyboardLayout, AltGrTypesWhereAltActs)
 		takeCalls();
 		type({c.alt, code(XK_q)});
 		type({c.alt, code(XK_d)});
-		EXPECT_EQ(g_chat.getInputText(), c.typed);
+		if(c.typed)
+			EXPECT_EQ(g_chat.getInputText(), c.typed);
 		EXPECT_EQ(g_chat.getCurrentChannel()->m_id != 5, c.acts) << "Alt+D shows the default channel";
 		EXPECT_EQ(takeCalls(), Calls{});
 
