@@ -21,7 +21,8 @@ std::size_t decodeUtf8(std::string_view text, std::uint32_t& code)
 	if(text.empty())
 		return 0;
 	const unsigned char lead = static_cast<unsigned char>(text[0]);
-	const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+	const std::size_t length =
+		lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
 	if(length == 0 || length > text.size())
 		return 0;
 	std::uint32_t decoded = length == 1 ? lead : lead & (0x7F >> length);

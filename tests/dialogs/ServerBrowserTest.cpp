@@ -500,7 +500,8 @@ TEST(ServerListPage, NamesAndTypesOfAPageInUtf8OrLatin1ShowTheGamesLetters)
 			"H\xe4rter PvP"},
 		{"Latin-1", "Sch\xf6nwelt", "H\xe4rter PvP", "Sch\xf6nwelt", "H\xe4rter PvP"},
 		{"ASCII", "Quellwelt", "PvP", "Quellwelt", "PvP"},
-		{"Latin-1 with a cell that would read as UTF-8", "Caf\xc3\xa9", "H\xe4rter PvP", "Caf\xc3\xa9", "H\xe4rter PvP"},
+		{"Latin-1 with a cell that would read as UTF-8", "Caf\xc3\xa9", "H\xe4rter PvP", "Caf\xc3\xa9",
+			"H\xe4rter PvP"},
 		{"UTF-8 cut inside a character", longName, "PvP", "a" + std::string(255, '\xe9'), "PvP"},
 	};
 	static_assert(SERVER_LIST_CELL_BYTES == 512, "the long name's cut falls inside its 256th letter");
