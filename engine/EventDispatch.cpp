@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 TextInputThrottle g_textInputThrottle;
 
@@ -125,7 +126,10 @@ void dispatchTextEvent(const SDL_TextInputEvent& event)
 {
 	if(!g_textInputThrottle.acceptNext() || !isOwnWindow(event.windowID))
 		return;
-	g_engine.onTextInput(latin1FromUtf8(event.text, OutsideLatin1::LEFT_OUT).c_str());
+	// A letter Latin-1 lacks types nothing, so it replaces no selection either.
+	const std::string text = latin1FromUtf8(event.text, OutsideLatin1::LEFT_OUT);
+	if(!text.empty())
+		g_engine.onTextInput(text.c_str());
 }
 
 void dispatchButtonEvent(const SDL_MouseButtonEvent& event)
@@ -272,6 +276,9 @@ void dispatchEvent(SDL_Event& event)
 			break;
 		case SDL_TEXTINPUT:
 			dispatchTextEvent(event.text);
+			break;
+		case SDL_KEYMAPCHANGED:
+			forgetKeyboardLayout();
 			break;
 		case SDL_MOUSEMOTION:
 			if(isOwnWindow(event.motion.windowID))

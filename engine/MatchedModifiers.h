@@ -11,3 +11,7 @@ std::uint16_t matchedKeyModifiers(std::uint16_t modifiers);
 
 // The mask of the modifiers held now, for a click.
 std::uint16_t heldKeyModifiers();
+
+// The keyboard's layout changed (SDL_KEYMAPCHANGED): what was read of it is read anew at the next key
+// pressed with right Alt.
+void forgetKeyboardLayout();

@@ -23,8 +23,8 @@ enum JsonType : std::uint8_t
 	JSON_TYPE_OBJECT = 5
 };
 
-// One JSON node. It owns everything below it; its strings, member names among them, are UTF-8. Build a container from new nodes and move it into a
-// value: the value takes the nodes over.
+// One JSON node. It owns everything below it; its strings, member names among them, are UTF-8. Build
+// a container from new nodes and move it into a value: the value takes the nodes over.
 class JSON_VALUE
 {
 public:

@@ -9,6 +9,11 @@ bool isSurrogate(std::uint32_t code)
 {
 	return code >= 0xD800 && code <= 0xDFFF;
 }
+
+bool isContinuationByte(char byte)
+{
+	return (static_cast<unsigned char>(byte) >> 6) == 0x2;
+}
 }
 
 std::size_t decodeUtf8(std::string_view text, std::uint32_t& code)
@@ -16,16 +21,16 @@ std::size_t decodeUtf8(std::string_view text, std::uint32_t& code)
 	if(text.empty())
 		return 0;
 	const unsigned char lead = static_cast<unsigned char>(text[0]);
-	const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+	const std::size_t length =
+		lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
 	if(length == 0 || length > text.size())
 		return 0;
 	std::uint32_t decoded = length == 1 ? lead : lead & (0x7F >> length);
 	for(std::size_t next = 1; next < length; ++next)
 	{
-		const unsigned char byte = static_cast<unsigned char>(text[next]);
-		if((byte >> 6) != 0x2)
+		if(!isContinuationByte(text[next]))
 			return 0;
-		decoded = decoded << 6 | (byte & 0x3F);
+		decoded = decoded << 6 | (static_cast<unsigned char>(text[next]) & 0x3F);
 	}
 	const std::uint32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
 	if(decoded < shortest[length] || isSurrogate(decoded) || decoded > LAST_CODE_POINT)
@@ -56,6 +61,17 @@ void appendUtf8(std::uint32_t code, std::string& text)
 		text.push_back(char(0x80 | (code >> 6 & 0x3F)));
 		text.push_back(char(0x80 | (code & 0x3F)));
 	}
+}
+
+std::size_t utf8CutLength(std::string_view text, std::size_t maximum)
+{
+	if(maximum >= text.size())
+		return text.size();
+	// A character is at most four bytes long: a cut moves back over three bytes that continue it.
+	std::size_t length = maximum;
+	while(length > 0 && maximum - length < 3 && isContinuationByte(text[length]))
+		--length;
+	return length;
 }
 
 Utf8Content classifyUtf8(std::string_view text)

@@ -15,6 +15,8 @@
 std::size_t decodeUtf8(std::string_view text, std::uint32_t& code);
 // Appends the UTF-8 form of a code point up to U+10FFFF.
 void appendUtf8(std::uint32_t code, std::string& text);
+// The most bytes of UTF-8 text, `maximum` at most, that a cut keeps without splitting a character.
+std::size_t utf8CutLength(std::string_view text, std::size_t maximum);
 
 enum class Utf8Content : std::uint8_t
 {

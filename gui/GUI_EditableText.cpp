@@ -38,13 +38,18 @@ std::uint32_t GUI_EditableText::room() const
 	return length() >= maximum ? 0 : maximum - length();
 }
 
-// A clipboard may hold megabytes: only what the box has room for is converted.
+// A clipboard may hold megabytes: only what the box has room for, the selection's place included,
+// is converted. The selection goes only when something takes its place: a clipboard that is empty,
+// or holds only letters Latin-1 lacks, changes nothing.
 void GUI_EditableText::pasteClipboard()
 {
+	const std::size_t selected = m_selectionEnd - m_selectionStart;
+	const std::optional<std::string> clipboard = getClipboardTextLatin1(std::size_t(room()) + selected);
+	if(!clipboard || clipboard->empty())
+		return;
 	if(hasSelection())
 		deleteSelection();
-	if(std::optional<std::string> clipboard = getClipboardTextLatin1(room()))
-		insertAtCaret(*clipboard);
+	insertAtCaret(*clipboard);
 }
 
 void GUI_EditableText::eraseByKey(bool backward)

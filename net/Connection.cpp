@@ -3,12 +3,14 @@
 #include "foundation/DebugLog.h"
 #include "foundation/HostName.h"
 #include "foundation/SecretWipe.h"
+#include "foundation/Utf8.h"
 #include "net/CurlHandle.h"
 #include "net/Protocol.h"
 #include "net/ProtocolNotices.h"
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 namespace
 {
@@ -112,8 +114,14 @@ void Connection::setUp()
 	{
 		// An HTTP proxy must carry the raw stream through CONNECT rather than take it as a request.
 		curl_easy_setopt(m_easyHandle, CURLOPT_HTTPPROXYTUNNEL, 1L);
+		// The player typed the credentials in the game's Latin-1; the proxy reads them in UTF-8. The
+		// library keeps a copy of its own, so this one is wiped at once.
 		if(!m_proxyAuth.empty())
-			curl_easy_setopt(m_easyHandle, CURLOPT_PROXYUSERPWD, m_proxyAuth.c_str());
+		{
+			std::string credentials = utf8FromLatin1(m_proxyAuth);
+			curl_easy_setopt(m_easyHandle, CURLOPT_PROXYUSERPWD, credentials.c_str());
+			wipeSecret(credentials);
+		}
 	}
 	curl_easy_setopt(m_easyHandle, CURLOPT_FRESH_CONNECT, 1L);
 	curl_easy_setopt(m_easyHandle, CURLOPT_CONNECT_ONLY, 1L);

@@ -1,6 +1,5 @@
 #include "net/ProtocolGame.h"
 
-#include "engine/Globals.h"
 #include "game/Game.h"
 #include "game/GameFeature.h"
 
@@ -88,20 +87,6 @@ void ProtocolGame::sendPing()
 	sendOpcodeOnly(hasFeature(FeaturePing) ? 0x1D : 0x97);
 	++m_pingsSent;
 	m_pingSentAt = SDL_GetTicks64();
-}
-
-// The latency shown is the whole time the answer took, however late it came: kept to 16 bits, an
-// answer more than 65.5 s late would show a small, wrong figure. The channel list, which answers the
-// ping of servers without one of their own, counts eight tenths of it. A time beyond the 32 bits shown
-// stays at their largest.
-void ProtocolGame::countPingAnswer(bool throughChannelList)
-{
-	if(++m_pingsAnswered != m_pingsSent)
-		return;
-	TickStamp took = std::min<TickStamp>(SDL_GetTicks64() - m_pingSentAt, UINT32_MAX);
-	if(throughChannelList)
-		took = took * 8 / 10;
-	g_pingMs = std::uint32_t(took);
 }
 
 void ProtocolGame::sendValidationCounter(std::uint16_t counter)

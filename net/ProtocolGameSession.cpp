@@ -1,6 +1,7 @@
 #include "net/ProtocolGame.h"
 
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "foundation/DebugLog.h"
 #include "game/Game.h"
 #include "game/GameFeature.h"
@@ -11,6 +12,9 @@
 #include "ui/panels/VipList.h"
 #include "world/Creature.h"
 #include "world/Map.h"
+
+#include <SDL.h>
+#include <algorithm>
 
 namespace
 {
@@ -170,6 +174,20 @@ void ProtocolGame::parsePingBack(NetworkMessage&)
 		return;
 	}
 	countPingAnswer(false);
+}
+
+// The latency shown is the whole time the answer took, however late it came: kept to 16 bits, an
+// answer more than 65.5 s late would show a small, wrong figure. The channel list, which answers the
+// ping of servers without one of their own, counts eight tenths of it. A time beyond the 32 bits shown
+// stays at their largest.
+void ProtocolGame::countPingAnswer(bool throughChannelList)
+{
+	if(++m_pingsAnswered != m_pingsSent)
+		return;
+	TickStamp took = std::min<TickStamp>(SDL_GetTicks64() - m_pingSentAt, UINT32_MAX);
+	if(throughChannelList)
+		took = took * 8 / 10;
+	g_pingMs = std::uint32_t(took);
 }
 
 void ProtocolGame::parseChallenge(NetworkMessage& message)

@@ -299,7 +299,8 @@ void parseWebLoginReply(const std::string& reply)
 		if(code != 6 && code != 8)
 		{
 			const JSON_VALUE* text = root->getMember("errorMessage");
-			showMessage("Sorry", text && text->isString() ? gameTextOf(text) : "Unknown message.", DialogOwner::Program);
+			const std::string shown = text && text->isString() ? gameTextOf(text) : "Unknown message.";
+			showMessage("Sorry", shown, DialogOwner::Program);
 		}
 		return;
 	}

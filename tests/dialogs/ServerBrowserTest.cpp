@@ -480,26 +480,37 @@ TEST(ServerListPage, TextCellsAreKeptUpToTheirLimitAndTheRowsAfterThemStillRead)
 	EXPECT_EQ(servers[1].m_name, "Beta");
 }
 
-// A list page is written in UTF-8 (RFC 3629: ö C3 B6, ä C3 A4) or, on older sites, in Latin-1; the
-// columns show the game's Latin-1 (ISO 8859-1: ö F6, ä E4), a character Latin-1 lacks as '?'.
+// A list page is written in UTF-8 (RFC 3629: ö C3 B6, ä C3 A4, é C3 A9) or, on older sites, in
+// Latin-1, the whole page one or the other; the columns show the game's Latin-1 (ISO 8859-1: ö F6,
+// ä E4, é E9), a character Latin-1 lacks as '?'. A cell cut at its limit keeps whole characters.
 TEST(ServerListPage, NamesAndTypesOfAPageInUtf8OrLatin1ShowTheGamesLetters)
 {
+	std::string longName = "a";
+	for(int letter = 0; letter < 300; ++letter)
+		longName += "\xc3\xa9";
 	const struct
 	{
-		const char* m_name;
-		const char* m_type;
-		const char* m_shownName;
-		const char* m_shownType;
+		const char* m_what;
+		std::string m_name;
+		std::string m_type;
+		std::string m_shownName;
+		std::string m_shownType;
 	} cases[] = {
-		{"Sch\xc3\xb6nwelt \xc5\x81\xc3\xb3" "d\xc5\xba", "H\xc3\xa4rter PvP", "Sch\xf6nwelt ?\xf3" "d?", "H\xe4rter PvP"},
-		{"Sch\xf6nwelt", "H\xe4rter PvP", "Sch\xf6nwelt", "H\xe4rter PvP"},
-		{"Quellwelt", "PvP", "Quellwelt", "PvP"},
+		{"UTF-8", "Sch\xc3\xb6nwelt \xc5\x81\xc3\xb3" "d\xc5\xba", "H\xc3\xa4rter PvP", "Sch\xf6nwelt ?\xf3" "d?",
+			"H\xe4rter PvP"},
+		{"Latin-1", "Sch\xf6nwelt", "H\xe4rter PvP", "Sch\xf6nwelt", "H\xe4rter PvP"},
+		{"ASCII", "Quellwelt", "PvP", "Quellwelt", "PvP"},
+		{"Latin-1 with a cell that would read as UTF-8", "Caf\xc3\xa9", "H\xe4rter PvP", "Caf\xc3\xa9",
+			"H\xe4rter PvP"},
+		{"UTF-8 cut inside a character", longName, "PvP", "a" + std::string(255, '\xe9'), "PvP"},
 	};
+	static_assert(SERVER_LIST_CELL_BYTES == 512, "the long name's cut falls inside its 256th letter");
 	for(const auto& test : cases)
 	{
+		SCOPED_TRACE(test.m_what);
 		std::vector<ServerListEntry> servers;
 		readServerListRows(listPage(1, {{"alpha.example.test", test.m_name, "1 / 2", "x1", test.m_type, "8.60"}}), servers);
-		ASSERT_EQ(servers.size(), 1u) << test.m_name;
+		ASSERT_EQ(servers.size(), 1u);
 		EXPECT_EQ(servers[0].m_name, test.m_shownName);
 		EXPECT_EQ(servers[0].m_type, test.m_shownType);
 	}

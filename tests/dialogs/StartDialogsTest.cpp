@@ -11,6 +11,7 @@
 #include "net/Connection.h"
 #include "net/ProtocolGame.h"
 #include "support/EngineTestAccess.h"
+#include "support/GameWire.h"
 #include "support/GameDataWait.h"
 #include "support/KeyEvents.h"
 #include "support/TempFolder.h"
@@ -446,6 +447,54 @@ TEST_F(StartDialogs, OkInTheGameLogsOutAndEntersTheNewCharacterWithinFiveSeconds
 		EXPECT_EQ(g_connection != nullptr, wait < 5000) << wait;
 		g_engine.closeConnection();
 		g_engine.closeDialogs();
+	}
+}
+
+// In the game, Ok asks first whether the chosen character can be played from this client: one whose
+// name the game login cannot write is told so before anything is sent, and the player stays in the
+// game with the list behind the notice.
+TEST_F(StartDialogs, OkInTheGameOnACharacterThatCannotBePlayedStaysInTheGame)
+{
+	CharacterDetail unplayable = character("?ucja", "Quellwelt");
+	unplayable.m_nameBeyondLatin1 = true;
+	g_engine.setCharacterList({character("Knight", "Quellwelt"), unplayable});
+	GameWire wire;
+	ASSERT_TRUE(wire.isOpen());
+	const GameWire::Bytes logout = {0x14};
+	const struct
+	{
+		const char* what;
+		std::int32_t row;
+		bool loggedOut;
+	} cases[] = {
+		{"a character that can be played", 0, true},
+		{"one whose name this client cannot write", 1, false},
+	};
+	for(const auto& test : cases)
+	{
+		SCOPED_TRACE(test.what);
+		EngineTestAccess::setInGame(g_engine, true);
+		g_tickStamp = 50000;
+		g_engine.setSelectedCharacterIndex(test.row);
+		openCharacterList();
+		onCharacterList(1001, 0);
+		const std::vector<GameWire::Bytes> sent = wire.takeSent();
+		EXPECT_EQ(std::find(sent.begin(), sent.end(), logout) != sent.end(), test.loggedOut);
+		EXPECT_TRUE(g_engine.isInGame());
+		const GUI_Window* shown = g_engine.getCurrentDialog();
+		if(test.loggedOut)
+			EXPECT_EQ(shown, nullptr);
+		else
+		{
+			ASSERT_NE(shown, nullptr);
+			EXPECT_EQ(shown->getTitle(), "Character List");
+			EXPECT_NE(windowText(shown).find("cannot be played from this client"), std::string::npos);
+			EXPECT_NE(g_engine.findDialog(CHARACTER_LIST_DIALOG_TYPE), nullptr);
+			EXPECT_EQ(g_engine.getSelectedCharacterIndex(), test.row);
+		}
+		clearCharacterListReconnect();
+		g_engine.closeDialogs();
+		g_engine.deleteClosedWindows();
 	}
 }
 

@@ -91,6 +91,16 @@ Position InputTest::nearPlayer(std::int32_t dx, std::int32_t dy)
 	return Position(std::uint16_t(PLAYER_POSITION.x + dx), std::uint16_t(PLAYER_POSITION.y + dy), PLAYER_POSITION.z);
 }
 
+void InputTest::groundAroundPlayer()
+{
+	m_player->setIsLocalPlayer(true);
+	ThingType ground;
+	ground.m_flags = ThingFlag::Ground;
+	for(std::int32_t dy = -1; dy <= 1; ++dy)
+		for(std::int32_t dx = -1; dx <= 1; ++dx)
+			putOnMap(nearPlayer(dx, dy), makeItem(nearPlayer(dx, dy), 100, 1, &ground));
+}
+
 SDL_KeyboardEvent InputTest::pressKey(SDL_Keycode key, std::uint16_t modifiers, std::uint8_t repeat)
 {
 	SDL_KeyboardEvent event;

@@ -32,6 +32,9 @@ protected:
 	static std::int32_t screenX(const Position& position);
 	static std::int32_t screenY(const Position& position);
 	static Position nearPlayer(std::int32_t dx, std::int32_t dy);
+	// The player as the one the client plays, on ground with ground all around, so that a walk key
+	// steps.
+	void groundAroundPlayer();
 	static void setModifiers(std::uint16_t modifiers) { SDL_SetModState(SDL_Keymod(modifiers)); }
 
 	SDL_KeyboardEvent pressKey(SDL_Keycode key, std::uint16_t modifiers = 0, std::uint8_t repeat = 0);

@@ -13,13 +13,17 @@
 #include "gui/GUI_Console.h"
 #include "gui/DiagnosticsConsole.h"
 #include "gui/GUI_ContextMenu.h"
+#include "gui/GUI_MultiTextBox.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
+#include "support/KeyEvents.h"
 #include "world/Automap.h"
 #include "world/Map.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -38,16 +42,10 @@ void setKeyHeld(SDL_Keycode key, bool held)
 class KeyboardInput : public InputTest
 {
 protected:
-	// Ground around the player, so that a walk key steps.
 	void SetUp() override
 	{
 		InputTest::SetUp();
-		m_player->setIsLocalPlayer(true);
-		ThingType ground;
-		ground.m_flags = ThingFlag::Ground;
-		for(std::int32_t dy = -1; dy <= 1; ++dy)
-			for(std::int32_t dx = -1; dx <= 1; ++dx)
-				putOnMap(nearPlayer(dx, dy), makeItem(nearPlayer(dx, dy), 100, 1, &ground));
+		groundAroundPlayer();
 	}
 
 	// A dialog with a focused field and a dismiss button, both writing into m_log.
@@ -392,6 +390,73 @@ TEST_F(KeyboardInput, TheChatEditingKeysNeedTheirExactModifiers)
 	EXPECT_EQ(takeCalls(), Calls{walkCall(DIRECTION_NORTH)});
 }
 
+// Typed text and the clipboard come in UTF-8 (RFC 3629: \u0436 d0 b6, the euro sign e2 82 ac); what
+// Latin-1 lacks is left out, and where nothing is left, nothing takes the selection's place: the
+// chat's line and a dialog's text keep their text and their selection. A letter Latin-1 has (\u00e9,
+// c3 a9, Latin-1 e9) replaces the selection.
+TEST_F(KeyboardInput, TypingOrPastingOnlyLettersLatin1LacksOverASelectionChangesNothing)
+{
+	auto type = [](const char* utf8) {
+		g_tickStamp += 100;
+		SDL_Event event;
+		SDL_zero(event);
+		event.type = SDL_TEXTINPUT;
+		std::snprintf(event.text.text, sizeof(event.text.text), "%s", utf8);
+		ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+		drainEvents();
+	};
+	auto paste = [](const char* utf8) {
+		ASSERT_EQ(SDL_SetClipboardText(utf8), 0) << SDL_GetError();
+		pressAndRelease(SDLK_v, SDL_SCANCODE_V, KMOD_LCTRL);
+	};
+	const struct
+	{
+		const char* what;
+		std::function<void()> edit;
+	} edits[] = {
+		{"typed \u0436", [&] { type("\xd0\xb6"); }},
+		{"typed the euro sign", [&] { type("\xe2\x82\xac"); }},
+		{"pasted \u0436\u0436 and the euro sign", [&] { paste("\xd0\xb6\xd0\xb6\xe2\x82\xac"); }},
+		{"pasted from an empty clipboard", [&] { paste(""); }},
+	};
+	auto* dialog = new GUI_Window(Rect(0, 0, 200, 100), "Dialog", 5, DialogOwner::Program);
+	auto* notes = new GUI_MultiTextBox(Rect(10, 20, 150, 60), true, "", FIRST_FIELD_ELEMENT, 255, 255, 255);
+	dialog->addChild(notes);
+	const struct
+	{
+		const char* what;
+		GUI_SelectableText* box;
+		GUI_Window* dialog;
+	} places[] = {
+		{"the chat's line", &g_chat.getInputBox(), nullptr},
+		{"a dialog's text", notes, dialog},
+	};
+	for(const auto& place : places)
+	{
+		SCOPED_TRACE(place.what);
+		if(place.dialog)
+			g_engine.showDialog(place.dialog, true);
+		for(const auto& edit : edits)
+		{
+			SCOPED_TRACE(edit.what);
+			if(place.dialog)
+				notes->setText("hello");
+			else
+				g_chat.setInputText("hello");
+			pressAndRelease(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
+			ASSERT_EQ(place.box->getSelectionEnd() - place.box->getSelectionStart(), 5u);
+			edit.edit();
+			EXPECT_EQ(place.box->getText(), "hello");
+			EXPECT_EQ(place.box->getSelectionStart(), 0u);
+			EXPECT_EQ(place.box->getSelectionEnd(), 5u);
+		}
+		type("\xc3\xa9");
+		EXPECT_EQ(place.box->getText(), "\xe9");
+	}
+	g_engine.closeDialogs();
+	g_engine.deleteClosedWindows();
+}
+
 TEST_F(KeyboardInput, PrintScreenTakesAScreenshotOnlyWhenTheOptionIsOn)
 {
 	for(bool on : {false, true})
@@ -625,20 +690,6 @@ TEST_F(KeyboardInput, KeysOfALayoutWithoutLatinLettersMatchTheLettersInTheirPlac
 {
 	g_keyRepeat = KeyRepeat();
 	g_carriedKeys = CarriedKeys();
-	auto typeKey = [](SDL_Keycode key, SDL_Scancode place, std::uint16_t modifiers) {
-		for(std::uint32_t type : {SDL_KEYDOWN, SDL_KEYUP})
-		{
-			SDL_Event event;
-			SDL_zero(event);
-			event.type = type;
-			event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-			event.key.keysym.sym = key;
-			event.key.keysym.scancode = place;
-			event.key.keysym.mod = modifiers;
-			ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-		}
-		drainEvents();
-	};
 	// Cyrillic letters of the Russian layout in the places of L, O, W, D, V, A and X.
 	const SDL_Keycode CYRILLIC_DE = 0x434;
 	const SDL_Keycode CYRILLIC_SHCHA = 0x449;
@@ -667,13 +718,14 @@ TEST_F(KeyboardInput, KeysOfALayoutWithoutLatinLettersMatchTheLettersInTheirPlac
 		{"AZERTY W in the place of Z walks north", true, SDLK_w, SDL_SCANCODE_Z, 0, {walkCall(DIRECTION_NORTH)}},
 		{"AZERTY A in the place of Q walks west", true, SDLK_a, SDL_SCANCODE_Q, 0, {walkCall(DIRECTION_WEST)}},
 		{"German \xfc in the place of [ does nothing", true, U_UMLAUT, SDL_SCANCODE_LEFTBRACKET, 0, {}},
+		{"D with the mode switch (AltGr) takes no step", true, SDLK_d, SDL_SCANCODE_D, KMOD_MODE, {}},
 	};
 	for(const auto& c : bindings)
 	{
 		SCOPED_TRACE(c.what);
 		g_engine.setupKeyBindings(c.wasd);
 		takeCalls();
-		typeKey(c.key, c.place, c.modifiers);
+		pressAndRelease(c.key, c.place, c.modifiers);
 		std::vector<std::string> calls = takeCalls();
 		// A logout first tells the server the away-from-keyboard count.
 		calls.erase(std::remove(calls.begin(), calls.end(), "sent e9 00 00"), calls.end());
@@ -684,11 +736,11 @@ TEST_F(KeyboardInput, KeysOfALayoutWithoutLatinLettersMatchTheLettersInTheirPlac
 
 	// The chat line's Ctrl+V pastes and Ctrl+A, Ctrl+X cut; a dialog's text field pastes too.
 	ASSERT_EQ(SDL_SetClipboardText("hello"), 0) << SDL_GetError();
-	typeKey(CYRILLIC_EM, SDL_SCANCODE_V, KMOD_LCTRL);
+	pressAndRelease(CYRILLIC_EM, SDL_SCANCODE_V, KMOD_LCTRL);
 	EXPECT_EQ(g_chat.getInputText(), "hello");
-	typeKey(CYRILLIC_EF, SDL_SCANCODE_A, KMOD_LCTRL);
+	pressAndRelease(CYRILLIC_EF, SDL_SCANCODE_A, KMOD_LCTRL);
 	ASSERT_EQ(SDL_SetClipboardText("other"), 0) << SDL_GetError();
-	typeKey(CYRILLIC_CHE, SDL_SCANCODE_X, KMOD_LCTRL);
+	pressAndRelease(CYRILLIC_CHE, SDL_SCANCODE_X, KMOD_LCTRL);
 	EXPECT_EQ(g_chat.getInputText(), "");
 	char* clipboard = SDL_GetClipboardText();
 	EXPECT_STREQ(clipboard, "hello");
@@ -697,7 +749,7 @@ TEST_F(KeyboardInput, KeysOfALayoutWithoutLatinLettersMatchTheLettersInTheirPlac
 	auto* field = new GUI_TextBox(Rect(10, 20, 100, 20), "", FIRST_FIELD_ELEMENT, 255, 255, 255);
 	dialog->addChild(field);
 	g_engine.showDialog(dialog, true);
-	typeKey(CYRILLIC_EM, SDL_SCANCODE_V, KMOD_LCTRL);
+	pressAndRelease(CYRILLIC_EM, SDL_SCANCODE_V, KMOD_LCTRL);
 	EXPECT_EQ(field->getText(), "hello");
 	g_engine.closeDialogs();
 	g_engine.deleteClosedWindows();

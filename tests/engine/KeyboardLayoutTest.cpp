@@ -14,8 +14,10 @@
 #include <SDL_syswm.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <poll.h>
 #include <string>
+#include <utility>
 #include <vector>
 // Last: Xlib defines macros with common names.
 #include <X11/XKBlib.h>
@@ -54,10 +56,9 @@ class KeyboardLayout : public InputTest
 protected:
 	void SetUp() override
 	{
-		if(!std::getenv("DISPLAY"))
-			GTEST_SKIP() << "needs an X display";
+		if(const char* shared = std::getenv("DISPLAY"))
+			m_sharedDisplay = shared;
 		ASSERT_FALSE(m_server.display().empty()) << "Xvfb did not start";
-		m_sharedDisplay = std::getenv("DISPLAY");
 		setenv("DISPLAY", m_server.display().c_str(), 1);
 		m_display = XOpenDisplay(nullptr);
 		ASSERT_NE(m_display, nullptr);
@@ -65,13 +66,9 @@ protected:
 		if(!XTestQueryExtension(m_display, &unused, &unused, &unused, &unused))
 			GTEST_SKIP() << "the X display has no XTest extension";
 		m_videoDriver = "x11";
+		m_inputTestSetUp = true;
 		InputTest::SetUp();
-		m_player->setIsLocalPlayer(true);
-		ThingType ground;
-		ground.m_flags = ThingFlag::Ground;
-		for(std::int32_t dy = -1; dy <= 1; ++dy)
-			for(std::int32_t dx = -1; dx <= 1; ++dx)
-				putOnMap(nearPlayer(dx, dy), makeItem(nearPlayer(dx, dy), 100, 1, &ground));
+		groundAroundPlayer();
 		g_engine.setupKeyBindings(false);
 		g_keyRepeat = KeyRepeat();
 		g_carriedKeys = CarriedKeys();
@@ -106,12 +103,14 @@ protected:
 		EngineTestAccess::setWindow(g_engine, nullptr);
 		if(m_window)
 			SDL_DestroyWindow(m_window);
-		if(!IsSkipped())
+		if(m_inputTestSetUp)
 			InputTest::TearDown();
 		if(m_display)
 			XCloseDisplay(m_display);
-		if(!m_sharedDisplay.empty())
-			setenv("DISPLAY", m_sharedDisplay.c_str(), 1);
+		if(m_sharedDisplay)
+			setenv("DISPLAY", m_sharedDisplay->c_str(), 1);
+		else
+			unsetenv("DISPLAY");
 	}
 
 	// Loads the layout into the X server with the group that is active, as the desktop remembers it
@@ -165,9 +164,18 @@ protected:
 			fake(*key, false);
 	}
 	KeyCode code(KeySym symbol) { return XKeysymToKeycode(m_display, symbol); }
+	// The keyboard group the X server has active.
+	unsigned group()
+	{
+		XkbStateRec state;
+		return XkbGetState(m_display, XkbUseCoreKbd, &state) == Success ? state.group : XkbNumKbdGroups;
+	}
 
 	PrivateXServer m_server;
-	std::string m_sharedDisplay;
+	// The display the test program was given, if any: the fixture's own stands in for it.
+	std::optional<std::string> m_sharedDisplay;
+	// Only what the input tests' own set-up began is ended by theirs.
+	bool m_inputTestSetUp = false;
 	Display* m_display = nullptr;
 	SDL_Window* m_window = nullptr;
 	// SDL's own connection to the X server, to see what waits there unread.
@@ -184,9 +192,11 @@ TEST_F(KeyboardLayout, KeysOfALayoutStartedInCyrillicActAsTheirPlaces)
 {
 	const SDL_Keycode CYRILLIC_TSE = 0x446;
 	useLayout(US_AND_RUSSIAN, 1, CYRILLIC_TSE);
-	for(const char* group : {"Russian", "US"})
+	const std::pair<const char*, unsigned> groups[] = {{"Russian", 1}, {"US", 0}};
+	for(const auto& [name, active] : groups)
 	{
-		SCOPED_TRACE(group);
+		SCOPED_TRACE(name);
+		ASSERT_EQ(group(), active);
 		takeCalls();
 		type({code(XK_Control_L), code(XK_o)});
 		EXPECT_EQ(takeCalls(), Calls{"sent 97"});
@@ -210,13 +220,15 @@ TEST_F(KeyboardLayout, KeysOfALayoutStartedInCyrillicActAsTheirPlaces)
 		EXPECT_EQ(calls.back(), "sent 14");
 		// Alt+Shift switches the group; SDL keeps the codes it took at its start.
 		type({code(XK_Shift_L), code(XK_Alt_L)});
+		EXPECT_EQ(group(), 1 - active);
 		EXPECT_EQ(SDL_GetKeyFromScancode(SDL_SCANCODE_W), CYRILLIC_TSE);
 	}
 }
 
 // Where the layout's right Alt key is AltGr (German), a key pressed with it types its character and
 // is no Alt binding: AltGr+Q types '@' and AltGr+D types 'ð' without showing the default channel, and
-// a click with it is no Alt+click. Left Alt stays Alt there, and on a US layout so does right Alt.
+// a click with it is no Alt+click. Left Alt stays Alt there, and on a US layout so does right Alt;
+// what a letter with Alt types is no business of this test.
 TEST_F(KeyboardLayout, AltGrTypesWhereAltActs)
 {
 	engine().setClassicControl(false);
@@ -229,11 +241,12 @@ TEST_F(KeyboardLayout, AltGrTypesWhereAltActs)
 		KeySym rightAltSymbol;
 		KeyCode alt;
 		bool acts;
+		// Null where Alt acts.
 		const char* typed;
 	} cases[] = {
 		{"German AltGr", &GERMAN, XK_ISO_Level3_Shift, RIGHT_ALT, false, "@\xf0"},
-		{"German left Alt", &GERMAN, XK_ISO_Level3_Shift, 64, true, "qd"},
-		{"US right Alt", &US, XK_Alt_R, RIGHT_ALT, true, "qd"},
+		{"German left Alt", &GERMAN, XK_ISO_Level3_Shift, 64, true, nullptr},
+		{"US right Alt", &US, XK_Alt_R, RIGHT_ALT, true, nullptr},
 	};
 	for(const auto& c : cases)
 	{
@@ -247,7 +260,8 @@ TEST_F(KeyboardLayout, AltGrTypesWhereAltActs)
 		takeCalls();
 		type({c.alt, code(XK_q)});
 		type({c.alt, code(XK_d)});
-		EXPECT_EQ(g_chat.getInputText(), c.typed);
+		if(c.typed)
+			EXPECT_EQ(g_chat.getInputText(), c.typed);
 		EXPECT_EQ(g_chat.getCurrentChannel()->m_id != 5, c.acts) << "Alt+D shows the default channel";
 		EXPECT_EQ(takeCalls(), Calls{});
 

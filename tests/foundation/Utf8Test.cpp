@@ -101,3 +101,13 @@ TEST(Utf8, TextIntoLatin1LeavesOutOrMarksWhatLatin1Lacks)
 	EXPECT_EQ(latin1FromUtf8("\xc3\xa9\xe2\x82\xac\xc3\xa9\xc3\xa9", OutsideLatin1::LEFT_OUT, 2), "\xe9\xe9");
 	EXPECT_EQ(latin1FromUtf8("\xc3\xa9\xe2\x82\xac\xc3\xa9\xc3\xa9", OutsideLatin1::QUESTION_MARK, 2), "\xe9?");
 }
+
+// A cut keeps whole characters: in the middle of one of two, three or four bytes (RFC 3629's forms)
+// it moves back to where the character starts.
+TEST(Utf8, ACutSplitsNoCharacter)
+{
+	const std::string text = "a\xc3\xa9\xe2\x82\xac\xf0\x9d\x84\x9e";
+	const std::size_t kept[] = {0, 1, 1, 3, 3, 3, 6, 6, 6, 6, 10, 10};
+	for(std::size_t maximum = 0; maximum < std::size(kept); ++maximum)
+		EXPECT_EQ(utf8CutLength(text, maximum), kept[maximum]) << maximum;
+}

@@ -155,20 +155,27 @@ TEST_F(TextBoxTest, AtCaret200TypingAndDeletingStopAndBackspaceOnlyMovesLeft)
 	EXPECT_EQ(box.getCaret(), 198u);
 }
 
-// The chat's input line takes 255 characters; a paste puts the caret past 200.
+// The chat's input line takes 255 characters; a paste puts the caret past 200. A paste over the
+// selection has the selection's room too.
 TEST_F(TextBoxTest, ASelectionIsDeletedWhereverTheCaretStands)
 {
 	struct Case
 	{
 		const char* what;
 		void (*edit)(GUI_TextBox& box);
-		const char* after;
+		std::string after;
 	};
 	const Case cases[] = {
 		{"Delete", [](GUI_TextBox& box) { box.onKeyDown(keyEvent(SDLK_DELETE)); }, ""},
 		{"Backspace", [](GUI_TextBox& box) { box.onKeyDown(keyEvent(SDLK_BACKSPACE)); }, ""},
 		{"typing", [](GUI_TextBox& box) { box.onTextInput("z"); }, "z"},
 		{"Ctrl+X", [](GUI_TextBox& box) { box.onKeyDown(keyEvent(SDLK_x, CTRL)); }, ""},
+		{"Ctrl+V",
+			[](GUI_TextBox& box) {
+				SDL_SetClipboardText(std::string(300, 'y').c_str());
+				box.onKeyDown(keyEvent(SDLK_v, CTRL));
+			},
+			std::string(255, 'y')},
 	};
 	for(const Case& test : cases)
 	{

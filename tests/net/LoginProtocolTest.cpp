@@ -54,6 +54,7 @@ protected:
 		g_engine.closeDialogs();
 		g_engine.deleteClosedWindows();
 		g_engine.setProxy("");
+		g_engine.setProxyAuth("");
 		g_rsaKey = RsaKey();
 		g_clientVersion = m_savedVersion;
 		g_game.setupFeatures(g_clientVersion, g_clientVersion);
@@ -553,6 +554,27 @@ TEST_F(LoginProtocol, TheBuiltInKeyCarriesNoLoginBeyondThisMachine)
 		g_engine.closeConnection();
 		peer.closeClient();
 	}
+}
+
+// The proxy's credentials as the player typed them, in the game's Latin-1 (\u00fc fc, \u00df df),
+// reach the proxy in UTF-8 (c3 bc, c3 9f), as the Basic scheme takes them (RFC 7617), in base64
+// (RFC 4648).
+TEST_F(LoginProtocol, TheProxysCredentialsReachItInUtf8)
+{
+	g_engine.setProxy("127.0.0.1:" + std::to_string(m_server.getPort()));
+	g_engine.setProxyAuth("j\xfcrgen:stra\xdf" "e");
+	startLogin(772, "127.0.0.1", 7171);
+	ASSERT_TRUE(pollUntil([this] { return m_server.acceptClient(0) || !g_connection; }));
+	std::string head;
+	ASSERT_TRUE(pollUntil([&] {
+		m_server.drain();
+		head.assign(m_server.received().begin(), m_server.received().end());
+		return head.find("\r\n\r\n") != std::string::npos;
+	}));
+	// "j\xc3\xbcrgen:stra\xc3\x9f" "e" in base64.
+	EXPECT_NE(head.find("\r\nProxy-Authorization: Basic asO8cmdlbjpzdHJhw59l\r\n"), std::string::npos) << head;
+	g_engine.closeConnection();
+	m_server.closeClient();
 }
 
 namespace

@@ -19,6 +19,7 @@
 #include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
 #include "support/GameWire.h"
+#include "support/KeyEvents.h"
 #include "support/SdlMouse.h"
 #include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/HotkeysDialog.h"
@@ -94,22 +95,6 @@ void click(const Point& at)
 	g_tickStamp += 100;
 	send(SDL_MOUSEBUTTONUP, at);
 	drainEvents();
-}
-// A key with Ctrl, pressed and let go through SDL's queue.
-void pressCtrlKey(SDL_Keycode key)
-{
-	for(std::uint32_t type : {SDL_KEYDOWN, SDL_KEYUP})
-	{
-		SDL_Event event;
-		SDL_zero(event);
-		event.type = type;
-		event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-		event.key.keysym.sym = key;
-		event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-		event.key.keysym.mod = KMOD_LCTRL;
-		ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-		drainEvents();
-	}
 }
 Point middleOf(const Rect& rect)
 {
@@ -218,7 +203,7 @@ void ratWalksOutOfView()
 
 void closeBattleListByKey()
 {
-	pressCtrlKey(SDLK_b);
+	pressAndRelease(SDLK_b, SDL_SCANCODE_B, KMOD_LCTRL);
 	ASSERT_FALSE(isBattleListOpen());
 	drawScreen();
 }
@@ -241,7 +226,7 @@ Point contentPoint()
 
 void closeVipListByKey()
 {
-	pressCtrlKey(SDLK_p);
+	pressAndRelease(SDLK_p, SDL_SCANCODE_P, KMOD_LCTRL);
 	ASSERT_FALSE(isVipListOpen());
 	drawScreen();
 }
@@ -270,7 +255,7 @@ GUI_SelectableText* hotkeyText()
 void openHotkeysByKey()
 {
 	g_engine.setHotkeyText(0, "hello there, all of you");
-	pressCtrlKey(SDLK_k);
+	pressAndRelease(SDLK_k, SDL_SCANCODE_K, KMOD_LCTRL);
 	ASSERT_NE(hotkeyText(), nullptr);
 	drawScreen();
 }
@@ -692,7 +677,7 @@ const Ending ENDINGS[] = {
 		[](const Point&, const Element& element) {
 			const bool opened = hotkeysDialog() == nullptr;
 			if(opened)
-				pressCtrlKey(SDLK_k);
+				pressAndRelease(SDLK_k, SDL_SCANCODE_K, KMOD_LCTRL);
 			if(!hotkeysDialog())
 				openHotkeysDialog();
 			drawScreen();

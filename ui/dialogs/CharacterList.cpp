@@ -71,6 +71,14 @@ void returnToStartScreen()
 void confirm(GUI_Window* window)
 {
 	g_engine.closeDialog(window);
+	// A character that cannot be played is told before anything happens: in the game the player
+	// stays there. The list comes back behind the notice, its selection kept.
+	if(const char* notice = unsendableNameNotice(g_engine.getSelectedCharacter()))
+	{
+		showMessage("Character List", notice, DialogOwner::Program);
+		openCharacterList();
+		return;
+	}
 	if(g_engine.isInGame())
 	{
 		g_game.sendLogout();
@@ -81,13 +89,6 @@ void confirm(GUI_Window* window)
 	if(!g_engine.hasSelectedCharacter())
 	{
 		returnToStartScreen();
-		return;
-	}
-	// The list comes back behind the notice, its selection kept.
-	if(const char* notice = unsendableNameNotice(g_engine.getSelectedCharacter()))
-	{
-		showMessage("Character List", notice, DialogOwner::Program);
-		openCharacterList();
 		return;
 	}
 	showConnectingNotice("Connecting to the game world. Please wait.");

@@ -21,7 +21,7 @@ const std::string_view VERSION_CELL = "</th><th>[ ";
 class PageCursor
 {
 public:
-	explicit PageCursor(std::string_view page) : m_page(page) {}
+	PageCursor(std::string_view page, bool utf8) : m_page(page), m_utf8(utf8) {}
 
 	bool find(std::string_view literal, size_t& at) const
 	{
@@ -36,14 +36,16 @@ public:
 		m_position = at + literal.size();
 		return true;
 	}
-	// The text from the cursor up to the literal, at most SERVER_LIST_CELL_BYTES of it; the cursor
-	// moves past the literal.
+	// The text from the cursor up to the literal, at most SERVER_LIST_CELL_BYTES of it, on a page in
+	// UTF-8 whole characters; the cursor moves past the literal.
 	bool takeUntil(std::string_view literal, std::string& text)
 	{
 		size_t at = 0;
 		if(!find(literal, at))
 			return false;
-		text.assign(m_page.substr(m_position, std::min(at - m_position, SERVER_LIST_CELL_BYTES)));
+		const std::string_view cell = m_page.substr(m_position, at - m_position);
+		text.assign(cell.substr(0,
+			m_utf8 ? utf8CutLength(cell, SERVER_LIST_CELL_BYTES) : std::min(cell.size(), SERVER_LIST_CELL_BYTES)));
 		m_position = at + literal.size();
 		return true;
 	}
@@ -65,6 +67,7 @@ public:
 
 private:
 	std::string_view m_page;
+	bool m_utf8;
 	size_t m_position = 0;
 };
 
@@ -104,14 +107,6 @@ bool readRow(PageCursor& cursor, ServerListEntry& entry)
 	const std::uint32_t minor = cursor.numberAt(1, minorDigits);
 	entry.m_version = versionOf(major, minor, minorDigits);
 	return true;
-}
-
-// The site's pages are written in UTF-8 today, older ones in Latin-1: a cell that is UTF-8 is read into
-// the game's Latin-1, a character Latin-1 lacks shown as '?'; any other is Latin-1 as it stands.
-void readCellText(std::string& cell)
-{
-	if(classifyUtf8(cell) != Utf8Content::NOT_UTF8)
-		cell = latin1FromUtf8(cell, OutsideLatin1::QUESTION_MARK);
 }
 
 bool isDigits(std::string_view text)
@@ -178,7 +173,11 @@ bool isServerListPage(std::string_view page, std::uint32_t pageNumber)
 
 void readServerListRows(std::string_view page, std::vector<ServerListEntry>& servers)
 {
-	PageCursor cursor(page);
+	// The site's pages are written in UTF-8 today, older ones in Latin-1. Which one a page is, its
+	// whole text tells: a Latin-1 cell may happen to be UTF-8 too, and a UTF-8 cell cut at its limit
+	// may no longer be.
+	const bool utf8 = classifyUtf8(page) != Utf8Content::NOT_UTF8;
+	PageCursor cursor(page, utf8);
 	while(servers.size() < SERVER_LIST_ROW_LIMIT)
 	{
 		ServerListEntry entry;
@@ -186,8 +185,12 @@ void readServerListRows(std::string_view page, std::vector<ServerListEntry>& ser
 			return;
 		if(!isServerAddress(entry.m_ip) || !isClientVersion(entry.m_version))
 			continue;
-		readCellText(entry.m_name);
-		readCellText(entry.m_type);
+		// The game's Latin-1 shows a character it lacks as '?'.
+		if(utf8)
+		{
+			entry.m_name = latin1FromUtf8(entry.m_name, OutsideLatin1::QUESTION_MARK);
+			entry.m_type = latin1FromUtf8(entry.m_type, OutsideLatin1::QUESTION_MARK);
+		}
 		servers.push_back(std::move(entry));
 	}
 }

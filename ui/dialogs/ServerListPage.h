@@ -23,7 +23,8 @@ struct ServerListEntry
 // The most rows kept over all pages of one browsing.
 const size_t SERVER_LIST_ROW_LIMIT = 50000;
 // The most bytes of a cell kept: more than any address with its port, and more than a column and
-// its tooltip can show. The rest of a longer cell is passed over.
+// its tooltip can show. The rest of a longer cell is passed over; a page in UTF-8 keeps whole
+// characters, which may leave a few bytes fewer.
 const size_t SERVER_LIST_CELL_BYTES = 512;
 
 // Whether the page marks the number as its own in its pagination; a page that does not is past
@@ -31,7 +32,8 @@ const size_t SERVER_LIST_CELL_BYTES = 512;
 bool isServerListPage(std::string_view page, std::uint32_t pageNumber);
 // Appends the page's table rows to the list, up to SERVER_LIST_ROW_LIMIT in all. Reading ends
 // where the page stops following the table's layout; a row whose address is not a plain host or
-// whose version is not one the client speaks is left out.
+// whose version is not one the client speaks is left out. The page is read as UTF-8 when its whole
+// text is, else as Latin-1.
 void readServerListRows(std::string_view page, std::vector<ServerListEntry>& servers);
 
 // An IPv4 dotted quad or a host name (labels of letters, digits and hyphens, 253 bytes at most),
