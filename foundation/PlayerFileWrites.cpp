@@ -1,6 +1,7 @@
 #include "foundation/PlayerFileWrites.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/FreedMemory.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,9 +16,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace
 {
@@ -142,9 +140,7 @@ void giveBackMemory(Writer& writer, std::unique_lock<std::mutex>& held)
 		return;
 	writer.m_doneBytes = 0;
 	held.unlock();
-#ifdef __GLIBC__
-	malloc_trim(0);
-#endif
+	releaseFreedMemory();
 	held.lock();
 }
 
