@@ -37,6 +37,11 @@ static_assert(LONGEST_WAIT_AT_THE_END > LONGEST_WAIT_FOR_ONE);
 // told of the logout, the window closed) take a second or two.
 static_assert(LONGEST_WAIT_AT_THE_END < std::chrono::seconds(90));
 
+// The end's work is done once: an end that comes after it (the display lost as SDL quits, its X
+// server gone with the session meanwhile) would write the settings again and wait anew for a disk
+// already given up on. Main thread only.
+bool g_endWorkDone = false;
+
 // What a signal handler may touch: a lock-free atomic, read once a frame.
 std::atomic<int> g_endingSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
@@ -94,6 +99,9 @@ void catchLostDisplay()
 
 void finishHandedOverWork()
 {
+	if(g_endWorkDone)
+		return;
+	g_endWorkDone = true;
 	const auto began = std::chrono::steady_clock::now();
 	g_automap.clear();
 	PlayerFileWrites::finish(LONGEST_WAIT_FOR_ONE, LONGEST_WAIT_AT_THE_END);
@@ -105,10 +113,13 @@ void finishHandedOverWork()
 void endProgramNow(int status)
 {
 	g_running = false;
-	// The sidebars stay up (nothing on the display is touched), so their windows are noted as
-	// closing them would.
-	g_engine.noteOpenWindows();
-	g_engine.saveConfig();
-	finishHandedOverWork();
+	if(!g_endWorkDone)
+	{
+		// The sidebars stay up (nothing on the display is touched), so their windows are noted as
+		// closing them would.
+		g_engine.noteOpenWindows();
+		g_engine.saveConfig();
+		finishHandedOverWork();
+	}
 	std::exit(status);
 }
