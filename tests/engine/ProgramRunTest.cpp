@@ -526,8 +526,9 @@ TEST_F(ProgramRun, OnADiskThatDoesNotAnswerItEndsAndNamesWhatWasNotWritten)
 	const std::string written = readWholeFile(m_folder.file("quick/Quellmark/config.cfg"));
 	EXPECT_NE(written.find("\r\nConsoleHeight = 300\r\n"), std::string::npos) << written;
 	{
-		// A sync, a naming, a rename and the folder's sync for the settings: 8 s.
-		SlowFileCalls slow(std::chrono::seconds(2));
+		// A sync, a naming, a rename and the folder's sync for the settings: 4 s, well within the
+		// time a write may take.
+		SlowFileCalls slow(std::chrono::seconds(1));
 		if(!slow.isReady())
 		{
 			tellParent("no slow disk");
