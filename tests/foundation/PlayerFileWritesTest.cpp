@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <regex>
@@ -314,7 +315,9 @@ TEST(PlayerFileWrites, TheProgramsEndWritesThePlayersFilesFirstAndThePicturesFor
 // are the writes still left when the end's time is out on a disk that moves but too slowly; those are
 // told as not written and named in the log, the old files kept, and the program goes on to its end. A
 // disk that still moves finishes each write within its time, though all of them take longer: every
-// file is written whole.
+// file is written whole. A disk that answers again once the end gave up on it finishes the write it
+// held while the process goes, which still ends as it would have: the file is the new one, whole,
+// though told as not written, and nothing after it is written.
 TEST(PlayerFileWrites, AtTheEndEachWriteAndAllOfThemAreWaitedForOnlySoLong)
 {
 	const std::vector<std::string> names = {"config.cfg", "00000007.map", "00100007.map", "00000107.map", "00100107.map"};
@@ -328,22 +331,25 @@ TEST(PlayerFileWrites, AtTheEndEachWriteAndAllOfThemAreWaitedForOnlySoLong)
 		std::chrono::milliseconds m_call;
 		std::chrono::milliseconds m_longestWrite;
 		std::chrono::milliseconds m_longestEnd;
+		bool m_answersAfterGivingUp;
 		// What the log says of the writes given up; empty where none is.
 		const char* m_givenUp;
 	} cases[] = {
-		{"a disk that still moves", quarter, std::chrono::seconds(3), longest, ""},
-		{"a disk that does not answer", std::chrono::hours(1), std::chrono::seconds(3), longest,
+		{"a disk that still moves", quarter, std::chrono::seconds(3), longest, false, ""},
+		{"a disk that does not answer", std::chrono::hours(1), std::chrono::seconds(3), longest, false,
 			"The disk has not finished a write in 3 s"},
-		{"a disk too slow for the end's time", quarter, longest, std::chrono::milliseconds(2500),
+		{"a disk too slow for the end's time", quarter, longest, std::chrono::milliseconds(2500), false,
 			"The disk has not finished the writes in the 2500 ms the end waits"},
+		{"a disk that answers once the end gave up", std::chrono::hours(1), std::chrono::seconds(3), longest, true,
+			"The disk has not finished a write in 3 s"},
 	};
 	if(isTestAnew())
 	{
 		const std::string given = givenByParent();
 		const auto& c = cases[given[0] - '0'];
 		const std::string folder = given.substr(1);
-		SlowFileCalls slow(c.m_call);
-		if(!slow.isReady())
+		auto slow = std::make_unique<SlowFileCalls>(c.m_call);
+		if(!slow->isReady())
 		{
 			tellParent("no slow disk");
 			return;
@@ -354,10 +360,19 @@ TEST(PlayerFileWrites, AtTheEndEachWriteAndAllOfThemAreWaitedForOnlySoLong)
 				told += name + (result == FileWrite::WRITTEN ? " written, " : " not written, ");
 			});
 		PlayerFileWrites::finish(c.m_longestWrite, c.m_longestEnd);
+		if(c.m_answersAfterGivingUp)
+		{
+			// The write the disk held goes on, let go by the end, and lands before the process goes.
+			slow.reset();
+			const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE_MS);
+			while(readWholeFile(folder + names[0]) != "new " + names[0] && std::chrono::steady_clock::now() < until)
+				std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		}
 		// What globals save as they go is not written on a disk given up.
 		PlayerFileWrites::replaceLater(folder + "later.map", "later", [](FileWrite) {});
 		tellParent(told);
-		// As the program ends: the disk stays as it is until the process is gone.
+		// As the program ends: the disk stays as it is until the process is gone, or answers while
+		// the process goes.
 		std::exit(0);
 	}
 	for(std::size_t index = 0; index < std::size(cases); ++index)
@@ -377,7 +392,7 @@ TEST(PlayerFileWrites, AtTheEndEachWriteAndAllOfThemAreWaitedForOnlySoLong)
 		std::size_t written = 0;
 		if(!givenUp)
 			written = names.size();
-		else
+		else if(!c.m_answersAfterGivingUp)
 			while(written < names.size() && end.m_told.find(names[written] + " written, ") != std::string::npos)
 				++written;
 		std::string told;
@@ -388,7 +403,8 @@ TEST(PlayerFileWrites, AtTheEndEachWriteAndAllOfThemAreWaitedForOnlySoLong)
 			told += name + (write < written ? " written, " : " not written, ");
 			if(write >= written)
 				named += (named.empty() ? "" : ", ") + folder.file(name);
-			EXPECT_EQ(readWholeFile(folder.file(name)), (write < written ? "new " : "old ") + name);
+			const bool landed = write < written || (c.m_answersAfterGivingUp && write == 0);
+			EXPECT_EQ(readWholeFile(folder.file(name)), (landed ? "new " : "old ") + name);
 		}
 		EXPECT_EQ(end.m_told, told) << end.m_printed;
 		if(givenUp)
