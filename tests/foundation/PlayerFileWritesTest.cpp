@@ -312,17 +312,25 @@ TEST(PlayerFileWrites, TheProgramsEndWritesThePlayersFilesFirstAndThePicturesFor
 
 // At the program's end each write is waited for only so long, and all of them only so long: one the
 // disk does not finish (a hung network folder, a dying disk) is given up with those after it, and so
-// are the writes still left when the end's time is out on a disk that moves but too slowly; those are
-// told as not written and named in the log, the old files kept, and the program goes on to its end. A
-// disk that still moves finishes each write within its time, though all of them take longer: every
-// file is written whole. A disk that answers again once the end gave up on it finishes the write it
-// held while the process goes, which still ends as it would have: the file is the new one, whole,
-// though told as not written, and nothing after it is written.
+// are the writes left when the end's time is out on a disk that moves but too slowly. Those are told
+// as not written and named in the log, and the program goes on to its end: the files after the one
+// under way stay as they were, and that one is the old file or the new one, whole, as a disk that
+// moves, or answers again once the end gave up on it, may still finish it while the process goes.
+// Nothing after it is written. A disk that still moves finishes each write within its time, though
+// all of them take longer: every file is written whole.
 TEST(PlayerFileWrites, AtTheEndEachWriteAndAllOfThemAreWaitedForOnlySoLong)
 {
 	const std::vector<std::string> names = {"config.cfg", "00000007.map", "00100007.map", "00000107.map", "00100107.map"};
 	const std::chrono::milliseconds quarter(250);
 	const std::chrono::milliseconds longest(30000);
+	// What becomes of the write under way when the end gives up.
+	enum class Held
+	{
+		STAYS,
+		MAY_LAND,
+		// The disk answers again once the end gave up, and the test waits for the write to land.
+		LANDS,
+	};
 	// A sync, a naming, a rename and the folder's sync a write: at a quarter of a second each a write
 	// takes a third of the three seconds it may take, and all five of them more than that.
 	const struct
@@ -331,17 +339,17 @@ TEST(PlayerFileWrites, AtTheEndEachWriteAndAllOfThemAreWaitedForOnlySoLong)
 		std::chrono::milliseconds m_call;
 		std::chrono::milliseconds m_longestWrite;
 		std::chrono::milliseconds m_longestEnd;
-		bool m_answersAfterGivingUp;
 		// What the log says of the writes given up; empty where none is.
 		const char* m_givenUp;
+		Held m_held;
 	} cases[] = {
-		{"a disk that still moves", quarter, std::chrono::seconds(3), longest, false, ""},
-		{"a disk that does not answer", std::chrono::hours(1), std::chrono::seconds(3), longest, false,
-			"The disk has not finished a write in 3 s"},
-		{"a disk too slow for the end's time", quarter, longest, std::chrono::milliseconds(2500), false,
-			"The disk has not finished the writes in the 2500 ms the end waits"},
-		{"a disk that answers once the end gave up", std::chrono::hours(1), std::chrono::seconds(3), longest, true,
-			"The disk has not finished a write in 3 s"},
+		{"a disk that still moves", quarter, std::chrono::seconds(3), longest, "", Held::STAYS},
+		{"a disk that does not answer", std::chrono::hours(1), std::chrono::seconds(3), longest,
+			"The disk has not finished a write in 3 s", Held::STAYS},
+		{"a disk too slow for the end's time", quarter, longest, std::chrono::milliseconds(2500),
+			"The disk has not finished the writes in the 2500 ms the end waits", Held::MAY_LAND},
+		{"a disk that answers once the end gave up", std::chrono::hours(1), std::chrono::seconds(3), longest,
+			"The disk has not finished a write in 3 s", Held::LANDS},
 	};
 	if(isTestAnew())
 	{
@@ -360,7 +368,7 @@ TEST(PlayerFileWrites, AtTheEndEachWriteAndAllOfThemAreWaitedForOnlySoLong)
 				told += name + (result == FileWrite::WRITTEN ? " written, " : " not written, ");
 			});
 		PlayerFileWrites::finish(c.m_longestWrite, c.m_longestEnd);
-		if(c.m_answersAfterGivingUp)
+		if(c.m_held == Held::LANDS)
 		{
 			// The write the disk held goes on, let go by the end, and lands before the process goes.
 			slow.reset();
@@ -392,7 +400,7 @@ TEST(PlayerFileWrites, AtTheEndEachWriteAndAllOfThemAreWaitedForOnlySoLong)
 		std::size_t written = 0;
 		if(!givenUp)
 			written = names.size();
-		else if(!c.m_answersAfterGivingUp)
+		else
 			while(written < names.size() && end.m_told.find(names[written] + " written, ") != std::string::npos)
 				++written;
 		std::string told;
@@ -403,8 +411,11 @@ TEST(PlayerFileWrites, AtTheEndEachWriteAndAllOfThemAreWaitedForOnlySoLong)
 			told += name + (write < written ? " written, " : " not written, ");
 			if(write >= written)
 				named += (named.empty() ? "" : ", ") + folder.file(name);
-			const bool landed = write < written || (c.m_answersAfterGivingUp && write == 0);
-			EXPECT_EQ(readWholeFile(folder.file(name)), (landed ? "new " : "old ") + name);
+			const std::string now = readWholeFile(folder.file(name));
+			if(write == written && c.m_held == Held::MAY_LAND)
+				EXPECT_TRUE(now == "old " + name || now == "new " + name) << now;
+			else
+				EXPECT_EQ(now, (write < written || (write == written && c.m_held == Held::LANDS) ? "new " : "old ") + name);
 		}
 		EXPECT_EQ(end.m_told, told) << end.m_printed;
 		if(givenUp)
