@@ -8,6 +8,7 @@
 #include "world/GameDataLoading.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -17,15 +18,29 @@
 
 namespace
 {
-// The longest the end waits for work that does not answer: a write of the player's files that the
-// disk does not finish (a sync or a rename on a hung network folder or a dying disk may never
-// return), or the data files' reading thread stuck in the system. Nothing reaches a stuck disk, and a
-// closed window must not leave its process behind for good: past this the program ends without it,
-// the log naming what was not written. A disk that still moves finishes each write well within it
-// (its sync, naming, rename and the folder's sync at two seconds each on a very slow one), the
-// pictures at the end come first, and a shutdown gives a program 90 seconds before it kills it.
-constexpr std::chrono::seconds LONGEST_WAIT_AT_THE_END(10);
-static_assert(LONGEST_WAIT_AT_THE_END > PlayerFileWrites::PICTURES_AT_THE_END);
+// The longest the end waits for one piece of work that does not answer: a write of the player's
+// files that the disk does not finish (a sync or a rename on a hung network folder or a dying disk
+// may never return), or the data files' reading thread stuck in the system. Nothing reaches a stuck
+// disk, and a closed window must not leave its process behind for good: past this the program ends
+// without it, the log naming what was not written. A disk that still moves finishes each write well
+// within it (its sync, naming, rename and the folder's sync at two seconds each on a very slow one),
+// and the pictures at the end come first.
+constexpr std::chrono::seconds LONGEST_WAIT_FOR_ONE(10);
+static_assert(LONGEST_WAIT_FOR_ONE > PlayerFileWrites::PICTURES_AT_THE_END);
+// The longest the end waits in all: a disk that moves, but each write at nearly the time above, would
+// otherwise be waited for as long as there are writes (a changed area of the explored map is one).
+// Enough for the settings and four areas at two seconds a call (40 s).
+constexpr std::chrono::seconds LONGEST_WAIT_AT_THE_END(60);
+static_assert(LONGEST_WAIT_AT_THE_END > LONGEST_WAIT_FOR_ONE);
+// A shutdown gives a program 90 seconds and then kills it: past that the log line naming what was
+// not written would never be written. The end's steps before the wait (the last frame, the server
+// told of the logout, the window closed) take a second or two.
+static_assert(LONGEST_WAIT_AT_THE_END < std::chrono::seconds(90));
+
+// The end's work is done once: an end that comes after it (the display lost as SDL quits, its X
+// server gone with the session meanwhile) would write the settings again and wait anew for a disk
+// already given up on. Main thread only.
+bool g_endWorkDone = false;
 
 // What a signal handler may touch: a lock-free atomic, read once a frame.
 std::atomic<int> g_endingSignal{0};
@@ -84,19 +99,27 @@ void catchLostDisplay()
 
 void finishHandedOverWork()
 {
-	const auto deadline = std::chrono::steady_clock::now() + LONGEST_WAIT_AT_THE_END;
+	if(g_endWorkDone)
+		return;
+	g_endWorkDone = true;
+	const auto began = std::chrono::steady_clock::now();
 	g_automap.clear();
-	PlayerFileWrites::finish(LONGEST_WAIT_AT_THE_END);
-	GameDataLoading::finish(deadline);
+	PlayerFileWrites::finish(LONGEST_WAIT_FOR_ONE, LONGEST_WAIT_AT_THE_END);
+	// The reading was stopped before the window went: it had the writes' time to end already, and
+	// its own limit runs from the end's start, within the end's.
+	GameDataLoading::finish(began + std::min(LONGEST_WAIT_FOR_ONE, LONGEST_WAIT_AT_THE_END));
 }
 
 void endProgramNow(int status)
 {
 	g_running = false;
-	// The sidebars stay up (nothing on the display is touched), so their windows are noted as
-	// closing them would.
-	g_engine.noteOpenWindows();
-	g_engine.saveConfig();
-	finishHandedOverWork();
+	if(!g_endWorkDone)
+	{
+		// The sidebars stay up (nothing on the display is touched), so their windows are noted as
+		// closing them would.
+		g_engine.noteOpenWindows();
+		g_engine.saveConfig();
+		finishHandedOverWork();
+	}
 	std::exit(status);
 }

@@ -17,9 +17,10 @@ void quitOnEndingSignal();
 void catchLostDisplay();
 // What every end does last: the explored map written with everything handed over before it (the
 // settings among them), and the data files' reading stopped. Neither is waited for without end: the
-// end goes on without what a stuck disk or a stuck read does not finish (LONGEST_WAIT_AT_THE_END).
+// end goes on without what a stuck disk or a stuck read does not finish (LONGEST_WAIT_FOR_ONE for a
+// write or the read, LONGEST_WAIT_AT_THE_END for all of it). Done once: a later call does nothing.
 void finishHandedOverWork();
 // Ends the program from wherever it is, without a frame more (a fatal error, the display lost): the
-// settings and the explored map are written first, as at any end, then the process exits with the
-// status. Nothing on the display is touched.
+// settings and the explored map are written first, as at any end, unless an end has done so already,
+// then the process exits with the status. Nothing on the display is touched.
 [[noreturn]] void endProgramNow(int status);

@@ -1,6 +1,7 @@
 #include "foundation/PlayerFileWrites.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/FreedMemory.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,9 +16,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace
 {
@@ -142,9 +140,7 @@ void giveBackMemory(Writer& writer, std::unique_lock<std::mutex>& held)
 		return;
 	writer.m_doneBytes = 0;
 	held.unlock();
-#ifdef __GLIBC__
-	malloc_trim(0);
-#endif
+	releaseFreedMemory();
 	held.lock();
 }
 
@@ -240,11 +236,19 @@ std::shared_ptr<const std::string> waitingContents(Writer& writer, const std::st
 	return nullptr;
 }
 
-// The end waits no longer for the disk: the write under way and those after it are told as not
-// written, and named in one line of the log.
-void giveUp(Writer& writer, std::chrono::milliseconds waited)
+// How long a wait was, as the log says it.
+std::string spoken(std::chrono::milliseconds time)
 {
-	std::vector<const PlayerFileWrites::Write*> unwritten = {&writer.m_writing->m_write};
+	return time.count() % 1000 == 0 ? std::to_string(time.count() / 1000) + " s" : std::to_string(time.count()) + " ms";
+}
+
+// The end waits no longer for the disk: the write under way and those after it are told as not
+// written, and named in one line of the log after why.
+void giveUp(Writer& writer, const std::string& why)
+{
+	std::vector<const PlayerFileWrites::Write*> unwritten;
+	if(writer.m_writing)
+		unwritten.push_back(&writer.m_writing->m_write);
 	for(const HandedOver& handed : writer.m_pending)
 		unwritten.push_back(&handed.m_write);
 	std::vector<std::string> named;
@@ -257,10 +261,8 @@ void giveUp(Writer& writer, std::chrono::milliseconds waited)
 	std::string names;
 	for(const std::string& path : named)
 		names += (names.empty() ? "" : ", ") + path;
-	const std::string time = waited.count() % 1000 == 0 ? std::to_string(waited.count() / 1000) + " s"
-														  : std::to_string(waited.count()) + " ms";
-	DebugLog::addLogLineAndPrint(DEBUG_LOG_ERROR, "[PlayerFileWrites] The disk has not finished a write in " + time +
-			"; the program ends without writing " + names);
+	DebugLog::addLogLineAndPrint(
+		DEBUG_LOG_ERROR, "[PlayerFileWrites] " + why + "; the program ends without writing " + names);
 	writer.m_pending.clear();
 	writer.m_waitingBytes = 0;
 	writer.m_givenUp = true;
@@ -320,26 +322,28 @@ void PlayerFileWrites::writeAll()
 	tellWritten();
 }
 
-void PlayerFileWrites::finish(std::chrono::milliseconds longestWrite)
+void PlayerFileWrites::finish(std::chrono::milliseconds longestWrite, std::chrono::milliseconds longestEnd)
 {
 	Writer& writer = ::writer();
 	{
 		std::unique_lock<std::mutex> held(writer.m_lock);
 		const auto began = std::chrono::steady_clock::now();
+		const auto endBy = began + longestEnd;
 		writer.m_stopping = true;
 		writer.m_picturesUntil = began + PICTURES_AT_THE_END;
 		writer.m_changed.notify_all();
-		while(!writer.m_pending.empty() || writer.m_writing)
+		// An end after one that gave up on the disk finds nothing left to wait for.
+		while(!writer.m_givenUp && (!writer.m_pending.empty() || writer.m_writing))
 		{
 			const auto now = std::chrono::steady_clock::now();
 			// Between two writes the next one begins at once.
 			const auto answerBy = (writer.m_writing ? std::max(writer.m_writeBegan, began) : now) + longestWrite;
 			if(writer.m_writing && now >= answerBy)
-			{
-				giveUp(writer, longestWrite);
-				break;
-			}
-			writer.m_changed.wait_until(held, answerBy);
+				giveUp(writer, "The disk has not finished a write in " + spoken(longestWrite));
+			else if(now >= endBy)
+				giveUp(writer, "The disk has not finished the writes in the " + spoken(longestEnd) + " the end waits");
+			else
+				writer.m_changed.wait_until(held, std::min(answerBy, endBy));
 		}
 		writer.m_atOnce = true;
 	}

@@ -69,10 +69,11 @@ void writeAll();
 // At the program's end: writes what was handed over, the pictures last and only for
 // PICTURES_AT_THE_END, and stops the writing thread. A write the disk has not finished `longestWrite`
 // after the end began to wait for it (a sync or a rename that never returns, on a hung network folder
-// or a dying disk) is waited for no longer: it and the writes after it are told as not written, one
-// line of the log naming them, and the writing thread is let go to end with the process; nothing
-// handed over later is written then. Otherwise work handed over later (what globals save as they go)
-// is done at once, as no frame is left to hold. Once the program's globals go, nothing more is told:
-// whom it would tell may be gone.
-void finish(std::chrono::milliseconds longestWrite);
+// or a dying disk), or any still waiting `longestEnd` after the end began (a disk that moves, but too
+// slowly for all of them), is waited for no longer: the write under way and those after it are told
+// as not written, one line of the log naming them, and the writing thread is let go to end with the
+// process; nothing handed over later is written then, and a second end waits for nothing. Otherwise
+// work handed over later (what globals save as they go) is done at once, as no frame is left to hold.
+// Once the program's globals go, nothing more is told: whom it would tell may be gone.
+void finish(std::chrono::milliseconds longestWrite, std::chrono::milliseconds longestEnd);
 }

@@ -248,6 +248,10 @@ private:
 	void recordImageBarrier(VkCommandBuffer commands, VkImage image, VkImageLayout from, VkImageLayout to,
 		VkAccessFlags fromAccess, VkAccessFlags toAccess, VkPipelineStageFlags fromStage, VkPipelineStageFlags toStage);
 	void releaseTexture(VulkanTexture& texture);
+	// The frame whose fence, once waited for, frees what is let go now: the one being recorded, or
+	// between frames the last one submitted, which may still use it.
+	Frame& releasingFrame();
+	// Releases the texture once no frame in flight uses it.
 	void deferTexture(VulkanTexture& texture);
 	void releaseDeferred(Frame& frame);
 

@@ -106,10 +106,16 @@ void SurfaceVulkan::releaseTexture(VulkanTexture& texture)
 	texture = VulkanTexture();
 }
 
+SurfaceVulkan::Frame& SurfaceVulkan::releasingFrame()
+{
+	// Between frames the current index names the next frame's slot, whose fence is the one before
+	// the last frame's: the last may still run once it has been waited for.
+	return m_frames[m_recording ? m_currentFrame : (m_currentFrame + FRAMES_IN_FLIGHT - 1) % FRAMES_IN_FLIGHT];
+}
+
 void SurfaceVulkan::deferTexture(VulkanTexture& texture)
 {
-	// The frame in flight may still sample it: it goes when this frame index comes round again.
-	m_frames[m_currentFrame].deferredTextures.push_back(std::make_unique<VulkanTexture>(std::move(texture)));
+	releasingFrame().deferredTextures.push_back(std::make_unique<VulkanTexture>(std::move(texture)));
 }
 
 void SurfaceVulkan::releaseDeferred(Frame& frame)
@@ -133,7 +139,7 @@ TextureHandle SurfaceVulkan::createCacheTexture(std::int32_t width, std::int32_t
 void SurfaceVulkan::deleteCacheTexture(TextureHandle handle)
 {
 	std::unique_ptr<VulkanTexture> texture(&textureOf(handle));
-	m_frames[m_currentFrame].deferredTextures.push_back(std::move(texture));
+	releasingFrame().deferredTextures.push_back(std::move(texture));
 }
 
 bool SurfaceVulkan::uploadTexels(TextureHandle texture, std::int32_t x, std::int32_t y, std::int32_t width,

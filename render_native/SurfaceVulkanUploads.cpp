@@ -97,7 +97,7 @@ std::int32_t SurfaceVulkan::reserveRows(TexelStaging& staging, VkDeviceSize limi
 		const VkDeviceSize size = std::min(limit, std::max({staging.buffer.size * 2, texelStagingSize, wanted}));
 		// What the old buffer holds stays until the copies that read it have run.
 		if(staging.buffer.buffer)
-			m_frames[m_currentFrame].deferredBuffers.push_back(staging.buffer);
+			releasingFrame().deferredBuffers.push_back(staging.buffer);
 		staging = TexelStaging();
 		void* mapped = nullptr;
 		if(!createBuffer(staging.buffer, size, VK_BUFFER_USAGE_TRANSFER_SRC_BIT,

@@ -526,8 +526,9 @@ TEST_F(ProgramRun, OnADiskThatDoesNotAnswerItEndsAndNamesWhatWasNotWritten)
 	const std::string written = readWholeFile(m_folder.file("quick/Quellmark/config.cfg"));
 	EXPECT_NE(written.find("\r\nConsoleHeight = 300\r\n"), std::string::npos) << written;
 	{
-		// A sync, a naming, a rename and the folder's sync for the settings: 8 s.
-		SlowFileCalls slow(std::chrono::seconds(2));
+		// A sync, a naming, a rename and the folder's sync for the settings: 4 s, well within the
+		// time a write may take.
+		SlowFileCalls slow(std::chrono::seconds(1));
 		if(!slow.isReady())
 		{
 			tellParent("no slow disk");
@@ -546,4 +547,65 @@ TEST_F(ProgramRun, OnADiskThatDoesNotAnswerItEndsAndNamesWhatWasNotWritten)
 	EXPECT_EQ(given.status, 0) << given.errors;
 	EXPECT_NE(given.errors.find(notWritten), std::string::npos) << given.errors;
 	EXPECT_EQ(readWholeFile(m_folder.file("stuck/Quellmark/config.cfg")), old);
+}
+
+// The display lost while the end waits for a disk that does not answer (the session ends, its X
+// server with it): the end that comes of it, as SDL quits, ends the program at once. It neither writes
+// the settings again nor waits anew for the disk given up on, and what was not written is said once.
+TEST_F(ProgramRun, TheDisplayLostAfterTheEndGaveUpOnTheDiskEndsItWithoutWaitingAgain)
+{
+	// The slow disk serves the process that makes it and what that starts, for good.
+	if(!isTestAnew())
+	{
+		const TestAnewEnd end = runTestAnew();
+		if(end.m_told == "no slow disk")
+			GTEST_SKIP() << "the system cannot slow the file calls";
+		if(end.m_told == "no X server")
+			GTEST_SKIP() << "no X server of the test's own";
+		EXPECT_EQ(end.m_status, 0) << end.m_printed;
+		EXPECT_NE(end.m_printed.find("[  PASSED  ] 1 test."), std::string::npos) << end.m_printed;
+		return;
+	}
+	writePictureFile();
+	// Made before the disk is slowed, which would slow the server too.
+	auto server = std::make_unique<PrivateXServer>();
+	if(server->display().empty())
+	{
+		tellParent("no X server");
+		return;
+	}
+	const std::string display = server->display();
+	SlowFileCalls stuck(std::chrono::hours(1));
+	if(!stuck.isReady())
+	{
+		tellParent("no slow disk");
+		return;
+	}
+	const std::string data = m_folder.file("data");
+	const std::string old = "ConsoleHeight = 300\r\n";
+	std::filesystem::create_directories(data + "/Quellmark");
+	writeWholeFile(data + "/Quellmark/config.cfg", old);
+	bool windowGone = false;
+	ChildResult result = run({"-force-software"},
+		{{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", display}, {"XDG_DATA_HOME", data}}, data + "/Quellmark",
+		{"WAYLAND_DISPLAY"},
+		[&](pid_t child) {
+			kill(child, SIGTERM);
+			// The window goes first; the end then waits for the disk.
+			const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE_MS);
+			while(!(windowGone = !showsWindow(display, "Quellmark")) && std::chrono::steady_clock::now() < until)
+				std::this_thread::sleep_for(std::chrono::milliseconds(10));
+			server.reset();
+		},
+		[&display] { return showsWindow(display, "Quellmark"); });
+	EXPECT_TRUE(windowGone);
+	EXPECT_TRUE(result.exited) << result.errors;
+	EXPECT_NE(result.errors.find("[ProgramEnd] The connection to the display is lost"), std::string::npos)
+		<< result.errors;
+	const std::string givenUp = "[PlayerFileWrites] The disk has not finished a write in 10 s";
+	const std::size_t first = result.errors.find(givenUp);
+	EXPECT_NE(first, std::string::npos) << result.errors;
+	EXPECT_EQ(result.errors.find(givenUp, first + 1), std::string::npos) << "said twice:\n" << result.errors;
+	EXPECT_EQ(result.errors.find("did not finish"), std::string::npos) << result.errors;
+	EXPECT_EQ(readWholeFile(data + "/Quellmark/config.cfg"), old);
 }

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <regex>
@@ -273,7 +275,7 @@ TEST(PlayerFileWrites, TheProgramsEndWritesThePlayersFilesFirstAndThePicturesFor
 				return PlayerFileWrites::Tell();
 			}});
 		disk.freeAfter(std::chrono::milliseconds(500));
-		PlayerFileWrites::finish(std::chrono::milliseconds(PATIENCE_MS));
+		PlayerFileWrites::finish(std::chrono::milliseconds(PATIENCE_MS), std::chrono::milliseconds(PATIENCE_MS));
 		PlayerFileWrites::replaceLater(folder.file("later.map"), "later", [&note](FileWrite) { note("later"); });
 		// What landed, in order, each run of pictures as their count.
 		std::string order;
@@ -308,23 +310,54 @@ TEST(PlayerFileWrites, TheProgramsEndWritesThePlayersFilesFirstAndThePicturesFor
 		<< end.m_told << end.m_printed;
 }
 
-// At the program's end each write is waited for only so long: one the disk does not finish (a hung
-// network folder, a dying disk) is given up with those after it, which are told as not written and
-// named in the log, the old files kept, and the program goes on to its end. A disk that still moves
-// finishes each write within that time, though all of them take longer: every file is written whole.
-TEST(PlayerFileWrites, AtTheEndAWriteTheDiskDoesNotFinishIsWaitedForOnlySoLong)
+// At the program's end each write is waited for only so long, and all of them only so long: one the
+// disk does not finish (a hung network folder, a dying disk) is given up with those after it, and so
+// are the writes left when the end's time is out on a disk that moves but too slowly. Those are told
+// as not written and named in the log, and the program goes on to its end: the files after the one
+// under way stay as they were, and that one is the old file or the new one, whole, as a disk that
+// moves, or answers again once the end gave up on it, may still finish it while the process goes.
+// Nothing after it is written. A disk that still moves finishes each write within its time, though
+// all of them take longer: every file is written whole.
+TEST(PlayerFileWrites, AtTheEndEachWriteAndAllOfThemAreWaitedForOnlySoLong)
 {
 	const std::vector<std::string> names = {"config.cfg", "00000007.map", "00100007.map", "00000107.map", "00100107.map"};
-	const std::chrono::milliseconds longestWrite(2000);
+	const std::chrono::milliseconds quarter(250);
+	const std::chrono::milliseconds longest(30000);
+	// What becomes of the write under way when the end gives up.
+	enum class Held
+	{
+		STAYS,
+		MAY_LAND,
+		// The disk answers again once the end gave up, and the test waits for the write to land.
+		LANDS,
+	};
+	// A sync, a naming, a rename and the folder's sync a write: at a quarter of a second each a write
+	// takes a third of the three seconds it may take, and all five of them more than that.
+	const struct
+	{
+		const char* m_what;
+		std::chrono::milliseconds m_call;
+		std::chrono::milliseconds m_longestWrite;
+		std::chrono::milliseconds m_longestEnd;
+		// What the log says of the writes given up; empty where none is.
+		const char* m_givenUp;
+		Held m_held;
+	} cases[] = {
+		{"a disk that still moves", quarter, std::chrono::seconds(3), longest, "", Held::STAYS},
+		{"a disk that does not answer", std::chrono::hours(1), std::chrono::seconds(3), longest,
+			"The disk has not finished a write in 3 s", Held::STAYS},
+		{"a disk too slow for the end's time", quarter, longest, std::chrono::milliseconds(2500),
+			"The disk has not finished the writes in the 2500 ms the end waits", Held::MAY_LAND},
+		{"a disk that answers once the end gave up", std::chrono::hours(1), std::chrono::seconds(3), longest,
+			"The disk has not finished a write in 3 s", Held::LANDS},
+	};
 	if(isTestAnew())
 	{
 		const std::string given = givenByParent();
-		const bool stuck = given[0] == 's';
+		const auto& c = cases[given[0] - '0'];
 		const std::string folder = given.substr(1);
-		// A sync, a naming, a rename and the folder's sync a write: a quarter second each leaves a
-		// write half the time it may take, and all five writes more than twice that time.
-		SlowFileCalls slow(stuck ? std::chrono::hours(1) : std::chrono::milliseconds(250));
-		if(!slow.isReady())
+		auto slow = std::make_unique<SlowFileCalls>(c.m_call);
+		if(!slow->isReady())
 		{
 			tellParent("no slow disk");
 			return;
@@ -334,38 +367,71 @@ TEST(PlayerFileWrites, AtTheEndAWriteTheDiskDoesNotFinishIsWaitedForOnlySoLong)
 			PlayerFileWrites::replaceLater(folder + name, "new " + name, [&told, name](FileWrite result) {
 				told += name + (result == FileWrite::WRITTEN ? " written, " : " not written, ");
 			});
-		PlayerFileWrites::finish(longestWrite);
+		PlayerFileWrites::finish(c.m_longestWrite, c.m_longestEnd);
+		if(c.m_held == Held::LANDS)
+		{
+			// The write the disk held goes on, let go by the end, and lands before the process goes.
+			slow.reset();
+			const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE_MS);
+			while(readWholeFile(folder + names[0]) != "new " + names[0] && std::chrono::steady_clock::now() < until)
+				std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		}
 		// What globals save as they go is not written on a disk given up.
 		PlayerFileWrites::replaceLater(folder + "later.map", "later", [](FileWrite) {});
 		tellParent(told);
-		// As the program ends: the disk stays as it is until the process is gone.
+		// As the program ends: the disk stays as it is until the process is gone, or answers while
+		// the process goes.
 		std::exit(0);
 	}
-	for(const bool stuck : {false, true})
+	for(std::size_t index = 0; index < std::size(cases); ++index)
 	{
-		SCOPED_TRACE(stuck ? "a disk that does not answer" : "a disk that still moves");
+		const auto& c = cases[index];
+		SCOPED_TRACE(c.m_what);
 		TempFolder folder;
 		for(const std::string& name : names)
 			writeWholeFile(folder.file(name), "old " + name);
-		const TestAnewEnd end = runTestAnew((stuck ? "s" : "m") + folder.path());
+		const TestAnewEnd end = runTestAnew(std::to_string(index) + folder.path());
 		if(end.m_told == "no slow disk")
 			GTEST_SKIP() << "the system cannot slow the file calls";
 		EXPECT_EQ(end.m_status, 0) << end.m_printed;
+		// The writes given up are the last ones, the one under way first: the writes before it are
+		// whole on the disk.
+		const bool givenUp = c.m_givenUp[0] != '\0';
+		std::size_t written = 0;
+		if(!givenUp)
+			written = names.size();
+		else
+			while(written < names.size() && end.m_told.find(names[written] + " written, ") != std::string::npos)
+				++written;
 		std::string told;
 		std::string named;
-		for(const std::string& name : names)
+		for(std::size_t write = 0; write < names.size(); ++write)
 		{
-			told += name + (stuck ? " not written, " : " written, ");
-			named += (named.empty() ? "" : ", ") + folder.file(name);
-			EXPECT_EQ(readWholeFile(folder.file(name)), (stuck ? "old " : "new ") + name);
+			const std::string& name = names[write];
+			told += name + (write < written ? " written, " : " not written, ");
+			if(write >= written)
+				named += (named.empty() ? "" : ", ") + folder.file(name);
+			const std::string now = readWholeFile(folder.file(name));
+			if(write == written && c.m_held == Held::MAY_LAND)
+				EXPECT_TRUE(now == "old " + name || now == "new " + name) << now;
+			else
+				EXPECT_EQ(now, (write < written || (write == written && c.m_held == Held::LANDS) ? "new " : "old ") + name);
 		}
 		EXPECT_EQ(end.m_told, told) << end.m_printed;
-		const std::string line = "[PlayerFileWrites] The disk has not finished a write in 2 s; the program ends without writing " + named + "\n";
-		EXPECT_EQ(end.m_printed.find(line) != std::string::npos, stuck) << end.m_printed;
-		EXPECT_EQ(std::filesystem::exists(folder.file("later.map")), !stuck);
-		if(!stuck)
+		if(givenUp)
+		{
+			EXPECT_LT(written, names.size());
+			const std::string line = std::string("[PlayerFileWrites] ") + c.m_givenUp +
+				"; the program ends without writing " + named + "\n";
+			EXPECT_NE(end.m_printed.find(line), std::string::npos) << end.m_printed;
+		}
+		else
+		{
+			EXPECT_EQ(end.m_printed.find("[PlayerFileWrites]"), std::string::npos) << end.m_printed;
 			EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}),
 				std::ptrdiff_t(names.size()) + 1) << "something else was left in the folder";
+		}
+		EXPECT_EQ(std::filesystem::exists(folder.file("later.map")), !givenUp);
 	}
 }
 
@@ -401,7 +467,7 @@ TEST(PlayerFileWrites, NothingIsToldOnceTheGlobalsGo)
 				[folder](FileWrite) { writeWholeFile(folder + "told", "told"); });
 			std::exit(0);
 		}
-		PlayerFileWrites::finish(std::chrono::milliseconds(PATIENCE_MS));
+		PlayerFileWrites::finish(std::chrono::milliseconds(PATIENCE_MS), std::chrono::milliseconds(PATIENCE_MS));
 		g_savedAsItGoes.m_folder = folder;
 		return;
 	}

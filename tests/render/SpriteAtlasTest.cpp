@@ -397,7 +397,6 @@ TEST_F(SpriteAtlasTest, EmptyingForgetsTheSpritesAndKeepsThePages)
 	device.checkShownSprites = true;
 	draw(1);
 	draw(2);
-	const std::int32_t pagesMade = atlas->pagesMade();
 	const std::int32_t created = device.texturesCreated();
 	device.uploads.clear();
 	// Emptying draws the queued quads before their cells are freed.
@@ -406,7 +405,6 @@ TEST_F(SpriteAtlasTest, EmptyingForgetsTheSpritesAndKeepsThePages)
 	EXPECT_EQ(device.texturesCreated(), created);
 	EXPECT_EQ(device.liveTextures(), 4);
 	EXPECT_TRUE(device.uploads.empty());
-	EXPECT_EQ(atlas->pagesMade(), pagesMade);
 
 	// The new source's sprite 2 is the old one's sprite 1002, drawn where the device expects it.
 	generation = 1000;

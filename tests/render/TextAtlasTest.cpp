@@ -472,5 +472,4 @@ TEST_F(TextAtlasTest, EmptyingForgetsTheTextsAndKeepsThePagesWithAllTheirRoom)
 	ASSERT_TRUE(draw(whole, 0, 0, WHITE));
 	EXPECT_EQ(device.uploads.size(), uploads + 1) << "the text is made anew";
 	EXPECT_EQ(device.texturesCreated(), created);
-	EXPECT_EQ(atlas->pagesMade(), 1);
 }

@@ -606,6 +606,31 @@ TEST_F(VulkanTest, AGrowingEnlargedGameViewKeepsEachOldPrescaleTargetUntilItsFra
 	EXPECT_TRUE(m_validation.layerLoaded());
 }
 
+// The caches emptied between two frames, as the login's data files are installed: the frame last
+// submitted may still sample the automap area's texture that goes with them, and it goes only once
+// that frame is done, not when the next frame's slot comes round. The frames are not read back before
+// the last, which would wait for them; the validation layer checks every test.
+TEST_F(VulkanTest, AnAutomapAreaDroppedBetweenFramesGoesOnlyOnceTheFrameThatDrewItIsDone)
+{
+	ASSERT_NE(openSurface(), nullptr);
+	// Colour index 180 is pure red.
+	std::vector<std::uint8_t> area(256 * 256, 180);
+	for(std::int32_t frame = 0; frame < 3; ++frame)
+	{
+		SCOPED_TRACE(frame);
+		beginFrame();
+		bool dirty = true;
+		m_surface->drawAutomapArea(1, dirty, area.data(), 0, 0, 64, 64, 0, 0, 64, 64);
+		m_surface->endFrame();
+		m_surface->flushCaches();
+	}
+	beginFrame();
+	Screen screen = endFrame();
+	ASSERT_TRUE(screen.pixels);
+	EXPECT_EQ(screen.at(30, 30), (Pixel{0, 0, 0}));
+	EXPECT_TRUE(m_validation.layerLoaded());
+}
+
 TEST_F(VulkanTest, AnImageThatCannotBeHadSkipsItsFrameAndALostDeviceOrSurfaceIsMadeAnew)
 {
 	struct Case

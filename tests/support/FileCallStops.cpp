@@ -141,7 +141,7 @@ void runChild(int channel, const std::function<int(const std::string&)>& onCall,
 			// The child ends as the client does: what it handed over is written, and the thread that
 			// wrote it, stopped at its calls too, ends with it. A stopped call is waited for as long
 			// as a test waits for anything.
-			PlayerFileWrites::finish(PATIENCE);
+			PlayerFileWrites::finish(PATIENCE, PATIENCE);
 		}
 	});
 	while(listening == WAITING)

@@ -321,6 +321,9 @@ TEST_F(GameDataLoadingTest, AReadStoppedWhileTheSpriteFileIsCheckedEndsThere)
 	// A read in the frame would put the frames' own thread under the listener.
 	const std::thread::id framesThread = std::this_thread::get_id();
 	std::atomic<bool> readInTheFrame{false};
+	std::mutex lock;
+	std::condition_variable changed;
+	bool checking = false, stopped = false, readEnded = false;
 	const GameDataLoading::Reader saved = GameDataLoading::setReader(
 		[&](const GameDataRequest& request, GameDataRead& read, const std::atomic<bool>& stop) {
 			if(std::this_thread::get_id() == framesThread)
@@ -328,10 +331,10 @@ TEST_F(GameDataLoadingTest, AReadStoppedWhileTheSpriteFileIsCheckedEndsThere)
 			else if(firstRead.exchange(false))
 				listener = listenToCalls({__NR_pread64});
 			readGameData(request, read, stop);
+			std::lock_guard<std::mutex> held(lock);
+			readEnded = true;
+			changed.notify_all();
 		});
-	std::mutex lock;
-	std::condition_variable changed;
-	bool checking = false, stopped = false;
 	int windowsAfterStop = 0;
 	std::thread answering([&] {
 		const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE_MS);
@@ -360,19 +363,26 @@ TEST_F(GameDataLoadingTest, AReadStoppedWhileTheSpriteFileIsCheckedEndsThere)
 		close(listener);
 	});
 	GameDataLoading::load(telling());
+	bool checkHeld = false, ended = false;
 	{
 		std::unique_lock<std::mutex> held(lock);
 		changed.wait_for(held, std::chrono::milliseconds(PATIENCE_MS),
-			[&] { return checking || listener == -1 || readInTheFrame; });
+			[&] { return checking || listener == -1 || readInTheFrame || readEnded; });
+		checkHeld = checking;
+		ended = readEnded;
 	}
-	if(!checking)
+	if(!checkHeld)
 	{
+		const bool cannotListen = listener == -1;
 		if(listener == -2)
 			listener = -1;
 		answering.join();
 		GameDataLoading::setReader(saved);
 		ASSERT_FALSE(readInTheFrame) << "the files were read in the frame";
-		GTEST_SKIP() << "the system cannot listen to the reading thread's calls";
+		if(cannotListen)
+			GTEST_SKIP() << "the system cannot listen to the reading thread's calls";
+		FAIL() << "the check of the sprite file read no window of " << WINDOW << " bytes, where this test holds it: "
+			   << (ended ? "the read ended without one" : "none came within the patience");
 	}
 	useVersion(860);
 	GameDataLoading::load(telling());
