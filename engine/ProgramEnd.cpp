@@ -8,7 +8,6 @@
 #include "world/GameDataLoading.h"
 
 #include <SDL.h>
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -107,7 +106,7 @@ void finishHandedOverWork()
 	PlayerFileWrites::finish(LONGEST_WAIT_FOR_ONE, LONGEST_WAIT_AT_THE_END);
 	// The reading was stopped before the window went: it had the writes' time to end already, and
 	// its own limit runs from the end's start, within the end's.
-	GameDataLoading::finish(began + std::min(LONGEST_WAIT_FOR_ONE, LONGEST_WAIT_AT_THE_END));
+	GameDataLoading::finish(began + LONGEST_WAIT_FOR_ONE);
 }
 
 void endProgramNow(int status)
