@@ -4,6 +4,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/HostName.h"
 #include "foundation/RegularFile.h"
+#include "foundation/Utf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,13 +34,13 @@ void report(const std::string& text)
 
 // The text of a line or value as the report shows it: bytes below 32 and 127, a NUL too, as
 // "\xNN", and no more than ECHO_BYTES of a long text, so that one line of the file cannot fill the
-// console or cut the report short.
+// console or cut the report short. The file is UTF-8: the cut keeps whole characters.
 std::string shown(std::string_view text)
 {
 	const size_t ECHO_BYTES = 80;
 	std::string result;
 	char escaped[5];
-	for(char byte : text.substr(0, ECHO_BYTES))
+	for(char byte : text.substr(0, utf8CutLength(text, ECHO_BYTES)))
 	{
 		const unsigned char code = static_cast<unsigned char>(byte);
 		if(code >= 32 && code != 127)

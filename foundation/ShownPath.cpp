@@ -2,7 +2,6 @@
 
 #include "foundation/Utf8.h"
 
-#include <cstdint>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -22,9 +21,9 @@ std::string wholePath(const std::string& path)
 }
 
 // Latin-1's characters that draw something: not the controls of ASCII and of Latin-1's upper half.
-bool isShown(std::uint32_t code)
+bool isShown(unsigned char character)
 {
-	return code <= 0xFF && code >= 0x20 && !(code >= 0x7F && code < 0xA0);
+	return character >= 0x20 && !(character >= 0x7F && character < 0xA0);
 }
 }
 
@@ -35,13 +34,9 @@ std::string shownPath(const std::string& path)
 
 std::string shownText(const std::string& text)
 {
-	std::string shown;
-	for(std::size_t at = 0; at < text.size();)
-	{
-		std::uint32_t code = 0;
-		const std::size_t length = decodeUtf8(std::string_view(text).substr(at), code);
-		shown += length > 0 && isShown(code) ? char(code) : '?';
-		at += length > 0 ? length : 1;
-	}
+	std::string shown = latin1FromUtf8(text, OutsideLatin1::QUESTION_MARK);
+	for(char& character : shown)
+		if(!isShown(static_cast<unsigned char>(character)))
+			character = '?';
 	return shown;
 }

@@ -5,6 +5,7 @@
 #include "foundation/ShownPath.h"
 #include "foundation/PlayerFileWrites.h"
 #include "foundation/TextHelpers.h"
+#include "foundation/Utf8.h"
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "game/IgnoreList.h"
@@ -95,7 +96,8 @@ bool closeNameDialog(std::int32_t type, std::string* name)
 	return true;
 }
 
-// The tab's title comes from the server: only one harmless file-name component is made of it.
+// The tab's title comes from the server: only one harmless file-name component is made of it, in
+// the UTF-8 the system names files in, as the title is the game's Latin-1.
 std::string safeFileName(const std::string& name)
 {
 	std::string safe = name.substr(0, MAX_FILE_NAME);
@@ -107,7 +109,7 @@ std::string safeFileName(const std::string& name)
 	}
 	if(!safe.empty() && safe[0] == '.')
 		safe[0] = '_';
-	return safe.empty() ? "channel" : safe;
+	return safe.empty() ? "channel" : utf8FromLatin1(safe);
 }
 
 // Why a tab was not saved, in the words of the status line.

@@ -145,6 +145,10 @@ TEST_F(DeploymentSettingsTest, EditorTracesAreSkippedAndHandMadeSlipsReportedRea
 			{"[DeploymentSettings] Line 2 gives LoginPort again; the first line counts."}},
 		{"a huge value", "LoginPort = " + megabyte + "\n", 7171,
 			{"[DeploymentSettings] Invalid LoginPort (" + megabyte.substr(0, 80) + "... (1048576 bytes))."}},
+		// The file is UTF-8 (RFC 3629: "\xC3\xBC" is one letter): a cut between its bytes would leave
+		// the report a byte that is no text.
+		{"a huge value with a letter across the cut", "LoginPort = " + std::string(79, '7') + "\xC3\xBC" "7\n", 7171,
+			{"[DeploymentSettings] Invalid LoginPort (" + std::string(79, '7') + "... (82 bytes))."}},
 		{"a NUL byte in a value", std::string("LoginPort = 7\0\x01" "1\n", 17), 7171,
 			{"[DeploymentSettings] Invalid LoginPort (7\\x00\\x01" "1)."}},
 		{"a NUL byte in a key", std::string("Login\0Port = 1\n", 15), 7171,

@@ -550,6 +550,22 @@ TEST_F(ChatArea, TheMessageNamesTheSavedTabsFileInTheFontsCharacters)
 		"Channel Local Chat appended to '" + shownPath(folders.program.file("")) + "Spi\xE9le/Local Chat.txt'.");
 }
 
+// A tab's title is the game's Latin-1, the system names files in UTF-8: a player's name with
+// umlauts names a file that the desktop and the message show with them, not bytes that are no
+// UTF-8 (RFC 3629: U+00FC is C3 BC, U+00E4 is C3 A4).
+TEST_F(ChatArea, ATabTitledWithLettersBeyondAsciiIsSavedUnderItsNameInUtf8)
+{
+	SaveFolders folders;
+	g_chat.openChannel(9, "J\xFCrgen B\xE4r", false, true);
+	openTabMenu(m_area, 2);
+	g_chat.onMenuEvent(3004);
+	PlayerFileWrites::writeAll();
+	EXPECT_FALSE(readWholeFile(folders.program.file("J\xC3\xBCrgen B\xC3\xA4r.txt")).empty());
+	EXPECT_FALSE(std::filesystem::exists(folders.program.file("J\xFCrgen B\xE4r.txt")));
+	EXPECT_EQ(g_map.getScreenText(0).getLastText(), "Channel J\xFCrgen B\xE4r appended to '" +
+		shownPath(folders.program.file("")) + "J\xFCrgen B\xE4r.txt'.");
+}
+
 TEST_F(ChatArea, SavingATabAppendsToAFileInsideTheFolderWhateverItsName)
 {
 	SaveFolders folders;
