@@ -6,6 +6,7 @@
 #include "engine/KeyRepeat.h"
 #include "game/Chat.h"
 #include "game/Game.h"
+#include "gui/GUI_TextBox.h"
 #include "support/EngineTestAccess.h"
 #include "support/Patience.h"
 #include "support/PrivateXServer.h"
@@ -223,6 +224,42 @@ TEST_F(KeyboardLayout, KeysOfALayoutStartedInCyrillicActAsTheirPlaces)
 		EXPECT_EQ(group(), 1 - active);
 		EXPECT_EQ(SDL_GetKeyFromScancode(SDL_SCANCODE_W), CYRILLIC_TSE);
 	}
+}
+
+namespace
+{
+int keepTypedText(void* typed, SDL_Event* event)
+{
+	if(event->type == SDL_TEXTINPUT)
+		static_cast<std::vector<std::string>*>(typed)->push_back(event->text.text);
+	return 1;
+}
+}
+
+// The Russian group active, the keys type Cyrillic: SDL hands the letter on as UTF-8 (RFC 3629:
+// \u0436 d0 b6), which Latin-1 lacks, so it types nothing, and the chat's line keeps its text and the
+// selection it would have replaced. A digit, which the layout has too, replaces the selection.
+TEST_F(KeyboardLayout, ALetterLatin1LacksTypedOverASelectionChangesNothing)
+{
+	const SDL_Keycode CYRILLIC_TSE = 0x446;
+	useLayout(US_AND_RUSSIAN, 1, CYRILLIC_TSE);
+	std::vector<std::string> typed;
+	SDL_AddEventWatch(keepTypedText, &typed);
+	g_chat.setInputText("hello");
+	type({code(XK_Control_L), code(XK_a)});
+	const GUI_TextBox& line = g_chat.getInputBox();
+	ASSERT_EQ(line.getSelectionStart(), 0u);
+	ASSERT_EQ(line.getSelectionEnd(), 5u);
+	typed.clear();
+	type({code(XK_Cyrillic_zhe)});
+	EXPECT_EQ(typed, std::vector<std::string>{"\xd0\xb6"}) << "SDL typed no \u0436";
+	EXPECT_EQ(g_chat.getInputText(), "hello");
+	EXPECT_EQ(line.getSelectionStart(), 0u);
+	EXPECT_EQ(line.getSelectionEnd(), 5u);
+	type({code(XK_1)});
+	EXPECT_EQ(g_chat.getInputText(), "1");
+	SDL_DelEventWatch(keepTypedText, &typed);
+	EXPECT_EQ(takeCalls(), Calls{});
 }
 
 // Where the layout's right Alt key is AltGr (German), a key pressed with it types its character and
