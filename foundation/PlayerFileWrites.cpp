@@ -246,21 +246,20 @@ std::string spoken(std::chrono::milliseconds time)
 // written, and named in one line of the log after why.
 void giveUp(Writer& writer, const std::string& why)
 {
-	std::vector<const PlayerFileWrites::Write*> unwritten;
-	if(writer.m_writing)
-		unwritten.push_back(&writer.m_writing->m_write);
-	for(const HandedOver& handed : writer.m_pending)
-		unwritten.push_back(&handed.m_write);
 	std::vector<std::string> named;
-	for(const PlayerFileWrites::Write* write : unwritten)
-	{
-		if(!write->m_path.empty() && std::find(named.begin(), named.end(), write->m_path) == named.end())
-			named.push_back(write->m_path);
-		writer.m_toTell.push_back(tellUnfinished(*write, DISK_GIVEN_UP, false));
-	}
 	std::string names;
-	for(const std::string& path : named)
-		names += (names.empty() ? "" : ", ") + path;
+	const auto leave = [&](const PlayerFileWrites::Write& write) {
+		if(!write.m_path.empty() && std::find(named.begin(), named.end(), write.m_path) == named.end())
+		{
+			names += (named.empty() ? "" : ", ") + write.m_path;
+			named.push_back(write.m_path);
+		}
+		writer.m_toTell.push_back(tellUnfinished(write, DISK_GIVEN_UP, false));
+	};
+	if(writer.m_writing)
+		leave(writer.m_writing->m_write);
+	for(const HandedOver& handed : writer.m_pending)
+		leave(handed.m_write);
 	DebugLog::addLogLineAndPrint(
 		DEBUG_LOG_ERROR, "[PlayerFileWrites] " + why + "; the program ends without writing " + names);
 	writer.m_pending.clear();

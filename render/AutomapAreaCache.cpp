@@ -18,8 +18,16 @@ AutomapAreaCache::~AutomapAreaCache()
 
 void AutomapAreaCache::release()
 {
+	empty();
+	for(const TextureHandle texture : m_spare)
+		m_device.deleteCacheTexture(texture);
+	m_spare.clear();
+}
+
+void AutomapAreaCache::empty()
+{
 	for(const auto& entry : m_textures)
-		m_device.deleteCacheTexture(entry.second);
+		m_spare.push_back(entry.second);
 	m_textures.clear();
 	m_keys.clear();
 }
@@ -60,7 +68,12 @@ void AutomapAreaCache::draw(std::int32_t areaKey, bool& dirty, const std::uint8_
 TextureHandle AutomapAreaCache::acquireTexture(std::int32_t areaKey)
 {
 	TextureHandle texture;
-	if(m_textures.size() >= std::size_t(capacity))
+	if(!m_spare.empty())
+	{
+		texture = m_spare.back();
+		m_spare.pop_back();
+	}
+	else if(m_textures.size() >= std::size_t(capacity))
 	{
 		auto oldest = m_keys.empty() ? m_textures.end() : m_textures.find(m_keys.front());
 		if(oldest == m_textures.end())

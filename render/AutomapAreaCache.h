@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <tsl/robin_map.h>
 #include <memory>
+#include <vector>
 
 // The images of the last automap areas drawn, one 256 x 256 texture per area key, shared by the
 // GPU back ends. A new key beyond the sixteenth takes over the texture of the oldest queued key.
@@ -27,6 +28,8 @@ public:
 	// Deletes every texture and forgets every area; back ends call it while their device still
 	// lives.
 	void release();
+	// Forgets every area, as their images were lost; the textures stay for the areas drawn next.
+	void empty();
 
 	// Draws the src part of the area scaled into dst. The image is built from the colour indices
 	// (column by column: x * 256 + y) when the key is new or dirty is set. Dirty is cleared once the
@@ -44,6 +47,8 @@ private:
 	const char* m_engineName;
 	bool m_bgra;
 	tsl::robin_map<std::int32_t, TextureHandle, MixedHash> m_textures;
+	// Textures of areas forgotten, taken before a new one is made.
+	std::vector<TextureHandle> m_spare;
 	KeyRingQueue<std::int32_t, capacity> m_keys;
 	// The expanded image on its way to a texture, made on first use.
 	std::unique_ptr<std::uint8_t[]> m_image;

@@ -36,7 +36,7 @@ void BatchedSurface::beginCacheFrame()
 
 void BatchedSurface::emptyCaches()
 {
-	m_automap.release();
+	m_automap.empty();
 	m_texts.empty(m_maxTextureSize);
 	m_atlas.empty(m_maxTextureSize);
 }

@@ -76,8 +76,8 @@ protected:
 	void beginCacheFrame();
 	// Forgets every sprite, kept text and automap area, as the data they were made from is loaded
 	// anew or their writes were lost. The atlases keep their pages, which are made only where there
-	// are none for the device's texture size (the first time, and after releaseCaches). Queued quads
-	// must have been drawn.
+	// are none for the device's texture size (the first time, and after releaseCaches), and the
+	// automap its areas' textures. Queued quads must have been drawn.
 	void emptyCaches();
 	// Deletes the caches' textures, as a back end's destructor must while its device still lives,
 	// and as a device is lost; queued quads must have been drawn.

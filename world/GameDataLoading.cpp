@@ -78,6 +78,19 @@ void join(Job& job)
 		job.m_thread.join();
 }
 
+// Lets go of the stopped reads whose thread has ended.
+void forgetEnded(Loading& state)
+{
+	state.m_stopping.erase(std::remove_if(state.m_stopping.begin(), state.m_stopping.end(),
+							   [](const std::unique_ptr<Job>& job) {
+								   if(!job->m_ended.load(std::memory_order_acquire))
+									   return false;
+								   join(*job);
+								   return true;
+							   }),
+		state.m_stopping.end());
+}
+
 // Stops the job and keeps it until its thread has ended; tells it dropped.
 void drop(std::unique_ptr<Job> job)
 {
@@ -152,14 +165,7 @@ bool GameDataLoading::isLoading()
 void GameDataLoading::tellLoaded()
 {
 	Loading& state = loading();
-	state.m_stopping.erase(std::remove_if(state.m_stopping.begin(), state.m_stopping.end(),
-							   [](const std::unique_ptr<Job>& job) {
-								   if(!job->m_ended.load(std::memory_order_acquire))
-									   return false;
-								   join(*job);
-								   return true;
-							   }),
-		state.m_stopping.end());
+	forgetEnded(state);
 	if(!state.m_current || !state.m_current->m_ended.load(std::memory_order_acquire))
 		return;
 	std::unique_ptr<Job> job = std::move(state.m_current);
@@ -180,19 +186,14 @@ void GameDataLoading::stop()
 void GameDataLoading::finish(std::chrono::steady_clock::time_point deadline)
 {
 	stop();
-	std::vector<std::unique_ptr<Job>>& stopping = loading().m_stopping;
-	for(const std::unique_ptr<Job>& job : stopping)
-	{
+	Loading& state = loading();
+	for(const std::unique_ptr<Job>& job : state.m_stopping)
 		while(!job->m_ended.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < deadline)
 			std::this_thread::sleep_for(std::chrono::milliseconds(1));
-		if(job->m_ended.load(std::memory_order_acquire))
-			join(*job);
-		else if(job->m_thread.joinable())
+	forgetEnded(state);
+	for(const std::unique_ptr<Job>& job : state.m_stopping)
+		if(job->m_thread.joinable())
 			job->m_thread.detach();
-	}
-	stopping.erase(std::remove_if(stopping.begin(), stopping.end(),
-					   [](const std::unique_ptr<Job>& job) { return job->m_ended.load(std::memory_order_acquire); }),
-		stopping.end());
 }
 
 GameDataLoading::Reader GameDataLoading::setReader(Reader reader)

@@ -114,6 +114,28 @@ TEST_F(AutomapAreaCacheTest, ReleaseDeletesEveryTexture)
 	EXPECT_TRUE(drawArea(1));
 }
 
+// Emptied (new game data, or texel writes lost), the cache writes every area again as it is drawn,
+// into the textures it had: none is made anew, and those left over go with the rest at release.
+TEST_F(AutomapAreaCacheTest, EmptyingForgetsTheAreasAndKeepsTheirTextures)
+{
+	for(std::int32_t key = 1; key <= 16; ++key)
+		drawArea(key);
+	batch.flush();
+	cache.empty();
+	for(std::int32_t key = 1; key <= 17; ++key)
+		EXPECT_TRUE(drawArea(key)) << key;
+	EXPECT_EQ(device.texturesCreated(), 16);
+	EXPECT_EQ(device.liveTextures(), 16);
+
+	batch.flush();
+	cache.empty();
+	EXPECT_TRUE(drawArea(3));
+	batch.flush();
+	cache.release();
+	EXPECT_EQ(device.texturesCreated(), 16);
+	EXPECT_EQ(device.liveTextures(), 0);
+}
+
 // An image the device could not take leaves the area marked dirty and undrawn, so the next draw
 // writes it instead of showing another area's picture.
 TEST_F(AutomapAreaCacheTest, AFailedWriteKeepsTheAreaDirtyUntilAWriteSucceeds)

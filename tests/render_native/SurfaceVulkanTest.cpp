@@ -607,9 +607,10 @@ TEST_F(VulkanTest, AGrowingEnlargedGameViewKeepsEachOldPrescaleTargetUntilItsFra
 }
 
 // The caches emptied between two frames, as the login's data files are installed: the frame last
-// submitted may still sample the automap area's texture that goes with them, and it goes only once
-// that frame is done, not when the next frame's slot comes round. The frames are not read back before
-// the last, which would wait for them; the validation layer checks every test.
+// submitted may still sample the automap area's texture, which the cache keeps and the next frame
+// writes again; whatever goes between frames goes only once that frame is done, not when the next
+// frame's slot comes round. The frames are not read back before the last, which would wait for them;
+// the validation layer checks every test.
 TEST_F(VulkanTest, AnAutomapAreaDroppedBetweenFramesGoesOnlyOnceTheFrameThatDrewItIsDone)
 {
 	ASSERT_NE(openSurface(), nullptr);
