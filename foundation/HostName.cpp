@@ -11,9 +11,14 @@ bool isHostNameCharacter(unsigned char c)
 	return std::isalnum(c) || c == '-' || c == '.' || c == '_';
 }
 
-bool isIpv6Character(unsigned char c)
+// The address of an IPv6 host given with brackets or without; false for any other host. The text
+// between the brackets must be the whole address: no zone, no port.
+bool readIpv6(const std::string& host, in6_addr& address)
 {
-	return std::isxdigit(c) || c == ':' || c == '.';
+	const bool bracketed = host.size() >= 2 && host.front() == '[' && host.back() == ']';
+	const std::string text = bracketed ? host.substr(1, host.size() - 2) : host;
+	// inet_pton would stop at a NUL and judge only what comes before it.
+	return text.find('\0') == std::string::npos && inet_pton(AF_INET6, text.c_str(), &address) == 1;
 }
 }
 
@@ -21,17 +26,9 @@ bool isPlainHost(const std::string& host)
 {
 	if(host.empty() || host.size() > 253)
 		return false;
-	if(host.front() == '[')
-	{
-		if(host.size() < 4 || host.back() != ']')
-			return false;
-		for(std::size_t i = 1; i + 1 < host.size(); ++i)
-		{
-			if(!isIpv6Character(static_cast<unsigned char>(host[i])))
-				return false;
-		}
+	in6_addr address;
+	if(readIpv6(host, address))
 		return true;
-	}
 	if(host.front() == '-' || host.front() == '.')
 		return false;
 	for(char c : host)
@@ -40,6 +37,16 @@ bool isPlainHost(const std::string& host)
 			return false;
 	}
 	return true;
+}
+
+std::string urlHost(const std::string& host)
+{
+	if(!isPlainHost(host))
+		return std::string();
+	// Of the plain hosts only an IPv6 address holds a colon.
+	if(host.front() != '[' && host.find(':') != std::string::npos)
+		return "[" + host + "]";
+	return host;
 }
 
 bool isThisMachine(const std::string& host)
@@ -55,7 +62,5 @@ bool isThisMachine(const std::string& host)
 	if(inet_pton(AF_INET, host.c_str(), &v4) == 1)
 		return (ntohl(v4.s_addr) >> 24) == 127;
 	in6_addr v6;
-	if(host.size() < 2 || host.front() != '[' || host.back() != ']')
-		return false;
-	return inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+	return readIpv6(host, v6) && IN6_IS_ADDR_LOOPBACK(&v6);
 }

@@ -3,12 +3,19 @@
 #include <string>
 
 // Whether a host from the user or a server may become part of a URL: a bare host name, an IPv4
-// address or a bracketed IPv6 address, with nothing that could change the URL's meaning (no
-// scheme, path, user part, query, fragment, white space or control bytes).
+// address or an IPv6 address with or without brackets, with nothing that could change the URL's
+// meaning (no scheme, path, user part, query, fragment, white space or control bytes).
 bool isPlainHost(const std::string& host);
+
+// The plain host as a URL writes it, which is how every connection hands a host to the network
+// library: an IPv6 address in brackets, whether it came with them or without (unbracketed, its
+// colons would be read as a port), any other host as it is. Empty for a host that is not plain.
+std::string urlHost(const std::string& host);
 
 // Whether a host names this machine without asking anyone: "localhost" in any letter case (libcurl
 // answers that name itself, with the loopback addresses), an IPv4 address of 127.0.0.0/8 in four
-// decimal parts, or the IPv6 loopback address in brackets. Any other name counts as another
-// machine, also one that resolves to a loopback address: what a resolver says can change.
+// decimal parts, or the IPv6 loopback address ::1, with or without brackets. Any other name counts
+// as another machine, also one that resolves to a loopback address (what a resolver says can
+// change), and so does an IPv4 loopback address written as IPv6 (::ffff:127.0.0.1), which reaches
+// the loopback only where the system maps such addresses.
 bool isThisMachine(const std::string& host);

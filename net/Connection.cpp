@@ -9,7 +9,9 @@
 #include "net/ProtocolNotices.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 
 namespace
@@ -95,7 +97,8 @@ void Connection::setUp()
 	}
 	// The URL is built here from a checked host, so nothing in the host can choose a scheme, a user
 	// or a path; the port travels apart.
-	if(!isPlainHost(m_host))
+	const std::string host = urlHost(m_host);
+	if(host.empty())
 	{
 		fail(ERROR_RESOLVE);
 		return;
@@ -106,7 +109,7 @@ void Connection::setUp()
 		fail(ERROR_CONNECT);
 		return;
 	}
-	const std::string url = "http://" + m_host;
+	const std::string url = "http://" + host;
 	curl_easy_setopt(m_easyHandle, CURLOPT_URL, url.c_str());
 	curl_easy_setopt(m_easyHandle, CURLOPT_PORT, long(m_port));
 	curl_easy_setopt(m_easyHandle, CURLOPT_PROXY, m_proxy.c_str());
@@ -165,7 +168,7 @@ void Connection::runConnect()
 			fail(ERROR_RESOLVE);
 			return;
 		case CURLE_COULDNT_CONNECT:
-			fail(ERROR_REFUSED);
+			failToConnect();
 			return;
 		case CURLE_OPERATION_TIMEDOUT:
 			fail(ERROR_TIMEOUT);
@@ -296,14 +299,31 @@ void Connection::sendKept()
 	}
 }
 
-void Connection::fail(std::int32_t code)
+void Connection::failToConnect()
+{
+	// libcurl has one result for every connect the system turned down, but only a refusal says that
+	// no server listens there: no route to the host or an unreachable network sends nobody looking
+	// for a server that is down. Those are a failed connect, and the log gives the system's words.
+	long systemError = 0;
+	curl_easy_getinfo(m_easyHandle, CURLINFO_OS_ERRNO, &systemError);
+	if(systemError == ECONNREFUSED)
+		fail(ERROR_REFUSED);
+	else
+		fail(ERROR_CONNECT_FAILED, int(systemError));
+}
+
+void Connection::fail(std::int32_t code, int systemError)
 {
 	// The box names only the kind of server; whoever set up the deployment needs the address that
 	// could not be reached. A server closing an established connection is no such news.
 	const char* text = connectionErrorText(code);
 	if(text && (m_state == STATE_NEW || m_state == STATE_CONNECTING))
-		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING,
-			"[Connection] " + m_host + ":" + std::to_string(m_port) + ": " + text);
+	{
+		const std::string host = urlHost(m_host);
+		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, "[Connection] " + (host.empty() ? m_host : host) + ":" +
+			std::to_string(m_port) + ": " + text +
+			(systemError != 0 ? " (" + std::string(std::strerror(systemError)) + ")" : std::string()));
+	}
 	if(m_protocol && !m_protocol->isClosed())
 		m_protocol->onConnectionError(code);
 	close();

@@ -13,8 +13,9 @@ class Protocol;
 // main loop calls once per frame. libcurl connects in connect-only mode; then raw bytes move with
 // curl_easy_recv and curl_easy_send, cut into packets by their u16 length prefix and handed to the
 // protocol. Every failure reaches the protocol once as a code:
-//   0 host not resolved (or not a valid host), 1 connect step failed, 2 other connect failure,
-//   3 refused, 4 timed out, 5 receive failed or peer closed, 6 send failed, 7 bad packet.
+//   0 host not resolved (or not a valid host), 1 connect step failed, 2 other connect failure (no
+//   route to the host, among others), 3 refused, 4 timed out, 5 receive failed or peer closed,
+//   6 send failed, 7 bad packet.
 //
 // Lifetime: the engine creates a connection and deletes it with Connection::destroy, which is safe
 // from inside the connection's own poll (a protocol callback that closes or replaces the
@@ -106,7 +107,10 @@ private:
 	std::int32_t receive(std::uint32_t count);
 	// Hands the socket as much of the kept bytes as it takes now.
 	void sendKept();
-	void fail(std::int32_t code);
+	// The connect ended as libcurl's "could not connect": refused, or failed for another reason.
+	void failToConnect();
+	// With the system's error number where it says more than the code's text.
+	void fail(std::int32_t code, int systemError = 0);
 	void close();
 	void releaseProtocol();
 

@@ -22,6 +22,7 @@
 #include "support/PreferenceFolder.h"
 #include "support/SdlMouse.h"
 #include "support/ScriptedPeer.h"
+#include "support/ScriptedServer.h"
 #include "support/TempFolder.h"
 #include "tools/make_assets/DemoAssets.h"
 #include "tools/make_assets/DemoIds.h"
@@ -984,6 +985,84 @@ TEST_F(DemoWorldSession, AWebLoginCarriesLettersOutsideAsciiIntoTheGameLogin)
 		EXPECT_EQ(game.lineStartingWith("game login: "), test.m_gameLogin);
 		// The game server names the player as the login named the character.
 		EXPECT_EQ(g_map.getLocalPlayer()->getName(), "J\xfcrgen B\xe4r");
+		leaveDemoWorld();
+	}
+}
+
+namespace
+{
+// A message box other than the "Connecting" notice is up: the login or the game connect failed.
+bool failureShown()
+{
+	return isCurrentDialog(MESSAGE_DIALOG_TYPE) && g_engine.getCurrentDialog()->getTitle() != "Connecting";
+}
+}
+
+// The login server and the world on the IPv6 loopback, each written as ::1 with brackets or without
+// (the login host as the player sets it, the world's address as the character list carries it),
+// over the login protocol and over the web login: the player enters the world every time, under the
+// built-in key, which serves this machine. The game server prints the login it got.
+TEST_F(DemoWorldSession, ALoginAndAWorldAtTheIpv6LoopbackAreReachedWithOrWithoutBrackets)
+{
+	if(ScriptedServer("::1").getPort() == 0)
+		GTEST_SKIP() << "this machine has no IPv6 loopback (::1) to listen on";
+	const std::uint32_t version = 1098;
+	struct Case
+	{
+		bool m_web;
+		// The login host; for the web login the address's host.
+		const char* m_loginHost;
+		const char* m_worldHost;
+		// The session key the game login sends (in hex), as the login server made it.
+		const char* m_sessionKey;
+	};
+	const Case cases[] = {
+		{false, "::1", "::1", "746573742d73657373696f6e2d6b6579"},
+		{false, "[::1]", "[::1]", "746573742d73657373696f6e2d6b6579"},
+		{false, "[::1]", "::1", "746573742d73657373696f6e2d6b6579"},
+		{true, "[::1]", "::1", "6b6579206f6620746573746572"},
+		{true, "[::1]", "[::1]", "6b6579206f6620746573746572"},
+	};
+	TempFolder folder;
+	std::string error;
+	ASSERT_TRUE(writeDemoAssets(folder.path(), version, error)) << error;
+	for(const Case& test : cases)
+	{
+		SCOPED_TRACE(std::string(test.m_web ? "web login at " : "login at ") + test.m_loginHost + ", world at " +
+			test.m_worldHost);
+		ScriptedPeer game("game_server.py", "--host ::1 --version 1098 --seconds 30 --logins 1");
+		ScriptedPeer login("login_server.py", std::string("--host ::1 ") + (test.m_web ? "--http " : "") +
+			"--world-host " + test.m_worldHost + " --world-port " + std::to_string(game.port()) +
+			" --version 1098 --seconds 30 --logins 1");
+		ASSERT_NE(game.port(), 0);
+		ASSERT_NE(login.port(), 0);
+		g_programFolder = folder.path();
+		g_clientVersion = version;
+		g_game.setupFeatures(version, version);
+		const std::string port = std::to_string(login.port());
+		g_engine.setLoginHost(test.m_web ? "http://" + std::string(test.m_loginHost) + ":" + port + "/login" : test.m_loginHost);
+		g_engine.setLoginPort(port);
+		g_engine.setLastMotd(0);
+
+		openLoginDialog();
+		type(g_engine.getCurrentDialog(), accountFor(version));
+		g_engine.getCurrentDialog()->onKeyDown(keyDown(SDLK_TAB));
+		type(g_engine.getCurrentDialog(), "secret");
+		g_engine.getCurrentDialog()->onKeyDown(keyDown(SDLK_RETURN));
+		ASSERT_TRUE(runUntil([] { return isCurrentDialog(MOTD_DIALOG_TYPE) || isCurrentDialog(CHARACTER_LIST_DIALOG_TYPE) || failureShown(); }));
+		ASSERT_FALSE(failureShown()) << messageText(*g_engine.getCurrentDialog());
+		if(isCurrentDialog(MOTD_DIALOG_TYPE))
+			g_engine.getCurrentDialog()->onKeyDown(keyDown(SDLK_RETURN));
+		ASSERT_TRUE(runUntil([] { return isCurrentDialog(CHARACTER_LIST_DIALOG_TYPE); }));
+		g_engine.getCurrentDialog()->onKeyDown(keyDown(SDLK_RETURN));
+		ASSERT_TRUE(runUntil([] { return g_engine.isInGame() || failureShown(); }));
+		ASSERT_FALSE(failureShown()) << messageText(*g_engine.getCurrentDialog());
+		awaitDemoWorld();
+		if(HasFatalFailure())
+			return;
+		EXPECT_EQ(g_connection->getHost(), test.m_worldHost);
+		EXPECT_EQ(game.lineStartingWith("game login: "),
+			std::string("game login: character=546573746b6e69676874 sessionkey=") + test.m_sessionKey);
 		leaveDemoWorld();
 	}
 }

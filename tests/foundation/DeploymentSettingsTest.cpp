@@ -192,6 +192,8 @@ TEST_F(DeploymentSettingsTest, TheLoginHostIsAHostNameAnAddressOrAWebAddress)
 		{"login.example.test", true},
 		{"10.0.0.7", true},
 		{"[::1]", true},
+		{"::1", true},
+		{"2001:db8::7", true},
 		{"http://127.0.0.1:7171/login", true},
 		{"https://login.example.test/login", true},
 		{"127.0.0.1        (a host name or address)", false},

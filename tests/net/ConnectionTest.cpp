@@ -1,12 +1,19 @@
 #include "NetFixture.h"
 
 #include "engine/Globals.h"
+#include "net/ProtocolNotices.h"
+#include "support/LogCapture.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
+#include <poll.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -24,6 +31,34 @@ Bytes packet(const Bytes& body)
 Bytes slice(const Bytes& bytes, std::size_t from, std::size_t to)
 {
 	return Bytes(bytes.begin() + std::ptrdiff_t(from), bytes.begin() + std::ptrdiff_t(to));
+}
+
+// What the system says to a connect to the address (an IPv4 or IPv6 address as text) and port:
+// 0 when it connected, the error number when it failed, -1 when it gave no answer within the wait.
+int systemConnectError(const char* address, std::uint16_t port, int waitMs)
+{
+	sockaddr_storage target;
+	const socklen_t size = socketAddress(address, port, target);
+	if(size == 0)
+		return EINVAL;
+	const int socket = ::socket(target.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+	if(socket < 0)
+		return errno;
+	int error = 0;
+	if(connect(socket, reinterpret_cast<const sockaddr*>(&target), size) != 0)
+	{
+		error = errno;
+		if(error == EINPROGRESS)
+		{
+			pollfd descriptor = {socket, POLLOUT, 0};
+			error = -1;
+			socklen_t length = sizeof(error);
+			if(::poll(&descriptor, 1, waitMs) > 0)
+				getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length);
+		}
+	}
+	::close(socket);
+	return error;
 }
 
 // A clock that moves only when the test moves it.
@@ -142,15 +177,98 @@ TEST_F(ConnectionTest, ConnectFailuresAndPeerClosesReachTheProtocolAsTheirCodes)
 	}
 }
 
-TEST_F(ConnectionTest, AcceptedHostForms)
+// Each way of writing a host reaches the server it names: a name, an IPv4 address, and an IPv6
+// address with brackets or without, short or in full. A port that nothing listens on there is
+// refused, not rejected as a host.
+TEST_F(ConnectionTest, EachFormOfAHostReachesTheServerItNames)
 {
-	connectTo("localhost", m_server.getPort());
-	ASSERT_TRUE(establish());
-	m_server.closeClient();
-	connectTo("[::1]", m_server.getPort());
-	// The server listens on IPv4 only: the IPv6 loopback is refused, not rejected as a host.
-	ASSERT_TRUE(pollUntil([this] { return m_record.m_closed; }));
-	EXPECT_EQ(m_record.m_errors, std::vector<std::int32_t>{Connection::ERROR_REFUSED});
+	ScriptedServer loopback6("::1");
+	struct Case
+	{
+		const char* m_host;
+		ScriptedServer* m_server;
+	};
+	const Case cases[] = {
+		{"localhost", &m_server},
+		{"127.0.0.1", &m_server},
+		{"::1", &loopback6},
+		{"[::1]", &loopback6},
+		{"0:0:0:0:0:0:0:1", &loopback6},
+		{"[0::1]", &loopback6},
+	};
+	for(const Case& test : cases)
+	{
+		if(test.m_server->getPort() == 0)
+			GTEST_SKIP() << "this machine has no IPv6 loopback (::1) to listen on";
+		connectTo(test.m_host, test.m_server->getPort());
+		ASSERT_TRUE(pollUntil([&] { return state() != Connection::STATE_NEW && state() != Connection::STATE_CONNECTING; }))
+			<< test.m_host;
+		EXPECT_EQ(m_record.m_errors, std::vector<std::int32_t>{}) << test.m_host;
+		ASSERT_EQ(state(), Connection::STATE_CONNECTED) << test.m_host;
+		EXPECT_TRUE(test.m_server->acceptClient()) << test.m_host;
+		test.m_server->closeClient();
+	}
+	// The IPv4 server's port on the IPv6 loopback.
+	for(const char* host : {"::1", "[::1]"})
+	{
+		connectTo(host, m_server.getPort());
+		ASSERT_TRUE(pollUntil([this] { return m_record.m_closed; })) << host;
+		EXPECT_EQ(m_record.m_errors, std::vector<std::int32_t>{Connection::ERROR_REFUSED}) << host;
+	}
+}
+
+// The client tells a connect that failed as the system told it, which a raw connect to the same
+// address hears: refused where nothing listens, and a failed connect, not a refusal, where the system
+// knows no route to the host or finds its network unreachable (which sends nobody looking for a
+// server that is down); the log gives the system's own words. A multicast address is never a TCP
+// peer, so the system answers at once that its network is unreachable, whatever the machine's
+// routes. The documentation prefix 2001:db8::/32 leads nowhere: depending on the routes the system
+// says so at once or after a router has answered, or says nothing within the probe's wait, and
+// then that case is skipped.
+TEST_F(ConnectionTest, AConnectIsToldAsTheSystemRefusedOrFoundNoRouteForIt)
+{
+	std::uint16_t closedPort = 0;
+	{
+		ScriptedServer gone;
+		closedPort = gone.getPort();
+	}
+	struct Case
+	{
+		const char* m_host;
+		const char* m_address;
+		std::uint16_t m_port;
+	};
+	const Case cases[] = {
+		{"127.0.0.1", "127.0.0.1", closedPort},
+		{"224.0.0.1", "224.0.0.1", 7171},
+		{"ff0e::1", "ff0e::1", 7171},
+		{"[2001:db8::1]", "2001:db8::1", 7171},
+	};
+	std::string skipped;
+	for(const Case& test : cases)
+	{
+		const int said = systemConnectError(test.m_address, test.m_port, 5000);
+		std::int32_t told = -1;
+		if(said == ECONNREFUSED)
+			told = Connection::ERROR_REFUSED;
+		else if(said == EHOSTUNREACH || said == ENETUNREACH)
+			told = Connection::ERROR_CONNECT_FAILED;
+		if(told < 0)
+		{
+			skipped += std::string(" ") + test.m_address + " (" + (said > 0 ? std::strerror(said) : "no answer") + ")";
+			continue;
+		}
+		LogCapture log;
+		connectTo(test.m_host, test.m_port);
+		ASSERT_TRUE(pollUntil([this] { return m_record.m_closed; })) << test.m_host;
+		EXPECT_EQ(m_record.m_errors, std::vector<std::int32_t>{told}) << test.m_host << ": " << std::strerror(said);
+		const std::string bracketed = std::strchr(test.m_address, ':') ? std::string("[") + test.m_address + "]" : test.m_address;
+		const std::string line = "[Connection] " + bracketed + ":" + std::to_string(test.m_port) + ": " +
+			connectionErrorText(told) + (said == ECONNREFUSED ? "" : std::string(" (") + std::strerror(said) + ")");
+		EXPECT_EQ(log.getLines(), std::vector<std::string>{line}) << test.m_host;
+	}
+	if(!skipped.empty())
+		GTEST_SKIP() << "the system neither refused nor found no route for:" << skipped;
 }
 
 TEST_F(ConnectionTest, SendingBeforeTheConnectCompletesSendsNothing)

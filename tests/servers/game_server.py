@@ -2,7 +2,7 @@
 """A game peer to start by hand beside login_server.py for trying the client: it takes the login of
 one client version (the world-name line, the challenge, the RSA block with the session key or the
 account), enters the game, announces the player's creature and pings now and then. It listens on
-127.0.0.1 only and stops by itself after --seconds or --logins.
+127.0.0.1, or on ::1 with --host ::1, and stops by itself after --seconds or --logins.
 
     tests/servers/game_server.py --port 7172 --version 772
 
@@ -902,6 +902,7 @@ def answer_client(session, version, packet):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--port", type=int, default=7172, help="0 takes a free port and prints it")
+    parser.add_argument("--host", default="127.0.0.1", choices=("127.0.0.1", "::1"), help="the loopback address to listen on")
     parser.add_argument("--version", type=int, default=772, help="the client version to answer")
     parser.add_argument("--seconds", type=float, default=300, help="stop after this long")
     parser.add_argument("--logins", type=int, default=10, help="stop after this many logins")
@@ -914,9 +915,9 @@ def main():
     arguments = parser.parse_args()
     EVENTS.extend(arguments.events)
     TALK_EVENTS.extend(arguments.talk_events)
-    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener = socket.socket(socket.AF_INET6 if ":" in arguments.host else socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    listener.bind(("127.0.0.1", arguments.port))
+    listener.bind((arguments.host, arguments.port))
     listener.listen(4)
     if arguments.port == 0:
         print(listener.getsockname()[1], flush=True)

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """A login peer to start by hand for trying the client: it answers one client version's login
 packet (decrypting the RSA block with the project's test key) with a message of the day, a session
-key and a character list, or, with --http, answers a web login. It listens on 127.0.0.1 only and
-stops by itself after --seconds or --logins. The web login reads its request as JSON in UTF-8,
-prints the texts it was given ("web login: accountname=... password=...", the hex of their UTF-8)
-and answers in UTF-8, or with --escaped in \\u escapes, with characters whose names hold letters
-outside ASCII besides the two made-up ones. Point the client at it with a deployment.cfg:
+key and a character list, or, with --http, answers a web login. It listens on 127.0.0.1, or on ::1
+with --host ::1, and stops by itself after --seconds or --logins. The web login reads its request
+as JSON in UTF-8, prints the texts it was given ("web login: accountname=... password=...", the hex
+of their UTF-8) and answers in UTF-8, or with --escaped in \\u escapes, with characters whose names
+hold letters outside ASCII besides the two made-up ones. The characters' world is at the address
+it listens on, or at the one given with --world-host, sent as written ("[::1]" keeps its brackets;
+before 1012 the list carries an IPv4 address only). Point the client at it with a deployment.cfg:
 
-    # or http://127.0.0.1:7171/login for --http
+    # or http://127.0.0.1:7171/login for --http; ::1 or http://[::1]:7171/login with --host ::1
     LoginHost = 127.0.0.1
     LoginPort = 7171
     ClientVersion = 772
@@ -31,7 +33,8 @@ PRIVATE_EXPONENT = int(
     "501044872378306413871817034148271211695268772353111705668246971414530771594925975752462526740970104415201746926"
     "98297138969600751987568278737860493043241673248037743377929140241125308165612131255485")
 MOTD = "1\nWelcome to the Quellmark test server.\nEverything here is made up."
-# The game server's port that the character list names.
+# The game server's address and port that the character list names.
+world_host = "127.0.0.1"
 world_port = 7172
 
 
@@ -58,11 +61,11 @@ def reply_payload(version):
     if version < 1012:
         payload += b"\x02"
         for name in ("Testknight", "Testdruid"):
-            payload += string(name) + string("Quellwelt") + bytes([127, 0, 0, 1]) + struct.pack("<H", world_port)
+            payload += string(name) + string("Quellwelt") + socket.inet_aton(world_host) + struct.pack("<H", world_port)
             if version >= 971:
                 payload += b"\x00"
     else:
-        payload += b"\x01\x00" + string("Quellwelt") + string("127.0.0.1") + struct.pack("<H", world_port) + b"\x00"
+        payload += b"\x01\x00" + string("Quellwelt") + string(world_host) + struct.pack("<H", world_port) + b"\x00"
         payload += b"\x02\x00" + string("Testknight") + b"\x00" + string("Testdruid")
     if version < 1080:
         payload += struct.pack("<H", 30)
@@ -102,9 +105,9 @@ def answer_login(connection, version):
 
 
 def serve_login(arguments):
-    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener = socket.socket(socket.AF_INET6 if ":" in arguments.host else socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    listener.bind(("127.0.0.1", arguments.port))
+    listener.bind((arguments.host, arguments.port))
     listener.listen(4)
     if arguments.port == 0:
         print(listener.getsockname()[1], flush=True)
@@ -134,7 +137,7 @@ def web_login_reply(request):
     account = request.get("accountname")
     if not isinstance(account, str):
         return {"errorCode": 3, "errorMessage": "The request names no account."}
-    address = {"externaladdress": "127.0.0.1", "externalport": world_port, "previewstate": 0}
+    address = {"externaladdress": world_host, "externalport": world_port, "previewstate": 0}
     return {
         "session": {"sessionkey": "key of " + account, "ispremium": True, "premiumuntil": 0, "status": "active"},
         "playdata": {
@@ -179,8 +182,14 @@ class WebLoginHandler(http.server.BaseHTTPRequestHandler):
         pass
 
 
+class WebLoginServer(http.server.HTTPServer):
+    def __init__(self, host, port):
+        self.address_family = socket.AF_INET6 if ":" in host else socket.AF_INET
+        super().__init__((host, port), WebLoginHandler)
+
+
 def serve_web_login(arguments):
-    server = http.server.HTTPServer(("127.0.0.1", arguments.port), WebLoginHandler)
+    server = WebLoginServer(arguments.host, arguments.port)
     if arguments.port == 0:
         print(server.server_address[1], flush=True)
     server.logins = 0
@@ -195,6 +204,8 @@ def serve_web_login(arguments):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--port", type=int, default=7171, help="0 takes a free port and prints it")
+    parser.add_argument("--host", default="127.0.0.1", choices=("127.0.0.1", "::1"), help="the loopback address to listen on")
+    parser.add_argument("--world-host", help="the game server's address in the character list; the --host by default")
     parser.add_argument("--world-port", type=int, default=7172, help="the game server's port in the character list")
     parser.add_argument("--version", type=int, default=772, help="the client version to answer")
     parser.add_argument("--http", action="store_true", help="answer a web login instead")
@@ -203,8 +214,14 @@ def main():
     parser.add_argument("--seconds", type=float, default=300, help="stop after this long")
     parser.add_argument("--logins", type=int, default=10, help="stop after this many logins")
     arguments = parser.parse_args()
-    global world_port
+    global world_host, world_port
+    world_host = arguments.world_host or arguments.host
     world_port = arguments.world_port
+    if arguments.version < 1012 and not arguments.http:
+        try:
+            socket.inet_aton(world_host)
+        except OSError:
+            parser.error("before 1012 the character list carries an IPv4 address only")
     (serve_web_login if arguments.http else serve_login)(arguments)
 
 

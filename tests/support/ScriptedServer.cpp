@@ -50,16 +50,35 @@ std::string otherAddressOfThisMachine()
 	return found;
 }
 
+socklen_t socketAddress(const std::string& address, std::uint16_t port, sockaddr_storage& result)
+{
+	result = {};
+	auto* v4 = reinterpret_cast<sockaddr_in*>(&result);
+	auto* v6 = reinterpret_cast<sockaddr_in6*>(&result);
+	if(inet_pton(AF_INET, address.c_str(), &v4->sin_addr) == 1)
+	{
+		v4->sin_family = AF_INET;
+		v4->sin_port = htons(port);
+		return sizeof(sockaddr_in);
+	}
+	if(inet_pton(AF_INET6, address.c_str(), &v6->sin6_addr) == 1)
+	{
+		v6->sin6_family = AF_INET6;
+		v6->sin6_port = htons(port);
+		return sizeof(sockaddr_in6);
+	}
+	return 0;
+}
+
 ScriptedServer::ScriptedServer(const std::string& host) : m_deadline(steadyMilliseconds() + LIFETIME_MS)
 {
-	sockaddr_in address = {};
-	address.sin_family = AF_INET;
-	if(inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1)
+	sockaddr_storage address;
+	socklen_t size = socketAddress(host, 0, address);
+	if(size == 0)
 		return;
-	m_listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+	m_listener = socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
 	if(m_listener < 0)
 		return;
-	socklen_t size = sizeof(address);
 	if(bind(m_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(m_listener, 4) != 0 ||
 		getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
 	{
@@ -67,7 +86,8 @@ ScriptedServer::ScriptedServer(const std::string& host) : m_deadline(steadyMilli
 		m_listener = -1;
 		return;
 	}
-	m_port = ntohs(address.sin_port);
+	m_port = ntohs(address.ss_family == AF_INET ? reinterpret_cast<const sockaddr_in&>(address).sin_port
+												 : reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
 }
 
 ScriptedServer::~ScriptedServer()

@@ -5,10 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <sys/socket.h>
 #include <vector>
 
 // A peer that tests script byte by byte from their own thread: it listens on 127.0.0.1 (or the IPv4
-// address given) on a free port, takes one client at a time, writes exactly what the test asks when it asks, and
+// or IPv6 address given, as "::1") on a free port, takes one client at a time, writes exactly what the test asks when it asks, and
 // records everything the client sent. It never runs by itself, so the test decides the timing
 // between its writes and the client's polls. Every wait is bounded, and it neither records nor
 // writes more than TRAFFIC_LIMIT bytes in its life; past its deadline every operation fails.
@@ -63,6 +64,10 @@ private:
 // An IPv4 address of this machine outside the loopback, of an interface that is up; empty when there
 // is none. A listener there stands for another machine: the client cannot tell it from one.
 std::string otherAddressOfThisMachine();
+
+// The socket address of an IPv4 or IPv6 address given as text, and the port; its size, or 0 when the
+// text is no address.
+socklen_t socketAddress(const std::string& address, std::uint16_t port, sockaddr_storage& result);
 
 // Milliseconds of a steady clock.
 std::uint64_t steadyMilliseconds();

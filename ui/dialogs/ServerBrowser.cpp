@@ -43,7 +43,8 @@ std::string listSiteAddress()
 	std::string site = getDeploymentSettings().m_serverListHost;
 	if(site.rfind("http://", 0) != 0 && site.rfind("https://", 0) != 0)
 	{
-		if(!isPlainHost(site))
+		site = urlHost(site);
+		if(site.empty())
 			return std::string();
 		site = "https://" + site;
 	}
