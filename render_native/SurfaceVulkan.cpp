@@ -155,6 +155,10 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	m_presentFamily = roles.present;
 	if(m_graphicsFamily == NO_QUEUE_FAMILY || m_presentFamily == NO_QUEUE_FAMILY)
 		return refuseDevice(engineName, "Failed to get sufficient graphical device.");
+	// A swap chain in a format the surface does not offer shows nothing: the back end cannot start.
+	VkSurfaceFormatKHR format = {};
+	if(!chooseSwapchainFormat(format))
+		return refuseDevice(engineName, "Failed to get sufficient surface format.");
 
 	const float priority = 1.0f;
 	std::vector<VkDeviceQueueCreateInfo> queues;

@@ -188,6 +188,9 @@ private:
 	// Swap chain, passes and pipelines (SurfaceVulkanSwapchain.cpp). The creating steps of the
 	// swap chain return the reason they failed, or null.
 	const char* createSwapchain();
+	// The format of those the surface offers that the screen is drawn in; false when it offers none
+	// the client can draw.
+	bool chooseSwapchainFormat(VkSurfaceFormatKHR& format);
 	const char* createPipelines();
 	// VK_NULL_HANDLE when the device cannot make them.
 	VkImageView createImageView(VkImage image, VkFormat format);

@@ -40,22 +40,20 @@ const char* SurfaceVulkan::createSwapchain()
 	destroySwapchain();
 	VkSurfaceCapabilitiesKHR capabilities = {};
 	m_vk.vkGetPhysicalDeviceSurfaceCapabilitiesKHR(m_physicalDevice, m_surface, &capabilities);
-	const std::vector<VkSurfaceFormatKHR> formats = enumerateVulkan<VkSurfaceFormatKHR>(
-		[&](std::uint32_t* count, VkSurfaceFormatKHR* entries)
-		{ m_vk.vkGetPhysicalDeviceSurfaceFormatsKHR(m_physicalDevice, m_surface, count, entries); });
 	const std::vector<VkPresentModeKHR> modes = enumerateVulkan<VkPresentModeKHR>(
 		[&](std::uint32_t* count, VkPresentModeKHR* entries)
 		{ m_vk.vkGetPhysicalDeviceSurfacePresentModesKHR(m_physicalDevice, m_surface, count, entries); });
 
-	VkSurfaceFormatKHR format = chooseSurfaceFormat(formats);
+	// The device was refused where the surface offered no format to draw in.
+	VkSurfaceFormatKHR format = {};
+	if(!chooseSwapchainFormat(format))
+		return "Failed to create swapchain.";
 	VkExtent2D extent = chooseSwapExtent(capabilities, g_engine.getWindowWidth(), g_engine.getWindowHeight());
 	// A minimised window has nothing to show; the swap chain is made again when it has a size.
 	if(extent.width == 0 || extent.height == 0)
 		return nullptr;
 
-	// The screen copies hold 4 bytes a pixel, read as 8-bit or 10-bit colour.
-	m_screenCopySupported = (capabilities.supportedUsageFlags & VK_IMAGE_USAGE_TRANSFER_SRC_BIT) != 0 &&
-		screenPixelsReadable(format.format);
+	m_screenCopySupported = (capabilities.supportedUsageFlags & VK_IMAGE_USAGE_TRANSFER_SRC_BIT) != 0;
 	VkSwapchainCreateInfoKHR swapchainInfo = {};
 	swapchainInfo.sType = VK_STRUCTURE_TYPE_SWAPCHAIN_CREATE_INFO_KHR;
 	swapchainInfo.surface = m_surface;
@@ -77,7 +75,7 @@ const char* SurfaceVulkan::createSwapchain()
 	}
 	swapchainInfo.preTransform = (capabilities.supportedTransforms & VK_SURFACE_TRANSFORM_IDENTITY_BIT_KHR) ?
 		VK_SURFACE_TRANSFORM_IDENTITY_BIT_KHR : capabilities.currentTransform;
-	swapchainInfo.compositeAlpha = VK_COMPOSITE_ALPHA_OPAQUE_BIT_KHR;
+	swapchainInfo.compositeAlpha = chooseCompositeAlpha(capabilities.supportedCompositeAlpha);
 	swapchainInfo.presentMode = choosePresentMode(modes, g_engine.getVerticalSync());
 	swapchainInfo.clipped = VK_TRUE;
 	if(m_vk.vkCreateSwapchainKHR(m_device, &swapchainInfo, nullptr, &m_swapchain) != VK_SUCCESS)
@@ -122,6 +120,14 @@ const char* SurfaceVulkan::createSwapchain()
 	if(m_screenCopySupported && !createScreenCopies())
 		m_screenCopySupported = false;
 	return nullptr;
+}
+
+bool SurfaceVulkan::chooseSwapchainFormat(VkSurfaceFormatKHR& format)
+{
+	const std::vector<VkSurfaceFormatKHR> formats = enumerateVulkan<VkSurfaceFormatKHR>(
+		[&](std::uint32_t* count, VkSurfaceFormatKHR* entries)
+		{ m_vk.vkGetPhysicalDeviceSurfaceFormatsKHR(m_physicalDevice, m_surface, count, entries); });
+	return chooseSurfaceFormat(formats, format);
 }
 
 const char* SurfaceVulkan::createPipelines()

@@ -47,15 +47,32 @@ QueueFamilies chooseQueueFamilies(const std::vector<VkQueueFamilyProperties>& fa
 	return chosen;
 }
 
-VkSurfaceFormatKHR chooseSurfaceFormat(const std::vector<VkSurfaceFormatKHR>& formats)
+bool chooseSurfaceFormat(const std::vector<VkSurfaceFormatKHR>& formats, VkSurfaceFormatKHR& chosen)
 {
 	const VkSurfaceFormatKHR preferred = {VK_FORMAT_B8G8R8A8_UNORM, VK_COLOR_SPACE_SRGB_NONLINEAR_KHR};
-	if(formats.empty() || (formats.size() == 1 && formats[0].format == VK_FORMAT_UNDEFINED))
-		return preferred;
-	for(const VkSurfaceFormatKHR& format : formats)
-		if(format.format == preferred.format && format.colorSpace == preferred.colorSpace)
-			return format;
-	return formats[0];
+	if(formats.size() == 1 && formats[0].format == VK_FORMAT_UNDEFINED)
+	{
+		chosen = preferred;
+		return true;
+	}
+	auto found = std::find_if(formats.begin(), formats.end(), [&](const VkSurfaceFormatKHR& format) {
+		return format.format == preferred.format && format.colorSpace == preferred.colorSpace;
+	});
+	if(found == formats.end())
+		found = std::find_if(formats.begin(), formats.end(), drawableSurfaceFormat);
+	if(found == formats.end())
+		return false;
+	chosen = *found;
+	return true;
+}
+
+VkCompositeAlphaFlagBitsKHR chooseCompositeAlpha(VkCompositeAlphaFlagsKHR supported)
+{
+	for(VkCompositeAlphaFlagBitsKHR way : {VK_COMPOSITE_ALPHA_OPAQUE_BIT_KHR, VK_COMPOSITE_ALPHA_PRE_MULTIPLIED_BIT_KHR,
+			VK_COMPOSITE_ALPHA_POST_MULTIPLIED_BIT_KHR, VK_COMPOSITE_ALPHA_INHERIT_BIT_KHR})
+		if(supported & way)
+			return way;
+	return VK_COMPOSITE_ALPHA_OPAQUE_BIT_KHR;
 }
 
 VkPresentModeKHR choosePresentMode(const std::vector<VkPresentModeKHR>& modes, bool verticalSync)
@@ -139,13 +156,11 @@ struct TexelLayout
 	// 8 or 10.
 	std::uint32_t colorBits;
 };
+// The formats the client draws the screen in.
 const TexelLayout SCREEN_TEXELS[] = {
 	{VK_FORMAT_B8G8R8A8_UNORM, 16, 8, 0, 24, 8},
-	{VK_FORMAT_B8G8R8A8_SRGB, 16, 8, 0, 24, 8},
 	{VK_FORMAT_R8G8B8A8_UNORM, 0, 8, 16, 24, 8},
-	{VK_FORMAT_R8G8B8A8_SRGB, 0, 8, 16, 24, 8},
 	{VK_FORMAT_A8B8G8R8_UNORM_PACK32, 0, 8, 16, 24, 8},
-	{VK_FORMAT_A8B8G8R8_SRGB_PACK32, 0, 8, 16, 24, 8},
 	{VK_FORMAT_A2R10G10B10_UNORM_PACK32, 20, 10, 0, 30, 10},
 	{VK_FORMAT_A2B10G10R10_UNORM_PACK32, 0, 10, 20, 30, 10},
 };
@@ -159,16 +174,15 @@ const TexelLayout* findScreenTexels(VkFormat format)
 }
 }
 
-bool screenPixelsReadable(VkFormat format)
+bool drawableSurfaceFormat(const VkSurfaceFormatKHR& format)
 {
-	return findScreenTexels(format) != nullptr;
+	return format.colorSpace == VK_COLOR_SPACE_SRGB_NONLINEAR_KHR && findScreenTexels(format.format) != nullptr;
 }
 
 void toBlueGreenRedAlpha(VkFormat format, std::uint8_t* pixels, std::size_t count)
 {
 	const TexelLayout* layout = findScreenTexels(format);
-	const bool inOrderAlready = format == VK_FORMAT_B8G8R8A8_UNORM || format == VK_FORMAT_B8G8R8A8_SRGB;
-	if(!layout || inOrderAlready)
+	if(!layout || format == VK_FORMAT_B8G8R8A8_UNORM)
 		return;
 	const std::uint32_t colorMask = (1u << layout->colorBits) - 1;
 	const std::uint32_t alphaBits = 32 - layout->colorBits * 3;

@@ -30,9 +30,22 @@ struct QueueFamilies
 QueueFamilies chooseQueueFamilies(const std::vector<VkQueueFamilyProperties>& families,
 	const std::vector<bool>& canPresent);
 
-// The swap chain's format: B8G8R8A8_UNORM in the sRGB non-linear colour space when offered (or
-// when the surface leaves the format open), else the first offered.
-VkSurfaceFormatKHR chooseSurfaceFormat(const std::vector<VkSurfaceFormatKHR>& formats);
+// Whether the client can draw the screen in a surface format: 4-byte texels of 8-bit or 10-bit
+// unsigned-normalised red, green and blue in the sRGB non-linear colour space. The shaders write
+// the colours as they are to be shown: an _SRGB format would encode them again, and another colour
+// space would show them as something else. The screen's read-back copies 4 bytes a pixel, which
+// texels of another size would overrun or misread.
+bool drawableSurfaceFormat(const VkSurfaceFormatKHR& format);
+
+// The swap chain's format among those the surface offers: B8G8R8A8_UNORM in the sRGB non-linear
+// colour space when offered (or when the surface leaves the format open), else the first offered
+// that the client can draw. False when the surface offers none of those (none at all on a 16-bit
+// display, with Mesa): the back end cannot show anything there.
+bool chooseSurfaceFormat(const std::vector<VkSurfaceFormatKHR>& formats, VkSurfaceFormatKHR& chosen);
+
+// How the window system is to treat the screen's alpha: as opaque where the surface allows it,
+// otherwise the first way it offers.
+VkCompositeAlphaFlagBitsKHR chooseCompositeAlpha(VkCompositeAlphaFlagsKHR supported);
 
 // FIFO with vertical sync; otherwise mailbox when offered, else immediate, else FIFO.
 VkPresentModeKHR choosePresentMode(const std::vector<VkPresentModeKHR>& modes, bool verticalSync);
@@ -55,11 +68,8 @@ std::uint32_t findMemoryType(const VkPhysicalDeviceMemoryProperties& memory, std
 bool memoryTypeFits(const VkPhysicalDeviceMemoryProperties& memory, std::uint32_t type, std::uint32_t typeBits,
 	VkMemoryPropertyFlags wanted);
 
-// Whether a screenshot can be read from swap-chain images of the format: texels of 4 bytes holding
-// 8-bit or 10-bit red, green and blue. Others would be misread, or overrun a copy of 4 bytes a pixel.
-bool screenPixelsReadable(VkFormat format);
-// Turns count texels of a readable format, copied from the image, into blue, green, red, alpha
-// bytes in place.
+// Turns count texels of a drawable format, copied from the swap chain's image, into blue, green,
+// red, alpha bytes in place.
 void toBlueGreenRedAlpha(VkFormat format, std::uint8_t* pixels, std::size_t count);
 
 // "Vulkan <major>.<minor>.<patch>" of a packed API version.

@@ -3,11 +3,15 @@
 #include "engine/SdlHints.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PlayerFileWrites.h"
 #include "render/BatchedSurface.h"
 #include "render_native/VulkanFunctions.h"
 #include "support/ConformanceFrame.h"
 #include "support/LogCapture.h"
+#include "support/Patience.h"
 #include "support/PreferenceFolder.h"
+#include "support/PrivateXServer.h"
+#include "support/ShownPixels.h"
 #include "support/SteppedMaking.h"
 #include "support/TempFolder.h"
 #include "support/TestSpriteFile.h"
@@ -305,6 +309,54 @@ struct Screen
 	}
 };
 
+// A pixel of the engine's window as the X server shows it.
+Pixel shownAt(std::int32_t x, std::int32_t y)
+{
+	const ShownColor shown = shownPixel(g_engine.getWindow(), x, y);
+	return {shown.red, shown.green, shown.blue};
+}
+
+// An X server of the test's own with a screen of the colour depth (bits a pixel), made SDL's
+// display while the object lives. The engine's window and SDL's video let go of the server before
+// it ends, and SDL's video is back on the shared display after.
+class ScreenOfDepth
+{
+public:
+	explicit ScreenOfDepth(std::int32_t depth) : m_server(1280, 800, depth)
+	{
+		if(m_server.display().empty())
+			return;
+		m_shared = std::getenv("DISPLAY");
+		leaveVideo();
+		setenv("DISPLAY", m_server.display().c_str(), 1);
+		m_ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+	}
+	~ScreenOfDepth()
+	{
+		if(m_shared.empty())
+			return;
+		g_engine.shutdown();
+		leaveVideo();
+		setenv("DISPLAY", m_shared.c_str(), 1);
+		SDL_InitSubSystem(SDL_INIT_VIDEO);
+	}
+	ScreenOfDepth(const ScreenOfDepth&) = delete;
+	ScreenOfDepth& operator=(const ScreenOfDepth&) = delete;
+
+	bool ready() const { return m_ready; }
+
+private:
+	static void leaveVideo()
+	{
+		while(SDL_WasInit(SDL_INIT_VIDEO))
+			SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	}
+
+	PrivateXServer m_server;
+	std::string m_shared;
+	bool m_ready = false;
+};
+
 class VulkanTest : public ::testing::Test
 {
 protected:
@@ -473,6 +525,66 @@ TEST_F(VulkanTest, RefusesWithItsOwnMessageAndTheEngineMovesOn)
 		EXPECT_TRUE(g_running);
 		g_engine.shutdown();
 		g_running = true;
+	}
+}
+
+// Mesa's software Vulkan offers a window on a 16-bit display no surface format at all, and one on a
+// 30-bit display only 10-bit BGRA. A surface that offers no format the client draws in is a back
+// end that cannot start: it says so as a device that fails does, the engine moves on, and Vulkan is
+// not what the settings keep for the next start. Elsewhere the frame is drawn in its colours.
+TEST_F(VulkanTest, OnEachColourDepthItDrawsItsFramesOrRefusesToStart)
+{
+	struct Case
+	{
+		std::int32_t depth;
+		const char* refusal;
+		// Mesa's software presentation shows nothing on a 30-bit screen, not even a bare clear of
+		// the image, while every call succeeds: there only the copy read back is checked.
+		bool shown;
+	};
+	const Case cases[] = {
+		{16, "Vulkan: Failed to get sufficient surface format.", false},
+		{24, nullptr, true},
+		{30, nullptr, false},
+	};
+	for(const Case& screen : cases)
+	{
+		SCOPED_TRACE(std::to_string(screen.depth) + " bits a pixel");
+		g_messages.clear();
+		g_running = true;
+		ScreenOfDepth display(screen.depth);
+		ASSERT_TRUE(display.ready()) << "Xvfb or SDL's video did not start: " << SDL_GetError();
+		Surface* surface = openSurface();
+		if(screen.refusal)
+		{
+			EXPECT_EQ(surface, nullptr);
+			EXPECT_EQ(g_messages, std::vector<std::string>{screen.refusal});
+			EXPECT_NE(g_engine.getRendererId(), RENDERER_VULKAN);
+			EXPECT_TRUE(g_running);
+			g_engine.shutdown();
+			PlayerFileWrites::writeAll();
+			const std::string settings = readWholeFile(m_preferences.file("config.cfg"));
+			EXPECT_NE(settings.find("\r\nEngine = " + std::to_string(g_engine.getRendererId()) + "\r\n"),
+				std::string::npos) << settings;
+			continue;
+		}
+		ASSERT_NE(surface, nullptr) << (g_messages.empty() ? "" : g_messages.front());
+		EXPECT_TRUE(g_messages.empty()) << g_messages.front();
+		m_surface->beginFrame();
+		m_surface->fillRect(0, 0, 800, 600, 30, 60, 90, 255);
+		m_surface->fillRect(10, 20, 30, 40, 200, 100, 50, 255);
+		Screen copy = endFrame();
+		ASSERT_TRUE(copy.pixels);
+		EXPECT_EQ(copy.at(10, 20), (Pixel{200, 100, 50}));
+		EXPECT_EQ(copy.at(40, 60), (Pixel{30, 60, 90}));
+		if(!screen.shown)
+			continue;
+		// Presenting hands the image to the X server, which shows it when it gets to it.
+		const Uint64 until = SDL_GetTicks64() + PATIENCE_MS;
+		while(!(shownAt(10, 20) == Pixel{200, 100, 50}) && SDL_GetTicks64() < until)
+			SDL_Delay(10);
+		EXPECT_EQ(shownAt(10, 20), (Pixel{200, 100, 50}));
+		EXPECT_EQ(shownAt(40, 60), (Pixel{30, 60, 90}));
 	}
 }
 

@@ -85,24 +85,56 @@ TEST(VulkanChoices, EachQueueRoleTakesTheHighestFamilyThatCanFillIt)
 	}
 }
 
-TEST(VulkanChoices, TheSwapChainPrefersUnormBgraAndPresentsByTheVerticalSyncOption)
+TEST(VulkanChoices, TheSwapChainTakesAFormatTheClientDrawsInAndPresentsByTheVerticalSyncOption)
 {
 	const VkColorSpaceKHR srgb = VK_COLOR_SPACE_SRGB_NONLINEAR_KHR;
+	const VkColorSpaceKHR linear = VK_COLOR_SPACE_EXTENDED_SRGB_LINEAR_EXT;
+	const VkFormat none = VK_FORMAT_UNDEFINED;
 	struct FormatCase
 	{
+		const char* what;
 		std::vector<VkSurfaceFormatKHR> offered;
+		// VK_FORMAT_UNDEFINED: the surface offers nothing to draw in.
 		VkFormat chosen;
 	};
 	const FormatCase formats[] = {
-		{{{VK_FORMAT_UNDEFINED, srgb}}, VK_FORMAT_B8G8R8A8_UNORM},
-		{{{VK_FORMAT_R8G8B8A8_UNORM, srgb}, {VK_FORMAT_B8G8R8A8_SRGB, srgb}}, VK_FORMAT_R8G8B8A8_UNORM},
-		{{{VK_FORMAT_B8G8R8A8_SRGB, srgb}, {VK_FORMAT_B8G8R8A8_UNORM, srgb}}, VK_FORMAT_B8G8R8A8_UNORM},
-		{{{VK_FORMAT_B8G8R8A8_UNORM, VK_COLOR_SPACE_EXTENDED_SRGB_LINEAR_EXT}, {VK_FORMAT_R8G8B8A8_UNORM, srgb}},
+		{"the format left open", {{VK_FORMAT_UNDEFINED, srgb}}, VK_FORMAT_B8G8R8A8_UNORM},
+		{"the first drawable, not a later BGRA", {{VK_FORMAT_R8G8B8A8_UNORM, srgb}, {VK_FORMAT_B8G8R8A8_SRGB, srgb}},
+			VK_FORMAT_R8G8B8A8_UNORM},
+		{"unsigned-normalised BGRA before the first", {{VK_FORMAT_B8G8R8A8_SRGB, srgb}, {VK_FORMAT_B8G8R8A8_UNORM, srgb}},
 			VK_FORMAT_B8G8R8A8_UNORM},
+		{"a 30-bit display", {{VK_FORMAT_A2R10G10B10_UNORM_PACK32, srgb}}, VK_FORMAT_A2R10G10B10_UNORM_PACK32},
+		{"BGRA in another colour space", {{VK_FORMAT_B8G8R8A8_UNORM, linear}, {VK_FORMAT_A2B10G10R10_UNORM_PACK32, srgb}},
+			VK_FORMAT_A2B10G10R10_UNORM_PACK32},
+		// The shaders' colours would be encoded twice, or shown as linear light.
+		{"sRGB-encoded only", {{VK_FORMAT_B8G8R8A8_SRGB, srgb}, {VK_FORMAT_R8G8B8A8_SRGB, srgb}}, none},
+		{"another colour space only", {{VK_FORMAT_B8G8R8A8_UNORM, linear}}, none},
+		{"16-bit texels", {{VK_FORMAT_R5G6B5_UNORM_PACK16, srgb}, {VK_FORMAT_B5G6R5_UNORM_PACK16, srgb}}, none},
+		{"other texels", {{VK_FORMAT_R16G16B16A16_SFLOAT, srgb}, {VK_FORMAT_B10G11R11_UFLOAT_PACK32, srgb}}, none},
+		{"nothing at all, as Mesa on a 16-bit display", {}, none},
 	};
 	for(const FormatCase& format : formats)
-		EXPECT_EQ(chooseSurfaceFormat(format.offered).format, format.chosen);
-	EXPECT_EQ(chooseSurfaceFormat({{VK_FORMAT_UNDEFINED, srgb}}).colorSpace, srgb);
+	{
+		SCOPED_TRACE(format.what);
+		VkSurfaceFormatKHR chosen = {VK_FORMAT_UNDEFINED, VK_COLOR_SPACE_MAX_ENUM_KHR};
+		EXPECT_EQ(chooseSurfaceFormat(format.offered, chosen), format.chosen != none);
+		EXPECT_EQ(chosen.format, format.chosen);
+		EXPECT_EQ(chosen.colorSpace, format.chosen != none ? srgb : VK_COLOR_SPACE_MAX_ENUM_KHR);
+	}
+
+	struct AlphaCase
+	{
+		VkCompositeAlphaFlagsKHR offered;
+		VkCompositeAlphaFlagBitsKHR chosen;
+	};
+	const AlphaCase alphas[] = {
+		{VK_COMPOSITE_ALPHA_INHERIT_BIT_KHR | VK_COMPOSITE_ALPHA_OPAQUE_BIT_KHR, VK_COMPOSITE_ALPHA_OPAQUE_BIT_KHR},
+		{VK_COMPOSITE_ALPHA_INHERIT_BIT_KHR, VK_COMPOSITE_ALPHA_INHERIT_BIT_KHR},
+		{VK_COMPOSITE_ALPHA_INHERIT_BIT_KHR | VK_COMPOSITE_ALPHA_PRE_MULTIPLIED_BIT_KHR,
+			VK_COMPOSITE_ALPHA_PRE_MULTIPLIED_BIT_KHR},
+	};
+	for(const AlphaCase& alpha : alphas)
+		EXPECT_EQ(chooseCompositeAlpha(alpha.offered), alpha.chosen) << alpha.offered;
 
 	const VkPresentModeKHR fifo = VK_PRESENT_MODE_FIFO_KHR;
 	const VkPresentModeKHR mailbox = VK_PRESENT_MODE_MAILBOX_KHR;
@@ -189,7 +221,7 @@ TEST(VulkanChoices, MemoryIsSummedOverDeviceLocalHeapsAndTypesMustFit)
 	EXPECT_EQ(formatApiText((1u << 22) | (2u << 12) | 131u), "Vulkan 1.2.131");
 }
 
-TEST(VulkanChoices, ScreenPixelsOfEveryReadableFormatBecomeBlueGreenRedAlphaAndOthersAreRefused)
+TEST(VulkanChoices, ScreenPixelsOfEveryDrawableFormatBecomeBlueGreenRedAlpha)
 {
 	// One pixel of red 0xC0 (10-bit 0x300), green 0x40 (0x100), blue 0x80 (0x200) and opaque
 	// alpha, as each format lays it out in memory, little end first.
@@ -198,26 +230,20 @@ TEST(VulkanChoices, ScreenPixelsOfEveryReadableFormatBecomeBlueGreenRedAlphaAndO
 		VkFormat format;
 		std::vector<std::uint8_t> texel;
 	};
-	const Case readable[] = {
+	const Case drawable[] = {
 		{VK_FORMAT_B8G8R8A8_UNORM, {0x80, 0x40, 0xC0, 0xFF}},
-		{VK_FORMAT_B8G8R8A8_SRGB, {0x80, 0x40, 0xC0, 0xFF}},
 		{VK_FORMAT_R8G8B8A8_UNORM, {0xC0, 0x40, 0x80, 0xFF}},
-		{VK_FORMAT_R8G8B8A8_SRGB, {0xC0, 0x40, 0x80, 0xFF}},
 		{VK_FORMAT_A8B8G8R8_UNORM_PACK32, {0xC0, 0x40, 0x80, 0xFF}},
 		// 3 << 30 | blue << 20 | green << 10 | red, and the same with red and blue exchanged.
 		{VK_FORMAT_A2B10G10R10_UNORM_PACK32, {0x00, 0x03, 0x04, 0xE0}},
 		{VK_FORMAT_A2R10G10B10_UNORM_PACK32, {0x00, 0x02, 0x04, 0xF0}},
 	};
-	for(const Case& c : readable)
+	for(const Case& c : drawable)
 	{
 		SCOPED_TRACE(int(c.format));
-		ASSERT_TRUE(screenPixelsReadable(c.format));
+		ASSERT_TRUE(drawableSurfaceFormat({c.format, VK_COLOR_SPACE_SRGB_NONLINEAR_KHR}));
 		std::vector<std::uint8_t> pixels = c.texel;
 		toBlueGreenRedAlpha(c.format, pixels.data(), 1);
 		EXPECT_EQ(pixels, (std::vector<std::uint8_t>{0x80, 0x40, 0xC0, 0xFF}));
 	}
-	// Texels of 2 or 8 bytes, or of other colours, would be misread or overrun the copy.
-	for(VkFormat format : {VK_FORMAT_R16G16B16A16_SFLOAT, VK_FORMAT_R5G6B5_UNORM_PACK16, VK_FORMAT_B10G11R11_UFLOAT_PACK32,
-			 VK_FORMAT_UNDEFINED})
-		EXPECT_FALSE(screenPixelsReadable(format)) << int(format);
 }

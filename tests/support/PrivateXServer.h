@@ -1,15 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 
 // An X server of the test's own (Xvfb on a free display), for tests that press real keys or use
 // the clipboard: on the display that every test program shares, another program's window may take
-// the keyboard or the clipboard in the middle of the test. The server ends with the object.
+// the keyboard or the clipboard in the middle of the test; and for tests of a screen of another size
+// or colour depth (bits a pixel) than the shared one. The server ends with the object.
 class PrivateXServer
 {
 public:
-	PrivateXServer();
+	explicit PrivateXServer(std::int32_t width = 1280, std::int32_t height = 1024, std::int32_t depth = 24);
 	~PrivateXServer();
 	PrivateXServer(const PrivateXServer&) = delete;
 	PrivateXServer& operator=(const PrivateXServer&) = delete;
