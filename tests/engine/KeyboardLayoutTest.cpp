@@ -68,30 +68,24 @@ const Layout US_AND_RUSSIAN_ON_RIGHT_ALT = {"evdev+aliases(qwerty)", "pc+us+ru:2
 const SDL_Keycode CYRILLIC_TSE = 0x446;
 
 // The game as the input tests set it up, its keys from a real keyboard.
-class KeyboardLayout : public InputTest
+class KeyboardLayout : public OnARealKeyboard<InputTest>
 {
 protected:
 	void SetUp() override
 	{
-		ASSERT_TRUE(m_keyboard.started()) << "Xvfb did not start";
-		if(!m_keyboard.hasXTest())
-			GTEST_SKIP() << "the X display has no XTest extension";
-		m_videoDriver = "x11";
-		m_inputTestSetUp = true;
-		InputTest::SetUp();
-		groundAroundPlayer();
-		g_engine.setupKeyBindings(false);
 		g_keyRepeat = KeyRepeat();
 		g_carriedKeys = CarriedKeys();
-		ASSERT_NO_FATAL_FAILURE(m_keyboard.open());
+		ASSERT_NO_FATAL_FAILURE(OnARealKeyboard::SetUp());
+		if(IsSkipped())
+			return;
+		groundAroundPlayer();
+		g_engine.setupKeyBindings(false);
 	}
 	void TearDown() override
 	{
 		g_keyRepeat = KeyRepeat();
 		g_carriedKeys = CarriedKeys();
-		m_keyboard.close();
-		if(m_inputTestSetUp)
-			InputTest::TearDown();
+		OnARealKeyboard::TearDown();
 	}
 
 	void useLayout(const Layout& layout, std::uint32_t group, SDL_Keycode keyOfW)
@@ -110,10 +104,6 @@ protected:
 		calls.erase(std::remove(calls.begin(), calls.end(), "sent e9 00 00"), calls.end());
 		return calls;
 	}
-
-	RealKeyboard m_keyboard;
-	// Only what the input tests' own set-up began is ended by theirs.
-	bool m_inputTestSetUp = false;
 };
 }
 

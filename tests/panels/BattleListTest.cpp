@@ -129,30 +129,7 @@ protected:
 };
 
 // The battle list clicked with modifier keys held on a real keyboard.
-class BattleListOnAKeyboard : public BattleListTest
-{
-protected:
-	void SetUp() override
-	{
-		ASSERT_TRUE(m_keyboard.started()) << "Xvfb did not start";
-		if(!m_keyboard.hasXTest())
-			GTEST_SKIP() << "the X display has no XTest extension";
-		m_videoDriver = "x11";
-		m_setUp = true;
-		BattleListTest::SetUp();
-		ASSERT_NO_FATAL_FAILURE(m_keyboard.open());
-	}
-	void TearDown() override
-	{
-		m_keyboard.close();
-		if(m_setUp)
-			BattleListTest::TearDown();
-	}
-
-	RealKeyboard m_keyboard;
-	// Only what the battle list's own set-up began is ended by its own.
-	bool m_setUp = false;
-};
+using BattleListOnAKeyboard = OnARealKeyboard<BattleListTest>;
 }
 
 TEST_F(BattleListTest, OrdersKeepTheirKeysAndNewCreaturesGoAfterEqualOnes)

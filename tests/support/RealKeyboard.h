@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,4 +64,34 @@ private:
 	SDL_Window* m_window = nullptr;
 	int m_sdlConnection = -1;
 	std::int32_t m_keyEvents = 0;
+};
+
+// A fixture's test on a real keyboard: SDL's video on the X11 driver, the keyboard's window the
+// engine's. The fixture names its video driver in m_videoDriver.
+template <typename Fixture>
+class OnARealKeyboard : public Fixture
+{
+protected:
+	void SetUp() override
+	{
+		ASSERT_TRUE(m_keyboard.started()) << "Xvfb did not start";
+		if(!m_keyboard.hasXTest())
+			GTEST_SKIP() << "the X display has no XTest extension";
+		this->m_videoDriver = "x11";
+		m_fixtureSetUp = true;
+		ASSERT_NO_FATAL_FAILURE(Fixture::SetUp());
+		ASSERT_NO_FATAL_FAILURE(m_keyboard.open());
+	}
+	void TearDown() override
+	{
+		m_keyboard.close();
+		if(m_fixtureSetUp)
+			Fixture::TearDown();
+	}
+
+	RealKeyboard m_keyboard;
+
+private:
+	// Only what the fixture's own set-up began is ended by its own.
+	bool m_fixtureSetUp = false;
 };
