@@ -58,13 +58,24 @@ const TypingKey TYPING_KEYS[TYPING_KEY_COUNT] = {
 	{SDL_SCANCODE_SLASH, "AB10"},
 };
 
-// What was read of the engine's window's display: every group of its layout. The window's data under
-// this name points here once it was read for that window; it goes with the window, and a change of
-// the layout drops it.
+// The names the X server gives the layout's key codes and symbols. Setting the layout anew
+// (setxkbmap) names it anew, while SDL tells of the change only where the keys of the group it read
+// change: us set anew to us,fr keeps them.
+struct LayoutName
+{
+	Atom keycodes = None;
+	Atom symbols = None;
+	bool operator!=(const LayoutName& other) const { return keycodes != other.keycodes || symbols != other.symbols; }
+};
+
+// What was read of the engine's window's display: every group of its layout, and the layout's name.
+// The window's data under this name points here once it was read for that window; it goes with the
+// window, and a change of the layout drops it.
 const char* const LAYOUT_READ = "quellmark-keyboard-layout";
 struct LayoutReading
 {
 	bool readable = false;
+	LayoutName name;
 	KeyboardGroup groups[XkbNumKbdGroups];
 };
 LayoutReading g_reading;
@@ -142,6 +153,22 @@ void readKey(XkbDescPtr keyboard, int key, KeySymToUcs4* toCharacter, LayoutRead
 	}
 }
 
+bool readLayoutName(const X11Library& x11, Display* display, LayoutName& name)
+{
+	auto allocateKeyboard = x11.find<decltype(XkbAllocKeyboard)>("XkbAllocKeyboard");
+	auto getNames = x11.find<decltype(XkbGetNames)>("XkbGetNames");
+	auto freeKeyboard = x11.find<decltype(XkbFreeKeyboard)>("XkbFreeKeyboard");
+	XkbDescPtr keyboard = allocateKeyboard && getNames && freeKeyboard ? allocateKeyboard() : nullptr;
+	if(!keyboard)
+		return false;
+	const bool named = getNames(display, XkbKeycodesNameMask | XkbSymbolsNameMask, keyboard) == Success &&
+		keyboard->names;
+	if(named)
+		name = {keyboard->names->keycodes, keyboard->names->symbols};
+	freeKeyboard(keyboard, 0, True);
+	return named;
+}
+
 bool readLayout(const X11Library& x11, Display* display, LayoutReading& reading)
 {
 	auto getMap = x11.find<decltype(XkbGetMap)>("XkbGetMap");
@@ -182,11 +209,14 @@ const KeyboardGroup* activeXKeyboardGroup()
 	const X11Library x11;
 	auto getState = x11.find<decltype(XkbGetState)>("XkbGetState");
 	XkbStateRec state;
-	if(!getState || getState(info.info.x11.display, XkbUseCoreKbd, &state) != Success)
+	LayoutName name;
+	if(!getState || getState(info.info.x11.display, XkbUseCoreKbd, &state) != Success ||
+		!readLayoutName(x11, info.info.x11.display, name))
 		return nullptr;
-	if(SDL_GetWindowData(window, LAYOUT_READ) != &g_reading)
+	if(SDL_GetWindowData(window, LAYOUT_READ) != &g_reading || name != g_reading.name)
 	{
 		g_reading.readable = readLayout(x11, info.info.x11.display, g_reading);
+		g_reading.name = name;
 		SDL_SetWindowData(window, LAYOUT_READ, &g_reading);
 	}
 	return g_reading.readable ? &g_reading.groups[state.group % XkbNumKbdGroups] : nullptr;

@@ -286,6 +286,22 @@ TEST_F(KeyboardLayout, KeysCountAsTheirPlacesOnlyWhereTheGroupActiveHasNoLatinLe
 	}
 }
 
+// US set anew to us,fr while the client runs: the keys of the US group stay as they were, and SDL
+// tells of no change; the French group, switched to, has its own keys all the same.
+TEST_F(KeyboardLayout, KeysFollowAGroupAddedToTheLayoutSetAnew)
+{
+	useLayout(US, 0, SDLK_w);
+	type({LEFT_CONTROL, PLACE_OF_L});
+	takeCalls();
+	useLayout(US_AND_FRENCH, 0, SDLK_w);
+	m_keyboard.lockGroup(1);
+	g_chat.setInputText("hello");
+	type({LEFT_CONTROL, PLACE_OF_Q});
+	EXPECT_EQ(takeCallsOfKeys(), Calls{}) << "Ctrl+Q";
+	const GUI_TextBox& line = g_chat.getInputBox();
+	EXPECT_EQ(line.getSelectionEnd() - line.getSelectionStart(), 5u) << "Ctrl+A";
+}
+
 // The chat line's and a dialog's text fields take Ctrl+V, Ctrl+A and Ctrl+X by the places of V, A and
 // X on a Russian keyboard.
 TEST_F(KeyboardLayout, TheTextFieldsKeysOfACyrillicKeyboardAreTheLettersInTheirPlaces)
