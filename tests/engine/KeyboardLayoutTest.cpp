@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 // Last: Xlib defines macros with common names.
-#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
