@@ -1,33 +1,77 @@
 #include "engine/BindingKeys.h"
 
+#include "engine/KeyboardGroups.h"
+
+#include <array>
+
 namespace
 {
-const SDL_Keycode FIRST_NON_ASCII = 0x80;
+const int LETTER_COUNT = 26;
+
+// What each key pressed now was pressed as, by place; SDLK_UNKNOWN where none is.
+std::array<SDL_Keycode, SDL_NUM_SCANCODES> g_pressedAs = {};
 
 bool isLetterPlace(SDL_Scancode place)
 {
 	return place >= SDL_SCANCODE_A && place <= SDL_SCANCODE_Z;
 }
 
-// ASCII, or a key without a character (arrows, function keys), whose code SDL makes from its place.
-bool isBindingCode(SDL_Keycode key)
+// Most, not any: on Bengali, Gujarati and Gurmukhi the key in the place of Z types z, each other
+// letter key a letter of the script. Every Latin layout of the X server has 18 of the 26 and more
+// (BÉPO 19), every other layout one at most.
+bool isLatin(const KeyboardGroup& group)
 {
-	return key < FIRST_NON_ASCII || (key & SDLK_SCANCODE_MASK) != 0;
+	int latin = 0;
+	for(int letter = 0; letter < LETTER_COUNT; ++letter)
+	{
+		const SDL_Keycode typed = group.typed[findTypingKey(SDL_Scancode(SDL_SCANCODE_A + letter))];
+		if(typed >= SDLK_a && typed <= SDLK_z)
+			++latin;
+	}
+	return latin > LETTER_COUNT / 2;
+}
+
+SDL_Keycode bindingKeyIn(const KeyboardGroup& group, bool latin, SDL_Scancode place)
+{
+	if(!latin && isLetterPlace(place))
+		return SDL_Keycode(SDLK_a + (place - SDL_SCANCODE_A));
+	return group.typed[findTypingKey(place)];
+}
+
+SDL_Keycode bindingKeyOfPress(const SDL_KeyboardEvent& press)
+{
+	const SDL_Scancode place = press.keysym.scancode;
+	if(findTypingKey(place) == TYPING_KEY_COUNT)
+		return press.keysym.sym;
+	const KeyboardGroup group = activeKeyboardGroup();
+	return bindingKeyIn(group, isLatin(group), place);
 }
 }
 
-SDL_Keycode bindingKeyCode(SDL_Keycode key, SDL_Scancode place)
+SDL_Keycode bindingKeyOf(const SDL_KeyboardEvent& event)
 {
-	if(isBindingCode(key) || !isLetterPlace(place))
-		return key;
-	return SDL_Keycode(SDLK_a + (place - SDL_SCANCODE_A));
+	const SDL_Scancode place = event.keysym.scancode;
+	const bool fromSdl = event.state == SDL_PRESSED || event.state == SDL_RELEASED;
+	if(!fromSdl || place <= SDL_SCANCODE_UNKNOWN || place >= SDL_NUM_SCANCODES)
+		return bindingKeyOfPress(event);
+	SDL_Keycode& pressedAs = g_pressedAs[place];
+	if(event.state == SDL_PRESSED && event.repeat == 0)
+		pressedAs = SDLK_UNKNOWN;
+	const SDL_Keycode key = pressedAs != SDLK_UNKNOWN ? pressedAs : bindingKeyOfPress(event);
+	pressedAs = event.state == SDL_PRESSED ? key : SDLK_UNKNOWN;
+	return key;
 }
 
+// Keys beyond the typing keys (arrows, the keypad) keep the places SDL gives them on every layout.
 SDL_Scancode placeOfBindingKey(SDL_Keycode key)
 {
 	const SDL_Scancode own = SDL_GetScancodeFromKey(key);
-	if(own != SDL_SCANCODE_UNKNOWN || key < SDLK_a || key > SDLK_z)
+	if(own != SDL_SCANCODE_UNKNOWN && findTypingKey(own) == TYPING_KEY_COUNT)
 		return own;
-	const auto place = SDL_Scancode(SDL_SCANCODE_A + (key - SDLK_a));
-	return bindingKeyCode(SDL_GetKeyFromScancode(place), place) == key ? place : SDL_SCANCODE_UNKNOWN;
+	const KeyboardGroup group = activeKeyboardGroup();
+	const bool latin = isLatin(group);
+	for(std::size_t typingKey = 0; typingKey < TYPING_KEY_COUNT; ++typingKey)
+		if(bindingKeyIn(group, latin, typingKeyPlace(typingKey)) == key)
+			return typingKeyPlace(typingKey);
+	return SDL_SCANCODE_UNKNOWN;
 }

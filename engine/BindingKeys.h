@@ -3,14 +3,22 @@
 #include <SDL.h>
 
 // Which key a key event means to the key bindings and the widgets' keys. They name letters by their
-// Latin codes, while SDL gives a letter key the code of the character the layout puts on it (and on
-// X11 keeps the codes of the group active when it started, whatever group is active now). A key
-// whose code is a character beyond ASCII on one of the 26 letter places is matched as the Latin
-// letter a US layout has there, as desktop programs keep Ctrl+C working on a Cyrillic layout. Keys
-// with Latin codes keep them wherever they lie, so an AZERTY keyboard's W/A/S/D still follow the key
-// caps; SDL itself keeps the digit keys digits on every layout.
-SDL_Keycode bindingKeyCode(SDL_Keycode key, SDL_Scancode place);
+// Latin codes a to z, while SDL gives a key the code of what the layout puts on it, and on X11 that of
+// the keyboard group active when SDL read the layout, whatever group is active now.
+//
+// So a key counts as what it types without modifiers in the group active when it is pressed, as
+// though the layout had been set anew with that group. A group counts as Latin when most of its 26
+// letter keys (those in the places of a US keyboard's letters) type one of the letters a to z; then
+// every key keeps what it types, so the bindings follow the key caps (on AZERTY, W/A/S/D are the
+// keys marked so) and a letter of the layout beyond them binds nothing (Turkish F's ğ is no E, nor
+// BÉPO's é a W). In any other group (Cyrillic, Greek, Hebrew, Arabic, the Indian scripts) every
+// letter key counts as the US letter in its place, whatever it types, punctuation too (Greek ';' and
+// Hebrew '/' in the place of Q), as desktop programs keep Ctrl+C working there.
+//
+// A repeat or a release of a key counts as its press did, whatever the layout did in between: the
+// release of a walk key pressed before the layout changed ends the walk.
+SDL_Keycode bindingKeyOf(const SDL_KeyboardEvent& event);
 
-// The place of the key that bindingKeyCode makes the given code on this layout, or
+// The place of the key that counts as the given one in the group active now, or
 // SDL_SCANCODE_UNKNOWN: for asking the keyboard's state whether that key is down.
 SDL_Scancode placeOfBindingKey(SDL_Keycode key);

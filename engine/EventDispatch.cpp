@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/KeyRepeat.h"
+#include "engine/KeyboardGroups.h"
 #include "engine/MatchedModifiers.h"
 #include "engine/TextInputThrottle.h"
 #include "foundation/UserEvents.h"
@@ -85,7 +86,7 @@ void dispatchKeyEvent(SDL_KeyboardEvent& event)
 {
 	// From here on every consumer sees the key the bindings name and the modifiers they compare.
 	event.keysym.mod = matchedKeyModifiers(event.keysym.mod);
-	event.keysym.sym = bindingKeyCode(event.keysym.sym, event.keysym.scancode);
+	event.keysym.sym = bindingKeyOf(event);
 	const SDL_Keycode key = event.keysym.sym;
 	if(event.state == SDL_RELEASED)
 	{

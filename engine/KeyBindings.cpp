@@ -158,8 +158,9 @@ void Engine::setupKeyBindings(bool wasd)
 }
 
 // SDL's keyboard state stands in for the platform's own key-state query; it follows the events
-// SDL has read, which is what the main loop is handling. W, A, S and D are the keys the bindings
-// take for them: on a layout without Latin letters, the keys in their places.
+// SDL has read, which is what the main loop is handling. W, A, S and D are the keys that count as
+// them in the keyboard group active now: the keys marked so, or on a layout without Latin letters
+// the keys in their places.
 void Engine::getHeldWalkKey(SDL_KeyboardEvent& event) const
 {
 	const Uint8* state = SDL_GetKeyboardState(nullptr);

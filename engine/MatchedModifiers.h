@@ -4,14 +4,11 @@
 
 // The modifier mask that key bindings, the widgets' keys and the clicks compare exactly, from SDL's
 // modifier bits: each pair widened (normalizeKeyModifiers), and AltGr apart from Alt
-// (MODIFIERS_ALTGR). SDL reports AltGr as the Mode key or, on X11, as right Alt, whatever the layout
-// makes of that key: there it counts as AltGr where the layout's right Alt key is the third-level
-// shift or the mode switch (German, French, most European layouts); where it is Alt (US), it stays.
+// (MODIFIERS_ALTGR). SDL reports AltGr as the Mode key (on X11 where the layout it read puts the
+// mode switch on the key) or, on X11, as right Alt, whatever the layout makes of that key: there it
+// counts as AltGr where the layout's right Alt key is the third-level shift or the mode switch in the
+// keyboard group active now (German, French, most European layouts); where it is Alt (US), it stays.
 std::uint16_t matchedKeyModifiers(std::uint16_t modifiers);
 
 // The mask of the modifiers held now, for a click.
 std::uint16_t heldKeyModifiers();
-
-// The keyboard's layout changed (SDL_KEYMAPCHANGED): what was read of it is read anew at the next key
-// pressed with right Alt.
-void forgetKeyboardLayout();

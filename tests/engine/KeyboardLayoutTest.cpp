@@ -7,181 +7,103 @@
 #include "game/Chat.h"
 #include "game/Game.h"
 #include "gui/GUI_TextBox.h"
-#include "support/EngineTestAccess.h"
+#include "gui/GUI_Window.h"
 #include "support/Patience.h"
-#include "support/PrivateXServer.h"
+#include "support/RealKeyboard.h"
+#include "ui/dialogs/DialogTypes.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <cstdlib>
+#include <algorithm>
 #include <gtest/gtest.h>
-#include <optional>
 #include <poll.h>
 #include <string>
 #include <utility>
 #include <vector>
 // Last: Xlib defines macros with common names.
-#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace
 {
 using Calls = std::vector<std::string>;
+using Layout = RealKeyboard::Layout;
 
-// The place of the right Alt key in the X server's key codes (evdev's, which Xvfb uses).
+// The keys by their places on a US keyboard, as the X server's key codes (evdev's, which Xvfb uses)
+// name them, whatever the layout puts on them.
+const KeyCode PLACE_OF_Q = 24;
+const KeyCode PLACE_OF_W = 25;
+const KeyCode PLACE_OF_E = 26;
+const KeyCode PLACE_OF_O = 32;
+const KeyCode PLACE_OF_RIGHT_BRACKET = 35;
+const KeyCode PLACE_OF_A = 38;
+const KeyCode PLACE_OF_D = 40;
+const KeyCode PLACE_OF_L = 46;
+const KeyCode PLACE_OF_Z = 52;
+const KeyCode PLACE_OF_LEFT_BRACKET = 34;
+const KeyCode LEFT_CONTROL = 37;
+const KeyCode LEFT_SHIFT = 50;
+const KeyCode LEFT_ALT = 64;
 const KeyCode RIGHT_ALT = 108;
 
-struct Layout
-{
-	const char* keycodes;
-	const char* symbols;
-};
 const Layout US = {"evdev+aliases(qwerty)", "pc+us+inet(evdev)"};
 const Layout GERMAN = {"evdev+aliases(qwertz)", "pc+de+inet(evdev)"};
-// US and Russian, Alt+Shift switching between them, as players who write both set it up.
+const Layout FRENCH = {"evdev+aliases(azerty)", "pc+fr+inet(evdev)"};
+const Layout GREEK = {"evdev+aliases(qwerty)", "pc+gr+inet(evdev)"};
+const Layout BULGARIAN = {"evdev+aliases(qwerty)", "pc+bg+inet(evdev)"};
+const Layout HEBREW = {"evdev+aliases(qwerty)", "pc+il+inet(evdev)"};
+const Layout TURKISH_F = {"evdev+aliases(qwerty)", "pc+tr(f)+inet(evdev)"};
+const Layout BEPO = {"evdev+aliases(azerty)", "pc+fr(bepo)+inet(evdev)"};
+// Its key in the place of Z types z, every other letter key a Bengali letter.
+const Layout BENGALI = {"evdev+aliases(qwerty)", "pc+in(ben)+inet(evdev)"};
+// Two layouts as players who write both set them up; Alt+Shift switches between them.
 const Layout US_AND_RUSSIAN = {"evdev+aliases(qwerty)", "pc+us+ru:2+inet(evdev)+group(alt_shift_toggle)"};
+const Layout US_AND_FRENCH = {"evdev+aliases(qwerty)", "pc+us+fr:2+inet(evdev)"};
+const Layout FRENCH_AND_US = {"evdev+aliases(azerty)", "pc+fr+us:2+inet(evdev)"};
+const Layout US_AND_GREEK = {"evdev+aliases(qwerty)", "pc+us+gr:2+inet(evdev)"};
+const Layout US_AND_HEBREW = {"evdev+aliases(qwerty)", "pc+us+il:2+inet(evdev)"};
+// The right Alt key is the mode switch: held, it chooses the Russian group (the option grp:switch).
+const Layout US_AND_RUSSIAN_ON_RIGHT_ALT = {"evdev+aliases(qwerty)", "pc+us+ru:2+inet(evdev)+group(switch)"};
 
-int countKeyEvent(void* count, SDL_Event* event)
-{
-	if(event->type == SDL_KEYDOWN || event->type == SDL_KEYUP)
-		++*static_cast<std::int32_t*>(count);
-	return 1;
-}
+const SDL_Keycode CYRILLIC_TSE = 0x446;
 
-// The game as the input tests set it up, its keys from a real keyboard: an X server of the test's
-// own with the keyboard layout a test loads, pressed through XTest, read by SDL's X11 driver into a
-// window that stands for the engine's, and handed on by the main loop's dispatch.
-class KeyboardLayout : public InputTest
+// The game as the input tests set it up, its keys from a real keyboard.
+class KeyboardLayout : public OnARealKeyboard<InputTest>
 {
 protected:
 	void SetUp() override
 	{
-		if(const char* shared = std::getenv("DISPLAY"))
-			m_sharedDisplay = shared;
-		ASSERT_FALSE(m_server.display().empty()) << "Xvfb did not start";
-		setenv("DISPLAY", m_server.display().c_str(), 1);
-		m_display = XOpenDisplay(nullptr);
-		ASSERT_NE(m_display, nullptr);
-		int unused = 0;
-		if(!XTestQueryExtension(m_display, &unused, &unused, &unused, &unused))
-			GTEST_SKIP() << "the X display has no XTest extension";
-		m_videoDriver = "x11";
-		m_inputTestSetUp = true;
-		InputTest::SetUp();
-		groundAroundPlayer();
-		g_engine.setupKeyBindings(false);
 		g_keyRepeat = KeyRepeat();
 		g_carriedKeys = CarriedKeys();
-		SDL_AddEventWatch(countKeyEvent, &m_keyEvents);
-
-		m_window = SDL_CreateWindow("keys", 0, 0, 200, 200, 0);
-		ASSERT_NE(m_window, nullptr) << SDL_GetError();
-		EngineTestAccess::setWindow(g_engine, m_window);
-		SDL_StartTextInput();
-		// No window manager gives the window the keyboard; it takes it once it shows.
-		SDL_SysWMinfo info;
-		SDL_VERSION(&info.version);
-		ASSERT_TRUE(SDL_GetWindowWMInfo(m_window, &info)) << SDL_GetError();
-		m_sdlConnection = ConnectionNumber(info.info.x11.display);
-		for(const Uint64 until = SDL_GetTicks64() + PATIENCE_MS;
-			SDL_GetKeyboardFocus() != m_window && SDL_GetTicks64() < until;)
-		{
-			XWindowAttributes attributes;
-			if(XGetWindowAttributes(m_display, info.info.x11.window, &attributes) && attributes.map_state == IsViewable)
-				XSetInputFocus(m_display, info.info.x11.window, RevertToParent, CurrentTime);
-			XSync(m_display, False);
-			SDL_Delay(5);
-			drainEvents();
-		}
-		ASSERT_EQ(SDL_GetKeyboardFocus(), m_window);
+		ASSERT_NO_FATAL_FAILURE(OnARealKeyboard::SetUp());
+		if(IsSkipped())
+			return;
+		groundAroundPlayer();
+		g_engine.setupKeyBindings(false);
 	}
 	void TearDown() override
 	{
-		SDL_DelEventWatch(countKeyEvent, &m_keyEvents);
 		g_keyRepeat = KeyRepeat();
 		g_carriedKeys = CarriedKeys();
-		EngineTestAccess::setWindow(g_engine, nullptr);
-		if(m_window)
-			SDL_DestroyWindow(m_window);
-		if(m_inputTestSetUp)
-			InputTest::TearDown();
-		if(m_display)
-			XCloseDisplay(m_display);
-		if(m_sharedDisplay)
-			setenv("DISPLAY", m_sharedDisplay->c_str(), 1);
-		else
-			unsetenv("DISPLAY");
+		OnARealKeyboard::TearDown();
 	}
 
-	// Loads the layout into the X server with the group that is active, as the desktop remembers it
-	// at SDL's start; SDL takes the letter keys' codes from that group when it reads the change.
 	void useLayout(const Layout& layout, std::uint32_t group, SDL_Keycode keyOfW)
 	{
-		XkbComponentNamesRec names = {};
-		std::string keycodes = layout.keycodes;
-		std::string types = "complete";
-		std::string compat = "complete";
-		std::string symbols = layout.symbols;
-		names.keycodes = keycodes.data();
-		names.types = types.data();
-		names.compat = compat.data();
-		names.symbols = symbols.data();
-		XkbDescPtr keyboard = XkbGetKeyboardByName(m_display, XkbUseCoreKbd, &names, XkbGBN_AllComponentsMask,
-			XkbGBN_AllComponentsMask & ~XkbGBN_GeometryMask, True);
-		ASSERT_NE(keyboard, nullptr) << "the X server did not load " << layout.symbols;
-		XkbFreeKeyboard(keyboard, 0, True);
-		XkbLockGroup(m_display, XkbUseCoreKbd, group);
-		XSync(m_display, False);
-		for(const Uint64 until = SDL_GetTicks64() + PATIENCE_MS;
-			SDL_GetKeyFromScancode(SDL_SCANCODE_W) != keyOfW && SDL_GetTicks64() < until;)
-		{
-			SDL_Delay(5);
-			drainEvents();
-		}
-		ASSERT_EQ(SDL_GetKeyFromScancode(SDL_SCANCODE_W), keyOfW);
+		m_keyboard.useLayout(layout, group, keyOfW);
 	}
+	void fake(KeyCode key, bool down) { m_keyboard.fake(key, down); }
+	void type(const std::vector<KeyCode>& keys) { m_keyboard.type(keys); }
+	KeyCode code(KeySym symbol) { return m_keyboard.code(symbol); }
+	unsigned group() { return m_keyboard.group(); }
 
-	// Presses (or lets go of) the key, and waits until SDL has read it and the dispatch handed it on.
-	void fake(KeyCode key, bool down)
+	// What the session sent, a logout without the away-from-keyboard count it sends first.
+	static Calls takeCallsOfKeys()
 	{
-		const std::int32_t before = m_keyEvents;
-		XTestFakeKeyEvent(m_display, key, down, CurrentTime);
-		XSync(m_display, False);
-		for(const Uint64 until = SDL_GetTicks64() + PATIENCE_MS; m_keyEvents == before && SDL_GetTicks64() < until;)
-		{
-			SDL_Delay(1);
-			drainEvents();
-		}
-		ASSERT_GT(m_keyEvents, before) << "SDL read no key event of key code " << unsigned(key);
-		drainEvents();
+		Calls calls = takeCalls();
+		calls.erase(std::remove(calls.begin(), calls.end(), "sent e9 00 00"), calls.end());
+		return calls;
 	}
-	// The keys pressed in order and let go in reverse, as a person presses a combination.
-	void type(const std::vector<KeyCode>& keys)
-	{
-		for(KeyCode key : keys)
-			fake(key, true);
-		for(auto key = keys.rbegin(); key != keys.rend(); ++key)
-			fake(*key, false);
-	}
-	KeyCode code(KeySym symbol) { return XKeysymToKeycode(m_display, symbol); }
-	// The keyboard group the X server has active.
-	unsigned group()
-	{
-		XkbStateRec state;
-		return XkbGetState(m_display, XkbUseCoreKbd, &state) == Success ? state.group : XkbNumKbdGroups;
-	}
-
-	PrivateXServer m_server;
-	// The display the test program was given, if any: the fixture's own stands in for it.
-	std::optional<std::string> m_sharedDisplay;
-	// Only what the input tests' own set-up began is ended by theirs.
-	bool m_inputTestSetUp = false;
-	Display* m_display = nullptr;
-	SDL_Window* m_window = nullptr;
-	// SDL's own connection to the X server, to see what waits there unread.
-	int m_sdlConnection = -1;
-	std::int32_t m_keyEvents = 0;
 };
 }
 
@@ -191,7 +113,6 @@ protected:
 // the walking going.
 TEST_F(KeyboardLayout, KeysOfALayoutStartedInCyrillicActAsTheirPlaces)
 {
-	const SDL_Keycode CYRILLIC_TSE = 0x446;
 	useLayout(US_AND_RUSSIAN, 1, CYRILLIC_TSE);
 	const std::pair<const char*, unsigned> groups[] = {{"Russian", 1}, {"US", 0}};
 	for(const auto& [name, active] : groups)
@@ -241,7 +162,6 @@ int keepTypedText(void* typed, SDL_Event* event)
 // selection it would have replaced. A digit, which the layout has too, replaces the selection.
 TEST_F(KeyboardLayout, ALetterLatin1LacksTypedOverASelectionChangesNothing)
 {
-	const SDL_Keycode CYRILLIC_TSE = 0x446;
 	useLayout(US_AND_RUSSIAN, 1, CYRILLIC_TSE);
 	std::vector<std::string> typed;
 	SDL_AddEventWatch(keepTypedText, &typed);
@@ -262,34 +182,229 @@ TEST_F(KeyboardLayout, ALetterLatin1LacksTypedOverASelectionChangesNothing)
 	EXPECT_EQ(takeCalls(), Calls{});
 }
 
-// Where the layout's right Alt key is AltGr (German), a key pressed with it types its character and
-// is no Alt binding: AltGr+Q types '@' and AltGr+D types 'ð' without showing the default channel, and
-// a click with it is no Alt+click. Left Alt stays Alt there, and on a US layout so does right Alt;
-// what a letter with Alt types is no business of this test.
+// Each layout loaded with the group active when SDL reads it, then the group the player switches to
+// (XkbLockGroup, as Alt+Shift does; SDL keeps the codes of the first), and keys pressed by their
+// places. The bindings name the letters a to z: on a layout whose letter keys type none, the letter
+// keys count as the US letters in their places whatever they type, ASCII punctuation too; a Latin
+// layout's keys count as what they type, its own letters beyond a to z binding nothing.
+TEST_F(KeyboardLayout, KeysCountAsTheirPlacesOnlyWhereTheGroupActiveHasNoLatinLetters)
+{
+	const struct
+	{
+		const char* what;
+		const Layout* layout;
+		unsigned startGroup;
+		SDL_Keycode keyOfW;
+		unsigned activeGroup;
+		bool wasd;
+		std::vector<KeyCode> keys;
+		Calls calls;
+		// Ctrl+A selects the chat line's text.
+		bool selectsLine;
+	} cases[] = {
+		{"Greek Ctrl+; in the place of Q logs out", &GREEK, 0, 0x3C2, 0, false, {LEFT_CONTROL, PLACE_OF_Q},
+			{"sent 14"}, false},
+		{"Bulgarian Ctrl+, in the place of Q logs out", &BULGARIAN, 0, 0x443, 0, false, {LEFT_CONTROL, PLACE_OF_Q},
+			{"sent 14"}, false},
+		{"Hebrew Ctrl+/ in the place of Q logs out", &HEBREW, 0, '\'', 0, false, {LEFT_CONTROL, PLACE_OF_Q},
+			{"sent 14"}, false},
+		{"Hebrew ' in the place of W walks north", &HEBREW, 0, '\'', 0, true, {PLACE_OF_W}, {"sent 65"}, false},
+		{"Hebrew Ctrl+' in the place of W turns north", &HEBREW, 0, '\'', 0, true, {LEFT_CONTROL, PLACE_OF_W},
+			{"sent 6f"}, false},
+		{"Bengali Ctrl+L logs out", &BENGALI, 0, 0x9C8, 0, false, {LEFT_CONTROL, PLACE_OF_L}, {"sent 14"}, false},
+		{"Russian Ctrl+L logs out", &US_AND_RUSSIAN, 1, CYRILLIC_TSE, 1, false, {LEFT_CONTROL, PLACE_OF_L},
+			{"sent 14"}, false},
+		{"Russian D walks east", &US_AND_RUSSIAN, 1, CYRILLIC_TSE, 1, true, {PLACE_OF_D}, {"sent 66"}, false},
+		{"Russian \u0445 in the place of [ does nothing", &US_AND_RUSSIAN, 1, CYRILLIC_TSE, 1, true,
+			{PLACE_OF_LEFT_BRACKET}, {}, false},
+		{"Turkish F Ctrl+\u011f in the place of E closes no channel", &TURKISH_F, 0, 'g', 0, false,
+			{LEFT_CONTROL, PLACE_OF_E}, {}, false},
+		{"Turkish F Ctrl+E on its own key closes the channel", &TURKISH_F, 0, 'g', 0, false,
+			{LEFT_CONTROL, PLACE_OF_D}, {"sent 99 05 00"}, false},
+		{"B\u00c9PO \u00e9 in the place of W does not walk", &BEPO, 0, 0xE9, 0, true, {PLACE_OF_W}, {}, false},
+		{"B\u00c9PO W on its own key walks north", &BEPO, 0, 0xE9, 0, true, {PLACE_OF_RIGHT_BRACKET}, {"sent 65"},
+			false},
+		{"US Ctrl+L logs out", &US, 0, 'w', 0, false, {LEFT_CONTROL, PLACE_OF_L}, {"sent 14"}, false},
+		{"German \u00fc in the place of [ does nothing", &GERMAN, 0, 'w', 0, true, {PLACE_OF_LEFT_BRACKET}, {},
+			false},
+		{"AZERTY Z in the place of W does not walk", &FRENCH, 0, 'z', 0, true, {PLACE_OF_W}, {}, false},
+		{"AZERTY W in the place of Z walks north", &FRENCH, 0, 'z', 0, true, {PLACE_OF_Z}, {"sent 65"}, false},
+		{"us,fr switched to fr: Ctrl+A in the place of Q selects the chat line", &US_AND_FRENCH, 0, 'w', 1, false,
+			{LEFT_CONTROL, PLACE_OF_Q}, {}, true},
+		{"us,fr switched to fr: Ctrl+Q in the place of A logs out", &US_AND_FRENCH, 0, 'w', 1, false,
+			{LEFT_CONTROL, PLACE_OF_A}, {"sent 14"}, false},
+		{"us,fr switched to fr: Z in the place of W does not walk", &US_AND_FRENCH, 0, 'w', 1, true, {PLACE_OF_W},
+			{}, false},
+		{"us,fr switched to fr: W in the place of Z walks north", &US_AND_FRENCH, 0, 'w', 1, true, {PLACE_OF_Z},
+			{"sent 65"}, false},
+		{"us,fr switched to fr: A in the place of Q walks west", &US_AND_FRENCH, 0, 'w', 1, true, {PLACE_OF_Q},
+			{"sent 68"}, false},
+		{"us,fr started in fr, switched to us: Ctrl+Q logs out", &US_AND_FRENCH, 1, 'z', 0, false,
+			{LEFT_CONTROL, PLACE_OF_Q}, {"sent 14"}, false},
+		{"us,fr started in fr, switched to us: W walks north", &US_AND_FRENCH, 1, 'z', 0, true, {PLACE_OF_W},
+			{"sent 65"}, false},
+		{"fr,us switched to us: Ctrl+Q logs out", &FRENCH_AND_US, 0, 'z', 1, false, {LEFT_CONTROL, PLACE_OF_Q},
+			{"sent 14"}, false},
+		{"fr,us switched to us: Ctrl+A selects the chat line", &FRENCH_AND_US, 0, 'z', 1, false,
+			{LEFT_CONTROL, PLACE_OF_A}, {}, true},
+		{"fr,us started in us, switched to fr: Ctrl+A in the place of Q selects the chat line", &FRENCH_AND_US, 1,
+			'w', 0, false, {LEFT_CONTROL, PLACE_OF_Q}, {}, true},
+		{"us,gr started in Greek: Ctrl+Q logs out", &US_AND_GREEK, 1, 0x3C2, 1, false, {LEFT_CONTROL, PLACE_OF_Q},
+			{"sent 14"}, false},
+		{"us,gr started in Greek, switched to us: Ctrl+Q logs out", &US_AND_GREEK, 1, 0x3C2, 0, false,
+			{LEFT_CONTROL, PLACE_OF_Q}, {"sent 14"}, false},
+		{"us,gr started in us, switched to Greek: Ctrl+; in the place of Q logs out", &US_AND_GREEK, 0, 'w', 1,
+			false, {LEFT_CONTROL, PLACE_OF_Q}, {"sent 14"}, false},
+		{"us,il started in Hebrew: W walks north", &US_AND_HEBREW, 1, '\'', 1, true, {PLACE_OF_W}, {"sent 65"},
+			false},
+		{"us,il started in Hebrew, switched to us: W walks north", &US_AND_HEBREW, 1, '\'', 0, true, {PLACE_OF_W},
+			{"sent 65"}, false},
+		{"us,il started in Hebrew, switched to us: Ctrl+Q logs out", &US_AND_HEBREW, 1, '\'', 0, false,
+			{LEFT_CONTROL, PLACE_OF_Q}, {"sent 14"}, false},
+		{"us,il started in us, switched to Hebrew: Ctrl+O asks for the channels", &US_AND_HEBREW, 0, 'w', 1, false,
+			{LEFT_CONTROL, PLACE_OF_O}, {"sent 97"}, false},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		useLayout(*c.layout, c.startGroup, c.keyOfW);
+		m_keyboard.lockGroup(c.activeGroup);
+		drainEvents();
+		ASSERT_EQ(SDL_GetKeyFromScancode(SDL_SCANCODE_W), c.keyOfW) << "SDL followed the switch of the group";
+		g_engine.setupKeyBindings(c.wasd);
+		g_chat.resetChannels();
+		g_chat.openChannel(5, "Trade", false, true);
+		g_chat.selectChannelById(5);
+		g_chat.setInputText("hello");
+		takeCalls();
+		type(c.keys);
+		EXPECT_EQ(takeCallsOfKeys(), c.calls);
+		const GUI_TextBox& line = g_chat.getInputBox();
+		EXPECT_EQ(line.getSelectionEnd() - line.getSelectionStart() == 5, c.selectsLine) << "Ctrl+A";
+		m_player->stopWalk();
+		takeCalls();
+	}
+}
+
+// US set anew to us,fr while the client runs: the keys of the US group stay as they were, and SDL
+// tells of no change; the French group, switched to, has its own keys all the same.
+TEST_F(KeyboardLayout, KeysFollowAGroupAddedToTheLayoutSetAnew)
+{
+	useLayout(US, 0, SDLK_w);
+	type({LEFT_CONTROL, PLACE_OF_L});
+	takeCalls();
+	useLayout(US_AND_FRENCH, 0, SDLK_w);
+	m_keyboard.lockGroup(1);
+	g_chat.setInputText("hello");
+	type({LEFT_CONTROL, PLACE_OF_Q});
+	EXPECT_EQ(takeCallsOfKeys(), Calls{}) << "Ctrl+Q";
+	const GUI_TextBox& line = g_chat.getInputBox();
+	EXPECT_EQ(line.getSelectionEnd() - line.getSelectionStart(), 5u) << "Ctrl+A";
+}
+
+// The chat line's and a dialog's text fields take Ctrl+V, Ctrl+A and Ctrl+X by the places of V, A and
+// X on a Russian keyboard.
+TEST_F(KeyboardLayout, TheTextFieldsKeysOfACyrillicKeyboardAreTheLettersInTheirPlaces)
+{
+	useLayout(US_AND_RUSSIAN, 1, CYRILLIC_TSE);
+	ASSERT_EQ(SDL_SetClipboardText("hello"), 0) << SDL_GetError();
+	type({LEFT_CONTROL, code(XK_Cyrillic_em)});
+	EXPECT_EQ(g_chat.getInputText(), "hello");
+	type({LEFT_CONTROL, code(XK_Cyrillic_ef)});
+	ASSERT_EQ(SDL_SetClipboardText("other"), 0) << SDL_GetError();
+	type({LEFT_CONTROL, code(XK_Cyrillic_che)});
+	EXPECT_EQ(g_chat.getInputText(), "");
+	char* clipboard = SDL_GetClipboardText();
+	EXPECT_STREQ(clipboard, "hello");
+	SDL_free(clipboard);
+	auto* dialog = new GUI_Window(Rect(0, 0, 200, 100), "Dialog", 5, DialogOwner::Program);
+	auto* field = new GUI_TextBox(Rect(10, 20, 100, 20), "", 3000, 255, 255, 255);
+	dialog->addChild(field);
+	g_engine.showDialog(dialog, true);
+	type({LEFT_CONTROL, code(XK_Cyrillic_em)});
+	EXPECT_EQ(field->getText(), "hello");
+	g_engine.closeDialogs();
+	g_engine.deleteClosedWindows();
+}
+
+// In W/A/S/D mode, W held; the layout changes under it (set anew, or the group switched), so that
+// the key now types z; the release still ends the walk and the repeat of the key as it was pressed.
+TEST_F(KeyboardLayout, AReleaseEndsThePressOfTheSameKeyWhateverTheLayoutDidMeanwhile)
+{
+	const struct
+	{
+		const char* what;
+		const Layout* layout;
+		const Layout* changedTo;
+		unsigned changedGroup;
+	} cases[] = {
+		{"us set anew to fr", &US, &FRENCH, 0},
+		{"us,fr switched to fr", &US_AND_FRENCH, nullptr, 1},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		useLayout(*c.layout, 0, SDLK_w);
+		g_engine.setupKeyBindings(true);
+		g_tickStamp = 1000;
+		takeCalls();
+		fake(PLACE_OF_W, true);
+		EXPECT_EQ(takeCalls(), Calls{"sent 65"});
+		EXPECT_TRUE(g_keyRepeat.repeats(SDLK_w));
+		if(c.changedTo)
+			useLayout(*c.changedTo, c.changedGroup, SDLK_z);
+		else
+			m_keyboard.lockGroup(c.changedGroup);
+		fake(PLACE_OF_W, false);
+		EXPECT_FALSE(g_keyRepeat.m_held) << "the repeat walks on";
+		// Two seconds of frames: no step more.
+		for(const TickStamp end = g_tickStamp + 2000; g_tickStamp < end; g_tickStamp += 16)
+		{
+			m_player->stopWalk();
+			tickKeyRepeat();
+			drainEvents();
+		}
+		m_player->stopWalk();
+		EXPECT_EQ(takeCalls(), Calls{});
+	}
+}
+
+// Where the layout's right Alt key is AltGr (German's third-level shift, or the mode switch that
+// holds the second group), a key pressed with it only types its character: AltGr+Q types '@' and
+// AltGr+D 'ð' on German without showing the default channel, AltGr+W does not walk in W/A/S/D mode,
+// a click with it is no Alt+click, and a stack dropped with AltGr and Shift is not dropped with Shift
+// (one moved): the Move Items dialog asks. Left Alt stays Alt there, and on a US layout so does right
+// Alt; what a letter with Alt types is no business of this test.
 TEST_F(KeyboardLayout, AltGrTypesWhereAltActs)
 {
 	engine().setClassicControl(false);
 	Creature* rat = makeCreature(0x40000001, "Rat", false);
 	putOnMap(nearPlayer(1, 0), rat);
+	ThingType stackable;
+	Item* stack = makeItem(nearPlayer(-1, 0), 3031, 25, &stackable);
+	putOnMap(nearPlayer(-1, 0), stack);
 	const struct
 	{
 		const char* what;
 		const Layout* layout;
+		SDL_Keycode keyOfW;
 		KeySym rightAltSymbol;
 		KeyCode alt;
 		bool acts;
 		// Null where Alt acts.
 		const char* typed;
 	} cases[] = {
-		{"German AltGr", &GERMAN, XK_ISO_Level3_Shift, RIGHT_ALT, false, "@\xf0"},
-		{"German left Alt", &GERMAN, XK_ISO_Level3_Shift, 64, true, nullptr},
-		{"US right Alt", &US, XK_Alt_R, RIGHT_ALT, true, nullptr},
+		{"German AltGr", &GERMAN, SDLK_w, XK_ISO_Level3_Shift, RIGHT_ALT, false, "@\xf0"},
+		{"German left Alt", &GERMAN, SDLK_w, XK_ISO_Level3_Shift, LEFT_ALT, true, nullptr},
+		{"US right Alt", &US, SDLK_w, XK_Alt_R, RIGHT_ALT, true, nullptr},
+		// Held, it types the Cyrillic letters, which Latin-1 lacks.
+		{"right Alt as the mode switch", &US_AND_RUSSIAN_ON_RIGHT_ALT, SDLK_w, XK_Mode_switch, RIGHT_ALT, false, ""},
 	};
 	for(const auto& c : cases)
 	{
 		SCOPED_TRACE(c.what);
-		useLayout(*c.layout, 0, SDLK_w);
-		ASSERT_EQ(XkbKeycodeToKeysym(m_display, RIGHT_ALT, 0, 0), c.rightAltSymbol);
+		useLayout(*c.layout, 0, c.keyOfW);
+		ASSERT_EQ(m_keyboard.symbol(RIGHT_ALT, 0), c.rightAltSymbol);
 		g_chat.resetChannels();
 		g_chat.setInputText("");
 		g_chat.openChannel(5, "Trade", false, true);
@@ -300,13 +415,29 @@ TEST_F(KeyboardLayout, AltGrTypesWhereAltActs)
 		if(c.typed)
 			EXPECT_EQ(g_chat.getInputText(), c.typed);
 		EXPECT_EQ(g_chat.getCurrentChannel()->m_id != 5, c.acts) << "Alt+D shows the default channel";
-		EXPECT_EQ(takeCalls(), Calls{});
+		g_engine.setupKeyBindings(true);
+		type({c.alt, PLACE_OF_W});
+		g_engine.setupKeyBindings(false);
+		EXPECT_EQ(takeCalls(), Calls{}) << "W walks";
 
 		fake(c.alt, true);
 		leftClick(screenX(nearPlayer(1, 0)), screenY(nearPlayer(1, 0)));
 		fake(c.alt, false);
 		EXPECT_EQ(takeCalls(), c.acts ? Calls{"sent a1 01 00 00 40"} : Calls{}) << "Alt+click attacks";
 		g_game.setAttackTargetId(0);
+
+		fake(LEFT_SHIFT, true);
+		fake(c.alt, true);
+		engine().onLButtonDown(screenX(nearPlayer(-1, 0)), screenY(nearPlayer(-1, 0)));
+		engine().onMouseMove(screenX(nearPlayer(0, 1)), screenY(nearPlayer(0, 1)));
+		g_tickStamp += 300;
+		engine().onLButtonUp(screenX(nearPlayer(0, 1)), screenY(nearPlayer(0, 1)));
+		fake(c.alt, false);
+		fake(LEFT_SHIFT, false);
+		EXPECT_EQ(takeCalls(), Calls{}) << "dropped as with Shift alone";
+		EXPECT_NE(g_engine.findDialog(MOVE_ITEMS_DIALOG_TYPE), nullptr);
+		g_engine.closeDialogs();
+		g_engine.deleteClosedWindows();
 	}
 }
 
@@ -330,9 +461,9 @@ TEST_F(KeyboardLayout, AReleaseAtTheDesktopDuringALongFrameEndsTheRepeatBeforeIt
 	EXPECT_EQ(takeCalls(), Calls{"sent 66"}) << "the repeat walks";
 	m_player->stopWalk();
 
-	XTestFakeKeyEvent(m_display, code(XK_Right), False, CurrentTime);
-	XSync(m_display, False);
-	pollfd unread = {m_sdlConnection, POLLIN, 0};
+	XTestFakeKeyEvent(m_keyboard.display(), code(XK_Right), False, CurrentTime);
+	XSync(m_keyboard.display(), False);
+	pollfd unread = {m_keyboard.sdlConnection(), POLLIN, 0};
 	ASSERT_EQ(poll(&unread, 1, PATIENCE_MS), 1) << "the release did not reach SDL's connection";
 	g_tickStamp += 60000;
 	for(const Uint64 until = SDL_GetTicks64() + PATIENCE_MS; g_keyRepeat.m_held && SDL_GetTicks64() < until;)

@@ -8,6 +8,7 @@
 #include "gui/GUI_ContextMenu.h"
 #include "gui/GUI_PanelWindow.h"
 #include "support/EngineTestAccess.h"
+#include "support/RealKeyboard.h"
 #include "support/SdlMouse.h"
 #include "ui/panels/BattleList.h"
 #include "ui/panels/BattleWindow.h"
@@ -107,20 +108,28 @@ protected:
 	}
 	static void click(std::size_t k, bool left, SDL_Keymod modifiers = KMOD_NONE, bool party = false)
 	{
+		SDL_SetModState(modifiers);
+		clickWithKeysHeld(k, left, party);
+		SDL_SetModState(KMOD_NONE);
+	}
+	// With the modifier keys SDL holds down.
+	static void clickWithKeysHeld(std::size_t k, bool left, bool party = false)
+	{
 		auto [x, y] = rowPoint(k, party);
 		drawPanels();
-		SDL_SetModState(modifiers);
 		g_tickStamp += 1000;
 		g_engine.onMouseMove(x, y);
 		left ? g_engine.onLButtonDown(x, y) : g_engine.onRButtonDown(x, y);
 		left ? g_engine.onLButtonUp(x, y) : g_engine.onRButtonUp(x, y);
-		SDL_SetModState(KMOD_NONE);
 		drainEvents();
 		EngineTestAccess::resetPointer(g_engine);
 	}
 
 	Creature* player = nullptr;
 };
+
+// The battle list clicked with modifier keys held on a real keyboard.
+using BattleListOnAKeyboard = OnARealKeyboard<BattleListTest>;
 }
 
 TEST_F(BattleListTest, OrdersKeepTheirKeysAndNewCreaturesGoAfterEqualOnes)
@@ -600,4 +609,36 @@ TEST_F(BattleListTest, ARowPartlyBelowTheListTakesThePointerOnlyWhereItIsShown)
 	g_tickStamp += 100;
 	send(SDL_MOUSEBUTTONUP, bottom + 1);
 	EXPECT_EQ(g_game.getAttackTargetId(), 0u);
+}
+
+// On a German keyboard the right Alt key is AltGr: a left click with it is no Alt+click, which
+// would attack; left Alt stays Alt.
+TEST_F(BattleListOnAKeyboard, ALeftClickWithAltGrDoesNotAttack)
+{
+	const std::uint8_t LEFT_ALT = 64;
+	const std::uint8_t RIGHT_ALT = 108;
+	m_keyboard.useLayout({"evdev+aliases(qwertz)", "pc+de+inet(evdev)"}, 0, SDLK_w);
+	toggleBattleList();
+	Creature* rat = add(2, "Rat", Position(101, 100, 7));
+	frame({rat});
+	rows();
+	const struct
+	{
+		const char* what;
+		std::uint8_t key;
+		std::uint32_t target;
+	} cases[] = {
+		{"AltGr", RIGHT_ALT, 0},
+		{"left Alt", LEFT_ALT, 2},
+	};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		m_keyboard.fake(c.key, true);
+		clickWithKeysHeld(0, true);
+		m_keyboard.fake(c.key, false);
+		EXPECT_EQ(g_game.getAttackTargetId(), c.target);
+		EXPECT_EQ(g_engine.getContextMenu(), nullptr);
+		g_game.setAttackTargetId(0);
+	}
 }

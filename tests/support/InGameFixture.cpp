@@ -16,7 +16,7 @@ const std::uint32_t REMEMBERED_KINDS[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 16};
 
 void InGameTest::SetUp()
 {
-	SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+	SDL_SetHint(SDL_HINT_VIDEODRIVER, m_videoDriver);
 	ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 	for(std::uint8_t font = 0; font < FONT_COUNT; ++font)
 	{

@@ -21,4 +21,7 @@ protected:
 	RecordingSurface& surface();
 	// Each sidebar's id with the ids of its windows, top to bottom.
 	static std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>> sidebars();
+
+	// SDL's video driver for the test; a fixture that reads a real keyboard sets another first.
+	const char* m_videoDriver = "dummy";
 };
