@@ -12,6 +12,7 @@
 #include "support/TempFolder.h"
 #include "ui/dialogs/DialogTypes.h"
 #include "world/Automap.h"
+#include "world/AutomapAreaFile.h"
 #include "world/AutomapFiles.h"
 #include "world/Map.h"
 
@@ -29,6 +30,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 // The longest gap between frames while the player's files meet a slow disk or a held lock, on the
 // software back end at 1280 x 720 (SDL's dummy driver), each frame a whole turn of the main loop:
@@ -43,12 +45,15 @@
 //   BM_FileWaits/relogin_after_screenshots  the same with three screenshots taken just before;
 //   BM_FileWaits/full_folder the logout with one changed new area when the automap folder holds as
 //                            many area files as it may, on the slow disk: a file makes way;
+//   BM_FileWaits/leftover_aside  on the slow disk, the first square of a session in an area whose
+//                            file, with a mark, a killed client left aside: it goes back;
 //   BM_FileWaits/screenshot_flood  the screenshot key pressed at each of 200 frames, every sync,
 //                            rename and link taking 100 ms more.
 // After the trigger the loop runs for a fixed time, long enough for the slow calls to end. Counts:
 //   longest_gap_ms  the longest time between two frames' ends, the trigger's frame included;
 //   written_ms      from the trigger until the file was there (or the chat's answer shown, or the
-//                   last picture written), -1 if it was not within the time;
+//                   last picture written, or the file left aside back), -1 if it was not within the
+//                   time;
 //   most_mb         the most the process held in memory meanwhile, above what it held before the
 //                   trigger, in MB;
 //   held_mb         the same at the end, once everything is written.
@@ -262,6 +267,28 @@ void BM_FileWaits_fullFolder(benchmark::State& state)
 	g_automapFolder = savedAutomapFolder;
 }
 BENCHMARK(BM_FileWaits_fullFolder)->Name("BM_FileWaits/full_folder")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FileWaits_leftoverAside(benchmark::State& state)
+{
+	const std::string savedAutomapFolder = g_automapFolder;
+	runFileWait(state, {SLOW_CALL, std::chrono::milliseconds(6000), [](TempFolder& folder) {
+		g_automapFolder = folder.path();
+		// Named with this process's id, an earlier process's.
+		const std::string path = folder.file("00300307.map");
+		const std::string aside = path + ".removing-" + std::to_string(getpid());
+		std::vector<std::uint8_t> arrays(2 * std::size_t(AUTOMAP_AREA_SQUARES), AUTOMAP_UNEXPLORED_SPEED);
+		const std::vector<std::uint8_t> file = makeAutomapAreaFile(arrays.data(), arrays.data() + AUTOMAP_AREA_SQUARES,
+			MapMarks{MapMark{"kept", 1000, 1000, 1, false}});
+		writeWholeFile(aside, std::string(file.begin(), file.end()));
+		g_automap.setTile(1000, 1000, 7, 5, 100);
+		return std::function<bool()>([path, aside] { return isThere(path) && !isThere(aside); });
+	}, nullptr, [] {
+		g_automap.clear();
+		PlayerFileWrites::writeAll();
+	}});
+	g_automapFolder = savedAutomapFolder;
+}
+BENCHMARK(BM_FileWaits_leftoverAside)->Name("BM_FileWaits/leftover_aside")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 const std::int32_t FLOOD_PRESSES = 200;
 

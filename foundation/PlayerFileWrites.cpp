@@ -221,19 +221,25 @@ bool handOverWrite(HandedOver handed)
 	return true;
 }
 
-// The bytes that the last replacement of the file handed over puts in its place, while they are not
-// written; null when none waits. What other writes of the file do (an append, a removal to make
-// room) is left to the disk.
-std::shared_ptr<const std::string> waitingContents(Writer& writer, const std::string& path)
+// What a write waiting puts in a file's place: the bytes of a replacement, or a file put back from
+// another name.
+struct Waiting
+{
+	std::shared_ptr<const std::string> m_contents;
+	std::string m_putBackFrom;
+};
+
+// What the last write of the file handed over and not done yet puts in its place; neither when none
+// waits. What other writes of the file do (an append, a removal to make room) is left to the disk.
+Waiting waitingFor(Writer& writer, const std::string& path)
 {
 	std::lock_guard<std::mutex> held(writer.m_lock);
 	const auto last = std::find_if(writer.m_pending.rbegin(), writer.m_pending.rend(),
 		[&path](const HandedOver& handed) { return handed.m_write.m_path == path; });
-	if(last != writer.m_pending.rend())
-		return last->m_contents;
-	if(writer.m_writing && writer.m_writing->m_write.m_path == path)
-		return writer.m_writing->m_contents;
-	return nullptr;
+	const HandedOver* waiting = last != writer.m_pending.rend() ? &*last : nullptr;
+	if(!waiting && writer.m_writing && writer.m_writing->m_write.m_path == path)
+		waiting = writer.m_writing;
+	return waiting ? Waiting{waiting->m_contents, waiting->m_write.m_putBackFrom} : Waiting();
 }
 
 // How long a wait was, as the log says it.
@@ -288,12 +294,21 @@ void PlayerFileWrites::replaceLater(const std::string& path, std::string content
 SDL_RWops* PlayerFileWrites::openForReading(const std::string& path, FileRead& result,
 	std::shared_ptr<const std::string>& held, SDL_RWops* (*open)(const char* path, FileRead& result))
 {
-	held = waitingContents(writer(), path);
-	if(!held)
-		return open(path.c_str(), result);
-	SDL_RWops* stream = SDL_RWFromConstMem(held->data(), int(std::min<std::size_t>(held->size(), INT_MAX)));
-	result = stream ? FileRead::READ : FileRead::UNREADABLE;
-	return stream;
+	const Waiting waiting = waitingFor(writer(), path);
+	held = waiting.m_contents;
+	if(held)
+	{
+		SDL_RWops* stream = SDL_RWFromConstMem(held->data(), int(std::min<std::size_t>(held->size(), INT_MAX)));
+		result = stream ? FileRead::READ : FileRead::UNREADABLE;
+		return stream;
+	}
+	SDL_RWops* stream = open(path.c_str(), result);
+	const std::string& from = waiting.m_putBackFrom;
+	if(stream || result != FileRead::MISSING || from.empty())
+		return stream;
+	// Not back yet; or back, or given up for another file at the path, since the look at the path.
+	stream = open(from.c_str(), result);
+	return stream ? stream : open(path.c_str(), result);
 }
 
 void PlayerFileWrites::tellWritten()

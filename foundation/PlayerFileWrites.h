@@ -50,6 +50,9 @@ struct Write
 	std::size_t m_heldBytes = 0;
 	// A screenshot: refused past MOST_WAITING_BYTES, and written last at the program's end.
 	bool m_picture = false;
+	// The file that the work puts back at m_path where no file is (one taken aside), empty for none:
+	// until the work is done, a read of m_path that finds no file there reads this one.
+	std::string m_putBackFrom{};
 };
 
 // Hands the write over; false when it was refused, nothing then being written or told.
@@ -60,6 +63,8 @@ bool handOver(Write write);
 void replaceLater(const std::string& path, std::string contents, std::function<void(FileWrite)> told);
 // Opens the file at `path` for reading with `open`, unless bytes to take its place were handed over
 // and are not written yet: then a stream over those, which `held` keeps until the stream is closed.
+// Where the last write of the path handed over puts a file back there and is not done, and no file
+// is at the path, the file being put back is read.
 SDL_RWops* openForReading(const std::string& path, FileRead& result, std::shared_ptr<const std::string>& held,
 	SDL_RWops* (*open)(const char* path, FileRead& result) = openRegularFile);
 // On the main thread, once a frame: tells what was written since.

@@ -61,7 +61,8 @@ AutomapArea* Automap::addArea(std::uint32_t key, std::uint16_t x, std::uint16_t 
 {
 	if(m_areas.size() >= MAX_AREAS && m_pins == 0)
 		shrink();
-	// What a stopped client left aside is back before the area is read.
+	// What a stopped client left aside is handed over to go back before the area is read, which
+	// reads it where it lies until it is back.
 	m_files.lookAt(g_automapFolder);
 	auto* area = new AutomapArea(x, y, z, std::int32_t(m_nextAreaSerial++));
 	m_areas.emplace(key, std::unique_ptr<AutomapArea>(area));

@@ -129,26 +129,28 @@ bool asideOwner(const std::string& name, pid_t& owner)
 	return true;
 }
 
+// Whether the client whose process id names a file aside is gone. A process id is used again by later
+// processes: a file named with this process's own id is an earlier process's, and one named with
+// another live process's id stays until that one ends.
+bool isGone(pid_t owner)
+{
+	return owner == getpid() || (kill(owner, 0) != 0 && errno == ESRCH);
+}
+
 // A client stopped while it had a file aside (killed, the machine off) left it there. Once its process
 // is gone, the file is put back where it holds marks (they may have been saved into it just before it
-// was taken) and no newer file has the name; else it goes. A process id is used again by later
-// processes: a file named with this process's own id is an earlier process's, and one named with
-// another live process's id stays until that one ends. The lock tells what the id cannot: that no
+// was taken) and no newer file has the name; else it goes. The lock tells what the id cannot: that no
 // client has the file in hand this moment, be it one that took it under a reused id or one whose
 // process ids this one does not see (in another process namespace); where the file system has no
 // locks, such a client does with the file what this one does. Only this user's files are looked at.
-// True when the name is of a file aside, whatever became of it.
-bool settleIfAside(const std::string& folder, const std::string& name)
+void settleAside(const std::string& folder, const std::string& name, pid_t owner)
 {
-	pid_t owner = 0;
-	if(!asideOwner(name, owner))
-		return false;
-	if(owner != getpid() && (kill(owner, 0) == 0 || errno != ESRCH))
-		return true;
+	if(!isGone(owner))
+		return;
 	const std::string path = folder + name;
 	const int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 	if(descriptor < 0)
-		return true;
+		return;
 	struct stat status;
 	if(fstat(descriptor, &status) == 0 && isUnheldLeftover(path, descriptor, status, WithoutLocks::HAD))
 	{
@@ -158,7 +160,6 @@ bool settleIfAside(const std::string& folder, const std::string& name)
 			putBack(path, folder + name.substr(0, AREA_NAME_LENGTH));
 	}
 	close(descriptor);
-	return true;
 }
 }
 
@@ -186,24 +187,52 @@ void AutomapFiles::lookAt(const std::string& folder)
 	for(std::filesystem::directory_iterator entry(m_folder, error), end;
 		!error && entry != end; entry.increment(error))
 	{
-		// What a stopped client left aside is settled first: the area's name then holds what counts.
+		// What a stopped client left aside is settled after the folder is read: where it goes back it
+		// counts for its area, else the file at the area's name does.
 		std::string name = entry->path().filename().string();
-		if(settleIfAside(m_folder, name))
+		std::string counted = name;
+		pid_t owner = 0;
+		if(asideOwner(name, owner))
+		{
 			name.resize(AREA_NAME_LENGTH);
+			if(!settleLater(counted, owner))
+				counted = name;
+		}
 		std::uint32_t key = 0;
 		struct stat status;
-		if(!keyOfName(name, key) || stat((m_folder + name).c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+		if(!keyOfName(name, key) || stat((m_folder + counted).c_str(), &status) != 0 || !S_ISREG(status.st_mode))
 			continue;
 		const std::int64_t writtenNanoseconds = std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
 		found.emplace_back(writtenNanoseconds, key, std::uintmax_t(status.st_size) > FILE_WITHOUT_MARKS);
 	}
 	std::sort(found.begin(), found.end());
-	// A file put back at its name may show in the listing too.
+	// An area's file may show in the listing at its name and aside too.
 	for(const auto& [written, key, hasMarks] : found)
 	{
 		untrack(key);
 		track(key, m_nextWrite++, hasMarks);
 	}
+}
+
+bool AutomapFiles::settleLater(const std::string& name, pid_t owner)
+{
+	if(!isGone(owner))
+		return false;
+	const std::string area = name.substr(0, AREA_NAME_LENGTH);
+	const std::string aside = m_folder + name;
+	struct stat status;
+	const bool goesBack = lstat(aside.c_str(), &status) == 0 && S_ISREG(status.st_mode) && !holdsNoMarks(status) &&
+		lstat((m_folder + area).c_str(), &status) != 0 && errno == ENOENT;
+	PlayerFileWrites::Write settling{m_folder + area,
+		[folder = m_folder, name, owner] {
+			settleAside(folder, name, owner);
+			return PlayerFileWrites::Tell();
+		},
+		nullptr};
+	if(goesBack)
+		settling.m_putBackFrom = aside;
+	PlayerFileWrites::handOver(std::move(settling));
+	return goesBack;
 }
 
 void AutomapFiles::noteWritten(const std::string& path, bool hasMarks)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <sys/types.h>
 #include <unordered_map>
 #include <utility>
 
@@ -17,8 +18,9 @@
 // looked at again just before it makes way, and stays when it holds marks by then (the next new
 // file then makes room for both). A file makes way off the main loop, in order with the writes of the
 // player's files (PlayerFileWrites), so that a save of it handed over before is judged with the file;
-// it is first taken aside, and what a client stopped meanwhile left aside is put back or removed
-// when the folder is looked at, once that client's process is gone, so that the area is read with it.
+// it is first taken aside. What a client stopped meanwhile left aside is put back or removed off the
+// main loop too, handed over when the folder is looked at, once that client's process is gone: before
+// any save of its area, and read where it lies until it is back, so that the area is read with it.
 // Without a preference folder the files go to the working folder, which may hold anything of the
 // player's: it is never read, and nothing in it is removed. There the ceiling counts the files of
 // this run, and past it a new area is written only with marks the player made.
@@ -28,8 +30,9 @@ public:
 	// Explored map for 134 million squares (areas of 256 x 256), far more than a world of the game has.
 	static constexpr std::size_t MAX_AREA_FILES = 2048;
 
-	// Looks at the folder, unless it is the one looked at last: what stopped clients left aside goes
-	// back or goes, and the files are counted. Before the first area is read from the folder.
+	// Looks at the folder, unless it is the one looked at last: the files are counted, and what stopped
+	// clients left aside is handed over to go back or go. Before the first area is read from the
+	// folder.
 	void lookAt(const std::string& folder);
 	// Whether the area file at the path may be written: a file that is there may; a new one when
 	// there is room or room is being made, or when it must be kept (it holds the player's marks).
@@ -57,6 +60,10 @@ private:
 	// Hands over the removal of the file of the key, which no longer counts; where it holds marks by
 	// then it stays, and counts again as a file with marks for the rest of the run.
 	void makeWay(std::uint32_t key);
+	// Hands over putting back or removing the file a gone client left aside under the name, if the
+	// owner is gone; true when the file holds marks and no file has its area's name: it then goes
+	// back, is read in its place until it is back, and counts for its area.
+	bool settleLater(const std::string& name, pid_t owner);
 
 	std::string m_folder;
 	bool m_looked = false;

@@ -6,6 +6,7 @@
 #include "foundation/PlayerFileWrites.h"
 #include "game/Chat.h"
 #include "game/Game.h"
+#include "support/Patience.h"
 #include "support/TempFolder.h"
 #include "support/TestAnew.h"
 #include "tools/make_assets/DemoAssets.h"
@@ -29,6 +30,22 @@
 // written after it, finds the program as it starts. Alone or first, the second holds trivially, and
 // no part of a program that the test command runs holds two tests written one after the other: the
 // third runs the two in their order, in one process of their own.
+namespace
+{
+// What became of the first test's read of the data files, which goes on until it is stopped.
+enum class HeldRead
+{
+	NONE,
+	HELD,
+	STOPPED,
+	// The tests' patience ran out before the stop came.
+	NEVER_STOPPED,
+	// Read on the test's own thread, the frames': holding it would hold the test for good.
+	IN_THE_FRAME,
+};
+std::atomic<HeldRead> g_heldRead{HeldRead::NONE};
+}
+
 TEST(FreshProgramState, ATestChangesTheProgramsState)
 {
 	{
@@ -60,13 +77,23 @@ TEST(FreshProgramState, ATestChangesTheProgramsState)
 	PlayerFileWrites::handOver(
 		{std::string(), [] { return PlayerFileWrites::Tell([] { g_chat.setInputText("told late"); }); }});
 	// A read of the data files for a login, under way until it is stopped.
-	const GameDataLoading::Reader reader =
-		GameDataLoading::setReader([](const GameDataRequest&, GameDataRead&, const std::atomic<bool>& stop) {
-			while(!stop)
+	const std::thread::id framesThread = std::this_thread::get_id();
+	const GameDataLoading::Reader reader = GameDataLoading::setReader(
+		[framesThread](const GameDataRequest&, GameDataRead&, const std::atomic<bool>& stop) {
+			if(std::this_thread::get_id() == framesThread)
+			{
+				g_heldRead = HeldRead::IN_THE_FRAME;
+				return;
+			}
+			g_heldRead = HeldRead::HELD;
+			const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE_MS);
+			while(!stop && std::chrono::steady_clock::now() < until)
 				std::this_thread::sleep_for(std::chrono::milliseconds(1));
+			g_heldRead = stop ? HeldRead::STOPPED : HeldRead::NEVER_STOPPED;
 		});
 	GameDataLoading::load(GameDataLoading::Done());
 	GameDataLoading::setReader(reader);
+	ASSERT_NE(g_heldRead.load(), HeldRead::IN_THE_FRAME) << "the data files were read in the frame";
 	// A creature of the player's party on the map.
 	auto* member = new Creature();
 	member->setPartyShield(3);
@@ -94,6 +121,9 @@ TEST(FreshProgramState, TheNextTestFindsTheProgramAsItStarts)
 	EXPECT_EQ(g_map.getCenterPosition(), Position());
 	EXPECT_TRUE(getBattleRows(true).empty());
 	EXPECT_FALSE(GameDataLoading::isLoading());
+	// A read an earlier test left is stopped as this test starts, and ends with its stop.
+	EXPECT_NE(g_heldRead.load(), HeldRead::HELD) << "the earlier test's read was let go without ending";
+	EXPECT_NE(g_heldRead.load(), HeldRead::NEVER_STOPPED) << "the earlier test's read was never stopped";
 	EXPECT_FALSE(g_keyRepeat.m_held);
 	SDL_KeyboardEvent press = {};
 	press.keysym.sym = SDLK_a;

@@ -4,13 +4,16 @@
 #include "engine/Program.h"
 #include "engine/ProgramEnd.h"
 #include "engine/Screenshots.h"
+#include "foundation/DebugLog.h"
 #include "foundation/PlayerFileWrites.h"
 #include "foundation/ShownPath.h"
 #include "game/Chat.h"
 #include "gui/GUI_Console.h"
+#include "support/CallListener.h"
 #include "support/GameWire.h"
 #include "support/InGameFixture.h"
 #include "support/Patience.h"
+#include "support/SlowFileCalls.h"
 #include "support/TempFolder.h"
 #include "support/TestAnew.h"
 #include "tools/make_assets/DemoAssets.h"
@@ -26,12 +29,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <sys/syscall.h>
 #include <thread>
 #include <vector>
 
@@ -216,15 +222,69 @@ TEST_F(ProgramEnd, TheFramesTellWhatCameOfTheWrites)
 
 namespace
 {
-std::atomic<bool> g_surfaceGone{false};
-std::atomic<bool> g_reading{false};
+// How long the disk holds the data file's open once the end has begun, or once it has given up on
+// the writes: far longer than closing the window takes, and shorter than the ten seconds the end
+// waits for what does not answer.
+const std::chrono::seconds DISK_HOLDS_THE_READ(5);
 
-// The window's surface, which says when it goes: the window goes with it.
+// What holds the read's open: the disk answers a while after the end began, or it holds the writes
+// too, and answers the read only a while after the end gave up on them.
+enum class Hold
+{
+	A_WHILE_AFTER_THE_END_BEGAN,
+	PAST_THE_WRITES_GIVEN_UP,
+};
+
+std::mutex g_lock;
+std::condition_variable g_changed;
+bool g_endHasBegun = false;
+bool g_writesGivenUp = false;
+bool g_openHeld = false;
+bool g_cannotHold = false;
+std::atomic<bool> g_readInTheFrame{false};
+std::atomic<bool> g_reading{false};
+std::atomic<bool> g_readingAsTheWindowWent{false};
+
+// The window's surface, which says whether the read was under way when it went: the window goes
+// with it.
 class SurfaceThatTellsItGoes : public RecordingSurface
 {
 public:
-	~SurfaceThatTellsItGoes() override { g_surfaceGone = true; }
+	~SurfaceThatTellsItGoes() override { g_readingAsTheWindowWent = g_reading.load(); }
 };
+
+void noteGivenUpWrites(std::int32_t, const std::string& text)
+{
+	if(text.find("[PlayerFileWrites] The disk has not finished") == std::string::npos)
+		return;
+	std::lock_guard<std::mutex> held(g_lock);
+	g_writesGivenUp = true;
+	g_changed.notify_all();
+}
+
+// Answers the reading thread's opens as the disk does: that of the sprite file once the hold is over,
+// or once the tests' patience has run out.
+void answerOpens(int listener, Hold hold)
+{
+	const auto patience = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE_MS);
+	answerCalls(listener, [hold, patience](const seccomp_data& call) {
+		const std::string path = reinterpret_cast<const char*>(call.args[1]);
+		const std::string sprites = "/Data.bin";
+		if(path.size() < sprites.size() || path.compare(path.size() - sprites.size(), sprites.size(), sprites) != 0)
+			return 0;
+		std::unique_lock<std::mutex> held(g_lock);
+		g_openHeld = true;
+		g_changed.notify_all();
+		const auto holdBegan = [hold] { return hold == Hold::A_WHILE_AFTER_THE_END_BEGAN ? g_endHasBegun : g_writesGivenUp; };
+		if(g_changed.wait_until(held, patience, holdBegan))
+		{
+			held.unlock();
+			std::this_thread::sleep_for(DISK_HOLDS_THE_READ);
+		}
+		return 0;
+	});
+	close(listener);
+}
 
 // An event of SDL's own for the program's window, as the main loop takes it.
 void pushText(const char* text)
@@ -247,16 +307,28 @@ void pushKey(SDL_Keycode key)
 }
 }
 
-// SIGTERM while the data files are read for a login: the window goes at once, and the program ends
-// whatever the reading thread is doing, waiting for it only so long. A read that would end only once
-// the window is gone ends then; one stuck for good (a data file on a hung network folder) is left
-// reading as the program ends.
+// SIGTERM while the data files are read for a login, the read held by the disk at the sprite file's
+// open: the window goes at once, before the disk lets the read go, and the program ends whatever the
+// read does. A read the disk lets go while the end waits for the player's files ends then; the read's
+// time counts from the end's start, so where the disk holds the writes too and the end gives up on
+// them, the read is let go with them and still held as the program ends.
 TEST(ProgramEndWhileLoading, TheWindowGoesAtOnceAndTheProgramEndsWhateverTheReadDoes)
 {
+	const struct
+	{
+		const char* m_what;
+		Hold m_hold;
+		const char* m_told;
+	} cases[] = {
+		{"the read held a while after the end began", Hold::A_WHILE_AFTER_THE_END_BEGAN,
+			"window gone while the read was held, read ended"},
+		{"the writes held for good, the read until a while after the end gave up on them", Hold::PAST_THE_WRITES_GIVEN_UP,
+			"window gone while the read was held, writes given up, read under way"},
+	};
 	if(isTestAnew())
 	{
 		const std::string given = givenByParent();
-		const bool stuck = given[0] == 's';
+		const Hold hold = cases[given[0] - '0'].m_hold;
 		const std::string folder = given.substr(1);
 		g_programFolder = folder;
 		g_preferencePath = folder;
@@ -269,34 +341,82 @@ TEST(ProgramEndWhileLoading, TheWindowGoesAtOnceAndTheProgramEndsWhateverTheRead
 		g_engine.createWindow();
 		ASSERT_NE(g_engine.getWindow(), nullptr);
 		g_engine.getSurface() = std::make_unique<SurfaceThatTellsItGoes>();
-		GameDataLoading::setReader([stuck](const GameDataRequest&, GameDataRead&, const std::atomic<bool>&) {
+		const std::thread::id framesThread = std::this_thread::get_id();
+		GameDataLoading::setReader([framesThread, hold](const GameDataRequest& request, GameDataRead& read,
+									   const std::atomic<bool>& stop) {
+			if(std::this_thread::get_id() == framesThread)
+				g_readInTheFrame = true;
+			else
+			{
+				const int listener = listenToCalls({__NR_openat});
+				if(listener >= 0)
+					std::thread(answerOpens, listener, hold).detach();
+				std::lock_guard<std::mutex> held(g_lock);
+				g_cannotHold = listener < 0;
+				g_changed.notify_all();
+			}
 			g_reading = true;
-			while(stuck || !g_surfaceGone)
-				std::this_thread::sleep_for(std::chrono::milliseconds(1));
+			readGameData(request, read, stop);
 			g_reading = false;
 		});
 		openLoginDialog();
 		pushText("1234");
 		pushKey(SDLK_RETURN);
-		ASSERT_TRUE(runFramesUntil([] { return isMessageShown("Connecting", "The game data is being loaded. Please wait."); }));
+		ASSERT_TRUE(runFramesUntil([] {
+			return g_readInTheFrame || isMessageShown("Connecting", "The game data is being loaded. Please wait.");
+		}));
+		ASSERT_FALSE(g_readInTheFrame) << "the data files were read in the frame";
 		ASSERT_TRUE(GameDataLoading::isLoading());
+		{
+			std::unique_lock<std::mutex> held(g_lock);
+			g_changed.wait_for(held, std::chrono::milliseconds(PATIENCE_MS), [] { return g_openHeld || g_cannotHold; });
+			if(g_cannotHold)
+			{
+				tellParent("no listener");
+				return;
+			}
+			ASSERT_TRUE(g_openHeld) << "the sprite file was never opened";
+		}
+		// Made once the reading thread holds a listener of its own, which a thread under this one's
+		// could not, and before the writing thread starts, which it then holds too.
+		std::unique_ptr<SlowFileCalls> stuck;
+		if(hold == Hold::PAST_THE_WRITES_GIVEN_UP)
+		{
+			stuck = std::make_unique<SlowFileCalls>(std::chrono::hours(1));
+			if(!stuck->isReady())
+			{
+				tellParent("no slow disk");
+				return;
+			}
+			DebugLog::setSink(noteGivenUpWrites);
+		}
+		{
+			std::lock_guard<std::mutex> held(g_lock);
+			g_endHasBegun = true;
+			g_changed.notify_all();
+		}
 		catchEndingSignals();
 		raise(SIGTERM);
 		runFrame();
 		ASSERT_FALSE(g_running);
 		shutDown();
-		tellParent(std::string("window ") + (g_engine.getWindow() ? "up" : "gone") + ", read " +
-			(g_reading ? "under way" : "ended"));
+		std::lock_guard<std::mutex> held(g_lock);
+		tellParent(std::string("window ") + (g_engine.getWindow() ? "up" : "gone") +
+			(g_readingAsTheWindowWent ? " while the read was held" : " once the read had ended") +
+			(g_writesGivenUp ? ", writes given up" : "") + ", read " + (g_reading ? "under way" : "ended"));
 		return;
 	}
 	TempFolder folder;
 	std::string error;
 	ASSERT_TRUE(writeDemoAssets(folder.path(), 772, error)) << error;
-	for(const bool stuck : {false, true})
+	for(std::size_t index = 0; index < std::size(cases); ++index)
 	{
-		SCOPED_TRACE(stuck ? "a read stuck for good" : "a read that ends once the window is gone");
-		const TestAnewEnd end = runTestAnew((stuck ? "s" : "e") + folder.path());
+		const auto& c = cases[index];
+		SCOPED_TRACE(c.m_what);
+		const TestAnewEnd end = runTestAnew(std::to_string(index) + folder.path());
+		if(end.m_told == "no slow disk" || end.m_told == "no listener")
+			GTEST_SKIP() << "the system cannot hold the file calls";
 		EXPECT_EQ(end.m_status, 0) << end.m_printed;
-		EXPECT_EQ(end.m_told, stuck ? "window gone, read under way" : "window gone, read ended") << end.m_printed;
+		EXPECT_EQ(end.m_told, c.m_told) << end.m_printed;
 	}
 }

@@ -5,6 +5,7 @@
 #include "engine/TextInputThrottle.h"
 #include "game/Chat.h"
 #include "game/Game.h"
+#include "support/Patience.h"
 #include "world/Automap.h"
 #include "world/GameDataLoading.h"
 #include "world/Map.h"
@@ -12,6 +13,7 @@
 #include "world/ThingTypeDatabase.h"
 
 #include <SDL.h>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <new>
 
@@ -48,7 +50,9 @@ class FreshProgramState : public ::testing::EmptyTestEventListener
 	{
 		// Its going writes what earlier tests handed over, and tells it to their state.
 		makeAnew(g_automap);
-		GameDataLoading::finish();
+		// A read that does not end with its stop is let go once the tests' patience runs out: the
+		// tests after it go on, and the test that reads what became of it fails.
+		GameDataLoading::finish(std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE_MS));
 		g_spriteCatalog.unload();
 		g_thingTypes.unload();
 		makeAnew(g_engine);

@@ -38,6 +38,7 @@ struct Disk
 	std::condition_variable m_changed;
 	std::chrono::milliseconds m_extra{0};
 	unsigned long m_callsCome = 0;
+	unsigned long m_callsAnswered = 0;
 };
 
 Disk& disk()
@@ -62,6 +63,7 @@ void answerSlowly()
 		slow.m_changed.notify_all();
 		while(std::chrono::steady_clock::now() < come + slow.m_extra)
 			slow.m_changed.wait_until(held, come + slow.m_extra);
+		++slow.m_callsAnswered;
 		return 0;
 	});
 }
@@ -80,6 +82,7 @@ SlowFileCalls::SlowFileCalls(std::chrono::milliseconds extra)
 	{
 		std::lock_guard<std::mutex> held(disk().m_lock);
 		m_callsBefore = disk().m_callsCome;
+		m_answersBefore = disk().m_callsAnswered;
 	}
 	if(g_listener != NOT_YET)
 		return;
@@ -102,4 +105,10 @@ bool SlowFileCalls::waitForCall() const
 	std::unique_lock<std::mutex> held(disk().m_lock);
 	return disk().m_changed.wait_for(
 		held, std::chrono::milliseconds(PATIENCE_MS), [this] { return disk().m_callsCome > m_callsBefore; });
+}
+
+bool SlowFileCalls::hasAnswered() const
+{
+	std::lock_guard<std::mutex> held(disk().m_lock);
+	return disk().m_callsAnswered > m_answersBefore;
 }

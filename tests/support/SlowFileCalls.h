@@ -21,7 +21,10 @@ public:
 	// Returns once a call made since this was made waits for its answer, so that a test may act while
 	// the disk holds it; false when none came within the tests' patience.
 	bool waitForCall() const;
+	// Whether a call made since this was made has had its answer: whoever made it waited the time.
+	bool hasAnswered() const;
 
 private:
 	unsigned long m_callsBefore = 0;
+	unsigned long m_answersBefore = 0;
 };

@@ -25,7 +25,10 @@ namespace
 // Names the file the new process tells its parent through, and holds what the parent gives it.
 const char TOLD_FILE[] = "QUELLMARK_TEST_ANEW";
 const char GIVEN[] = "QUELLMARK_TEST_ANEW_GIVEN";
-const std::chrono::milliseconds PATIENCE(PATIENCE_MS);
+// The new process waits for what must come with the tests' patience itself: it has that and as long
+// again, so that a wait of its own that runs out fails there by its assertion, which the parent reads,
+// instead of being cut short with the process.
+const std::chrono::milliseconds PATIENCE(2 * PATIENCE_MS);
 }
 
 bool isTestAnew()

@@ -25,7 +25,7 @@ struct TestAnewEnd
 };
 
 // Runs the current test anew, giving it the text, and returns once the new process has ended; one
-// that has not ended within a minute is killed.
+// that has not ended within twice the tests' patience is killed.
 TestAnewEnd runTestAnew(const std::string& given = std::string());
 // Runs the tests the filter names in the test program started anew, whole and in written order
 // whatever part, shuffle or repeat this process runs, in the same way.

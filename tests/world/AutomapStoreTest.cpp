@@ -7,7 +7,9 @@
 #include "support/Patience.h"
 #include "support/Sandbox.h"
 #include "support/OtherUser.h"
+#include "support/SlowFileCalls.h"
 #include "support/TempFolder.h"
+#include "support/TestAnew.h"
 
 #include "engine/Globals.h"
 #include "foundation/DebugLog.h"
@@ -679,6 +681,7 @@ TEST_F(AutomapTest, OnlyWhatAGoneClientLeftAsideIsTouched)
 				EXPECT_EQ(flock(holder, LOCK_EX), 0);
 			AutomapFiles files;
 			files.noteWritten(m_folder.file(areaName(9, 9)), false);
+			PlayerFileWrites::writeAll();
 			close(holder);
 			kill(live, SIGKILL);
 			waitpid(live, nullptr, 0);
@@ -716,6 +719,7 @@ TEST_F(AutomapTest, AFileAClientHasAsideStaysForAClientThatCannotSeeItsProcess)
 						return std::string("the first client's process shows");
 					AutomapFiles files;
 					files.noteWritten(m_folder.file(areaName(9, 9)), false);
+					PlayerFileWrites::writeAll();
 					return std::string();
 				},
 				unavailable);
@@ -1260,6 +1264,53 @@ TEST_F(AutomapTest, MarksAsideAreBackForAClientThatEntersTheirAreaFirst)
 		emptyFolder(m_folder.path());
 	}
 	EXPECT_EQ(marks, std::vector<std::string>{"theirs"});
+}
+
+// A client killed while the file of an area with marks was aside, and a disk that holds the call
+// that puts it back for as long as the tests wait (a hung network folder, a dying disk): the next
+// client enters that very area, and no frame waits for the disk. The area is read with its marks all
+// the same; once the disk answers the file is back at its name, and the area saved over it keeps
+// them. Nothing is left aside.
+TEST_F(AutomapTest, AFileLeftAsideGoesBackOffTheFrameAndItsAreaIsReadWithItsMarksMeanwhile)
+{
+	// The slow disk serves the process that makes it for good: a process of its own, which names the
+	// file aside with its own id, an earlier process's.
+	if(isTestAnew())
+	{
+		const std::string path = givenByParent() + areaName(0, 0);
+		g_automapFolder = givenByParent();
+		ASSERT_EQ(std::rename(path.c_str(), (path + ".removing-" + std::to_string(getpid())).c_str()), 0);
+		std::string told;
+		{
+			SlowFileCalls held{std::chrono::milliseconds(PATIENCE_MS)};
+			if(!held.isReady())
+			{
+				tellParent("no slow disk");
+				return;
+			}
+			// As on entering the game: the server describes squares of the area.
+			g_automap.setTile(20, 20, 7, 5, 100);
+			told = "read";
+			for(const MapMark& mark : g_automap.getArea(10, 10, 7)->getMarks())
+				told += " " + mark.description;
+			if(!held.waitForCall())
+				told += ", never put back";
+			if(held.hasAnswered())
+				told += ", a frame waited for the disk";
+		}
+		g_automap.clear();
+		PlayerFileWrites::writeAll();
+		tellParent(told);
+		return;
+	}
+	saveMarkInAnotherClient(10, 10, "theirs");
+	const TestAnewEnd end = runTestAnew(m_folder.path());
+	if(end.m_told == "no slow disk")
+		GTEST_SKIP() << "the system cannot slow the file calls";
+	EXPECT_EQ(end.m_status, 0) << end.m_printed;
+	EXPECT_EQ(end.m_told, "read theirs") << end.m_printed;
+	EXPECT_EQ(markTexts(10, 10), std::vector<std::string>{"theirs"});
+	EXPECT_EQ(namesIn(m_folder.path()), std::vector<std::string>{areaName(0, 0)});
 }
 
 // What a gone client left aside is settled for the next client that enters its area in a folder
