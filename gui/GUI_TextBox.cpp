@@ -3,23 +3,18 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/PlatformHelpers.h"
+#include "foundation/TextHelpers.h"
 #include "game/Chat.h"
 #include "gui/KeyModifiers.h"
 #include "gui/ThinFrame.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace
 {
 // Typing and erasing stop at this caret position, whatever the maximum length.
 const std::uint32_t TYPING_LIMIT = 200;
 const std::uint32_t BLINK_MS = 333;
-
-bool isDigit(char byte)
-{
-	return byte >= '0' && byte <= '9';
-}
 }
 
 GUI_TextBox::GUI_TextBox(const Rect& rect, const std::string& text, std::int32_t elementId, std::uint8_t red,
@@ -129,11 +124,9 @@ void GUI_TextBox::moveCaret(std::int32_t n)
 
 std::string GUI_TextBox::takenBytes(const std::string& text) const
 {
-	if(!m_digitsOnly)
-		return keptText(text, ' ');
-	std::string digits;
-	std::copy_if(text.begin(), text.end(), std::back_inserter(digits), isDigit);
-	return digits;
+	if(m_digitsOnly)
+		return digitsOf(text);
+	return keptText(text, ' ');
 }
 
 std::uint32_t GUI_TextBox::insertText(const std::string& text, std::uint32_t position)

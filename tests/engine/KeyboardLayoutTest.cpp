@@ -6,10 +6,15 @@
 #include "engine/KeyRepeat.h"
 #include "game/Chat.h"
 #include "game/Game.h"
+#include "gui/GUI_ScrollBar.h"
 #include "gui/GUI_TextBox.h"
+#include "gui/GUI_Window.h"
 #include "support/EngineTestAccess.h"
 #include "support/Patience.h"
 #include "support/PrivateXServer.h"
+#include "ui/dialogs/LoginDialog.h"
+#include "ui/dialogs/MoveItemsDialog.h"
+#include "ui/dialogs/ProtocolOptions.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -41,6 +46,8 @@ const Layout US = {"evdev+aliases(qwerty)", "pc+us+inet(evdev)"};
 const Layout GERMAN = {"evdev+aliases(qwertz)", "pc+de+inet(evdev)"};
 // US and Russian, Alt+Shift switching between them, as players who write both set it up.
 const Layout US_AND_RUSSIAN = {"evdev+aliases(qwerty)", "pc+us+ru:2+inet(evdev)+group(alt_shift_toggle)"};
+// AZERTY: the digits are typed with Shift; the same keys unshifted type '&', 'e acute', '"' and more.
+const Layout FRENCH = {"evdev+aliases(azerty)", "pc+fr+inet(evdev)"};
 
 int countKeyEvent(void* count, SDL_Event* event)
 {
@@ -343,3 +350,111 @@ TEST_F(KeyboardLayout, AReleaseAtTheDesktopDuringALongFrameEndsTheRepeatBeforeIt
 	EXPECT_FALSE(g_keyRepeat.m_held);
 	EXPECT_EQ(takeCalls(), Calls{});
 }
+
+namespace
+{
+// A place that reads what the player types as a number, opened afresh, and what it holds.
+struct NumberPlace
+{
+	const char* what;
+	void (*open)();
+	std::string (*value)();
+};
+
+GUI_TextBox* focusedBox()
+{
+	GUI_Window* dialog = g_engine.getCurrentDialog();
+	return dialog ? dynamic_cast<GUI_TextBox*>(dialog->getFocus()) : nullptr;
+}
+
+// Every place where the player types a number. The dragged stack is 50 of an item; its count is
+// what Ok would send.
+const NumberPlace NUMBER_PLACES[] = {
+	{"the Move Items dialog's count",
+		[] {
+			ThingLocation& source = g_engine.getThingLocation(0);
+			source.m_position = Position{101, 100, 7};
+			source.m_thingId = 3031;
+			source.m_stackPos = 1;
+			g_engine.getThingLocation(1).m_position = Position{102, 100, 7};
+			g_engine.getThingLocation(1).m_thingId = 50;
+			openMoveItemsDialog();
+			// The first frame gives the preview the keyboard.
+			g_engine.getCurrentDialog()->findChild(1005)->render();
+			drainEvents();
+		},
+		[] {
+			auto* bar = g_engine.getCurrentDialog()->findChildAs<GUI_ScrollBar>(1003);
+			return std::to_string(bar->getValue() + 1);
+		}},
+	{"the login dialog's account number (before 830)",
+		[] {
+			g_clientVersion = 772;
+			g_game.setupFeatures(772, 772);
+			openLoginDialog();
+		},
+		[] { return focusedBox()->getText(); }},
+	{"the protocol options' server port",
+		[] {
+			openProtocolOptions();
+			GUI_Window* dialog = g_engine.getCurrentDialog();
+			auto* port = dialog->findChildAs<GUI_TextBox>(3001);
+			port->setText("", true);
+			dialog->setFocus(port);
+		},
+		[] { return focusedBox()->getText(); }},
+};
+}
+
+// A number is what the player typed, on every layout: on AZERTY Shift+3 types 3; the key of 2
+// unshifted types an e acute and the key of 1 '&', which are no digits, whatever SDL makes of the
+// keys' codes; the keypad's 2 types 2 with Num Lock on. On US, a key that types a digit also sends
+// that digit's key code: the digit counts once.
+TEST_F(KeyboardLayout, EveryPlaceThatTakesANumberTakesTheDigitsTyped)
+{
+	const std::uint32_t savedVersion = g_clientVersion;
+	const std::vector<std::vector<KeySym>> azerty = {{XK_Shift_L, XK_3}, {XK_eacute}, {XK_ampersand}, {XK_KP_2}};
+	const std::vector<std::vector<KeySym>> us = {{XK_1}, {XK_2}};
+	const struct
+	{
+		const char* what;
+		const Layout* layout;
+		SDL_Keycode keyOfW;
+		const std::vector<std::vector<KeySym>>* keys;
+		const char* number;
+	} layouts[] = {{"AZERTY", &FRENCH, SDLK_z, &azerty, "32"}, {"US", &US, SDLK_w, &us, "12"}};
+	for(const auto& layout : layouts)
+	{
+		SCOPED_TRACE(layout.what);
+		useLayout(*layout.layout, 0, layout.keyOfW);
+		const unsigned numLock = XkbKeysymToModifiers(m_display, XK_Num_Lock);
+		ASSERT_NE(numLock, 0u);
+		XkbLockModifiers(m_display, XkbUseCoreKbd, numLock, numLock);
+		XSync(m_display, False);
+		for(const NumberPlace& place : NUMBER_PLACES)
+		{
+			SCOPED_TRACE(place.what);
+			place.open();
+			ASSERT_NE(g_engine.getCurrentDialog(), nullptr);
+			// Keys a person's typing apart, well within the count's half second between digits.
+			for(const std::vector<KeySym>& combination : *layout.keys)
+			{
+				std::vector<KeyCode> keys;
+				for(KeySym symbol : combination)
+					keys.push_back(code(symbol));
+				g_tickStamp += 100;
+				type(keys);
+				drainEvents();
+			}
+			EXPECT_EQ(place.value(), layout.number);
+			g_engine.closeDialogs();
+			g_engine.deleteClosedWindows();
+		}
+		XkbLockModifiers(m_display, XkbUseCoreKbd, numLock, 0);
+		XSync(m_display, False);
+	}
+	EXPECT_EQ(takeCalls(), Calls{});
+	g_clientVersion = savedVersion;
+	g_game.setupFeatures(savedVersion, savedVersion);
+}
+
