@@ -48,6 +48,8 @@ const Layout GERMAN = {"evdev+aliases(qwertz)", "pc+de+inet(evdev)"};
 const Layout US_AND_RUSSIAN = {"evdev+aliases(qwerty)", "pc+us+ru:2+inet(evdev)+group(alt_shift_toggle)"};
 // AZERTY: the digits are typed with Shift; the same keys unshifted type '&', 'e acute', '"' and more.
 const Layout FRENCH = {"evdev+aliases(azerty)", "pc+fr+inet(evdev)"};
+// Polish (programmer's): right Alt is AltGr, and AltGr+L types l with stroke, a letter Latin-1 lacks.
+const Layout POLISH = {"evdev+aliases(qwerty)", "pc+pl+inet(evdev)"};
 
 int countKeyEvent(void* count, SDL_Event* event)
 {
@@ -458,3 +460,53 @@ TEST_F(KeyboardLayout, EveryPlaceThatTakesANumberTakesTheDigitsTyped)
 	g_game.setupFeatures(savedVersion, savedVersion);
 }
 
+// On a Polish keyboard AltGr+L types l with stroke, which Latin-1 lacks (SDL hands it on as UTF-8,
+// RFC 3629: U+0142 C5 82). The login dialog's account and password boxes keep it: the web login
+// sends them as typed; the account box shows '?' where the fonts have no such letter, the password
+// box one '*' for each character. Every other box, the chat line among them, leaves it out.
+TEST_F(KeyboardLayout, TheLoginBoxesKeepALetterLatin1LacksAndOtherBoxesLeaveItOut)
+{
+	const std::uint32_t savedVersion = g_clientVersion;
+	useLayout(POLISH, 0, SDLK_w);
+	ASSERT_EQ(XkbKeycodeToKeysym(m_display, RIGHT_ALT, 0, 0), XK_ISO_Level3_Shift);
+	// "\xc5\x82ukasz" and "has\xc5\x82o", each key pressed as a person does.
+	const std::vector<std::vector<KeyCode>> account = {{RIGHT_ALT, code(XK_l)}, {code(XK_u)}, {code(XK_k)},
+		{code(XK_a)}, {code(XK_s)}, {code(XK_z)}};
+	const std::vector<std::vector<KeyCode>> password = {{code(XK_h)}, {code(XK_a)}, {code(XK_s)},
+		{RIGHT_ALT, code(XK_l)}, {code(XK_o)}};
+	auto typeAll = [this](const std::vector<std::vector<KeyCode>>& keys) {
+		for(const std::vector<KeyCode>& combination : keys)
+		{
+			g_tickStamp += 100;
+			type(combination);
+		}
+	};
+	g_clientVersion = 1098;
+	g_game.setupFeatures(1098, 1098);
+	openLoginDialog();
+	GUI_Window* dialog = g_engine.getCurrentDialog();
+	ASSERT_NE(dialog, nullptr);
+	typeAll(account);
+	type({code(XK_Tab)});
+	typeAll(password);
+	auto* accountBox = dialog->findChildAs<GUI_TextBox>(3000);
+	auto* passwordBox = dialog->findChildAs<GUI_TextBox>(3001);
+	EXPECT_EQ(accountBox->getText(), "\xc5\x82ukasz");
+	EXPECT_EQ(accountBox->getDisplayText(), "?ukasz");
+	EXPECT_EQ(passwordBox->getText(), "has\xc5\x82o");
+	EXPECT_EQ(passwordBox->getDisplayText(), "*****");
+	// Backspace takes the whole letter, and the caret keys step over it.
+	type({code(XK_Left)});
+	type({code(XK_BackSpace)});
+	EXPECT_EQ(passwordBox->getText(), "haso");
+	EXPECT_EQ(passwordBox->getDisplayText(), "****");
+	g_engine.closeDialogs();
+	g_engine.deleteClosedWindows();
+
+	g_chat.setInputText("");
+	typeAll(password);
+	EXPECT_EQ(g_chat.getInputText(), "haso");
+	EXPECT_EQ(takeCalls(), Calls{});
+	g_clientVersion = savedVersion;
+	g_game.setupFeatures(savedVersion, savedVersion);
+}
