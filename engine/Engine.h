@@ -177,7 +177,7 @@ public:
 	// goes on with that key.
 	void onKeyDown(SDL_KeyboardEvent& event);
 	void onKeyUp(const SDL_KeyboardEvent& event);
-	// Typed text, already converted to Latin-1.
+	// Typed text, in UTF-8 as SDL hands it on.
 	void onTextInput(const char* text);
 	void onLButtonDown(std::int32_t x, std::int32_t y);
 	void onLButtonUp(std::int32_t x, std::int32_t y);
@@ -606,6 +606,8 @@ public:
 	void setProxy(std::string proxy) { m_proxy = std::move(proxy); }
 	const std::string& getProxyAuth() const { return m_proxyAuth; }
 	void setProxyAuth(std::string proxyAuth) { m_proxyAuth = std::move(proxyAuth); }
+	// The account and the password as the player typed them, in UTF-8: the web login sends them so,
+	// the login and game protocols in Latin-1 (net/LoginPacket.h).
 	const std::string& getAccountName() const { return m_accountName; }
 	void setAccountName(std::string name) { m_accountName = std::move(name); }
 	// The password and the session key are wiped where they are replaced, and forgotten once nothing

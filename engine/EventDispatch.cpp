@@ -10,7 +10,6 @@
 #include "engine/MatchedModifiers.h"
 #include "engine/TextInputThrottle.h"
 #include "foundation/UserEvents.h"
-#include "foundation/Utf8.h"
 #include "gui/GUI_PanelWindow.h"
 
 #include <algorithm>
@@ -125,12 +124,10 @@ void dispatchKeyEvent(SDL_KeyboardEvent& event)
 
 void dispatchTextEvent(const SDL_TextInputEvent& event)
 {
-	if(!g_textInputThrottle.acceptNext() || !isOwnWindow(event.windowID))
-		return;
-	// A letter Latin-1 lacks types nothing, so it replaces no selection either.
-	const std::string text = latin1FromUtf8(event.text, OutsideLatin1::LEFT_OUT);
-	if(!text.empty())
-		g_engine.onTextInput(text.c_str());
+	// The text goes on in UTF-8: what it types is the business of whatever takes it (a box of the
+	// game's Latin-1, a box for the web, a field of digits).
+	if(g_textInputThrottle.acceptNext() && isOwnWindow(event.windowID))
+		g_engine.onTextInput(event.text);
 }
 
 void dispatchButtonEvent(const SDL_MouseButtonEvent& event)

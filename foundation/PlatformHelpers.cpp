@@ -53,12 +53,12 @@ void openUrl(const std::string& address)
 	g_urlOpener(address);
 }
 
-std::optional<std::string> getClipboardTextLatin1(std::size_t maximum)
+std::optional<std::string> getClipboardText(std::size_t maximum, TextForm form)
 {
 	char* text = SDL_GetClipboardText();
 	if(!text)
 		return std::nullopt;
-	std::string converted = latin1FromUtf8(text, OutsideLatin1::LEFT_OUT, maximum);
+	std::string converted = typedInForm(text, form, maximum);
 	SDL_free(text);
 	return converted;
 }

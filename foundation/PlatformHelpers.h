@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Utf8.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -17,10 +19,10 @@ void openUrl(const std::string& address);
 using UrlOpener = void (*)(const std::string& address);
 UrlOpener setUrlOpener(UrlOpener opener);
 
-// The clipboard text converted from UTF-8 to Latin-1, its first `maximum` characters at most:
+// The clipboard text in the form a box keeps (typedInForm), its first `maximum` characters at most:
 // a clipboard may hold megabytes where the box pasted into keeps a line, and only what is kept is
-// converted. Characters Latin-1 lacks are left out. Nothing when there is no text.
-std::optional<std::string> getClipboardTextLatin1(std::size_t maximum);
+// converted. Nothing when there is no text.
+std::optional<std::string> getClipboardText(std::size_t maximum, TextForm form);
 
 // Puts a zero-terminated Latin-1 text on the clipboard as UTF-8.
 void setClipboardTextLatin1(const char* text);

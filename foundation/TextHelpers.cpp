@@ -75,6 +75,15 @@ std::string copyString(const std::string& text)
 	return text;
 }
 
+std::string digitsOf(std::string_view text)
+{
+	std::string digits;
+	for(char character : text)
+		if(character >= '0' && character <= '9')
+			digits.push_back(character);
+	return digits;
+}
+
 std::string formatTime(const char* format, std::time_t time)
 {
 	std::tm local;

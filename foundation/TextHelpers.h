@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Game text is Latin-1 bytes in which byte 14 and the three bytes after it (red, green, blue)
@@ -23,6 +24,11 @@ std::string& replaceAll(std::string& text, const std::string& from, const std::s
 std::string stripColorCodes(const std::string& text);
 
 std::string copyString(const std::string& text);
+
+// The digits '0' to '9' of a text, in order. A field that takes a number takes the digits of what the
+// player typed, never the keys' codes: a layout may put a digit on a key with Shift (AZERTY), and
+// another character where a US keyboard has its digit.
+std::string digitsOf(std::string_view text);
 
 // The local time of a time value in strftime's format; empty for the time value 0, for a time the
 // system cannot convert, and for a text longer than 127 characters.

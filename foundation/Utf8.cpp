@@ -1,5 +1,7 @@
 #include "foundation/Utf8.h"
 
+#include <algorithm>
+
 namespace
 {
 const std::uint32_t LAST_LATIN1 = 0xFF;
@@ -74,6 +76,26 @@ std::size_t utf8CutLength(std::string_view text, std::size_t maximum)
 	return length;
 }
 
+std::size_t utf8Length(std::string_view text)
+{
+	std::size_t count = 0;
+	for(std::size_t at = 0; at < text.size(); ++count)
+		at += utf8Offset(text.substr(at), 1);
+	return count;
+}
+
+std::size_t utf8Offset(std::string_view text, std::size_t count)
+{
+	std::size_t at = 0;
+	for(; count > 0 && at < text.size(); --count)
+	{
+		std::uint32_t code = 0;
+		const std::size_t length = decodeUtf8(text.substr(at), code);
+		at += length > 0 ? length : 1;
+	}
+	return at;
+}
+
 Utf8Content classifyUtf8(std::string_view text)
 {
 	Utf8Content content = Utf8Content::LATIN1;
@@ -90,9 +112,12 @@ Utf8Content classifyUtf8(std::string_view text)
 	return content;
 }
 
+// The texts converted may be passwords: the result is made once, never grown through copies left
+// unwiped behind it, and no character takes less room in UTF-8 than in the result.
 std::string latin1FromUtf8(std::string_view utf8, OutsideLatin1 outside, std::size_t maximum)
 {
 	std::string latin1;
+	latin1.reserve(std::min(utf8.size(), maximum));
 	for(std::size_t at = 0; at < utf8.size() && latin1.size() < maximum;)
 	{
 		std::uint32_t code = 0;
@@ -113,4 +138,27 @@ std::string utf8FromLatin1(std::string_view latin1)
 	for(char character : latin1)
 		appendUtf8(static_cast<unsigned char>(character), utf8);
 	return utf8;
+}
+
+std::string wholeUtf8(std::string_view text, std::size_t maximum)
+{
+	std::string whole;
+	whole.reserve(text.size());
+	for(std::size_t at = 0, count = 0; at < text.size() && count < maximum;)
+	{
+		std::uint32_t code = 0;
+		const std::size_t length = decodeUtf8(text.substr(at), code);
+		if(length > 0)
+		{
+			whole.append(text.substr(at, length));
+			++count;
+		}
+		at += length > 0 ? length : 1;
+	}
+	return whole;
+}
+
+std::string typedInForm(std::string_view utf8, TextForm form, std::size_t maximum)
+{
+	return form == TextForm::UTF8 ? wholeUtf8(utf8, maximum) : latin1FromUtf8(utf8, OutsideLatin1::LEFT_OUT, maximum);
 }

@@ -17,6 +17,11 @@ std::size_t decodeUtf8(std::string_view text, std::uint32_t& code);
 void appendUtf8(std::uint32_t code, std::string& text);
 // The most bytes of UTF-8 text, `maximum` at most, that a cut keeps without splitting a character.
 std::size_t utf8CutLength(std::string_view text, std::size_t maximum);
+// The number of characters in UTF-8 text, a byte that starts no character counting as one.
+std::size_t utf8Length(std::string_view text);
+// The byte at which the character after the first `count` starts, counted as utf8Length counts; the
+// text's size where it has no more.
+std::size_t utf8Offset(std::string_view text, std::size_t count);
 
 enum class Utf8Content : std::uint8_t
 {
@@ -42,3 +47,16 @@ enum class OutsideLatin1 : std::uint8_t
 std::string latin1FromUtf8(std::string_view utf8, OutsideLatin1 outside, std::size_t maximum = SIZE_MAX);
 // Every Latin-1 byte is a character of its own: the UTF-8 form holds them all.
 std::string utf8FromLatin1(std::string_view latin1);
+// UTF-8 without the bytes that start no character, its first `maximum` characters at most.
+std::string wholeUtf8(std::string_view text, std::size_t maximum = SIZE_MAX);
+
+// The form a text box keeps what the player types in. The game's texts are Latin-1, and a letter
+// Latin-1 lacks that the player types or pastes is left out; the web login's account and password
+// go only to the web, in UTF-8, and keep every letter typed.
+enum class TextForm : std::uint8_t
+{
+	LATIN1,
+	UTF8
+};
+// Typed or pasted text, which comes in UTF-8, in the form, its first `maximum` characters at most.
+std::string typedInForm(std::string_view utf8, TextForm form, std::size_t maximum = SIZE_MAX);

@@ -21,11 +21,11 @@ public:
 protected:
 	explicit GUI_EditableText(const std::string& text) : GUI_SelectableText(text) {}
 
-	// The one rule of what a box takes from typing, pasting and setText: every Latin-1 byte from
-	// 32 to 255, so typed and server-sent names keep their letters. A tab becomes a blank and a
-	// line break of any kind (a line feed, a carriage return with a line feed, a lone carriage
-	// return) the box's line break, so that the words on either side stay apart; other control
-	// bytes are dropped.
+	// The one rule of what a box takes from typing, pasting and setText: every byte from 32 to 255
+	// (Latin-1's letters, or the bytes of a UTF-8 box's characters), so typed and server-sent names
+	// keep their letters. A tab becomes a blank and a line break of any kind (a line feed, a carriage
+	// return with a line feed, a lone carriage return) the box's line break, so that the words on
+	// either side stay apart; other control bytes are dropped.
 	static std::string keptText(const std::string& text, char lineBreak);
 
 	// The bytes that typing or a paste may still add, cut to this before the box's own filter: none

@@ -29,7 +29,7 @@ public:
 	virtual void deactivate() { m_active = false; }
 	// The item shown under the point, for dragging; most widgets show none.
 	virtual ItemUI* hitTest(std::int32_t, std::int32_t) { return nullptr; }
-	// Typed text as zero-terminated Latin-1 bytes.
+	// Typed text as SDL hands it on: zero-terminated UTF-8. Each widget takes of it what it keeps.
 	virtual void onTextInput(const char*) {}
 	virtual void onKeyDown(const SDL_KeyboardEvent&) {}
 	virtual void onKeyUp(const SDL_KeyboardEvent&) {}

@@ -198,13 +198,15 @@ void GUI_MultiTextBox::deactivate()
 	clearSelection();
 }
 
+// A letter Latin-1 lacks types nothing, so it replaces no selection either.
 void GUI_MultiTextBox::onTextInput(const char* text)
 {
-	if(!m_editable)
+	const std::string typed = typedInForm(text, m_form);
+	if(!m_editable || typed.empty())
 		return;
 	if(hasSelection())
 		deleteSelection();
-	insertAtCaret(text);
+	insertAtCaret(typed);
 }
 
 void GUI_MultiTextBox::copySelection()

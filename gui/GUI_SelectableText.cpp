@@ -102,9 +102,20 @@ bool GUI_SelectableText::handleCaretKey(std::int32_t key, bool shift, bool ctrl,
 	}
 }
 
+std::uint32_t GUI_SelectableText::charactersIn(std::string_view text) const
+{
+	return std::uint32_t(m_form == TextForm::UTF8 ? utf8Length(text) : text.size());
+}
+
+std::size_t GUI_SelectableText::bytesOf(std::string_view text, std::uint32_t count) const
+{
+	return m_form == TextForm::UTF8 ? utf8Offset(text, count) : std::min<std::size_t>(count, text.size());
+}
+
 std::string GUI_SelectableText::selectedText() const
 {
-	return stripColorCodes(m_text.substr(m_selectionStart, m_selectionEnd - m_selectionStart));
+	const std::size_t start = byteAt(m_selectionStart);
+	return stripColorCodes(m_text.substr(start, byteAt(m_selectionEnd) - start));
 }
 
 void GUI_SelectableText::startDrag(std::uint32_t position)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "foundation/Utf8.h"
 #include "gui/GUI_Element.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // What the text widgets share: a text with a caret and a selection anchored where it began, moved
 // by the caret keys with or without Shift, Ctrl+A and dragging the pointer. Each widget keeps its
@@ -29,7 +31,13 @@ public:
 protected:
 	explicit GUI_SelectableText(const std::string& text) : m_text(text) {}
 
-	std::uint32_t length() const { return std::uint32_t(m_text.size()); }
+	// Positions and lengths count characters: a byte each in Latin-1, a whole character in UTF-8.
+	std::uint32_t length() const { return charactersIn(m_text); }
+	std::uint32_t charactersIn(std::string_view text) const;
+	// The bytes of the text's first `count` characters (all of it where it has fewer).
+	std::size_t bytesOf(std::string_view text, std::uint32_t count) const;
+	// The byte at which the character at the position starts.
+	std::size_t byteAt(std::uint32_t position) const { return bytesOf(m_text, position); }
 	// A widget without lines never gets here: Up and Down pass by it.
 	virtual void moveCaretLines(std::int32_t) {}
 	// After the text became shorter, the caret, the anchor and the selection lie within it.
@@ -43,6 +51,7 @@ protected:
 	void dragTo(std::uint32_t position);
 
 	std::string m_text;
+	TextForm m_form = TextForm::LATIN1;
 	std::uint32_t m_caret = 0;
 	std::uint32_t m_anchor = 0;
 	std::uint32_t m_selectionStart = 0;

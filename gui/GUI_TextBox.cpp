@@ -3,23 +3,18 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/PlatformHelpers.h"
+#include "foundation/TextHelpers.h"
 #include "game/Chat.h"
 #include "gui/KeyModifiers.h"
 #include "gui/ThinFrame.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace
 {
 // Typing and erasing stop at this caret position, whatever the maximum length.
 const std::uint32_t TYPING_LIMIT = 200;
 const std::uint32_t BLINK_MS = 333;
-
-bool isDigit(char byte)
-{
-	return byte >= '0' && byte <= '9';
-}
 }
 
 GUI_TextBox::GUI_TextBox(const Rect& rect, const std::string& text, std::int32_t elementId, std::uint8_t red,
@@ -38,7 +33,9 @@ std::int32_t GUI_TextBox::widthOf(std::uint32_t start, std::uint32_t count) cons
 void GUI_TextBox::rebuildDisplayText()
 {
 	if(m_maskChar != 0)
-		m_displayText.assign(m_text.size(), char(m_maskChar));
+		m_displayText.assign(length(), char(m_maskChar));
+	else if(m_form == TextForm::UTF8)
+		m_displayText = latin1FromUtf8(m_text, OutsideLatin1::QUESTION_MARK);
 	else
 		m_displayText = m_text;
 }
@@ -58,8 +55,8 @@ void GUI_TextBox::setMaskChar(std::uint8_t character)
 void GUI_TextBox::setText(const std::string& text, bool resetCaret)
 {
 	m_text = takenBytes(text);
-	if(m_text.size() > std::uint32_t(m_maxLength))
-		m_text.resize(std::uint32_t(m_maxLength));
+	if(length() > std::uint32_t(m_maxLength))
+		m_text.resize(byteAt(std::uint32_t(m_maxLength)));
 	rebuildDisplayText();
 	if(resetCaret)
 	{
@@ -129,11 +126,9 @@ void GUI_TextBox::moveCaret(std::int32_t n)
 
 std::string GUI_TextBox::takenBytes(const std::string& text) const
 {
-	if(!m_digitsOnly)
-		return keptText(text, ' ');
-	std::string digits;
-	std::copy_if(text.begin(), text.end(), std::back_inserter(digits), isDigit);
-	return digits;
+	if(m_digitsOnly)
+		return digitsOf(text);
+	return keptText(m_form == TextForm::UTF8 ? wholeUtf8(text) : text, ' ');
 }
 
 std::uint32_t GUI_TextBox::insertText(const std::string& text, std::uint32_t position)
@@ -141,12 +136,11 @@ std::uint32_t GUI_TextBox::insertText(const std::string& text, std::uint32_t pos
 	const std::uint32_t available = room();
 	if(available == 0)
 		return 0;
-	const std::string taken = takenBytes(text.substr(0, available));
-	position = std::min(position, length());
-	m_text.insert(position, taken);
+	const std::string taken = takenBytes(text.substr(0, bytesOf(text, available)));
+	m_text.insert(byteAt(position), taken);
 	rebuildDisplayText();
 	notify(1);
-	return std::uint32_t(taken.size());
+	return charactersIn(taken);
 }
 
 void GUI_TextBox::eraseText(std::uint32_t count, std::uint32_t position)
@@ -159,7 +153,8 @@ void GUI_TextBox::removeText(std::uint32_t count, std::uint32_t position)
 {
 	if(position >= length())
 		return;
-	m_text.erase(position, count);
+	const std::size_t start = byteAt(position);
+	m_text.erase(start, byteAt(position + count) - start);
 	rebuildDisplayText();
 	notify(2);
 }
@@ -197,13 +192,17 @@ void GUI_TextBox::deactivate()
 	clearSelection();
 }
 
+// A letter the box's form lacks types nothing, so it replaces no selection either.
 void GUI_TextBox::onTextInput(const char* text)
 {
+	const std::string typed = typedInForm(text, m_form);
+	if(typed.empty())
+		return;
 	if(hasSelection())
 		deleteSelection();
 	if(m_caret >= TYPING_LIMIT)
 		return;
-	insertAtCaret(text);
+	insertAtCaret(typed);
 }
 
 // A password never leaves the box.
@@ -211,7 +210,10 @@ void GUI_TextBox::copySelection()
 {
 	if(!hasSelection() || m_maskChar != 0)
 		return;
-	setClipboardTextLatin1(selectedText().c_str());
+	if(m_form == TextForm::UTF8)
+		SDL_SetClipboardText(selectedText().c_str());
+	else
+		setClipboardTextLatin1(selectedText().c_str());
 }
 
 void GUI_TextBox::onKeyDown(const SDL_KeyboardEvent& event)

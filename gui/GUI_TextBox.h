@@ -12,6 +12,10 @@
 // (password), take digits only and limit the length. Every change of the text is reported to the
 // handler: 0 after setText, 1 after an insertion, 2 after an erasure.
 //
+// A box may keep UTF-8 instead (setTextForm), for a text that goes only to the web: it keeps every
+// letter typed, counts positions and lengths in characters, shows a masked text's characters with
+// one mask character each and any other character the fonts lack as '?'.
+//
 // Typing and erasing single characters stop while the caret stands at 200 or beyond (a caret
 // placed there by pasting); Backspace then only moves it left, while a selection can still be
 // deleted. The masked text is never copied.
@@ -28,7 +32,10 @@ public:
 	// (bytes 128 to 255) survive being put back; the caret ends after the text.
 	void setTypedText(const std::string& text);
 	void setDigitsOnly(bool digitsOnly) { m_digitsOnly = digitsOnly; }
-	// 0 shows the text; any other character is shown for every byte.
+	// For an empty box: the form of the text it keeps from then on (setText and insertText take text
+	// in that form).
+	void setTextForm(TextForm form) { m_form = form; }
+	// 0 shows the text; any other character is shown for every character.
 	void setMaskChar(std::uint8_t character);
 	void setHandler(GuiEventHandler handler, std::uint32_t eventId)
 	{
@@ -63,7 +70,7 @@ public:
 
 private:
 	// The bytes of a text the box takes, in order: its digits in a digits-only box; otherwise a line
-	// break is the blank between two words of its one line.
+	// break is the blank between two words of its one line. A UTF-8 box takes whole characters only.
 	std::string takenBytes(const std::string& text) const;
 	std::int32_t widthOf(std::uint32_t start, std::uint32_t count) const;
 	void rebuildDisplayText();

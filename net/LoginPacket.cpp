@@ -4,11 +4,13 @@
 #include "engine/Globals.h"
 #include "foundation/HostName.h"
 #include "foundation/SecretWipe.h"
+#include "foundation/Utf8.h"
 #include "game/GameFeature.h"
 #include "net/Connection.h"
 #include "net/Protocol.h"
 #include "net/RsaKey.h"
 #include "net/SecureRandom.h"
+#include "net/WebLogin.h"
 #include "ui/dialogs/MessageWindow.h"
 
 namespace
@@ -39,6 +41,19 @@ void reportLoginRefusal(LoginRefusal refusal)
 	}
 	showMessage("Connection Failed", text, DialogOwner::Program);
 	g_engine.closeConnection();
+}
+
+bool credentialsFitLogin(const std::string& account, const std::string& password)
+{
+	const bool inLatin1 = !isWebLoginHost(g_engine.getLoginHost()) || !hasFeature(FeatureSessionKey);
+	return !inLatin1 || (classifyUtf8(account) == Utf8Content::LATIN1 && classifyUtf8(password) == Utf8Content::LATIN1);
+}
+
+void addCredential(NetworkMessage& message, const std::string& utf8)
+{
+	std::string latin1 = latin1FromUtf8(utf8, OutsideLatin1::QUESTION_MARK);
+	message.addString(latin1);
+	wipeSecret(latin1);
 }
 
 void passwordSent()

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class Protocol;
 
@@ -27,6 +28,16 @@ bool rsaKeyServesPeer();
 // key instead, nothing reads the password again, and it is wiped. Without, the game login needs it
 // for every entry from the character list.
 void passwordSent();
+
+// The player types the account and the password in UTF-8. The web login sends them so; the login
+// protocol carries them in Latin-1, as the game's other texts, and so does the game login where it
+// sends them (without session keys). Whether the login through the login host can send both as
+// typed: a letter Latin-1 lacks, where they go in Latin-1, stops the login before anything is sent,
+// so that they never go cut short of it.
+bool credentialsFitLogin(const std::string& account, const std::string& password);
+// Adds a credential that the login found fitting to the message as a string, in Latin-1, leaving
+// no copy of it behind.
+void addCredential(NetworkMessage& message, const std::string& utf8);
 
 // What the login server's and the game server's login messages share. Both are built before the
 // base switches its checksum on: the framing area is 6 bytes when a checksum word will lead the

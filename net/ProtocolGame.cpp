@@ -117,11 +117,11 @@ LoginRefusal ProtocolGame::sendLoginPacket(std::uint32_t challengeTimestamp, std
 	else
 	{
 		if(hasFeature(FeatureAccountName))
-			message.addString(g_engine.getAccountName());
+			addCredential(message, g_engine.getAccountName());
 		else
 			message.addU32(accountNumber(g_engine.getAccountName()));
 		message.addString(selectedCharacterName());
-		message.addString(g_engine.getPassword());
+		addCredential(message, g_engine.getPassword());
 		if(hasFeature(FeatureAuthToken))
 			message.addString(std::string());
 	}

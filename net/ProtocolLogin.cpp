@@ -111,10 +111,10 @@ LoginRefusal ProtocolLogin::sendLoginPacket()
 	if(!packet.addXteaKey())
 		return LoginRefusal::NoRandomKey;
 	if(hasFeature(FeatureAccountName))
-		message.addString(g_engine.getAccountName());
+		addCredential(message, g_engine.getAccountName());
 	else
 		message.addU32(std::uint32_t(std::strtoul(g_engine.getAccountName().c_str(), nullptr, 10)));
-	message.addString(g_engine.getPassword());
+	addCredential(message, g_engine.getPassword());
 	if(hasFeature(FeatureRsa) && !g_rsaKey.finishBlock(message, blockStart))
 		return LoginRefusal::TooLong;
 	if(hasFeature(FeatureGraphicsInfo))

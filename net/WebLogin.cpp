@@ -246,11 +246,10 @@ void startWebLogin()
 {
 	JsonObject members;
 	members["type"] = new JSON_VALUE("login");
-	members["email"] = new JSON_VALUE(utf8FromLatin1(g_engine.getAccountName()));
-	members["accountname"] = new JSON_VALUE(utf8FromLatin1(g_engine.getAccountName()));
-	std::string password = utf8FromLatin1(g_engine.getPassword());
-	members["password"] = new JSON_VALUE(password);
-	wipeSecret(password);
+	// The account and the password go as the player typed them.
+	members["email"] = new JSON_VALUE(g_engine.getAccountName());
+	members["accountname"] = new JSON_VALUE(g_engine.getAccountName());
+	members["password"] = new JSON_VALUE(g_engine.getPassword());
 	members["stayloggedin"] = new JSON_VALUE(true);
 	if(!g_engine.getAuthToken().empty())
 		members["token"] = new JSON_VALUE(utf8FromLatin1(g_engine.getAuthToken()));

@@ -82,6 +82,14 @@ protected:
 		drainEvents();
 	}
 
+	// Text typed, as SDL hands it on in UTF-8; the deferred events it caused, and theirs, are handled.
+	static void type(const char* text)
+	{
+		g_engine.getCurrentDialog()->onTextInput(text);
+		drainEvents();
+		drainEvents();
+	}
+
 	static std::string sentMove(std::uint16_t count)
 	{
 		// The count is one byte wide without the 16-bit count feature.
@@ -122,42 +130,54 @@ TEST_F(MoveItems, OpeningAgainReplacesTheDialog)
 	EXPECT_EQ(g_engine.findDialog(MOVE_ITEMS_DIALOG_TYPE), nullptr);
 }
 
+// The count is what the player typed; the keys' codes play no part (a key that types a digit also
+// sends its code, and on AZERTY the key of a digit types another character unshifted).
 TEST_F(MoveItems, TypedDigitsChooseTheCountWithinTheStack)
 {
 	struct Case
 	{
 		const char* name;
 		std::uint16_t stack;
-		std::vector<SDL_Keycode> digits;
+		std::vector<const char*> typed;
 		std::uint32_t gap;
 		std::uint16_t chosen;
 	};
 	const Case cases[] = {
-		{"zero alone", 25, {SDLK_0}, 100, 1},
-		{"two digits quickly", 25, {SDLK_1, SDLK_2}, 499, 12},
-		{"keypad digits", 25, {SDLK_KP_1, SDLK_KP_0}, 100, 10},
-		{"keypad zero and nine", 100, {SDLK_KP_9, SDLK_KP_0}, 100, 90},
-		{"above the stack", 25, {SDLK_9, SDLK_9, SDLK_9}, 100, 25},
-		{"a pause starts anew", 25, {SDLK_1, SDLK_2}, 500, 2},
+		{"zero alone", 25, {"0"}, 100, 1},
+		{"two digits quickly", 25, {"1", "2"}, 499, 12},
+		{"two digits in one text", 25, {"12"}, 100, 12},
+		{"a letter between digits", 25, {"1", "\xc3\xa9", "x", "2"}, 100, 12},
+		{"above the stack", 25, {"9", "9", "9"}, 100, 25},
+		{"a pause starts anew", 25, {"1", "2"}, 500, 2},
 		// The typed number stops growing below 100000, however many digits follow.
-		{"many digits", 65535,
-			{SDLK_1, SDLK_2, SDLK_3, SDLK_4, SDLK_5, SDLK_6, SDLK_7, SDLK_8, SDLK_9, SDLK_1, SDLK_2, SDLK_3}, 100,
-			65535},
+		{"many digits", 65535, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "1", "2", "3"}, 100, 65535},
 	};
 	for(const Case& test : cases)
 	{
 		g_tickStamp = 10000;
 		GUI_Window* window = open(test.stack);
-		for(SDL_Keycode digit : test.digits)
+		for(const char* text : test.typed)
 		{
 			g_tickStamp += test.gap;
-			press(digit);
+			type(text);
 		}
 		EXPECT_EQ(scrollBar(window)->getValue() + 1, test.chosen) << test.name;
 		EXPECT_EQ(previewCount(window), test.chosen) << test.name;
 		press(SDLK_RETURN);
 		EXPECT_EQ(takeSent(), Sent{sentMove(test.chosen)}) << test.name;
 	}
+}
+
+// A key that types a digit sends its code and then the text it typed: only the text counts, once.
+TEST_F(MoveItems, ADigitKeyCountsOnlyByWhatItTypes)
+{
+	g_tickStamp = 10000;
+	GUI_Window* window = open(25);
+	press(SDLK_3);
+	press(SDLK_KP_3);
+	EXPECT_EQ(scrollBar(window)->getValue(), 24);
+	type("3");
+	EXPECT_EQ(scrollBar(window)->getValue() + 1, 3);
 }
 
 TEST_F(MoveItems, ModifiersMakeThePreviewIgnoreKeys)
@@ -212,7 +232,7 @@ TEST_F(MoveItems, ThePreviewTakesTheFocusBackOnTheNextFrame)
 	drainEvents();
 	EXPECT_EQ(window->getFocus(), item);
 	g_tickStamp += 1000;
-	press(SDLK_4);
+	type("4");
 	EXPECT_EQ(previewCount(window), 4);
 }
 
@@ -221,7 +241,7 @@ TEST_F(MoveItems, AnUnknownItemStillSendsTheChosenCount)
 	GUI_Window* window = open(6, 4000);
 	EXPECT_EQ(preview(window)->getItem(), nullptr);
 	g_tickStamp += 1000;
-	press(SDLK_3);
+	type("3");
 	press(SDLK_RETURN);
 	EXPECT_EQ(takeSent(), Sent{"sent 78 65 00 64 00 07 a0 0f 02 66 00 65 00 07 03"});
 }

@@ -6,11 +6,15 @@
 #include "engine/KeyRepeat.h"
 #include "game/Chat.h"
 #include "game/Game.h"
+#include "gui/GUI_ScrollBar.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "support/Patience.h"
 #include "support/RealKeyboard.h"
 #include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/LoginDialog.h"
+#include "ui/dialogs/MoveItemsDialog.h"
+#include "ui/dialogs/ProtocolOptions.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -20,7 +24,7 @@
 #include <utility>
 #include <vector>
 // Last: Xlib defines macros with common names.
-#include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -48,6 +52,7 @@ const KeyCode RIGHT_ALT = 108;
 
 const Layout US = {"evdev+aliases(qwerty)", "pc+us+inet(evdev)"};
 const Layout GERMAN = {"evdev+aliases(qwertz)", "pc+de+inet(evdev)"};
+// AZERTY: the digits are typed with Shift; the same keys unshifted type '&', 'e acute', '"' and more.
 const Layout FRENCH = {"evdev+aliases(azerty)", "pc+fr+inet(evdev)"};
 const Layout GREEK = {"evdev+aliases(qwerty)", "pc+gr+inet(evdev)"};
 const Layout BULGARIAN = {"evdev+aliases(qwerty)", "pc+bg+inet(evdev)"};
@@ -64,6 +69,8 @@ const Layout US_AND_GREEK = {"evdev+aliases(qwerty)", "pc+us+gr:2+inet(evdev)"};
 const Layout US_AND_HEBREW = {"evdev+aliases(qwerty)", "pc+us+il:2+inet(evdev)"};
 // The right Alt key is the mode switch: held, it chooses the Russian group (the option grp:switch).
 const Layout US_AND_RUSSIAN_ON_RIGHT_ALT = {"evdev+aliases(qwerty)", "pc+us+ru:2+inet(evdev)+group(switch)"};
+// Polish (programmer's): right Alt is AltGr, and AltGr+L types l with stroke, a letter Latin-1 lacks.
+const Layout POLISH = {"evdev+aliases(qwerty)", "pc+pl+inet(evdev)"};
 
 const SDL_Keycode CYRILLIC_TSE = 0x446;
 
@@ -473,4 +480,162 @@ TEST_F(KeyboardLayout, AReleaseAtTheDesktopDuringALongFrameEndsTheRepeatBeforeIt
 	}
 	EXPECT_FALSE(g_keyRepeat.m_held);
 	EXPECT_EQ(takeCalls(), Calls{});
+}
+
+namespace
+{
+// A place that reads what the player types as a number, opened afresh, and what it holds.
+struct NumberPlace
+{
+	const char* what;
+	void (*open)();
+	std::string (*value)();
+};
+
+GUI_TextBox* focusedBox()
+{
+	GUI_Window* dialog = g_engine.getCurrentDialog();
+	return dialog ? dynamic_cast<GUI_TextBox*>(dialog->getFocus()) : nullptr;
+}
+
+// Every place where the player types a number. The dragged stack is 50 of an item; its count is
+// what Ok would send.
+const NumberPlace NUMBER_PLACES[] = {
+	{"the Move Items dialog's count",
+		[] {
+			ThingLocation& source = g_engine.getThingLocation(0);
+			source.m_position = Position{101, 100, 7};
+			source.m_thingId = 3031;
+			source.m_stackPos = 1;
+			g_engine.getThingLocation(1).m_position = Position{102, 100, 7};
+			g_engine.getThingLocation(1).m_thingId = 50;
+			openMoveItemsDialog();
+			// The first frame gives the preview the keyboard.
+			g_engine.getCurrentDialog()->findChild(1005)->render();
+			drainEvents();
+		},
+		[] {
+			auto* bar = g_engine.getCurrentDialog()->findChildAs<GUI_ScrollBar>(1003);
+			return std::to_string(bar->getValue() + 1);
+		}},
+	{"the login dialog's account number (before 830)",
+		[] {
+			g_clientVersion = 772;
+			g_game.setupFeatures(772, 772);
+			openLoginDialog();
+		},
+		[] { return focusedBox()->getText(); }},
+	{"the protocol options' server port",
+		[] {
+			openProtocolOptions();
+			GUI_Window* dialog = g_engine.getCurrentDialog();
+			auto* port = dialog->findChildAs<GUI_TextBox>(3001);
+			port->setText("", true);
+			dialog->setFocus(port);
+		},
+		[] { return focusedBox()->getText(); }},
+};
+}
+
+// A number is what the player typed, on every layout: on AZERTY Shift+3 types 3; the key of 2
+// unshifted types an e acute and the key of 1 '&', which are no digits, whatever SDL makes of the
+// keys' codes; the keypad's 2 types 2 with Num Lock on. On US, a key that types a digit also sends
+// that digit's key code: the digit counts once.
+TEST_F(KeyboardLayout, EveryPlaceThatTakesANumberTakesTheDigitsTyped)
+{
+	const std::uint32_t savedVersion = g_clientVersion;
+	const std::vector<std::vector<KeySym>> azerty = {{XK_Shift_L, XK_3}, {XK_eacute}, {XK_ampersand}, {XK_KP_2}};
+	const std::vector<std::vector<KeySym>> us = {{XK_1}, {XK_2}};
+	const struct
+	{
+		const char* what;
+		const Layout* layout;
+		SDL_Keycode keyOfW;
+		const std::vector<std::vector<KeySym>>* keys;
+		const char* number;
+	} layouts[] = {{"AZERTY", &FRENCH, SDLK_z, &azerty, "32"}, {"US", &US, SDLK_w, &us, "12"}};
+	for(const auto& layout : layouts)
+	{
+		SCOPED_TRACE(layout.what);
+		useLayout(*layout.layout, 0, layout.keyOfW);
+		const unsigned numLock = XkbKeysymToModifiers(m_keyboard.display(), XK_Num_Lock);
+		ASSERT_NE(numLock, 0u);
+		XkbLockModifiers(m_keyboard.display(), XkbUseCoreKbd, numLock, numLock);
+		XSync(m_keyboard.display(), False);
+		for(const NumberPlace& place : NUMBER_PLACES)
+		{
+			SCOPED_TRACE(place.what);
+			place.open();
+			ASSERT_NE(g_engine.getCurrentDialog(), nullptr);
+			// Keys a person's typing apart, well within the count's half second between digits.
+			for(const std::vector<KeySym>& combination : *layout.keys)
+			{
+				std::vector<KeyCode> keys;
+				for(KeySym symbol : combination)
+					keys.push_back(code(symbol));
+				g_tickStamp += 100;
+				type(keys);
+				drainEvents();
+			}
+			EXPECT_EQ(place.value(), layout.number);
+			g_engine.closeDialogs();
+			g_engine.deleteClosedWindows();
+		}
+		XkbLockModifiers(m_keyboard.display(), XkbUseCoreKbd, numLock, 0);
+		XSync(m_keyboard.display(), False);
+	}
+	EXPECT_EQ(takeCalls(), Calls{});
+	g_clientVersion = savedVersion;
+	g_game.setupFeatures(savedVersion, savedVersion);
+}
+
+// On a Polish keyboard AltGr+L types l with stroke, which Latin-1 lacks (SDL hands it on as UTF-8,
+// RFC 3629: U+0142 C5 82). The login dialog's account and password boxes keep it: the web login
+// sends them as typed; the account box shows '?' where the fonts have no such letter, the password
+// box one '*' for each character. Every other box, the chat line among them, leaves it out.
+TEST_F(KeyboardLayout, TheLoginBoxesKeepALetterLatin1LacksAndOtherBoxesLeaveItOut)
+{
+	const std::uint32_t savedVersion = g_clientVersion;
+	useLayout(POLISH, 0, SDLK_w);
+	ASSERT_EQ(m_keyboard.symbol(RIGHT_ALT, 0), XK_ISO_Level3_Shift);
+	// "\xc5\x82ukasz" and "has\xc5\x82o", each key pressed as a person does.
+	const std::vector<std::vector<KeyCode>> account = {{RIGHT_ALT, code(XK_l)}, {code(XK_u)}, {code(XK_k)},
+		{code(XK_a)}, {code(XK_s)}, {code(XK_z)}};
+	const std::vector<std::vector<KeyCode>> password = {{code(XK_h)}, {code(XK_a)}, {code(XK_s)},
+		{RIGHT_ALT, code(XK_l)}, {code(XK_o)}};
+	auto typeAll = [this](const std::vector<std::vector<KeyCode>>& keys) {
+		for(const std::vector<KeyCode>& combination : keys)
+		{
+			g_tickStamp += 100;
+			type(combination);
+		}
+	};
+	g_clientVersion = 1098;
+	g_game.setupFeatures(1098, 1098);
+	openLoginDialog();
+	GUI_Window* dialog = g_engine.getCurrentDialog();
+	ASSERT_NE(dialog, nullptr);
+	typeAll(account);
+	type({code(XK_Tab)});
+	typeAll(password);
+	auto* accountBox = dialog->findChildAs<GUI_TextBox>(3000);
+	auto* passwordBox = dialog->findChildAs<GUI_TextBox>(3001);
+	EXPECT_EQ(accountBox->getText(), "\xc5\x82ukasz");
+	EXPECT_EQ(accountBox->getDisplayText(), "?ukasz");
+	EXPECT_EQ(passwordBox->getText(), "has\xc5\x82o");
+	EXPECT_EQ(passwordBox->getDisplayText(), "*****");
+	// Backspace takes the whole letter, and the caret keys step over it.
+	type({code(XK_Left)});
+	type({code(XK_BackSpace)});
+	EXPECT_EQ(passwordBox->getText(), "haso");
+	EXPECT_EQ(passwordBox->getDisplayText(), "****");
+	g_engine.closeDialogs();
+	g_engine.deleteClosedWindows();
+
+	g_chat.setInputText("");
+	typeAll(password);
+	EXPECT_EQ(g_chat.getInputText(), "haso");
+	EXPECT_EQ(takeCalls(), Calls{});
+	g_clientVersion = savedVersion;
+	g_game.setupFeatures(savedVersion, savedVersion);
 }

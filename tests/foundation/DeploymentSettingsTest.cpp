@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace
 {
@@ -153,6 +154,19 @@ TEST_F(DeploymentSettingsTest, EditorTracesAreSkippedAndHandMadeSlipsReportedRea
 			{"[DeploymentSettings] Invalid LoginPort (7\\x00\\x01" "1)."}},
 		{"a NUL byte in a key", std::string("Login\0Port = 1\n", 15), 7171,
 			{"[DeploymentSettings] Line 1 has an unknown key: Login\\x00Port"}},
+		// Standard error and the log carry UTF-8: a file saved in Latin-1 ("\xF6" is its o umlaut) shows
+		// the bytes that start no UTF-8 character as numbers, and so does a character cut short by the
+		// line's end, one written with more bytes than it needs, and a surrogate. A letter written in
+		// UTF-8 stays as it is; a control character beyond ASCII, U+009B (C2 9B), which a terminal may
+		// take for the start of a command, is shown as its bytes.
+		{"a key saved in Latin-1", "H\xF6mePage = https://www.example.test/\n", 7171,
+			{"[DeploymentSettings] Line 1 has an unknown key: H\\xF6mePage"}},
+		{"a value saved in Latin-1", "LoginPort = 7\xE9\xE9" "7\n", 7171,
+			{"[DeploymentSettings] Invalid LoginPort (7\\xE9\\xE9" "7)."}},
+		{"a letter cut short, overlong, a surrogate", "LoginPort = 7\xE2\x82 \xC0\xAF \xED\xA0\x80\n", 7171,
+			{"[DeploymentSettings] Invalid LoginPort (7\\xE2\\x82 \\xC0\\xAF \\xED\\xA0\\x80)."}},
+		{"UTF-8 letters and a control beyond ASCII", "LoginPort = 7\xC3\xB6\xC5\x82\xC2\x9B" "1\n", 7171,
+			{"[DeploymentSettings] Invalid LoginPort (7\xC3\xB6\xC5\x82\\xC2\\x9B" "1)."}},
 	};
 	for(const auto& c : cases)
 	{
@@ -179,6 +193,16 @@ TEST_F(DeploymentSettingsTest, AFileThatCannotBeReadSaysWhyAndTheDefaultsHold)
 	loadDeploymentSettings(path);
 	EXPECT_EQ(getDeploymentSettings().m_loginPort, 7171);
 	EXPECT_EQ(m_log.getLines(), std::vector<std::string>{"[DeploymentSettings] " + path + " is larger than 4194304 bytes."});
+
+	// A folder named in Latin-1: the system's bytes need not be UTF-8, and the path is shown as the
+	// file's text is.
+	const std::string latin1Folder = m_folder.file("H\xF6me");
+	ASSERT_EQ(mkdir(latin1Folder.c_str(), 0700), 0);
+	ASSERT_EQ(mkdir((latin1Folder + "/deployment.cfg").c_str(), 0700), 0);
+	m_log.clear();
+	loadDeploymentSettings(latin1Folder + "/deployment.cfg");
+	EXPECT_EQ(m_log.getLines(),
+		std::vector<std::string>{"[DeploymentSettings] " + m_folder.path() + "H\\xF6me/deployment.cfg is not a regular file."});
 }
 
 TEST_F(DeploymentSettingsTest, TheLoginHostIsAHostNameAnAddressOrAWebAddress)

@@ -205,11 +205,16 @@ TEST(Json, StringsAreReadAsUtf8FromItsBytesAndFromEscapes)
 		{"\"\xf0\x9d\x84\x9e\"", "\xf0\x9d\x84\x9e"},
 		{"\"\\u0041\\u007f\"", "A\x7f"},
 		// A surrogate escaped without its partner: high alone, before a plain character or escape, and
-		// low alone.
+		// low alone, as the whole string, between plain characters, at either end of the low range and
+		// before a high one.
 		{"\"\\ud834\"", FAILS},
 		{"\"\\ud834x\"", FAILS},
 		{"\"\\ud834\\u0041\"", FAILS},
 		{"\"\\ud834\\ud834\"", FAILS},
+		{"\"\\udd1e\"", FAILS},
+		{"\"a\\udd1eb\"", FAILS},
+		{"\"\\uDC00\"", FAILS},
+		{"\"\\udfff\"", FAILS},
 		{"\"\\udd1e\\ud834\"", FAILS},
 		{"\"\\u00g9\"", FAILS},
 		{"\"\\u00\xc3\xa9\"", FAILS},

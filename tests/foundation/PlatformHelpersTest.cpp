@@ -63,28 +63,32 @@ TEST(PlatformHelpers, ClipboardConvertsBetweenLatin1AndUtf8)
 	EXPECT_STREQ(utf8, "caf\xc3\xa9 \xc2\xa9 ok");
 	SDL_free(utf8);
 
-	EXPECT_EQ(getClipboardTextLatin1(100), "caf\xe9 \xa9 ok");
+	EXPECT_EQ(getClipboardText(100, TextForm::LATIN1), "caf\xe9 \xa9 ok");
 
-	// Only what the box can keep comes out: its number of Latin-1 characters, however many bytes
-	// each takes in UTF-8; a character Latin-1 lacks (the euro sign) is left out and takes no room.
+	// Only what the box can keep comes out: its number of characters, however many bytes each takes
+	// in UTF-8; a character Latin-1 lacks (the euro sign) is left out of Latin-1 and takes no room. A
+	// box that keeps UTF-8 keeps every character (U+0141 C5 81, the euro sign E2 82 AC).
 	const struct
 	{
 		const char* clipboard;
 		std::size_t maximum;
-		const char* latin1;
+		TextForm form;
+		const char* kept;
 	} cases[] = {
-		{"\xc3\xbc" "ber", 100, "\xfc" "ber"},
-		{"\xc3\xbc" "ber", 2, "\xfc" "b"},
-		{"caf\xc3\xa9 au lait", 4, "caf\xe9"},
-		{"\xe2\x82\xac" "5 each", 3, "5 e"},
-		{"abc", 0, ""},
-		{"", 10, ""},
+		{"\xc3\xbc" "ber", 100, TextForm::LATIN1, "\xfc" "ber"},
+		{"\xc3\xbc" "ber", 2, TextForm::LATIN1, "\xfc" "b"},
+		{"caf\xc3\xa9 au lait", 4, TextForm::LATIN1, "caf\xe9"},
+		{"\xe2\x82\xac" "5 each", 3, TextForm::LATIN1, "5 e"},
+		{"abc", 0, TextForm::LATIN1, ""},
+		{"", 10, TextForm::LATIN1, ""},
+		{"\xc5\x81ukasz \xe2\x82\xac", 100, TextForm::UTF8, "\xc5\x81ukasz \xe2\x82\xac"},
+		{"\xc5\x81\xe2\x82\xac" "5 each", 3, TextForm::UTF8, "\xc5\x81\xe2\x82\xac" "5"},
 	};
 	for(const auto& test : cases)
 	{
 		SCOPED_TRACE(test.clipboard);
 		ASSERT_EQ(SDL_SetClipboardText(test.clipboard), 0) << SDL_GetError();
-		EXPECT_EQ(getClipboardTextLatin1(test.maximum), test.latin1);
+		EXPECT_EQ(getClipboardText(test.maximum, test.form), test.kept);
 	}
 	SDL_Quit();
 }

@@ -584,8 +584,9 @@ TEST_F(ChatTest, LinesPutBackIntoTheInputLineKeepTheLettersTypingEnters)
 {
 	g_chat.openPrivateChannel("Amy");
 	g_chat.selectChannelById(65536);
-	// In another player's tab the line keeps addressing the player it named.
-	g_chat.onTextInput("*J\xF6rg* hi");
+	// In another player's tab the line keeps addressing the player it named. Typed text comes in
+	// UTF-8, as SDL hands it on.
+	g_chat.onTextInput("*J\xC3\xB6rg* hi");
 	g_chat.sendInputLine();
 	EXPECT_EQ(g_chat.getInputText(), "*J\xF6rg* ");
 	g_chat.onTextInput("there");
@@ -596,7 +597,7 @@ TEST_F(ChatTest, LinesPutBackIntoTheInputLineKeepTheLettersTypingEnters)
 	// A line recalled from the history goes out as it was typed, and so does a hotkey's text.
 	g_chat.selectChannelById(CHANNEL_DEFAULT);
 	g_chat.setInputText("");
-	g_chat.onTextInput("gr\xFC\xDF" "e");
+	g_chat.onTextInput("gr\xC3\xBC\xC3\x9F" "e");
 	g_chat.sendInputLine();
 	g_chat.browseInputHistory(-1);
 	EXPECT_EQ(g_chat.getInputText(), "gr\xFC\xDF" "e");

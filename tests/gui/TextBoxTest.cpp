@@ -106,7 +106,7 @@ TEST_F(TextBoxTest, CopyingConvertsLatin1AndDropsColourEscapes)
 {
 	GUI_TextBox box(Rect(0, 0, 300, 20), std::string("a\x0e\xff\x00\x00red\x0f", 9) + "b", 0, 255, 255, 255);
 	box.activate();
-	box.onTextInput("\xe9");
+	box.onTextInput("\xc3\xa9");
 	press(box, SDLK_a, CTRL);
 	press(box, SDLK_c, CTRL);
 	EXPECT_EQ(clipboardUtf8(), "aredb\xc3\xa9");
@@ -114,6 +114,41 @@ TEST_F(TextBoxTest, CopyingConvertsLatin1AndDropsColourEscapes)
 	GUI_TextBox other(Rect(0, 0, 300, 20), "", 0, 255, 255, 255);
 	press(other, SDLK_v, CTRL);
 	EXPECT_EQ(other.getText(), "aredb\xe9");
+}
+
+// A box that keeps UTF-8 (the login's account and password) counts whole characters, however many
+// bytes each takes (RFC 3629: U+0142 C5 82, U+00F3 C3 B3, U+017A C5 BA, U+20AC E2 82 AC): its
+// maximum, the caret, the selection and the erasing keys. It shows a character the fonts lack as '?',
+// Latin-1's as their byte, and a mask once for each character; copying and pasting keep every letter,
+// and a byte that starts no character types nothing.
+TEST_F(TextBoxTest, ABoxThatKeepsUtf8CountsWholeCharacters)
+{
+	GUI_TextBox box(Rect(0, 0, 300, 20), "", 3000, 255, 255, 255);
+	box.setTextForm(TextForm::UTF8);
+	box.setMaxLength(5);
+	box.activate();
+	box.onTextInput("\xc5\x82\xc3\xb3" "d\xc5\xba");
+	box.onTextInput("\xff");
+	box.onTextInput("\xe2\x82\xac!");
+	EXPECT_EQ(box.getText(), "\xc5\x82\xc3\xb3" "d\xc5\xba\xe2\x82\xac");
+	EXPECT_EQ(box.getCaret(), 5u);
+	EXPECT_EQ(box.getDisplayText(), "?\xf3" "d??");
+
+	press(box, SDLK_LEFT, SHIFT);
+	press(box, SDLK_LEFT, SHIFT);
+	press(box, SDLK_c, CTRL);
+	EXPECT_EQ(clipboardUtf8(), "\xc5\xba\xe2\x82\xac");
+	press(box, SDLK_BACKSPACE);
+	EXPECT_EQ(box.getText(), "\xc5\x82\xc3\xb3" "d");
+	EXPECT_EQ(box.getCaret(), 3u);
+	ASSERT_EQ(SDL_SetClipboardText("\xc5\xba\xe2\x82\xac\xc5\x82"), 0) << SDL_GetError();
+	press(box, SDLK_v, CTRL);
+	EXPECT_EQ(box.getText(), "\xc5\x82\xc3\xb3" "d\xc5\xba\xe2\x82\xac");
+	press(box, SDLK_HOME);
+	press(box, SDLK_DELETE);
+	EXPECT_EQ(box.getText(), "\xc3\xb3" "d\xc5\xba\xe2\x82\xac");
+	box.setMaskChar('*');
+	EXPECT_EQ(box.getDisplayText(), "****");
 }
 
 TEST_F(TextBoxTest, ShiftAndCtrlASelectFromAFixedAnchor)

@@ -4,19 +4,26 @@
 #include "game/Game.h"
 #include "gui/GUI_Label.h"
 #include "gui/GUI_Window.h"
+#include "net/Connection.h"
 #include "net/HttpManager.h"
 #include "net/WebLogin.h"
 #include "support/ClientsAtOnce.h"
 #include "support/FileCallStops.h"
+#include "support/GameDataWait.h"
+#include "support/KeyEvents.h"
 #include "support/LogCapture.h"
 #include "support/Patience.h"
 #include "support/ScriptedServer.h"
 #include "support/ShellWord.h"
 #include "support/TempFolder.h"
 #include "support/WebSite.h"
+#include "tools/make_assets/DemoAssets.h"
 #include "ui/dialogs/CharacterList.h"
 #include "ui/dialogs/DialogTypes.h"
+#include "ui/dialogs/LoginDialog.h"
 #include "ui/dialogs/MessageWindow.h"
+#include "world/SpriteCatalog.h"
+#include "world/ThingTypeDatabase.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -675,18 +682,20 @@ TEST_F(WebLogin, ThePasswordGoesOnceSentWhenTheGameLoginTakesASessionKey)
 	g_game.setupFeatures(savedVersion, savedVersion);
 }
 
-// The game's text is Latin-1 and JSON's UTF-8 (RFC 8259): what the player typed goes in the UTF-8 of
-// RFC 3629 (ü C3 BC, ß C3 9F, æ C3 A6, é C3 A9), so that no two passwords become the same text.
+// JSON is UTF-8 (RFC 8259): the account and the password go as the player typed them, in the UTF-8
+// of RFC 3629 (ü C3 BC, ß C3 9F, ł C5 82), letters Latin-1 lacks too, so that no two passwords become
+// the same text. The token, a text of the game's, goes from Latin-1 (æ E6, é E9).
 TEST_F(WebLogin, TheRequestCarriesTheTypedLettersInUtf8)
 {
-	g_engine.setAccountName("m\xfcller");
-	g_engine.setPassword("stra\xdf" "e");
+	g_engine.setAccountName("m\xc3\xbcller \xc5\x82ukasz");
+	g_engine.setPassword("stra\xc3\x9f" "e has\xc5\x82o");
 	g_engine.setAuthToken("\xe6\xe9");
 	startWebLogin();
 	const std::string request = takeRequest();
 	EXPECT_EQ(request.substr(request.find("\r\n\r\n") + 4),
-		"{\"accountname\":\"m\xc3\xbcller\",\"email\":\"m\xc3\xbcller\",\"password\":\"stra\xc3\x9f" "e\","
-		"\"stayloggedin\":true,\"token\":\"\xc3\xa6\xc3\xa9\",\"type\":\"login\"}");
+		"{\"accountname\":\"m\xc3\xbcller \xc5\x82ukasz\",\"email\":\"m\xc3\xbcller \xc5\x82ukasz\","
+		"\"password\":\"stra\xc3\x9f" "e has\xc5\x82o\",\"stayloggedin\":true,\"token\":\"\xc3\xa6\xc3\xa9\","
+		"\"type\":\"login\"}");
 }
 
 // A reply writes its letters in UTF-8 or as \u escapes (a character beyond U+FFFF as a surrogate pair);
@@ -831,4 +840,131 @@ TEST(WebLoginHost, OnlyWebAddressesSelectTheWebLogin)
 		{"ftp://login.example.test", false}, {"http:/x", false}};
 	for(const auto& [host, web] : cases)
 		EXPECT_EQ(isWebLoginHost(host), web) << host;
+}
+
+namespace
+{
+// Text typed into the login dialog as SDL hands it on, one character an event (UTF-8), through its
+// queue and the main loop's dispatch; Tab between the boxes, Enter at the end.
+void typeLogin(const std::vector<const char*>& account, const std::vector<const char*>& password)
+{
+	auto typeText = [](const std::vector<const char*>& characters) {
+		for(const char* character : characters)
+		{
+			SDL_Event event;
+			SDL_zero(event);
+			event.type = SDL_TEXTINPUT;
+			event.text.windowID = g_engine.getWindowId();
+			std::snprintf(event.text.text, sizeof(event.text.text), "%s", character);
+			SDL_PushEvent(&event);
+			// A person's typing, not a burst.
+			g_tickStamp += 100;
+			drainEvents();
+		}
+	};
+	openLoginDialog();
+	typeText(account);
+	pressAndRelease(SDLK_TAB, SDL_SCANCODE_TAB, 0);
+	typeText(password);
+	pressAndRelease(SDLK_RETURN, SDL_SCANCODE_RETURN, 0);
+}
+}
+
+// The account "\u0142ukasz" and the password "has\u0142o" typed on a Polish keyboard (U+0142 C5 82 in
+// UTF-8, RFC 3629), which Latin-1 lacks. The web login sends them as typed. The login protocol
+// carries Latin-1, and so does the game login without session keys (before 1074), which sends them
+// again: a login that would send them so says why before anything is sent, and connects nowhere.
+// Latin-1's own letters (u umlaut C3 BC, sharp s C3 9F) go everywhere.
+TEST_F(WebLogin, TypedLettersLatin1LacksGoOverTheWebLoginAndAreToldBeforeAnyOtherLogin)
+{
+	const std::vector<const char*> lukasz = {"\xc5\x82", "u", "k", "a", "s", "z"};
+	const std::vector<const char*> haslo = {"h", "a", "s", "\xc5\x82", "o"};
+	const std::vector<const char*> muller = {"m", "\xc3\xbc", "l", "l", "e", "r"};
+	const std::vector<const char*> strasse = {"s", "t", "r", "a", "\xc3\x9f", "e"};
+	const std::vector<const char*> number = {"1", "2", "3"};
+	const struct
+	{
+		const char* m_what;
+		std::uint32_t m_version;
+		bool m_web;
+		const std::vector<const char*>* m_account;
+		const std::vector<const char*>* m_password;
+		// The request's body, or null where the player is told and nothing goes.
+		const char* m_sent;
+	} cases[] = {
+		{"web login with session keys", 1098, true, &lukasz, &haslo,
+			"{\"accountname\":\"\xc5\x82ukasz\",\"email\":\"\xc5\x82ukasz\",\"password\":\"has\xc5\x82o\","
+			"\"stayloggedin\":true,\"type\":\"login\"}"},
+		{"web login, the game login sending the password", 772, true, &number, &haslo, nullptr},
+		{"web login, the game login sending the account", 860, true, &lukasz, &strasse, nullptr},
+		{"login protocol, the password", 1098, false, &muller, &haslo, nullptr},
+		{"login protocol, the account", 1098, false, &lukasz, &strasse, nullptr},
+		{"login protocol, Latin-1's letters", 1098, false, &muller, &strasse, ""},
+		{"web login, Latin-1's letters", 860, true, &muller, &strasse,
+			"{\"accountname\":\"m\xc3\xbcller\",\"email\":\"m\xc3\xbcller\",\"password\":\"stra\xc3\x9f" "e\","
+			"\"stayloggedin\":true,\"type\":\"login\"}"},
+	};
+	const std::uint32_t savedVersion = g_clientVersion;
+	const std::string savedProgramFolder = g_programFolder;
+	TempFolder folder;
+	for(const auto& test : cases)
+	{
+		SCOPED_TRACE(test.m_what);
+		g_clientVersion = test.m_version;
+		g_game.setupFeatures(test.m_version, test.m_version);
+		std::string error;
+		ASSERT_TRUE(writeDemoAssets(folder.path(), test.m_version, error)) << error;
+		g_programFolder = folder.path();
+		g_spriteCatalog.unload();
+		g_thingTypes.unload();
+		const std::string port = std::to_string(m_server.getPort());
+		g_engine.setLoginHost(test.m_web ? "http://127.0.0.1:" + port + "/login.php" : "127.0.0.1");
+		g_engine.setLoginPort(port);
+		g_engine.setAccountName("");
+		g_engine.setPassword("");
+
+		typeLogin(*test.m_account, *test.m_password);
+		ASSERT_TRUE(waitForGameData());
+		if(!test.m_sent)
+		{
+			ASSERT_NE(messageWindow(), nullptr);
+			EXPECT_EQ(messageWindow()->getTitle(), "Sorry");
+			EXPECT_EQ(windowText(messageWindow()),
+				"The account or password holds a letter that\nthis client cannot send to the server.\nNothing was sent.");
+			EXPECT_EQ(g_connection, nullptr);
+			EXPECT_EQ(getWebLoginRequestId(), 0u);
+			EXPECT_FALSE(m_server.acceptClient(100));
+			EXPECT_EQ(g_engine.getPassword(), "");
+		}
+		else if(test.m_web)
+		{
+			const std::string request = takeRequest();
+			EXPECT_EQ(request.substr(request.find("\r\n\r\n") + 4), test.m_sent);
+		}
+		else
+		{
+			// The login server gets the login, encrypted under the built-in key.
+			EXPECT_TRUE(frameUntil([this] {
+				if(g_connection)
+					g_connection->poll();
+				return m_server.acceptClient(0);
+			}));
+			EXPECT_TRUE(frameUntil([this] {
+				if(g_connection)
+					g_connection->poll();
+				m_server.drain();
+				return !m_server.received().empty();
+			}));
+		}
+		cleanupWebLogin();
+		g_engine.closeConnection();
+		g_engine.closeDialogs();
+		g_engine.deleteClosedWindows();
+		m_server.closeClient();
+	}
+	g_spriteCatalog.unload();
+	g_thingTypes.unload();
+	g_programFolder = savedProgramFolder;
+	g_clientVersion = savedVersion;
+	g_game.setupFeatures(savedVersion, savedVersion);
 }

@@ -10,6 +10,7 @@
 #include "gui/DialogWidgets.h"
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
+#include "net/LoginPacket.h"
 #include "net/WebLogin.h"
 #include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/MessageWindow.h"
@@ -102,6 +103,16 @@ void confirm(GUI_Window* window)
 	auto* password = window->findChildAs<GUI_TextBox>(PASSWORD_BOX);
 	WaitingLogin typed{account ? account->getText() : g_engine.getAccountName(),
 		password ? password->getText() : g_engine.getPassword()};
+	if(!credentialsFitLogin(typed.m_account, typed.m_password))
+	{
+		wipeSecret(typed.m_password);
+		showMessage("Sorry",
+			"The account or password holds a letter that\n"
+			"this client cannot send to the server.\n"
+			"Nothing was sent.",
+			DialogOwner::Program);
+		return;
+	}
 	if(GameDataLoading::isLoaded())
 	{
 		logIn(typed.m_account, typed.m_password);
@@ -125,10 +136,14 @@ void openLoginDialog()
 	window->addChild(dialogLabel(18, 36, field.m_label));
 	window->addChild(dialogLabel(18, 65, "Password:"));
 	window->addChild(dialogLabel(18, 90, "If you don't have\nan account yet:"));
+	// The two boxes keep what the player typed, every letter: the web login sends it as typed, and
+	// the other logins refuse what they cannot send.
 	GUI_TextBox* account = dialogTextBox(Rect(132, 32, 86, 16), "", ACCOUNT_BOX, field.m_maxLength);
+	account->setTextForm(TextForm::UTF8);
 	account->setDigitsOnly(field.m_digitsOnly);
 	window->addChild(account);
 	GUI_TextBox* password = dialogTextBox(Rect(132, 61, 86, 16), "", PASSWORD_BOX, 30);
+	password->setTextForm(TextForm::UTF8);
 	password->setMaskChar('*');
 	window->addChild(password);
 	window->addChild(dialogButton(Rect(132, 94, 86, 20), "Create Account", 0, onLoginDialog, EVENT_CREATE_ACCOUNT));

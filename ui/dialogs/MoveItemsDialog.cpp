@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/UserEvents.h"
 #include "game/Game.h"
 #include "gui/DialogWidgets.h"
@@ -26,18 +27,6 @@ const std::uint32_t DIGIT_GAP_MS = 500;
 const std::int32_t TYPED_COUNT_LIMIT = 100000;
 // A number that reaches the limit is cut to this round figure, not to the largest one below.
 const std::int32_t TYPED_COUNT_CUT = 99990;
-
-// The digit of a top-row or keypad digit key, or -1.
-std::int32_t digitOf(SDL_Keycode key)
-{
-	if(key >= SDLK_0 && key <= SDLK_9)
-		return std::int32_t(key - SDLK_0);
-	if(key == SDLK_KP_0)
-		return 0;
-	if(key >= SDLK_KP_1 && key <= SDLK_KP_9)
-		return std::int32_t(key - SDLK_KP_1) + 1;
-	return -1;
-}
 
 GUI_ScrollBar* scrollBarOf(const GUI_Window* window)
 {
@@ -64,26 +53,29 @@ void GUI_ItemMove::setCount(std::uint16_t count)
 		m_item->setCount(count, true);
 }
 
-void GUI_ItemMove::onKeyDown(const SDL_KeyboardEvent& event)
+// Digits come from what the keys typed, never from their codes: on AZERTY the digits are typed with
+// Shift and the unshifted keys type other characters (the key of 2 types an e acute), and a key that
+// types a digit sends its key code as well, which must not count twice.
+void GUI_ItemMove::onTextInput(const char* text)
 {
-	if(event.keysym.mod != 0)
-		return;
-	const SDL_Keycode key = event.keysym.sym;
-	const std::int32_t digit = digitOf(key);
-	if(digit >= 0)
+	for(char digit : digitsOf(text))
 	{
 		if(g_tickStamp - m_lastDigitTick < DIGIT_GAP_MS)
 			m_typedCount *= 10;
 		else
 			m_typedCount = 0;
 		m_lastDigitTick = g_tickStamp;
-		m_typedCount += digit;
+		m_typedCount += digit - '0';
 		if(m_typedCount >= TYPED_COUNT_LIMIT)
 			m_typedCount = TYPED_COUNT_CUT;
 		pushGuiEvent(onMoveItemsDialog, TYPED_EVENT, m_typedCount - 1);
-		return;
 	}
-	if(key != SDLK_LEFT && key != SDLK_RIGHT)
+}
+
+void GUI_ItemMove::onKeyDown(const SDL_KeyboardEvent& event)
+{
+	const SDL_Keycode key = event.keysym.sym;
+	if(event.keysym.mod != 0 || (key != SDLK_LEFT && key != SDLK_RIGHT))
 		return;
 	GUI_Window* window = currentDialogOfType(MOVE_ITEMS_DIALOG_TYPE);
 	GUI_ScrollBar* scrollBar = window ? scrollBarOf(window) : nullptr;

@@ -6,9 +6,10 @@
 #include <cstdint>
 
 // The item preview of the Move Items dialog. It shows the dragged item with the chosen count and
-// takes the digits the player types: digits less than 500 ms apart build one number, a longer
-// pause starts a new one. It reports through the dialog's handler: 1004 with the typed count - 1
-// for the scroll bar, 1002 to take the keyboard focus back whenever it has lost it.
+// takes the digits the player types, on any layout and with any modifier the layout types them with:
+// digits less than 500 ms apart build one number, a longer pause starts a new one; Left and Right
+// without modifiers step the scroll bar. It reports through the dialog's handler: 1004 with the typed
+// count - 1 for the scroll bar, 1002 to take the keyboard focus back whenever it has lost it.
 class GUI_ItemMove : public GUI_Element
 {
 public:
@@ -19,6 +20,7 @@ public:
 	// Null when the item id is unknown.
 	const ItemUI* getItem() const { return m_item; }
 
+	void onTextInput(const char* text) override;
 	void onKeyDown(const SDL_KeyboardEvent& event) override;
 	void render() override;
 
