@@ -2,6 +2,7 @@
 
 #include "engine/KeyboardGroups.h"
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -16,6 +17,11 @@ bool isLetterPlace(SDL_Scancode place)
 	return place >= SDL_SCANCODE_A && place <= SDL_SCANCODE_Z;
 }
 
+bool isLetter(SDL_Keycode key)
+{
+	return key >= SDLK_a && key <= SDLK_z;
+}
+
 // Most, not any: on Bengali, Gujarati and Gurmukhi the key in the place of Z types z, each other
 // letter key a letter of the script. Every Latin layout of the X server has 18 of the 26 and more
 // (BÉPO 19), every other layout one at most.
@@ -24,18 +30,23 @@ bool isLatin(const KeyboardGroup& group)
 	int latin = 0;
 	for(int letter = 0; letter < LETTER_COUNT; ++letter)
 	{
-		const SDL_Keycode typed = group.typed[findTypingKey(SDL_Scancode(SDL_SCANCODE_A + letter))];
-		if(typed >= SDLK_a && typed <= SDLK_z)
+		if(isLetter(group.typed[findTypingKey(SDL_Scancode(SDL_SCANCODE_A + letter))]))
 			++latin;
 	}
 	return latin > LETTER_COUNT / 2;
 }
 
+// A Latin layout's own letter beyond a to z binds nothing where the layout has the US letter of its
+// place on another key (Turkish F's e, BÉPO's w); where it has none (Azerbaijani has no w,
+// Esperanto no q, w, x or y), the key in that place is the only one that can stand for it.
 SDL_Keycode bindingKeyIn(const KeyboardGroup& group, bool latin, SDL_Scancode place)
 {
-	if(!latin && isLetterPlace(place))
-		return SDL_Keycode(SDLK_a + (place - SDL_SCANCODE_A));
-	return group.typed[findTypingKey(place)];
+	const SDL_Keycode typed = group.typed[findTypingKey(place)];
+	if(!isLetterPlace(place))
+		return typed;
+	const auto usLetter = SDL_Keycode(SDLK_a + (place - SDL_SCANCODE_A));
+	const bool typesUsLetter = std::find(group.typed.begin(), group.typed.end(), usLetter) != group.typed.end();
+	return !latin || (!isLetter(typed) && !typesUsLetter) ? usLetter : typed;
 }
 
 SDL_Keycode bindingKeyOfPress(const SDL_KeyboardEvent& press)

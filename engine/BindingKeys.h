@@ -11,7 +11,8 @@
 // letter keys (those in the places of a US keyboard's letters) type one of the letters a to z; then
 // every key keeps what it types, so the bindings follow the key caps (on AZERTY, W/A/S/D are the
 // keys marked so) and a letter of the layout beyond them binds nothing (Turkish F's ğ is no E, nor
-// BÉPO's é a W). In any other group (Cyrillic, Greek, Hebrew, Arabic, the Indian scripts) every
+// BÉPO's é a W), unless the layout has no key for the US letter in its place (Azerbaijani's ü is
+// the W it lacks). In any other group (Cyrillic, Greek, Hebrew, Arabic, the Indian scripts) every
 // letter key counts as the US letter in its place, whatever it types, punctuation too (Greek ';' and
 // Hebrew '/' in the place of Q), as desktop programs keep Ctrl+C working there.
 //

@@ -59,6 +59,10 @@ const Layout BULGARIAN = {"evdev+aliases(qwerty)", "pc+bg+inet(evdev)"};
 const Layout HEBREW = {"evdev+aliases(qwerty)", "pc+il+inet(evdev)"};
 const Layout TURKISH_F = {"evdev+aliases(qwerty)", "pc+tr(f)+inet(evdev)"};
 const Layout BEPO = {"evdev+aliases(azerty)", "pc+fr(bepo)+inet(evdev)"};
+// Latin layouts without some of the letters a to z: Azerbaijani has no w (\u00fc in its place),
+// Esperanto no q, w, x or y (\u015d, \u011d, \u0109 and \u016d in their places).
+const Layout AZERBAIJANI = {"evdev+aliases(qwerty)", "pc+az+inet(evdev)"};
+const Layout ESPERANTO = {"evdev+aliases(qwerty)", "pc+epo+inet(evdev)"};
 // Its key in the place of Z types z, every other letter key a Bengali letter.
 const Layout BENGALI = {"evdev+aliases(qwerty)", "pc+in(ben)+inet(evdev)"};
 // Two layouts as players who write both set them up; Alt+Shift switches between them.
@@ -193,7 +197,8 @@ TEST_F(KeyboardLayout, ALetterLatin1LacksTypedOverASelectionChangesNothing)
 // (XkbLockGroup, as Alt+Shift does; SDL keeps the codes of the first), and keys pressed by their
 // places. The bindings name the letters a to z: on a layout whose letter keys type none, the letter
 // keys count as the US letters in their places whatever they type, ASCII punctuation too; a Latin
-// layout's keys count as what they type, its own letters beyond a to z binding nothing.
+// layout's keys count as what they type, its own letters beyond a to z binding nothing, except where
+// the layout has no key for the US letter in that place at all.
 TEST_F(KeyboardLayout, KeysCountAsTheirPlacesOnlyWhereTheGroupActiveHasNoLatinLetters)
 {
 	const struct
@@ -231,6 +236,10 @@ TEST_F(KeyboardLayout, KeysCountAsTheirPlacesOnlyWhereTheGroupActiveHasNoLatinLe
 		{"B\u00c9PO \u00e9 in the place of W does not walk", &BEPO, 0, 0xE9, 0, true, {PLACE_OF_W}, {}, false},
 		{"B\u00c9PO W on its own key walks north", &BEPO, 0, 0xE9, 0, true, {PLACE_OF_RIGHT_BRACKET}, {"sent 65"},
 			false},
+		{"Azerbaijani \u00fc in the place of W walks north", &AZERBAIJANI, 0, 0xFC, 0, true, {PLACE_OF_W},
+			{"sent 65"}, false},
+		{"Esperanto Ctrl+\u015d in the place of Q logs out", &ESPERANTO, 0, 0x11D, 0, false,
+			{LEFT_CONTROL, PLACE_OF_Q}, {"sent 14"}, false},
 		{"US Ctrl+L logs out", &US, 0, 'w', 0, false, {LEFT_CONTROL, PLACE_OF_L}, {"sent 14"}, false},
 		{"German \u00fc in the place of [ does nothing", &GERMAN, 0, 'w', 0, true, {PLACE_OF_LEFT_BRACKET}, {},
 			false},
