@@ -48,7 +48,7 @@ public:
 
 	// Moves the caret by n when it stays within the text, scrolling the shown part as needed.
 	void moveCaret(std::int32_t n) override;
-	// The number of bytes inserted at the position; the caret does not move.
+	// The number of characters inserted at the position; the caret does not move.
 	std::uint32_t insertText(const std::string& text, std::uint32_t position) override;
 	void eraseText(std::uint32_t count, std::uint32_t position) override;
 	void deleteSelection() override;
@@ -69,9 +69,9 @@ public:
 	void render() override;
 
 private:
-	// The bytes of a text the box takes, in order: its digits in a digits-only box; otherwise a line
-	// break is the blank between two words of its one line. A UTF-8 box takes whole characters only.
-	std::string takenBytes(const std::string& text) const;
+	// Its digits in a digits-only box; otherwise a line break is the blank between two words of its
+	// one line. A UTF-8 box takes whole characters only.
+	std::string takenText(const std::string& text) const override;
 	std::int32_t widthOf(std::uint32_t start, std::uint32_t count) const;
 	void rebuildDisplayText();
 	void notify(std::int32_t value);

@@ -411,12 +411,16 @@ const NumberPlace NUMBER_PLACES[] = {
 // A number is what the player typed, on every layout: on AZERTY Shift+3 types 3; the key of 2
 // unshifted types an e acute and the key of 1 '&', which are no digits, whatever SDL makes of the
 // keys' codes; the keypad's 2 types 2 with Num Lock on. On US, a key that types a digit also sends
-// that digit's key code: the digit counts once.
+// that digit's key code: the digit counts once. A key that types no digit, and a paste without
+// digits, change nothing: the number stays, selected as Ctrl+A left it.
 TEST_F(KeyboardLayout, EveryPlaceThatTakesANumberTakesTheDigitsTyped)
 {
 	const std::uint32_t savedVersion = g_clientVersion;
-	const std::vector<std::vector<KeySym>> azerty = {{XK_Shift_L, XK_3}, {XK_eacute}, {XK_ampersand}, {XK_KP_2}};
-	const std::vector<std::vector<KeySym>> us = {{XK_1}, {XK_2}};
+	const std::vector<std::vector<KeySym>> azerty = {{XK_Shift_L, XK_3}, {XK_KP_2}, {XK_Control_L, XK_a},
+		{XK_eacute}, {XK_ampersand}, {XK_Control_L, XK_v}};
+	const std::vector<std::vector<KeySym>> us = {{XK_1}, {XK_2}, {XK_Control_L, XK_a}, {XK_Shift_L, XK_2},
+		{XK_Control_L, XK_v}};
+	ASSERT_EQ(SDL_SetClipboardText("no digits"), 0) << SDL_GetError();
 	const struct
 	{
 		const char* what;
