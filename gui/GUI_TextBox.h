@@ -31,7 +31,14 @@ public:
 	// Replaces the text as typing it into the emptied box would, so that letters a player can type
 	// (bytes 128 to 255) survive being put back; the caret ends after the text.
 	void setTypedText(const std::string& text);
-	void setDigitsOnly(bool digitsOnly) { m_digitsOnly = digitsOnly; }
+	// For an empty box. A box of digits reads what is typed and pasted in UTF-8, for digitsOf to
+	// take the digits of every script; the digits it keeps are the same bytes in either form.
+	void setDigitsOnly(bool digitsOnly)
+	{
+		m_digitsOnly = digitsOnly;
+		if(digitsOnly)
+			m_form = TextForm::UTF8;
+	}
 	// For an empty box: the form of the text it keeps from then on (setText and insertText take text
 	// in that form).
 	void setTextForm(TextForm form) { m_form = form; }
