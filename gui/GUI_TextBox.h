@@ -12,9 +12,10 @@
 // (password), take digits only and limit the length. Every change of the text is reported to the
 // handler: 0 after setText, 1 after an insertion, 2 after an erasure.
 //
-// A box may keep UTF-8 instead (setTextForm), for a text that goes only to the web: it keeps every
-// letter typed, counts positions and lengths in characters, shows a masked text's characters with
-// one mask character each and any other character the fonts lack as '?'.
+// A box may keep UTF-8 instead (setTextForm), for a text that keeps every letter typed (the login's
+// account and password) and for digits typed in any script (setDigitsOnly): it counts positions and
+// lengths in characters, shows a masked text's characters with one mask character each and any
+// other character the fonts lack as '?'.
 //
 // Typing and erasing single characters stop while the caret stands at 200 or beyond (a caret
 // placed there by pasting); Backspace then only moves it left, while a selection can still be
