@@ -1,7 +1,9 @@
 #include "foundation/TextHelpers.h"
 
+#include "foundation/Utf8.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -17,6 +19,16 @@ const char DIGIT_PAIRS[] =
 	"70717273747576777879"
 	"80818283848586878889"
 	"90919293949596979899";
+
+// Unicode's decimal digits (general category Nd), each script's ten in a row from its zero, in
+// order: the keyboards of some scripts type their own digits (Persian, Devanagari, Bengali, Thai),
+// input methods the fullwidth ones.
+const std::uint32_t DIGIT_ZEROS[] = {0x0030, 0x0660, 0x06F0, 0x07C0, 0x0966, 0x09E6, 0x0A66, 0x0AE6, 0x0B66,
+	0x0BE6, 0x0C66, 0x0CE6, 0x0D66, 0x0DE6, 0x0E50, 0x0ED0, 0x0F20, 0x1040, 0x1090, 0x17E0, 0x1810, 0x1946,
+	0x19D0, 0x1A80, 0x1A90, 0x1B50, 0x1BB0, 0x1C40, 0x1C50, 0xA620, 0xA8D0, 0xA900, 0xA9D0, 0xA9F0, 0xAA50,
+	0xABF0, 0xFF10, 0x104A0, 0x10D30, 0x11066, 0x110F0, 0x11136, 0x111D0, 0x112F0, 0x11450, 0x114D0, 0x11650,
+	0x116C0, 0x11730, 0x118E0, 0x11950, 0x11C50, 0x11D50, 0x11DA0, 0x16A60, 0x16AC0, 0x16B50, 0x1D7CE, 0x1D7D8,
+	0x1D7E2, 0x1D7EC, 0x1D7F6, 0x1E140, 0x1E2F0, 0x1E950, 0x1FBF0};
 }
 
 std::vector<std::string> splitString(const std::string& text, const std::string& separator, std::int32_t count)
@@ -75,12 +87,18 @@ std::string copyString(const std::string& text)
 	return text;
 }
 
-std::string digitsOf(std::string_view text)
+std::string digitsOf(std::string_view utf8)
 {
 	std::string digits;
-	for(char character : text)
-		if(character >= '0' && character <= '9')
-			digits.push_back(character);
+	for(std::size_t at = 0; at < utf8.size();)
+	{
+		std::uint32_t code = 0;
+		const std::size_t length = decodeUtf8(utf8.substr(at), code);
+		at += std::max<std::size_t>(length, 1);
+		const std::uint32_t* zero = std::upper_bound(std::begin(DIGIT_ZEROS), std::end(DIGIT_ZEROS), code);
+		if(length > 0 && zero != std::begin(DIGIT_ZEROS) && code - zero[-1] < 10)
+			digits.push_back(char('0' + (code - zero[-1])));
+	}
 	return digits;
 }
 

@@ -25,10 +25,11 @@ std::string stripColorCodes(const std::string& text);
 
 std::string copyString(const std::string& text);
 
-// The digits '0' to '9' of a text, in order. A field that takes a number takes the digits of what the
-// player typed, never the keys' codes: a layout may put a digit on a key with Shift (AZERTY), and
-// another character where a US keyboard has its digit.
-std::string digitsOf(std::string_view text);
+// The digits of UTF-8 text as '0' to '9', in order. A field that takes a number takes the digits of
+// what the player typed, never the keys' codes: a layout may put a digit on a key with Shift
+// (AZERTY), another character where a US keyboard has its digit, or its script's own digits there
+// (Persian, Devanagari, Thai), which count as theirs.
+std::string digitsOf(std::string_view utf8);
 
 // The local time of a time value in strftime's format; empty for the time value 0, for a time the
 // system cannot convert, and for a text longer than 127 characters.

@@ -40,12 +40,13 @@ std::uint32_t GUI_EditableText::room() const
 
 // A clipboard may hold megabytes: only what the box has room for, the selection's place included,
 // is converted. The selection goes only when something takes its place: a clipboard that is empty,
-// or holds only letters the box's form lacks, changes nothing.
+// or holds nothing the box takes (only letters its form lacks, no digit for a box of digits),
+// changes nothing.
 void GUI_EditableText::pasteClipboard()
 {
 	const std::size_t selected = m_selectionEnd - m_selectionStart;
 	const std::optional<std::string> clipboard = getClipboardText(std::size_t(room()) + selected, m_form);
-	if(!clipboard || clipboard->empty())
+	if(!clipboard || takenText(*clipboard).empty())
 		return;
 	if(hasSelection())
 		deleteSelection();

@@ -11,7 +11,7 @@
 class GUI_EditableText : public GUI_SelectableText
 {
 public:
-	// The number of bytes inserted; the caret does not move.
+	// The number of characters inserted; the caret does not move.
 	virtual std::uint32_t insertText(const std::string& text, std::uint32_t position) = 0;
 	virtual void eraseText(std::uint32_t count, std::uint32_t position) = 0;
 	virtual void deleteSelection() = 0;
@@ -27,9 +27,12 @@ protected:
 	// return with a line feed, a lone carriage return) the box's line break, so that the words on
 	// either side stay apart; other control bytes are dropped.
 	static std::string keptText(const std::string& text, char lineBreak);
+	// What the box takes of a text in its form, in order, before its maximum. Typing or pasting
+	// what it takes nothing of changes nothing: the selection stays.
+	virtual std::string takenText(const std::string& text) const = 0;
 
-	// The bytes that typing or a paste may still add, cut to this before the box's own filter: none
-	// when the text is at or over the maximum (after the maximum was lowered).
+	// The characters that typing or a paste may still add, cut to this before the box's own filter:
+	// none when the text is at or over the maximum (after the maximum was lowered).
 	std::uint32_t room() const;
 
 	// Inserts at the caret and moves the caret past what was taken.

@@ -45,7 +45,7 @@ void GUI_MultiTextBox::setTextColor(std::uint8_t red, std::uint8_t green, std::u
 
 void GUI_MultiTextBox::setText(const std::string& text)
 {
-	m_text = keptText(text, '\n');
+	m_text = takenText(text);
 	if(m_text.size() > std::uint32_t(m_maxLength))
 		m_text.resize(std::uint32_t(m_maxLength));
 	clampIntoText();
@@ -144,7 +144,7 @@ std::uint32_t GUI_MultiTextBox::insertText(const std::string& text, std::uint32_
 	const std::uint32_t available = room();
 	if(available == 0)
 		return 0;
-	const std::string taken = keptText(text.substr(0, available), '\n');
+	const std::string taken = takenText(text.substr(0, available));
 	m_text.insert(std::min(position, length()), taken);
 	notify(1);
 	m_linesDirty = true;
@@ -198,10 +198,15 @@ void GUI_MultiTextBox::deactivate()
 	clearSelection();
 }
 
+std::string GUI_MultiTextBox::takenText(const std::string& text) const
+{
+	return keptText(text, '\n');
+}
+
 // A letter Latin-1 lacks types nothing, so it replaces no selection either.
 void GUI_MultiTextBox::onTextInput(const char* text)
 {
-	const std::string typed = typedInForm(text, m_form);
+	const std::string typed = takenText(typedInForm(text, m_form));
 	if(!m_editable || typed.empty())
 		return;
 	if(hasSelection())

@@ -47,7 +47,7 @@ public:
 	void moveCaretLines(std::int32_t n) override;
 	// The text position under the point.
 	std::uint32_t positionAt(std::int32_t x, std::int32_t y);
-	// The number of bytes inserted; the caret does not move.
+	// The number of characters inserted; the caret does not move.
 	std::uint32_t insertText(const std::string& text, std::uint32_t position) override;
 	void eraseText(std::uint32_t count, std::uint32_t position) override;
 	void deleteSelection() override;
@@ -66,6 +66,8 @@ protected:
 	std::uint32_t positionUnder(std::int32_t x, std::int32_t y) override;
 
 private:
+	// Line feeds and the bytes 32 to 255.
+	std::string takenText(const std::string& text) const override;
 	static std::uint32_t addLine(void* context, bool splitInsideWord, size_t start, size_t length);
 	std::int32_t widthOf(size_t start, size_t count) const;
 	void notify(std::int32_t value);

@@ -54,7 +54,7 @@ void GUI_TextBox::setMaskChar(std::uint8_t character)
 
 void GUI_TextBox::setText(const std::string& text, bool resetCaret)
 {
-	m_text = takenBytes(text);
+	m_text = takenText(text);
 	if(length() > std::uint32_t(m_maxLength))
 		m_text.resize(byteAt(std::uint32_t(m_maxLength)));
 	rebuildDisplayText();
@@ -124,7 +124,7 @@ void GUI_TextBox::moveCaret(std::int32_t n)
 	m_caretVisible = true;
 }
 
-std::string GUI_TextBox::takenBytes(const std::string& text) const
+std::string GUI_TextBox::takenText(const std::string& text) const
 {
 	if(m_digitsOnly)
 		return digitsOf(text);
@@ -136,7 +136,7 @@ std::uint32_t GUI_TextBox::insertText(const std::string& text, std::uint32_t pos
 	const std::uint32_t available = room();
 	if(available == 0)
 		return 0;
-	const std::string taken = takenBytes(text.substr(0, bytesOf(text, available)));
+	const std::string taken = takenText(text.substr(0, bytesOf(text, available)));
 	m_text.insert(byteAt(position), taken);
 	rebuildDisplayText();
 	notify(1);
@@ -192,10 +192,11 @@ void GUI_TextBox::deactivate()
 	clearSelection();
 }
 
-// A letter the box's form lacks types nothing, so it replaces no selection either.
+// What the box does not take types nothing, so it replaces no selection either: a letter its form
+// lacks, a character that is no digit in a box of digits.
 void GUI_TextBox::onTextInput(const char* text)
 {
-	const std::string typed = typedInForm(text, m_form);
+	const std::string typed = takenText(typedInForm(text, m_form));
 	if(typed.empty())
 		return;
 	if(hasSelection())

@@ -12,9 +12,10 @@
 // (password), take digits only and limit the length. Every change of the text is reported to the
 // handler: 0 after setText, 1 after an insertion, 2 after an erasure.
 //
-// A box may keep UTF-8 instead (setTextForm), for a text that goes only to the web: it keeps every
-// letter typed, counts positions and lengths in characters, shows a masked text's characters with
-// one mask character each and any other character the fonts lack as '?'.
+// A box may keep UTF-8 instead (setTextForm), for a text that keeps every letter typed (the login's
+// account and password) and for digits typed in any script (setDigitsOnly): it counts positions and
+// lengths in characters, shows a masked text's characters with one mask character each and any
+// other character the fonts lack as '?'.
 //
 // Typing and erasing single characters stop while the caret stands at 200 or beyond (a caret
 // placed there by pasting); Backspace then only moves it left, while a selection can still be
@@ -31,7 +32,14 @@ public:
 	// Replaces the text as typing it into the emptied box would, so that letters a player can type
 	// (bytes 128 to 255) survive being put back; the caret ends after the text.
 	void setTypedText(const std::string& text);
-	void setDigitsOnly(bool digitsOnly) { m_digitsOnly = digitsOnly; }
+	// For an empty box. A box of digits reads what is typed and pasted in UTF-8, for digitsOf to
+	// take the digits of every script; the digits it keeps are the same bytes in either form.
+	void setDigitsOnly(bool digitsOnly)
+	{
+		m_digitsOnly = digitsOnly;
+		if(digitsOnly)
+			m_form = TextForm::UTF8;
+	}
 	// For an empty box: the form of the text it keeps from then on (setText and insertText take text
 	// in that form).
 	void setTextForm(TextForm form) { m_form = form; }
@@ -48,7 +56,7 @@ public:
 
 	// Moves the caret by n when it stays within the text, scrolling the shown part as needed.
 	void moveCaret(std::int32_t n) override;
-	// The number of bytes inserted at the position; the caret does not move.
+	// The number of characters inserted at the position; the caret does not move.
 	std::uint32_t insertText(const std::string& text, std::uint32_t position) override;
 	void eraseText(std::uint32_t count, std::uint32_t position) override;
 	void deleteSelection() override;
@@ -69,9 +77,9 @@ public:
 	void render() override;
 
 private:
-	// The bytes of a text the box takes, in order: its digits in a digits-only box; otherwise a line
-	// break is the blank between two words of its one line. A UTF-8 box takes whole characters only.
-	std::string takenBytes(const std::string& text) const;
+	// Its digits in a digits-only box; otherwise a line break is the blank between two words of its
+	// one line. A UTF-8 box takes whole characters only.
+	std::string takenText(const std::string& text) const override;
 	std::int32_t widthOf(std::uint32_t start, std::uint32_t count) const;
 	void rebuildDisplayText();
 	void notify(std::int32_t value);

@@ -75,6 +75,8 @@ const Layout US_AND_HEBREW = {"evdev+aliases(qwerty)", "pc+us+il:2+inet(evdev)"}
 const Layout US_AND_RUSSIAN_ON_RIGHT_ALT = {"evdev+aliases(qwerty)", "pc+us+ru:2+inet(evdev)+group(switch)"};
 // Polish (programmer's): right Alt is AltGr, and AltGr+L types l with stroke, a letter Latin-1 lacks.
 const Layout POLISH = {"evdev+aliases(qwerty)", "pc+pl+inet(evdev)"};
+// Persian: the digit row types the Persian digits (U+06F0 to U+06F9), and no key types '0' to '9'.
+const Layout PERSIAN = {"evdev+aliases(qwerty)", "pc+ir+inet(evdev)"};
 
 const SDL_Keycode CYRILLIC_TSE = 0x446;
 
@@ -549,12 +551,21 @@ const NumberPlace NUMBER_PLACES[] = {
 // A number is what the player typed, on every layout: on AZERTY Shift+3 types 3; the key of 2
 // unshifted types an e acute and the key of 1 '&', which are no digits, whatever SDL makes of the
 // keys' codes; the keypad's 2 types 2 with Num Lock on. On US, a key that types a digit also sends
-// that digit's key code: the digit counts once.
+// that digit's key code: the digit counts once. On Persian the digit row types Persian digits, which
+// are the player's digits all the same (Unicode's decimal digits: U+06F3 is 3). A key that types no
+// digit, and a paste without digits, change nothing: the number stays, selected as Ctrl+A left it.
 TEST_F(KeyboardLayout, EveryPlaceThatTakesANumberTakesTheDigitsTyped)
 {
 	const std::uint32_t savedVersion = g_clientVersion;
-	const std::vector<std::vector<KeySym>> azerty = {{XK_Shift_L, XK_3}, {XK_eacute}, {XK_ampersand}, {XK_KP_2}};
-	const std::vector<std::vector<KeySym>> us = {{XK_1}, {XK_2}};
+	const std::vector<std::vector<KeySym>> azerty = {{XK_Shift_L, XK_3}, {XK_KP_2}, {XK_Control_L, XK_a},
+		{XK_eacute}, {XK_ampersand}, {XK_Control_L, XK_v}};
+	const std::vector<std::vector<KeySym>> us = {{XK_1}, {XK_2}, {XK_Control_L, XK_a}, {XK_Shift_L, XK_2},
+		{XK_Control_L, XK_v}};
+	// Shift+2 types U+066C, the Arabic thousands separator; the keys in the US A and V places are
+	// Ctrl+A and Ctrl+V.
+	const std::vector<std::vector<KeySym>> persian = {{XK_Farsi_3}, {XK_Farsi_2}, {XK_Control_L, XK_Arabic_sheen},
+		{XK_Shift_L, XK_Farsi_2}, {XK_Control_L, XK_Arabic_ra}};
+	ASSERT_EQ(SDL_SetClipboardText("no digits"), 0) << SDL_GetError();
 	const struct
 	{
 		const char* what;
@@ -562,7 +573,8 @@ TEST_F(KeyboardLayout, EveryPlaceThatTakesANumberTakesTheDigitsTyped)
 		SDL_Keycode keyOfW;
 		const std::vector<std::vector<KeySym>>* keys;
 		const char* number;
-	} layouts[] = {{"AZERTY", &FRENCH, SDLK_z, &azerty, "32"}, {"US", &US, SDLK_w, &us, "12"}};
+	} layouts[] = {{"AZERTY", &FRENCH, SDLK_z, &azerty, "32"}, {"US", &US, SDLK_w, &us, "12"},
+		{"Persian", &PERSIAN, 0x0635, &persian, "32"}};
 	for(const auto& layout : layouts)
 	{
 		SCOPED_TRACE(layout.what);

@@ -123,6 +123,29 @@ TEST(TextHelpers, AppendDecimalWritesEveryDigitCount)
 	EXPECT_EQ(text, "size 4294967295 px");
 }
 
+// The digits of typed UTF-8 (RFC 3629) are Unicode's decimal digits (general category Nd) of every
+// script, as '0' to '9'; other numbers' signs are no digits: superscript two (U+00B2), Roman numeral
+// three (U+2162), circled three (U+2462), and the Arabic signs around the Arabic-Indic digits
+// U+0660 to U+0669 (U+065F before them, the thousands separator U+066C after).
+TEST(TextHelpers, DigitsOfATextAreTheDecimalDigitsOfEveryScript)
+{
+	const std::pair<const char*, const char*> cases[] = {
+		{"a1b2 3", "123"},
+		{"\xc3\xa9&\"", ""},
+		{"\xdb\xb3\xdb\xb2", "32"},
+		{"\xd9\xa0\xd9\xa9", "09"},
+		{"\xe0\xa5\xa8\xe0\xa5\xaf", "29"},
+		{"\xe0\xb9\x91", "1"},
+		{"\xef\xbc\x90\xef\xbc\x99", "09"},
+		{"\xf0\x9d\x9f\x95", "7"},
+		{"\xc2\xb2\xe2\x85\xa2\xe2\x91\xa2\xd9\x9f\xd9\xac", ""},
+		// Bytes that start no character are none, nor is a character cut short.
+		{"4\xff" "5\xdb", "45"},
+	};
+	for(const auto& [text, digits] : cases)
+		EXPECT_EQ(digitsOf(text), digits) << text;
+}
+
 TEST(TextHelpers, FormatTimeGivesEmptyTextForZeroUnconvertibleAndOverlongResults)
 {
 	setenv("TZ", "UTC", 1);

@@ -185,6 +185,10 @@ TEST_F(GameProtocol, TheLoginMessageAtEachGeneration)
 	for(const Case& test : cases)
 	{
 		SCOPED_TRACE(test.m_version);
+		// The engine holds the account and the password as the login dialog took them, in UTF-8
+		// (o umlaut C3 B6, e acute C3 A9); the login message carries Latin-1 (F6, E9).
+		g_engine.setAccountName(test.m_accountText ? "J\xc3\xb6rg" : "1234567");
+		g_engine.setPassword("s\xc3\xa9" "cret");
 		startGame(test.m_version);
 		if(test.m_worldNameLine)
 		{
@@ -246,14 +250,14 @@ TEST_F(GameProtocol, TheLoginMessageAtEachGeneration)
 		{
 			if(test.m_accountText)
 			{
-				EXPECT_EQ(secrets.string(), "1234567");
+				EXPECT_EQ(secrets.string(), "J\xf6rg");
 			}
 			else
 			{
 				EXPECT_EQ(secrets.u32(), 1234567u);
 			}
 			EXPECT_EQ(secrets.string(), "Knight");
-			EXPECT_EQ(secrets.string(), "secret");
+			EXPECT_EQ(secrets.string(), "s\xe9" "cret");
 		}
 		if(test.m_challenge)
 		{

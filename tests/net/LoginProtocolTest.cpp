@@ -117,8 +117,10 @@ TEST_F(LoginProtocol, TheLoginPacketAtEachGenerationAndTheReplyThatFollows)
 	for(const Case& test : cases)
 	{
 		SCOPED_TRACE(test.m_version);
-		g_engine.setAccountName(test.m_accountAsText ? "player@example.test" : "1234567");
-		g_engine.setPassword("secret");
+		// The engine holds the account and the password as the login dialog took them, in UTF-8
+		// (a umlaut C3 A4, e acute C3 A9); the login message carries Latin-1 (E4, E9).
+		g_engine.setAccountName(test.m_accountAsText ? "pl\xc3\xa4yer@example.test" : "1234567");
+		g_engine.setPassword("s\xc3\xa9" "cret");
 		g_engine.setAuthToken(test.m_graphicsAndToken ? "654321" : "");
 		log.clear();
 		startLogin(test.m_version);
@@ -164,13 +166,13 @@ TEST_F(LoginProtocol, TheLoginPacketAtEachGenerationAndTheReplyThatFollows)
 		}
 		if(test.m_accountAsText)
 		{
-			EXPECT_EQ(block.string(), "player@example.test");
+			EXPECT_EQ(block.string(), "pl\xe4yer@example.test");
 		}
 		else
 		{
 			EXPECT_EQ(block.u32(), 1234567u);
 		}
-		EXPECT_EQ(block.string(), "secret");
+		EXPECT_EQ(block.string(), "s\xe9" "cret");
 		if(test.m_encrypted)
 		{
 			while(block.m_position < 128)
@@ -194,7 +196,7 @@ TEST_F(LoginProtocol, TheLoginPacketAtEachGenerationAndTheReplyThatFollows)
 		EXPECT_EQ(reader.m_position, packet.size());
 		// From 1074 the game login sends the session key, so the password goes once it is sent;
 		// before, every entry from the character list sends it again.
-		EXPECT_EQ(g_engine.getPassword(), test.m_version >= 1074 ? "" : "secret");
+		EXPECT_EQ(g_engine.getPassword(), test.m_version >= 1074 ? "" : "s\xc3\xa9" "cret");
 
 		// The reply: message of the day, session key and character list in one packet, then a close.
 		m_peer = PeerFraming();
