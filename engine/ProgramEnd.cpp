@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace
 {
@@ -45,8 +46,21 @@ bool g_endWorkDone = false;
 std::atomic<int> g_endingSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
+// The program's own process. SDL shows an error box on X from a copy of the process that it forks,
+// and the copy keeps the handlers below. The copy is no program to end (the settings may not even
+// have been read): what would end the program ends the copy at once instead, which closes the box,
+// and the program goes on from the box to its own end. Set before the handlers, read only after.
+pid_t g_programProcess = 0;
+
+void endCopyOfTheProgram()
+{
+	if(getpid() != g_programProcess)
+		_exit(1);
+}
+
 void noteEndingSignal(int signal)
 {
+	endCopyOfTheProgram();
 	g_endingSignal.store(signal, std::memory_order_relaxed);
 }
 
@@ -54,6 +68,7 @@ void noteEndingSignal(int signal)
 // broken.
 int endWithLostDisplay(void*)
 {
+	endCopyOfTheProgram();
 	DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, "[ProgramEnd] The connection to the display is lost: the program ends");
 	endProgramNow(1);
 }
@@ -61,6 +76,7 @@ int endWithLostDisplay(void*)
 
 void catchEndingSignals()
 {
+	g_programProcess = getpid();
 	for(const int signal : {SIGTERM, SIGINT, SIGHUP})
 	{
 		struct sigaction action = {};
@@ -82,6 +98,7 @@ void quitOnEndingSignal()
 
 void catchLostDisplay()
 {
+	g_programProcess = getpid();
 	// SDL loads the X library itself, and only for its X11 driver.
 	const char* driver = SDL_GetCurrentVideoDriver();
 	if(!driver || std::strcmp(driver, "x11") != 0)

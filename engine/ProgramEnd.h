@@ -8,7 +8,8 @@
 
 // Before SDL starts: SIGTERM, SIGINT and SIGHUP end the program at the next frame as the exit
 // warning's Exit does, without its question; in the game the server hears the logout. A signal the
-// program was started ignoring (nohup) stays ignored.
+// program was started ignoring (nohup) stays ignored. In a copy of the process (SDL's error box on X)
+// they, and the display lost, end the copy at once, closing the box.
 void catchEndingSignals();
 // Once a frame: quits when such a signal came.
 void quitOnEndingSignal();

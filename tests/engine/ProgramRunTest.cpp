@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 extern char** environ;
 
@@ -50,11 +51,13 @@ bool showsWindow(const std::string& display, const std::string& title)
 	{
 		for(unsigned int child = 0; child < count && !shown; ++child)
 		{
-			char* name = nullptr;
-			if(XFetchName(connection, children[child], &name) && name)
+			// The title's bytes, whatever their encoding: SDL's error box names its window in UTF-8,
+			// which XFetchName does not read.
+			XTextProperty name = {};
+			if(XGetWMName(connection, children[child], &name) && name.value)
 			{
-				shown = title == name;
-				XFree(name);
+				shown = title == std::string(reinterpret_cast<const char*>(name.value), name.nitems);
+				XFree(name.value);
 			}
 		}
 		XFree(children);
@@ -456,6 +459,92 @@ TEST_F(ProgramRun, TheDisplayLostEndsItWithTheSettingsWritten)
 	EXPECT_NE(result.errors.find("[ProgramEnd] The connection to the display is lost"), std::string::npos)
 		<< result.errors;
 	expectSettingsWrittenWhole(data + "/Quellmark");
+}
+
+namespace
+{
+// The program and every process it started, as a shutdown reaches them (the end of a service or of a
+// session signals every process in it, Ctrl+C the terminal's whole foreground group).
+std::vector<pid_t> processesOf(pid_t program)
+{
+	std::vector<std::pair<pid_t, pid_t>> parents;
+	std::error_code error;
+	for(const auto& entry : std::filesystem::directory_iterator("/proc", error))
+	{
+		const std::string id = entry.path().filename().string();
+		if(id.find_first_not_of("0123456789") != std::string::npos)
+			continue;
+		// "<id> (<name>) <state> <parent's id> ...", the name in brackets whatever it holds.
+		const std::string stat = readWholeFile((entry.path() / "stat").string());
+		const std::size_t nameEnd = stat.rfind(')');
+		std::istringstream fields(nameEnd == std::string::npos ? std::string() : stat.substr(nameEnd + 1));
+		std::string state;
+		pid_t parent = 0;
+		if(fields >> state >> parent)
+			parents.emplace_back(pid_t(std::stol(id)), parent);
+	}
+	std::vector<pid_t> processes = {program};
+	for(std::size_t next = 0; next < processes.size(); ++next)
+		for(const auto& [process, parent] : parents)
+			if(parent == processes[next])
+				processes.push_back(process);
+	return processes;
+}
+
+// ThreadSanitizer holds a signal that comes to a copy of a process forked with threads until the
+// copy's blocking call returns, which the box's wait for its events does only once the box is
+// closed: in the client that it builds, the signals reach the box's copy no sooner than that.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SIGNALS_HELD_IN_COPIES 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define SIGNALS_HELD_IN_COPIES 1
+#endif
+}
+
+// An error box up as the program starts (here the picture file is missing), on a display: the end of
+// the session goes with it. Its SIGTERM, SIGINT or SIGHUP, which reaches every process of the program,
+// closes the box, and the program ends as it does once the box is closed; the display lost closes it
+// too. The settings, never read, are left as they were.
+TEST_F(ProgramRun, AnErrorBoxUpAtStartGoesWithTheEnd)
+{
+	const std::string data = m_folder.file("data");
+	const std::string old = "ConsoleHeight = 300\r\n";
+	std::filesystem::create_directories(data + "/Quellmark");
+	const struct
+	{
+		const char* m_what;
+		int m_signal;
+	} cases[] = {{"the display lost", 0}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+	for(const auto& c : cases)
+	{
+		SCOPED_TRACE(c.m_what);
+#ifdef SIGNALS_HELD_IN_COPIES
+		if(c.m_signal != 0)
+			GTEST_SKIP() << "ThreadSanitizer holds the signals in the box's copy of the client";
+#endif
+		auto server = std::make_unique<PrivateXServer>();
+		if(server->display().empty())
+			GTEST_SKIP() << "no X server of the test's own";
+		const std::string display = server->display();
+		writeWholeFile(data + "/Quellmark/config.cfg", old);
+		const int signal = c.m_signal;
+		ChildResult result = run({}, {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", display}, {"XDG_DATA_HOME", data}},
+			data + "/Quellmark", {"WAYLAND_DISPLAY", "QUELLMARK_HEADLESS"},
+			[&server, signal](pid_t child) {
+				if(signal == 0)
+					server.reset();
+				else
+					for(const pid_t process : processesOf(child))
+						kill(process, signal);
+			},
+			[&display] { return showsWindow(display, "Quellmark Client - Fatal Error"); });
+		EXPECT_TRUE(result.exited) << result.errors;
+		EXPECT_EQ(result.status, 255) << result.errors;
+		EXPECT_EQ(readWholeFile(data + "/Quellmark/config.cfg"), old);
+	}
 }
 
 // A signal the program was started ignoring stays ignored: under nohup, the terminal closing (SIGHUP)

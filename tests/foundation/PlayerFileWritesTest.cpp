@@ -8,6 +8,8 @@
 #include "support/TestAnew.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -44,11 +46,11 @@ PlayerFileWrites::Write appending(const std::string& path, const std::string& by
 }
 
 // The file as a read of it finds it, from the disk or from the bytes handed over.
-std::string readNow(const std::string& path)
+std::string readNow(const std::string& path, SDL_RWops* (*open)(const char* path, FileRead& result) = openRegularFile)
 {
 	FileRead result = FileRead::MISSING;
 	std::shared_ptr<const std::string> held;
-	SDL_RWops* stream = PlayerFileWrites::openForReading(path, result, held);
+	SDL_RWops* stream = PlayerFileWrites::openForReading(path, result, held, open);
 	if(!stream)
 		return "nothing";
 	std::string bytes;
@@ -163,6 +165,88 @@ TEST(PlayerFileWrites, AReadWhileTheReplacementIsBeingWrittenGetsTheNewBytes)
 		GTEST_SKIP() << "the system cannot slow the file calls";
 	EXPECT_EQ(end.m_status, 0) << end.m_printed;
 	EXPECT_EQ(end.m_told, "read new, then new") << end.m_printed;
+}
+
+namespace
+{
+// A put-back that lands while a read looks for its file: the read's first look, at the file's name,
+// finds nothing, and the file is back at that name before the read looks any further.
+std::mutex g_landing;
+std::condition_variable g_landingChanged;
+bool g_nameLookedAt = false;
+bool g_putBackLanded = false;
+
+SDL_RWops* openAsThePutBackLands(const char* path, FileRead& result)
+{
+	SDL_RWops* stream = openRegularFile(path, result);
+	std::unique_lock<std::mutex> held(g_landing);
+	if(!g_nameLookedAt)
+	{
+		g_nameLookedAt = true;
+		g_landingChanged.notify_all();
+		g_landingChanged.wait_for(held, std::chrono::milliseconds(PATIENCE_MS), [] { return g_putBackLanded; });
+	}
+	return stream;
+}
+
+// Hands over putting the file aside back at its name, once `mayLand` lets it.
+void puttingBack(const std::string& aside, const std::string& path, const std::function<void()>& mayLand)
+{
+	PlayerFileWrites::Write write{path, [aside, path, mayLand] {
+		mayLand();
+		std::rename(aside.c_str(), path.c_str());
+		{
+			std::lock_guard<std::mutex> held(g_landing);
+			g_putBackLanded = true;
+		}
+		g_landingChanged.notify_all();
+		return PlayerFileWrites::Tell();
+	},
+		nullptr};
+	write.m_putBackFrom = aside;
+	PlayerFileWrites::handOver(std::move(write));
+}
+}
+
+// A file that a write handed over puts back at its name from aside (what a client killed while it
+// had an area's file aside left) is read wherever it lies until that write is done: aside while the
+// write waits behind a busy disk, at its name when it lands between the read's look at the name and
+// its look aside, and at its name once it is back. Bytes handed over for the name after it are read
+// before either.
+TEST(PlayerFileWrites, AFileBeingPutBackIsReadWhereverItLies)
+{
+	TempFolder folder;
+	const std::string path = folder.file("00000007.map");
+	const std::string aside = path + ".removing-1";
+	writeWholeFile(aside, "marks");
+	{
+		BusyDisk disk;
+		puttingBack(aside, path, [] {});
+		EXPECT_EQ(readNow(path), "marks");
+	}
+	EXPECT_EQ(readNow(path), "marks");
+	EXPECT_FALSE(std::filesystem::exists(aside));
+
+	std::filesystem::rename(path, aside);
+	g_nameLookedAt = g_putBackLanded = false;
+	puttingBack(aside, path, [] {
+		std::unique_lock<std::mutex> held(g_landing);
+		g_landingChanged.wait_for(held, std::chrono::milliseconds(PATIENCE_MS), [] { return g_nameLookedAt; });
+	});
+	EXPECT_EQ(readNow(path, openAsThePutBackLands), "marks");
+	PlayerFileWrites::writeAll();
+	EXPECT_TRUE(g_putBackLanded);
+
+	std::filesystem::rename(path, aside);
+	std::vector<std::string> told;
+	{
+		BusyDisk disk;
+		puttingBack(aside, path, [] {});
+		replacing(path, "saved", told);
+		EXPECT_EQ(readNow(path), "saved");
+	}
+	EXPECT_EQ(readWholeFile(path), "saved");
+	EXPECT_FALSE(std::filesystem::exists(aside));
 }
 
 // Pictures wait until the writes waiting hold MOST_WAITING_BYTES; past it a picture is refused, one
