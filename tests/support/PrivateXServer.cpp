@@ -5,6 +5,7 @@
 #include <csignal>
 #include <poll.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,10 +15,16 @@ PrivateXServer::PrivateXServer(std::int32_t width, std::int32_t height, std::int
 	int ready[2];
 	if(pipe(ready) != 0)
 		return;
+	const pid_t test = getpid();
 	m_pid = fork();
 	if(m_pid == 0)
 	{
 		close(ready[0]);
+		// A test that dies without its destructors (a sanitizer's abort, a fatal box's exit) takes the
+		// server with it: left running, the server would hold the test's output open, and ctest waits
+		// for that until the part's time runs out.
+		if(prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != test)
+			_exit(127);
 		// The server picks a free display and writes its number to the pipe once it takes clients.
 		const std::string fd = std::to_string(ready[1]);
 		execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",

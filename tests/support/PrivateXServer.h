@@ -18,6 +18,7 @@ public:
 
 	// The display's name, as ":N", or empty when the server did not start.
 	const std::string& display() const { return m_display; }
+	pid_t pid() const { return m_pid; }
 
 private:
 	pid_t m_pid = -1;
