@@ -8,8 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-PrivateXServer::PrivateXServer()
+PrivateXServer::PrivateXServer(int width, int height)
 {
+	const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
 	int ready[2];
 	if(pipe(ready) != 0)
 		return;
@@ -19,7 +20,7 @@ PrivateXServer::PrivateXServer()
 		close(ready[0]);
 		// The server picks a free display and writes its number to the pipe once it takes clients.
 		const std::string fd = std::to_string(ready[1]);
-		execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+		execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
 			"-noreset", static_cast<char*>(nullptr));
 		_exit(127);
 	}
