@@ -26,6 +26,7 @@
 // Last: Xlib defines macros with common names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace
 {
@@ -260,6 +261,24 @@ public:
 		return seen;
 	}
 
+	// The share of the screen that is black, every fourth pixel of every fourth row looked at.
+	double blackShare() const
+	{
+		XImage* image = XGetImage(m_connection, DefaultRootWindow(m_connection), 0, 0, unsigned(m_width),
+			unsigned(m_height), AllPlanes, ZPixmap);
+		if(!image)
+			return 1.0;
+		int black = 0;
+		int looked = 0;
+		for(int y = 0; y < m_height; y += 4)
+		{
+			for(int x = 0; x < m_width; x += 4, ++looked)
+				black += XGetPixel(image, x, y) == 0 ? 1 : 0;
+		}
+		XDestroyImage(image);
+		return double(black) / looked;
+	}
+
 	// Asks the window manager to maximise the window or to restore it, as its title bar's button does.
 	void maximise(bool on)
 	{
@@ -282,9 +301,7 @@ public:
 	std::string described() const
 	{
 		const OnScreen seen = where();
-		Rect told;
-		SDL_GetWindowPosition(g_engine.getWindow(), &told.x, &told.y);
-		SDL_GetWindowSize(g_engine.getWindow(), &told.w, &told.h);
+		const Rect told = toldBySdl();
 		const bool maximised = SDL_GetWindowFlags(g_engine.getWindow()) & SDL_WINDOW_MAXIMIZED;
 		return std::string("SDL tells the client area at ") + shown(told) + (maximised ? ", maximised" : "") +
 			"; the X server shows it at " + shown(seen.m_client) + (seen.m_viewable ? "" : ", not shown") +
@@ -297,13 +314,19 @@ public:
 		const OnScreen seen = where();
 		if(!seen.m_viewable || (m_manager && !seen.m_framed))
 			return false;
-		Rect told;
-		SDL_GetWindowPosition(g_engine.getWindow(), &told.x, &told.y);
-		SDL_GetWindowSize(g_engine.getWindow(), &told.w, &told.h);
-		return told == seen.m_client;
+		return toldBySdl() == seen.m_client;
 	}
 
 private:
+	// The client area where SDL has it.
+	static Rect toldBySdl()
+	{
+		Rect told;
+		SDL_GetWindowPosition(g_engine.getWindow(), &told.x, &told.y);
+		SDL_GetWindowSize(g_engine.getWindow(), &told.w, &told.h);
+		return told;
+	}
+
 	Window clientWindow() const
 	{
 		SDL_SysWMinfo info;
@@ -428,11 +451,11 @@ TEST_F(WindowOnTheScreen, OpensWholeOnTheScreenThereIsNow)
 	for(const auto& c : cases)
 	{
 		SCOPED_TRACE(c.m_what);
-		use(c.m_width, c.m_height, c.m_managed);
+		ASSERT_NO_FATAL_FAILURE(use(c.m_width, c.m_height, c.m_managed));
 		std::remove(m_preferences.file("config.cfg").c_str());
 		if(c.m_settings)
 			writeWholeFile(m_preferences.file("config.cfg"), *c.m_settings);
-		m_screen->start();
+		ASSERT_NO_FATAL_FAILURE(m_screen->start());
 		if(!c.m_settings && c.m_managed)
 		{
 			m_screen->maximise(false);
@@ -456,12 +479,12 @@ TEST_F(WindowOnTheScreen, FiveStartsAndEndsKeepTheSavedPlace)
 	for(const bool managed : {false, true})
 	{
 		SCOPED_TRACE(managed ? "under a window manager" : "without a window manager");
-		use(1920, 1080, managed);
+		ASSERT_NO_FATAL_FAILURE(use(1920, 1080, managed));
 		writeWholeFile(m_preferences.file("config.cfg"), "WindowedMode = (100,40,800,600,no)\r\n");
 		for(int run = 1; run <= 5; ++run)
 		{
 			SCOPED_TRACE("start " + std::to_string(run));
-			m_screen->start();
+			ASSERT_NO_FATAL_FAILURE(m_screen->start());
 			EXPECT_EQ(shown(m_screen->where().m_frame), shown(managed ? Rect(100, 40, 802, 625) : Rect(100, 40, 800, 600)));
 			m_screen->end();
 			EXPECT_TRUE(savedNear(savedWindow(m_preferences), Rect(100, 40, 800, 600), false));
@@ -473,9 +496,9 @@ TEST_F(WindowOnTheScreen, FiveStartsAndEndsKeepTheSavedPlace)
 // saved are the restored ones, which the window manager restores the window to at the next start.
 TEST_F(WindowOnTheScreen, QuittingMaximisedSavesTheRestoredPlaceAndSize)
 {
-	use(1920, 1080, true);
+	ASSERT_NO_FATAL_FAILURE(use(1920, 1080, true));
 	writeWholeFile(m_preferences.file("config.cfg"), "WindowedMode = (300,300,800,600,no)\r\n");
-	m_screen->start();
+	ASSERT_NO_FATAL_FAILURE(m_screen->start());
 	m_screen->maximise(true);
 	ASSERT_TRUE(PrivateScreen::waitUntil([this] {
 		return (SDL_GetWindowFlags(g_engine.getWindow()) & SDL_WINDOW_MAXIMIZED) && g_engine.getWindowWidth() == 1920 &&
@@ -484,7 +507,7 @@ TEST_F(WindowOnTheScreen, QuittingMaximisedSavesTheRestoredPlaceAndSize)
 	m_screen->end();
 	EXPECT_TRUE(savedNear(savedWindow(m_preferences), Rect(300, 300, 800, 600), true));
 
-	m_screen->start();
+	ASSERT_NO_FATAL_FAILURE(m_screen->start());
 	EXPECT_TRUE(SDL_GetWindowFlags(g_engine.getWindow()) & SDL_WINDOW_MAXIMIZED);
 	m_screen->maximise(false);
 	ASSERT_TRUE(PrivateScreen::waitUntil([this] {
@@ -502,10 +525,10 @@ TEST_F(WindowOnTheScreen, FullScreenInAModeTheDisplayLacksTakesTheDesktopMode)
 	for(const bool managed : {false, true})
 	{
 		SCOPED_TRACE(managed ? "under a window manager" : "without a window manager");
-		use(1280, 800, managed);
+		ASSERT_NO_FATAL_FAILURE(use(1280, 800, managed));
 		writeWholeFile(m_preferences.file("config.cfg"),
 			"WindowedMode = (100,40,800,600,no)\r\nFullscreenMode = (3840,2160,32,0)\r\n");
-		m_screen->start();
+		ASSERT_NO_FATAL_FAILURE(m_screen->start());
 		SDL_KeyboardEvent ctrlF = {SDL_KEYDOWN, 0, g_engine.getWindowId(), SDL_PRESSED, 0, 0, 0,
 			{SDL_SCANCODE_F, SDLK_f, KMOD_CTRL, 0}};
 		g_surfaceLoopActive = true;
@@ -517,6 +540,9 @@ TEST_F(WindowOnTheScreen, FullScreenInAModeTheDisplayLacksTakesTheDesktopMode)
 		EXPECT_EQ(shown(m_screen->where().m_client), shown(m_screen->area()));
 		EXPECT_EQ(g_engine.getWindowWidth(), 1280);
 		EXPECT_EQ(g_engine.getWindowHeight(), 800);
+		// The main screen's night sky, drawn on the screen: not black.
+		g_engine.renderFrame();
+		EXPECT_LT(m_screen->blackShare(), 0.1);
 		m_screen->end();
 		const std::string file = readWholeFile(m_preferences.file("config.cfg"));
 		EXPECT_NE(file.find("FullscreenMode = (3840,2160,32,0)\r\n"), std::string::npos);
