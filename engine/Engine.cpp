@@ -111,6 +111,7 @@ void Engine::createWindow()
 	}
 	loadConfig();
 	keepSettingsInBounds();
+	m_placesWindow = true;
 
 	m_window = openWindow(0);
 	if(!m_window)
@@ -229,7 +230,7 @@ void Engine::keepRestoredGeometry()
 	// The window manager tells its frame as it frames a new window, and tells it anew a little after
 	// it has restored a maximised one, without an event: the frame it has then is the one the
 	// whole of the window is put on a display with.
-	if(frame != m_placedInFrame)
+	if(m_placesWindow && frame != m_placedInFrame)
 	{
 		m_placedInFrame = frame;
 		const Rect placed =
@@ -257,6 +258,12 @@ void Engine::onWindowResized(std::int32_t width, std::int32_t height)
 {
 	m_windowWidth = width;
 	m_windowHeight = height;
+	// Without a window the size is a caller's, for the window a back end makes next.
+	if(!m_window && !m_maximized && !m_fullscreen)
+	{
+		m_windowedWidth = width;
+		m_windowedHeight = height;
+	}
 	keepRestoredGeometry();
 	if(m_surface)
 		m_surface->onResize(width, height);

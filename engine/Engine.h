@@ -148,8 +148,8 @@ public:
 	void onWindowMoved(std::int32_t x, std::int32_t y);
 	// Takes the window's place and size, as the last pump of events left them, as the geometry to
 	// return to and to save, unless it is maximised, minimised or in full screen; in a frame not
-	// seen before, first puts the whole of it on a display. After every pump: the window manager
-	// tells a frame without an event.
+	// seen before, first puts the whole of the program's window on a display. After every pump: a
+	// window manager tells a frame without an event.
 	void keepRestoredGeometry();
 	void onWindowResized(std::int32_t width, std::int32_t height);
 	void onWindowMaximized() { m_maximized = true; }
@@ -839,8 +839,11 @@ private:
 	std::int32_t m_windowHeight = 480;
 	std::int32_t m_windowedWidth = 640;
 	std::int32_t m_windowedHeight = 480;
-	// The window manager's frame the window was last put whole on a display in; UNPLACED for a
-	// window not yet seen in its restored state.
+	// The window's place comes from the settings (the program's start made it): it is put whole on
+	// a display in each frame a window manager tells, m_placedInFrame the last (UNPLACED for a
+	// window not yet seen in its restored state). A window a caller sizes itself (a benchmark's
+	// screen larger than the display) is left as it is.
+	bool m_placesWindow = false;
 	FrameExtents m_placedInFrame = UNPLACED;
 	std::uint16_t m_fontPictures[FONT_COUNT] = {};
 
