@@ -57,19 +57,6 @@ std::int32_t keepSidebarId(std::int32_t id, std::int32_t none, std::int32_t firs
 		return none;
 	return std::min(id, first + MAXIMUM_SIDEBARS - 1);
 }
-
-bool isOnSomeDisplay(std::int32_t x, std::int32_t y)
-{
-	std::int32_t displays = SDL_GetNumVideoDisplays();
-	for(std::int32_t display = 0; display < displays; ++display)
-	{
-		SDL_Rect bounds;
-		if(SDL_GetDisplayBounds(display, &bounds) == 0 && x >= bounds.x && y >= bounds.y &&
-			x - bounds.x < bounds.w && y - bounds.y < bounds.h)
-			return true;
-	}
-	return false;
-}
 }
 
 Engine::Engine() : m_rendererId(m_usableRendererIds.back())
@@ -103,19 +90,16 @@ void Engine::keepSettingsInBounds()
 	m_lastRightSidebarId = keepSidebarId(m_lastRightSidebarId, FIXED_RIGHT_SIDEBAR_ID, FIRST_EXTRA_RIGHT_SIDEBAR_ID);
 	m_consoleHeight = std::clamp(m_consoleHeight, 0, MAXIMUM_CONSOLE_HEIGHT);
 
-	// A window from another desktop must not open out of reach or larger than this one.
-	SDL_Rect desktop = {0, 0, 16384, 16384};
-	SDL_GetDisplayUsableBounds(0, &desktop);
-	m_windowedWidth = std::clamp(m_windowedWidth, 1, std::max(desktop.w, 1));
-	m_windowedHeight = std::clamp(m_windowedHeight, 1, std::max(desktop.h, 1));
-	m_windowWidth = std::clamp(m_windowWidth, 1, std::max(desktop.w, 1));
-	m_windowHeight = std::clamp(m_windowHeight, 1, std::max(desktop.h, 1));
-	bool centred = SDL_WINDOWPOS_ISCENTERED(m_windowX) && SDL_WINDOWPOS_ISCENTERED(m_windowY);
-	if(!centred && !isOnSomeDisplay(m_windowX, m_windowY))
-	{
-		m_windowX = SDL_WINDOWPOS_CENTERED;
-		m_windowY = SDL_WINDOWPOS_CENTERED;
-	}
+	// A window saved on another screen opens whole on one of the displays there are now, at its
+	// minimum size or larger; the default place, SDL's "centred", lies on no display and is centred.
+	// A window manager's frame is not known before it frames the window: keepRestoredGeometry puts
+	// the window on a display again, frame and all, once it is told.
+	const Rect placed = fitWindowIntoDisplays(Rect(m_windowX, m_windowY, m_windowedWidth, m_windowedHeight),
+		FrameExtents(), MINIMUM_WINDOW_WIDTH, MINIMUM_WINDOW_HEIGHT, usableDisplayAreas());
+	m_windowX = placed.x;
+	m_windowY = placed.y;
+	m_windowedWidth = placed.w;
+	m_windowedHeight = placed.h;
 }
 
 void Engine::createWindow()
@@ -127,9 +111,9 @@ void Engine::createWindow()
 	}
 	loadConfig();
 	keepSettingsInBounds();
+	m_placesWindow = true;
 
-	std::uint32_t flags = prepareWindowGeometry();
-	m_window = SDL_CreateWindow("Quellmark", m_windowX, m_windowY, m_windowWidth, m_windowHeight, flags);
+	m_window = openWindow(0);
 	if(!m_window)
 	{
 		std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Couldn't create SDL Window: %s", SDL_GetError());
@@ -171,21 +155,14 @@ void Engine::adoptNewWindow()
 		SDL_GetWindowSize(m_window, &m_windowWidth, &m_windowHeight);
 	}
 	m_windowId = SDL_GetWindowID(m_window);
+	m_placedInFrame = UNPLACED;
 	pushWindowResizedEvent(m_windowId, m_windowWidth, m_windowHeight);
 }
 
 void Engine::shutdown()
 {
-	if(m_window && !m_fullscreen)
-	{
-		// The restored geometry is saved together with the maximised flag.
-		if(m_maximized)
-			SDL_RestoreWindow(m_window);
-		SDL_GetWindowPosition(m_window, &m_windowX, &m_windowY);
-		SDL_GetWindowSize(m_window, &m_windowWidth, &m_windowHeight);
-		m_windowedWidth = m_windowWidth;
-		m_windowedHeight = m_windowHeight;
-	}
+	// The restored geometry is saved together with the maximised flag.
+	keepRestoredGeometry();
 	closeContextMenu();
 	discardToolTip();
 	closeDialogs();
@@ -236,23 +213,58 @@ void Engine::onSecondTick()
 	}
 }
 
-void Engine::onWindowMoved(std::int32_t x, std::int32_t y)
+void Engine::keepRestoredGeometry()
 {
-	if(m_maximized || m_fullscreen)
+	// SDL's state of the window, not the events' order: a window manager may move and resize a
+	// window it maximises before it says so. Restoring at the end instead returned before the
+	// window manager had restored the window, and saved the maximised geometry.
+	const std::uint32_t states = SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN;
+	if(!m_window || m_fullscreen || (SDL_GetWindowFlags(m_window) & states) != 0)
 		return;
-	m_windowX = x;
-	m_windowY = y;
+	const FrameExtents frame = windowFrameExtents(m_window);
+	Rect window;
+	SDL_GetWindowPosition(m_window, &window.x, &window.y);
+	SDL_GetWindowSize(m_window, &window.w, &window.h);
+	window.x -= frame.left;
+	window.y -= frame.top;
+	// The window manager tells its frame as it frames a new window, and tells it anew a little after
+	// it has restored a maximised one, without an event: the frame it has then is the one the
+	// whole of the window is put on a display with.
+	if(m_placesWindow && frame != m_placedInFrame)
+	{
+		m_placedInFrame = frame;
+		const Rect placed =
+			fitWindowIntoDisplays(window, frame, MINIMUM_WINDOW_WIDTH, MINIMUM_WINDOW_HEIGHT, usableDisplayAreas());
+		if(placed != window)
+		{
+			SDL_SetWindowSize(m_window, placed.w, placed.h);
+			// SDL places the client area; the frame goes around it.
+			SDL_SetWindowPosition(m_window, placed.x + frame.left, placed.y + frame.top);
+			window = placed;
+		}
+	}
+	m_windowX = window.x;
+	m_windowY = window.y;
+	m_windowedWidth = window.w;
+	m_windowedHeight = window.h;
+}
+
+void Engine::onWindowMoved(std::int32_t, std::int32_t)
+{
+	keepRestoredGeometry();
 }
 
 void Engine::onWindowResized(std::int32_t width, std::int32_t height)
 {
 	m_windowWidth = width;
 	m_windowHeight = height;
-	if(!m_maximized && !m_fullscreen)
+	// Without a window the size is a caller's, for the window a back end makes next.
+	if(!m_window && !m_maximized && !m_fullscreen)
 	{
 		m_windowedWidth = width;
 		m_windowedHeight = height;
 	}
+	keepRestoredGeometry();
 	if(m_surface)
 		m_surface->onResize(width, height);
 	for(GUI_Window* dialog : m_waitingDialogs)

@@ -22,6 +22,7 @@
 #include "engine/ScreenLayout.h"
 #include "engine/ThingLocation.h"
 #include "engine/VipData.h"
+#include "engine/WindowPlacement.h"
 #include "foundation/Rect.h"
 #include "foundation/SecretWipe.h"
 #include "foundation/SeededHash.h"
@@ -145,6 +146,11 @@ public:
 	void onFiveSecondTick();
 	void onSecondTick();
 	void onWindowMoved(std::int32_t x, std::int32_t y);
+	// Takes the window's place and size, as the last pump of events left them, as the geometry to
+	// return to and to save, unless it is maximised, minimised or in full screen; in a frame not
+	// seen before, first puts the whole of the program's window on a display. After every pump: a
+	// window manager tells a frame without an event.
+	void keepRestoredGeometry();
 	void onWindowResized(std::int32_t width, std::int32_t height);
 	void onWindowMaximized() { m_maximized = true; }
 	void onWindowMinimized() { m_maximized = false; }
@@ -711,8 +717,9 @@ private:
 
 	// Keeps what the settings file may hold within what the program can use.
 	void keepSettingsInBounds();
-	// The window flags for the current mode; sets the size the window is to be made with.
-	std::uint32_t prepareWindowGeometry();
+	// Makes the window for the current mode, with the API flag a back end needs (or 0); sets the
+	// size the window is made with.
+	SDL_Window* openWindow(std::uint32_t apiFlag);
 	// Records the size the window really got, and its id, after it was made.
 	void adoptNewWindow();
 	// The next back end to try, or the end of the program when none is left.
@@ -825,14 +832,21 @@ private:
 	std::int16_t m_glyphWidth[FONT_COUNT][256] = {};
 	std::int16_t m_glyphHeight[FONT_COUNT][256] = {};
 
-	// Window geometry: the position and current client size, and the size to return to from full
-	// screen or maximised.
+	// Window geometry: the position to return to from full screen or maximised (of the outer
+	// corner, as engine/WindowPlacement.h tells), the current client size, and the client size to
+	// return to.
 	std::int32_t m_windowX = SDL_WINDOWPOS_CENTERED;
 	std::int32_t m_windowY = SDL_WINDOWPOS_CENTERED;
 	std::int32_t m_windowWidth = 640;
 	std::int32_t m_windowHeight = 480;
 	std::int32_t m_windowedWidth = 640;
 	std::int32_t m_windowedHeight = 480;
+	// The window's place comes from the settings (the program's start made it): it is put whole on
+	// a display in each frame a window manager tells, m_placedInFrame the last (UNPLACED for a
+	// window not yet seen in its restored state). A window a caller sizes itself (a benchmark's
+	// screen larger than the display) is left as it is.
+	bool m_placesWindow = false;
+	FrameExtents m_placedInFrame = UNPLACED;
 	std::uint16_t m_fontPictures[FONT_COUNT] = {};
 
 	ThingLocation m_thingLocations[2];

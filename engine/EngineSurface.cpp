@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/FullscreenModeChoice.h"
 #include "engine/Globals.h"
 #include "engine/ProgramEnd.h"
 #include "engine/SurfaceFactories.h"
@@ -113,14 +114,29 @@ void Engine::parseCommandLine(int argc, char** argv)
 	}
 }
 
-std::uint32_t Engine::prepareWindowGeometry()
+SDL_Window* Engine::openWindow(std::uint32_t apiFlag)
 {
-	std::uint32_t flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+	std::uint32_t flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | apiFlag;
+	std::int32_t x = m_windowX;
+	std::int32_t y = m_windowY;
 	if(m_fullscreen)
 	{
+		// Full screen on the display the window lies on, at the size of the mode it takes there;
+		// made at that display's centre, which is what tells SDL the display.
 		flags |= SDL_WINDOW_FULLSCREEN;
+		const SDL_Rect windowed = {m_windowX, m_windowY, m_windowedWidth, m_windowedHeight};
+		const std::int32_t display = std::max(SDL_GetRectDisplayIndex(&windowed), 0);
+		SDL_DisplayMode mode;
 		m_windowWidth = m_fullscreenWidth;
 		m_windowHeight = m_fullscreenHeight;
+		if(chooseDisplayFullscreenMode(display, m_fullscreenWidth, m_fullscreenHeight, m_fullscreenBitsPerPixel,
+			   m_fullscreenRefreshRate, &mode))
+		{
+			m_windowWidth = mode.w;
+			m_windowHeight = mode.h;
+		}
+		x = std::int32_t(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+		y = x;
 	}
 	else
 	{
@@ -130,7 +146,7 @@ std::uint32_t Engine::prepareWindowGeometry()
 		m_windowWidth = m_windowedWidth;
 		m_windowHeight = m_windowedHeight;
 	}
-	return flags;
+	return SDL_CreateWindow("Quellmark", x, y, m_windowWidth, m_windowHeight, flags);
 }
 
 bool Engine::recreateWindow(bool vulkanWindow, bool openglWindow)
@@ -141,12 +157,7 @@ bool Engine::recreateWindow(bool vulkanWindow, bool openglWindow)
 		m_window = nullptr;
 		m_windowId = 0;
 	}
-	std::uint32_t flags = prepareWindowGeometry();
-	if(vulkanWindow)
-		flags |= SDL_WINDOW_VULKAN;
-	else if(openglWindow)
-		flags |= SDL_WINDOW_OPENGL;
-	m_window = SDL_CreateWindow("Quellmark", m_windowX, m_windowY, m_windowWidth, m_windowHeight, flags);
+	m_window = openWindow(vulkanWindow ? SDL_WINDOW_VULKAN : (openglWindow ? SDL_WINDOW_OPENGL : 0));
 	if(m_window)
 	{
 		adoptNewWindow();
@@ -162,20 +173,9 @@ bool Engine::recreateWindow(bool vulkanWindow, bool openglWindow)
 
 void Engine::applyFullscreenDisplayMode()
 {
-	std::int32_t display = SDL_GetWindowDisplayIndex(m_window);
-	if(display < 0)
-		return;
-	std::int32_t modes = SDL_GetNumDisplayModes(display);
-	for(std::int32_t index = 0; index < modes; ++index)
-	{
-		SDL_DisplayMode mode;
-		if(SDL_GetDisplayMode(display, index, &mode) != 0)
-			continue;
-		if(mode.w == m_fullscreenWidth && mode.h == m_fullscreenHeight && mode.refresh_rate == m_fullscreenRefreshRate &&
-			displayModeBits(mode.format) == m_fullscreenBitsPerPixel)
-		{
-			SDL_SetWindowDisplayMode(m_window, &mode);
-			return;
-		}
-	}
+	const std::int32_t display = SDL_GetWindowDisplayIndex(m_window);
+	SDL_DisplayMode mode;
+	if(display >= 0 && chooseDisplayFullscreenMode(display, m_fullscreenWidth, m_fullscreenHeight,
+						   m_fullscreenBitsPerPixel, m_fullscreenRefreshRate, &mode))
+		SDL_SetWindowDisplayMode(m_window, &mode);
 }

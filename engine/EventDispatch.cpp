@@ -318,6 +318,8 @@ void drainEvents()
 	SDL_Event event;
 	for(int taken = 0; taken < count && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1; ++taken)
 		dispatchEvent(event);
+	// A window manager tells the window's frame without an event.
+	g_engine.keepRestoredGeometry();
 	pressHeldBack(g_carriedKeys.giveUpAfterWait(g_tickStamp));
 	holdPointerWhileButtonsDown();
 }

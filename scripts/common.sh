@@ -7,7 +7,7 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 PACKAGES=(build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libxtst-dev libcurl4-openssl-dev zlib1g-dev liblzma-dev robin-map-dev libxxhash-dev
   libgtest-dev libgmock-dev libbenchmark-dev libdeflate-dev libpng-dev
-  xvfb xauth xfonts-base libgl1-mesa-dri mesa-vulkan-drivers libvulkan-dev
+  xvfb xauth xfonts-base openbox libgl1-mesa-dri mesa-vulkan-drivers libvulkan-dev
   vulkan-validationlayers glslang-tools spirv-tools
   clang libclang-rt-14-dev lld python3)
 

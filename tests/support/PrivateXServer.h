@@ -7,7 +7,8 @@
 // An X server of the test's own (Xvfb on a free display), for tests that press real keys or use
 // the clipboard: on the display that every test program shares, another program's window may take
 // the keyboard or the clipboard in the middle of the test; and for tests of a screen of another size
-// or colour depth (bits a pixel) than the shared one. The server ends with the object.
+// or colour depth (bits a pixel) than the shared one. Its one screen has the size asked for, which is
+// also its only display mode. The server ends with the object.
 class PrivateXServer
 {
 public:

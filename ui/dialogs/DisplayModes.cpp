@@ -1,23 +1,16 @@
 #include "ui/dialogs/DisplayModes.h"
 
 #include "engine/Engine.h"
+#include "engine/FullscreenModeChoice.h"
 
 namespace
 {
 std::vector<SDL_DisplayMode> sdlDisplayModes()
 {
-	std::vector<SDL_DisplayMode> modes;
 	const std::int32_t display = SDL_GetWindowDisplayIndex(g_engine.getWindow());
 	if(display < 0)
-		return modes;
-	const std::int32_t count = SDL_GetNumDisplayModes(display);
-	for(std::int32_t index = 0; index < count; ++index)
-	{
-		SDL_DisplayMode mode;
-		if(SDL_GetDisplayMode(display, index, &mode) == 0)
-			modes.push_back(mode);
-	}
-	return modes;
+		return {};
+	return listDisplayModes(display);
 }
 
 DisplayModeSource g_displayModeSource = sdlDisplayModes;
