@@ -411,7 +411,7 @@ void BM_AccumulatePrivateTabs(benchmark::State& state)
 		const Steps steps = fillInSteps(count, [](Packet& packet, std::int32_t number) {
 			packet.u8(0xAD).text("Player " + std::to_string(number));
 		});
-		const Packet further = fullPacket([count](Packet& packet, std::int32_t number) {
+		const Packet further = fullPacket([](Packet& packet, std::int32_t number) {
 			packet.u8(0xAD).text("Player " + std::to_string(count + number));
 		});
 		const double full = millisecondsOf([&further] { further.receive(); });
@@ -607,7 +607,7 @@ void BM_VipNamesMadeToCollide(benchmark::State& state)
 {
 	const std::int32_t count = 60000;
 	const std::int32_t perPacket = 246;
-	auto fill = [count, perPacket](const std::function<std::string(std::uint32_t)>& nameOf) {
+	auto fill = [](const std::function<std::string(std::uint32_t)>& nameOf) {
 		enterWorld();
 		Steps steps;
 		for(std::int32_t start = 0; start < count + perPacket; start += perPacket)
@@ -651,7 +651,7 @@ void BM_VipStatusChangesInALongList(benchmark::State& state)
 {
 	const std::int32_t count = 61200;
 	g_engine.setVipSortMethod(std::uint8_t(state.range(0)));
-	onScreen(state, [&state, count] {
+	onScreen(state, [&state] {
 		GUI_VipContainer list(Rect(0, 0, 160, 200), nullptr, 1006);
 		fillInSteps(count, [](Packet& packet, std::int32_t number) {
 			packet.u8(0xD2).u32(std::uint32_t(0x10000000 + number)).text(scrambledName(number)).u8(0);
@@ -680,7 +680,7 @@ void BM_VipEntriesInEveryGroup(benchmark::State& state)
 {
 	const std::uint32_t version = 1150;
 	const std::int32_t count = 4000;
-	onScreen(state, [&state, version, count] {
+	onScreen(state, [&state] {
 		GUI_VipContainer list(Rect(0, 0, 160, 200), nullptr, 1006);
 		Packet groups(version);
 		groups.u8(0xD4).u8(255);

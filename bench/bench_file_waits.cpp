@@ -75,9 +75,9 @@ struct FileWaitCase
 	// written.
 	std::function<std::function<bool()>(TempFolder& folder)> m_trigger;
 	// What the player does at each frame after the trigger's (numbered from 1), if anything.
-	std::function<void(TempFolder& folder, std::int32_t frame)> m_eachFrame;
+	std::function<void(TempFolder& folder, std::int32_t frame)> m_eachFrame{};
 	// Ends the case while the folder is still there, if anything is left to end.
-	std::function<void()> m_end;
+	std::function<void()> m_end{};
 };
 
 double milliseconds(std::chrono::steady_clock::duration duration)

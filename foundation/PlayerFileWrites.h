@@ -45,7 +45,7 @@ struct Write
 	std::string m_path;
 	Work m_work;
 	// None: a line of the log tells it.
-	Unfinished m_unfinished;
+	Unfinished m_unfinished{};
 	// Memory the work holds until it is done.
 	std::size_t m_heldBytes = 0;
 	// A screenshot: refused past MOST_WAITING_BYTES, and written last at the program's end.

@@ -487,7 +487,7 @@ TEST_F(SpriteSlotsTest, DearBasesKeepAFrameWithinTheBound)
 	const std::int64_t SHEET = MakingBudget::NANOSECONDS_PER_FRAME;
 	const std::uint32_t OUTFITS = 40;
 	open(16384);
-	cost = [SHEET](const SpriteRequest&) { return SHEET; };
+	cost = [](const SpriteRequest&) { return SHEET; };
 	std::vector<SpriteRequest> outfits;
 	for(std::uint32_t n = 0; n < OUTFITS; ++n)
 		outfits.push_back(SpriteRequest::coloredSprite(10 + 2 * n, 11 + 2 * n, n + 1));
