@@ -694,7 +694,9 @@ TEST_F(OpenglCoreTest, ACrowdsNewTextsAreKeptInTheFrameAfterADrawOfTheirPageIsQu
 TEST_F(OpenglCoreTest, ReadsTheScreenTopRowFirstInBlueGreenRedOrder)
 {
 	// An odd height: the middle row stays where it is when the rows are turned over. A maximised
-	// window would keep its earlier size.
+	// window would keep its earlier size: the window is restored, for SDL too, then sized.
+	SDL_RestoreWindow(g_engine.getWindow());
+	SDL_SetWindowSize(g_engine.getWindow(), 800, 601);
 	g_engine.onWindowRestored();
 	g_engine.onWindowResized(800, 601);
 	ASSERT_TRUE(openSurface());
