@@ -18,6 +18,7 @@
 #include "gui/GUI_TextBox.h"
 #include "gui/GUI_Window.h"
 #include "render/SurfaceStandIn.h"
+#include "support/DisplayInUse.h"
 #include "support/Patience.h"
 #include "support/PreferenceFolder.h"
 #include "support/PrivateXServer.h"
@@ -27,6 +28,7 @@
 #include <SDL.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,20 +114,18 @@ protected:
 		if(!std::getenv("DISPLAY"))
 			GTEST_SKIP() << "needs an X display";
 		ASSERT_FALSE(m_server.display().empty()) << "Xvfb did not start";
-		m_sharedDisplay = std::getenv("DISPLAY");
-		setenv("DISPLAY", m_server.display().c_str(), 1);
+		m_displayInUse.emplace(m_server.display());
 		X11Window::SetUp();
 	}
 	void TearDown() override
 	{
 		X11Window::TearDown();
-		if(!m_sharedDisplay.empty())
-			setenv("DISPLAY", m_sharedDisplay.c_str(), 1);
+		m_displayInUse.reset();
 	}
 
 private:
 	PrivateXServer m_server;
-	std::string m_sharedDisplay;
+	std::optional<DisplayInUse> m_displayInUse;
 };
 
 // That window with a connection of the test's own to its X server, to press the server's keys and

@@ -7,9 +7,10 @@
 #include "foundation/PlayerFileWrites.h"
 #include "render/SurfaceSoftware.h"
 #include "support/ConformanceFrame.h"
+#include "support/DisplayInUse.h"
 #include "support/LogCapture.h"
-#include "support/Patience.h"
 #include "support/PreferenceFolder.h"
+#include "support/PrivateXServer.h"
 #include "support/TempFolder.h"
 #include "support/TestSpriteFile.h"
 #include "world/SpriteCatalog.h"
@@ -18,15 +19,9 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
+#include <optional>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -38,54 +33,21 @@ void recordMessage(const char*, const char* message)
 }
 
 // A second virtual X server whose screen is 16 bits deep, so that the window surface is RGB565 and
-// the back end has to draw through its back buffer. DISPLAY points at it while it lives.
+// the back end has to draw through its back buffer. DISPLAY names it while it lives.
 class SixteenBitDisplay
 {
 public:
-	SixteenBitDisplay()
+	SixteenBitDisplay() : m_server(1024, 768, 16)
 	{
-		const char* saved = std::getenv("DISPLAY");
-		m_savedDisplay = saved ? saved : "";
-		int pipeEnds[2];
-		if(pipe(pipeEnds) != 0)
-			return;
-		std::string displayFd = std::to_string(pipeEnds[1]);
-		const char* arguments[] = {"Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", "1024x768x16", "-nolisten",
-			"tcp", nullptr};
-		if(posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, const_cast<char**>(arguments), environ) != 0)
-			m_pid = 0;
-		close(pipeEnds[1]);
-		// The server writes its display number once it accepts connections.
-		std::string number;
-		pollfd ready = {pipeEnds[0], POLLIN, 0};
-		char digit;
-		while(m_pid && poll(&ready, 1, PATIENCE_MS) > 0 && read(pipeEnds[0], &digit, 1) == 1 && digit != '\n')
-			number += digit;
-		close(pipeEnds[0]);
-		if(m_pid && !number.empty())
-		{
-			m_display = ":" + number;
-			setenv("DISPLAY", m_display.c_str(), 1);
-		}
+		if(isReady())
+			m_displayInUse.emplace(m_server.display());
 	}
 
-	~SixteenBitDisplay()
-	{
-		if(!m_savedDisplay.empty())
-			setenv("DISPLAY", m_savedDisplay.c_str(), 1);
-		if(m_pid)
-		{
-			kill(m_pid, SIGTERM);
-			waitpid(m_pid, nullptr, 0);
-		}
-	}
-
-	bool isReady() const { return !m_display.empty(); }
+	bool isReady() const { return !m_server.display().empty(); }
 
 private:
-	pid_t m_pid = 0;
-	std::string m_savedDisplay;
-	std::string m_display;
+	PrivateXServer m_server;
+	std::optional<DisplayInUse> m_displayInUse;
 };
 
 // The software back end in an 800 x 600 engine window on the X display, with the conformance

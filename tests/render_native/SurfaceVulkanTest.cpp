@@ -10,6 +10,7 @@
 #include "support/LogCapture.h"
 #include "support/Patience.h"
 #include "support/PreferenceFolder.h"
+#include "support/DisplayInUse.h"
 #include "support/PrivateXServer.h"
 #include "support/ShownPixels.h"
 #include "support/SteppedMaking.h"
@@ -26,6 +27,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -326,18 +328,17 @@ public:
 	{
 		if(m_server.display().empty())
 			return;
-		m_shared = std::getenv("DISPLAY");
 		leaveVideo();
-		setenv("DISPLAY", m_server.display().c_str(), 1);
+		m_displayInUse.emplace(m_server.display());
 		m_ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 	}
 	~ScreenOfDepth()
 	{
-		if(m_shared.empty())
+		if(!m_displayInUse)
 			return;
 		g_engine.shutdown();
 		leaveVideo();
-		setenv("DISPLAY", m_shared.c_str(), 1);
+		m_displayInUse.reset();
 		SDL_InitSubSystem(SDL_INIT_VIDEO);
 	}
 	ScreenOfDepth(const ScreenOfDepth&) = delete;
@@ -353,7 +354,7 @@ private:
 	}
 
 	PrivateXServer m_server;
-	std::string m_shared;
+	std::optional<DisplayInUse> m_displayInUse;
 	bool m_ready = false;
 };
 

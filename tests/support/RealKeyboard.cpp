@@ -6,7 +6,6 @@
 #include "support/Patience.h"
 
 #include <SDL_syswm.h>
-#include <cstdlib>
 #include <gtest/gtest.h>
 // Last: Xlib defines macros with common names.
 #include <X11/XKBlib.h>
@@ -26,9 +25,7 @@ RealKeyboard::RealKeyboard()
 {
 	if(m_server.display().empty())
 		return;
-	if(const char* shared = std::getenv("DISPLAY"))
-		m_sharedDisplay = shared;
-	setenv("DISPLAY", m_server.display().c_str(), 1);
+	m_displayInUse.emplace(m_server.display());
 	m_display = XOpenDisplay(nullptr);
 }
 
@@ -36,12 +33,6 @@ RealKeyboard::~RealKeyboard()
 {
 	if(m_display)
 		XCloseDisplay(m_display);
-	if(m_server.display().empty())
-		return;
-	if(m_sharedDisplay)
-		setenv("DISPLAY", m_sharedDisplay->c_str(), 1);
-	else
-		unsetenv("DISPLAY");
 }
 
 bool RealKeyboard::hasXTest() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/DisplayInUse.h"
 #include "support/PrivateXServer.h"
 
 #include <SDL.h>
@@ -58,8 +59,8 @@ public:
 
 private:
 	PrivateXServer m_server;
-	// The display the test program was given, if any: the keyboard's own stands in for it.
-	std::optional<std::string> m_sharedDisplay;
+	// The keyboard's own display stands in for the one the test program was given, if any.
+	std::optional<DisplayInUse> m_displayInUse;
 	_XDisplay* m_display = nullptr;
 	SDL_Window* m_window = nullptr;
 	int m_sdlConnection = -1;
