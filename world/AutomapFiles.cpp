@@ -183,6 +183,7 @@ void AutomapFiles::lookAt(const std::string& folder)
 	if(inWorkingFolder())
 		return;
 	std::vector<std::tuple<std::int64_t, std::uint32_t, bool>> found;
+	std::vector<PlayerFileWrites::Write> settlings;
 	std::error_code error;
 	for(std::filesystem::directory_iterator entry(m_folder, error), end;
 		!error && entry != end; entry.increment(error))
@@ -195,8 +196,11 @@ void AutomapFiles::lookAt(const std::string& folder)
 		if(asideOwner(name, owner))
 		{
 			name.resize(AREA_NAME_LENGTH);
-			if(!settleLater(counted, owner))
+			std::optional<PlayerFileWrites::Write> settle = settling(counted, owner);
+			if(!settle || settle->m_putBackFrom.empty())
 				counted = name;
+			if(settle)
+				settlings.push_back(std::move(*settle));
 		}
 		std::uint32_t key = 0;
 		struct stat status;
@@ -205,6 +209,9 @@ void AutomapFiles::lookAt(const std::string& folder)
 		const std::int64_t writtenNanoseconds = std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
 		found.emplace_back(writtenNanoseconds, key, std::uintmax_t(status.st_size) > FILE_WITHOUT_MARKS);
 	}
+	// Only once the folder is read and counted: the writer moves the files.
+	for(PlayerFileWrites::Write& settle : settlings)
+		PlayerFileWrites::handOver(std::move(settle));
 	std::sort(found.begin(), found.end());
 	// An area's file may show in the listing at its name and aside too.
 	for(const auto& [written, key, hasMarks] : found)
@@ -214,25 +221,24 @@ void AutomapFiles::lookAt(const std::string& folder)
 	}
 }
 
-bool AutomapFiles::settleLater(const std::string& name, pid_t owner)
+std::optional<PlayerFileWrites::Write> AutomapFiles::settling(const std::string& name, pid_t owner) const
 {
 	if(!isGone(owner))
-		return false;
+		return std::nullopt;
 	const std::string area = name.substr(0, AREA_NAME_LENGTH);
 	const std::string aside = m_folder + name;
 	struct stat status;
 	const bool goesBack = lstat(aside.c_str(), &status) == 0 && S_ISREG(status.st_mode) && !holdsNoMarks(status) &&
 		lstat((m_folder + area).c_str(), &status) != 0 && errno == ENOENT;
-	PlayerFileWrites::Write settling{m_folder + area,
+	PlayerFileWrites::Write settle{m_folder + area,
 		[folder = m_folder, name, owner] {
 			settleAside(folder, name, owner);
 			return PlayerFileWrites::Tell();
 		},
 		nullptr};
 	if(goesBack)
-		settling.m_putBackFrom = aside;
-	PlayerFileWrites::handOver(std::move(settling));
-	return goesBack;
+		settle.m_putBackFrom = aside;
+	return settle;
 }
 
 void AutomapFiles::noteWritten(const std::string& path, bool hasMarks)

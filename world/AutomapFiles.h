@@ -1,7 +1,10 @@
 #pragma once
 
+#include "foundation/PlayerFileWrites.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/types.h>
@@ -60,10 +63,11 @@ private:
 	// Hands over the removal of the file of the key, which no longer counts; where it holds marks by
 	// then it stays, and counts again as a file with marks for the rest of the run.
 	void makeWay(std::uint32_t key);
-	// Hands over putting back or removing the file a gone client left aside under the name, if the
-	// owner is gone; true when the file holds marks and no file has its area's name: it then goes
-	// back, is read in its place until it is back, and counts for its area.
-	bool settleLater(const std::string& name, pid_t owner);
+	// Putting back or removing the file a gone client left aside under the name, nothing where the
+	// owner is not gone. Where the file holds marks and no file has its area's name, it puts the
+	// file back (m_putBackFrom): the file is read in its place until it is back, and counts for its
+	// area.
+	std::optional<PlayerFileWrites::Write> settling(const std::string& name, pid_t owner) const;
 
 	std::string m_folder;
 	bool m_looked = false;
