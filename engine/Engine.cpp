@@ -241,6 +241,12 @@ void Engine::keepRestoredGeometry()
 			// SDL places the client area; the frame goes around it.
 			SDL_SetWindowPosition(m_window, placed.x + frame.left, placed.y + frame.top);
 			window = placed;
+			// SDL tells a size the program sets itself by no resize event: the screen is laid out
+			// and drawn for the size the window has now as for one the player gives.
+			std::int32_t width = 0;
+			std::int32_t height = 0;
+			SDL_GetWindowSize(m_window, &width, &height);
+			pushWindowResizedEvent(m_windowId, width, height);
 		}
 	}
 	m_windowX = window.x;

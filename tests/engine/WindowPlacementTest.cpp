@@ -369,6 +369,14 @@ std::string savedWindow(const PreferenceFolder& preferences)
 	return ::testing::AssertionSuccess();
 }
 
+// The client area as the engine lays its screen out and draws for it: SDL's place, the engine's size.
+std::string drawnFor()
+{
+	Rect client(0, 0, g_engine.getWindowWidth(), g_engine.getWindowHeight());
+	SDL_GetWindowPosition(g_engine.getWindow(), &client.x, &client.y);
+	return shown(client);
+}
+
 // Whether one side of the window lies within the area's: whole within it, or, where the window at
 // its minimum size and its frame are longer than the area, from the area's edge.
 bool liesWithin(std::int32_t start, std::int32_t length, std::int32_t client, std::int32_t minimum,
@@ -463,11 +471,16 @@ TEST_F(WindowOnTheScreen, OpensWholeOnTheScreenThereIsNow)
 				return !(SDL_GetWindowFlags(g_engine.getWindow()) & SDL_WINDOW_MAXIMIZED) && m_screen->isSeenWhereItIs();
 			})) << m_screen->described();
 		}
-		// The window manager takes the place the client asks for once it has framed the window.
-		PrivateScreen::waitUntil([this, &c] { return m_screen->where().m_frame == c.m_frame; });
+		// The window manager takes the place the client asks for once it has framed the window; the
+		// engine then draws for the size the window has.
+		PrivateScreen::waitUntil([this, &c] {
+			const OnScreen seen = m_screen->where();
+			return seen.m_frame == c.m_frame && drawnFor() == shown(seen.m_client);
+		});
 		const OnScreen seen = m_screen->where();
 		EXPECT_TRUE(isWholeOn(seen, m_screen->area()));
 		EXPECT_EQ(shown(seen.m_frame), shown(c.m_frame));
+		EXPECT_EQ(drawnFor(), shown(seen.m_client));
 		m_screen->end();
 	}
 }
