@@ -215,10 +215,11 @@ public:
 			setenv("DISPLAY", m_sharedDisplay.c_str(), 1);
 	}
 
-	// Runs the main loop's event dispatch until the condition holds; false when it never did.
-	static bool waitUntil(const std::function<bool()>& holds)
+	// Runs the main loop's event dispatch until the condition holds; false when it never did. The
+	// pause between two runs is a frame's time or, as a frame without a limit has it, none.
+	static bool waitUntil(const std::function<bool()>& holds, Uint32 pause = 10)
 	{
-		for(const Uint64 until = SDL_GetTicks64() + PATIENCE_MS; SDL_GetTicks64() < until; SDL_Delay(10))
+		for(const Uint64 until = SDL_GetTicks64() + PATIENCE_MS; SDL_GetTicks64() < until; SDL_Delay(pause))
 		{
 			drainEvents();
 			if(holds())
@@ -527,6 +528,38 @@ TEST_F(WindowOnTheScreen, QuittingMaximisedSavesTheRestoredPlaceAndSize)
 		return !(SDL_GetWindowFlags(g_engine.getWindow()) & SDL_WINDOW_MAXIMIZED) && m_screen->isSeenWhereItIs();
 	})) << m_screen->described();
 	EXPECT_EQ(shown(m_screen->where().m_frame), shown(Rect(300, 300, 802, 625)));
+	m_screen->end();
+	EXPECT_TRUE(savedNear(savedWindow(m_preferences), Rect(300, 300, 800, 600), false));
+}
+
+// The window manager restores a maximised window in steps: it tells that the window is no longer
+// maximised, then gives the frame its extents again, then the window its place and size. Events
+// taken in between show the maximised size in the restored frame; put on the display from there,
+// the window stayed nearly as large as the screen and the size to return to was lost.
+TEST_F(WindowOnTheScreen, RestoringAMaximisedWindowGivesBackItsPlaceAndSize)
+{
+	ASSERT_NO_FATAL_FAILURE(use(1920, 1080, true));
+	writeWholeFile(m_preferences.file("config.cfg"), "WindowedMode = (300,300,800,600,no)\r\n");
+	ASSERT_NO_FATAL_FAILURE(m_screen->start());
+	const auto maximised = [] { return (SDL_GetWindowFlags(g_engine.getWindow()) & SDL_WINDOW_MAXIMIZED) != 0; };
+	for(int round = 1; round <= 20; ++round)
+	{
+		SCOPED_TRACE("round " + std::to_string(round));
+		m_screen->maximise(true);
+		ASSERT_TRUE(PrivateScreen::waitUntil([&] {
+			return maximised() && g_engine.getWindowWidth() == 1920 && m_screen->isSeenWhereItIs();
+		})) << m_screen->described();
+		m_screen->maximise(false);
+		// Pumped without a pause and asking the X server nothing, to take the events of each step of
+		// the restore apart.
+		ASSERT_TRUE(PrivateScreen::waitUntil([&] { return !maximised() && g_engine.getWindowWidth() != 1920; }, 0))
+			<< m_screen->described();
+		ASSERT_TRUE(PrivateScreen::waitUntil([this] { return m_screen->isSeenWhereItIs(); })) << m_screen->described();
+		// Whatever the engine asks of the window for what it saw arrives in the frames after.
+		for(int frame = 0; frame < 20; ++frame, SDL_Delay(10))
+			drainEvents();
+		ASSERT_EQ(shown(m_screen->where().m_frame), shown(Rect(300, 300, 802, 625))) << m_screen->described();
+	}
 	m_screen->end();
 	EXPECT_TRUE(savedNear(savedWindow(m_preferences), Rect(300, 300, 800, 600), false));
 }
