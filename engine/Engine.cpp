@@ -156,6 +156,8 @@ void Engine::adoptNewWindow()
 	}
 	m_windowId = SDL_GetWindowID(m_window);
 	m_placedInFrame = UNPLACED;
+	m_maximisedWidth = 0;
+	m_maximisedHeight = 0;
 	pushWindowResizedEvent(m_windowId, m_windowWidth, m_windowHeight);
 }
 
@@ -219,7 +221,12 @@ void Engine::keepRestoredGeometry()
 	// window it maximises before it says so. Restoring at the end instead returned before the
 	// window manager had restored the window, and saved the maximised geometry.
 	const std::uint32_t states = SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN;
-	if(!m_window || m_fullscreen || (SDL_GetWindowFlags(m_window) & states) != 0)
+	if(!m_window || m_fullscreen)
+		return;
+	const std::uint32_t flags = SDL_GetWindowFlags(m_window);
+	if((flags & SDL_WINDOW_MAXIMIZED) != 0)
+		SDL_GetWindowSize(m_window, &m_maximisedWidth, &m_maximisedHeight);
+	if((flags & states) != 0)
 		return;
 	const FrameExtents frame = windowFrameExtents(m_window);
 	Rect window;
@@ -227,10 +234,20 @@ void Engine::keepRestoredGeometry()
 	SDL_GetWindowSize(m_window, &window.w, &window.h);
 	window.x -= frame.left;
 	window.y -= frame.top;
+	// A window manager restores a maximised window in steps: it tells that the window is no longer
+	// maximised, gives the frame its extents again, then the window its place and size. Until the
+	// size comes SDL tells the maximised one, in either frame: a window put on a display from there
+	// was made nearly as large as the screen, and the size it was restored to was lost.
+	const bool restoring = window.w == m_maximisedWidth && window.h == m_maximisedHeight;
+	if(!restoring)
+	{
+		m_maximisedWidth = 0;
+		m_maximisedHeight = 0;
+	}
 	// The window manager tells its frame as it frames a new window, and tells it anew a little after
 	// it has restored a maximised one, without an event: the frame it has then is the one the
 	// whole of the window is put on a display with.
-	if(m_placesWindow && frame != m_placedInFrame)
+	if(m_placesWindow && !restoring && frame != m_placedInFrame)
 	{
 		m_placedInFrame = frame;
 		const Rect placed =
@@ -241,6 +258,12 @@ void Engine::keepRestoredGeometry()
 			// SDL places the client area; the frame goes around it.
 			SDL_SetWindowPosition(m_window, placed.x + frame.left, placed.y + frame.top);
 			window = placed;
+			// SDL tells a size the program sets itself by no resize event: the screen is laid out
+			// and drawn for the size the window has now as for one the player gives.
+			std::int32_t width = 0;
+			std::int32_t height = 0;
+			SDL_GetWindowSize(m_window, &width, &height);
+			pushWindowResizedEvent(m_windowId, width, height);
 		}
 	}
 	m_windowX = window.x;

@@ -847,6 +847,10 @@ private:
 	// screen larger than the display) is left as it is.
 	bool m_placesWindow = false;
 	FrameExtents m_placedInFrame = UNPLACED;
+	// The client size SDL told while the window was last maximised, until it tells another size
+	// restored (0 x 0 then): a window still that size is being restored.
+	std::int32_t m_maximisedWidth = 0;
+	std::int32_t m_maximisedHeight = 0;
 	std::uint16_t m_fontPictures[FONT_COUNT] = {};
 
 	ThingLocation m_thingLocations[2];

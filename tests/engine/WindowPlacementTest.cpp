@@ -152,6 +152,14 @@ struct OnScreen
 	Rect m_frame;
 };
 
+// The client area as the engine lays its screen out and draws for it: SDL's place, the engine's size.
+std::string drawnFor()
+{
+	Rect client(0, 0, g_engine.getWindowWidth(), g_engine.getWindowHeight());
+	SDL_GetWindowPosition(g_engine.getWindow(), &client.x, &client.y);
+	return shown(client);
+}
+
 // A screen of its own size on an X server of the test's own, managed by openbox where asked, on which
 // the engine starts as the program does (the settings read, the window made, then made anew by the
 // software back end) and ends as it does, writing its settings. Each start is the program started
@@ -215,10 +223,11 @@ public:
 			setenv("DISPLAY", m_sharedDisplay.c_str(), 1);
 	}
 
-	// Runs the main loop's event dispatch until the condition holds; false when it never did.
-	static bool waitUntil(const std::function<bool()>& holds)
+	// Runs the main loop's event dispatch until the condition holds; false when it never did. The
+	// pause between two runs is a frame's time or, as a frame without a limit has it, none.
+	static bool waitUntil(const std::function<bool()>& holds, Uint32 pause = 10)
 	{
-		for(const Uint64 until = SDL_GetTicks64() + PATIENCE_MS; SDL_GetTicks64() < until; SDL_Delay(10))
+		for(const Uint64 until = SDL_GetTicks64() + PATIENCE_MS; SDL_GetTicks64() < until; SDL_Delay(pause))
 		{
 			drainEvents();
 			if(holds())
@@ -279,6 +288,18 @@ public:
 		return double(black) / looked;
 	}
 
+	static bool isMaximised() { return (SDL_GetWindowFlags(g_engine.getWindow()) & SDL_WINDOW_MAXIMIZED) != 0; }
+
+	// Has the window manager maximise the window or restore it, as its title bar's button does, and
+	// runs the dispatch until SDL, the X server and the engine have it so; false when they never do.
+	bool maximiseAndSee(bool on)
+	{
+		maximise(on);
+		return waitUntil([this, on] {
+			return isMaximised() == on && isSeenWhereItIs() && drawnFor() == shown(where().m_client);
+		});
+	}
+
 	// Asks the window manager to maximise the window or to restore it, as its title bar's button does.
 	void maximise(bool on)
 	{
@@ -302,8 +323,7 @@ public:
 	{
 		const OnScreen seen = where();
 		const Rect told = toldBySdl();
-		const bool maximised = SDL_GetWindowFlags(g_engine.getWindow()) & SDL_WINDOW_MAXIMIZED;
-		return std::string("SDL tells the client area at ") + shown(told) + (maximised ? ", maximised" : "") +
+		return std::string("SDL tells the client area at ") + shown(told) + (isMaximised() ? ", maximised" : "") +
 			"; the X server shows it at " + shown(seen.m_client) + (seen.m_viewable ? "" : ", not shown") +
 			", in the frame at " + shown(seen.m_frame);
 	}
@@ -458,16 +478,18 @@ TEST_F(WindowOnTheScreen, OpensWholeOnTheScreenThereIsNow)
 		ASSERT_NO_FATAL_FAILURE(m_screen->start());
 		if(!c.m_settings && c.m_managed)
 		{
-			m_screen->maximise(false);
-			ASSERT_TRUE(PrivateScreen::waitUntil([this] {
-				return !(SDL_GetWindowFlags(g_engine.getWindow()) & SDL_WINDOW_MAXIMIZED) && m_screen->isSeenWhereItIs();
-			})) << m_screen->described();
+			ASSERT_TRUE(m_screen->maximiseAndSee(false)) << m_screen->described();
 		}
-		// The window manager takes the place the client asks for once it has framed the window.
-		PrivateScreen::waitUntil([this, &c] { return m_screen->where().m_frame == c.m_frame; });
+		// The window manager takes the place the client asks for once it has framed the window; the
+		// engine then draws for the size the window has.
+		PrivateScreen::waitUntil([this, &c] {
+			const OnScreen seen = m_screen->where();
+			return seen.m_frame == c.m_frame && drawnFor() == shown(seen.m_client);
+		});
 		const OnScreen seen = m_screen->where();
 		EXPECT_TRUE(isWholeOn(seen, m_screen->area()));
 		EXPECT_EQ(shown(seen.m_frame), shown(c.m_frame));
+		EXPECT_EQ(drawnFor(), shown(seen.m_client));
 		m_screen->end();
 	}
 }
@@ -499,21 +521,43 @@ TEST_F(WindowOnTheScreen, QuittingMaximisedSavesTheRestoredPlaceAndSize)
 	ASSERT_NO_FATAL_FAILURE(use(1920, 1080, true));
 	writeWholeFile(m_preferences.file("config.cfg"), "WindowedMode = (300,300,800,600,no)\r\n");
 	ASSERT_NO_FATAL_FAILURE(m_screen->start());
-	m_screen->maximise(true);
-	ASSERT_TRUE(PrivateScreen::waitUntil([this] {
-		return (SDL_GetWindowFlags(g_engine.getWindow()) & SDL_WINDOW_MAXIMIZED) && g_engine.getWindowWidth() == 1920 &&
-			   m_screen->isSeenWhereItIs();
-	})) << m_screen->described();
+	ASSERT_TRUE(m_screen->maximiseAndSee(true)) << m_screen->described();
 	m_screen->end();
 	EXPECT_TRUE(savedNear(savedWindow(m_preferences), Rect(300, 300, 800, 600), true));
 
 	ASSERT_NO_FATAL_FAILURE(m_screen->start());
-	EXPECT_TRUE(SDL_GetWindowFlags(g_engine.getWindow()) & SDL_WINDOW_MAXIMIZED);
-	m_screen->maximise(false);
-	ASSERT_TRUE(PrivateScreen::waitUntil([this] {
-		return !(SDL_GetWindowFlags(g_engine.getWindow()) & SDL_WINDOW_MAXIMIZED) && m_screen->isSeenWhereItIs();
-	})) << m_screen->described();
+	EXPECT_TRUE(PrivateScreen::isMaximised());
+	ASSERT_TRUE(m_screen->maximiseAndSee(false)) << m_screen->described();
 	EXPECT_EQ(shown(m_screen->where().m_frame), shown(Rect(300, 300, 802, 625)));
+	m_screen->end();
+	EXPECT_TRUE(savedNear(savedWindow(m_preferences), Rect(300, 300, 800, 600), false));
+}
+
+// The window manager restores a maximised window in steps: it tells that the window is no longer
+// maximised, then gives the frame its extents again, then the window its place and size. Events
+// taken in between show the maximised size in the restored frame; put on the display from there,
+// the window stayed nearly as large as the screen and the size to return to was lost.
+TEST_F(WindowOnTheScreen, RestoringAMaximisedWindowGivesBackItsPlaceAndSize)
+{
+	ASSERT_NO_FATAL_FAILURE(use(1920, 1080, true));
+	writeWholeFile(m_preferences.file("config.cfg"), "WindowedMode = (300,300,800,600,no)\r\n");
+	ASSERT_NO_FATAL_FAILURE(m_screen->start());
+	for(int round = 1; round <= 20; ++round)
+	{
+		SCOPED_TRACE("round " + std::to_string(round));
+		ASSERT_TRUE(m_screen->maximiseAndSee(true)) << m_screen->described();
+		m_screen->maximise(false);
+		// Pumped without a pause and asking the X server nothing, to take the events of each step of
+		// the restore apart.
+		ASSERT_TRUE(PrivateScreen::waitUntil(
+			[] { return !PrivateScreen::isMaximised() && g_engine.getWindowWidth() != 1920; }, 0))
+			<< m_screen->described();
+		ASSERT_TRUE(PrivateScreen::waitUntil([this] { return m_screen->isSeenWhereItIs(); })) << m_screen->described();
+		// Whatever the engine asks of the window for what it saw arrives in the frames after.
+		for(int frame = 0; frame < 20; ++frame, SDL_Delay(10))
+			drainEvents();
+		ASSERT_EQ(shown(m_screen->where().m_frame), shown(Rect(300, 300, 802, 625))) << m_screen->described();
+	}
 	m_screen->end();
 	EXPECT_TRUE(savedNear(savedWindow(m_preferences), Rect(300, 300, 800, 600), false));
 }
