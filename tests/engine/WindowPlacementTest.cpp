@@ -8,6 +8,7 @@
 #include "engine/WindowPlacement.h"
 #include "foundation/CpuDispatch.h"
 #include "foundation/PlayerFileWrites.h"
+#include "support/DisplayInUse.h"
 #include "support/Patience.h"
 #include "support/PreferenceFolder.h"
 #include "support/PrivateXServer.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 // Last: Xlib defines macros with common names.
@@ -198,9 +200,7 @@ public:
 	{
 		g_engine.~Engine();
 		new(&g_engine) Engine();
-		const char* shared = std::getenv("DISPLAY");
-		m_sharedDisplay = shared ? shared : "";
-		setenv("DISPLAY", m_server.display().c_str(), 1);
+		m_displayInUse.emplace(m_server.display());
 		SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 		setSdlHints();
 		ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -217,10 +217,7 @@ public:
 		g_engine.shutdown();
 		PlayerFileWrites::writeAll();
 		SDL_Quit();
-		if(m_sharedDisplay.empty())
-			unsetenv("DISPLAY");
-		else
-			setenv("DISPLAY", m_sharedDisplay.c_str(), 1);
+		m_displayInUse.reset();
 	}
 
 	// Runs the main loop's event dispatch until the condition holds; false when it never did. The
@@ -362,7 +359,7 @@ private:
 	int m_height;
 	std::unique_ptr<WindowManager> m_manager;
 	Display* m_connection = nullptr;
-	std::string m_sharedDisplay;
+	std::optional<DisplayInUse> m_displayInUse;
 };
 
 // The saved window geometry: x, y, width, height and the maximised flag, as the file has it.
