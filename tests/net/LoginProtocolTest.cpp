@@ -9,6 +9,7 @@
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_Window.h"
 #include "net/ProtocolLogin.h"
+#include "net/ProtocolNotices.h"
 #include "net/WebLogin.h"
 #include "net/RsaKey.h"
 #include "net/SecureRandom.h"
@@ -595,13 +596,13 @@ void parseLoginReply(std::uint32_t version, const Bytes& payload)
 
 const char HOSTILE_WORLD[] = "PING\r\nSET pwned 1\r\nQUIT\r\n";
 
-// A list of the 1012 layout: Knight on the world given, Druid on "Quellwelt", both at the port on
-// this machine.
-Bytes worldListReply(const std::string& world, std::uint16_t port)
+// A list of the 1012 layout: Knight on the world given, at the address given, Druid on "Quellwelt"
+// on this machine, both at the port.
+Bytes worldListReply(const std::string& world, std::uint16_t port, const std::string& address = "127.0.0.1")
 {
 	Bytes reply = {0x64, 2, 0};
 	addString(reply, world);
-	addString(reply, "127.0.0.1");
+	addString(reply, address);
 	appendU16(reply, port);
 	reply.push_back(0);
 	reply.push_back(1);
@@ -738,6 +739,28 @@ TEST_F(LoginProtocol, OnlyWorldNamesThatCannotBeSentAsALineLeaveTheirCharactersO
 				}
 				g_engine.closeDialogs();
 			}
+}
+
+// A world's address is the login server's text, which need not name a host. The line that tells of
+// the failed connect goes to standard error and the log in UTF-8: the address's control characters
+// (here an escape sequence that would retitle the player's terminal, ended by BEL) and its bytes that
+// start no UTF-8 character (a Latin-1 e acute, E9) go as numbers.
+TEST_F(LoginProtocol, AWorldAddressThatNamesNoHostIsToldInUtf8WithoutItsControls)
+{
+	parseLoginReply(1102, worldListReply("Quellwelt", 7172, "\x1b]0;pwned\x07w\xe9lt"));
+	g_engine.setSessionKey("session-key");
+	LogCapture log;
+	testing::internal::CaptureStderr();
+	g_engine.connect(true);
+	const bool failed = pollUntil([this] { return state() >= Connection::STATE_CLOSED; });
+	const std::string printed = testing::internal::GetCapturedStderr();
+	ASSERT_TRUE(failed);
+	const std::string line = std::string("[Connection] \\x1B]0;pwned\\x07w\\xE9lt:7172: ") +
+		connectionErrorText(Connection::ERROR_RESOLVE);
+	EXPECT_EQ(log.getLines(), std::vector<std::string>{line});
+	EXPECT_EQ(printed, "Warning: " + line + "\n");
+	g_engine.closeConnection();
+	g_engine.closeDialogs();
 }
 
 // The end to end form: a hostile list names a service on this machine as the world of a character
