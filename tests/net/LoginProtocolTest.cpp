@@ -14,10 +14,12 @@
 #include "net/RsaKey.h"
 #include "net/SecureRandom.h"
 #include "support/EngineTestAccess.h"
+#include "support/KeyEvents.h"
 #include "support/LogCapture.h"
 #include "support/TestRsaKey.h"
 #include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/MessageWindow.h"
+#include "ui/dialogs/ProtocolOptions.h"
 #include "world/ClassicThingTypeFile.h"
 #include "world/SpriteCatalog.h"
 
@@ -559,13 +561,20 @@ TEST_F(LoginProtocol, TheBuiltInKeyCarriesNoLoginBeyondThisMachine)
 	}
 }
 
-// The proxy's credentials as the player typed them, in the game's Latin-1 (\u00fc fc, \u00df df),
-// reach the proxy in UTF-8 (c3 bc, c3 9f), as the Basic scheme takes them (RFC 7617), in base64
-// (RFC 4648).
+// The proxy's credentials as the player typed them into the Protocol Options, a letter Latin-1 has
+// (\u00fc) and one it lacks (\u0142) alike, reach the proxy in UTF-8 (c3 bc, c5 82), as the Basic
+// scheme takes them (RFC 7617), in base64 (RFC 4648).
 TEST_F(LoginProtocol, TheProxysCredentialsReachItInUtf8)
 {
+	ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
 	g_engine.setProxy("127.0.0.1:" + std::to_string(m_server.getPort()));
-	g_engine.setProxyAuth("j\xfcrgen:stra\xdf" "e");
+	openProtocolOptions();
+	for(int box = 0; box < 3; ++box)
+		pressAndRelease(SDLK_TAB, SDL_SCANCODE_TAB, 0);
+	typeText({"j", "\xc3\xbc", "r", "g", "e", "n", ":", "h", "a", "s", "\xc5\x82", "o"});
+	pressAndRelease(SDLK_RETURN, SDL_SCANCODE_RETURN, 0);
+	SDL_Quit();
+	ASSERT_EQ(g_engine.findDialog(PROTOCOL_OPTIONS_TYPE), nullptr);
 	startLogin(772, "127.0.0.1", 7171);
 	ASSERT_TRUE(pollUntil([this] { return m_server.acceptClient(0) || !g_connection; }));
 	std::string head;
@@ -574,8 +583,8 @@ TEST_F(LoginProtocol, TheProxysCredentialsReachItInUtf8)
 		head.assign(m_server.received().begin(), m_server.received().end());
 		return head.find("\r\n\r\n") != std::string::npos;
 	}));
-	// "j\xc3\xbcrgen:stra\xc3\x9f" "e" in base64.
-	EXPECT_NE(head.find("\r\nProxy-Authorization: Basic asO8cmdlbjpzdHJhw59l\r\n"), std::string::npos) << head;
+	// "j\xc3\xbcrgen:has\xc5\x82o" in base64.
+	EXPECT_NE(head.find("\r\nProxy-Authorization: Basic asO8cmdlbjpoYXPFgm8=\r\n"), std::string::npos) << head;
 	g_engine.closeConnection();
 	m_server.closeClient();
 }
