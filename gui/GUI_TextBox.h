@@ -29,7 +29,7 @@ public:
 		std::uint8_t green, std::uint8_t blue);
 	~GUI_TextBox() override;
 
-	// Keeps digits only in a digit box, else the bytes 32 to 127; cut to the maximum length.
+	// Keeps what the box takes of the text (takenText), in its form; cut to the maximum length.
 	void setText(const std::string& text, bool resetCaret);
 	// Replaces the text as typing it into the emptied box would, so that letters a player can type
 	// (bytes 128 to 255) survive being put back; the caret ends after the text.
