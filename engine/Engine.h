@@ -610,8 +610,10 @@ public:
 	void setLoginPort(std::string port) { m_loginPort = std::move(port); }
 	const std::string& getProxy() const { return m_proxy; }
 	void setProxy(std::string proxy) { m_proxy = std::move(proxy); }
+	// The proxy's credentials as the player typed them, in UTF-8, as the proxy reads them; a secret
+	// like the password.
 	const std::string& getProxyAuth() const { return m_proxyAuth; }
-	void setProxyAuth(std::string proxyAuth) { m_proxyAuth = std::move(proxyAuth); }
+	void setProxyAuth(std::string proxyAuth) { replaceSecret(m_proxyAuth, proxyAuth); }
 	// The account and the password as the player typed them, in UTF-8: the web login sends them so,
 	// the login and game protocols in Latin-1 (net/LoginPacket.h).
 	const std::string& getAccountName() const { return m_accountName; }

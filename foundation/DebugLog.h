@@ -21,7 +21,9 @@ class DebugLog
 public:
 	static void addLogLine(std::int32_t kind, const std::string& text);
 	// The same line, also written to standard error as "Kind: text", for what whoever starts the
-	// program must see without the console: a bad deployment file, settings that cannot be kept.
+	// program must see without the console: a bad deployment file, settings that cannot be kept. Both
+	// get it as one line of UTF-8: each byte of a control character, and each byte that starts no
+	// UTF-8 character (a path, a file or a server's text in Latin-1), as "\xNN".
 	static void addLogLineAndPrint(std::int32_t kind, const std::string& text);
 	// Returns the sink it replaces; null drops the lines.
 	static DebugLogSink setSink(DebugLogSink sink);

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/PlatformHelpers.h"
+#include "foundation/SecretWipe.h"
 #include "foundation/TextHelpers.h"
 #include "game/Chat.h"
 #include "gui/KeyModifiers.h"
@@ -23,6 +24,12 @@ GUI_TextBox::GUI_TextBox(const Rect& rect, const std::string& text, std::int32_t
 {
 	m_rect = rect;
 	m_id = elementId;
+}
+
+GUI_TextBox::~GUI_TextBox()
+{
+	if(m_maskChar != 0)
+		wipeSecret(m_text);
 }
 
 std::int32_t GUI_TextBox::widthOf(std::uint32_t start, std::uint32_t count) const

@@ -19,15 +19,17 @@
 //
 // Typing and erasing single characters stop while the caret stands at 200 or beyond (a caret
 // placed there by pasting); Backspace then only moves it left, while a selection can still be
-// deleted. The masked text is never copied.
+// deleted. The masked text is a secret (a password, a proxy's credentials): it is never copied, and
+// it is wiped when the box goes.
 class GUI_TextBox : public GUI_EditableText
 {
 public:
 	// The text is taken as given: neither the filters nor a maximum apply to it.
 	GUI_TextBox(const Rect& rect, const std::string& text, std::int32_t elementId, std::uint8_t red,
 		std::uint8_t green, std::uint8_t blue);
+	~GUI_TextBox() override;
 
-	// Keeps digits only in a digit box, else the bytes 32 to 127; cut to the maximum length.
+	// Keeps what the box takes of the text (takenText), in its form; cut to the maximum length.
 	void setText(const std::string& text, bool resetCaret);
 	// Replaces the text as typing it into the emptied box would, so that letters a player can type
 	// (bytes 128 to 255) survive being put back; the caret ends after the text.

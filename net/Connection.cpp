@@ -3,7 +3,6 @@
 #include "foundation/DebugLog.h"
 #include "foundation/HostName.h"
 #include "foundation/SecretWipe.h"
-#include "foundation/Utf8.h"
 #include "net/CurlHandle.h"
 #include "net/Protocol.h"
 #include "net/ProtocolNotices.h"
@@ -117,14 +116,9 @@ void Connection::setUp()
 	{
 		// An HTTP proxy must carry the raw stream through CONNECT rather than take it as a request.
 		curl_easy_setopt(m_easyHandle, CURLOPT_HTTPPROXYTUNNEL, 1L);
-		// The player typed the credentials in the game's Latin-1; the proxy reads them in UTF-8. The
-		// library keeps a copy of its own, so this one is wiped at once.
+		// The credentials as the player typed them, in the UTF-8 the proxy reads.
 		if(!m_proxyAuth.empty())
-		{
-			std::string credentials = utf8FromLatin1(m_proxyAuth);
-			curl_easy_setopt(m_easyHandle, CURLOPT_PROXYUSERPWD, credentials.c_str());
-			wipeSecret(credentials);
-		}
+			curl_easy_setopt(m_easyHandle, CURLOPT_PROXYUSERPWD, m_proxyAuth.c_str());
 	}
 	curl_easy_setopt(m_easyHandle, CURLOPT_FRESH_CONNECT, 1L);
 	curl_easy_setopt(m_easyHandle, CURLOPT_CONNECT_ONLY, 1L);

@@ -2,6 +2,9 @@
 
 #include "gui/GUI_TextBox.h"
 
+#include <algorithm>
+#include <new>
+
 namespace
 {
 typedef std::vector<std::pair<std::uint32_t, std::int32_t>> Reports;
@@ -149,6 +152,29 @@ TEST_F(TextBoxTest, ABoxThatKeepsUtf8CountsWholeCharacters)
 	EXPECT_EQ(box.getText(), "\xc3\xb3" "d\xc5\xba\xe2\x82\xac");
 	box.setMaskChar('*');
 	EXPECT_EQ(box.getDisplayText(), "****");
+}
+
+// A masked box holds a password: what the player typed leaves no copy in the box's memory once the
+// box goes (the login dialog's goes with its window, after the login took the password). The box is
+// built in storage of the test's own, which stays readable after the destructor; the password is
+// short enough for the text to keep it within itself.
+TEST_F(TextBoxTest, AMaskedBoxWipesWhatWasTypedWhenItGoes)
+{
+	alignas(GUI_TextBox) unsigned char storage[sizeof(GUI_TextBox)] = {};
+	auto* box = new(storage) GUI_TextBox(Rect(0, 0, 86, 16), "", 3001, 180, 180, 180);
+	box->setTextForm(TextForm::UTF8);
+	box->setMaskChar('*');
+	box->activate();
+	box->onTextInput("has\xc5\x82o");
+	const std::string typed = "has\xc5\x82o";
+	const auto holdsTyped = [&storage, &typed] {
+		const char* bytes = reinterpret_cast<const char*>(storage);
+		return std::search(bytes, bytes + sizeof(storage), typed.begin(), typed.end()) != bytes + sizeof(storage);
+	};
+	ASSERT_EQ(box->getText(), typed);
+	ASSERT_TRUE(holdsTyped());
+	box->~GUI_TextBox();
+	EXPECT_FALSE(holdsTyped());
 }
 
 TEST_F(TextBoxTest, ShiftAndCtrlASelectFromAFixedAnchor)

@@ -9,14 +9,17 @@
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_Window.h"
 #include "net/ProtocolLogin.h"
+#include "net/ProtocolNotices.h"
 #include "net/WebLogin.h"
 #include "net/RsaKey.h"
 #include "net/SecureRandom.h"
 #include "support/EngineTestAccess.h"
+#include "support/KeyEvents.h"
 #include "support/LogCapture.h"
 #include "support/TestRsaKey.h"
 #include "ui/dialogs/DialogTypes.h"
 #include "ui/dialogs/MessageWindow.h"
+#include "ui/dialogs/ProtocolOptions.h"
 #include "world/ClassicThingTypeFile.h"
 #include "world/SpriteCatalog.h"
 
@@ -558,13 +561,20 @@ TEST_F(LoginProtocol, TheBuiltInKeyCarriesNoLoginBeyondThisMachine)
 	}
 }
 
-// The proxy's credentials as the player typed them, in the game's Latin-1 (\u00fc fc, \u00df df),
-// reach the proxy in UTF-8 (c3 bc, c3 9f), as the Basic scheme takes them (RFC 7617), in base64
-// (RFC 4648).
+// The proxy's credentials as the player typed them into the Protocol Options, a letter Latin-1 has
+// (\u00fc) and one it lacks (\u0142) alike, reach the proxy in UTF-8 (c3 bc, c5 82), as the Basic
+// scheme takes them (RFC 7617), in base64 (RFC 4648).
 TEST_F(LoginProtocol, TheProxysCredentialsReachItInUtf8)
 {
+	ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
 	g_engine.setProxy("127.0.0.1:" + std::to_string(m_server.getPort()));
-	g_engine.setProxyAuth("j\xfcrgen:stra\xdf" "e");
+	openProtocolOptions();
+	for(int box = 0; box < 3; ++box)
+		pressAndRelease(SDLK_TAB, SDL_SCANCODE_TAB, 0);
+	typeText({"j", "\xc3\xbc", "r", "g", "e", "n", ":", "h", "a", "s", "\xc5\x82", "o"});
+	pressAndRelease(SDLK_RETURN, SDL_SCANCODE_RETURN, 0);
+	SDL_Quit();
+	ASSERT_EQ(g_engine.findDialog(PROTOCOL_OPTIONS_TYPE), nullptr);
 	startLogin(772, "127.0.0.1", 7171);
 	ASSERT_TRUE(pollUntil([this] { return m_server.acceptClient(0) || !g_connection; }));
 	std::string head;
@@ -573,8 +583,8 @@ TEST_F(LoginProtocol, TheProxysCredentialsReachItInUtf8)
 		head.assign(m_server.received().begin(), m_server.received().end());
 		return head.find("\r\n\r\n") != std::string::npos;
 	}));
-	// "j\xc3\xbcrgen:stra\xc3\x9f" "e" in base64.
-	EXPECT_NE(head.find("\r\nProxy-Authorization: Basic asO8cmdlbjpzdHJhw59l\r\n"), std::string::npos) << head;
+	// "j\xc3\xbcrgen:has\xc5\x82o" in base64.
+	EXPECT_NE(head.find("\r\nProxy-Authorization: Basic asO8cmdlbjpoYXPFgm8=\r\n"), std::string::npos) << head;
 	g_engine.closeConnection();
 	m_server.closeClient();
 }
@@ -595,13 +605,13 @@ void parseLoginReply(std::uint32_t version, const Bytes& payload)
 
 const char HOSTILE_WORLD[] = "PING\r\nSET pwned 1\r\nQUIT\r\n";
 
-// A list of the 1012 layout: Knight on the world given, Druid on "Quellwelt", both at the port on
-// this machine.
-Bytes worldListReply(const std::string& world, std::uint16_t port)
+// A list of the 1012 layout: Knight on the world given, at the address given, Druid on "Quellwelt"
+// on this machine, both at the port.
+Bytes worldListReply(const std::string& world, std::uint16_t port, const std::string& address = "127.0.0.1")
 {
 	Bytes reply = {0x64, 2, 0};
 	addString(reply, world);
-	addString(reply, "127.0.0.1");
+	addString(reply, address);
 	appendU16(reply, port);
 	reply.push_back(0);
 	reply.push_back(1);
@@ -738,6 +748,28 @@ TEST_F(LoginProtocol, OnlyWorldNamesThatCannotBeSentAsALineLeaveTheirCharactersO
 				}
 				g_engine.closeDialogs();
 			}
+}
+
+// A world's address is the login server's text, which need not name a host. The line that tells of
+// the failed connect goes to standard error and the log in UTF-8: the address's control characters
+// (here an escape sequence that would retitle the player's terminal, ended by BEL) and its bytes that
+// start no UTF-8 character (a Latin-1 e acute, E9) go as numbers.
+TEST_F(LoginProtocol, AWorldAddressThatNamesNoHostIsToldInUtf8WithoutItsControls)
+{
+	parseLoginReply(1102, worldListReply("Quellwelt", 7172, "\x1b]0;pwned\x07w\xe9lt"));
+	g_engine.setSessionKey("session-key");
+	LogCapture log;
+	testing::internal::CaptureStderr();
+	g_engine.connect(true);
+	const bool failed = pollUntil([this] { return state() >= Connection::STATE_CLOSED; });
+	const std::string printed = testing::internal::GetCapturedStderr();
+	ASSERT_TRUE(failed);
+	const std::string line = std::string("[Connection] \\x1B]0;pwned\\x07w\\xE9lt:7172: ") +
+		connectionErrorText(Connection::ERROR_RESOLVE);
+	EXPECT_EQ(log.getLines(), std::vector<std::string>{line});
+	EXPECT_EQ(printed, "Warning: " + line + "\n");
+	g_engine.closeConnection();
+	g_engine.closeDialogs();
 }
 
 // The end to end form: a hostile list names a service on this machine as the world of a character

@@ -848,20 +848,6 @@ namespace
 // queue and the main loop's dispatch; Tab between the boxes, Enter at the end.
 void typeLogin(const std::vector<const char*>& account, const std::vector<const char*>& password)
 {
-	auto typeText = [](const std::vector<const char*>& characters) {
-		for(const char* character : characters)
-		{
-			SDL_Event event;
-			SDL_zero(event);
-			event.type = SDL_TEXTINPUT;
-			event.text.windowID = g_engine.getWindowId();
-			std::snprintf(event.text.text, sizeof(event.text.text), "%s", character);
-			SDL_PushEvent(&event);
-			// A person's typing, not a burst.
-			g_tickStamp += 100;
-			drainEvents();
-		}
-	};
 	openLoginDialog();
 	typeText(account);
 	pressAndRelease(SDLK_TAB, SDL_SCANCODE_TAB, 0);

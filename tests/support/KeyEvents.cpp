@@ -1,7 +1,10 @@
 #include "support/KeyEvents.h"
 
+#include "engine/Engine.h"
 #include "engine/EventDispatch.h"
+#include "engine/Globals.h"
 
+#include <cstdio>
 #include <initializer_list>
 
 SDL_KeyboardEvent keyDown(SDL_Keycode key)
@@ -26,6 +29,21 @@ void pressAndRelease(SDL_Keycode key, SDL_Scancode place, std::uint16_t modifier
 		event.key.keysym.scancode = place;
 		event.key.keysym.mod = modifiers;
 		SDL_PushEvent(&event);
+		drainEvents();
+	}
+}
+
+void typeText(const std::vector<const char*>& characters)
+{
+	for(const char* character : characters)
+	{
+		SDL_Event event;
+		SDL_zero(event);
+		event.type = SDL_TEXTINPUT;
+		event.text.windowID = g_engine.getWindowId();
+		std::snprintf(event.text.text, sizeof(event.text.text), "%s", character);
+		SDL_PushEvent(&event);
+		g_tickStamp += 100;
 		drainEvents();
 	}
 }

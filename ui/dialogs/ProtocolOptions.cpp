@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "foundation/DeploymentSettings.h"
+#include "foundation/SecretWipe.h"
 #include "gui/DialogWidgets.h"
 #include "gui/GUI_ListBox.h"
 #include "gui/GUI_MultiTextBox.h"
@@ -88,6 +89,7 @@ void apply(const GUI_Window& window)
 	text = textOf(window, PROXY_AUTH_BOX, found);
 	if(found)
 		g_engine.setProxyAuth(text);
+	wipeSecret(text);
 }
 }
 
@@ -117,9 +119,12 @@ void openProtocolOptions()
 	port->setDigitsOnly(true);
 	window->addChild(port);
 	window->addChild(dialogTextBox(Rect(18, 124, 200, 16), g_engine.getProxy(), PROXY_BOX, 110));
-	// The credentials hold a password: masked on screen, and the engine never saves them.
-	GUI_TextBox* proxyAuth = dialogTextBox(Rect(18, 162, 200, 16), g_engine.getProxyAuth(), PROXY_AUTH_BOX, 100);
+	// The credentials hold a password: masked on screen, and the engine never saves them. They go only
+	// to the proxy, in UTF-8, so the box keeps every letter typed.
+	GUI_TextBox* proxyAuth = dialogTextBox(Rect(18, 162, 200, 16), "", PROXY_AUTH_BOX, 100);
+	proxyAuth->setTextForm(TextForm::UTF8);
 	proxyAuth->setMaskChar('*');
+	proxyAuth->setText(g_engine.getProxyAuth(), true);
 	window->addChild(proxyAuth);
 	auto* rsa = new GUI_MultiTextBox(Rect(18, 200, 200, 78), false, getDeploymentSettings().m_rsaModulus, RSA_BOX, 223,
 		223, 223);
