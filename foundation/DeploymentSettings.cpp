@@ -32,44 +32,12 @@ void report(const std::string& text)
 	DebugLog::addLogLineAndPrint(DEBUG_LOG_ERROR, "[DeploymentSettings] " + text);
 }
 
-bool isControl(std::uint32_t code)
-{
-	return code < 32 || (code >= 127 && code < 160);
-}
-
-// A text of the file's, or its path, as the report shows it, in one line of the UTF-8 that standard
-// error and the log carry: a character as it is, but each byte of a control character (C0, DEL and
-// C1, which would break the line or steer a terminal) and each byte that starts no UTF-8 character
-// (of a file saved in Latin-1, say) as "\xNN".
-std::string escaped(std::string_view text)
-{
-	std::string result;
-	char hex[5];
-	for(size_t at = 0; at < text.size();)
-	{
-		std::uint32_t code = 0;
-		const size_t length = decodeUtf8(text.substr(at), code);
-		if(length > 0 && !isControl(code))
-		{
-			result.append(text.substr(at, length));
-			at += length;
-			continue;
-		}
-		for(const size_t end = at + std::max<size_t>(length, 1); at < end; ++at)
-		{
-			std::snprintf(hex, sizeof(hex), "\\x%02X", static_cast<unsigned char>(text[at]));
-			result += hex;
-		}
-	}
-	return result;
-}
-
 // A line or a value of the file, escaped, and no more than ECHO_BYTES of a long one, so that one line
 // of the file cannot fill the console or cut the report short. The cut keeps whole UTF-8 characters.
 std::string shown(std::string_view text)
 {
 	const size_t ECHO_BYTES = 80;
-	std::string result = escaped(text.substr(0, utf8CutLength(text, ECHO_BYTES)));
+	std::string result = escapedLine(text.substr(0, utf8CutLength(text, ECHO_BYTES)));
 	if(text.size() > ECHO_BYTES)
 		result += "... (" + std::to_string(text.size()) + " bytes)";
 	return result;
@@ -95,7 +63,7 @@ bool readFile(const std::string& path, std::string& text)
 {
 	const FileRead result = readRegularFile(path, CONFIG_FILE_MAX_BYTES, text);
 	if(result != FileRead::READ && result != FileRead::MISSING)
-		report(describeUnreadFile(escaped(path), result, CONFIG_FILE_MAX_BYTES) + ".");
+		report(describeUnreadFile(escapedLine(path), result, CONFIG_FILE_MAX_BYTES) + ".");
 	return result == FileRead::READ;
 }
 
