@@ -595,13 +595,13 @@ void parseLoginReply(std::uint32_t version, const Bytes& payload)
 
 const char HOSTILE_WORLD[] = "PING\r\nSET pwned 1\r\nQUIT\r\n";
 
-// A list of the 1012 layout: Knight on the world given, Druid on "Quellwelt", both at the port on
-// this machine.
-Bytes worldListReply(const std::string& world, std::uint16_t port)
+// A list of the 1012 layout: Knight on the world given, at the address given (this machine by
+// default), Druid on "Quellwelt" on this machine, both at the port.
+Bytes worldListReply(const std::string& world, std::uint16_t port, const std::string& address = "127.0.0.1")
 {
 	Bytes reply = {0x64, 2, 0};
 	addString(reply, world);
-	addString(reply, "127.0.0.1");
+	addString(reply, address);
 	appendU16(reply, port);
 	reply.push_back(0);
 	reply.push_back(1);
@@ -759,4 +759,17 @@ TEST_F(LoginProtocol, AHostileWorldNameReachesNoServiceOnThisMachine)
 	const std::string sent(service.received().begin(), service.received().end());
 	EXPECT_EQ(sent, "Quellwelt\n");
 	EXPECT_EQ(sent.find("PING"), std::string::npos);
+}
+
+// A hostile list names as a world's address a text that, printed as it is, would forge a line of
+// the log and standard error after its own and set the terminal's title (ESC ] 0 ; ... BEL). The
+// address is no host: the connect fails, and its line shows the control bytes as numbers.
+TEST_F(LoginProtocol, AHostileWorldAddressIsLoggedAsOneLine)
+{
+	parseLoginReply(1012, worldListReply("Quellwelt", 7172, "\x1B]0;pwned\x07\nWarning: [Connection] forged"));
+	LogCapture log;
+	g_engine.connect(true);
+	ASSERT_TRUE(pollUntil([] { return !g_connection || !g_connection->getProtocol(); }));
+	EXPECT_EQ(log.getLines(),
+		std::vector<std::string>{"[Connection] \\x1B]0;pwned\\x07\\x0AWarning: [Connection] forged:7172: Cannot resolve host."});
 }
