@@ -7,7 +7,6 @@
 #include "foundation/Utf8.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
