@@ -22,12 +22,36 @@ bool readIpv6(const std::string& host, in6_addr& address)
 }
 }
 
+bool isIpv6Address(const std::string& host)
+{
+	in6_addr address;
+	return readIpv6(host, address);
+}
+
+bool splitHostAndPort(std::string_view address, std::string& host, std::string& port)
+{
+	size_t hostEnd = address.size();
+	if(!address.empty() && address.front() == '[')
+	{
+		const size_t close = address.find(']');
+		if(close == std::string_view::npos || (close + 1 < address.size() && address[close + 1] != ':'))
+			return false;
+		hostEnd = close + 1;
+	}
+	else if(const size_t colon = address.find(':'); colon != std::string_view::npos && colon == address.rfind(':'))
+		hostEnd = colon;
+	if(hostEnd + 1 == address.size())
+		return false;
+	host = std::string(address.substr(0, hostEnd));
+	port = hostEnd < address.size() ? std::string(address.substr(hostEnd + 1)) : std::string();
+	return true;
+}
+
 bool isPlainHost(const std::string& host)
 {
 	if(host.empty() || host.size() > 253)
 		return false;
-	in6_addr address;
-	if(readIpv6(host, address))
+	if(isIpv6Address(host))
 		return true;
 	if(host.front() == '-' || host.front() == '.')
 		return false;

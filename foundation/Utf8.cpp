@@ -1,6 +1,7 @@
 #include "foundation/Utf8.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace
 {
@@ -15,6 +16,11 @@ bool isSurrogate(std::uint32_t code)
 bool isContinuationByte(char byte)
 {
 	return (static_cast<unsigned char>(byte) >> 6) == 0x2;
+}
+
+bool isControl(std::uint32_t code)
+{
+	return code < 32 || (code >= 127 && code < 160);
 }
 }
 
@@ -161,4 +167,27 @@ std::string wholeUtf8(std::string_view text, std::size_t maximum)
 std::string typedInForm(std::string_view utf8, TextForm form, std::size_t maximum)
 {
 	return form == TextForm::UTF8 ? wholeUtf8(utf8, maximum) : latin1FromUtf8(utf8, OutsideLatin1::LEFT_OUT, maximum);
+}
+
+std::string escapedLine(std::string_view text)
+{
+	std::string result;
+	char hex[5];
+	for(size_t at = 0; at < text.size();)
+	{
+		std::uint32_t code = 0;
+		const size_t length = decodeUtf8(text.substr(at), code);
+		if(length > 0 && !isControl(code))
+		{
+			result.append(text.substr(at, length));
+			at += length;
+			continue;
+		}
+		for(const size_t end = at + std::max<size_t>(length, 1); at < end; ++at)
+		{
+			std::snprintf(hex, sizeof(hex), "\\x%02X", static_cast<unsigned char>(text[at]));
+			result += hex;
+		}
+	}
+	return result;
 }

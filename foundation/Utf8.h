@@ -50,6 +50,12 @@ std::string utf8FromLatin1(std::string_view latin1);
 // UTF-8 without the bytes that start no character, its first `maximum` characters at most.
 std::string wholeUtf8(std::string_view text, std::size_t maximum = SIZE_MAX);
 
+// A text of a file's, a server's or the system's as one line of the UTF-8 that standard error and
+// the log carry: a character as it is, but each byte of a control character (C0, DEL and C1, which
+// would break the line or steer a terminal) and each byte that starts no UTF-8 character (of a
+// text in Latin-1, say) as "\xNN".
+std::string escapedLine(std::string_view text);
+
 // The form a text box keeps what the player types in. The game's texts are Latin-1, and a letter
 // Latin-1 lacks that the player types or pastes is left out; the web login's account and password
 // go only to the web, in UTF-8, and keep every letter typed.

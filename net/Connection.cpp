@@ -309,13 +309,15 @@ void Connection::failToConnect()
 void Connection::fail(std::int32_t code, int systemError)
 {
 	// The box names only the kind of server; whoever set up the deployment needs the address that
-	// could not be reached. A server closing an established connection is no such news.
+	// could not be reached. A server closing an established connection is no such news. Through a
+	// proxy the client connects to the proxy alone, and what failed may be the proxy: the line says
+	// so, so that a refusing proxy is not taken for a server that is down.
 	const char* text = connectionErrorText(code);
 	if(text && (m_state == STATE_NEW || m_state == STATE_CONNECTING))
 	{
 		const std::string host = urlHost(m_host);
 		DebugLog::addLogLineAndPrint(DEBUG_LOG_WARNING, "[Connection] " + (host.empty() ? m_host : host) + ":" +
-			std::to_string(m_port) + ": " + text +
+			std::to_string(m_port) + (m_proxy.empty() ? "" : " through the proxy") + ": " + text +
 			(systemError != 0 ? " (" + std::string(std::strerror(systemError)) + ")" : std::string()));
 	}
 	if(m_protocol && !m_protocol->isClosed())

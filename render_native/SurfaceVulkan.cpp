@@ -125,16 +125,19 @@ bool SurfaceVulkan::createInstanceAndDevice()
 	if(devices.empty())
 		return refuseDevice(engineName, "Failed to get graphical device.");
 	std::vector<std::uint32_t> scores;
+	std::vector<VkPhysicalDeviceType> types;
 	for(VkPhysicalDevice device : devices)
 	{
 		VkPhysicalDeviceProperties properties = {};
 		m_vk.vkGetPhysicalDeviceProperties(device, &properties);
 		scores.push_back(rateDevice(properties));
+		types.push_back(properties.deviceType);
 	}
 	std::int32_t chosen = pickDevice(scores);
 	if(chosen < 0)
 		return refuseDevice(engineName, "Failed to get sufficient graphical device.");
 	m_physicalDevice = devices[std::size_t(chosen)];
+	m_softwareDevice = types[std::size_t(chosen)] == VK_PHYSICAL_DEVICE_TYPE_CPU;
 
 	const std::vector<VkQueueFamilyProperties> families = enumerateVulkan<VkQueueFamilyProperties>(
 		[&](std::uint32_t* count, VkQueueFamilyProperties* entries)

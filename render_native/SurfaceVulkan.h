@@ -296,6 +296,8 @@ private:
 	VkInstance m_instance = VK_NULL_HANDLE;
 	VkSurfaceKHR m_surface = VK_NULL_HANDLE;
 	VkPhysicalDevice m_physicalDevice = VK_NULL_HANDLE;
+	// A device that draws on the processor, whose images reach an X window 24 bits deep.
+	bool m_softwareDevice = false;
 	VkPhysicalDeviceMemoryProperties m_memoryProperties = {};
 	VkDevice m_device = VK_NULL_HANDLE;
 	std::uint32_t m_graphicsFamily = 0xFFFFFFFFu;

@@ -127,7 +127,7 @@ bool SurfaceVulkan::chooseSwapchainFormat(VkSurfaceFormatKHR& format)
 	const std::vector<VkSurfaceFormatKHR> formats = enumerateVulkan<VkSurfaceFormatKHR>(
 		[&](std::uint32_t* count, VkSurfaceFormatKHR* entries)
 		{ m_vk.vkGetPhysicalDeviceSurfaceFormatsKHR(m_physicalDevice, m_surface, count, entries); });
-	return chooseSurfaceFormat(formats, format);
+	return chooseSurfaceFormat(formats, m_softwareDevice, format);
 }
 
 const char* SurfaceVulkan::createPipelines()

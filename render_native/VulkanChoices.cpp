@@ -47,7 +47,8 @@ QueueFamilies chooseQueueFamilies(const std::vector<VkQueueFamilyProperties>& fa
 	return chosen;
 }
 
-bool chooseSurfaceFormat(const std::vector<VkSurfaceFormatKHR>& formats, VkSurfaceFormatKHR& chosen)
+bool chooseSurfaceFormat(const std::vector<VkSurfaceFormatKHR>& formats, bool softwareDevice,
+	VkSurfaceFormatKHR& chosen)
 {
 	const VkSurfaceFormatKHR preferred = {VK_FORMAT_B8G8R8A8_UNORM, VK_COLOR_SPACE_SRGB_NONLINEAR_KHR};
 	if(formats.size() == 1 && formats[0].format == VK_FORMAT_UNDEFINED)
@@ -59,7 +60,8 @@ bool chooseSurfaceFormat(const std::vector<VkSurfaceFormatKHR>& formats, VkSurfa
 		return format.format == preferred.format && format.colorSpace == preferred.colorSpace;
 	});
 	if(found == formats.end())
-		found = std::find_if(formats.begin(), formats.end(), drawableSurfaceFormat);
+		found = std::find_if(formats.begin(), formats.end(),
+			[&](const VkSurfaceFormatKHR& format) { return drawableSurfaceFormat(format, softwareDevice); });
 	if(found == formats.end())
 		return false;
 	chosen = *found;
@@ -174,9 +176,11 @@ const TexelLayout* findScreenTexels(VkFormat format)
 }
 }
 
-bool drawableSurfaceFormat(const VkSurfaceFormatKHR& format)
+bool drawableSurfaceFormat(const VkSurfaceFormatKHR& format, bool softwareDevice)
 {
-	return format.colorSpace == VK_COLOR_SPACE_SRGB_NONLINEAR_KHR && findScreenTexels(format.format) != nullptr;
+	const TexelLayout* layout = findScreenTexels(format.format);
+	return format.colorSpace == VK_COLOR_SPACE_SRGB_NONLINEAR_KHR && layout &&
+		(layout->colorBits == 8 || !softwareDevice);
 }
 
 void toBlueGreenRedAlpha(VkFormat format, std::uint8_t* pixels, std::size_t count)

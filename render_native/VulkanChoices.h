@@ -30,18 +30,23 @@ struct QueueFamilies
 QueueFamilies chooseQueueFamilies(const std::vector<VkQueueFamilyProperties>& families,
 	const std::vector<bool>& canPresent);
 
-// Whether the client can draw the screen in a surface format: 4-byte texels of 8-bit or 10-bit
-// unsigned-normalised red, green and blue in the sRGB non-linear colour space. The shaders write
-// the colours as they are to be shown: an _SRGB format would encode them again, and another colour
-// space would show them as something else. The screen's read-back copies 4 bytes a pixel, which
-// texels of another size would overrun or misread.
-bool drawableSurfaceFormat(const VkSurfaceFormatKHR& format);
+// Whether the client can draw the screen in a surface format and have it shown: 4-byte texels of
+// 8-bit or 10-bit unsigned-normalised red, green and blue in the sRGB non-linear colour space. The
+// shaders write the colours as they are to be shown: an _SRGB format would encode them again, and
+// another colour space would show them as something else. The screen's read-back copies 4 bytes a
+// pixel, which texels of another size would overrun or misread. A software device (of the CPU type,
+// as Mesa's) shows 8-bit texels only: Mesa presents its images on X as pictures 24 bits deep, which
+// a window 30 bits deep refuses without a word, so that every call succeeds and the window stays
+// black.
+bool drawableSurfaceFormat(const VkSurfaceFormatKHR& format, bool softwareDevice);
 
 // The swap chain's format among those the surface offers: B8G8R8A8_UNORM in the sRGB non-linear
 // colour space when offered (or when the surface leaves the format open), else the first offered
-// that the client can draw. False when the surface offers none of those (none at all on a 16-bit
-// display, with Mesa): the back end cannot show anything there.
-bool chooseSurfaceFormat(const std::vector<VkSurfaceFormatKHR>& formats, VkSurfaceFormatKHR& chosen);
+// that the client can draw and the device show. False when the surface offers none of those (none
+// at all on a 16-bit display, with Mesa; only 10-bit ones on a 30-bit display): the back end cannot
+// show anything there.
+bool chooseSurfaceFormat(const std::vector<VkSurfaceFormatKHR>& formats, bool softwareDevice,
+	VkSurfaceFormatKHR& chosen);
 
 // How the window system is to treat the screen's alpha: as opaque where the surface allows it,
 // otherwise the first way it offers.

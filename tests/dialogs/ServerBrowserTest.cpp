@@ -208,6 +208,8 @@ TEST_F(ServerBrowser, PagesAreReadUntilOneIsPastTheLastAndOnlyCheckedRowsAreKept
 						   {std::string(254, 'a'), "Evil7", "999 / 999", "x1", "PvP", "8.60"},
 						   {"old.example.test", "Evil8", "999 / 999", "x1", "PvP", "7.23"},
 						   {"huge.example.test", "Evil9", "999 / 999", "x1", "PvP", "99999999999.99999999999"},
+						   // No connection takes a host that starts with a hyphen.
+						   {"-evil.example.test:7172", "Evil10", "999 / 999", "x1", "PvP", "8.60"},
 					   }));
 	EXPECT_EQ(columnsOf(0), (std::vector<std::string>{"10.0.0.7:7172", "Beta", "50 / 900", "No PvP", "X1", "12.50"}));
 	EXPECT_EQ(columnsOf(1), (std::vector<std::string>{"alpha.example.test", "Alpha", "12 / 100", "Open PvP", "X5", "8.60"}));
@@ -273,6 +275,56 @@ TEST_F(ServerBrowser, ASecondPressOnTheSameRowWithinASecondOpensItsPage)
 		}
 		EXPECT_EQ(g_openedUrls, test.m_opened) << test.m_presses.back().second;
 	}
+}
+
+// A list site may list a server at an IPv6 address, in brackets with a port or alone, as a URL's
+// authority writes it (RFC 3986): the colons of an address without brackets part no port. Such a
+// server is listed, its page opens at a URL that keeps the address whole, and Ok makes it the login
+// host without its port. A bracket left open, or text after it that is no port, is no address.
+TEST_F(ServerBrowser, AServerAtAnIpv6AddressIsListedItsPageOpensAndOkChoosesIt)
+{
+	openServerBrowser();
+	ASSERT_EQ(takeRequestPath(), "/list-server_players_online-desc-1.html");
+	answer(listPage(1, {
+						   {"[2001:db8::7]:7172", "Bracketed", "30 / 100", "x5", "Open PvP", "8.60"},
+						   {"2001:db8::8", "Bare", "20 / 100", "x5", "Open PvP", "8.60"},
+						   {"::1", "Loopback", "10 / 100", "x5", "Open PvP", "8.60"},
+						   {"[2001:db8::9", "Evil1", "999 / 999", "x1", "PvP", "8.60"},
+						   {"[2001:db8::9]7172", "Evil2", "999 / 999", "x1", "PvP", "8.60"},
+						   {"[2001:db8::9]:", "Evil3", "999 / 999", "x1", "PvP", "8.60"},
+						   {"[2001:db8::9]:99999", "Evil4", "999 / 999", "x1", "PvP", "8.60"},
+						   {"[evil.example.test]:7171", "Evil5", "999 / 999", "x1", "PvP", "8.60"},
+						   {"fe80::1%eth0", "Evil6", "999 / 999", "x1", "PvP", "8.60"},
+						   {"evil.example.test:", "Evil7", "999 / 999", "x1", "PvP", "8.60"},
+					   }));
+	EXPECT_EQ(columnsOf(0), (std::vector<std::string>{"[2001:db8::7]:7172", "Bracketed", "30 / 100", "Open PvP", "X5", "8.60"}));
+	EXPECT_EQ(columnsOf(1), (std::vector<std::string>{"2001:db8::8", "Bare", "20 / 100", "Open PvP", "X5", "8.60"}));
+	EXPECT_EQ(columnsOf(2), (std::vector<std::string>{"::1", "Loopback", "10 / 100", "Open PvP", "X5", "8.60"}));
+	ASSERT_EQ(row(3), nullptr);
+	ASSERT_NE(row(2), nullptr);
+	ASSERT_EQ(takeRequestPath(), "/list-server_players_online-desc-2.html");
+	answer(listPage(1, {}));
+
+	const std::pair<std::int32_t, const char*> pages[] = {
+		{0, "http://[2001:db8::7]:7172/"},
+		{1, "http://[2001:db8::8]/"},
+		{2, "http://[::1]/"},
+	};
+	for(const auto& [index, page] : pages)
+	{
+		g_openedUrls.clear();
+		g_tickStamp += 5000;
+		row(index)->onLButtonDown(0, 0);
+		row(index)->onLButtonUp(0, 0);
+		row(index)->onLButtonDown(0, 0);
+		row(index)->onLButtonUp(0, 0);
+		EXPECT_EQ(g_openedUrls, std::vector<std::string>{page});
+	}
+
+	row(0)->onLButtonDown(0, 0);
+	onServerBrowserEvent(1001, 0);
+	EXPECT_EQ(g_engine.getLoginHost(), "[2001:db8::7]");
+	EXPECT_EQ(g_engine.getLoginPort(), "7171");
 }
 
 TEST_F(ServerBrowser, CancelDuringADownloadStopsItAndStaleCompletionsDoNothing)

@@ -78,3 +78,39 @@ TEST(HostName, AUrlWritesAnIpv6AddressInBracketsAndRefusesWhatIsNoHost)
 		EXPECT_EQ(isPlainHost(host), !inUrl.empty()) << host;
 	}
 }
+
+// A host and its port as a URL's authority writes them (RFC 3986): an IPv6 address takes brackets
+// to carry a port, and without them its colons are all the address's.
+TEST(HostName, AnAddressPartsIntoItsHostAndPortOnlyWhereAPortCanBeToldApart)
+{
+	struct Case
+	{
+		const char* m_address;
+		bool m_parts;
+		const char* m_host;
+		const char* m_port;
+	};
+	const Case cases[] = {
+		{"login.example.test", true, "login.example.test", ""},
+		{"login.example.test:7171", true, "login.example.test", "7171"},
+		{"192.0.2.1:7171", true, "192.0.2.1", "7171"},
+		{"2001:db8::1", true, "2001:db8::1", ""},
+		{"2001:db8::1:7171", true, "2001:db8::1:7171", ""},
+		{"[2001:db8::1]", true, "[2001:db8::1]", ""},
+		{"[2001:db8::1]:7171", true, "[2001:db8::1]", "7171"},
+		{"[2001:db8::1]:", false, "", ""},
+		{"login.example.test:", false, "", ""},
+		{"[2001:db8::1", false, "", ""},
+		{"[2001:db8::1]7171", false, "", ""},
+		{"[2001:db8::1]]:7171", false, "", ""},
+	};
+	for(const Case& test : cases)
+	{
+		std::string host;
+		std::string port;
+		EXPECT_EQ(splitHostAndPort(test.m_address, host, port), test.m_parts) << test.m_address;
+		if(test.m_parts)
+			EXPECT_EQ(std::make_pair(host, port), std::make_pair(std::string(test.m_host), std::string(test.m_port)))
+				<< test.m_address;
+	}
+}

@@ -271,6 +271,42 @@ TEST_F(ConnectionTest, AConnectIsToldAsTheSystemRefusedOrFoundNoRouteForIt)
 		GTEST_SKIP() << "the system neither refused nor found no route for:" << skipped;
 }
 
+// Through a proxy the client reaches the proxy alone: a proxy that refuses the connect, or one that
+// cannot reach the server (its CONNECT answered 502), is told as the code the protocol gets, and the
+// log line says that the connect went through the proxy, so that whoever reads it does not go
+// looking for a server that is down.
+TEST_F(ConnectionTest, AConnectThroughAProxyIsLoggedAsSuch)
+{
+	std::uint16_t closedPort = 0;
+	{
+		ScriptedServer gone;
+		closedPort = gone.getPort();
+	}
+	LogCapture refusedLog;
+	connectTo("2001:db8::7", 7171, "127.0.0.1:" + std::to_string(closedPort));
+	ASSERT_TRUE(pollUntil([this] { return m_record.m_closed; }));
+	EXPECT_EQ(m_record.m_errors, std::vector<std::int32_t>{Connection::ERROR_REFUSED});
+	EXPECT_EQ(refusedLog.getLines(),
+		std::vector<std::string>{"[Connection] [2001:db8::7]:7171 through the proxy: Connection refused."});
+
+	LogCapture gatewayLog;
+	connectTo("2001:db8::7", 7171, "127.0.0.1:" + std::to_string(m_server.getPort()));
+	ASSERT_TRUE(pollUntil([this] { return m_server.acceptClient(0); }));
+	ASSERT_TRUE(pollUntil([this] {
+		m_server.drain();
+		const std::string head(m_server.received().begin(), m_server.received().end());
+		return head.find("\r\n\r\n") != std::string::npos;
+	}));
+	const std::string head(m_server.received().begin(), m_server.received().end());
+	EXPECT_EQ(head.rfind("CONNECT [2001:db8::7]:7171 HTTP/1.1\r\n", 0), 0u) << head;
+	const std::string badGateway = "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n";
+	ASSERT_TRUE(m_server.write(Bytes(badGateway.begin(), badGateway.end())));
+	ASSERT_TRUE(pollUntil([this] { return m_record.m_closed; }));
+	EXPECT_EQ(m_record.m_errors, std::vector<std::int32_t>{Connection::ERROR_CONNECT_FAILED});
+	EXPECT_EQ(gatewayLog.getLines(),
+		std::vector<std::string>{"[Connection] [2001:db8::7]:7171 through the proxy: Connection failed."});
+}
+
 TEST_F(ConnectionTest, SendingBeforeTheConnectCompletesSendsNothing)
 {
 	RecordingProtocol* protocol = connectToServer();

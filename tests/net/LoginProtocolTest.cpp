@@ -605,8 +605,8 @@ void parseLoginReply(std::uint32_t version, const Bytes& payload)
 
 const char HOSTILE_WORLD[] = "PING\r\nSET pwned 1\r\nQUIT\r\n";
 
-// A list of the 1012 layout: Knight on the world given, at the address given, Druid on "Quellwelt"
-// on this machine, both at the port.
+// A list of the 1012 layout: Knight on the world given, at the address given (this machine by
+// default), Druid on "Quellwelt" on this machine, both at the port.
 Bytes worldListReply(const std::string& world, std::uint16_t port, const std::string& address = "127.0.0.1")
 {
 	Bytes reply = {0x64, 2, 0};
@@ -751,12 +751,13 @@ TEST_F(LoginProtocol, OnlyWorldNamesThatCannotBeSentAsALineLeaveTheirCharactersO
 }
 
 // A world's address is the login server's text, which need not name a host. The line that tells of
-// the failed connect goes to standard error and the log in UTF-8: the address's control characters
-// (here an escape sequence that would retitle the player's terminal, ended by BEL) and its bytes that
-// start no UTF-8 character (a Latin-1 e acute, E9) go as numbers.
-TEST_F(LoginProtocol, AWorldAddressThatNamesNoHostIsToldInUtf8WithoutItsControls)
+// the failed connect goes to standard error and the log as one line of UTF-8: the address's control
+// characters (an escape sequence that would retitle the player's terminal, ended by BEL, and a line
+// break that would forge a line after it) and its bytes that start no UTF-8 character (a Latin-1
+// e acute, E9) go as numbers.
+TEST_F(LoginProtocol, AWorldAddressThatNamesNoHostIsToldAsOneLineOfUtf8WithoutItsControls)
 {
-	parseLoginReply(1102, worldListReply("Quellwelt", 7172, "\x1b]0;pwned\x07w\xe9lt"));
+	parseLoginReply(1102, worldListReply("Quellwelt", 7172, "\x1b]0;pwned\x07\nWarning: [Connection] forged w\xe9lt"));
 	g_engine.setSessionKey("session-key");
 	LogCapture log;
 	testing::internal::CaptureStderr();
@@ -764,7 +765,8 @@ TEST_F(LoginProtocol, AWorldAddressThatNamesNoHostIsToldInUtf8WithoutItsControls
 	const bool failed = pollUntil([this] { return state() >= Connection::STATE_CLOSED; });
 	const std::string printed = testing::internal::GetCapturedStderr();
 	ASSERT_TRUE(failed);
-	const std::string line = std::string("[Connection] \\x1B]0;pwned\\x07w\\xE9lt:7172: ") +
+	const std::string line =
+		std::string("[Connection] \\x1B]0;pwned\\x07\\x0AWarning: [Connection] forged w\\xE9lt:7172: ") +
 		connectionErrorText(Connection::ERROR_RESOLVE);
 	EXPECT_EQ(log.getLines(), std::vector<std::string>{line});
 	EXPECT_EQ(printed, "Warning: " + line + "\n");
@@ -792,3 +794,4 @@ TEST_F(LoginProtocol, AHostileWorldNameReachesNoServiceOnThisMachine)
 	EXPECT_EQ(sent, "Quellwelt\n");
 	EXPECT_EQ(sent.find("PING"), std::string::npos);
 }
+

@@ -159,12 +159,12 @@ void NetFixture::TearDown()
 	Connection::destroy(connection);
 }
 
-RecordingProtocol* NetFixture::connectTo(const std::string& host, std::uint16_t port)
+RecordingProtocol* NetFixture::connectTo(const std::string& host, std::uint16_t port, const std::string& proxy)
 {
 	TearDown();
 	m_record = ProtocolRecord();
 	auto* protocol = new RecordingProtocol(m_record);
-	g_connection = new Connection(host, port, "", "", protocol);
+	g_connection = new Connection(host, port, proxy, "", protocol);
 	return protocol;
 }
 

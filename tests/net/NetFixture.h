@@ -52,7 +52,7 @@ protected:
 	void TearDown() override;
 
 	// A new connection with a RecordingProtocol, installed as g_connection.
-	RecordingProtocol* connectTo(const std::string& host, std::uint16_t port);
+	RecordingProtocol* connectTo(const std::string& host, std::uint16_t port, const std::string& proxy = "");
 	RecordingProtocol* connectToServer() { return connectTo("127.0.0.1", m_server.getPort()); }
 	// Polls until the connection is connected and the server has taken it.
 	bool establish();

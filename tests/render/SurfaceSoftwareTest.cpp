@@ -11,6 +11,7 @@
 #include "support/LogCapture.h"
 #include "support/PreferenceFolder.h"
 #include "support/PrivateXServer.h"
+#include "support/ShownPixels.h"
 #include "support/TempFolder.h"
 #include "support/TestSpriteFile.h"
 #include "world/SpriteCatalog.h"
@@ -174,6 +175,22 @@ TEST_F(SoftwareSurface, DrawsTheConformanceFrameThroughTheBackBufferOnASixteenBi
 	EXPECT_TRUE(bgra);
 	EXPECT_EQ(width, CONFORMANCE_WIDTH);
 	EXPECT_EQ(height, CONFORMANCE_HEIGHT);
+
+	// The X server shows the frame, not only the back buffer: each colour as the screen's 5 or 6 bits
+	// of it hold it.
+	std::int32_t lit = 0;
+	for(std::int32_t y = 5; y < CONFORMANCE_HEIGHT; y += 97)
+		for(std::int32_t x = 5; x < CONFORMANCE_WIDTH; x += 131)
+		{
+			const std::vector<std::int32_t> drawn = pixelAt(x, y);
+			const ShownColor shown = shownPixel(g_engine.getWindow(), x, y);
+			ASSERT_EQ(drawn.size(), 3u);
+			const std::int32_t shownChannels[] = {shown.red, shown.green, shown.blue};
+			for(std::size_t channel = 0; channel < 3; ++channel)
+				EXPECT_NEAR(shownChannels[channel], drawn[channel], 8) << x << "," << y << " channel " << channel;
+			lit += drawn != std::vector<std::int32_t>{0, 0, 0};
+		}
+	EXPECT_GT(lit, 0);
 
 	// The back buffer follows the window's size.
 	g_engine.onWindowResized(640, 480);

@@ -530,23 +530,22 @@ TEST_F(VulkanTest, RefusesWithItsOwnMessageAndTheEngineMovesOn)
 }
 
 // Mesa's software Vulkan offers a window on a 16-bit display no surface format at all, and one on a
-// 30-bit display only 10-bit BGRA. A surface that offers no format the client draws in is a back
-// end that cannot start: it says so as a device that fails does, the engine moves on, and Vulkan is
-// not what the settings keep for the next start. Elsewhere the frame is drawn in its colours.
-TEST_F(VulkanTest, OnEachColourDepthItDrawsItsFramesOrRefusesToStart)
+// 30-bit display only 10-bit BGRA, which it then presents as 24-bit pictures that the X server
+// refuses: every call succeeds and the window stays black. A surface that offers no format the
+// device can show is a back end that cannot start: it says so as a device that fails does, the
+// engine moves on, and Vulkan is not what the settings keep for the next start. Where it starts,
+// the X server shows the frame in its colours.
+TEST_F(VulkanTest, OnEachColourDepthItShowsItsFramesOrRefusesToStart)
 {
 	struct Case
 	{
 		std::int32_t depth;
 		const char* refusal;
-		// Mesa's software presentation shows nothing on a 30-bit screen, not even a bare clear of
-		// the image, while every call succeeds: there only the copy read back is checked.
-		bool shown;
 	};
 	const Case cases[] = {
-		{16, "Vulkan: Failed to get sufficient surface format.", false},
-		{24, nullptr, true},
-		{30, nullptr, false},
+		{16, "Vulkan: Failed to get sufficient surface format."},
+		{24, nullptr},
+		{30, "Vulkan: Failed to get sufficient surface format."},
 	};
 	for(const Case& screen : cases)
 	{
@@ -578,8 +577,6 @@ TEST_F(VulkanTest, OnEachColourDepthItDrawsItsFramesOrRefusesToStart)
 		ASSERT_TRUE(copy.pixels);
 		EXPECT_EQ(copy.at(10, 20), (Pixel{200, 100, 50}));
 		EXPECT_EQ(copy.at(40, 60), (Pixel{30, 60, 90}));
-		if(!screen.shown)
-			continue;
 		// Presenting hands the image to the X server, which shows it when it gets to it.
 		const Uint64 until = SDL_GetTicks64() + PATIENCE_MS;
 		while(!(shownAt(10, 20) == Pixel{200, 100, 50}) && SDL_GetTicks64() < until)

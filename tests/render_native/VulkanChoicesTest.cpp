@@ -96,6 +96,8 @@ TEST(VulkanChoices, TheSwapChainTakesAFormatTheClientDrawsInAndPresentsByTheVert
 		std::vector<VkSurfaceFormatKHR> offered;
 		// VK_FORMAT_UNDEFINED: the surface offers nothing to draw in.
 		VkFormat chosen;
+		// A device of the CPU type, whose images reach an X window 24 bits deep.
+		bool software = false;
 	};
 	const FormatCase formats[] = {
 		{"the format left open", {{VK_FORMAT_UNDEFINED, srgb}}, VK_FORMAT_B8G8R8A8_UNORM},
@@ -112,12 +114,16 @@ TEST(VulkanChoices, TheSwapChainTakesAFormatTheClientDrawsInAndPresentsByTheVert
 		{"16-bit texels", {{VK_FORMAT_R5G6B5_UNORM_PACK16, srgb}, {VK_FORMAT_B5G6R5_UNORM_PACK16, srgb}}, none},
 		{"other texels", {{VK_FORMAT_R16G16B16A16_SFLOAT, srgb}, {VK_FORMAT_B10G11R11_UFLOAT_PACK32, srgb}}, none},
 		{"nothing at all, as Mesa on a 16-bit display", {}, none},
+		{"a 30-bit display, a software device", {{VK_FORMAT_A2R10G10B10_UNORM_PACK32, srgb}}, none, true},
+		{"8-bit texels after 10-bit ones, a software device",
+			{{VK_FORMAT_A2B10G10R10_UNORM_PACK32, srgb}, {VK_FORMAT_R8G8B8A8_UNORM, srgb}}, VK_FORMAT_R8G8B8A8_UNORM, true},
+		{"the format left open, a software device", {{VK_FORMAT_UNDEFINED, srgb}}, VK_FORMAT_B8G8R8A8_UNORM, true},
 	};
 	for(const FormatCase& format : formats)
 	{
 		SCOPED_TRACE(format.what);
 		VkSurfaceFormatKHR chosen = {VK_FORMAT_UNDEFINED, VK_COLOR_SPACE_MAX_ENUM_KHR};
-		EXPECT_EQ(chooseSurfaceFormat(format.offered, chosen), format.chosen != none);
+		EXPECT_EQ(chooseSurfaceFormat(format.offered, format.software, chosen), format.chosen != none);
 		EXPECT_EQ(chosen.format, format.chosen);
 		EXPECT_EQ(chosen.colorSpace, format.chosen != none ? srgb : VK_COLOR_SPACE_MAX_ENUM_KHR);
 	}
@@ -241,7 +247,7 @@ TEST(VulkanChoices, ScreenPixelsOfEveryDrawableFormatBecomeBlueGreenRedAlpha)
 	for(const Case& c : drawable)
 	{
 		SCOPED_TRACE(int(c.format));
-		ASSERT_TRUE(drawableSurfaceFormat({c.format, VK_COLOR_SPACE_SRGB_NONLINEAR_KHR}));
+		ASSERT_TRUE(drawableSurfaceFormat({c.format, VK_COLOR_SPACE_SRGB_NONLINEAR_KHR}, false));
 		std::vector<std::uint8_t> pixels = c.texel;
 		toBlueGreenRedAlpha(c.format, pixels.data(), 1);
 		EXPECT_EQ(pixels, (std::vector<std::uint8_t>{0x80, 0x40, 0xC0, 0xFF}));

@@ -64,8 +64,8 @@ void GUI_ServerBrowserEntry::onLButtonUp(std::int32_t, std::int32_t)
 	if(!m_openPage)
 		return;
 	m_openPage = false;
-	// The address was checked to be a plain host when the page was read.
-	openUrl("http://" + m_columns[0].getFullText() + "/");
+	// The address was checked to be a server's, with an optional port, when the page was read.
+	openUrl(serverPageAddress(m_columns[0].getFullText()));
 }
 
 void GUI_ServerBrowserEntry::render()

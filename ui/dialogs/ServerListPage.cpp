@@ -1,5 +1,6 @@
 #include "ui/dialogs/ServerListPage.h"
 
+#include "foundation/HostName.h"
 #include "foundation/Utf8.h"
 #include "ui/dialogs/ClientVersions.h"
 #include "ui/dialogs/LeadingNumber.h"
@@ -197,24 +198,34 @@ void readServerListRows(std::string_view page, std::vector<ServerListEntry>& ser
 
 bool isServerAddress(std::string_view address)
 {
-	if(containsHttp(address))
+	std::string host;
+	std::string port;
+	if(containsHttp(address) || !splitHostAndPort(address, host, port))
 		return false;
-	const size_t colon = address.find(':');
-	if(colon != std::string_view::npos)
-	{
-		const std::string_view port = address.substr(colon + 1);
-		size_t position = 0;
-		if(!isNumberUpTo(port, 5, 65535) || readLeadingNumber(port, position) == 0)
-			return false;
-	}
+	size_t position = 0;
+	if(!port.empty() && (!isNumberUpTo(port, 5, 65535) || readLeadingNumber(port, position) == 0))
+		return false;
+	if(isIpv6Address(host))
+		return true;
 	// Only digits and dots make an address, which must then be a full dotted quad.
-	const std::string_view host = address.substr(0, colon);
-	if(host.find_first_not_of("0123456789.") == std::string_view::npos)
+	if(host.find_first_not_of("0123456789.") == std::string::npos)
 		return isDottedQuad(host);
-	return isHostName(host);
+	// A name every connection takes, in labels of the list's own stricter form.
+	return isPlainHost(host) && isHostName(host);
 }
 
 std::string serverHost(std::string_view address)
 {
-	return std::string(address.substr(0, address.find(':')));
+	std::string host;
+	std::string port;
+	return splitHostAndPort(address, host, port) ? host : std::string();
+}
+
+std::string serverPageAddress(std::string_view address)
+{
+	std::string host;
+	std::string port;
+	if(!splitHostAndPort(address, host, port))
+		return std::string();
+	return "http://" + urlHost(host) + (port.empty() ? "" : ":" + port) + "/";
 }

@@ -37,7 +37,10 @@ bool isServerListPage(std::string_view page, std::uint32_t pageNumber);
 void readServerListRows(std::string_view page, std::vector<ServerListEntry>& servers);
 
 // An IPv4 dotted quad or a host name (labels of letters, digits and hyphens, 253 bytes at most),
-// with an optional ":port"; never anything containing "http".
+// with an optional ":port", or an IPv6 address (with a port only in brackets); never anything
+// containing "http".
 bool isServerAddress(std::string_view address);
 // The address without its port.
 std::string serverHost(std::string_view address);
+// The server's web page: the address as an http address, an IPv6 host in brackets.
+std::string serverPageAddress(std::string_view address);
