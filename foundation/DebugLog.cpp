@@ -18,10 +18,11 @@ void DebugLog::addLogLine(std::int32_t kind, const std::string& text)
 
 void DebugLog::addLogLineAndPrint(std::int32_t kind, const std::string& text)
 {
-	// Standard error takes one line of UTF-8, and the log the same line: a file's, a server's or the
-	// system's text in it could otherwise break the line or steer the terminal.
+	// Standard error takes one line of UTF-8: a file's, a server's or the system's text in it could
+	// otherwise break the line or steer the terminal. The log holds the game's Latin-1, as its other
+	// lines do, so that the console draws the same letters.
 	const std::string line = escapedLine(text);
-	addLogLine(kind, line);
+	addLogLine(kind, latin1FromUtf8(line, OutsideLatin1::QUESTION_MARK));
 	if(kind >= DEBUG_LOG_INFORMATION && kind <= DEBUG_LOG_ERROR)
 		std::fprintf(stderr, "%s: %s\n", KIND_NAMES[kind], line.c_str());
 }

@@ -137,7 +137,10 @@ TEST_F(DeploymentSettingsTest, EditorTracesAreSkippedAndHandMadeSlipsReportedRea
 		const char* m_what;
 		std::string m_file;
 		std::uint16_t m_port;
+		// As standard error shows them, and the console too unless it is told apart: the console holds
+		// the game's Latin-1, a letter it lacks as '?'.
 		std::vector<std::string> m_reports;
+		std::vector<std::string> m_console = {};
 	} cases[] = {
 		{"byte-order mark", "\xEF\xBB\xBFLoginPort = 7999\n", 7999, {}},
 		{"byte-order mark before a comment", "\xEF\xBB\xBF# comment\nLoginPort = 7999\n", 7999, {}},
@@ -166,7 +169,8 @@ TEST_F(DeploymentSettingsTest, EditorTracesAreSkippedAndHandMadeSlipsReportedRea
 		{"a letter cut short, overlong, a surrogate", "LoginPort = 7\xE2\x82 \xC0\xAF \xED\xA0\x80\n", 7171,
 			{"[DeploymentSettings] Invalid LoginPort (7\\xE2\\x82 \\xC0\\xAF \\xED\\xA0\\x80)."}},
 		{"UTF-8 letters and a control beyond ASCII", "LoginPort = 7\xC3\xB6\xC5\x82\xC2\x9B" "1\n", 7171,
-			{"[DeploymentSettings] Invalid LoginPort (7\xC3\xB6\xC5\x82\\xC2\\x9B" "1)."}},
+			{"[DeploymentSettings] Invalid LoginPort (7\xC3\xB6\xC5\x82\\xC2\\x9B" "1)."},
+			{"[DeploymentSettings] Invalid LoginPort (7\xF6?\\xC2\\x9B" "1)."}},
 	};
 	for(const auto& c : cases)
 	{
@@ -177,7 +181,7 @@ TEST_F(DeploymentSettingsTest, EditorTracesAreSkippedAndHandMadeSlipsReportedRea
 		loadDeploymentSettings(m_folder.file("deployment.cfg"));
 		const std::string errors = testing::internal::GetCapturedStderr();
 		EXPECT_EQ(getDeploymentSettings().m_loginPort, c.m_port);
-		EXPECT_EQ(m_log.getLines(), c.m_reports);
+		EXPECT_EQ(m_log.getLines(), c.m_console.empty() ? c.m_reports : c.m_console);
 		std::string printed;
 		for(const std::string& line : c.m_reports)
 			printed += "Error: " + line + "\n";
