@@ -49,26 +49,26 @@ SDL_Keycode bindingKeyIn(const KeyboardGroup& group, bool latin, SDL_Scancode pl
 	return !latin || (!isLetter(typed) && !typesUsLetter) ? usLetter : typed;
 }
 
-SDL_Keycode bindingKeyOfPress(const SDL_KeyboardEvent& press)
+SDL_Keycode bindingKeyOfPress(const SDL_KeyboardEvent& press, ActiveKeyboardGroup& active)
 {
 	const SDL_Scancode place = press.keysym.scancode;
 	if(findTypingKey(place) == TYPING_KEY_COUNT)
 		return press.keysym.sym;
-	const KeyboardGroup group = activeKeyboardGroup();
+	const KeyboardGroup& group = active.get();
 	return bindingKeyIn(group, isLatin(group), place);
 }
 }
 
-SDL_Keycode bindingKeyOf(const SDL_KeyboardEvent& event)
+SDL_Keycode bindingKeyOf(const SDL_KeyboardEvent& event, ActiveKeyboardGroup& group)
 {
 	const SDL_Scancode place = event.keysym.scancode;
 	const bool fromSdl = event.state == SDL_PRESSED || event.state == SDL_RELEASED;
 	if(!fromSdl || place <= SDL_SCANCODE_UNKNOWN || place >= SDL_NUM_SCANCODES)
-		return bindingKeyOfPress(event);
+		return bindingKeyOfPress(event, group);
 	SDL_Keycode& pressedAs = g_pressedAs[place];
 	if(event.state == SDL_PRESSED && event.repeat == 0)
 		pressedAs = SDLK_UNKNOWN;
-	const SDL_Keycode key = pressedAs != SDLK_UNKNOWN ? pressedAs : bindingKeyOfPress(event);
+	const SDL_Keycode key = pressedAs != SDLK_UNKNOWN ? pressedAs : bindingKeyOfPress(event, group);
 	pressedAs = event.state == SDL_PRESSED ? key : SDLK_UNKNOWN;
 	return key;
 }
@@ -79,7 +79,8 @@ SDL_Scancode placeOfBindingKey(SDL_Keycode key)
 	const SDL_Scancode own = SDL_GetScancodeFromKey(key);
 	if(own != SDL_SCANCODE_UNKNOWN && findTypingKey(own) == TYPING_KEY_COUNT)
 		return own;
-	const KeyboardGroup group = activeKeyboardGroup();
+	ActiveKeyboardGroup active;
+	const KeyboardGroup& group = active.get();
 	const bool latin = isLatin(group);
 	for(std::size_t typingKey = 0; typingKey < TYPING_KEY_COUNT; ++typingKey)
 		if(bindingKeyIn(group, latin, typingKeyPlace(typingKey)) == key)

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+class ActiveKeyboardGroup;
+
 // Which key a key event means to the key bindings and the widgets' keys. They name letters by their
 // Latin codes a to z, while SDL gives a key the code of what the layout puts on it, and on X11 that of
 // the keyboard group active when SDL read the layout, whatever group is active now.
@@ -17,8 +19,8 @@
 // Hebrew '/' in the place of Q), as desktop programs keep Ctrl+C working there.
 //
 // A repeat or a release of a key counts as its press did, whatever the layout did in between: the
-// release of a walk key pressed before the layout changed ends the walk.
-SDL_Keycode bindingKeyOf(const SDL_KeyboardEvent& event);
+// release of a walk key pressed before the layout changed ends the walk. Only a press asks the group.
+SDL_Keycode bindingKeyOf(const SDL_KeyboardEvent& event, ActiveKeyboardGroup& group);
 
 // The place of the key that counts as the given one in the group active now, or
 // SDL_SCANCODE_UNKNOWN: for asking the keyboard's state whether that key is down.

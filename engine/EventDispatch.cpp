@@ -84,8 +84,9 @@ void pressHeldBack(std::optional<SDL_KeyboardEvent> press)
 void dispatchKeyEvent(SDL_KeyboardEvent& event)
 {
 	// From here on every consumer sees the key the bindings name and the modifiers they compare.
-	event.keysym.mod = matchedKeyModifiers(event.keysym.mod);
-	event.keysym.sym = bindingKeyOf(event);
+	ActiveKeyboardGroup group;
+	event.keysym.mod = matchedKeyModifiers(event.keysym.mod, group);
+	event.keysym.sym = bindingKeyOf(event, group);
 	const SDL_Keycode key = event.keysym.sym;
 	if(event.state == SDL_RELEASED)
 	{

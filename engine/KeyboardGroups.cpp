@@ -236,11 +236,13 @@ std::size_t findTypingKey(SDL_Scancode place)
 	return typingKey;
 }
 
-KeyboardGroup activeKeyboardGroup()
+const KeyboardGroup& ActiveKeyboardGroup::get()
 {
+	if(m_group)
+		return *m_group;
 	if(const KeyboardGroup* group = activeXKeyboardGroup())
-		return *group;
-	KeyboardGroup group;
+		return m_group.emplace(*group);
+	KeyboardGroup& group = m_group.emplace();
 	for(std::size_t typingKey = 0; typingKey < TYPING_KEY_COUNT; ++typingKey)
 		group.typed[typingKey] = SDL_GetKeyFromScancode(TYPING_KEYS[typingKey].place);
 	return group;
