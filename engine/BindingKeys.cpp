@@ -73,17 +73,11 @@ SDL_Keycode bindingKeyOf(const SDL_KeyboardEvent& event, ActiveKeyboardGroup& gr
 	return key;
 }
 
-// Keys beyond the typing keys (arrows, the keypad) keep the places SDL gives them on every layout.
-SDL_Scancode placeOfBindingKey(SDL_Keycode key)
+bool isBindingKeyHeld(SDL_Keycode key)
 {
-	const SDL_Scancode own = SDL_GetScancodeFromKey(key);
-	if(own != SDL_SCANCODE_UNKNOWN && findTypingKey(own) == TYPING_KEY_COUNT)
-		return own;
-	ActiveKeyboardGroup active;
-	const KeyboardGroup& group = active.get();
-	const bool latin = isLatin(group);
-	for(std::size_t typingKey = 0; typingKey < TYPING_KEY_COUNT; ++typingKey)
-		if(bindingKeyIn(group, latin, typingKeyPlace(typingKey)) == key)
-			return typingKeyPlace(typingKey);
-	return SDL_SCANCODE_UNKNOWN;
+	const Uint8* down = SDL_GetKeyboardState(nullptr);
+	for(std::size_t place = 0; place < g_pressedAs.size(); ++place)
+		if(g_pressedAs[place] == key && down[place])
+			return true;
+	return false;
 }

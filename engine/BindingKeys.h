@@ -22,6 +22,6 @@ class ActiveKeyboardGroup;
 // release of a walk key pressed before the layout changed ends the walk. Only a press asks the group.
 SDL_Keycode bindingKeyOf(const SDL_KeyboardEvent& event, ActiveKeyboardGroup& group);
 
-// The place of the key that counts as the given one in the group active now, or
-// SDL_SCANCODE_UNKNOWN: for asking the keyboard's state whether that key is down.
-SDL_Scancode placeOfBindingKey(SDL_Keycode key);
+// Whether a key pressed as the given one (bindingKeyOf) is down as SDL has read the keyboard: a key
+// held through a change of the layout counts as it was pressed.
+bool isBindingKeyHeld(SDL_Keycode key);

@@ -158,18 +158,14 @@ void Engine::setupKeyBindings(bool wasd)
 }
 
 // SDL's keyboard state stands in for the platform's own key-state query; it follows the events
-// SDL has read, which is what the main loop is handling. W, A, S and D are the keys that count as
-// them in the keyboard group active now: the keys marked so, or on a layout without Latin letters
-// the keys in their places.
+// SDL has read, which is what the main loop is handling. W, A, S and D are the keys pressed as them:
+// the keys marked so, or on a layout without Latin letters the keys in their places, in the keyboard
+// group active at their presses.
 void Engine::getHeldWalkKey(SDL_KeyboardEvent& event) const
 {
-	const Uint8* state = SDL_GetKeyboardState(nullptr);
-	if(!state)
-		return;
 	for(SDL_Keycode key : WALK_KEYS)
 	{
-		SDL_Scancode scancode = placeOfBindingKey(key);
-		if(scancode != SDL_SCANCODE_UNKNOWN && state[scancode])
+		if(isBindingKeyHeld(key))
 		{
 			event.keysym.sym = key;
 			event.keysym.mod = 0;

@@ -223,11 +223,6 @@ const KeyboardGroup* activeXKeyboardGroup()
 }
 }
 
-SDL_Scancode typingKeyPlace(std::size_t typingKey)
-{
-	return TYPING_KEYS[typingKey].place;
-}
-
 std::size_t findTypingKey(SDL_Scancode place)
 {
 	std::size_t typingKey = 0;

@@ -14,7 +14,6 @@
 // The keys of the main block that type characters, the digits aside (SDL keeps the digit keys
 // digits on every layout), numbered from 0.
 const std::size_t TYPING_KEY_COUNT = 38;
-SDL_Scancode typingKeyPlace(std::size_t typingKey);
 // The number of the typing key in that place, or TYPING_KEY_COUNT.
 std::size_t findTypingKey(SDL_Scancode place);
 

@@ -346,7 +346,8 @@ TEST_F(KeyboardLayout, TheTextFieldsKeysOfACyrillicKeyboardAreTheLettersInTheirP
 }
 
 // In W/A/S/D mode, W held; the layout changes under it (set anew, or the group switched), so that
-// the key now types z; the release still ends the walk and the repeat of the key as it was pressed.
+// the key now types z. It is still the W held: a hotkey pressed meanwhile leaves the repeat with it,
+// and its release ends the walk and the repeat of the key as it was pressed.
 TEST_F(KeyboardLayout, AReleaseEndsThePressOfTheSameKeyWhateverTheLayoutDidMeanwhile)
 {
 	const struct
@@ -373,6 +374,8 @@ TEST_F(KeyboardLayout, AReleaseEndsThePressOfTheSameKeyWhateverTheLayoutDidMeanw
 			useLayout(*c.changedTo, c.changedGroup, SDLK_z);
 		else
 			m_keyboard.lockGroup(c.changedGroup);
+		type({code(XK_F5)});
+		EXPECT_EQ(g_keyRepeat.m_heldKey, SDLK_w) << "the repeat moved from the held walk key";
 		fake(PLACE_OF_W, false);
 		EXPECT_FALSE(g_keyRepeat.m_held) << "the repeat walks on";
 		// Two seconds of frames: no step more.
