@@ -73,6 +73,8 @@ const Layout US_AND_GREEK = {"evdev+aliases(qwerty)", "pc+us+gr:2+inet(evdev)"};
 const Layout US_AND_HEBREW = {"evdev+aliases(qwerty)", "pc+us+il:2+inet(evdev)"};
 // The right Alt key is the mode switch: held, it chooses the Russian group (the option grp:switch).
 const Layout US_AND_RUSSIAN_ON_RIGHT_ALT = {"evdev+aliases(qwerty)", "pc+us+ru:2+inet(evdev)+group(switch)"};
+// The right Alt key is Alt in the US group, the third-level shift in the German.
+const Layout US_AND_GERMAN = {"evdev+aliases(qwerty)", "pc+us+de:2+inet(evdev)"};
 // Polish (programmer's): right Alt is AltGr, and AltGr+L types l with stroke, a letter Latin-1 lacks.
 const Layout POLISH = {"evdev+aliases(qwerty)", "pc+pl+inet(evdev)"};
 // Persian: the digit row types the Persian digits (U+06F0 to U+06F9), and no key types '0' to '9'.
@@ -391,11 +393,12 @@ TEST_F(KeyboardLayout, AReleaseEndsThePressOfTheSameKeyWhateverTheLayoutDidMeanw
 }
 
 // Where the layout's right Alt key is AltGr (German's third-level shift, or the mode switch that
-// holds the second group), a key pressed with it only types its character: AltGr+Q types '@' and
-// AltGr+D 'ð' on German without showing the default channel, AltGr+W does not walk in W/A/S/D mode,
-// a click with it is no Alt+click, and a stack dropped with AltGr and Shift is not dropped with Shift
-// (one moved): the Move Items dialog asks. Left Alt stays Alt there, and on a US layout so does right
-// Alt; what a letter with Alt types is no business of this test.
+// holds the second group) in the group active, also where SDL read a group in which it is Alt, a key
+// pressed with it only types its character: AltGr+Q types '@' and AltGr+D 'ð' on German without
+// showing the default channel, AltGr+W does not walk in W/A/S/D mode, a click with it is no
+// Alt+click, and a stack dropped with AltGr and Shift is not dropped with Shift (one moved): the Move
+// Items dialog asks. Left Alt stays Alt there, and on a US layout so does right Alt; what a letter
+// with Alt types is no business of this test.
 TEST_F(KeyboardLayout, AltGrTypesWhereAltActs)
 {
 	engine().setClassicControl(false);
@@ -409,29 +412,39 @@ TEST_F(KeyboardLayout, AltGrTypesWhereAltActs)
 		const char* what;
 		const Layout* layout;
 		SDL_Keycode keyOfW;
+		// The group switched to after SDL read the layout's first.
+		unsigned activeGroup;
 		KeySym rightAltSymbol;
 		KeyCode alt;
 		bool acts;
 		// Null where Alt acts.
 		const char* typed;
 	} cases[] = {
-		{"German AltGr", &GERMAN, SDLK_w, XK_ISO_Level3_Shift, RIGHT_ALT, false, "@\xf0"},
-		{"German left Alt", &GERMAN, SDLK_w, XK_ISO_Level3_Shift, LEFT_ALT, true, nullptr},
-		{"US right Alt", &US, SDLK_w, XK_Alt_R, RIGHT_ALT, true, nullptr},
+		{"German AltGr", &GERMAN, SDLK_w, 0, XK_ISO_Level3_Shift, RIGHT_ALT, false, "@\xf0"},
+		{"German left Alt", &GERMAN, SDLK_w, 0, XK_ISO_Level3_Shift, LEFT_ALT, true, nullptr},
+		{"US right Alt", &US, SDLK_w, 0, XK_Alt_R, RIGHT_ALT, true, nullptr},
+		// SDL read the US group, in which the key is Alt.
+		{"us,de switched to German: AltGr", &US_AND_GERMAN, SDLK_w, 1, XK_ISO_Level3_Shift, RIGHT_ALT, false,
+			"@\xf0"},
 		// Held, it types the Cyrillic letters, which Latin-1 lacks.
-		{"right Alt as the mode switch", &US_AND_RUSSIAN_ON_RIGHT_ALT, SDLK_w, XK_Mode_switch, RIGHT_ALT, false, ""},
+		{"right Alt as the mode switch", &US_AND_RUSSIAN_ON_RIGHT_ALT, SDLK_w, 0, XK_Mode_switch, RIGHT_ALT, false,
+			""},
 	};
 	for(const auto& c : cases)
 	{
 		SCOPED_TRACE(c.what);
 		useLayout(*c.layout, 0, c.keyOfW);
-		ASSERT_EQ(m_keyboard.symbol(RIGHT_ALT, 0), c.rightAltSymbol);
+		m_keyboard.lockGroup(c.activeGroup);
+		ASSERT_EQ(m_keyboard.symbol(RIGHT_ALT, c.activeGroup), c.rightAltSymbol);
 		g_chat.resetChannels();
 		g_chat.setInputText("");
 		g_chat.openChannel(5, "Trade", false, true);
 		g_chat.selectChannelById(5);
 		takeCalls();
+		// Typed at a person's pace, which the chat line's guard against floods lets through.
+		g_tickStamp += 100;
 		type({c.alt, code(XK_q)});
+		g_tickStamp += 100;
 		type({c.alt, code(XK_d)});
 		if(c.typed)
 			EXPECT_EQ(g_chat.getInputText(), c.typed);
