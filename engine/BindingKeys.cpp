@@ -52,9 +52,13 @@ SDL_Keycode bindingKeyIn(const KeyboardGroup& group, bool latin, SDL_Scancode pl
 SDL_Keycode bindingKeyOfPress(const SDL_KeyboardEvent& press, ActiveKeyboardGroup& active)
 {
 	const SDL_Scancode place = press.keysym.scancode;
-	if(findTypingKey(place) == TYPING_KEY_COUNT)
+	if(!isLayoutKey(place))
 		return press.keysym.sym;
 	const KeyboardGroup& group = active.get();
+	if(group.altGr[place])
+		return SDLK_MODE;
+	if(findTypingKey(place) == TYPING_KEY_COUNT)
+		return press.keysym.sym;
 	return bindingKeyIn(group, isLatin(group), place);
 }
 }
@@ -75,9 +79,5 @@ SDL_Keycode bindingKeyOf(const SDL_KeyboardEvent& event, ActiveKeyboardGroup& gr
 
 bool isBindingKeyHeld(SDL_Keycode key)
 {
-	const Uint8* down = SDL_GetKeyboardState(nullptr);
-	for(std::size_t place = 0; place < g_pressedAs.size(); ++place)
-		if(g_pressedAs[place] == key && down[place])
-			return true;
-	return false;
+	return std::find(g_pressedAs.begin(), g_pressedAs.end(), key) != g_pressedAs.end();
 }

@@ -18,10 +18,13 @@ class ActiveKeyboardGroup;
 // letter key counts as the US letter in its place, whatever it types, punctuation too (Greek ';' and
 // Hebrew '/' in the place of Q), as desktop programs keep Ctrl+C working there.
 //
+// A key that is AltGr in that group (the third-level shift or the mode switch, which SDL on X11
+// reports as right Alt, or as whatever the key is in the group SDL read) counts as SDLK_MODE.
+//
 // A repeat or a release of a key counts as its press did, whatever the layout did in between: the
 // release of a walk key pressed before the layout changed ends the walk. Only a press asks the group.
 SDL_Keycode bindingKeyOf(const SDL_KeyboardEvent& event, ActiveKeyboardGroup& group);
 
-// Whether a key pressed as the given one (bindingKeyOf) is down as SDL has read the keyboard: a key
-// held through a change of the layout counts as it was pressed.
+// Whether a key pressed as the given one (bindingKeyOf) is held, not let go since as far as the key
+// events handled tell: a key held through a change of the layout counts as it was pressed.
 bool isBindingKeyHeld(SDL_Keycode key);

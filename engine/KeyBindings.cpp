@@ -157,10 +157,9 @@ void Engine::setupKeyBindings(bool wasd)
 	addBindings(*this, CONSOLE_COPY_BINDING);
 }
 
-// SDL's keyboard state stands in for the platform's own key-state query; it follows the events
-// SDL has read, which is what the main loop is handling. W, A, S and D are the keys pressed as them:
-// the keys marked so, or on a layout without Latin letters the keys in their places, in the keyboard
-// group active at their presses.
+// A walk key is held where a key pressed as it is (isBindingKeyHeld): W, A, S and D are the keys
+// marked so, or on a layout without Latin letters the keys in their places, in the keyboard group
+// active at their presses.
 void Engine::getHeldWalkKey(SDL_KeyboardEvent& event) const
 {
 	for(SDL_Keycode key : WALK_KEYS)

@@ -49,6 +49,8 @@ const KeyCode LEFT_CONTROL = 37;
 const KeyCode LEFT_SHIFT = 50;
 const KeyCode LEFT_ALT = 64;
 const KeyCode RIGHT_ALT = 108;
+const KeyCode CAPS_LOCK = 66;
+const KeyCode PLACE_OF_BACKSLASH = 51;
 
 const Layout US = {"evdev+aliases(qwerty)", "pc+us+inet(evdev)"};
 const Layout GERMAN = {"evdev+aliases(qwertz)", "pc+de+inet(evdev)"};
@@ -75,6 +77,9 @@ const Layout US_AND_HEBREW = {"evdev+aliases(qwerty)", "pc+us+il:2+inet(evdev)"}
 const Layout US_AND_RUSSIAN_ON_RIGHT_ALT = {"evdev+aliases(qwerty)", "pc+us+ru:2+inet(evdev)+group(switch)"};
 // The right Alt key is Alt in the US group, the third-level shift in the German.
 const Layout US_AND_GERMAN = {"evdev+aliases(qwerty)", "pc+us+de:2+inet(evdev)"};
+// Neo: the third-level shift is on Caps Lock and the key of #, right Alt is the fifth-level shift;
+// the third level of the key marked Q types '&', of D ':', of V '_'.
+const Layout NEO = {"evdev+aliases(qwertz)", "pc+de(neo)+inet(evdev)"};
 // Polish (programmer's): right Alt is AltGr, and AltGr+L types l with stroke, a letter Latin-1 lacks.
 const Layout POLISH = {"evdev+aliases(qwerty)", "pc+pl+inet(evdev)"};
 // Persian: the digit row types the Persian digits (U+06F0 to U+06F9), and no key types '0' to '9'.
@@ -392,8 +397,9 @@ TEST_F(KeyboardLayout, AReleaseEndsThePressOfTheSameKeyWhateverTheLayoutDidMeanw
 	}
 }
 
-// Where the layout's right Alt key is AltGr (German's third-level shift, or the mode switch that
-// holds the second group) in the group active, also where SDL read a group in which it is Alt, a key
+// Where a key is AltGr in the group active (German's right Alt, the third-level shift; right Alt as
+// the mode switch that holds the second group; Neo's Caps Lock and key of #, which SDL reports as
+// right Alt though Neo's right Alt is no AltGr), also where SDL read a group in which it is Alt, a key
 // pressed with it only types its character: AltGr+Q types '@' and AltGr+D 'ð' on German without
 // showing the default channel, AltGr+W does not walk in W/A/S/D mode, a click with it is no
 // Alt+click, and a stack dropped with AltGr and Shift is not dropped with Shift (one moved): the Move
@@ -414,20 +420,23 @@ TEST_F(KeyboardLayout, AltGrTypesWhereAltActs)
 		SDL_Keycode keyOfW;
 		// The group switched to after SDL read the layout's first.
 		unsigned activeGroup;
-		KeySym rightAltSymbol;
 		KeyCode alt;
+		// What the key pressed as Alt or AltGr is in that group.
+		KeySym altSymbol;
 		bool acts;
 		// Null where Alt acts.
 		const char* typed;
 	} cases[] = {
-		{"German AltGr", &GERMAN, SDLK_w, 0, XK_ISO_Level3_Shift, RIGHT_ALT, false, "@\xf0"},
-		{"German left Alt", &GERMAN, SDLK_w, 0, XK_ISO_Level3_Shift, LEFT_ALT, true, nullptr},
-		{"US right Alt", &US, SDLK_w, 0, XK_Alt_R, RIGHT_ALT, true, nullptr},
+		{"German AltGr", &GERMAN, SDLK_w, 0, RIGHT_ALT, XK_ISO_Level3_Shift, false, "@\xf0"},
+		{"German left Alt", &GERMAN, SDLK_w, 0, LEFT_ALT, XK_Alt_L, true, nullptr},
+		{"US right Alt", &US, SDLK_w, 0, RIGHT_ALT, XK_Alt_R, true, nullptr},
 		// SDL read the US group, in which the key is Alt.
-		{"us,de switched to German: AltGr", &US_AND_GERMAN, SDLK_w, 1, XK_ISO_Level3_Shift, RIGHT_ALT, false,
+		{"us,de switched to German: AltGr", &US_AND_GERMAN, SDLK_w, 1, RIGHT_ALT, XK_ISO_Level3_Shift, false,
 			"@\xf0"},
+		{"Neo's Caps Lock", &NEO, SDLK_v, 0, CAPS_LOCK, XK_ISO_Level3_Shift, false, "&:"},
+		{"Neo's key of #", &NEO, SDLK_v, 0, PLACE_OF_BACKSLASH, XK_ISO_Level3_Shift, false, "&:"},
 		// Held, it types the Cyrillic letters, which Latin-1 lacks.
-		{"right Alt as the mode switch", &US_AND_RUSSIAN_ON_RIGHT_ALT, SDLK_w, 0, XK_Mode_switch, RIGHT_ALT, false,
+		{"right Alt as the mode switch", &US_AND_RUSSIAN_ON_RIGHT_ALT, SDLK_w, 0, RIGHT_ALT, XK_Mode_switch, false,
 			""},
 	};
 	for(const auto& c : cases)
@@ -435,7 +444,7 @@ TEST_F(KeyboardLayout, AltGrTypesWhereAltActs)
 		SCOPED_TRACE(c.what);
 		useLayout(*c.layout, 0, c.keyOfW);
 		m_keyboard.lockGroup(c.activeGroup);
-		ASSERT_EQ(m_keyboard.symbol(RIGHT_ALT, c.activeGroup), c.rightAltSymbol);
+		ASSERT_EQ(m_keyboard.symbol(c.alt, c.activeGroup), c.altSymbol);
 		g_chat.resetChannels();
 		g_chat.setInputText("");
 		g_chat.openChannel(5, "Trade", false, true);
