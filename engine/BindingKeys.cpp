@@ -49,12 +49,12 @@ SDL_Keycode bindingKeyIn(const KeyboardGroup& group, bool latin, SDL_Scancode pl
 	return !latin || (!isLetter(typed) && !typesUsLetter) ? usLetter : typed;
 }
 
-SDL_Keycode bindingKeyOfPress(const SDL_KeyboardEvent& press, ActiveKeyboardGroup& active)
+SDL_Keycode bindingKeyOfPress(const SDL_KeyboardEvent& press)
 {
 	const SDL_Scancode place = press.keysym.scancode;
 	if(!isLayoutKey(place))
 		return press.keysym.sym;
-	const KeyboardGroup& group = active.get();
+	const KeyboardGroup group = activeKeyboardGroup();
 	if(group.altGr[place])
 		return SDLK_MODE;
 	if(findTypingKey(place) == TYPING_KEY_COUNT)
@@ -63,16 +63,16 @@ SDL_Keycode bindingKeyOfPress(const SDL_KeyboardEvent& press, ActiveKeyboardGrou
 }
 }
 
-SDL_Keycode bindingKeyOf(const SDL_KeyboardEvent& event, ActiveKeyboardGroup& group)
+SDL_Keycode bindingKeyOf(const SDL_KeyboardEvent& event)
 {
 	const SDL_Scancode place = event.keysym.scancode;
 	const bool fromSdl = event.state == SDL_PRESSED || event.state == SDL_RELEASED;
 	if(!fromSdl || place <= SDL_SCANCODE_UNKNOWN || place >= SDL_NUM_SCANCODES)
-		return bindingKeyOfPress(event, group);
+		return bindingKeyOfPress(event);
 	SDL_Keycode& pressedAs = g_pressedAs[place];
 	if(event.state == SDL_PRESSED && event.repeat == 0)
 		pressedAs = SDLK_UNKNOWN;
-	const SDL_Keycode key = pressedAs != SDLK_UNKNOWN ? pressedAs : bindingKeyOfPress(event, group);
+	const SDL_Keycode key = pressedAs != SDLK_UNKNOWN ? pressedAs : bindingKeyOfPress(event);
 	pressedAs = event.state == SDL_PRESSED ? key : SDLK_UNKNOWN;
 	return key;
 }

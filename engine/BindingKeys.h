@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-class ActiveKeyboardGroup;
-
 // Which key a key event means to the key bindings and the widgets' keys. They name letters by their
 // Latin codes a to z, while SDL gives a key the code of what the layout puts on it, and on X11 that of
 // the keyboard group active when SDL read the layout, whatever group is active now.
@@ -23,7 +21,7 @@ class ActiveKeyboardGroup;
 //
 // A repeat or a release of a key counts as its press did, whatever the layout did in between: the
 // release of a walk key pressed before the layout changed ends the walk. Only a press asks the group.
-SDL_Keycode bindingKeyOf(const SDL_KeyboardEvent& event, ActiveKeyboardGroup& group);
+SDL_Keycode bindingKeyOf(const SDL_KeyboardEvent& event);
 
 // Whether a key pressed as the given one (bindingKeyOf) is held, not let go since as far as the key
 // events handled tell: a key held through a change of the layout counts as it was pressed.

@@ -252,13 +252,11 @@ bool isLayoutKey(SDL_Scancode place)
 		std::any_of(std::begin(LEVEL_KEYS), std::end(LEVEL_KEYS), [place](const NamedKey& key) { return key.place == place; });
 }
 
-const KeyboardGroup& ActiveKeyboardGroup::get()
+KeyboardGroup activeKeyboardGroup()
 {
-	if(m_group)
-		return *m_group;
 	if(const KeyboardGroup* group = activeXKeyboardGroup())
-		return m_group.emplace(*group);
-	KeyboardGroup& group = m_group.emplace();
+		return *group;
+	KeyboardGroup group;
 	for(std::size_t typingKey = 0; typingKey < TYPING_KEY_COUNT; ++typingKey)
 		group.typed[typingKey] = SDL_GetKeyFromScancode(TYPING_KEYS[typingKey].place);
 	return group;

@@ -4,7 +4,6 @@
 #include <array>
 #include <bitset>
 #include <cstddef>
-#include <optional>
 
 // What the keyboard layout puts on the keys in the keyboard group active now. SDL 2 on X11 gives a
 // key the code of what it types in the group that was active when SDL read the layout, and tells of
@@ -32,17 +31,8 @@ struct KeyboardGroup
 	std::bitset<SDL_NUM_SCANCODES> altGr;
 };
 
-// The keyboard group active now, asked when first needed and then kept while the object lives: on
-// X11 each question goes to the X server and waits for its answer, which one event asks once,
-// however many of its parts need it.
-class ActiveKeyboardGroup
-{
-public:
-	const KeyboardGroup& get();
-
-private:
-	std::optional<KeyboardGroup> m_group;
-};
+// The keyboard group active now: on X11 a question to the X server, which waits for its answer.
+KeyboardGroup activeKeyboardGroup();
 
 // The keyboard's layout changed (SDL_KEYMAPCHANGED): it is read anew when next asked.
 void forgetKeyboardLayout();

@@ -1,6 +1,5 @@
 #include "engine/BindingKeys.h"
 #include "engine/Engine.h"
-#include "engine/KeyboardGroups.h"
 #include "support/EngineTestAccess.h"
 
 #include <SDL.h>
@@ -37,8 +36,7 @@ void setKeyHeld(SDL_Keycode key, bool held)
 	event.state = held ? SDL_PRESSED : SDL_RELEASED;
 	event.keysym.scancode = SDL_GetScancodeFromKey(key);
 	event.keysym.sym = key;
-	ActiveKeyboardGroup group;
-	bindingKeyOf(event, group);
+	bindingKeyOf(event);
 }
 
 class KeyBindings : public ::testing::Test
