@@ -77,7 +77,8 @@ SDL_Keycode bindingKeyOf(const SDL_KeyboardEvent& event)
 	return key;
 }
 
-bool isBindingKeyHeld(SDL_Keycode key)
+SDL_Scancode placeOfHeldKey(SDL_Keycode key)
 {
-	return std::find(g_pressedAs.begin(), g_pressedAs.end(), key) != g_pressedAs.end();
+	const auto held = std::find(g_pressedAs.begin(), g_pressedAs.end(), key);
+	return held == g_pressedAs.end() ? SDL_SCANCODE_UNKNOWN : SDL_Scancode(held - g_pressedAs.begin());
 }

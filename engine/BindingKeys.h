@@ -23,6 +23,7 @@
 // release of a walk key pressed before the layout changed ends the walk. Only a press asks the group.
 SDL_Keycode bindingKeyOf(const SDL_KeyboardEvent& event);
 
-// Whether a key pressed as the given one (bindingKeyOf) is held, not let go since as far as the key
-// events handled tell: a key held through a change of the layout counts as it was pressed.
-bool isBindingKeyHeld(SDL_Keycode key);
+// The place of a key pressed as the given one (bindingKeyOf) and not let go since, as far as the
+// key events handled tell, or SDL_SCANCODE_UNKNOWN: a key held through a change of the layout counts
+// as it was pressed.
+SDL_Scancode placeOfHeldKey(SDL_Keycode key);

@@ -157,14 +157,19 @@ void Engine::setupKeyBindings(bool wasd)
 	addBindings(*this, CONSOLE_COPY_BINDING);
 }
 
-// A walk key is held where a key pressed as it is (isBindingKeyHeld): W, A, S and D are the keys
-// marked so, or on a layout without Latin letters the keys in their places, in the keyboard group
-// active at their presses.
+// SDL's keyboard state stands in for the platform's own key-state query; it follows the events
+// SDL has read, which is what the main loop is handling. W, A, S and D are the keys pressed as them
+// (placeOfHeldKey): the keys marked so, or on a layout without Latin letters the keys in their
+// places, in the keyboard group active at their presses.
 void Engine::getHeldWalkKey(SDL_KeyboardEvent& event) const
 {
+	const Uint8* state = SDL_GetKeyboardState(nullptr);
+	if(!state)
+		return;
 	for(SDL_Keycode key : WALK_KEYS)
 	{
-		if(isBindingKeyHeld(key))
+		SDL_Scancode scancode = placeOfHeldKey(key);
+		if(scancode != SDL_SCANCODE_UNKNOWN && state[scancode])
 		{
 			event.keysym.sym = key;
 			event.keysym.mod = 0;

@@ -27,14 +27,16 @@ void expectBindings(const Engine& engine, std::initializer_list<Lookup> lookups,
 	}
 }
 
-// The keys pressed and not let go, as the main loop's dispatch takes them, are what the held-key query
-// reads.
+// SDL's keyboard state and the key each press was taken as are what the held-key query reads; a test
+// writes them as the event pump and the main loop's dispatch would.
 void setKeyHeld(SDL_Keycode key, bool held)
 {
+	const SDL_Scancode place = SDL_GetScancodeFromKey(key);
+	const_cast<Uint8*>(SDL_GetKeyboardState(nullptr))[place] = held ? 1 : 0;
 	SDL_KeyboardEvent event;
 	SDL_zero(event);
 	event.state = held ? SDL_PRESSED : SDL_RELEASED;
-	event.keysym.scancode = SDL_GetScancodeFromKey(key);
+	event.keysym.scancode = place;
 	event.keysym.sym = key;
 	bindingKeyOf(event);
 }

@@ -34,6 +34,11 @@ using Calls = std::vector<std::string>;
 const std::int32_t DIALOG_DISMISS_ELEMENT = 2001;
 const std::int32_t FIRST_FIELD_ELEMENT = 3000;
 
+void setKeyHeld(SDL_Keycode key, bool held)
+{
+	const_cast<Uint8*>(SDL_GetKeyboardState(nullptr))[SDL_GetScancodeFromKey(key)] = held ? 1 : 0;
+}
+
 class KeyboardInput : public InputTest
 {
 protected:
@@ -491,6 +496,7 @@ TEST_F(KeyboardInput, AHotkeyPressedWhileAnArrowIsHeldActsOnceAndTheRepeatContin
 	EngineTestAccess::setInGame(g_engine, true);
 	g_engine.setHotkeyText(4, "hello");
 	g_keyRepeat = KeyRepeat();
+	setKeyHeld(SDLK_UP, true);
 
 	// SDL gives its own events the key's place; the key repeat's presses have none.
 	auto dispatchPress = [](SDL_Keycode key, std::uint8_t state, std::uint8_t repeat) {
@@ -514,6 +520,7 @@ TEST_F(KeyboardInput, AHotkeyPressedWhileAnArrowIsHeldActsOnceAndTheRepeatContin
 	EXPECT_EQ(takeCalls(), Calls{walkCall(DIRECTION_NORTH)});
 	EXPECT_EQ(g_chat.getInputText(), "hello");
 
+	setKeyHeld(SDLK_UP, false);
 	dispatchPress(SDLK_UP, SDL_RELEASED, 0);
 	g_keyRepeat = KeyRepeat();
 	EngineTestAccess::setInGame(g_engine, false);
