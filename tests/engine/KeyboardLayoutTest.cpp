@@ -484,6 +484,29 @@ TEST_F(KeyboardLayout, AltGrTypesWhereAltActs)
 	}
 }
 
+// A quick AltGr+D on German, both keys pressed and let go before the main loop reads any of them:
+// D was pressed while AltGr was held, so it types 'ð' and does not show the default channel.
+TEST_F(KeyboardLayout, AKeyPressedWithAltGrCountsWithItThoughBothWentUpBeforeTheFrameReadThem)
+{
+	useLayout(GERMAN, 0, SDLK_w);
+	g_chat.resetChannels();
+	g_chat.setInputText("");
+	g_chat.openChannel(5, "Trade", false, true);
+	g_chat.selectChannelById(5);
+	const std::pair<KeyCode, bool> keys[] = {{RIGHT_ALT, true}, {code(XK_d), true}, {code(XK_d), false},
+		{RIGHT_ALT, false}};
+	for(const auto& [key, down] : keys)
+		XTestFakeKeyEvent(m_keyboard.display(), key, down, CurrentTime);
+	XSync(m_keyboard.display(), False);
+	pollfd unread = {m_keyboard.sdlConnection(), POLLIN, 0};
+	ASSERT_EQ(poll(&unread, 1, PATIENCE_MS), 1) << "the keys did not reach SDL's connection";
+	g_tickStamp += 100;
+	drainEvents();
+	EXPECT_EQ(g_chat.getInputText(), "\xf0");
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, 5) << "Alt+D shows the default channel";
+	EXPECT_EQ(takeCalls(), Calls{});
+}
+
 // The arrow held until the repeat goes, then let go while the client is busy with one frame for a
 // minute: the release waits at the desktop while the repeat falls due, and the frame reads it first.
 TEST_F(KeyboardLayout, AReleaseAtTheDesktopDuringALongFrameEndsTheRepeatBeforeItActs)
