@@ -52,9 +52,13 @@ SDL_Keycode bindingKeyIn(const KeyboardGroup& group, bool latin, SDL_Scancode pl
 SDL_Keycode bindingKeyOfPress(const SDL_KeyboardEvent& press)
 {
 	const SDL_Scancode place = press.keysym.scancode;
-	if(findTypingKey(place) == TYPING_KEY_COUNT)
+	if(!isLayoutKey(place))
 		return press.keysym.sym;
 	const KeyboardGroup group = activeKeyboardGroup();
+	if(group.altGr[place])
+		return SDLK_MODE;
+	if(findTypingKey(place) == TYPING_KEY_COUNT)
+		return press.keysym.sym;
 	return bindingKeyIn(group, isLatin(group), place);
 }
 }
@@ -73,16 +77,8 @@ SDL_Keycode bindingKeyOf(const SDL_KeyboardEvent& event)
 	return key;
 }
 
-// Keys beyond the typing keys (arrows, the keypad) keep the places SDL gives them on every layout.
-SDL_Scancode placeOfBindingKey(SDL_Keycode key)
+SDL_Scancode placeOfHeldKey(SDL_Keycode key)
 {
-	const SDL_Scancode own = SDL_GetScancodeFromKey(key);
-	if(own != SDL_SCANCODE_UNKNOWN && findTypingKey(own) == TYPING_KEY_COUNT)
-		return own;
-	const KeyboardGroup group = activeKeyboardGroup();
-	const bool latin = isLatin(group);
-	for(std::size_t typingKey = 0; typingKey < TYPING_KEY_COUNT; ++typingKey)
-		if(bindingKeyIn(group, latin, typingKeyPlace(typingKey)) == key)
-			return typingKeyPlace(typingKey);
-	return SDL_SCANCODE_UNKNOWN;
+	const auto held = std::find(g_pressedAs.begin(), g_pressedAs.end(), key);
+	return held == g_pressedAs.end() ? SDL_SCANCODE_UNKNOWN : SDL_Scancode(held - g_pressedAs.begin());
 }

@@ -16,10 +16,14 @@
 // letter key counts as the US letter in its place, whatever it types, punctuation too (Greek ';' and
 // Hebrew '/' in the place of Q), as desktop programs keep Ctrl+C working there.
 //
+// A key that is AltGr in that group (the third-level shift or the mode switch, which SDL on X11
+// reports as right Alt, or as whatever the key is in the group SDL read) counts as SDLK_MODE.
+//
 // A repeat or a release of a key counts as its press did, whatever the layout did in between: the
-// release of a walk key pressed before the layout changed ends the walk.
+// release of a walk key pressed before the layout changed ends the walk. Only a press asks the group.
 SDL_Keycode bindingKeyOf(const SDL_KeyboardEvent& event);
 
-// The place of the key that counts as the given one in the group active now, or
-// SDL_SCANCODE_UNKNOWN: for asking the keyboard's state whether that key is down.
-SDL_Scancode placeOfBindingKey(SDL_Keycode key);
+// The place of a key pressed as the given one (bindingKeyOf) and not let go since, as far as the
+// key events handled tell, or SDL_SCANCODE_UNKNOWN: a key held through a change of the layout counts
+// as it was pressed.
+SDL_Scancode placeOfHeldKey(SDL_Keycode key);

@@ -83,9 +83,10 @@ void pressHeldBack(std::optional<SDL_KeyboardEvent> press)
 
 void dispatchKeyEvent(SDL_KeyboardEvent& event)
 {
-	// From here on every consumer sees the key the bindings name and the modifiers they compare.
-	event.keysym.mod = matchedKeyModifiers(event.keysym.mod);
+	// From here on every consumer sees the key the bindings name and the modifiers they compare; the
+	// modifiers count the keys held after this event.
 	event.keysym.sym = bindingKeyOf(event);
+	event.keysym.mod = matchedKeyModifiers(event.keysym.mod);
 	const SDL_Keycode key = event.keysym.sym;
 	if(event.state == SDL_RELEASED)
 	{

@@ -158,9 +158,9 @@ void Engine::setupKeyBindings(bool wasd)
 }
 
 // SDL's keyboard state stands in for the platform's own key-state query; it follows the events
-// SDL has read, which is what the main loop is handling. W, A, S and D are the keys that count as
-// them in the keyboard group active now: the keys marked so, or on a layout without Latin letters
-// the keys in their places.
+// SDL has read, which is what the main loop is handling. W, A, S and D are the keys pressed as them
+// (placeOfHeldKey): the keys marked so, or on a layout without Latin letters the keys in their
+// places, in the keyboard group active at their presses.
 void Engine::getHeldWalkKey(SDL_KeyboardEvent& event) const
 {
 	const Uint8* state = SDL_GetKeyboardState(nullptr);
@@ -168,7 +168,7 @@ void Engine::getHeldWalkKey(SDL_KeyboardEvent& event) const
 		return;
 	for(SDL_Keycode key : WALK_KEYS)
 	{
-		SDL_Scancode scancode = placeOfBindingKey(key);
+		SDL_Scancode scancode = placeOfHeldKey(key);
 		if(scancode != SDL_SCANCODE_UNKNOWN && state[scancode])
 		{
 			event.keysym.sym = key;

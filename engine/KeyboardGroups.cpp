@@ -2,7 +2,9 @@
 
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <dlfcn.h>
 // Last: Xlib defines macros with common names.
 #include <SDL_syswm.h>
@@ -12,12 +14,12 @@
 namespace
 {
 // The X server names a key by its place, whatever the layout puts on it.
-struct TypingKey
+struct NamedKey
 {
 	SDL_Scancode place;
 	char name[XkbKeyNameLength + 1];
 };
-const TypingKey TYPING_KEYS[TYPING_KEY_COUNT] = {
+const NamedKey TYPING_KEYS[TYPING_KEY_COUNT] = {
 	{SDL_SCANCODE_GRAVE, "TLDE"},
 	{SDL_SCANCODE_MINUS, "AE11"},
 	{SDL_SCANCODE_EQUALS, "AE12"},
@@ -56,6 +58,18 @@ const TypingKey TYPING_KEYS[TYPING_KEY_COUNT] = {
 	{SDL_SCANCODE_COMMA, "AB08"},
 	{SDL_SCANCODE_PERIOD, "AB09"},
 	{SDL_SCANCODE_SLASH, "AB10"},
+};
+// The keys beyond the typing keys on which a layout or its options put the third-level shift or the
+// mode switch.
+const NamedKey LEVEL_KEYS[] = {
+	{SDL_SCANCODE_RALT, "RALT"},
+	{SDL_SCANCODE_LALT, "LALT"},
+	{SDL_SCANCODE_CAPSLOCK, "CAPS"},
+	{SDL_SCANCODE_APPLICATION, "COMP"},
+	{SDL_SCANCODE_LGUI, "LWIN"},
+	{SDL_SCANCODE_RGUI, "RWIN"},
+	{SDL_SCANCODE_RCTRL, "RCTL"},
+	{SDL_SCANCODE_KP_ENTER, "KPEN"},
 };
 
 // The names the X server gives the layout's key codes and symbols. Setting the layout anew
@@ -108,12 +122,13 @@ private:
 // keys with a copy of it. The library exports it, though no header declares it.
 using KeySymToUcs4 = unsigned int(KeySym);
 
-std::size_t findTypingKeyNamed(const char* name)
+template <std::size_t COUNT>
+const NamedKey* findNamed(const NamedKey (&keys)[COUNT], const char* name)
 {
-	std::size_t typingKey = 0;
-	while(typingKey < TYPING_KEY_COUNT && std::strncmp(TYPING_KEYS[typingKey].name, name, XkbKeyNameLength) != 0)
-		++typingKey;
-	return typingKey;
+	for(const NamedKey& key : keys)
+		if(std::strncmp(key.name, name, XkbKeyNameLength) == 0)
+			return &key;
+	return nullptr;
 }
 
 // Which of the key's own groups the keyboard's group picks, as the X server does where the key has
@@ -138,18 +153,18 @@ int groupOfKey(XkbDescPtr keyboard, int key, int group)
 void readKey(XkbDescPtr keyboard, int key, KeySymToUcs4* toCharacter, LayoutReading& reading)
 {
 	const char* name = keyboard->names->keys[key].name;
-	const bool rightAlt = std::strncmp(name, "RALT", XkbKeyNameLength) == 0;
-	const std::size_t typingKey = findTypingKeyNamed(name);
-	if(!rightAlt && typingKey == TYPING_KEY_COUNT)
+	const NamedKey* typingKey = findNamed(TYPING_KEYS, name);
+	const NamedKey* named = typingKey ? typingKey : findNamed(LEVEL_KEYS, name);
+	if(!named)
 		return;
 	for(int group = 0; group < XkbNumKbdGroups; ++group)
 	{
 		const KeySym symbol = XkbKeySymEntry(keyboard, key, 0, groupOfKey(keyboard, key, group));
 		KeyboardGroup& read = reading.groups[group];
-		if(rightAlt)
-			read.rightAltIsAltGr = read.rightAltIsAltGr || symbol == XK_ISO_Level3_Shift || symbol == XK_Mode_switch;
-		else if(const unsigned int character = symbol == NoSymbol ? 0 : toCharacter(symbol))
-			read.typed[typingKey] = SDL_Keycode(character);
+		if(symbol == XK_ISO_Level3_Shift || symbol == XK_Mode_switch)
+			read.altGr.set(named->place);
+		else if(const unsigned int character = !typingKey || symbol == NoSymbol ? 0 : toCharacter(symbol))
+			read.typed[std::size_t(typingKey - TYPING_KEYS)] = SDL_Keycode(character);
 	}
 }
 
@@ -223,17 +238,18 @@ const KeyboardGroup* activeXKeyboardGroup()
 }
 }
 
-SDL_Scancode typingKeyPlace(std::size_t typingKey)
-{
-	return TYPING_KEYS[typingKey].place;
-}
-
 std::size_t findTypingKey(SDL_Scancode place)
 {
 	std::size_t typingKey = 0;
 	while(typingKey < TYPING_KEY_COUNT && TYPING_KEYS[typingKey].place != place)
 		++typingKey;
 	return typingKey;
+}
+
+bool isLayoutKey(SDL_Scancode place)
+{
+	return findTypingKey(place) < TYPING_KEY_COUNT ||
+		std::any_of(std::begin(LEVEL_KEYS), std::end(LEVEL_KEYS), [place](const NamedKey& key) { return key.place == place; });
 }
 
 KeyboardGroup activeKeyboardGroup()

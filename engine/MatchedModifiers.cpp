@@ -1,21 +1,16 @@
 #include "engine/MatchedModifiers.h"
 
-#include "engine/KeyboardGroups.h"
+#include "engine/BindingKeys.h"
 #include "foundation/NumberHelpers.h"
 #include "gui/KeyModifiers.h"
 
 #include <SDL.h>
 
-// SDL 2 on X11 names the right Alt key SDLK_RALT whatever its symbol is, and does not follow the
-// keyboard group, so the layout is asked what the key is in the group active now.
 std::uint16_t matchedKeyModifiers(std::uint16_t modifiers)
 {
-	bool altGr = (modifiers & KMOD_MODE) != 0;
-	if((modifiers & KMOD_RALT) != 0 && activeKeyboardGroup().rightAltIsAltGr)
-	{
+	const bool altGr = (modifiers & KMOD_MODE) != 0 || placeOfHeldKey(SDLK_MODE) != SDL_SCANCODE_UNKNOWN;
+	if(altGr)
 		modifiers = std::uint16_t(modifiers & ~KMOD_RALT);
-		altGr = true;
-	}
 	return std::uint16_t(normalizeKeyModifiers(modifiers) | (altGr ? MODIFIERS_ALTGR : 0));
 }
 

@@ -1,3 +1,4 @@
+#include "engine/BindingKeys.h"
 #include "engine/Engine.h"
 #include "support/EngineTestAccess.h"
 
@@ -26,10 +27,18 @@ void expectBindings(const Engine& engine, std::initializer_list<Lookup> lookups,
 	}
 }
 
-// SDL's keyboard state is what the held-key query reads; a test writes it as the event pump would.
+// SDL's keyboard state and the key each press was taken as are what the held-key query reads; a test
+// writes them as the event pump and the main loop's dispatch would.
 void setKeyHeld(SDL_Keycode key, bool held)
 {
-	const_cast<Uint8*>(SDL_GetKeyboardState(nullptr))[SDL_GetScancodeFromKey(key)] = held ? 1 : 0;
+	const SDL_Scancode place = SDL_GetScancodeFromKey(key);
+	const_cast<Uint8*>(SDL_GetKeyboardState(nullptr))[place] = held ? 1 : 0;
+	SDL_KeyboardEvent event;
+	SDL_zero(event);
+	event.state = held ? SDL_PRESSED : SDL_RELEASED;
+	event.keysym.scancode = place;
+	event.keysym.sym = key;
+	bindingKeyOf(event);
 }
 
 class KeyBindings : public ::testing::Test

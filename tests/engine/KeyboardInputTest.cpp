@@ -498,13 +498,16 @@ TEST_F(KeyboardInput, AHotkeyPressedWhileAnArrowIsHeldActsOnceAndTheRepeatContin
 	g_keyRepeat = KeyRepeat();
 	setKeyHeld(SDLK_UP, true);
 
+	// SDL gives its own events the key's place; the key repeat's presses have none.
 	auto dispatchPress = [](SDL_Keycode key, std::uint8_t state, std::uint8_t repeat) {
 		SDL_Event event;
 		SDL_zero(event);
-		event.type = SDL_KEYDOWN;
+		event.type = state == SDL_RELEASED ? SDL_KEYUP : SDL_KEYDOWN;
 		event.key.state = state;
 		event.key.repeat = repeat;
 		event.key.keysym.sym = key;
+		if(state != SYNTHETIC_KEY_STATE)
+			event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
 		dispatchEvent(event);
 	};
 	dispatchPress(SDLK_UP, SDL_PRESSED, 0);
@@ -518,6 +521,7 @@ TEST_F(KeyboardInput, AHotkeyPressedWhileAnArrowIsHeldActsOnceAndTheRepeatContin
 	EXPECT_EQ(g_chat.getInputText(), "hello");
 
 	setKeyHeld(SDLK_UP, false);
+	dispatchPress(SDLK_UP, SDL_RELEASED, 0);
 	g_keyRepeat = KeyRepeat();
 	EngineTestAccess::setInGame(g_engine, false);
 }

@@ -49,6 +49,8 @@ const KeyCode LEFT_CONTROL = 37;
 const KeyCode LEFT_SHIFT = 50;
 const KeyCode LEFT_ALT = 64;
 const KeyCode RIGHT_ALT = 108;
+const KeyCode CAPS_LOCK = 66;
+const KeyCode PLACE_OF_BACKSLASH = 51;
 
 const Layout US = {"evdev+aliases(qwerty)", "pc+us+inet(evdev)"};
 const Layout GERMAN = {"evdev+aliases(qwertz)", "pc+de+inet(evdev)"};
@@ -73,6 +75,11 @@ const Layout US_AND_GREEK = {"evdev+aliases(qwerty)", "pc+us+gr:2+inet(evdev)"};
 const Layout US_AND_HEBREW = {"evdev+aliases(qwerty)", "pc+us+il:2+inet(evdev)"};
 // The right Alt key is the mode switch: held, it chooses the Russian group (the option grp:switch).
 const Layout US_AND_RUSSIAN_ON_RIGHT_ALT = {"evdev+aliases(qwerty)", "pc+us+ru:2+inet(evdev)+group(switch)"};
+// The right Alt key is Alt in the US group, the third-level shift in the German.
+const Layout US_AND_GERMAN = {"evdev+aliases(qwerty)", "pc+us+de:2+inet(evdev)"};
+// Neo: the third-level shift is on Caps Lock and the key of #, right Alt is the fifth-level shift;
+// the third level of the key marked Q types '&', of D ':', of V '_'.
+const Layout NEO = {"evdev+aliases(qwertz)", "pc+de(neo)+inet(evdev)"};
 // Polish (programmer's): right Alt is AltGr, and AltGr+L types l with stroke, a letter Latin-1 lacks.
 const Layout POLISH = {"evdev+aliases(qwerty)", "pc+pl+inet(evdev)"};
 // Persian: the digit row types the Persian digits (U+06F0 to U+06F9), and no key types '0' to '9'.
@@ -346,7 +353,8 @@ TEST_F(KeyboardLayout, TheTextFieldsKeysOfACyrillicKeyboardAreTheLettersInTheirP
 }
 
 // In W/A/S/D mode, W held; the layout changes under it (set anew, or the group switched), so that
-// the key now types z; the release still ends the walk and the repeat of the key as it was pressed.
+// the key now types z. It is still the W held: a hotkey pressed meanwhile leaves the repeat with it,
+// and its release ends the walk and the repeat of the key as it was pressed.
 TEST_F(KeyboardLayout, AReleaseEndsThePressOfTheSameKeyWhateverTheLayoutDidMeanwhile)
 {
 	const struct
@@ -373,6 +381,8 @@ TEST_F(KeyboardLayout, AReleaseEndsThePressOfTheSameKeyWhateverTheLayoutDidMeanw
 			useLayout(*c.changedTo, c.changedGroup, SDLK_z);
 		else
 			m_keyboard.lockGroup(c.changedGroup);
+		type({code(XK_F5)});
+		EXPECT_EQ(g_keyRepeat.m_heldKey, SDLK_w) << "the repeat moved from the held walk key";
 		fake(PLACE_OF_W, false);
 		EXPECT_FALSE(g_keyRepeat.m_held) << "the repeat walks on";
 		// Two seconds of frames: no step more.
@@ -387,12 +397,14 @@ TEST_F(KeyboardLayout, AReleaseEndsThePressOfTheSameKeyWhateverTheLayoutDidMeanw
 	}
 }
 
-// Where the layout's right Alt key is AltGr (German's third-level shift, or the mode switch that
-// holds the second group), a key pressed with it only types its character: AltGr+Q types '@' and
-// AltGr+D 'ð' on German without showing the default channel, AltGr+W does not walk in W/A/S/D mode,
-// a click with it is no Alt+click, and a stack dropped with AltGr and Shift is not dropped with Shift
-// (one moved): the Move Items dialog asks. Left Alt stays Alt there, and on a US layout so does right
-// Alt; what a letter with Alt types is no business of this test.
+// Where a key is AltGr in the group active (German's right Alt, the third-level shift; right Alt as
+// the mode switch that holds the second group; Neo's Caps Lock and key of #, which SDL reports as
+// right Alt though Neo's right Alt is no AltGr), also where SDL read a group in which it is Alt, a key
+// pressed with it only types its character: AltGr+Q types '@' and AltGr+D 'ð' on German without
+// showing the default channel, AltGr+W does not walk in W/A/S/D mode, a click with it is no
+// Alt+click, and a stack dropped with AltGr and Shift is not dropped with Shift (one moved): the Move
+// Items dialog asks. Left Alt stays Alt there, and on a US layout so does right Alt; what a letter
+// with Alt types is no business of this test.
 TEST_F(KeyboardLayout, AltGrTypesWhereAltActs)
 {
 	engine().setClassicControl(false);
@@ -406,29 +418,42 @@ TEST_F(KeyboardLayout, AltGrTypesWhereAltActs)
 		const char* what;
 		const Layout* layout;
 		SDL_Keycode keyOfW;
-		KeySym rightAltSymbol;
+		// The group switched to after SDL read the layout's first.
+		unsigned activeGroup;
 		KeyCode alt;
+		// What the key pressed as Alt or AltGr is in that group.
+		KeySym altSymbol;
 		bool acts;
 		// Null where Alt acts.
 		const char* typed;
 	} cases[] = {
-		{"German AltGr", &GERMAN, SDLK_w, XK_ISO_Level3_Shift, RIGHT_ALT, false, "@\xf0"},
-		{"German left Alt", &GERMAN, SDLK_w, XK_ISO_Level3_Shift, LEFT_ALT, true, nullptr},
-		{"US right Alt", &US, SDLK_w, XK_Alt_R, RIGHT_ALT, true, nullptr},
+		{"German AltGr", &GERMAN, SDLK_w, 0, RIGHT_ALT, XK_ISO_Level3_Shift, false, "@\xf0"},
+		{"German left Alt", &GERMAN, SDLK_w, 0, LEFT_ALT, XK_Alt_L, true, nullptr},
+		{"US right Alt", &US, SDLK_w, 0, RIGHT_ALT, XK_Alt_R, true, nullptr},
+		// SDL read the US group, in which the key is Alt.
+		{"us,de switched to German: AltGr", &US_AND_GERMAN, SDLK_w, 1, RIGHT_ALT, XK_ISO_Level3_Shift, false,
+			"@\xf0"},
+		{"Neo's Caps Lock", &NEO, SDLK_v, 0, CAPS_LOCK, XK_ISO_Level3_Shift, false, "&:"},
+		{"Neo's key of #", &NEO, SDLK_v, 0, PLACE_OF_BACKSLASH, XK_ISO_Level3_Shift, false, "&:"},
 		// Held, it types the Cyrillic letters, which Latin-1 lacks.
-		{"right Alt as the mode switch", &US_AND_RUSSIAN_ON_RIGHT_ALT, SDLK_w, XK_Mode_switch, RIGHT_ALT, false, ""},
+		{"right Alt as the mode switch", &US_AND_RUSSIAN_ON_RIGHT_ALT, SDLK_w, 0, RIGHT_ALT, XK_Mode_switch, false,
+			""},
 	};
 	for(const auto& c : cases)
 	{
 		SCOPED_TRACE(c.what);
 		useLayout(*c.layout, 0, c.keyOfW);
-		ASSERT_EQ(m_keyboard.symbol(RIGHT_ALT, 0), c.rightAltSymbol);
+		m_keyboard.lockGroup(c.activeGroup);
+		ASSERT_EQ(m_keyboard.symbol(c.alt, c.activeGroup), c.altSymbol);
 		g_chat.resetChannels();
 		g_chat.setInputText("");
 		g_chat.openChannel(5, "Trade", false, true);
 		g_chat.selectChannelById(5);
 		takeCalls();
+		// Typed at a person's pace, which the chat line's guard against floods lets through.
+		g_tickStamp += 100;
 		type({c.alt, code(XK_q)});
+		g_tickStamp += 100;
 		type({c.alt, code(XK_d)});
 		if(c.typed)
 			EXPECT_EQ(g_chat.getInputText(), c.typed);
@@ -457,6 +482,29 @@ TEST_F(KeyboardLayout, AltGrTypesWhereAltActs)
 		g_engine.closeDialogs();
 		g_engine.deleteClosedWindows();
 	}
+}
+
+// A quick AltGr+D on German, both keys pressed and let go before the main loop reads any of them:
+// D was pressed while AltGr was held, so it types 'ð' and does not show the default channel.
+TEST_F(KeyboardLayout, AKeyPressedWithAltGrCountsWithItThoughBothWentUpBeforeTheFrameReadThem)
+{
+	useLayout(GERMAN, 0, SDLK_w);
+	g_chat.resetChannels();
+	g_chat.setInputText("");
+	g_chat.openChannel(5, "Trade", false, true);
+	g_chat.selectChannelById(5);
+	const std::pair<KeyCode, bool> keys[] = {{RIGHT_ALT, true}, {code(XK_d), true}, {code(XK_d), false},
+		{RIGHT_ALT, false}};
+	for(const auto& [key, down] : keys)
+		XTestFakeKeyEvent(m_keyboard.display(), key, down, CurrentTime);
+	XSync(m_keyboard.display(), False);
+	pollfd unread = {m_keyboard.sdlConnection(), POLLIN, 0};
+	ASSERT_EQ(poll(&unread, 1, PATIENCE_MS), 1) << "the keys did not reach SDL's connection";
+	g_tickStamp += 100;
+	drainEvents();
+	EXPECT_EQ(g_chat.getInputText(), "\xf0");
+	EXPECT_EQ(g_chat.getCurrentChannel()->m_id, 5) << "Alt+D shows the default channel";
+	EXPECT_EQ(takeCalls(), Calls{});
 }
 
 // The arrow held until the repeat goes, then let go while the client is busy with one frame for a
