@@ -140,7 +140,6 @@ void Engine::adoptNewWindow()
 {
 	if(m_fullscreen)
 	{
-		applyFullscreenDisplayMode();
 		SDL_DisplayMode mode;
 		if(SDL_GetWindowDisplayMode(m_window, &mode) == 0)
 		{

@@ -172,7 +172,6 @@ public:
 	void parseCommandLine(int argc, char** argv);
 	// Makes the window anew with the current geometry, for the API a back end needs.
 	bool recreateWindow(bool vulkanWindow, bool openglWindow);
-	void applyFullscreenDisplayMode();
 	// Bits per pixel as the full-screen mode counts them: a 24-bit format by its storage size, an
 	// unknown format as 32.
 	static std::int32_t displayModeBits(std::uint32_t format);
@@ -719,8 +718,8 @@ private:
 
 	// Keeps what the settings file may hold within what the program can use.
 	void keepSettingsInBounds();
-	// Makes the window for the current mode, with the API flag a back end needs (or 0); sets the
-	// size the window is made with.
+	// Makes the window for the current mode, with the API flag a back end needs (or 0), in full
+	// screen in the display mode chosen for it; sets the size the window is made with.
 	SDL_Window* openWindow(std::uint32_t apiFlag);
 	// Records the size the window really got, and its id, after it was made.
 	void adoptNewWindow();

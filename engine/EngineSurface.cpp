@@ -116,37 +116,32 @@ void Engine::parseCommandLine(int argc, char** argv)
 
 SDL_Window* Engine::openWindow(std::uint32_t apiFlag)
 {
-	std::uint32_t flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | apiFlag;
-	std::int32_t x = m_windowX;
-	std::int32_t y = m_windowY;
-	if(m_fullscreen)
-	{
-		// Full screen on the display the window lies on, at the size of the mode it takes there;
-		// made at that display's centre, which is what tells SDL the display.
-		flags |= SDL_WINDOW_FULLSCREEN;
-		const SDL_Rect windowed = {m_windowX, m_windowY, m_windowedWidth, m_windowedHeight};
-		const std::int32_t display = std::max(SDL_GetRectDisplayIndex(&windowed), 0);
-		SDL_DisplayMode mode;
-		m_windowWidth = m_fullscreenWidth;
-		m_windowHeight = m_fullscreenHeight;
-		if(chooseDisplayFullscreenMode(display, m_fullscreenWidth, m_fullscreenHeight, m_fullscreenBitsPerPixel,
-			   m_fullscreenRefreshRate, &mode))
-		{
-			m_windowWidth = mode.w;
-			m_windowHeight = mode.h;
-		}
-		x = std::int32_t(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
-		y = x;
-	}
-	else
+	const std::uint32_t flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | apiFlag;
+	if(!m_fullscreen)
 	{
 		// A window opens at the windowed size, also when it leaves full screen, whichever way.
-		if(m_maximized)
-			flags |= SDL_WINDOW_MAXIMIZED;
 		m_windowWidth = m_windowedWidth;
 		m_windowHeight = m_windowedHeight;
+		return SDL_CreateWindow("Quellmark", m_windowX, m_windowY, m_windowWidth, m_windowHeight,
+			flags | (m_maximized ? SDL_WINDOW_MAXIMIZED : 0));
 	}
-	return SDL_CreateWindow("Quellmark", x, y, m_windowWidth, m_windowHeight, flags);
+	// Full screen on the display the window lies on, in the mode it takes there; made at that
+	// display's centre, which is what tells SDL the display, and at that mode's size.
+	const SDL_Rect windowed = {m_windowX, m_windowY, m_windowedWidth, m_windowedHeight};
+	const std::int32_t display = std::max(SDL_GetRectDisplayIndex(&windowed), 0);
+	SDL_DisplayMode mode = {SDL_PIXELFORMAT_UNKNOWN, m_fullscreenWidth, m_fullscreenHeight, 0, nullptr};
+	const bool chosen = chooseDisplayFullscreenMode(display, m_fullscreenWidth, m_fullscreenHeight,
+		m_fullscreenBitsPerPixel, m_fullscreenRefreshRate, &mode);
+	m_windowWidth = mode.w;
+	m_windowHeight = mode.h;
+	const auto centre = std::int32_t(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+	SDL_Window* window =
+		SDL_CreateWindow("Quellmark", centre, centre, m_windowWidth, m_windowHeight, flags | SDL_WINDOW_FULLSCREEN);
+	// SDL makes the window in the display mode of that size it finds closest; the refresh rate and
+	// the depth are the chosen mode's.
+	if(window && chosen)
+		SDL_SetWindowDisplayMode(window, &mode);
+	return window;
 }
 
 bool Engine::recreateWindow(bool vulkanWindow, bool openglWindow)
@@ -169,13 +164,4 @@ bool Engine::recreateWindow(bool vulkanWindow, bool openglWindow)
 	std::snprintf(g_formatBuffer, FORMAT_BUFFER_SIZE, "Couldn't recreate SDL Window: %s", SDL_GetError());
 	showErrorMessageBox(true, g_formatBuffer);
 	endProgramNow(-1);
-}
-
-void Engine::applyFullscreenDisplayMode()
-{
-	const std::int32_t display = SDL_GetWindowDisplayIndex(m_window);
-	SDL_DisplayMode mode;
-	if(display >= 0 && chooseDisplayFullscreenMode(display, m_fullscreenWidth, m_fullscreenHeight,
-						   m_fullscreenBitsPerPixel, m_fullscreenRefreshRate, &mode))
-		SDL_SetWindowDisplayMode(m_window, &mode);
 }

@@ -4,8 +4,8 @@
 
 namespace
 {
-// One axis of the window: where its outer edge starts and its client length, with the frame's parts
-// before and after the client area. Wide arithmetic: the settings file may hold any 32-bit numbers.
+// One axis of the window: where its outer edge starts and its client length. Wide arithmetic: the
+// settings file may hold any 32-bit numbers.
 struct Span
 {
 	std::int64_t start;
@@ -17,12 +17,11 @@ std::int64_t overlap(std::int64_t start, std::int64_t length, std::int64_t areaS
 	return std::max<std::int64_t>(0, std::min(start + length, areaStart + areaLength) - std::max(start, areaStart));
 }
 
-Span fitSpan(Span window, std::int64_t before, std::int64_t after, std::int64_t minimum, Span area, bool centred)
+// The window's span, at least the minimum long, shrunk to lie within the area's with the frame's
+// length along it, and moved there; from the area's start where even the minimum does not fit.
+Span fitSpan(Span window, std::int64_t frame, std::int64_t minimum, Span area, bool centred)
 {
-	const std::int64_t frame = before + after;
-	std::int64_t length = std::max(window.length, minimum);
-	if(length + frame > area.length)
-		length = std::max(minimum, area.length - frame);
+	const std::int64_t length = std::max(minimum, std::min(window.length, area.length - frame));
 	const std::int64_t outer = length + frame;
 	if(outer > area.length)
 		return {area.start, length};
@@ -40,14 +39,14 @@ Rect fitWindowIntoDisplays(const Rect& window, const FrameExtents& frame, std::i
 	if(usableAreas.empty())
 		return Rect(window.x, window.y, std::int32_t(across.length), std::int32_t(down.length));
 
-	const std::int64_t outerWidth = across.length + frame.left + frame.right;
-	const std::int64_t outerHeight = down.length + frame.top + frame.bottom;
+	const std::int64_t frameWidth = std::int64_t(frame.left) + frame.right;
+	const std::int64_t frameHeight = std::int64_t(frame.top) + frame.bottom;
 	const Rect* chosen = &usableAreas.front();
 	std::int64_t mostShared = 0;
 	for(const Rect& area : usableAreas)
 	{
-		const std::int64_t shared = overlap(across.start, outerWidth, area.x, area.w) *
-									overlap(down.start, outerHeight, area.y, area.h);
+		const std::int64_t shared = overlap(across.start, across.length + frameWidth, area.x, area.w) *
+									overlap(down.start, down.length + frameHeight, area.y, area.h);
 		if(shared > mostShared)
 		{
 			chosen = &area;
@@ -55,8 +54,8 @@ Rect fitWindowIntoDisplays(const Rect& window, const FrameExtents& frame, std::i
 		}
 	}
 	const bool centred = mostShared == 0;
-	const Span x = fitSpan(across, frame.left, frame.right, minimumWidth, {chosen->x, chosen->w}, centred);
-	const Span y = fitSpan(down, frame.top, frame.bottom, minimumHeight, {chosen->y, chosen->h}, centred);
+	const Span x = fitSpan(across, frameWidth, minimumWidth, {chosen->x, chosen->w}, centred);
+	const Span y = fitSpan(down, frameHeight, minimumHeight, {chosen->y, chosen->h}, centred);
 	return Rect(std::int32_t(x.start), std::int32_t(y.start), std::int32_t(x.length), std::int32_t(y.length));
 }
 

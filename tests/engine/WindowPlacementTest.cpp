@@ -315,6 +315,19 @@ public:
 		XFlush(m_connection);
 	}
 
+	// Runs the dispatch until the window manager has done what it was asked, the engine has seen
+	// that and the window manager has done what the engine asked of the window in turn, and SDL has
+	// seen the window where it is then; false when that never comes about.
+	bool settle()
+	{
+		if(m_manager && !m_manager->hasHandledEarlierRequests())
+			return false;
+		drainEvents();
+		if(m_manager && !m_manager->hasHandledEarlierRequests())
+			return false;
+		return waitUntil([this] { return isSeenWhereItIs(); });
+	}
+
 	// What SDL and the X server say of the window, for a failure's message.
 	std::string described() const
 	{
@@ -539,7 +552,7 @@ TEST_F(WindowOnTheScreen, RestoringAMaximisedWindowGivesBackItsPlaceAndSize)
 	ASSERT_NO_FATAL_FAILURE(use(1920, 1080, true));
 	writeWholeFile(m_preferences.file("config.cfg"), "WindowedMode = (300,300,800,600,no)\r\n");
 	ASSERT_NO_FATAL_FAILURE(m_screen->start());
-	for(int round = 1; round <= 20; ++round)
+	for(int round = 1; round <= 40; ++round)
 	{
 		SCOPED_TRACE("round " + std::to_string(round));
 		ASSERT_TRUE(m_screen->maximiseAndSee(true)) << m_screen->described();
@@ -549,10 +562,7 @@ TEST_F(WindowOnTheScreen, RestoringAMaximisedWindowGivesBackItsPlaceAndSize)
 		ASSERT_TRUE(PrivateScreen::waitUntil(
 			[] { return !PrivateScreen::isMaximised() && g_engine.getWindowWidth() != 1920; }, 0))
 			<< m_screen->described();
-		ASSERT_TRUE(PrivateScreen::waitUntil([this] { return m_screen->isSeenWhereItIs(); })) << m_screen->described();
-		// Whatever the engine asks of the window for what it saw arrives in the frames after.
-		for(int frame = 0; frame < 20; ++frame, SDL_Delay(10))
-			drainEvents();
+		ASSERT_TRUE(m_screen->settle()) << m_screen->described();
 		ASSERT_EQ(shown(m_screen->where().m_frame), shown(Rect(300, 300, 802, 625))) << m_screen->described();
 	}
 	m_screen->end();

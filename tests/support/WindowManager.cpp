@@ -79,38 +79,48 @@ WindowManager::WindowManager(const std::string& display)
 		m_failure = std::string("openbox cannot be started: ") + std::strerror(spawned);
 		return;
 	}
-	Display* connection = XOpenDisplay(display.c_str());
-	if(!connection)
+	m_connection = XOpenDisplay(display.c_str());
+	if(!m_connection)
 	{
 		m_failure = "the display " + display + " cannot be opened";
 		return;
 	}
-	// Never mapped: only asked about.
-	const Window unmapped = XCreateSimpleWindow(connection, DefaultRootWindow(connection), 0, 0, 1, 1, 0, 0, 0);
-	const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE_MS);
-	int status = 0;
-	while(!handlesRequests(connection, unmapped))
-	{
-		if(waitpid(m_pid, &status, WNOHANG) == m_pid)
-		{
-			m_pid = -1;
-			m_failure = "openbox ended at its start";
-			break;
-		}
-		if(std::chrono::steady_clock::now() > until)
-		{
-			m_failure = "openbox did not take the display, or handles no request";
-			break;
-		}
-		std::this_thread::sleep_for(std::chrono::milliseconds(10));
-	}
-	XCloseDisplay(connection);
+	m_asked = XCreateSimpleWindow(m_connection, DefaultRootWindow(m_connection), 0, 0, 1, 1, 0, 0, 0);
+	m_failure = askUntilAnswered();
 }
 
 WindowManager::~WindowManager()
 {
+	if(m_connection)
+		XCloseDisplay(m_connection);
 	if(m_pid <= 0)
 		return;
 	kill(m_pid, SIGTERM);
 	waitpid(m_pid, nullptr, 0);
+}
+
+bool WindowManager::hasHandledEarlierRequests()
+{
+	if(!m_failure.empty())
+		return false;
+	// The answer of an earlier question goes first.
+	XDeleteProperty(m_connection, m_asked, XInternAtom(m_connection, "_NET_FRAME_EXTENTS", False));
+	return askUntilAnswered().empty();
+}
+
+std::string WindowManager::askUntilAnswered()
+{
+	const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE_MS);
+	while(!handlesRequests(m_connection, m_asked))
+	{
+		if(waitpid(m_pid, nullptr, WNOHANG) == m_pid)
+		{
+			m_pid = -1;
+			return "openbox ended";
+		}
+		if(std::chrono::steady_clock::now() > until)
+			return "openbox did not take the display, or handles no request";
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	return "";
 }
