@@ -161,6 +161,31 @@ void settleAside(const std::string& folder, const std::string& name, pid_t owner
 	}
 	close(descriptor);
 }
+
+// Whether the file a gone client left aside goes back to the area's name: it holds marks, and no file
+// has the name.
+bool goesBack(const std::string& aside, const std::string& path)
+{
+	struct stat status;
+	return lstat(aside.c_str(), &status) == 0 && S_ISREG(status.st_mode) && !holdsNoMarks(status) &&
+		lstat(path.c_str(), &status) != 0 && errno == ENOENT;
+}
+
+// Putting back or removing the file the gone client left aside under the name in the folder. Where it
+// goes back (m_putBackFrom), a read of the area finds it where it lies until it is back.
+PlayerFileWrites::Write settling(const std::string& folder, const std::string& name, pid_t owner, bool goesBack)
+{
+	const std::string area = folder + name.substr(0, AREA_NAME_LENGTH);
+	PlayerFileWrites::Write settle{area,
+		[folder, name, owner] {
+			settleAside(folder, name, owner);
+			return PlayerFileWrites::Tell();
+		},
+		nullptr};
+	if(goesBack)
+		settle.m_putBackFrom = folder + name;
+	return settle;
+}
 }
 
 std::uint32_t AutomapFiles::look(const std::string& path)
@@ -196,11 +221,15 @@ void AutomapFiles::lookAt(const std::string& folder)
 		if(asideOwner(name, owner))
 		{
 			name.resize(AREA_NAME_LENGTH);
-			std::optional<PlayerFileWrites::Write> settle = settling(counted, owner);
-			if(!settle || settle->m_putBackFrom.empty())
+			if(isGone(owner))
+			{
+				const bool back = goesBack(m_folder + counted, m_folder + name);
+				settlings.push_back(settling(m_folder, counted, owner, back));
+				if(!back)
+					counted = name;
+			}
+			else
 				counted = name;
-			if(settle)
-				settlings.push_back(std::move(*settle));
 		}
 		std::uint32_t key = 0;
 		struct stat status;
@@ -219,26 +248,6 @@ void AutomapFiles::lookAt(const std::string& folder)
 		untrack(key);
 		track(key, m_nextWrite++, hasMarks);
 	}
-}
-
-std::optional<PlayerFileWrites::Write> AutomapFiles::settling(const std::string& name, pid_t owner) const
-{
-	if(!isGone(owner))
-		return std::nullopt;
-	const std::string area = name.substr(0, AREA_NAME_LENGTH);
-	const std::string aside = m_folder + name;
-	struct stat status;
-	const bool goesBack = lstat(aside.c_str(), &status) == 0 && S_ISREG(status.st_mode) && !holdsNoMarks(status) &&
-		lstat((m_folder + area).c_str(), &status) != 0 && errno == ENOENT;
-	PlayerFileWrites::Write settle{m_folder + area,
-		[folder = m_folder, name, owner] {
-			settleAside(folder, name, owner);
-			return PlayerFileWrites::Tell();
-		},
-		nullptr};
-	if(goesBack)
-		settle.m_putBackFrom = aside;
-	return settle;
 }
 
 void AutomapFiles::noteWritten(const std::string& path, bool hasMarks)
