@@ -163,12 +163,12 @@ void settleAside(const std::string& folder, const std::string& name, pid_t owner
 }
 
 // Whether the file a gone client left aside goes back to the area's name: it holds marks, and no file
-// has the name.
-bool goesBack(const std::string& aside, const std::string& path)
+// has the name. `status` is then the file aside's.
+bool goesBack(const std::string& aside, const std::string& path, struct stat& status)
 {
-	struct stat status;
+	struct stat atTheName;
 	return lstat(aside.c_str(), &status) == 0 && S_ISREG(status.st_mode) && !holdsNoMarks(status) &&
-		lstat(path.c_str(), &status) != 0 && errno == ENOENT;
+		lstat(path.c_str(), &atTheName) != 0 && errno == ENOENT;
 }
 
 // Putting back or removing the file the gone client left aside under the name in the folder. Where it
@@ -213,32 +213,31 @@ void AutomapFiles::lookAt(const std::string& folder)
 	for(std::filesystem::directory_iterator entry(m_folder, error), end;
 		!error && entry != end; entry.increment(error))
 	{
-		// What a stopped client left aside is settled after the folder is read: where it goes back it
-		// counts for its area, else the file at the area's name does.
+		// What a stopped client left aside is settled after the folder is read. Where it goes back it
+		// counts for its area as this one look found it, wherever it lies by the count (another client
+		// may put it back meanwhile); else the file at the area's name counts.
 		std::string name = entry->path().filename().string();
-		std::string counted = name;
+		struct stat status;
+		bool goingBack = false;
 		pid_t owner = 0;
 		if(asideOwner(name, owner))
 		{
+			const std::string aside = name;
 			name.resize(AREA_NAME_LENGTH);
 			if(isGone(owner))
 			{
-				const bool back = goesBack(m_folder + counted, m_folder + name);
-				settlings.push_back(settling(m_folder, counted, owner, back));
-				if(!back)
-					counted = name;
+				goingBack = goesBack(m_folder + aside, m_folder + name, status);
+				settlings.push_back(settling(m_folder, aside, owner, goingBack));
 			}
-			else
-				counted = name;
 		}
 		std::uint32_t key = 0;
-		struct stat status;
-		if(!keyOfName(name, key) || stat((m_folder + counted).c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+		if(!keyOfName(name, key) || (!goingBack && stat((m_folder + name).c_str(), &status) != 0) ||
+			!S_ISREG(status.st_mode))
 			continue;
 		const std::int64_t writtenNanoseconds = std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
 		found.emplace_back(writtenNanoseconds, key, std::uintmax_t(status.st_size) > FILE_WITHOUT_MARKS);
 	}
-	// Only once the folder is read and counted: the writer moves the files.
+	// Once the folder is read: nothing of this client's moves in it while it is listed.
 	for(PlayerFileWrites::Write& settle : settlings)
 		PlayerFileWrites::handOver(std::move(settle));
 	std::sort(found.begin(), found.end());
