@@ -134,22 +134,6 @@ bool endsWith(const std::string& text, const std::string& end)
 	return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// Another client of the player's, in a process of its own, saves the player's mark on the square
-// into its area's file.
-void saveMarkInAnotherClient(std::uint16_t x, std::uint16_t y, const std::string& text)
-{
-	const pid_t child = fork();
-	if(child == 0)
-	{
-		{
-			Automap other;
-			other.setMark(x, y, 7, 1, text, false, MarkAuthor::PLAYER);
-		}
-		_exit(0);
-	}
-	waitpid(child, nullptr, 0);
-}
-
 // More calls on the oldest file than making way for a new area makes, with room to spare: a test that
 // stops the calls one by one fails past it instead of going on for ever.
 const std::size_t MOST_CALLS_ON_THE_FILE = 50;
