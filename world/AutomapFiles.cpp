@@ -161,6 +161,31 @@ void settleAside(const std::string& folder, const std::string& name, pid_t owner
 	}
 	close(descriptor);
 }
+
+// Whether the file a gone client left aside goes back to the area's name: it holds marks, and no file
+// has the name. `status` is then the file aside's.
+bool goesBack(const std::string& aside, const std::string& path, struct stat& status)
+{
+	struct stat atTheName;
+	return lstat(aside.c_str(), &status) == 0 && S_ISREG(status.st_mode) && !holdsNoMarks(status) &&
+		lstat(path.c_str(), &atTheName) != 0 && errno == ENOENT;
+}
+
+// Putting back or removing the file the gone client left aside under the name in the folder. Where it
+// goes back (m_putBackFrom), a read of the area finds it where it lies until it is back.
+PlayerFileWrites::Write settling(const std::string& folder, const std::string& name, pid_t owner, bool goesBack)
+{
+	const std::string area = folder + name.substr(0, AREA_NAME_LENGTH);
+	PlayerFileWrites::Write settle{area,
+		[folder, name, owner] {
+			settleAside(folder, name, owner);
+			return PlayerFileWrites::Tell();
+		},
+		nullptr};
+	if(goesBack)
+		settle.m_putBackFrom = folder + name;
+	return settle;
+}
 }
 
 std::uint32_t AutomapFiles::look(const std::string& path)
@@ -188,28 +213,31 @@ void AutomapFiles::lookAt(const std::string& folder)
 	for(std::filesystem::directory_iterator entry(m_folder, error), end;
 		!error && entry != end; entry.increment(error))
 	{
-		// What a stopped client left aside is settled after the folder is read: where it goes back it
-		// counts for its area, else the file at the area's name does.
+		// What a stopped client left aside is settled after the folder is read. Where it goes back it
+		// counts for its area as this one look found it, wherever it lies by the count (another client
+		// may put it back meanwhile); else the file at the area's name counts.
 		std::string name = entry->path().filename().string();
-		std::string counted = name;
+		struct stat status;
+		bool goingBack = false;
 		pid_t owner = 0;
 		if(asideOwner(name, owner))
 		{
+			const std::string aside = name;
 			name.resize(AREA_NAME_LENGTH);
-			std::optional<PlayerFileWrites::Write> settle = settling(counted, owner);
-			if(!settle || settle->m_putBackFrom.empty())
-				counted = name;
-			if(settle)
-				settlings.push_back(std::move(*settle));
+			if(isGone(owner))
+			{
+				goingBack = goesBack(m_folder + aside, m_folder + name, status);
+				settlings.push_back(settling(m_folder, aside, owner, goingBack));
+			}
 		}
 		std::uint32_t key = 0;
-		struct stat status;
-		if(!keyOfName(name, key) || stat((m_folder + counted).c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+		if(!keyOfName(name, key) || (!goingBack && stat((m_folder + name).c_str(), &status) != 0) ||
+			!S_ISREG(status.st_mode))
 			continue;
 		const std::int64_t writtenNanoseconds = std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
 		found.emplace_back(writtenNanoseconds, key, std::uintmax_t(status.st_size) > FILE_WITHOUT_MARKS);
 	}
-	// Only once the folder is read and counted: the writer moves the files.
+	// Once the folder is read: nothing of this client's moves in it while it is listed.
 	for(PlayerFileWrites::Write& settle : settlings)
 		PlayerFileWrites::handOver(std::move(settle));
 	std::sort(found.begin(), found.end());
@@ -219,26 +247,6 @@ void AutomapFiles::lookAt(const std::string& folder)
 		untrack(key);
 		track(key, m_nextWrite++, hasMarks);
 	}
-}
-
-std::optional<PlayerFileWrites::Write> AutomapFiles::settling(const std::string& name, pid_t owner) const
-{
-	if(!isGone(owner))
-		return std::nullopt;
-	const std::string area = name.substr(0, AREA_NAME_LENGTH);
-	const std::string aside = m_folder + name;
-	struct stat status;
-	const bool goesBack = lstat(aside.c_str(), &status) == 0 && S_ISREG(status.st_mode) && !holdsNoMarks(status) &&
-		lstat((m_folder + area).c_str(), &status) != 0 && errno == ENOENT;
-	PlayerFileWrites::Write settle{m_folder + area,
-		[folder = m_folder, name, owner] {
-			settleAside(folder, name, owner);
-			return PlayerFileWrites::Tell();
-		},
-		nullptr};
-	if(goesBack)
-		settle.m_putBackFrom = aside;
-	return settle;
 }
 
 void AutomapFiles::noteWritten(const std::string& path, bool hasMarks)

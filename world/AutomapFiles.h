@@ -1,13 +1,9 @@
 #pragma once
 
-#include "foundation/PlayerFileWrites.h"
-
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <set>
 #include <string>
-#include <sys/types.h>
 #include <unordered_map>
 #include <utility>
 
@@ -63,11 +59,6 @@ private:
 	// Hands over the removal of the file of the key, which no longer counts; where it holds marks by
 	// then it stays, and counts again as a file with marks for the rest of the run.
 	void makeWay(std::uint32_t key);
-	// Putting back or removing the file a gone client left aside under the name, nothing where the
-	// owner is not gone. Where the file holds marks and no file has its area's name, it puts the
-	// file back (m_putBackFrom): the file is read in its place until it is back, and counts for its
-	// area.
-	std::optional<PlayerFileWrites::Write> settling(const std::string& name, pid_t owner) const;
 
 	std::string m_folder;
 	bool m_looked = false;

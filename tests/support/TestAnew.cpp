@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -29,6 +30,18 @@ const char GIVEN[] = "QUELLMARK_TEST_ANEW_GIVEN";
 // again, so that a wait of its own that runs out fails there by its assertion, which the parent reads,
 // instead of being cut short with the process.
 const std::chrono::milliseconds PATIENCE(2 * PATIENCE_MS);
+
+// A new empty file of this process's own among the temporary files. Not in a TempFolder, whose going
+// waits for the player's files to be written: a test that holds the writing thread at a call
+// (stopAtFileCalls) starts a process anew while it is held.
+std::string newTemporaryFile()
+{
+	std::string pattern = (std::filesystem::temp_directory_path() / "quellmark-test-XXXXXX").string();
+	const int descriptor = mkstemp(pattern.data());
+	if(descriptor >= 0)
+		close(descriptor);
+	return pattern;
+}
 }
 
 bool isTestAnew()
@@ -69,9 +82,8 @@ TestAnewEnd runTestsAnew(const std::string& filter, const std::string& given)
 		return end;
 	}
 	program[length] = '\0';
-	TempFolder folder;
-	const std::string told = folder.file("told");
-	const std::string printed = folder.file("printed");
+	const std::string told = newTemporaryFile();
+	const std::string printed = newTemporaryFile();
 	// The tests named, whatever part of the tests this process runs.
 	std::vector<std::string> environment;
 	for(char** entry = environ; *entry; ++entry)
@@ -100,6 +112,8 @@ TestAnewEnd runTestsAnew(const std::string& filter, const std::string& given)
 	posix_spawn_file_actions_destroy(&actions);
 	if(spawned != 0)
 	{
+		unlink(told.c_str());
+		unlink(printed.c_str());
 		ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
 		return end;
 	}
@@ -119,5 +133,7 @@ TestAnewEnd runTestsAnew(const std::string& filter, const std::string& given)
 	end.m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 	end.m_told = readWholeFile(told);
 	end.m_printed = readWholeFile(printed);
+	unlink(told.c_str());
+	unlink(printed.c_str());
 	return end;
 }

@@ -18,6 +18,12 @@ protected:
 	static void paint(std::uint16_t x0, std::uint16_t y0, std::uint16_t x1, std::uint16_t y1, std::uint8_t z,
 		std::uint8_t color, std::uint8_t speed);
 
+	// Another client of the player's saves the player's mark on the square of floor 7 into its area's
+	// file in the automap folder, and ends. It is a process of its own, started anew as a client is: a
+	// copy of this one, forked while another of its threads held a lock (of the allocator, say), would
+	// wait for that lock for ever.
+	static void saveMarkInAnotherClient(std::uint16_t x, std::uint16_t y, const std::string& text);
+
 	TempFolder m_folder;
 
 private:

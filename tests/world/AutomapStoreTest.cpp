@@ -1,5 +1,6 @@
 #include "AutomapFixture.h"
 #include "support/BusyDisk.h"
+#include "support/CallListener.h"
 #include "support/FileCallStops.h"
 #include "support/FileSizeLimit.h"
 #include "support/FolderLacks.h"
@@ -22,14 +23,17 @@
 #include "world/Tile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -128,22 +132,6 @@ bool namesFile(const std::string& call, const std::string& path)
 bool endsWith(const std::string& text, const std::string& end)
 {
 	return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-// Another client of the player's, in a process of its own, saves the player's mark on the square
-// into its area's file.
-void saveMarkInAnotherClient(std::uint16_t x, std::uint16_t y, const std::string& text)
-{
-	const pid_t child = fork();
-	if(child == 0)
-	{
-		{
-			Automap other;
-			other.setMark(x, y, 7, 1, text, false, MarkAuthor::PLAYER);
-		}
-		_exit(0);
-	}
-	waitpid(child, nullptr, 0);
 }
 
 // More calls on the oldest file than making way for a new area makes, with room to spare: a test that
@@ -477,6 +465,94 @@ TEST_F(AutomapTest, AnAreaThatAFileAsideNamesTooCountsOnce)
 	for(const auto& [name, kept] : {std::pair{areaName(0, 0), false}, {areaName(1, 0), false},
 			{areaName(2, 0), true}, {areaName(0, 200), true}, {areaName(1, 200), true}})
 		EXPECT_EQ(std::binary_search(names.begin(), names.end(), name), kept) << name;
+}
+
+namespace
+{
+// The calls by which a thread looks at what a name holds.
+const std::vector<long> LOOKS_AT_NAMES = {
+#ifdef __NR_stat
+	__NR_stat,
+#endif
+#ifdef __NR_lstat
+	__NR_lstat,
+#endif
+	__NR_newfstatat, __NR_statx};
+
+// The name a look at a name looks at; empty for a look at an open file.
+std::string lookedAt(const seccomp_data& call)
+{
+#ifdef __NR_stat
+	if(call.nr == __NR_stat || call.nr == __NR_lstat)
+		return call.args[0] ? reinterpret_cast<const char*>(call.args[0]) : "";
+#endif
+	return call.args[1] ? reinterpret_cast<const char*>(call.args[1]) : "";
+}
+}
+
+// Two clients of the player start at once after one was killed while the file of an area with marks
+// was aside: the other puts it back just before any of this client's looks at it as this client reads
+// the folder. The area counts once all the same, wherever the file lies: the folder keeps its most
+// files as a new area is saved, the oldest without marks making way.
+TEST_F(AutomapTest, AFileAsideCountsForItsAreaWhereverAnotherClientPutsItBackMeanwhile)
+{
+	// The writing thread is started here, where no look is held: one that a held thread started would
+	// be held for good.
+	PlayerFileWrites::handOver({std::string(), [] { return PlayerFileWrites::Tell(); }});
+	PlayerFileWrites::writeAll();
+	const std::string path = m_folder.file(areaName(0, 0));
+	for(std::size_t look = 0;; ++look)
+	{
+		SCOPED_TRACE("put back before look " + std::to_string(look) + " at the file aside");
+		std::size_t looks = 0;
+		std::vector<std::string> names;
+		for(int take = 1;; ++take)
+		{
+			fillWithEarlierFiles(m_folder.path(), 0);
+			const pid_t gone = goneProcessId();
+			const std::string aside = path + ".removing-" + std::to_string(gone);
+			std::filesystem::rename(path, aside);
+			std::filesystem::resize_file(aside, ARRAYS + 40);
+			std::atomic<int> listener{-2};
+			std::thread client([&listener] {
+				listener = listenToCalls(LOOKS_AT_NAMES);
+				if(listener < 0)
+					return;
+				Automap mine;
+				mine.setTile(0, 200 * 256, 7, 5, 100);
+			});
+			while(listener == -2)
+				std::this_thread::yield();
+			if(listener < 0)
+			{
+				client.join();
+				GTEST_SKIP() << "the system cannot hold the file calls";
+			}
+			looks = 0;
+			answerCalls(listener, [&](const seccomp_data& call) {
+				if(lookedAt(call) == aside && looks++ == look)
+				{
+					EXPECT_EQ(link(aside.c_str(), path.c_str()), 0);
+					EXPECT_EQ(unlink(aside.c_str()), 0);
+				}
+				return 0;
+			});
+			close(listener);
+			client.join();
+			names = namesIn(m_folder.path());
+			if(noProcessHas(gone) || take == MOST_TAKES)
+				break;
+		}
+		if(looks <= look)
+			break;
+		std::sort(names.begin(), names.end());
+		EXPECT_EQ(names.size(), AutomapFiles::MAX_AREA_FILES);
+		EXPECT_TRUE(std::all_of(names.begin(), names.end(), isAreaName));
+		std::error_code missing;
+		EXPECT_EQ(std::filesystem::file_size(path, missing), ARRAYS + 40) << "the marks are lost";
+		EXPECT_FALSE(std::binary_search(names.begin(), names.end(), areaName(1, 0)));
+		EXPECT_TRUE(std::binary_search(names.begin(), names.end(), areaName(0, 200)));
+	}
 }
 
 // Every client of the player saves into the one automap folder. A client that has read a full
